@@ -1,0 +1,53 @@
+#include "platform/foundation/app_folders.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+std::mutex& rootMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::optional<fs::path>& chosenRoot() {
+  static std::optional<fs::path> root;
+  return root;
+}
+
+fs::path defaultRoot() {
+  if (const char* dir = std::getenv("VELM_DATA_DIR"); dir && *dir) return dir;
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return fs::path(home) / ".local" / "share" / "velm-qir";
+  }
+  return fs::temp_directory_path() / "velm-qir";
+}
+
+fs::path ensureFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  return folder;
+}
+
+}  // namespace
+
+fs::path AppFolders::dataRoot() {
+  std::lock_guard lock(rootMutex());
+  if (!chosenRoot()) chosenRoot() = defaultRoot();
+  return *chosenRoot();
+}
+
+void AppFolders::setDataRoot(const fs::path& root) {
+  std::lock_guard lock(rootMutex());
+  chosenRoot() = root;
+}
+
+fs::path AppFolders::documents() { return ensureFolder(dataRoot() / "Documents"); }
+fs::path AppFolders::caches() { return ensureFolder(dataRoot() / "Library" / "Caches"); }
+fs::path AppFolders::temporary() { return ensureFolder(dataRoot() / "tmp"); }
+fs::path AppFolders::library() { return ensureFolder(dataRoot() / "Library"); }
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/foundation/timer.h"
+
+#include <algorithm>
+
+#include "platform/foundation/run_loop.h"
+
+namespace platform {
+
+std::shared_ptr<Timer> Timer::scheduledTimer(TimeInterval interval, bool repeats, Block block) {
+  std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(block)));
+  timer->scheduleAt(Date::now().addingTimeInterval(std::max(interval, 0.0)));
+  return timer;
+}
+
+void Timer::scheduleAt(Date deadline) {
+  RunLoop::main().postAt(deadline, [self = shared_from_this(), deadline] {
+    if (!self->valid_) return;
+    // A repeating timer with no positive interval would spin the loop; it fires once.
+    const bool again = self->repeats_ && self->interval_ > 0;
+    if (!again) self->valid_ = false;
+    self->block_(*self);
+    if (again && self->valid_) self->scheduleAt(deadline.addingTimeInterval(self->interval_));
+  });
+}
+
+void Timer::fire() {
+  if (!valid_) return;
+  if (!repeats_) valid_ = false;
+  block_(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include "platform/foundation/run_loop.h"
+
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/timer.h"
+#include "tests/support/app_test.h"
+
+namespace {
+
+using platform::RunLoop;
+using platform::Timer;
+
+class RunLoopTest : public testing_support::AppTest {
+ protected:
+  RunLoop& loop = RunLoop::main();
+  std::vector<std::string> order;
+};
+
+TEST_F(RunLoopTest, PostsRunFirstInFirstOutOnALaterTurn) {
+  loop.post([&] {
+    order.push_back("a");
+    loop.post([&] { order.push_back("c"); });
+  });
+  loop.post([&] { order.push_back("b"); });
+  EXPECT_TRUE(order.empty());
+  loop.runUntilIdle();
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(RunLoopTest, DelaysAndTimersFollowTheTestClockInDeadlineOrder) {
+  useTestClock();
+  loop.postAfter(2.5, [&] { order.push_back("delay 2.5"); });
+  loop.postAfter(0.5, [&] { order.push_back("delay 0.5"); });
+  auto timer = Timer::scheduledTimer(1.0, true, [&](Timer&) { order.push_back("tick"); });
+  loop.runUntilIdle();
+  EXPECT_TRUE(order.empty()) << "nothing is due before time moves";
+
+  loop.runFor(3.0);
+  EXPECT_EQ(order, (std::vector<std::string>{"delay 0.5", "tick", "tick", "delay 2.5", "tick"}));
+
+  timer->invalidate();
+  loop.runFor(5.0);
+  EXPECT_EQ(order.size(), 5u);
+}
+
+TEST_F(RunLoopTest, ZeroDelayRunsOnTheNextTurnEvenOnATestClock) {
+  useTestClock();
+  bool ran = false;
+  loop.postAfter(0, [&] { ran = true; });
+  loop.runUntilIdle();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(RunLoopTest, OneShotTimerFiresOnceAndEndsInvalid) {
+  useTestClock();
+  int fired = 0;
+  auto timer = Timer::scheduledTimer(1.0, false, [&](Timer&) { ++fired; });
+  loop.runFor(3.0);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, RepeatingTimerCanInvalidateItselfFromItsBlock) {
+  useTestClock();
+  int fired = 0;
+  Timer::scheduledTimer(0.05, true, [&](Timer& timer) {
+    if (++fired == 3) timer.invalidate();
+  });
+  loop.runFor(1.0);
+  EXPECT_EQ(fired, 3);
+}
+
+TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromAnotherThread) {
+  bool delivered = false;
+  std::thread worker([&] { loop.post([&] { delivered = true; }); });
+  EXPECT_TRUE(loop.runUntil([&] { return delivered; }, 5.0));
+  worker.join();
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
+  EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05));
+}
+
+TEST_F(RunLoopTest, StopEndsRun) {
+  loop.post([&] { loop.stop(); });
+  loop.run();
+  SUCCEED();
+}
+
+}  // namespace
