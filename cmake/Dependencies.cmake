@@ -6,6 +6,7 @@ find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(nlohmann_json 3.10 REQUIRED)
+find_package(Freetype REQUIRED)
 
 if(VELM_BUILD_TESTS)
   find_package(GTest REQUIRED)
