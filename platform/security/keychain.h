@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The keychain stand-in: text items by key, in an owner-only file in the library folder that
+// survives restarts. Every change is saved at once.
+class Keychain {
+ public:
+  // The one keychain. It reads its file on first use after start or after `resetStandard()`.
+  static Keychain& standard();
+  // Forgets what is held in memory, so the next use reads the file again from the current data
+  // root. For tests; references to `standard()` stay valid.
+  static void resetStandard();
+
+  std::optional<std::string> get(const std::string& key);
+  // Both answer false, leaving the items as they were, when the change could not be saved.
+  bool set(const std::string& value, const std::string& key);
+  bool remove(const std::string& key);
+
+ private:
+  Keychain() = default;
+  void loadIfNeeded();
+  bool save(const std::map<std::string, std::string>& items);
+
+  std::mutex mutex_;
+  bool loaded_ = false;
+  std::filesystem::path file_;
+  std::map<std::string, std::string> items_;
+};
+
+}  // namespace platform

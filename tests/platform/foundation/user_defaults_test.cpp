@@ -1,0 +1,254 @@
+#include "platform/foundation/user_defaults.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/log.h"
+#include "tests/support/app_test.h"
+
+namespace {
+
+using platform::Data;
+using platform::Date;
+using platform::PropertyValue;
+using platform::UserDefaults;
+namespace fs = std::filesystem;
+
+class UserDefaultsTest : public testing_support::AppTest {
+ protected:
+  void TearDown() override {
+    platform::Log::setSink(nullptr);
+    AppTest::TearDown();
+  }
+
+  UserDefaults& defaults() { return UserDefaults::standard(); }
+  fs::path file() const { return platform::AppFolders::library() / "user_defaults.json"; }
+
+  // Drops what the store holds, as a restart of the app would.
+  UserDefaults& reopen() {
+    UserDefaults::resetStandard();
+    return UserDefaults::standard();
+  }
+
+  void writeFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+  }
+
+  std::string readFile(const fs::path& path) {
+    std::ostringstream contents;
+    contents << std::ifstream(path, std::ios::binary).rdbuf();
+    return contents.str();
+  }
+
+  void captureWarnings() {
+    platform::Log::setSink([this](platform::Log::Level level, std::string_view message) {
+      if (level == platform::Log::Level::warning) warnings_.emplace_back(message);
+    });
+  }
+  std::vector<std::string> warnings_;
+};
+
+struct TypedCase {
+  const char* name;
+  std::optional<PropertyValue> stored;
+  bool asBool;
+  std::int64_t asInteger;
+  double asDouble;
+  std::optional<std::string> asString;
+};
+
+TEST_F(UserDefaultsTest, TypedReadersConvertAsThePlatformDoes) {
+  constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+  constexpr auto int64Min = std::numeric_limits<std::int64_t>::min();
+  const std::vector<TypedCase> cases = {
+      {"missing", std::nullopt, false, 0, 0, std::nullopt},
+      {"Bool true", true, true, 1, 1, "1"},
+      {"Bool false", false, false, 0, 0, "0"},
+      {"integer", 42, true, 42, 42, "42"},
+      {"zero", 0, false, 0, 0, "0"},
+      {"negative integer", -7, true, -7, -7, "-7"},
+      {"int64 max", int64Max, true, int64Max, 9223372036854775807.0, "9223372036854775807"},
+      {"double", 2.5, true, 2, 2.5, "2.5"},
+      {"negative double truncates", -2.9, true, -2, -2.9, "-2.9"},
+      {"whole double", 2.0, true, 2, 2, "2"},
+      {"tiny double", 0.1, true, 0, 0.1, "0.1"},
+      {"huge double clamps", 1e30, true, int64Max, 1e30, "1e+30"},
+      {"huge negative double clamps", -1e30, true, int64Min, -1e30, "-1e+30"},
+      {"NaN", std::nan(""), true, 0, std::nan(""), "nan"},
+      {"text YES", "YES", true, 0, 0, "YES"},
+      {"text yes", "yes", true, 0, 0, "yes"},
+      {"text true", "true", true, 0, 0, "true"},
+      {"text 1", "1", true, 1, 1, "1"},
+      {"text NO", "NO", false, 0, 0, "NO"},
+      {"text false", "false", false, 0, 0, "false"},
+      {"text 0", "0", false, 0, 0, "0"},
+      {"empty text", "", false, 0, 0, ""},
+      {"leading blanks and trailing junk", "  12abc", true, 12, 12, "  12abc"},
+      {"signed zeros", "-0012", true, -12, -12, "-0012"},
+      {"zeros only", "+000", false, 0, 0, "+000"},
+      {"decimal text", "3.75", true, 3, 3.75, "3.75"},
+      {"exponent text", "1e3", true, 1, 1000, "1e3"},
+      {"integer text overflows", "99999999999999999999", true, int64Max, 1e20, "99999999999999999999"},
+      {"integer text underflows", "-99999999999999999999", true, int64Min, -1e20, "-99999999999999999999"},
+      {"double text overflows", "1e999", true, 1, HUGE_VAL, "1e999"},
+      {"double text underflows", "1e-999", true, 1, 0, "1e-999"},
+      {"data", Data{1, 2}, false, 0, 0, std::nullopt},
+      {"date", Date(1000), false, 0, 0, std::nullopt},
+      {"array", PropertyValue::Array{1, 2}, false, 0, 0, std::nullopt},
+      {"dictionary", PropertyValue::Dictionary{{"a", 1}}, false, 0, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stored) defaults().set(*c.stored, "key");
+    else defaults().removeObject("key");
+    EXPECT_EQ(defaults().boolForKey("key"), c.asBool);
+    EXPECT_EQ(defaults().integerForKey("key"), c.asInteger);
+    if (std::isnan(c.asDouble)) EXPECT_TRUE(std::isnan(defaults().doubleForKey("key")));
+    else EXPECT_DOUBLE_EQ(defaults().doubleForKey("key"), c.asDouble);
+    EXPECT_EQ(defaults().stringForKey("key"), c.asString);
+  }
+}
+
+TEST_F(UserDefaultsTest, ObjectKeepsTheStoredTypeAndContainerReadersAnswerOnlyTheirOwn) {
+  defaults().set("true", "textual");
+  defaults().set(true, "flag");
+  defaults().set(1, "one");
+  defaults().set(1.0, "real");
+
+  EXPECT_TRUE(defaults().object("textual")->is<std::string>());
+  EXPECT_TRUE(defaults().object("flag")->is<bool>());
+  EXPECT_TRUE(defaults().object("one")->is<std::int64_t>());
+  EXPECT_TRUE(defaults().object("real")->is<double>());
+  EXPECT_FALSE(defaults().object("never"));
+
+  const Data bytes{0, 255, 10};
+  const PropertyValue::Array array{1, "two", false};
+  const PropertyValue::Dictionary dictionary{{"n", 1}, {"nested", PropertyValue::Array{Data{7}}}};
+  defaults().set(bytes, "bytes");
+  defaults().set(array, "array");
+  defaults().set(dictionary, "dictionary");
+  EXPECT_EQ(defaults().dataForKey("bytes"), bytes);
+  EXPECT_EQ(defaults().arrayForKey("array"), array);
+  EXPECT_EQ(defaults().dictionaryForKey("dictionary"), dictionary);
+  for (const char* other : {"textual", "flag", "one", "never"}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(defaults().dataForKey(other));
+    EXPECT_FALSE(defaults().arrayForKey(other));
+    EXPECT_FALSE(defaults().dictionaryForKey(other));
+  }
+  EXPECT_FALSE(defaults().dataForKey("textual")) << "text is not bytes";
+  EXPECT_FALSE(defaults().arrayForKey("dictionary"));
+  EXPECT_FALSE(defaults().dictionaryForKey("array"));
+
+  defaults().removeObject("flag");
+  EXPECT_FALSE(defaults().object("flag"));
+  EXPECT_FALSE(defaults().boolForKey("flag"));
+}
+
+TEST_F(UserDefaultsTest, EveryTypeSurvivesAReopen) {
+  const PropertyValue::Dictionary stored{
+      {"bool", false},
+      {"integer", std::numeric_limits<std::int64_t>::min()},
+      {"double", 0.1},
+      {"infinity", -HUGE_VAL},
+      {"text", "ünïcode \"quoted\"\n"},
+      {"empty text", ""},
+      {"data", Data{0, 1, 254, 255}},
+      {"empty data", Data{}},
+      {"date", Date(1'700'000'000.25)},
+      {"array", PropertyValue::Array{1, "1", true, Data{1}}},
+      {"dictionary", PropertyValue::Dictionary{{"inner", PropertyValue::Dictionary{{"x", 2.5}}}}},
+  };
+  for (const auto& [key, value] : stored) defaults().set(value, key);
+  defaults().set("gone", "removed");
+  defaults().removeObject("removed");
+
+  UserDefaults& reopened = reopen();
+  for (const auto& [key, value] : stored) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(reopened.object(key), value);
+  }
+  EXPECT_FALSE(reopened.object("removed"));
+}
+
+TEST_F(UserDefaultsTest, FileIsOwnerOnly) {
+  defaults().set("secret-ish", "key");
+  struct stat info {};
+  ASSERT_EQ(::stat(file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // Rewritten whole: a looser file left by someone else comes back owner-only.
+  fs::permissions(file(), fs::perms::all);
+  defaults().set("again", "key");
+  ASSERT_EQ(::stat(file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  for (const auto& entry : fs::directory_iterator(file().parent_path())) {
+    EXPECT_EQ(entry.path().filename().string().find("user_defaults.json."), std::string::npos)
+        << "no temporary file is left behind: " << entry.path();
+  }
+}
+
+TEST_F(UserDefaultsTest, CorruptFileIsSetAsideAndReported) {
+  const std::vector<std::string> corrupt = {
+      "",
+      "not json",
+      R"({"key": {"text": "cut off)",
+      R"(["a", "b"])",
+      R"({"key": "untagged"})",
+      R"({"key": {"bool": 1}})",
+      R"({"key": {"integer": 1.5}})",
+      R"({"key": {"integer": 18446744073709551615}})",
+      R"({"key": {"data": "abc"}})",
+      R"({"key": {"text": "a", "bool": true}})",
+      R"({"key": {"mystery": 1}})",
+      R"({"key": {"array": [{"text": "ok"}, 3]}})",
+  };
+  captureWarnings();
+  for (const auto& contents : corrupt) {
+    SCOPED_TRACE(contents);
+    writeFile(file(), contents);
+    fs::remove(file().string() + ".corrupt");
+    warnings_.clear();
+
+    UserDefaults& reopened = reopen();
+    EXPECT_FALSE(reopened.object("key"));
+    EXPECT_EQ(readFile(file().string() + ".corrupt"), contents) << "kept for inspection";
+    EXPECT_FALSE(fs::exists(file()));
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("user_defaults.json.corrupt"), std::string::npos);
+
+    reopened.set(true, "key");
+    EXPECT_TRUE(reopen().boolForKey("key")) << "the store works again after setting aside";
+  }
+}
+
+TEST_F(UserDefaultsTest, ASecondCorruptFileDoesNotOverwriteTheFirst) {
+  captureWarnings();
+  writeFile(file(), "first");
+  reopen().object("key");
+  writeFile(file(), "second");
+  reopen().object("key");
+  EXPECT_EQ(readFile(file().string() + ".corrupt"), "first");
+  EXPECT_EQ(readFile(file().string() + ".corrupt-2"), "second");
+  EXPECT_EQ(warnings_.size(), 2u);
+}
+
+TEST_F(UserDefaultsTest, StandardReadsTheCurrentDataRootAfterReset) {
+  defaults().set(5, "count");
+  const fs::path otherRoot = dataFolder() / "other";
+  platform::AppFolders::setDataRoot(otherRoot);
+  UserDefaults& reopened = reopen();
+  EXPECT_EQ(&reopened, &defaults()) << "references stay valid";
+  EXPECT_FALSE(reopened.object("count"));
+  platform::AppFolders::setDataRoot(dataFolder());
+  EXPECT_EQ(reopen().integerForKey("count"), 5);
+}
+
+}  // namespace
