@@ -1,0 +1,149 @@
+#include "platform/net/curl_transfer.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/net/curl_error.h"
+
+namespace platform {
+namespace {
+
+// As many redirects as the platform follows.
+constexpr long maximumRedirects = 16;
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// Only the path goes to the log: a query may carry personal data.
+std::string_view pathOf(std::string_view url) {
+  const auto scheme = url.find("://");
+  const auto start = url.find('/', scheme == std::string_view::npos ? 0 : scheme + 3);
+  if (start == std::string_view::npos) return "/";
+  return url.substr(start, url.find_first_of("?#", start) - start);
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(CURL* easy, URLRequest request, Completion completion)
+    : easy_(easy), request_(std::move(request)), completion_(std::move(completion)) {
+  configure();
+}
+
+CurlTransfer::~CurlTransfer() { curl_slist_free_all(headerList_); }
+
+void CurlTransfer::configure() {
+  curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, maximumRedirects);
+  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+
+  const auto& method = request_.method;
+  if (request_.body) {
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body->size()));
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body->data());
+    if (method != "POST") curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (method == "HEAD") {
+    curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+  } else if (method == "POST") {
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, "");
+  } else if (method != "GET") {
+    curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+
+  for (const auto& [name, value] : request_.headers) {
+    // curl sends "Name;" as a field with an empty value; "Name:" would remove the field.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    headerList_ = curl_slist_append(headerList_, line.c_str());
+  }
+  // No waiting for "100 Continue" before a large body.
+  if (!request_.headers.contains("Expect")) headerList_ = curl_slist_append(headerList_, "Expect:");
+  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+}
+
+size_t CurlTransfer::onBody(char* bytes, size_t size, size_t count, void* self) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  transfer.body_.insert(transfer.body_.end(), bytes, bytes + size * count);
+  transfer.lastActivity_ = Clock::now();
+  return size * count;
+}
+
+size_t CurlTransfer::onHeader(char* bytes, size_t size, size_t count, void* self) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  const std::string_view line(bytes, size * count);
+  transfer.lastActivity_ = Clock::now();
+  if (line.starts_with("HTTP/")) {
+    // A new status line: a redirect or an interim reply came before; keep the last one's fields.
+    transfer.responseHeaders_ = {};
+  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    transfer.responseHeaders_.add(std::string(trimmed(line.substr(0, colon))),
+                                  std::string(trimmed(line.substr(colon + 1))));
+  }
+  return size * count;
+}
+
+int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  if (uploaded != transfer.uploaded_ || downloaded != transfer.downloaded_) {
+    transfer.uploaded_ = uploaded;
+    transfer.downloaded_ = downloaded;
+    transfer.lastActivity_ = Clock::now();
+  }
+  return 0;
+}
+
+CurlTransfer::Clock::time_point CurlTransfer::idleDeadline() const {
+  return lastActivity_ + std::chrono::duration_cast<Clock::duration>(
+                             std::chrono::duration<double>(request_.timeoutInterval));
+}
+
+void CurlTransfer::complete(CURLcode result) {
+  if (result != CURLE_OK) {
+    Log::debug("HTTP " + request_.method + " " + std::string(pathOf(request_.url)) + " failed: curl " +
+               std::to_string(result));
+    deliver({std::nullopt, std::nullopt, urlErrorFromCurl(result)});
+    return;
+  }
+  HTTPURLResponse response;
+  long status = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  response.statusCode = static_cast<int>(status);
+  char* effectiveURL = nullptr;
+  curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effectiveURL);
+  response.url = effectiveURL ? effectiveURL : request_.url;
+  response.headers = std::move(responseHeaders_);
+  Log::debug("HTTP " + request_.method + " " + std::string(pathOf(request_.url)) + " " +
+             std::to_string(status) + ", sent " + std::to_string(request_.body ? request_.body->size() : 0) +
+             " bytes, received " + std::to_string(body_.size()) + " bytes");
+  deliver({std::move(response), std::move(body_), std::nullopt});
+}
+
+void CurlTransfer::completeWithTimeout() {
+  Log::debug("HTTP " + request_.method + " " + std::string(pathOf(request_.url)) + " timed out");
+  deliver({std::nullopt, std::nullopt, URLError(URLError::Code::timedOut)});
+}
+
+void CurlTransfer::deliver(HTTPReply reply) {
+  RunLoop::main().post([completion = std::move(completion_), reply = std::move(reply)]() mutable {
+    completion(std::move(reply));
+  });
+}
+
+}  // namespace platform

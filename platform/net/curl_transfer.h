@@ -1,0 +1,51 @@
+#pragma once
+
+// Used inside platform/net only.
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <functional>
+
+#include "platform/net/http_reply.h"
+#include "platform/net/url_request.h"
+
+namespace platform {
+
+// One request on a curl easy handle: sets the handle up from the request, gathers the reply as it
+// arrives and notes when bytes last moved, so that a silent transfer can be timed out.
+class CurlTransfer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Completion = std::function<void(HTTPReply)>;
+
+  CurlTransfer(CURL* easy, URLRequest request, Completion completion);
+  ~CurlTransfer();
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  CURL* handle() const { return easy_; }
+  Clock::time_point idleDeadline() const;
+  // Hands the reply to the completion on the main run loop.
+  void complete(CURLcode result);
+  void completeWithTimeout();
+
+ private:
+  static size_t onBody(char* bytes, size_t size, size_t count, void* self);
+  static size_t onHeader(char* bytes, size_t size, size_t count, void* self);
+  static int onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
+  void configure();
+  void deliver(HTTPReply reply);
+
+  CURL* easy_;
+  URLRequest request_;
+  Completion completion_;
+  curl_slist* headerList_ = nullptr;
+  HTTPHeaders responseHeaders_;
+  Data body_;
+  Clock::time_point lastActivity_ = Clock::now();
+  curl_off_t uploaded_ = 0;
+  curl_off_t downloaded_ = 0;
+};
+
+}  // namespace platform

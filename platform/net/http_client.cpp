@@ -1,0 +1,169 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/net/curl_transfer.h"
+#include "platform/net/reachability.h"
+
+namespace platform {
+namespace {
+
+// How long the worker sleeps with nothing to do; new work wakes it at once.
+constexpr int idleWaitMilliseconds = 60'000;
+
+}  // namespace
+
+// The worker thread and the curl multi handle it drives. Only the worker touches the multi
+// handle and the transfers; other threads hand it requests through `pending_`.
+class HTTPClient::Engine {
+ public:
+  Engine() : multi_(curl_multi_init()), worker_([this] { run(); }) {}
+
+  ~Engine() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    worker_.join();
+    for (auto& [easy, transfer] : active_) {
+      curl_multi_remove_handle(multi_, easy);
+      curl_easy_cleanup(easy);
+    }
+    active_.clear();
+    for (CURL* easy : spareHandles_) curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi_);
+  }
+
+  void enqueue(URLRequest request, Completion completion) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back({std::move(request), std::move(completion)});
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  struct Pending {
+    URLRequest request;
+    Completion completion;
+  };
+
+  void run() {
+    while (startPending()) {
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      completeFinished();
+      completeSilent();
+      curl_multi_poll(multi_, nullptr, 0, waitMilliseconds(), nullptr);
+    }
+  }
+
+  // Answers false once the client is going away.
+  bool startPending() {
+    std::deque<Pending> starting;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return false;
+      starting.swap(pending_);
+    }
+    for (auto& item : starting) {
+      CURL* easy = takeHandle();
+      auto transfer = std::make_unique<CurlTransfer>(easy, std::move(item.request), std::move(item.completion));
+      curl_multi_add_handle(multi_, easy);
+      active_.emplace(easy, std::move(transfer));
+    }
+    return true;
+  }
+
+  void completeFinished() {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      const CURLcode result = message->data.result;
+      finish(message->easy_handle, [result](CurlTransfer& transfer) { transfer.complete(result); });
+    }
+  }
+
+  // Transfers that stayed silent past their timeout.
+  void completeSilent() {
+    const auto now = CurlTransfer::Clock::now();
+    std::vector<CURL*> expired;
+    for (const auto& [easy, transfer] : active_) {
+      if (transfer->idleDeadline() <= now) expired.push_back(easy);
+    }
+    for (CURL* easy : expired) finish(easy, [](CurlTransfer& transfer) { transfer.completeWithTimeout(); });
+  }
+
+  int waitMilliseconds() const {
+    long curlWait = -1;
+    curl_multi_timeout(multi_, &curlWait);
+    auto wait = std::chrono::milliseconds(curlWait < 0 ? idleWaitMilliseconds : curlWait);
+    const auto now = CurlTransfer::Clock::now();
+    for (const auto& [easy, transfer] : active_) {
+      wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(transfer->idleDeadline() - now));
+    }
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, idleWaitMilliseconds));
+  }
+
+  // Takes the transfer off the multi handle, lets it answer, and keeps its easy handle for the
+  // next request; the connection it used stays in the multi handle's cache.
+  template <typename Answer>
+  void finish(CURL* easy, Answer answer) {
+    curl_multi_remove_handle(multi_, easy);
+    auto found = active_.find(easy);
+    answer(*found->second);
+    active_.erase(found);
+    curl_easy_reset(easy);
+    spareHandles_.push_back(easy);
+  }
+
+  CURL* takeHandle() {
+    if (spareHandles_.empty()) return curl_easy_init();
+    CURL* easy = spareHandles_.back();
+    spareHandles_.pop_back();
+    return easy;
+  }
+
+  CURLM* multi_;
+  std::mutex mutex_;
+  std::deque<Pending> pending_;
+  bool stopping_ = false;
+  std::unordered_map<CURL*, std::unique_ptr<CurlTransfer>> active_;
+  std::vector<CURL*> spareHandles_;
+  std::thread worker_;
+};
+
+HTTPClient& HTTPClient::shared() {
+  static HTTPClient client;
+  return client;
+}
+
+HTTPClient::HTTPClient() {
+  // Completions are posted to the main run loop, so it must outlive the client.
+  RunLoop::main();
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  engine_ = std::make_unique<Engine>();
+}
+
+HTTPClient::~HTTPClient() = default;
+
+void HTTPClient::send(URLRequest request, Completion completion) {
+  if (!Reachability::shared().isReachable()) {
+    RunLoop::main().post([completion = std::move(completion)] {
+      completion({std::nullopt, std::nullopt, URLError(URLError::Code::notConnectedToInternet)});
+    });
+    return;
+  }
+  engine_->enqueue(std::move(request), std::move(completion));
+}
+
+}  // namespace platform

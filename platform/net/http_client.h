@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/net/http_reply.h"
+#include "platform/net/url_request.h"
+
+namespace platform {
+
+// The app's one HTTP session. Transfers run on a worker thread that keeps connections open for
+// reuse; each completion runs on the main run loop. No status code is an error by itself: an
+// error means there was no usable reply. TLS peers are always verified.
+class HTTPClient {
+ public:
+  using Completion = std::function<void(HTTPReply)>;
+
+  static HTTPClient& shared();
+  ~HTTPClient();
+
+  // Safe from any thread. When the network is not reachable the request is not sent and the
+  // completion gets the offline error.
+  void send(URLRequest request, Completion completion);
+
+ private:
+  HTTPClient();
+  class Engine;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace platform

@@ -1,0 +1,311 @@
+#include "platform/net/http_client.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <thread>
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/net/multipart_form_data.h"
+#include "platform/net/reachability.h"
+#include "platform/net/url_query.h"
+#include "tests/support/app_test.h"
+#include "tests/support/main_loop_wait.h"
+#include "tests/support/test_back_end.h"
+
+namespace {
+
+using platform::Data;
+using platform::HTTPClient;
+using platform::HTTPReply;
+using platform::RunLoop;
+using platform::URLError;
+using platform::URLRequest;
+using testing_support::ScriptedReply;
+
+// A port on 127.0.0.1 that nothing listens on.
+int unusedPort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
+class HTTPClientTest : public testing_support::AppTest {
+ protected:
+  testing_support::TestBackEnd backEnd;
+
+  std::string url(const std::string& path) const { return backEnd.baseURL() + path; }
+
+  HTTPReply send(URLRequest request) {
+    auto reply = std::make_shared<std::optional<HTTPReply>>();
+    HTTPClient::shared().send(std::move(request), [reply](HTTPReply received) { *reply = std::move(received); });
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return reply->has_value(); })) << "no reply came";
+    return reply->value_or(HTTPReply{});
+  }
+
+  std::string bodyText(const HTTPReply& reply) const { return reply.data ? platform::stringFromData(*reply.data) : "<none>"; }
+};
+
+TEST_F(HTTPClientTest, EveryMethodReachesTheServerWithItsBody) {
+  struct Case {
+    std::string method;
+    std::optional<std::string> body;
+  };
+  const std::vector<Case> cases = {
+      {"GET", std::nullopt}, {"POST", "posted"}, {"POST", std::nullopt}, {"PUT", "put"},
+      {"PATCH", "patched"},  {"DELETE", "gone"}, {"OPTIONS", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    backEnd.reply(c.method, "/items/7", ScriptedReply(200, "answer to " + c.method));
+    URLRequest request(url("items/7"), c.method);
+    if (c.body) request.body = platform::dataFromString(*c.body);
+    const auto reply = send(request);
+    ASSERT_FALSE(reply.error);
+    EXPECT_EQ(reply.response->statusCode, 200);
+    EXPECT_EQ(bodyText(reply), "answer to " + c.method);
+    const auto received = backEnd.requests().back();
+    EXPECT_EQ(received.method, c.method);
+    EXPECT_EQ(received.path, "/items/7");
+    EXPECT_EQ(received.body, c.body.value_or(""));
+  }
+}
+
+TEST_F(HTTPClientTest, HeadGetsTheHeadersAndNoBody) {
+  backEnd.reply("HEAD", "/file", ScriptedReply(200, "not sent").header("X-Size", "8"));
+  const auto reply = send(URLRequest(url("file"), "HEAD"));
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->headers.value("x-size"), "8");
+  EXPECT_EQ(bodyText(reply), "");
+}
+
+TEST_F(HTTPClientTest, HeadersArriveInTheOrderGiven) {
+  URLRequest request(url("ordered"));
+  request.headers = {{"X-Zeta", "1"}, {"Authorization", "Bearer abc"}, {"Accept", "application/json"}, {"X-Empty", ""},
+                     {"X-Alpha", "2"}};
+  send(request);
+
+  const auto received = backEnd.requests().back();
+  std::vector<platform::HTTPHeaders::Field> ours;
+  for (const auto& field : received.headers) {
+    for (const auto& [name, value] : request.headers) {
+      if (platform::headerNamesEqual(field.first, name)) ours.push_back(field);
+    }
+  }
+  EXPECT_EQ(ours, request.headers.fields()) << "each header once, in order, the default Accept replaced";
+}
+
+TEST_F(HTTPClientTest, JSONBodyIsSentAsWrittenWithItsContentType) {
+  URLRequest request(url("json"), "POST");
+  request.setJSONBody(nlohmann::ordered_json{{"zeta", 1}, {"alpha", {true, nullptr, "é"}}});
+  send(request);
+  auto received = backEnd.requests().back();
+  EXPECT_EQ(received.body, R"({"zeta":1,"alpha":[true,null,"é"]})");
+  EXPECT_EQ(received.json, (nlohmann::json{{"zeta", 1}, {"alpha", {true, nullptr, "é"}}}));
+  EXPECT_EQ(received.headers.value("Content-Type"), "application/json");
+
+  URLRequest typed(url("json"), "PUT");
+  typed.headers.add("Content-Type", "application/json; charset=utf-8");
+  typed.setJSONBody(nlohmann::json::object());
+  send(typed);
+  received = backEnd.requests().back();
+  EXPECT_EQ(received.body, "{}");
+  EXPECT_EQ(received.headers.value("Content-Type"), "application/json; charset=utf-8") << "the caller's type stays";
+}
+
+TEST_F(HTTPClientTest, QueryParametersArriveDecodedAsWritten) {
+  const platform::QueryParameters parameters = {
+      {"q", "a b&c=d"}, {"email", "x+y@z.com"}, {"path", "/é?"}, {"empty", ""}, {"q", "second"}};
+  send(URLRequest(platform::urlByAppendingQuery(url("search"), parameters)));
+  auto received = backEnd.requests().back();
+  EXPECT_EQ(received.target, "/search?q=a%20b%26c%3Dd&email=x%2By%40z.com&path=%2F%C3%A9%3F&empty=&q=second");
+  EXPECT_EQ(received.query, (std::multimap<std::string, std::string>{
+                                {"q", "a b&c=d"}, {"q", "second"}, {"email", "x+y@z.com"}, {"path", "/é?"}, {"empty", ""}}));
+
+  send(URLRequest(platform::urlByAppendingQuery(url("search?page=2#top"), {{"size", "10"}})));
+  received = backEnd.requests().back();
+  EXPECT_EQ(received.target, "/search?page=2&size=10") << "joins an existing query, keeps the fragment off the wire";
+}
+
+TEST_F(HTTPClientTest, MultipartPartsArriveAsTheServerParsesThem) {
+  Data image = {0xFF, 0xD8, 0x00, '\r', '\n', '-', '-', 0x7F, 0xFF, 0xD9};
+  platform::MultipartFormData form("14737809831466499882746641449");
+  form.append("title", "Morning \"itch\"\r\nline two");
+  form.append("empty", "");
+  form.appendFile("media", "velm.jpg", "image/jpg", image);
+  URLRequest request(url("upload"), "POST");
+  request.headers.add("Content-Type", "text/plain");
+  request.setMultipartBody(form);
+  send(request);
+
+  const auto received = backEnd.requests().back();
+  EXPECT_EQ(received.headers.value("Content-Type"), "multipart/form-data; boundary=14737809831466499882746641449");
+  ASSERT_EQ(received.parts.size(), 3u);
+  const auto part = [&](const std::string& name) {
+    for (const auto& p : received.parts) {
+      if (p.name == name) return p;
+    }
+    ADD_FAILURE() << "no part " << name;
+    return testing_support::ReceivedPart{};
+  };
+  EXPECT_EQ(part("title").content, "Morning \"itch\"\r\nline two");
+  EXPECT_EQ(part("title").fileName, "");
+  EXPECT_EQ(part("empty").content, "");
+  EXPECT_EQ(part("media").fileName, "velm.jpg");
+  EXPECT_EQ(part("media").contentType, "image/jpg");
+  EXPECT_EQ(part("media").content, platform::stringFromData(image));
+}
+
+TEST_F(HTTPClientTest, LargeBodyArrivesWhole) {
+  Data body(3 * 1024 * 1024);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  URLRequest request(url("big"), "PUT");
+  request.headers.add("Content-Type", "application/octet-stream");
+  request.body = body;
+  const auto reply = send(request);
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->statusCode, 404);
+  const auto received = backEnd.requests();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_TRUE(received[0].body == platform::stringFromData(body));
+}
+
+TEST_F(HTTPClientTest, NoStatusIsAnError) {
+  for (const int status : {200, 201, 204, 400, 401, 403, 404, 409, 422, 500, 502, 503}) {
+    SCOPED_TRACE(status);
+    const std::string body = status == 204 ? "" : R"({"status":)" + std::to_string(status) + "}";
+    backEnd.reply("GET", "/status", ScriptedReply(status, body).header("X-B", "b").header("X-A", "a"));
+    const auto reply = send(URLRequest(url("status")));
+    ASSERT_FALSE(reply.error) << reply.error->localizedDescription();
+    EXPECT_EQ(reply.response->statusCode, status);
+    EXPECT_EQ(bodyText(reply), body);
+    EXPECT_EQ(reply.response->headers.value("x-b"), "b");
+    EXPECT_EQ(reply.response->headers.value("X-A"), "a");
+  }
+}
+
+TEST_F(HTTPClientTest, UnscriptedRouteAnswers404WithAnEmptyBody) {
+  const auto reply = send(URLRequest(url("nowhere"), "POST"));
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->statusCode, 404);
+  EXPECT_EQ(bodyText(reply), "");
+}
+
+TEST_F(HTTPClientTest, RedirectsAreFollowedAndTheLastReplyIsGiven) {
+  backEnd.reply("GET", "/old", ScriptedReply(302).header("Location", "/new").header("X-Old", "1"));
+  backEnd.reply("GET", "/new", ScriptedReply(200, "moved"));
+  const auto reply = send(URLRequest(url("old")));
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->statusCode, 200);
+  EXPECT_EQ(reply.response->url, url("new"));
+  EXPECT_FALSE(reply.response->headers.contains("X-Old"));
+  EXPECT_EQ(bodyText(reply), "moved");
+}
+
+TEST_F(HTTPClientTest, FailuresCarryThePlatformWording) {
+  struct Case {
+    std::string name;
+    std::function<URLRequest()> prepare;
+    URLError::Code code;
+    std::string description;
+  };
+  const std::vector<Case> cases = {
+      {"reply later than the timeout",
+       [&] {
+         backEnd.reply("GET", "/slow", ScriptedReply(200, "late").delayedBy(3));
+         URLRequest request(url("slow"));
+         request.timeoutInterval = 0.3;
+         return request;
+       },
+       URLError::Code::timedOut, "The request timed out."},
+      {"connection dropped mid-reply",
+       [&] {
+         backEnd.reply("GET", "/cut", ScriptedReply(200, std::string(4000, 'x')).droppedAfter(100));
+         return URLRequest(url("cut"));
+       },
+       URLError::Code::networkConnectionLost, "The network connection was lost."},
+      {"refused connection",
+       [] { return URLRequest("http://127.0.0.1:" + std::to_string(unusedPort()) + "/"); },
+       URLError::Code::cannotConnectToHost, "Could not connect to the server."},
+      {"network unreachable",
+       [&] {
+         platform::Reachability::shared().setReachable(false);
+         return URLRequest(url("never"));
+       },
+       URLError::Code::notConnectedToInternet, "The Internet connection appears to be offline."},
+      {"not http", [] { return URLRequest("file:///etc/passwd"); }, URLError::Code::unsupportedURL,
+       "unsupported URL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reply = send(c.prepare());
+    ASSERT_TRUE(reply.error);
+    EXPECT_EQ(reply.error->code, c.code);
+    EXPECT_EQ(reply.error->localizedDescription(), c.description);
+    EXPECT_FALSE(reply.response);
+    EXPECT_FALSE(reply.data);
+    platform::Reachability::shared().setReachable(true);
+  }
+  for (const auto& request : backEnd.requests()) EXPECT_NE(request.path, "/never") << "sent while offline";
+}
+
+TEST_F(HTTPClientTest, CompletionRunsOnTheMainLoopOnALaterTurn) {
+  backEnd.reply("GET", "/ping", ScriptedReply(200, "pong"));
+  std::vector<std::string> completions;
+  std::thread caller([&] {
+    HTTPClient::shared().send(URLRequest(url("ping")), [&](HTTPReply) {
+      completions.push_back(RunLoop::main().isMainThread() ? "main" : "other");
+    });
+  });
+  caller.join();
+  // Waits without turning the main loop: the reply is on its way, not yet delivered.
+  for (int i = 0; i < 1000 && backEnd.requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(completions.empty()) << "nothing runs until the main loop turns";
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return !completions.empty(); }));
+  EXPECT_EQ(completions, std::vector<std::string>{"main"});
+}
+
+TEST_F(HTTPClientTest, ConcurrentRequestsEachGetTheirOwnReply) {
+  constexpr int count = 12;
+  std::map<int, std::string> replies;
+  for (int i = 0; i < count; ++i) {
+    backEnd.reply("POST", "/echo/" + std::to_string(i), ScriptedReply(200, "reply " + std::to_string(i)).delayedBy((i % 3) * 0.05));
+    URLRequest request(url("echo/" + std::to_string(i)), "POST");
+    request.body = platform::dataFromString("request " + std::to_string(i));
+    HTTPClient::shared().send(request, [&, i](HTTPReply reply) { replies[i] = bodyText(reply); });
+  }
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return replies.size() == count; }));
+  for (int i = 0; i < count; ++i) EXPECT_EQ(replies[i], "reply " + std::to_string(i));
+  for (const auto& request : backEnd.requests()) {
+    EXPECT_EQ("/echo/" + request.body.substr(std::string("request ").size()), request.path);
+  }
+}
+
+TEST_F(HTTPClientTest, LogsNeitherHeaderValuesNorBodiesNorQueries) {
+  std::vector<std::string> lines;
+  platform::Log::setMinimumLevel(platform::Log::Level::debug);
+  platform::Log::setSink([&](platform::Log::Level, std::string_view line) { lines.emplace_back(line); });
+  backEnd.reply("POST", "/account", ScriptedReply(200, "secret-reply"));
+  URLRequest request(url("account?email=secret%40mail.com"), "POST");
+  request.headers.add("Authorization", "Bearer secret-token");
+  request.body = platform::dataFromString("secret-body");
+  send(request);
+  platform::Log::setSink(nullptr);
+  platform::Log::setMinimumLevel(platform::Log::Level::info);
+
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("POST /account 200"), std::string::npos) << lines.back();
+  for (const auto& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/date.h"
+#include "platform/net/http_headers.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace testing_support {
+
+// What the back end answers on one method and path.
+struct ScriptedReply {
+  explicit ScriptedReply(int status = 200, std::string body = {}) : status(status), body(std::move(body)) {}
+
+  ScriptedReply& header(std::string name, std::string value) {
+    headers.add(std::move(name), std::move(value));
+    return *this;
+  }
+  ScriptedReply& typed(std::string type) {
+    contentType = std::move(type);
+    return *this;
+  }
+  ScriptedReply& delayedBy(platform::TimeInterval seconds) {
+    delay = seconds;
+    return *this;
+  }
+  ScriptedReply& droppedAfter(size_t bytes) {
+    dropAfterBytes = bytes;
+    return *this;
+  }
+
+  int status;
+  std::string body;
+  std::string contentType = "application/json";
+  platform::HTTPHeaders headers;
+  // Real seconds to wait before answering.
+  platform::TimeInterval delay = 0;
+  // Announce the whole body but close the connection after this many of its bytes.
+  std::optional<size_t> dropAfterBytes;
+};
+
+struct ReceivedPart {
+  std::string name;
+  std::string fileName;
+  std::string contentType;
+  std::string content;
+};
+
+// One request as the server received and parsed it.
+struct ReceivedRequest {
+  std::string method;
+  std::string path;    // decoded, without the query
+  std::string target;  // as sent: path and encoded query
+  std::multimap<std::string, std::string> query;
+  platform::HTTPHeaders headers;  // in the order they were sent
+  std::string body;
+  std::optional<nlohmann::json> json;  // when the body parses as JSON
+  std::vector<ReceivedPart> parts;     // multipart form data, by name
+};
+
+// A real HTTP server on 127.0.0.1, on a free port, serving from its own threads while the test
+// runs. Tests script replies per method and path and read back what was sent. An unscripted
+// route answers 404 with an empty body.
+class TestBackEnd {
+ public:
+  TestBackEnd();
+  ~TestBackEnd();
+  TestBackEnd(const TestBackEnd&) = delete;
+  TestBackEnd& operator=(const TestBackEnd&) = delete;
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:<port>/"
+  std::string baseURL() const;
+
+  // Replaces what `method` on `path` answers, for every later request.
+  void reply(const std::string& method, const std::string& path, ScriptedReply reply);
+  std::vector<ReceivedRequest> requests() const;
+
+ private:
+  class Server;
+  void handle(const httplib::Request& request, httplib::Response& response);
+  bool waitUnlessStopping(platform::TimeInterval seconds);
+
+  std::unique_ptr<Server> server_;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable stopping_;
+  bool stopRequested_ = false;
+  std::map<std::pair<std::string, std::string>, ScriptedReply> replies_;
+  std::vector<ReceivedRequest> requests_;
+};
+
+}  // namespace testing_support
