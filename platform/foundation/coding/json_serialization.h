@@ -1,0 +1,28 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "platform/foundation/coding/decoded.h"
+#include "platform/foundation/data.h"
+
+namespace platform {
+
+// The JSON reader. A body that cannot be read (empty, malformed, or a lone value where an
+// object or array is required) answers a dataCorrupted DecodingError carrying the reader's words.
+class JSONSerialization {
+ public:
+  enum class ReadingOptions { none, fragmentsAllowed };
+
+  // Without fragmentsAllowed the top level must be an object or an array.
+  static Decoded<nlohmann::json> jsonObject(std::string_view text,
+                                            ReadingOptions options = ReadingOptions::none);
+  static Decoded<nlohmann::json> jsonObject(const Data& data, ReadingOptions options = ReadingOptions::none);
+};
+
+// Envelope tests on a parsed reply. A tree that is not an object has no members.
+bool hasMember(const nlohmann::json& tree, std::string_view key);  // null counts as present
+bool memberIsObject(const nlohmann::json& tree, std::string_view key);
+bool memberIsArray(const nlohmann::json& tree, std::string_view key);
+
+}  // namespace platform
