@@ -18,6 +18,7 @@ void RunLoop::post(Work work) {
     std::lock_guard lock(mutex_);
     ready_.push_back(std::move(work));
   }
+  postedCount_.fetch_add(1, std::memory_order_release);
   wake_.notify_all();
 }
 
@@ -82,6 +83,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, TimeInterval timeout) 
           std::chrono::duration<double>(deadline->timeIntervalSinceNow()));
       wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() + untilDeadline);
     }
+    spinBriefly();
     std::unique_lock lock(mutex_);
     if (ready_.empty()) wake_.wait_until(lock, wakeAt);
     if (std::chrono::steady_clock::now() >= giveUp && ready_.empty()) {
@@ -89,6 +91,16 @@ bool RunLoop::runUntil(const std::function<bool()>& done, TimeInterval timeout) 
       runUntilIdle();
       return done();
     }
+  }
+}
+
+void RunLoop::spinBriefly() {
+  // A reply from a worker thread often lands within microseconds; waiting on the condition
+  // variable would add a sleep and a wake-up to every round trip.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+  const auto postedBefore = postedCount_.load(std::memory_order_acquire);
+  while (postedCount_.load(std::memory_order_acquire) == postedBefore &&
+         std::chrono::steady_clock::now() < until) {
   }
 }
 

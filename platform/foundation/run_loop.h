@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -46,6 +47,7 @@ class RunLoop {
  private:
   RunLoop() : mainThread_(std::this_thread::get_id()) {}
   bool runOneReady();
+  void spinBriefly();
   void moveDueWorkToReady();
   std::optional<Date> nextDeadline() const;
 
@@ -60,6 +62,7 @@ class RunLoop {
   std::deque<Work> ready_;
   std::map<DelayedKey, Work> delayed_;
   std::uint64_t nextSequence_ = 0;
+  std::atomic<std::uint64_t> postedCount_ = 0;
   bool stopRequested_ = false;
   std::thread::id mainThread_;
 };
