@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/view.h"
+
+namespace platform {
+
+enum UIControlEvents : std::uint32_t {
+  UIControlEventTouchDown = 1 << 0,
+  UIControlEventTouchDownRepeat = 1 << 1,
+  UIControlEventTouchDragInside = 1 << 2,
+  UIControlEventTouchDragOutside = 1 << 3,
+  UIControlEventTouchUpInside = 1 << 6,
+  UIControlEventTouchUpOutside = 1 << 7,
+  UIControlEventTouchCancel = 1 << 8,
+  UIControlEventValueChanged = 1 << 12,
+  UIControlEventPrimaryActionTriggered = 1 << 13,
+  UIControlEventEditingDidBegin = 1 << 16,
+  UIControlEventEditingChanged = 1 << 17,
+  UIControlEventEditingDidEnd = 1 << 18,
+  UIControlEventEditingDidEndOnExit = 1 << 19,
+  UIControlEventAllTouchEvents = 0x00000FFF,
+  UIControlEventAllEditingEvents = 0x000F0000,
+  UIControlEventAllEvents = 0xFFFFFFFF,
+};
+
+enum UIControlState : std::uint32_t {
+  UIControlStateNormal = 0,
+  UIControlStateHighlighted = 1 << 0,
+  UIControlStateDisabled = 1 << 1,
+  UIControlStateSelected = 1 << 2,
+};
+
+// A view that reports participant actions to targets, per event. Changing a control's value in
+// code sends nothing; only a participant's action (the `simulate...` members) or `sendActions`
+// does.
+class UIControl : public UIView {
+ public:
+  using Action = std::function<void(UIControl& sender)>;
+
+  using UIView::UIView;
+
+  // `target` identifies the registration for `removeTarget`; it may be null.
+  void addTarget(const void* target, Action action, std::uint32_t events);
+  // All of the target's actions for those events; a null target removes every target's.
+  void removeTarget(const void* target, std::uint32_t events);
+  void sendActions(std::uint32_t events);
+  std::size_t actionCount(std::uint32_t events) const;
+
+  bool isEnabled() const { return enabled_; }
+  virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isSelected() const { return selected_; }
+  virtual void setSelected(bool selected) { selected_ = selected; }
+  bool isHighlighted() const { return highlighted_; }
+  virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+  std::uint32_t state() const;
+
+  // Whether a participant could touch it now: enabled, interactive and visible.
+  bool acceptsTouches() const;
+  // A participant's tap: touch down, then touch up inside (and the primary action).
+  virtual void simulateTap();
+
+ private:
+  struct Registration {
+    const void* target;
+    Action action;
+    std::uint32_t events;
+  };
+  std::vector<Registration> registrations_;
+  bool enabled_ = true;
+  bool selected_ = false;
+  bool highlighted_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/view.h"
+
+namespace platform {
+
+class UIScrollView;
+
+class UIScrollViewDelegate {
+ public:
+  virtual ~UIScrollViewDelegate() = default;
+  virtual void scrollViewDidScroll(UIScrollView& /*scrollView*/) {}
+  virtual void scrollViewWillBeginDragging(UIScrollView& /*scrollView*/) {}
+  virtual void scrollViewDidEndDragging(UIScrollView& /*scrollView*/, bool /*decelerate*/) {}
+  virtual void scrollViewDidEndDecelerating(UIScrollView& /*scrollView*/) {}
+  virtual void scrollViewDidEndScrollingAnimation(UIScrollView& /*scrollView*/) {}
+};
+
+enum class UIScrollViewKeyboardDismissMode { none, onDrag, interactive };
+
+// A view whose bounds origin is the content offset.
+class UIScrollView : public UIView {
+ public:
+  using UIView::UIView;
+
+  CGSize contentSize() const { return contentSize_; }
+  void setContentSize(CGSize size) { contentSize_ = size; }
+  CGPoint contentOffset() const { return bounds().origin; }
+  // Tells the delegate it scrolled when the offset changes; an animated change also reports
+  // the end of the scrolling animation.
+  void setContentOffset(CGPoint offset, bool animated = false);
+  UIEdgeInsets contentInset;
+  bool isScrollEnabled = true;
+  bool isPagingEnabled = false;
+  bool bounces = true;
+  bool showsVerticalScrollIndicator = true;
+  bool showsHorizontalScrollIndicator = true;
+  UIScrollViewKeyboardDismissMode keyboardDismissMode = UIScrollViewKeyboardDismissMode::none;
+  void setDelegate(std::weak_ptr<UIScrollViewDelegate> delegate) { scrollDelegate_ = std::move(delegate); }
+  std::shared_ptr<UIScrollViewDelegate> scrollDelegate() const { return scrollDelegate_.lock(); }
+  // Brings a rectangle of the content into view, moving as little as needed.
+  void scrollRectToVisible(const CGRect& rect, bool animated);
+
+  // A participant's drag to `offset`: begin dragging, scroll, end dragging.
+  void simulateScroll(CGPoint offset);
+
+ protected:
+  // Subclasses that show content by offset (tables, collections) follow it here.
+  virtual void contentOffsetDidChange() {}
+
+ private:
+  CGSize contentSize_;
+  std::weak_ptr<UIScrollViewDelegate> scrollDelegate_;
+};
+
+}  // namespace platform

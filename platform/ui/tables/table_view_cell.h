@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/view.h"
+
+namespace platform {
+
+// A table row. Subclasses that tables build from a registration take (style, reuse identifier)
+// (`using UITableViewCell::UITableViewCell;`).
+class UITableViewCell : public UIView {
+ public:
+  enum class Style { defaultStyle, value1, value2, subtitle };
+  enum class SelectionStyle { none, blue, gray, defaultStyle };
+  enum class AccessoryType { none, disclosureIndicator, detailDisclosureButton, checkmark, detailButton };
+
+  UITableViewCell() : UITableViewCell(Style::defaultStyle, std::nullopt) {}
+  UITableViewCell(Style style, std::optional<std::string> reuseIdentifier);
+
+  const std::optional<std::string>& reuseIdentifier() const { return reuseIdentifier_; }
+  std::shared_ptr<UIView> contentView() const { return contentView_; }
+  // Made on first use, as the platform does, so custom cells that never ask show no extra label.
+  std::shared_ptr<UILabel> textLabel();
+  std::shared_ptr<UILabel> detailTextLabel();
+  std::shared_ptr<UIImageView> imageView();
+  AccessoryType accessoryType = AccessoryType::none;
+  std::shared_ptr<UIView> accessoryView;
+  SelectionStyle selectionStyle = SelectionStyle::defaultStyle;
+
+  bool isSelected() const { return selected_; }
+  virtual void setSelected(bool selected, bool animated);
+  bool isHighlighted() const { return highlighted_; }
+  virtual void setHighlighted(bool highlighted, bool animated);
+  // Called before the table hands the cell out again.
+  virtual void prepareForReuse() {}
+  void layoutSubviews() override;
+
+ private:
+  friend class UITableView;
+  // The content view joins the cell once the cell is shared (not in the constructor).
+  void ensureContentView();
+  Style style_;
+  std::optional<std::string> reuseIdentifier_;
+  std::shared_ptr<UIView> contentView_ = std::make_shared<UIView>();
+  std::shared_ptr<UILabel> textLabel_;
+  std::shared_ptr<UILabel> detailTextLabel_;
+  std::shared_ptr<UIImageView> imageView_;
+  bool selected_ = false;
+  bool highlighted_ = false;
+};
+
+// A section header or footer.
+class UITableViewHeaderFooterView : public UIView {
+ public:
+  explicit UITableViewHeaderFooterView(std::optional<std::string> reuseIdentifier = std::nullopt);
+  const std::optional<std::string>& reuseIdentifier() const { return reuseIdentifier_; }
+  std::shared_ptr<UIView> contentView() const { return contentView_; }
+  std::shared_ptr<UILabel> textLabel();
+  virtual void prepareForReuse() {}
+
+ private:
+  friend class UITableView;
+  void ensureContentView();
+  std::optional<std::string> reuseIdentifier_;
+  std::shared_ptr<UIView> contentView_ = std::make_shared<UIView>();
+  std::shared_ptr<UILabel> textLabel_;
+};
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/ui/text/text_field.h"
+
+namespace platform {
+
+UITextField::UITextField(CGRect frame)
+    : UIControl(frame), font_(UIFont::systemFont(UIFont::systemFontSize)) {}
+
+void UITextField::setText(std::optional<std::string> text) {
+  text_ = std::move(text);
+  selection_ = {characterCount(text_.value_or("")), 0};
+  invalidateIntrinsicContentSize();
+}
+
+void UITextField::setPlaceholder(std::optional<std::string> placeholder) {
+  placeholder_ = placeholder;
+  attributedPlaceholder_ =
+      placeholder ? std::optional<NSAttributedString>(NSAttributedString(*placeholder)) : std::nullopt;
+}
+
+void UITextField::setAttributedPlaceholder(std::optional<NSAttributedString> placeholder) {
+  attributedPlaceholder_ = std::move(placeholder);
+  placeholder_ = attributedPlaceholder_ ? std::optional<std::string>(attributedPlaceholder_->string())
+                                        : std::nullopt;
+}
+
+void UITextField::setSelectedRange(NSRange range) {
+  const std::size_t count = characterCount(text_.value_or(""));
+  range.location = std::min(range.location, count);
+  range.length = std::min(range.length, count - range.location);
+  if (range == selection_) return;
+  selection_ = range;
+  if (auto observer = delegate.lock(); observer && editing_) observer->textFieldDidChangeSelection(*this);
+}
+
+bool UITextField::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  auto self = sharedAs<UITextField>();
+  if (auto observer = delegate.lock(); observer && !observer->textFieldShouldBeginEditing(*this)) {
+    return false;
+  }
+  if (!takeFirstResponder()) return false;
+  editing_ = true;
+  if (clearsOnBeginEditing) text_ = std::string();
+  selection_ = {characterCount(text_.value_or("")), 0};
+  if (auto observer = delegate.lock()) observer->textFieldDidBeginEditing(*this);
+  sendActions(UIControlEventEditingDidBegin);
+  return true;
+}
+
+bool UITextField::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  auto self = sharedAs<UITextField>();
+  if (auto observer = delegate.lock(); observer && !observer->textFieldShouldEndEditing(*this)) {
+    return false;
+  }
+  dropFirstResponder();
+  editing_ = false;
+  if (auto observer = delegate.lock()) observer->textFieldDidEndEditing(*this);
+  sendActions(UIControlEventEditingDidEnd);
+  return true;
+}
+
+void UITextField::replace(NSRange range, const std::string& replacement) {
+  auto self = sharedAs<UITextField>();
+  if (auto observer = delegate.lock();
+      observer && !observer->shouldChangeCharactersIn(*this, range, replacement)) {
+    return;
+  }
+  text_ = replacingCharacters(text_.value_or(""), range, replacement);
+  selection_ = {range.location + characterCount(replacement), 0};
+  invalidateIntrinsicContentSize();
+  sendActions(UIControlEventEditingChanged);
+  if (auto observer = delegate.lock()) observer->textFieldDidChangeSelection(*this);
+}
+
+void UITextField::insertText(const std::string& text) { replace(selection_, text); }
+
+void UITextField::deleteBackward() {
+  if (selection_.length > 0) {
+    replace(selection_, "");
+  } else if (selection_.location > 0) {
+    replace({selection_.location - 1, 1}, "");
+  }
+}
+
+void UITextField::simulateReturn() {
+  auto self = sharedAs<UITextField>();
+  if (auto observer = delegate.lock(); observer && !observer->textFieldShouldReturn(*this)) return;
+  // A field wired to end on exit gives up the keyboard; otherwise return only reports.
+  const bool endsOnExit = actionCount(UIControlEventEditingDidEndOnExit) > 0;
+  sendActions(UIControlEventEditingDidEndOnExit);
+  if (endsOnExit) resignFirstResponder();
+}
+
+void UITextField::simulateClear() {
+  auto self = sharedAs<UITextField>();
+  if (auto observer = delegate.lock(); observer && !observer->textFieldShouldClear(*this)) return;
+  text_ = std::string();
+  selection_ = {0, 0};
+  sendActions(UIControlEventEditingChanged);
+}
+
+void UITextField::simulateTap() {
+  if (acceptsTouches()) becomeFirstResponder();
+}
+
+std::optional<std::string> UITextField::displayedText() const {
+  if (text_ && !text_->empty()) {
+    if (!traits.isSecureTextEntry) return text_;
+    std::string dots;
+    for (std::size_t i = characterCount(*text_); i > 0; --i) dots += "\u2022";
+    return dots;
+  }
+  return placeholder_;
+}
+
+CGSize UITextField::intrinsicContentSize() const {
+  const std::string shown = text_ && !text_->empty() ? *text_ : placeholder_.value_or("");
+  const CGFloat padding = borderStyle == UITextBorderStyle::roundedRect ? 14 : 0;
+  return {font_.widthOf(shown) + padding, font_.lineHeight() + padding};
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/font.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/text/attributed_string.h"
+#include "platform/ui/text/text_input_traits.h"
+#include "platform/ui/text/text_range.h"
+
+namespace platform {
+
+class UITextField;
+
+// Optional members answer as the platform does when a delegate leaves them out.
+class UITextFieldDelegate {
+ public:
+  virtual ~UITextFieldDelegate() = default;
+  virtual bool textFieldShouldBeginEditing(UITextField& /*field*/) { return true; }
+  virtual void textFieldDidBeginEditing(UITextField& /*field*/) {}
+  virtual bool textFieldShouldEndEditing(UITextField& /*field*/) { return true; }
+  virtual void textFieldDidEndEditing(UITextField& /*field*/) {}
+  // Asked before typed text replaces `range`; the field still holds the old text.
+  virtual bool shouldChangeCharactersIn(UITextField& /*field*/, NSRange /*range*/,
+                                        const std::string& /*replacement*/) {
+    return true;
+  }
+  virtual void textFieldDidChangeSelection(UITextField& /*field*/) {}
+  virtual bool textFieldShouldClear(UITextField& /*field*/) { return true; }
+  virtual bool textFieldShouldReturn(UITextField& /*field*/) { return true; }
+};
+
+enum class UITextBorderStyle { none, line, bezel, roundedRect };
+enum class UITextFieldViewMode { never, whileEditing, unlessEditing, always };
+
+// One line of editable text. No text (absent) differs from empty text. Setting text in code
+// sends no event and asks no delegate; typing (`insertText`, `deleteBackward`) asks the delegate
+// with the old text, changes it, then sends editing-changed and reports the new selection.
+class UITextField : public UIControl {
+ public:
+  UITextField() : UITextField(CGRect::zero()) {}
+  explicit UITextField(CGRect frame);
+
+  const std::optional<std::string>& text() const { return text_; }
+  void setText(std::optional<std::string> text);
+  const std::optional<std::string>& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::optional<std::string> placeholder);
+  const std::optional<NSAttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
+  void setAttributedPlaceholder(std::optional<NSAttributedString> placeholder);
+  const UIFont& font() const { return font_; }
+  void setFont(UIFont font) { font_ = std::move(font); }
+  UIColor textColor = UIColor::black();
+  NSTextAlignment textAlignment = NSTextAlignment::natural;
+  UITextBorderStyle borderStyle = UITextBorderStyle::none;
+  UITextInputTraits traits;
+  bool isSecureTextEntry() const { return traits.isSecureTextEntry; }
+  void setSecureTextEntry(bool secure) { traits.isSecureTextEntry = secure; }
+  UIKeyboardType keyboardType() const { return traits.keyboardType; }
+  void setKeyboardType(UIKeyboardType type) { traits.keyboardType = type; }
+  bool clearsOnBeginEditing = false;
+  UITextFieldViewMode clearButtonMode = UITextFieldViewMode::never;
+  std::shared_ptr<UIView> leftView;
+  UITextFieldViewMode leftViewMode = UITextFieldViewMode::never;
+  std::shared_ptr<UIView> rightView;
+  UITextFieldViewMode rightViewMode = UITextFieldViewMode::never;
+  std::shared_ptr<UIView> inputView;
+  std::shared_ptr<UIView> inputAccessoryView;
+  std::weak_ptr<UITextFieldDelegate> delegate;
+
+  bool isEditing() const { return editing_; }
+  // The caret is a range of length 0.
+  NSRange selectedRange() const { return selection_; }
+  void setSelectedRange(NSRange range);
+
+  bool canBecomeFirstResponder() const override { return isEnabled(); }
+  // Asks should-begin, lets the previous responder end its editing, then reports the start.
+  bool becomeFirstResponder() override;
+  // Asks should-end, then reports the end.
+  bool resignFirstResponder() override;
+
+  // A participant's keyboard.
+  void insertText(const std::string& text);
+  void deleteBackward();
+  void simulateReturn();
+  void simulateClear();
+  // A tap focuses the field.
+  void simulateTap() override;
+
+  // The text a participant sees: the text (dots when secure), else the placeholder.
+  std::optional<std::string> displayedText() const override;
+  CGSize intrinsicContentSize() const override;
+
+ private:
+  void replace(NSRange range, const std::string& replacement);
+
+  std::optional<std::string> text_;
+  std::optional<std::string> placeholder_;
+  std::optional<NSAttributedString> attributedPlaceholder_;
+  UIFont font_;
+  bool editing_ = false;
+  NSRange selection_;
+};
+
+}  // namespace platform

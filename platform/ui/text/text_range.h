@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A range of characters in editable text. Characters are Unicode scalars, so a multi-byte
+// character counts once.
+struct NSRange {
+  std::size_t location = 0;
+  std::size_t length = 0;
+  bool operator==(const NSRange&) const = default;
+};
+
+std::size_t characterCount(std::string_view text);
+// `text` with the characters in `range` (clamped to the text) replaced by `replacement`.
+std::string replacingCharacters(std::string_view text, NSRange range, std::string_view replacement);
+
+}  // namespace platform

@@ -1,0 +1,363 @@
+#include "platform/ui/view.h"
+
+#include <algorithm>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/gestures/gesture_recognizer.h"
+#include "platform/ui/layout_constraint.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<UIViewAnimation>& lastAnimationSlot() {
+  static std::optional<UIViewAnimation> last;
+  return last;
+}
+
+CGPoint toWindow(const UIView* view, CGPoint point) {
+  for (const UIView* v = view; v != nullptr;) {
+    auto parent = v->superview();
+    if (parent == nullptr) break;
+    const CGRect frame = v->frame();
+    point = {point.x - v->bounds().origin.x + frame.origin.x,
+             point.y - v->bounds().origin.y + frame.origin.y};
+    v = parent.get();
+  }
+  return point;
+}
+
+CGPoint fromWindow(const UIView* view, CGPoint point) {
+  std::vector<const UIView*> chain;
+  for (const UIView* v = view; v != nullptr && v->superview() != nullptr; v = v->superview().get()) {
+    chain.push_back(v);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const CGRect frame = (*it)->frame();
+    point = {point.x - frame.origin.x + (*it)->bounds().origin.x,
+             point.y - frame.origin.y + (*it)->bounds().origin.y};
+  }
+  return point;
+}
+
+}  // namespace
+
+UIView::UIView(CGRect frame) : layer_(std::make_shared<CALayer>()) {
+  bounds_ = {0, 0, frame.size.width, frame.size.height};
+  center_ = {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+  applyFrameToLayer();
+}
+
+UIView::~UIView() = default;
+
+CGRect UIView::frame() const {
+  const CGSize size = transform_.isIdentity() ? bounds_.size : transform_.apply(bounds_).size;
+  return {center_.x - size.width / 2, center_.y - size.height / 2, size.width, size.height};
+}
+
+void UIView::setFrame(CGRect frame) {
+  center_ = {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+  const CGSize oldSize = bounds_.size;
+  bounds_.size = frame.size;
+  applyFrameToLayer();
+  if (oldSize != bounds_.size) resizeSubviews(oldSize);
+}
+
+void UIView::setBounds(CGRect bounds) {
+  const CGSize oldSize = bounds_.size;
+  bounds_ = bounds;
+  applyFrameToLayer();
+  if (oldSize != bounds_.size) resizeSubviews(oldSize);
+}
+
+void UIView::setCenter(CGPoint center) {
+  center_ = center;
+  applyFrameToLayer();
+}
+
+void UIView::setTransform(const CGAffineTransform& transform) {
+  transform_ = transform;
+  layer_->affineTransform = transform;
+  applyFrameToLayer();
+}
+
+void UIView::applyFrameToLayer() { layer_->frame = frame(); }
+
+void UIView::resizeSubviews(CGSize oldSize) {
+  setNeedsLayout();
+  if (!autoresizesSubviews_) return;
+  const CGFloat dw = bounds_.size.width - oldSize.width;
+  const CGFloat dh = bounds_.size.height - oldSize.height;
+  // The change is shared equally among the flexible margins and size of each axis.
+  auto share = [](std::uint32_t mask, std::uint32_t lead, std::uint32_t size, std::uint32_t trail,
+                  CGFloat delta, CGFloat& origin, CGFloat& length) {
+    const int parts = ((mask & lead) != 0) + ((mask & size) != 0) + ((mask & trail) != 0);
+    if (parts == 0) return;
+    const CGFloat part = delta / parts;
+    if ((mask & lead) != 0) origin += part;
+    if ((mask & size) != 0) length += part;
+  };
+  for (const auto& sub : subviews_) {
+    const std::uint32_t mask = sub->autoresizingMask_;
+    if (mask == UIViewAutoresizingNone) continue;
+    CGRect f = sub->frame();
+    share(mask, UIViewAutoresizingFlexibleLeftMargin, UIViewAutoresizingFlexibleWidth,
+          UIViewAutoresizingFlexibleRightMargin, dw, f.origin.x, f.size.width);
+    share(mask, UIViewAutoresizingFlexibleTopMargin, UIViewAutoresizingFlexibleHeight,
+          UIViewAutoresizingFlexibleBottomMargin, dh, f.origin.y, f.size.height);
+    sub->setFrame(f);
+  }
+}
+
+CGPoint UIView::convert(CGPoint point, const UIView* to) const {
+  const CGPoint inWindow = toWindow(this, point);
+  return to == nullptr ? inWindow : fromWindow(to, inWindow);
+}
+
+CGRect UIView::convert(const CGRect& rect, const UIView* to) const {
+  return {convert(rect.origin, to), rect.size};
+}
+
+void UIView::addSubview(const std::shared_ptr<UIView>& view) {
+  insertSubview(view, subviews_.size());
+}
+
+void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t index) {
+  if (view == nullptr || view.get() == this || isDescendant(*view)) return;
+  const auto oldWindow = view->window();
+  if (view->superview().get() == this) {
+    std::erase(subviews_, view);
+  } else {
+    view->willMoveToSuperview(this);
+    if (auto old = view->superview()) {
+      std::erase(old->subviews_, view);
+      view->layer_->removeFromSuperlayer();
+    }
+  }
+  index = std::min(index, subviews_.size());
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  layer_->insertSublayer(view->layer_, index);
+  view->superview_ = sharedAs<UIView>();
+  view->didMoveToSuperview();
+  view->moveToWindow(oldWindow);
+  setNeedsLayout();
+}
+
+void UIView::insertSubview(const std::shared_ptr<UIView>& view, const UIView& below) {
+  auto at = std::find_if(subviews_.begin(), subviews_.end(),
+                         [&](const auto& v) { return v.get() == &below; });
+  insertSubview(view, static_cast<std::size_t>(at - subviews_.begin()));
+}
+
+void UIView::insertSubviewAbove(const std::shared_ptr<UIView>& view, const UIView& above) {
+  auto at = std::find_if(subviews_.begin(), subviews_.end(),
+                         [&](const auto& v) { return v.get() == &above; });
+  insertSubview(view, at == subviews_.end() ? subviews_.size()
+                                            : static_cast<std::size_t>(at - subviews_.begin()) + 1);
+}
+
+void UIView::removeFromSuperview() {
+  auto parent = superview();
+  if (parent == nullptr) return;
+  const auto oldWindow = window();
+  auto self = sharedAs<UIView>();
+  willMoveToSuperview(nullptr);
+  std::erase(parent->subviews_, self);
+  layer_->removeFromSuperlayer();
+  superview_.reset();
+  didMoveToSuperview();
+  moveToWindow(oldWindow);
+  parent->setNeedsLayout();
+}
+
+void UIView::moveToWindow(const std::shared_ptr<UIWindow>& oldWindow) {
+  const auto newWindow = window();
+  if (newWindow == oldWindow) return;
+  // A field taken off the screen stops being edited.
+  if (auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
+      responder && oldWindow && (responder.get() == this || responder->isDescendant(*this))) {
+    responder->resignFirstResponder();
+  }
+  std::function<void(UIView&)> notify = [&](UIView& view) {
+    view.didMoveToWindow();
+    for (const auto& sub : view.subviews_) notify(*sub);
+  };
+  notify(*this);
+  if (newWindow) setNeedsLayout();
+}
+
+void UIView::bringSubviewToFront(const UIView& view) {
+  auto at = std::find_if(subviews_.begin(), subviews_.end(),
+                         [&](const auto& v) { return v.get() == &view; });
+  if (at == subviews_.end()) return;
+  auto keep = *at;
+  subviews_.erase(at);
+  subviews_.push_back(keep);
+  layer_->addSublayer(keep->layer_);
+}
+
+void UIView::sendSubviewToBack(const UIView& view) {
+  auto at = std::find_if(subviews_.begin(), subviews_.end(),
+                         [&](const auto& v) { return v.get() == &view; });
+  if (at == subviews_.end()) return;
+  auto keep = *at;
+  subviews_.erase(at);
+  subviews_.insert(subviews_.begin(), keep);
+  layer_->insertSublayer(keep->layer_, 0);
+}
+
+bool UIView::isDescendant(const UIView& of) const {
+  for (const UIView* v = this; v != nullptr; v = v->superview_.lock().get()) {
+    if (v == &of) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<UIView> UIView::viewWithTag(int tag) {
+  if (tag_ == tag) return sharedAs<UIView>();
+  for (const auto& sub : subviews_) {
+    if (auto found = sub->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UIWindow> UIView::window() const {
+  std::shared_ptr<UIView> top;
+  for (auto parent = superview_.lock(); parent; parent = parent->superview_.lock()) top = parent;
+  if (top) return std::dynamic_pointer_cast<UIWindow>(top);
+  // Without a superview only a window itself is in a window. weak_from_this: views under
+  // construction are not shared yet.
+  auto self = std::const_pointer_cast<UIResponder>(weak_from_this().lock());
+  return std::dynamic_pointer_cast<UIWindow>(self);
+}
+
+UIColor UIView::tintColor() const {
+  if (tintColor_) return *tintColor_;
+  if (auto parent = superview()) return parent->tintColor();
+  return UIColor::systemBlue();
+}
+
+void UIView::setTintColor(std::optional<UIColor> color) {
+  tintColor_ = color;
+  notifyTintChanged();
+}
+
+void UIView::notifyTintChanged() {
+  tintColorDidChange();
+  for (const auto& sub : subviews_) {
+    if (!sub->tintColor_) sub->notifyTintChanged();
+  }
+}
+
+bool UIView::isHiddenInTree() const {
+  for (const UIView* v = this; v != nullptr; v = v->superview_.lock().get()) {
+    if (v->isHidden() || v->alpha() <= 0.01) return true;
+  }
+  return false;
+}
+
+void UIView::setNeedsLayout() {
+  needsLayout_ = true;
+  if (auto w = window()) w->scheduleLayout();
+}
+
+void UIView::layoutIfNeeded() {
+  if (needsLayout_) {
+    needsLayout_ = false;
+    auto controller = controller_.lock();
+    if (controller) controller->viewWillLayoutSubviews();
+    layoutSubviews();
+    if (controller) controller->viewDidLayoutSubviews();
+  }
+  const auto children = subviews_;
+  for (const auto& sub : children) sub->layoutIfNeeded();
+}
+
+CGSize UIView::sizeThatFits(CGSize) const {
+  const CGSize intrinsic = intrinsicContentSize();
+  if (intrinsic.width != noIntrinsicMetric && intrinsic.height != noIntrinsicMetric) return intrinsic;
+  return bounds_.size;
+}
+
+void UIView::sizeToFit() {
+  const CGRect f = frame();
+  setFrame({f.origin, sizeThatFits(f.size)});
+}
+
+UIEdgeInsets UIView::safeAreaInsets() const {
+  auto w = window();
+  if (w == nullptr || w.get() == this) return UIEdgeInsets::zero();
+  const UIEdgeInsets windowInsets = w->safeAreaInsets();
+  const CGRect inWindow = convert(bounds_, nullptr);
+  const CGRect windowBounds = w->bounds();
+  return {std::max(0.0, windowInsets.top - inWindow.minY()),
+          std::max(0.0, windowInsets.left - inWindow.minX()),
+          std::max(0.0, inWindow.maxY() - (windowBounds.maxY() - windowInsets.bottom)),
+          std::max(0.0, inWindow.maxX() - (windowBounds.maxX() - windowInsets.right))};
+}
+
+void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {
+  if (constraint == nullptr) return;
+  constraints_.push_back(constraint);
+  constraint->isActive = true;
+  setNeedsLayout();
+}
+
+void UIView::removeConstraint(const NSLayoutConstraint& constraint) {
+  std::erase_if(constraints_, [&](const auto& c) { return c.get() == &constraint; });
+}
+
+bool UIView::endEditing(bool force) {
+  auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
+  if (responder == nullptr || !responder->isDescendant(*this)) return false;
+  if (responder->resignFirstResponder()) return true;
+  if (!force) return false;
+  responder->dropFirstResponder();
+  return true;
+}
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  if (recognizer == nullptr) return;
+  if (auto old = recognizer->view()) old->removeGestureRecognizer(*recognizer);
+  gestures_.push_back(recognizer);
+  recognizer->view_ = sharedAs<UIView>();
+}
+
+void UIView::removeGestureRecognizer(const UIGestureRecognizer& recognizer) {
+  std::erase_if(gestures_, [&](const auto& g) {
+    if (g.get() != &recognizer) return false;
+    g->view_.reset();
+    return true;
+  });
+}
+
+void UIView::animate(TimeInterval duration, const std::function<void()>& animations,
+                     std::function<void(bool)> completion) {
+  animate(duration, 0, UIViewAnimationOptionNone, animations, std::move(completion));
+}
+
+void UIView::animate(TimeInterval duration, TimeInterval delay, std::uint32_t options,
+                     const std::function<void()>& animations, std::function<void(bool)> completion) {
+  lastAnimationSlot() = UIViewAnimation{duration, delay, options};
+  if (animations) animations();
+  if (completion) {
+    RunLoop::main().postAfter(delay + duration, [completion = std::move(completion)] { completion(true); });
+  }
+}
+
+void UIView::animate(TimeInterval duration, TimeInterval delay, CGFloat, CGFloat,
+                     std::uint32_t options, const std::function<void()>& animations,
+                     std::function<void(bool)> completion) {
+  animate(duration, delay, options, animations, std::move(completion));
+}
+
+void UIView::transition(const std::shared_ptr<UIView>&, TimeInterval duration, std::uint32_t options,
+                        const std::function<void()>& animations, std::function<void(bool)> completion) {
+  animate(duration, 0, options, animations, std::move(completion));
+}
+
+std::optional<UIViewAnimation> UIView::lastAnimation() { return lastAnimationSlot(); }
+
+}  // namespace platform

@@ -1,0 +1,249 @@
+#include "platform/ui/view_controller.h"
+
+#include <algorithm>
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+
+namespace platform {
+
+namespace {
+void postCompletion(std::function<void()> completion) {
+  if (completion) RunLoop::main().post(std::move(completion));
+}
+}  // namespace
+
+UIViewController::~UIViewController() = default;
+
+std::shared_ptr<UIView> UIViewController::view() {
+  if (view_ == nullptr && !loadingView_) {
+    loadingView_ = true;
+    loadView();
+    if (view_ == nullptr) setView(std::make_shared<UIView>(UIScreen::main().bounds()));
+    loadingView_ = false;
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void UIViewController::setView(std::shared_ptr<UIView> view) {
+  if (view_) view_->controller_.reset();
+  view_ = std::move(view);
+  if (view_) view_->controller_ = sharedAs<UIViewController>();
+}
+
+void UIViewController::loadView() { setView(std::make_shared<UIView>(UIScreen::main().bounds())); }
+
+void UIViewController::beginAppearanceTransition(bool appearing, bool animated) {
+  if (appearing) {
+    if (appearance_ == Appearance::appeared || appearance_ == Appearance::appearing) return;
+    loadViewIfNeeded();
+    appearance_ = Appearance::appearing;
+    installChildViews();
+    viewWillAppear(animated);
+  } else {
+    if (appearance_ == Appearance::disappeared || appearance_ == Appearance::disappearing) return;
+    appearance_ = Appearance::disappearing;
+    viewWillDisappear(animated);
+  }
+  for (const auto& child : childrenOnScreen()) child->beginAppearanceTransition(appearing, animated);
+}
+
+void UIViewController::endAppearanceTransition() {
+  if (appearance_ == Appearance::appearing) {
+    appearance_ = Appearance::appeared;
+    viewDidAppear(true);
+  } else if (appearance_ == Appearance::disappearing) {
+    appearance_ = Appearance::disappeared;
+    viewDidDisappear(true);
+  } else {
+    return;
+  }
+  for (const auto& child : childrenOnScreen()) child->endAppearanceTransition();
+}
+
+void UIViewController::setTitle(std::optional<std::string> title) {
+  title_ = title;
+  navigationItem_.title = title;
+  if (tabBarItem_) tabBarItem_->title = title;
+}
+
+std::shared_ptr<UITabBarItem> UIViewController::tabBarItem() {
+  if (tabBarItem_ == nullptr) tabBarItem_ = std::make_shared<UITabBarItem>(title_, nullptr, nullptr);
+  return tabBarItem_;
+}
+
+void UIViewController::addChild(const std::shared_ptr<UIViewController>& child) {
+  if (child == nullptr || child.get() == this) return;
+  child->willMoveToParent(this);
+  attachChild(child);
+}
+
+void UIViewController::removeFromParent() {
+  auto owner = parent();
+  if (owner == nullptr) return;
+  owner->detachChild(*this);
+  didMoveToParent(nullptr);
+}
+
+void UIViewController::attachChild(const std::shared_ptr<UIViewController>& child) {
+  if (auto old = child->parent()) old->detachChild(*child);
+  children_.push_back(child);
+  child->parent_ = sharedAs<UIViewController>();
+}
+
+void UIViewController::detachChild(const UIViewController& child) {
+  std::erase_if(children_, [&](const auto& c) { return c.get() == &child; });
+  const_cast<UIViewController&>(child).parent_.reset();
+}
+
+void UIViewController::setChildren(const std::vector<std::shared_ptr<UIViewController>>& children) {
+  for (const auto& old : children_) old->parent_.reset();
+  children_ = children;
+  for (const auto& child : children_) {
+    if (auto old = child->parent(); old && old.get() != this) old->detachChild(*child);
+    child->parent_ = sharedAs<UIViewController>();
+  }
+}
+
+std::shared_ptr<UINavigationController> UIViewController::navigationController() const {
+  for (auto owner = parent(); owner; owner = owner->parent()) {
+    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(owner)) return nav;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UITabBarController> UIViewController::tabBarController() const {
+  for (auto owner = parent(); owner; owner = owner->parent()) {
+    if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(owner)) return tabs;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UIViewController> UIViewController::rootAncestor() {
+  auto top = sharedAs<UIViewController>();
+  while (auto owner = top->parent()) top = owner;
+  return top;
+}
+
+std::shared_ptr<UIViewController> UIViewController::presentationContext(UIModalPresentationStyle style) {
+  if (style == UIModalPresentationStyle::currentContext ||
+      style == UIModalPresentationStyle::overCurrentContext) {
+    for (auto c = sharedAs<UIViewController>(); c; c = c->parent()) {
+      if (c->definesPresentationContext) return c;
+    }
+  }
+  return rootAncestor();
+}
+
+bool UIViewController::coversPresenter(UIModalPresentationStyle style) {
+  return style == UIModalPresentationStyle::fullScreen ||
+         style == UIModalPresentationStyle::currentContext;
+}
+
+std::shared_ptr<UIViewController> UIViewController::presentedViewController() const {
+  for (auto c = std::const_pointer_cast<UIViewController>(sharedAs<UIViewController>()); c;
+       c = c->parent()) {
+    if (c->presented_) return c->presented_;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UIViewController> UIViewController::presentingViewController() const {
+  for (auto c = std::const_pointer_cast<UIViewController>(sharedAs<UIViewController>()); c;
+       c = c->parent()) {
+    if (auto presenter = c->presenting_.lock()) return presenter;
+  }
+  return nullptr;
+}
+
+void UIViewController::present(const std::shared_ptr<UIViewController>& controller, bool animated,
+                               std::function<void()> completion) {
+  if (controller == nullptr) return;
+  const UIModalPresentationStyle style =
+      controller->modalPresentationStyle == UIModalPresentationStyle::automatic
+          ? UIModalPresentationStyle::pageSheet
+          : controller->modalPresentationStyle;
+  auto context = presentationContext(style);
+  if (context->presented_ != nullptr) {
+    Log::warning("Presentation refused: the presenter is already presenting a controller");
+    return;
+  }
+  if (controller->presenting_.lock() != nullptr || controller->parent() != nullptr ||
+      controller->appearance_ != Appearance::disappeared) {
+    Log::warning("Presentation refused: the controller is already shown");
+    return;
+  }
+  auto window = context->isViewLoaded() ? context->view_->window() : nullptr;
+  if (window == nullptr) {
+    Log::warning("Presentation refused: the presenter is not in a window");
+    return;
+  }
+  context->presented_ = controller;
+  context->presentedStyle_ = style;
+  controller->presenting_ = context;
+  controller->beingPresented_ = true;
+  controller->loadViewIfNeeded();
+  const bool covers = coversPresenter(style);
+  if (covers) context->beginAppearanceTransition(false, animated);
+  controller->beginAppearanceTransition(true, animated);
+  controller->view_->setFrame(window->bounds());
+  window->addSubview(controller->view_);
+  controller->endAppearanceTransition();
+  if (covers) {
+    context->endAppearanceTransition();
+    context->view_->removeFromSuperview();
+  }
+  controller->beingPresented_ = false;
+  postCompletion(std::move(completion));
+}
+
+void UIViewController::dismiss(bool animated, std::function<void()> completion) {
+  if (presentedViewController() != nullptr) {
+    // This controller presents: find the context that holds the presentation.
+    for (auto c = sharedAs<UIViewController>(); c; c = c->parent()) {
+      if (c->presented_) {
+        c->dismissPresented(animated);
+        break;
+      }
+    }
+  } else if (auto presenter = presentingViewController()) {
+    presenter->dismissPresented(animated);
+  }
+  postCompletion(std::move(completion));
+}
+
+void UIViewController::dismissPresented(bool animated) {
+  // Everything presented on top of the first presentation goes with it.
+  std::vector<std::shared_ptr<UIViewController>> chain;
+  for (auto c = presented_; c; c = c->presented_) chain.push_back(c);
+  if (chain.empty()) return;
+  auto window = chain.front()->view_ ? chain.front()->view_->window() : nullptr;
+  const bool restore = coversPresenter(presentedStyle_) && appearance_ == Appearance::disappeared;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    (*it)->beingDismissed_ = true;
+    (*it)->beginAppearanceTransition(false, animated);
+  }
+  if (restore && window) {
+    window->insertSubview(view(), *chain.front()->view_);
+    beginAppearanceTransition(true, animated);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    auto& controller = *it;
+    if (controller->view_) controller->view_->removeFromSuperview();
+    controller->presented_.reset();
+    controller->presenting_.reset();
+  }
+  presented_.reset();
+  if (restore && window) endAppearanceTransition();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    (*it)->endAppearanceTransition();
+    (*it)->beingDismissed_ = false;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/packages/keyboard_manager.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "platform/ui/text/text_field.h"
+#include "tests/platform/ui/ui_test.h"
+
+namespace platform {
+namespace {
+
+class JournalingDelegate : public UITextFieldDelegate {
+ public:
+  explicit JournalingDelegate(std::vector<std::string>& journal) : journal_(journal) {}
+  bool textFieldShouldBeginEditing(UITextField& f) override { return note("shouldBegin", f), true; }
+  void textFieldDidBeginEditing(UITextField& f) override { note("didBegin", f); }
+  bool textFieldShouldEndEditing(UITextField& f) override { return note("shouldEnd", f), allowEnd; }
+  void textFieldDidEndEditing(UITextField& f) override { note("didEnd", f); }
+  bool shouldChangeCharactersIn(UITextField& f, NSRange range, const std::string& text) override {
+    note("shouldChange(" + std::to_string(range.location) + "," + std::to_string(range.length) + ",'" +
+             text + "') old='" + f.text().value_or("<none>") + "'",
+         f);
+    return text != "x";
+  }
+  void textFieldDidChangeSelection(UITextField& f) override { note("selection", f); }
+  bool allowEnd = true;
+
+ private:
+  void note(const std::string& what, UITextField& f) {
+    journal_.push_back(*f.accessibilityIdentifier() + " " + what);
+  }
+  std::vector<std::string>& journal_;
+};
+
+class TextFieldTest : public UITest {
+ protected:
+  std::shared_ptr<UITextField> field(const std::string& id) {
+    auto f = std::make_shared<UITextField>();
+    f->setAccessibilityIdentifier(id);
+    f->delegate = delegate;
+    f->addTarget(nullptr, [this, id](UIControl&) { journal.push_back(id + " editingChanged"); },
+                 UIControlEventEditingChanged);
+    f->addTarget(nullptr, [this, id](UIControl&) { journal.push_back(id + " editingDidEnd"); },
+                 UIControlEventEditingDidEnd);
+    window->addSubview(f);
+    return f;
+  }
+  std::vector<std::string> journal;
+  std::shared_ptr<JournalingDelegate> delegate = std::make_shared<JournalingDelegate>(journal);
+};
+
+TEST_F(TextFieldTest, TypingAsksWithTheOldTextThenChangesThenReports) {
+  auto one = field("one");
+  one->becomeFirstResponder();
+  journal.clear();
+  one->insertText("4");
+  one->insertText("x");  // refused by the delegate
+  one->deleteBackward();
+  EXPECT_EQ(journal, (std::vector<std::string>{
+                         "one shouldChange(0,0,'4') old='<none>'", "one editingChanged", "one selection",
+                         "one shouldChange(1,0,'x') old='4'",
+                         "one shouldChange(0,1,'') old='4'", "one editingChanged", "one selection"}));
+  EXPECT_EQ(one->text(), "");
+}
+
+TEST_F(TextFieldTest, NoTextDiffersFromEmptyTextAndCodeChangesAreSilent) {
+  auto one = field("one");
+  EXPECT_FALSE(one->text().has_value());
+  one->setText("");
+  EXPECT_EQ(one->text(), "");
+  one->setText(std::nullopt);
+  EXPECT_FALSE(one->text().has_value());
+  one->setText("12");
+  EXPECT_TRUE(journal.empty());
+  one->setPlaceholder("Code");
+  one->setText("");
+  EXPECT_EQ(one->displayedText(), "Code");
+  one->setSecureTextEntry(true);
+  one->setText("é1");
+  EXPECT_EQ(one->displayedText(), "\u2022\u2022");
+}
+
+TEST_F(TextFieldTest, FocusMovesFromFieldToFieldAndEndEditingEndsItAtOnce) {
+  auto one = field("one");
+  auto two = field("two");
+  one->simulateTap();
+  journal.clear();
+  two->becomeFirstResponder();
+  EXPECT_EQ(journal, (std::vector<std::string>{"two shouldBegin", "one shouldEnd", "one didEnd",
+                                               "one editingDidEnd", "two didBegin"}));
+  EXPECT_TRUE(two->isFirstResponder());
+  EXPECT_FALSE(one->isEditing());
+
+  // A field that refuses to end keeps the focus; endEditing(force) takes it anyway.
+  delegate->allowEnd = false;
+  EXPECT_FALSE(one->becomeFirstResponder());
+  EXPECT_TRUE(two->isFirstResponder());
+  EXPECT_FALSE(window->endEditing(false));
+  EXPECT_TRUE(window->endEditing(true));
+  EXPECT_EQ(UIResponder::currentFirstResponder(), nullptr);
+  delegate->allowEnd = true;
+
+  // Taking a field off the window ends its editing.
+  one->becomeFirstResponder();
+  one->removeFromSuperview();
+  EXPECT_FALSE(one->isFirstResponder());
+}
+
+TEST_F(UITest, ControlsSendActionsOnlyForParticipantActions) {
+  auto button = std::make_shared<UIButton>(UIButton::ButtonType::system);
+  window->addSubview(button);
+  int taps = 0;
+  int token = 0;
+  button->addTarget(&token, [&](UIControl&) { ++taps; }, UIControlEventTouchUpInside);
+  button->setSelected(true);
+  button->setEnabled(true);
+  EXPECT_EQ(taps, 0);
+  button->simulateTap();
+  EXPECT_EQ(taps, 1);
+  button->setEnabled(false);
+  button->simulateTap();
+  button->setEnabled(true);
+  button->setHidden(true);
+  button->simulateTap();
+  EXPECT_EQ(taps, 1);
+  button->setHidden(false);
+  button->removeTarget(&token, UIControlEventTouchUpInside);
+  button->simulateTap();
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(UITest, ButtonShowsTheNormalStateWhereAStateHasNoValueOfItsOwn) {
+  auto shared = std::make_shared<UIButton>();
+  UIButton& button = *shared;
+  button.setTitle("Set", UIControlStateNormal);
+  button.setTitleColor(UIColor::red(), UIControlStateNormal);
+  button.setTitle("Selected", UIControlStateSelected);
+  EXPECT_EQ(button.currentTitle(), "Set");
+  button.setSelected(true);
+  EXPECT_EQ(button.currentTitle(), "Selected");
+  EXPECT_EQ(button.currentTitleColor(), UIColor::red());
+  button.setEnabled(false);  // selected and disabled: the selected title
+  EXPECT_EQ(button.currentTitle(), "Selected");
+  EXPECT_EQ(button.titleLabel()->text(), "Selected");
+  EXPECT_EQ(button.displayedText(), "Selected");
+}
+
+TEST_F(UITest, AnimationsApplyAtOnceAndCompleteOnTheTestClock) {
+  useTestClock();
+  auto view = std::make_shared<UIView>();
+  std::vector<bool> finished;
+  UIView::animate(0.3, 0.2, UIViewAnimationOptionCurveEaseIn, [&] { view->setAlpha(0); },
+                  [&](bool done) { finished.push_back(done); });
+  EXPECT_EQ(view->alpha(), 0);
+  EXPECT_EQ(UIView::lastAnimation()->duration, 0.3);
+  EXPECT_EQ(UIView::lastAnimation()->options, UIViewAnimationOptionCurveEaseIn);
+  RunLoop::main().runUntilIdle();
+  RunLoop::main().runFor(0.49);
+  EXPECT_TRUE(finished.empty());
+  RunLoop::main().runFor(0.01);
+  EXPECT_EQ(finished, std::vector<bool>{true});
+  UIView::animate(0, [] {}, [&](bool done) { finished.push_back(done); });
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(finished.size(), 2u);
+}
+
+TEST_F(UITest, AlertIsTappedByButtonTitleAndRunsItsHandlerAfterDismissal) {
+  auto root = std::make_shared<UIViewController>();
+  show(root);
+  auto alert = std::make_shared<UIAlertController>("Incorrect Passcode!", "", UIAlertController::Style::alert);
+  std::vector<std::string> tapped;
+  alert->addAction(std::make_shared<UIAlertAction>("Retry", UIAlertAction::Style::cancel,
+                                                   [&](UIAlertAction& a) { tapped.push_back(*a.title()); }));
+  root->present(alert, true);
+  EXPECT_EQ(root->appearance(), UIViewController::Appearance::appeared);  // alerts do not cover
+  EXPECT_FALSE(alert->simulateTapAction("OK"));
+  EXPECT_TRUE(alert->simulateTapAction("Retry"));
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_TRUE(tapped.empty());
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(tapped, std::vector<std::string>{"Retry"});
+}
+
+TEST_F(UITest, ProgressHudsStackAndEachHideRemovesTheMostRecent) {
+  auto view = std::make_shared<UIView>(CGRect{0, 0, 300, 500});
+  EXPECT_FALSE(ProgressHUD::hide(*view, true));  // none shown: nothing happens
+  auto first = ProgressHUD::showAdded(view, true);
+  first->label()->setText("Loading");
+  auto second = ProgressHUD::showAdded(view, true);
+  second->label()->setText("Saving");
+  EXPECT_EQ(ProgressHUD::allHUDs(*view).size(), 2u);
+  EXPECT_EQ(ProgressHUD::hudFor(*view), second);
+  EXPECT_EQ(first->frame(), view->bounds());
+  EXPECT_TRUE(ProgressHUD::hide(*view, true));
+  EXPECT_EQ(ProgressHUD::hudFor(*view), first);
+  EXPECT_TRUE(ProgressHUD::hide(*view, false));
+  EXPECT_FALSE(ProgressHUD::hide(*view, false));
+  EXPECT_TRUE(view->subviews().empty());
+}
+
+TEST_F(UITest, KeyboardManagerIsOneSharedSwitch) {
+  KeyboardManager::shared().enable = true;
+  EXPECT_TRUE(KeyboardManager::shared().enable);
+  KeyboardManager::shared().enable = false;
+}
+
+class PasscodeScreen : public UIViewController {
+ public:
+  void viewDidLoad() override { ++loads; }
+  int loads = 0;
+};
+
+TEST_F(UITest, StoryboardAnswersNoneForUnknownScenesAndWrongClasses) {
+  UIStoryboard::registerScene("Main", "SetPasscodeViewController", [] { return std::make_shared<PasscodeScreen>(); });
+  UIStoryboard::registerScene("Main", "Plain", [] { return std::make_shared<UIViewController>(); });
+  EXPECT_EQ(UIStoryboard::named("Missing"), nullptr);
+  auto main = UIStoryboard::named("Main");
+  ASSERT_NE(main, nullptr);
+  auto screen = main->instantiateViewController<PasscodeScreen>("SetPasscodeViewController");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->loads, 0);  // the view loads when it is first shown
+  EXPECT_EQ(screen->storyboard()->name(), "Main");
+  show(screen);
+  EXPECT_EQ(screen->loads, 1);
+
+  logged.clear();
+  EXPECT_EQ(main->instantiateViewController("Nope"), nullptr);
+  EXPECT_TRUE(loggedLineContaining("no scene Nope"));
+  EXPECT_EQ(main->instantiateViewController<PasscodeScreen>("Plain"), nullptr);
+  EXPECT_TRUE(loggedLineContaining("not of the expected class"));
+}
+
+class Cell : public UIView {
+ public:
+  void awakeFromNib() override { awoken = true; }
+  bool awoken = false;
+};
+
+TEST_F(UITest, NibBuildsItsViewsAndWakesThem) {
+  UINib::registerNib("Cell", [](UIResponder*) {
+    auto cell = std::make_shared<Cell>();
+    cell->addSubview(std::make_shared<Cell>());
+    return cell;
+  });
+  auto cell = UINib::named("Cell")->instantiate<Cell>();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->awoken);
+  EXPECT_TRUE(std::static_pointer_cast<Cell>(cell->subviews()[0])->awoken);
+  EXPECT_EQ(UINib::named("Nope"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform

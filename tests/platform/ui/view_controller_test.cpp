@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "tests/platform/ui/ui_test.h"
+
+namespace platform {
+namespace {
+
+using Journal = std::shared_ptr<std::vector<std::string>>;
+
+class LifeCycleTest : public UITest {
+ protected:
+  Journal journal = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<RecordingController> make(const std::string& name) {
+    return std::make_shared<RecordingController>(name, journal);
+  }
+};
+
+TEST_F(LifeCycleTest, TransitionsCallTheLifeCycleInThePlatformsOrder) {
+  struct Case {
+    const char* name;
+    // Builds the screens and shows them; the journal is cleared before `act`.
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  std::shared_ptr<UINavigationController> nav;
+  std::shared_ptr<UITabBarController> tabs;
+  std::shared_ptr<RecordingController> a, b;
+  auto inNavigation = [&] {
+    a = make("A");
+    b = make("B");
+    nav = UINavigationController::withRoot(a);
+    show(nav);
+  };
+  auto presentedWith = [&](UIModalPresentationStyle style) {
+    a = make("A");
+    b = make("B");
+    show(a);
+    b->modalPresentationStyle = style;
+  };
+  const std::vector<std::pair<std::function<void()>, Case>> cases = {
+      {inNavigation,
+       {"push", [&] { nav->pushViewController(b, true); },
+        {"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear", "B.viewDidAppear"}}},
+      {[&] { inNavigation(); nav->pushViewController(b, false); },
+       {"pop", [&] { EXPECT_EQ(nav->popViewController(true), b); },
+        {"B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear"}}},
+      {[&] {
+         a = make("A");
+         b = make("B");
+         tabs = std::make_shared<UITabBarController>();
+         tabs->setViewControllers({a, b}, false);
+         show(tabs);
+       },
+       {"tab switch", [&] { tabs->setSelectedIndex(1); },
+        {"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear", "B.viewDidAppear"}}},
+      {[&] { presentedWith(UIModalPresentationStyle::fullScreen); },
+       {"present full screen", [&] { a->present(b, true); },
+        {"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "B.viewDidAppear", "A.viewDidDisappear"}}},
+      {[&] { presentedWith(UIModalPresentationStyle::fullScreen); a->present(b, false); },
+       {"dismiss full screen", [&] { b->dismiss(true); },
+        {"B.viewWillDisappear", "A.viewWillAppear", "A.viewDidAppear", "B.viewDidDisappear"}}},
+      {[&] { presentedWith(UIModalPresentationStyle::overFullScreen); },
+       {"present over full screen", [&] { a->present(b, true); },
+        {"B.viewDidLoad", "B.viewWillAppear", "B.viewDidAppear"}}},
+      {[&] { presentedWith(UIModalPresentationStyle::overFullScreen); a->present(b, false); },
+       {"dismiss over full screen", [&] { a->dismiss(true); },
+        {"B.viewWillDisappear", "B.viewDidDisappear"}}},
+      {[&] { presentedWith(UIModalPresentationStyle::pageSheet); },
+       {"present page sheet", [&] { a->present(b, true); },
+        {"B.viewDidLoad", "B.viewWillAppear", "B.viewDidAppear"}}},
+  };
+  for (const auto& [setUp, c] : cases) {
+    SCOPED_TRACE(c.name);
+    setUp();
+    journal->clear();
+    c.act();
+    EXPECT_EQ(*journal, c.expected);
+    window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+  }
+}
+
+TEST_F(LifeCycleTest, RootAppearsWhenTheWindowBecomesVisibleAndLoadsItsViewOnce) {
+  auto a = make("A");
+  window = std::make_shared<UIWindow>();
+  window->setRootViewController(a);
+  EXPECT_EQ(*journal, std::vector<std::string>{"A.viewDidLoad"});
+  window->makeKeyAndVisible();
+  window->makeKeyAndVisible();
+  EXPECT_EQ(*journal, (std::vector<std::string>{"A.viewDidLoad", "A.viewWillAppear", "A.viewDidAppear"}));
+  EXPECT_EQ(UIApplication::shared().keyWindow(), window);
+  EXPECT_EQ(a->view()->window(), window);
+}
+
+TEST_F(LifeCycleTest, PushOnANavigationControllerOffScreenOnlyChangesTheStack) {
+  auto a = make("A");
+  auto b = make("B");
+  auto nav = UINavigationController::withRoot(a);
+  nav->pushViewController(b, false);
+  EXPECT_TRUE(journal->empty());
+  show(nav);
+  // Only the top appears.
+  EXPECT_EQ(*journal, (std::vector<std::string>{"B.viewDidLoad", "B.viewWillAppear", "B.viewDidAppear"}));
+  EXPECT_EQ(b->navigationController(), nav);
+  EXPECT_FALSE(a->isViewLoaded());
+}
+
+class PresentationTest : public LifeCycleTest {};
+
+TEST_F(PresentationTest, DismissWithNothingPresentedStillCallsItsCompletion) {
+  auto a = make("A");
+  show(a);
+  int completions = 0;
+  a->dismiss(true, [&] { ++completions; });
+  EXPECT_EQ(completions, 0);  // on a later turn, as on the phone
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(PresentationTest, PresentingTwiceIsRefused) {
+  auto a = make("A");
+  auto first = make("first");
+  auto second = make("second");
+  show(a);
+  int completions = 0;
+  a->present(first, true, [&] { ++completions; });
+  a->present(second, true, [&] { ++completions; });
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(a->presentedViewController(), first);
+  EXPECT_FALSE(second->isViewLoaded());
+  EXPECT_TRUE(loggedLineContaining("Presentation refused"));
+  // The presented screen may present on top of itself.
+  first->present(second, false);
+  EXPECT_EQ(first->presentedViewController(), second);
+  EXPECT_EQ(second->presentingViewController(), first);
+}
+
+TEST_F(PresentationTest, ChildScreensPresentFromTheirOutermostContainerAndDismissThroughIt) {
+  auto a = make("A");
+  auto b = make("B");
+  auto nav = UINavigationController::withRoot(a);
+  show(nav);
+  a->present(b, false);
+  EXPECT_EQ(b->presentingViewController(), nav);
+  EXPECT_EQ(nav->presentedViewController(), b);
+  EXPECT_EQ(nav->visibleViewController(), b);
+  // A second presentation from another child of the same context is refused too.
+  auto c = make("C");
+  nav->topViewController()->present(c, false);
+  EXPECT_EQ(nav->presentedViewController(), b);
+
+  // Dismissing from inside a presented navigation controller dismisses that presentation.
+  auto inner = make("inner");
+  auto presentedNav = UINavigationController::withRoot(inner);
+  b->dismiss(false);
+  a->present(presentedNav, false);
+  inner->dismiss(false);
+  EXPECT_EQ(nav->presentedViewController(), nullptr);
+  EXPECT_EQ(presentedNav->viewIfLoaded()->window(), nullptr);
+}
+
+TEST_F(PresentationTest, FullScreenTakesThePresenterOffTheWindowUntilDismissal) {
+  auto a = make("A");
+  auto b = make("B");
+  show(a);
+  b->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+  a->present(b, false);
+  EXPECT_EQ(a->view()->window(), nullptr);
+  EXPECT_EQ(a->appearance(), UIViewController::Appearance::disappeared);
+  a->dismiss(false);
+  EXPECT_EQ(a->view()->window(), window);
+  EXPECT_EQ(b->view()->window(), nullptr);
+  EXPECT_EQ(a->appearance(), UIViewController::Appearance::appeared);
+}
+
+TEST_F(PresentationTest, PresentingFromAScreenOutsideAWindowIsRefused) {
+  auto a = make("A");
+  a->present(make("B"), false);
+  EXPECT_EQ(a->presentedViewController(), nullptr);
+  EXPECT_TRUE(loggedLineContaining("not in a window"));
+}
+
+class NavigationTest : public LifeCycleTest {};
+
+TEST_F(NavigationTest, PopsAndTheStack) {
+  auto a = make("A"), b = make("B"), c = make("C");
+  auto nav = UINavigationController::withRoot(a);
+  show(nav);
+  nav->pushViewController(b, false);
+  nav->pushViewController(c, false);
+  nav->pushViewController(b, false);  // already on the stack: refused
+  EXPECT_EQ(nav->viewControllers().size(), 3u);
+  journal->clear();
+  auto popped = nav->popToRootViewController(true);
+  EXPECT_EQ(popped, (std::vector<std::shared_ptr<UIViewController>>{b, c}));
+  // Only the visible screen disappears; B was already off screen.
+  EXPECT_EQ(*journal, (std::vector<std::string>{"C.viewWillDisappear", "A.viewWillAppear",
+                                                "C.viewDidDisappear", "A.viewDidAppear"}));
+  EXPECT_EQ(nav->popViewController(true), nullptr);
+  EXPECT_EQ(b->navigationController(), nullptr);
+  EXPECT_EQ(nav->topViewController(), a);
+  EXPECT_EQ(a->view()->superview(), nav->view());
+}
+
+class RecordingTabs : public UITabBarController, public UITabBarControllerDelegate {
+ public:
+  void tabBarDidSelectItem(UITabBar&, UITabBarItem& item) override { events.push_back("item " + *item.title); }
+  bool shouldSelect(UITabBarController&, UIViewController&) override { return allow; }
+  void didSelect(UITabBarController&, UIViewController& c) override { events.push_back("did " + *c.title()); }
+  std::vector<std::string> events;
+  bool allow = true;
+};
+
+TEST_F(NavigationTest, TabTapsAskTheDelegateAndSkipDisabledItems) {
+  auto home = make("Home"), data = make("Data"), more = make("More");
+  home->setTitle("Home");
+  data->setTitle("Data");
+  more->setTitle("More");
+  auto tabs = std::make_shared<RecordingTabs>();
+  tabs->delegate = tabs;
+  auto homeNav = UINavigationController::withRoot(home);
+  homeNav->setTitle("Home");
+  tabs->setViewControllers({homeNav, data, more}, false);
+  more->tabBarItem()->isEnabled = false;
+  // A tab bar controller inside a navigation controller, as the signed-in root is.
+  show(UINavigationController::withRoot(tabs));
+
+  tabs->setSelectedIndex(1);  // in code: no delegate
+  EXPECT_TRUE(tabs->events.empty());
+  tabs->simulateTapTab(2);
+  EXPECT_EQ(tabs->selectedIndex(), 1);
+  tabs->allow = false;
+  tabs->simulateTapTab(0);
+  EXPECT_EQ(tabs->selectedIndex(), 1);
+  tabs->allow = true;
+  tabs->simulateTapTab(0);
+  EXPECT_EQ(tabs->events, (std::vector<std::string>{"item Home", "did Home"}));
+  EXPECT_EQ(tabs->selectedViewController(), homeNav);
+  EXPECT_EQ(tabs->tabBar().selectedItem(), homeNav->tabBarItem());
+  EXPECT_EQ(home->tabBarController(), tabs);
+  EXPECT_EQ(home->appearance(), UIViewController::Appearance::appeared);
+  EXPECT_EQ(data->appearance(), UIViewController::Appearance::disappeared);
+
+  // Tapping the selected tab pops its navigation stack to the root.
+  homeNav->pushViewController(make("Detail"), false);
+  tabs->simulateTapTab(0);
+  EXPECT_EQ(homeNav->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform
