@@ -1,0 +1,95 @@
+#include "src/app/app_config.h"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/log.h"
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+struct Setting {
+  const char* name;
+  const char* variable;
+  std::string AppConfig::*member;
+};
+
+constexpr std::array settings = {
+    Setting{"apiBaseURL", "VELM_API_BASE_URL", &AppConfig::apiBaseURL},
+    Setting{"developmentBaseURL", "VELM_DEVELOPMENT_BASE_URL", &AppConfig::developmentBaseURL},
+    Setting{"studyAccessCode", "VELM_STUDY_ACCESS_CODE", &AppConfig::studyAccessCode},
+    Setting{"cipherEncryptionPassword", "VELM_CIPHER_ENCRYPTION_PASSWORD",
+            &AppConfig::cipherEncryptionPassword},
+    Setting{"cipherHmacPassword", "VELM_CIPHER_HMAC_PASSWORD", &AppConfig::cipherHmacPassword},
+};
+
+void applyFile(AppConfig& config, const std::filesystem::path& file) {
+  std::ifstream stream(file);
+  if (!stream) {
+    platform::Log::warning("Settings file " + file.string() + " cannot be read; using defaults");
+    return;
+  }
+  const auto values = nlohmann::json::parse(stream, nullptr, false);
+  if (!values.is_object()) {
+    platform::Log::warning("Settings file " + file.string() + " is not a JSON object; using defaults");
+    return;
+  }
+  for (const auto& setting : settings) {
+    const auto found = values.find(setting.name);
+    if (found == values.end()) continue;
+    if (found->is_string()) {
+      config.*setting.member = found->get<std::string>();
+    } else {
+      platform::Log::warning(std::string("Setting ") + setting.name + " is not a text; ignored");
+    }
+  }
+}
+
+std::map<std::string, std::string> processEnvironment() {
+  std::map<std::string, std::string> environment;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string line(*entry);
+    if (const auto equals = line.find('='); equals != std::string::npos) {
+      environment.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+  }
+  return environment;
+}
+
+std::optional<std::filesystem::path> settingsFile(const std::map<std::string, std::string>& environment) {
+  if (const auto named = environment.find("VELM_CONFIG_FILE"); named != environment.end()) {
+    return std::filesystem::path(named->second);
+  }
+  auto inDataFolder = platform::AppFolders::dataRoot() / "config.json";
+  if (std::filesystem::exists(inDataFolder)) return inDataFolder;
+  return std::nullopt;
+}
+
+}  // namespace
+
+AppConfig AppConfig::load(const std::optional<std::filesystem::path>& file,
+                          const std::map<std::string, std::string>& environment) {
+  AppConfig config;
+  if (file) applyFile(config, *file);
+  for (const auto& setting : settings) {
+    if (const auto found = environment.find(setting.variable); found != environment.end()) {
+      config.*setting.member = found->second;
+    }
+  }
+  return config;
+}
+
+AppConfig& AppConfig::shared() {
+  static AppConfig config = [] {
+    const auto environment = processEnvironment();
+    return load(settingsFile(environment), environment);
+  }();
+  return config;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The program's settings: values that were constants of the phone app but belong to a
+// deployment. Defaults are built in; a JSON settings file and then VELM_* environment variables
+// override them (see `load`).
+struct AppConfig {
+  // Both end in "/api/"; catalogue paths are joined to them.
+  std::string apiBaseURL = "https://api.velm-qir.org/api/";
+  std::string developmentBaseURL = "https://dev-api.velm-qir.org/api/";
+  // The one study access code every participant types once.
+  std::string studyAccessCode = "KTW5813";
+  // The payload cipher's two passwords. Stored values depend on them: never change the defaults.
+  std::string cipherEncryptionPassword = "qirvelmpayloadcipherk";
+  std::string cipherHmacPassword = "VelmQirSessionHmacSecret";
+
+  // The settings in force, loaded on first use from the process environment and the file named
+  // by VELM_CONFIG_FILE (or config.json in the data folder, when present). Tests assign fields.
+  static AppConfig& shared();
+
+  // The defaults, overridden by the file's members of the same names, then by the variables
+  // (VELM_API_BASE_URL, VELM_DEVELOPMENT_BASE_URL, VELM_STUDY_ACCESS_CODE,
+  // VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD). A file that cannot be read as
+  // a JSON object, or a member that is not a text, is reported and ignored.
+  static AppConfig load(const std::optional<std::filesystem::path>& file,
+                        const std::map<std::string, std::string>& environment);
+};
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "src/app/session_store.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+
+namespace app {
+namespace {
+
+// The order in which a reset removes the session's keys.
+constexpr std::array sessionKeys = {
+    SessionKey::emailID,          SessionKey::userName,         SessionKey::accessToken,
+    SessionKey::userVerified,     SessionKey::loggedIn,         SessionKey::imageURL,
+    SessionKey::imageName,        SessionKey::userId,           SessionKey::role,
+    SessionKey::isUserVerified,   SessionKey::studySelected,    SessionKey::questionID,
+    SessionKey::isNewUser,        SessionKey::nextSurveyID,     SessionKey::currentWeek,
+    SessionKey::pushEnabled,      SessionKey::studyInviteEnabled, SessionKey::emailEnabled,
+    SessionKey::photogrpahTaskId, SessionKey::headStatus,       SessionKey::truckStatus,
+    SessionKey::upperAppStatus,   SessionKey::lowerAppStatus,   SessionKey::optionalStatus,
+    SessionKey::selfEstimation,   SessionKey::closeUpQuesCount, SessionKey::affectedImg,
+    SessionKey::optionalLeftSide, SessionKey::optionalRightSide,
+};
+static_assert(sessionKeys.size() == 29);
+
+}  // namespace
+
+std::string SessionStore::accessToken() {
+  return platform::Keychain::standard().get(KeychainItem::accessToken).value_or("");
+}
+
+void SessionStore::setAccessToken(const std::string& token) {
+  platform::Keychain::standard().set(token, KeychainItem::accessToken);
+}
+
+void LogoutViewModel::clearUserSession() {
+  auto& defaults = platform::UserDefaults::standard();
+  for (const char* key : sessionKeys) {
+    defaults.removeObject(key);
+    if (std::string_view(key) == SessionKey::accessToken) platform::Keychain::standard().remove(KeychainItem::accessToken);
+  }
+  platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
+}
+
+bool isKeyPresentInUserDefaults(const std::string& key) {
+  return platform::UserDefaults::standard().object(key).has_value();
+}
+
+}  // namespace app

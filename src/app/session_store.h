@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Every key of the session store. Features name keys only through these constants.
+namespace SessionKey {
+inline constexpr const char* loggedIn = "loggedIn";
+inline constexpr const char* userName = "userName";
+inline constexpr const char* dateOfBirth = "dateOfBirth";
+inline constexpr const char* accessToken = "accessToken";
+inline constexpr const char* emailID = "emailID";
+inline constexpr const char* phone = "phone";
+inline constexpr const char* userVerified = "userVerified";
+inline constexpr const char* fireBaseToken = "fireBaseToken";
+inline constexpr const char* imageURL = "imageURL";
+inline constexpr const char* imageName = "imageName";
+inline constexpr const char* userId = "userId";
+inline constexpr const char* role = "role";
+inline constexpr const char* isUserVerified = "isUserVerified";
+inline constexpr const char* studySelected = "studySelected";
+inline constexpr const char* questionID = "questionID";
+inline constexpr const char* isNewUser = "isNewUser";
+inline constexpr const char* fcmToken = "fcmToken";
+inline constexpr const char* nextSurveyID = "nextSurveyID";
+inline constexpr const char* currentWeek = "currentWeek";
+inline constexpr const char* pushEnabled = "pushEnabled";
+inline constexpr const char* emailEnabled = "emailEnabled";
+inline constexpr const char* headStatus = "headStatus";
+inline constexpr const char* truckStatus = "truckStatus";
+inline constexpr const char* upperAppStatus = "upperAppStatus";
+inline constexpr const char* lowerAppStatus = "lowerAppStatus";
+inline constexpr const char* optionalStatus = "optionalStatus";
+inline constexpr const char* selfEstimation = "selfEstimation";
+inline constexpr const char* affectedImg = "affectedImg";
+inline constexpr const char* appleHealth = "AppleHealth";
+inline constexpr const char* esiScore = "esiScore";
+inline constexpr const char* brightness = "brightness";
+inline constexpr const char* quality = "quality";
+inline constexpr const char* sharpness = "sharpness";
+inline constexpr const char* isFrontCamera = "isFrontCamera";
+inline constexpr const char* isFlashOn = "isFlashOn";
+inline constexpr const char* studyInviteEnabled = "studyInviteEnabled";
+inline constexpr const char* photogrpahTaskId = "photogrpahTaskId";
+inline constexpr const char* closeUpQuesCount = "closeUpQuesCount";
+inline constexpr const char* optionalLeftSide = "optionalLeftSide";
+inline constexpr const char* optionalRightSide = "optionalRightSide";
+inline constexpr const char* userApprovalStatus = "userApprovalStatus";
+inline constexpr const char* healthConditions = "healthConditions";
+inline constexpr const char* isVelmPasscodeValid = "isVelmPasscodeValid";
+inline constexpr const char* showWaitingScreen = "showWaitingScreen";
+inline constexpr const char* cameraTimerValue = "cameraTimerValue";
+inline constexpr const char* closeUpReview = "CLOSEUP_REVIEW";
+inline constexpr const char* sideBarOpen = "SIDE_BAR_OPEN";
+}  // namespace SessionKey
+
+// The keychain items; their values are enciphered by the payload cipher, except the access
+// token, which the keychain itself protects.
+namespace KeychainItem {
+inline constexpr const char* appPasscode = "AppPasscode";
+inline constexpr const char* isHomeScreenVisited = "isHomeScreenVisited";
+inline constexpr const char* accessToken = "accessToken";
+}  // namespace KeychainItem
+
+// The back-end bearer token. It lives in the keychain, not in the preferences file.
+class SessionStore {
+ public:
+  // The empty text when none is stored.
+  static std::string accessToken();
+  static void setAccessToken(const std::string& token);
+};
+
+// Offers the session reset; every request router holds one.
+class LogoutViewModel {
+ public:
+  // Removes the session's keys in a fixed order, the access token among them, then the keychain
+  // item "isHomeScreenVisited". Settings that outlive a session (the access-code flag, the
+  // passcode, the health-sync choice, the push token...) stay.
+  void clearUserSession();
+};
+
+// True when the preferences store holds any value for the key, false and empty text included.
+bool isKeyPresentInUserDefaults(const std::string& key);
+
+}  // namespace app

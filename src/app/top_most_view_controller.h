@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/view_controller.h"
+
+namespace app {
+
+// The screen in front under `base`: a navigation controller's visible screen, a tab bar
+// controller's selected screen, then whatever those present, recursively.
+std::shared_ptr<platform::UIViewController> topMostViewController(
+    std::shared_ptr<platform::UIViewController> base);
+
+// `topMostViewController` of the key window's root; none without a key window.
+std::shared_ptr<platform::UIViewController> topMostViewControllerOfKeyWindow();
+
+}  // namespace app
