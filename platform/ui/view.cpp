@@ -251,6 +251,17 @@ void UIView::notifyTintChanged() {
   }
 }
 
+void UIView::setHidden(bool hidden) {
+  if (layer_->isHidden == hidden) return;
+  layer_->isHidden = hidden;
+  if (auto parent = superview()) parent->setNeedsLayout();
+}
+
+void UIView::invalidateIntrinsicContentSize() {
+  setNeedsLayout();
+  if (auto parent = superview()) parent->setNeedsLayout();
+}
+
 bool UIView::isHiddenInTree() const {
   for (const UIView* v = this; v != nullptr; v = v->superview_.lock().get()) {
     if (v->isHidden() || v->alpha() <= 0.01) return true;

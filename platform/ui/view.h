@@ -100,7 +100,8 @@ class UIView : public UIResponder {
   // Look.
   std::shared_ptr<CALayer> layer() const { return layer_; }
   bool isHidden() const { return layer_->isHidden; }
-  void setHidden(bool hidden) { layer_->isHidden = hidden; }
+  // Lays the superview out again: views that arrange their subviews give hidden ones no space.
+  void setHidden(bool hidden);
   CGFloat alpha() const { return layer_->opacity; }
   void setAlpha(CGFloat alpha) { layer_->opacity = static_cast<float>(alpha); }
   std::optional<UIColor> backgroundColor() const { return layer_->backgroundColor; }
@@ -120,6 +121,9 @@ class UIView : public UIResponder {
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
   // Hidden itself or under a hidden or fully transparent ancestor.
   bool isHiddenInTree() const;
+  // Custom drawing in the bounds, into UIGraphicsGetCurrentContext(); renderers call it.
+  virtual void draw(CGRect /*rect*/) {}
+  void setNeedsDisplay() { layer_->setNeedsDisplay(); }
 
   // Accessibility: tests and the console host find views by identifier.
   const std::optional<std::string>& accessibilityIdentifier() const { return accessibilityIdentifier_; }
@@ -138,7 +142,8 @@ class UIView : public UIResponder {
   void layoutIfNeeded();
   bool needsLayout() const { return needsLayout_; }
   virtual CGSize intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
-  void invalidateIntrinsicContentSize() { setNeedsLayout(); }
+  // Also lays the superview out again, since its arrangement may follow this view's size.
+  void invalidateIntrinsicContentSize();
   virtual CGSize sizeThatFits(CGSize size) const;
   void sizeToFit();
   std::uint32_t autoresizingMask() const { return autoresizingMask_; }

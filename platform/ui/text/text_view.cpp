@@ -1,0 +1,154 @@
+#include "platform/ui/text/text_view.h"
+
+#include <algorithm>
+
+#include "platform/ui/text/text_layout.h"
+
+namespace platform {
+
+namespace {
+// The platform pads each line on both sides inside the container.
+constexpr CGFloat kLinePadding = 5;
+}  // namespace
+
+UITextView::UITextView(CGRect frame) : UIScrollView(frame), font_(UIFont::systemFont(12)) {}
+
+void UITextView::setDelegate(std::weak_ptr<UITextViewDelegate> delegate) {
+  delegate_ = delegate;
+  if (auto d = delegate.lock()) {
+    UIScrollView::setDelegate(std::weak_ptr<UIScrollViewDelegate>(std::static_pointer_cast<UIScrollViewDelegate>(d)));
+  } else {
+    UIScrollView::setDelegate({});
+  }
+}
+
+void UITextView::setText(std::optional<std::string> text) {
+  text_ = std::move(text);
+  attributedText_ = text_ ? std::optional<NSAttributedString>(NSAttributedString(*text_)) : std::nullopt;
+  selection_ = {characterCount(text_.value_or("")), 0};
+  textDidChange();
+}
+
+void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
+  attributedText_ = std::move(text);
+  text_ = attributedText_ ? std::optional<std::string>(attributedText_->string()) : std::nullopt;
+  selection_ = {characterCount(text_.value_or("")), 0};
+  textDidChange();
+}
+
+void UITextView::setFont(UIFont font) {
+  font_ = std::move(font);
+  textDidChange();
+}
+
+void UITextView::setTextContainerInset(UIEdgeInsets inset) {
+  textContainerInset_ = inset;
+  textDidChange();
+}
+
+void UITextView::textDidChange() {
+  updateContentSize();
+  invalidateIntrinsicContentSize();
+}
+
+void UITextView::setSelectedRange(NSRange range) {
+  const std::size_t count = characterCount(text_.value_or(""));
+  range.location = std::min(range.location, count);
+  range.length = std::min(range.length, count - range.location);
+  if (range == selection_) return;
+  selection_ = range;
+  if (auto observer = delegate_.lock(); observer && editing_) observer->textViewDidChangeSelection(*this);
+}
+
+bool UITextView::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  auto self = sharedAs<UITextView>();
+  if (auto observer = delegate_.lock(); observer && !observer->textViewShouldBeginEditing(*this)) return false;
+  if (!takeFirstResponder()) return false;
+  editing_ = true;
+  selection_ = {characterCount(text_.value_or("")), 0};
+  if (auto observer = delegate_.lock()) observer->textViewDidBeginEditing(*this);
+  return true;
+}
+
+bool UITextView::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  auto self = sharedAs<UITextView>();
+  if (auto observer = delegate_.lock(); observer && !observer->textViewShouldEndEditing(*this)) return false;
+  dropFirstResponder();
+  editing_ = false;
+  if (auto observer = delegate_.lock()) observer->textViewDidEndEditing(*this);
+  return true;
+}
+
+void UITextView::replace(NSRange range, const std::string& replacement) {
+  if (!isEditable) return;
+  auto self = sharedAs<UITextView>();
+  if (auto observer = delegate_.lock(); observer && !observer->shouldChangeTextIn(*this, range, replacement)) {
+    return;
+  }
+  // Typing keeps the view's own font and colour; the attributed runs give way to plain text.
+  text_ = replacingCharacters(text_.value_or(""), range, replacement);
+  attributedText_ = NSAttributedString(*text_);
+  selection_ = {range.location + characterCount(replacement), 0};
+  textDidChange();
+  if (auto observer = delegate_.lock()) observer->textViewDidChangeSelection(*this);
+  if (auto observer = delegate_.lock()) observer->textViewDidChange(*this);
+}
+
+void UITextView::insertText(const std::string& text) { replace(selection_, text); }
+
+void UITextView::deleteBackward() {
+  if (selection_.length > 0) {
+    replace(selection_, "");
+  } else if (selection_.location > 0) {
+    replace({selection_.location - 1, 1}, "");
+  }
+}
+
+void UITextView::simulateTap() {
+  if (isUserInteractionEnabled() && !isHiddenInTree()) becomeFirstResponder();
+}
+
+void UITextView::simulateTyping(const std::string& text) {
+  if (!editing_) simulateTap();
+  if (!editing_) return;
+  // One keystroke per character: split at the starts of UTF-8 sequences.
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      insertText(text.substr(start, i - start));
+      start = i;
+    }
+  }
+}
+
+CGSize UITextView::textSize(CGFloat width) const {
+  // The first run's font, where it sets one, stands for the whole text.
+  UIFont font = font_;
+  if (attributedText_ && !attributedText_->runs().empty() && attributedText_->runs().front().attributes.font) {
+    font = *attributedText_->runs().front().attributes.font;
+  }
+  const UIEdgeInsets& inset = textContainerInset_;
+  const CGFloat wrapWidth = width > 0 ? std::max(1.0, width - inset.left - inset.right - 2 * kLinePadding) : 0;
+  const std::string shown = text_.value_or("");
+  CGSize size = measureText(shown, font, wrapWidth, 0);
+  // An empty view still holds the caret's line.
+  if (shown.empty()) size.height = font.lineHeight();
+  return {size.width + inset.left + inset.right + 2 * kLinePadding, size.height + inset.top + inset.bottom};
+}
+
+void UITextView::updateContentSize() {
+  const CGFloat width = bounds().width();
+  setContentSize({width, textSize(width).height});
+}
+
+CGSize UITextView::intrinsicContentSize() const {
+  if (isScrollEnabled) return {noIntrinsicMetric, noIntrinsicMetric};
+  return textSize(bounds().width());
+}
+
+CGSize UITextView::sizeThatFits(CGSize size) const { return textSize(size.width); }
+
+}  // namespace platform
