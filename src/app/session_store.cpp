@@ -26,8 +26,10 @@ static_assert(sessionKeys.size() == 29);
 
 }  // namespace
 
-std::string SessionStore::accessToken() {
-  return platform::Keychain::standard().get(KeychainItem::accessToken).value_or("");
+std::string SessionStore::accessToken() { return storedAccessToken().value_or(""); }
+
+std::optional<std::string> SessionStore::storedAccessToken() {
+  return platform::Keychain::standard().get(KeychainItem::accessToken);
 }
 
 void SessionStore::setAccessToken(const std::string& token) {

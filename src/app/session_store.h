@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -68,6 +69,8 @@ class SessionStore {
  public:
   // The empty text when none is stored.
   static std::string accessToken();
+  // None when no token is stored, which differs from a token stored as the empty text.
+  static std::optional<std::string> storedAccessToken();
   static void setAccessToken(const std::string& token);
 };
 

@@ -1,0 +1,57 @@
+#include "src/network/base_url.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace app {
+namespace {
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char expected, char c) { return std::tolower(static_cast<unsigned char>(c)) == expected; });
+}
+
+// Printable ASCII without the characters a URL never holds literally.
+bool isURLCharacter(unsigned char c) {
+  return c > 0x20 && c < 0x7F && std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+bool isPathCharacter(unsigned char c) {
+  return std::isalnum(c) || std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool isParsableBaseURL(std::string_view text) {
+  std::string_view rest;
+  if (startsWithIgnoringCase(text, "https://")) {
+    rest = text.substr(8);
+  } else if (startsWithIgnoringCase(text, "http://")) {
+    rest = text.substr(7);
+  } else {
+    return false;
+  }
+  const auto hostEnd = rest.find_first_of("/?#");
+  if (rest.substr(0, hostEnd).empty()) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return isURLCharacter(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+std::optional<std::string> urlByAppendingPathComponent(std::string_view baseURL, std::string_view path) {
+  if (!isParsableBaseURL(baseURL)) return std::nullopt;
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string url(baseURL);
+  if (url.back() != '/') url += '/';
+  for (const unsigned char c : path) {
+    if (isPathCharacter(c)) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 0x0F];
+    }
+  }
+  return url;
+}
+
+}  // namespace app
