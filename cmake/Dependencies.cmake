@@ -7,6 +7,7 @@ find_package(CURL REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(Freetype REQUIRED)
+pkg_check_modules(GRAPHICS REQUIRED IMPORTED_TARGET cairo-ft libjpeg libpng libgif)
 
 if(VELM_BUILD_TESTS OR VELM_BUILD_BENCHMARKS)
   find_package(GTest REQUIRED)

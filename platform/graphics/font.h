@@ -43,6 +43,9 @@ class UIFont {
   // One line of text: its width and the line height.
   CGSize sizeOf(std::string_view text) const { return {widthOf(text), lineHeight()}; }
 
+  // The opened face, for drawing.
+  const FontFace& face() const { return *face_; }
+
   bool operator==(const UIFont& other) const {
     return name_ == other.name_ && size_ == other.size_;
   }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
+#include <cairo-ft.h>
 
 #include "platform/foundation/log.h"
 
@@ -52,15 +53,42 @@ FontFace::FontFace(void* handle) : face_(handle) {
   familyName_ = face->family_name != nullptr ? face->family_name : "";
 }
 
-FontFace::~FontFace() {
+namespace {
+
+const cairo_user_data_key_t kFreeTypeFaceKey{};
+
+void closeFreeTypeFace(void* face) {
   std::lock_guard lock(library().mutex);
-  FT_Done_Face(static_cast<FT_Face>(face_));
+  FT_Done_Face(static_cast<FT_Face>(face));
 }
 
-double FontFace::advanceOf(std::u32string_view scalars) const {
+}  // namespace
+
+FontFace::~FontFace() {
+  // cairo may still hold the face in its caches; it closes the FreeType face when it lets go.
+  if (cairoFace_ != nullptr) {
+    cairo_font_face_destroy(static_cast<cairo_font_face_t*>(cairoFace_));
+    return;
+  }
+  closeFreeTypeFace(face_);
+}
+
+void* FontFace::cairoFace() const {
+  std::lock_guard lock(mutex_);
+  if (cairoFace_ == nullptr) {
+    auto* face = cairo_ft_font_face_create_for_ft_face(static_cast<FT_Face>(face_), FT_LOAD_NO_HINTING);
+    cairo_font_face_set_user_data(face, &kFreeTypeFaceKey, face_, closeFreeTypeFace);
+    cairoFace_ = face;
+  }
+  return cairoFace_;
+}
+
+FontFace::Line FontFace::layOut(std::u32string_view scalars) const {
   auto* face = static_cast<FT_Face>(face_);
   std::lock_guard lock(mutex_);
-  double total = 0;
+  Line line;
+  line.glyphs.reserve(scalars.size());
+  double& total = line.advance;
   unsigned previous = 0;
   for (char32_t scalar : scalars) {
     auto found = glyphs_.find(scalar);
@@ -77,10 +105,11 @@ double FontFace::advanceOf(std::u32string_view scalars) const {
         total += kerning.x;
       }
     }
+    line.glyphs.push_back({index, total});
     total += advance;
     previous = index;
   }
-  return total;
+  return line;
 }
 
 }  // namespace platform

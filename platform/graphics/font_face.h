@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -30,8 +31,20 @@ class FontFace {
 
   const Metrics& metrics() const { return metrics_; }
   const std::string& familyName() const { return familyName_; }
-  // Sum of the advances of the text's glyphs, with kerning where the face has it, in font units.
-  double advanceOf(std::u32string_view scalars) const;
+  struct PlacedGlyph {
+    unsigned index;
+    double x;  // from the start of the line, in font units
+  };
+  struct Line {
+    std::vector<PlacedGlyph> glyphs;
+    double advance = 0;
+  };
+  // The glyphs of one line, placed by their advances with kerning where the face has it.
+  Line layOut(std::u32string_view scalars) const;
+  // The advance of that line, in font units.
+  double advanceOf(std::u32string_view scalars) const { return layOut(scalars).advance; }
+  // The face as cairo draws it (a cairo_font_face_t), made on first use.
+  void* cairoFace() const;
 
  private:
   explicit FontFace(void* face);
@@ -41,6 +54,7 @@ class FontFace {
   std::string familyName_;
   mutable std::mutex mutex_;
   mutable std::map<char32_t, std::pair<unsigned, double>> glyphs_;  // glyph index, advance
+  mutable void* cairoFace_ = nullptr;
 };
 
 }  // namespace platform

@@ -4,43 +4,15 @@
 #include <iterator>
 
 #include "platform/foundation/log.h"
+#include "platform/graphics/context.h"
+#include "platform/graphics/image_context.h"
+#include "platform/graphics/image_source.h"
+#include "platform/graphics/jpeg_codec.h"
+#include "platform/graphics/png_codec.h"
 
 namespace platform {
 
 namespace {
-
-std::uint32_t bigEndian(const Data& d, std::size_t at, int bytes) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = (value << 8) | d[at + i];
-  return value;
-}
-
-// Pixel size from the header; none for an unknown format.
-std::optional<CGSize> pixelSizeOf(const Data& d) {
-  static const std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (d.size() >= 24 && std::equal(std::begin(png), std::end(png), d.begin())) {
-    return CGSize{static_cast<CGFloat>(bigEndian(d, 16, 4)), static_cast<CGFloat>(bigEndian(d, 20, 4))};
-  }
-  if (d.size() >= 10 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F') {
-    return CGSize{static_cast<CGFloat>(d[6] | (d[7] << 8)), static_cast<CGFloat>(d[8] | (d[9] << 8))};
-  }
-  if (d.size() >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
-    // Walk the segments to the first start-of-frame marker.
-    std::size_t at = 2;
-    while (at + 9 < d.size()) {
-      if (d[at] != 0xFF) return std::nullopt;
-      const std::uint8_t marker = d[at + 1];
-      const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                                marker != 0xC8 && marker != 0xCC;
-      if (startOfFrame) {
-        return CGSize{static_cast<CGFloat>(bigEndian(d, at + 7, 2)),
-                      static_cast<CGFloat>(bigEndian(d, at + 5, 2))};
-      }
-      at += 2 + bigEndian(d, at + 2, 2);
-    }
-  }
-  return std::nullopt;
-}
 
 std::optional<Data> readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -50,14 +22,40 @@ std::optional<Data> readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::shared_ptr<UIImage> UIImage::fromData(Data data, CGFloat scale) {
-  auto size = pixelSizeOf(data);
-  if (!size) return nullptr;
+std::shared_ptr<UIImage> UIImage::fromData(const Data& data, CGFloat scale) {
+  auto source = CGImageSource::create(data);
+  if (source == nullptr) return nullptr;
+  return withCGImage(source->image(0), scale, source->orientation());
+}
+
+std::shared_ptr<UIImage> UIImage::withCGImage(std::shared_ptr<const CGImage> bitmap, CGFloat scale,
+                                              Orientation orientation) {
+  if (bitmap == nullptr) return nullptr;
   std::shared_ptr<UIImage> image(new UIImage());
-  image->data_ = std::move(data);
-  image->pixelSize_ = *size;
-  image->scale_ = scale;
+  image->bitmap_ = std::move(bitmap);
+  image->scale_ = scale > 0 ? scale : 1;
+  image->orientation_ = orientation;
   return image;
+}
+
+CGSize UIImage::pixelSize() const {
+  return {static_cast<CGFloat>(bitmap_->width()), static_cast<CGFloat>(bitmap_->height())};
+}
+
+CGSize UIImage::size() const {
+  const CGSize pixels = pixelSize();
+  const CGSize shown = swapsWidthAndHeight(orientation_) ? CGSize{pixels.height, pixels.width} : pixels;
+  return {shown.width / scale_, shown.height / scale_};
+}
+
+Data UIImage::jpegData(CGFloat compressionQuality) const {
+  return encodeJpeg(*bitmap_, compressionQuality, orientation_);
+}
+
+Data UIImage::pngData() const { return encodePng(*bitmap_); }
+
+void UIImage::draw(const CGRect& rect) const {
+  if (CGContext* context = UIGraphicsGetCurrentContext()) context->draw(*bitmap_, rect, orientation_);
 }
 
 std::shared_ptr<UIImage> UIImage::fromFile(const std::filesystem::path& file) {
@@ -65,7 +63,7 @@ std::shared_ptr<UIImage> UIImage::fromFile(const std::filesystem::path& file) {
   if (!bytes) return nullptr;
   const std::string stem = file.stem().string();
   const CGFloat scale = stem.ends_with("@3x") ? 3 : stem.ends_with("@2x") ? 2 : 1;
-  return fromData(std::move(*bytes), scale);
+  return fromData(*bytes, scale);
 }
 
 std::shared_ptr<UIImage> UIImage::named(std::string_view name, const Bundle& bundle) {

@@ -10,31 +10,40 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/data.h"
 #include "platform/foundation/date.h"
+#include "platform/graphics/cg_image.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/image_orientation.h"
 
 namespace platform {
 
-// An image: its encoded bytes, its pixel size read from the PNG, JPEG or GIF header, and its
-// scale. Immutable and shared, as on the phone; the variants below make new images.
+// An image: a decoded bitmap, the orientation that turns it upright, and its scale. Immutable
+// and shared, as on the phone; the variants below make new images.
 class UIImage {
  public:
+  using Orientation = UIImageOrientation;
   enum class RenderingMode { automatic, alwaysOriginal, alwaysTemplate };
 
   // Looks in the bundle's resources for NAME, NAME@3x.png, NAME@2x.png, NAME.png, NAME.jpg,
   // NAME.jpeg and NAME.gif; none when nothing is found.
   static std::shared_ptr<UIImage> named(std::string_view name, const Bundle& bundle = Bundle::main());
-  // None for bytes that are not a PNG, JPEG or GIF.
-  static std::shared_ptr<UIImage> fromData(Data data, CGFloat scale = 1);
+  // Decodes PNG, JPEG (taking its EXIF orientation) or the first frame of a GIF; none for bytes
+  // that are not such an image.
+  static std::shared_ptr<UIImage> fromData(const Data& data, CGFloat scale = 1);
   static std::shared_ptr<UIImage> fromFile(const std::filesystem::path& file);
+  // None without a bitmap.
+  static std::shared_ptr<UIImage> withCGImage(std::shared_ptr<const CGImage> image, CGFloat scale = 1,
+                                              Orientation orientation = Orientation::up);
   // A sequence shown one after the other over `duration` seconds.
   static std::shared_ptr<UIImage> animatedImage(std::vector<std::shared_ptr<UIImage>> images,
                                                 TimeInterval duration);
 
-  // Size in points: pixels divided by the scale.
-  CGSize size() const { return {pixelSize_.width / scale_, pixelSize_.height / scale_}; }
-  CGSize pixelSize() const { return pixelSize_; }
+  // Size in points, as shown: the turned pixel size divided by the scale.
+  CGSize size() const;
+  // The stored bitmap's size, before turning.
+  CGSize pixelSize() const;
   CGFloat scale() const { return scale_; }
-  const Data& data() const { return data_; }
+  Orientation imageOrientation() const { return orientation_; }
+  const std::shared_ptr<const CGImage>& cgImage() const { return bitmap_; }
   // The name it was loaded by, if any.
   const std::optional<std::string>& name() const { return name_; }
   RenderingMode renderingMode() const { return renderingMode_; }
@@ -42,12 +51,21 @@ class UIImage {
   const std::vector<std::shared_ptr<UIImage>>& images() const { return images_; }
   TimeInterval duration() const { return duration_; }
 
+  // Quality 0...1; the orientation goes with the bytes as an EXIF tag.
+  Data jpegData(CGFloat compressionQuality) const;
+  // The stored pixels; PNG has no place for the orientation.
+  Data pngData() const;
+
+  // Into the current context, turned upright; nothing without one.
+  void draw(const CGRect& rect) const;
+  void draw(CGPoint point) const { draw(CGRect{point, size()}); }
+
  private:
   UIImage() = default;
 
-  Data data_;
-  CGSize pixelSize_;
+  std::shared_ptr<const CGImage> bitmap_;
   CGFloat scale_ = 1;
+  Orientation orientation_ = Orientation::up;
   std::optional<std::string> name_;
   RenderingMode renderingMode_ = RenderingMode::automatic;
   std::vector<std::shared_ptr<UIImage>> images_;

@@ -1,6 +1,8 @@
 #include "platform/graphics/path.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -66,6 +68,51 @@ void CGPath::addCurveTo(CGPoint end, CGPoint control1, CGPoint control2) {
 void CGPath::closeSubpath() { elements_.push_back({ElementType::close, {}}); }
 void CGPath::addPath(const CGPath& other) {
   elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end());
+}
+
+void CGPath::addRect(const CGRect& r) { addPath(rect(r)); }
+void CGPath::addEllipse(const CGRect& r) { addPath(ellipse(r)); }
+
+void CGPath::addArc(CGPoint center, CGFloat radius, CGFloat startAngle, CGFloat endAngle,
+                    bool clockwise) {
+  constexpr CGFloat kFullTurn = 2 * std::numbers::pi;
+  // Clockwise runs through increasing angles; a sweep beyond a full turn draws one full turn.
+  CGFloat sweep = endAngle - startAngle;
+  if (clockwise) {
+    if (sweep < 0) sweep = std::fmod(sweep, kFullTurn) + kFullTurn;
+  } else if (sweep > 0) {
+    sweep = std::fmod(sweep, kFullTurn) - kFullTurn;
+  }
+  sweep = std::clamp(sweep, -kFullTurn, kFullTurn);
+  auto at = [&](CGFloat angle) {
+    return CGPoint{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
+  };
+  const CGPoint start = at(startAngle);
+  if (elements_.empty() || elements_.back().type == ElementType::close) {
+    moveTo(start);
+  } else {
+    addLineTo(start);
+  }
+  // At most a quarter turn per cubic keeps the curve within a hair of the circle.
+  const int segments = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (kFullTurn / 4) - 1e-9)));
+  const CGFloat step = sweep / segments;
+  const CGFloat k = 4.0 / 3.0 * std::tan(step / 4) * radius;
+  CGFloat angle = startAngle;
+  for (int i = 0; i < segments; ++i) {
+    const CGFloat next = angle + step;
+    const CGPoint from = at(angle), to = at(next);
+    addCurveTo(to, {from.x - k * std::sin(angle), from.y + k * std::cos(angle)},
+               {to.x + k * std::sin(next), to.y - k * std::cos(next)});
+    angle = next;
+  }
+}
+
+CGPath CGPath::applying(const CGAffineTransform& transform) const {
+  CGPath result = *this;
+  for (Element& element : result.elements_) {
+    for (CGPoint& point : element.points) point = transform.apply(point);
+  }
+  return result;
 }
 
 CGPoint CGPath::currentPoint() const {

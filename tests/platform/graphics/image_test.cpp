@@ -1,22 +1,42 @@
 #include "platform/graphics/image.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
+#include "platform/graphics/image_source.h"
+#include "platform/graphics/jpeg_codec.h"
+#include "tests/platform/graphics/pixel_probe.h"
 #include "tests/support/app_test.h"
 
 namespace platform {
 namespace {
 
-// A PNG header is all the stand-in reads before decoding arrives.
-Data pngHeader(std::uint32_t width, std::uint32_t height) {
-  Data d = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (std::uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) d.push_back(static_cast<std::uint8_t>(v >> shift));
+using testing_support::pixelAt;
+using testing_support::Rgba;
+
+// A bitmap whose pixels are made by `colour(x, y)`.
+template <typename Colour>
+std::shared_ptr<const CGImage> bitmap(std::size_t width, std::size_t height, Colour colour) {
+  Data rgba(width * height * 4);
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const Rgba c = colour(x, y);
+      std::uint8_t* p = rgba.data() + (y * width + x) * 4;
+      p[0] = static_cast<std::uint8_t>(c.r);
+      p[1] = static_cast<std::uint8_t>(c.g);
+      p[2] = static_cast<std::uint8_t>(c.b);
+      p[3] = static_cast<std::uint8_t>(c.a);
+    }
   }
-  d.insert(d.end(), {8, 6, 0, 0, 0});
-  return d;
+  return CGImage::create(width, height, std::move(rgba), width * 4);
+}
+
+// 3 x 2 with six different colours: any turn or mirror shows.
+Rgba fixtureColour(std::size_t x, std::size_t y) {
+  return {static_cast<int>(40 + 70 * x), static_cast<int>(60 + 120 * y), static_cast<int>(20 * (x + 3 * y)), 255};
 }
 
 class UIImageTest : public testing_support::AppTest {
@@ -30,13 +50,16 @@ class UIImageTest : public testing_support::AppTest {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
+  static Data png(std::size_t width, std::size_t height) {
+    return UIImage::withCGImage(bitmap(width, height, fixtureColour))->pngData();
+  }
   std::filesystem::path resources_;
   Bundle bundle() const { return Bundle(resources_); }
 };
 
 TEST_F(UIImageTest, NamedImageTakesItsScaleFromTheFileName) {
-  write(resources_ / "images" / "home@2x.png", pngHeader(48, 40));
-  write(resources_ / "logo.png", pngHeader(10, 12));
+  write(resources_ / "images" / "home@2x.png", png(48, 40));
+  write(resources_ / "logo.png", png(10, 12));
   auto home = UIImage::named("home", bundle());
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(home->scale(), 2);
@@ -46,22 +69,206 @@ TEST_F(UIImageTest, NamedImageTakesItsScaleFromTheFileName) {
   EXPECT_EQ(UIImage::named("logo", bundle())->size(), (CGSize{10, 12}));
 }
 
-TEST_F(UIImageTest, MissingOrUnreadableImageGivesNone) {
+TEST_F(UIImageTest, BytesThatAreNotAnImageGiveNone) {
   write(resources_ / "broken.png", dataFromString("not an image"));
   EXPECT_EQ(UIImage::named("missing", bundle()), nullptr);
   EXPECT_EQ(UIImage::named("broken", bundle()), nullptr);
   EXPECT_EQ(UIImage::named("", bundle()), nullptr);
-  EXPECT_EQ(UIImage::fromData(dataFromString("GI")), nullptr);
+  Data truncatedPng = png(8, 8);
+  truncatedPng.resize(truncatedPng.size() / 2);
+  // Headers alone are not images.
+  const Data jpegHeader = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00,
+                           0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0xC8, 0x01, 0x2C, 0x03};
+  for (const Data& bytes : {Data{}, dataFromString("GI"), dataFromString("GIF89a garbage"),
+                            dataFromString("{\"json\": true}"), truncatedPng, jpegHeader}) {
+    EXPECT_EQ(UIImage::fromData(bytes), nullptr);
+    EXPECT_EQ(CGImageSource::create(bytes), nullptr);
+  }
 }
 
-TEST_F(UIImageTest, JpegAndGifSizesAreRead) {
-  // SOI, an APP0 segment to skip, then a baseline frame header of 300 x 200.
-  Data jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00,
-               0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0xC8, 0x01, 0x2C, 0x03};
-  ASSERT_NE(UIImage::fromData(jpeg), nullptr);
-  EXPECT_EQ(UIImage::fromData(jpeg)->size(), (CGSize{300, 200}));
-  Data gif = {'G', 'I', 'F', '8', '9', 'a', 0x40, 0x01, 0xF0, 0x00};
-  EXPECT_EQ(UIImage::fromData(gif, 2)->size(), (CGSize{160, 120}));
+TEST_F(UIImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
+  auto source = bitmap(5, 4, [](std::size_t x, std::size_t y) {
+    return Rgba{static_cast<int>(x * 50), static_cast<int>(y * 60), 7, static_cast<int>(255 - 40 * x)};
+  });
+  auto image = UIImage::fromData(UIImage::withCGImage(source)->pngData(), 2);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->pixelSize(), (CGSize{5, 4}));
+  EXPECT_EQ(image->size(), (CGSize{2.5, 2}));
+  EXPECT_EQ(image->cgImage()->bytesPerRow(), 20u);
+  EXPECT_EQ(CGImage::bitsPerPixel(), 32u);
+  for (std::size_t y = 0; y < 4; ++y) {
+    for (std::size_t x = 0; x < 5; ++x) {
+      EXPECT_EQ(pixelAt(*image, x, y), Rgba({int(x * 50), int(y * 60), 7, int(255 - 40 * x)}));
+    }
+  }
+}
+
+// Smooth shading with some edges, enough for quality to matter.
+std::shared_ptr<const CGImage> photoLike(std::size_t width, std::size_t height) {
+  return bitmap(width, height, [](std::size_t x, std::size_t y) {
+    return Rgba{static_cast<int>((x * 3 + y) % 256), static_cast<int>((y * 2) % 256),
+                (x / 16 + y / 16) % 2 ? 200 : 40, 255};
+  });
+}
+
+TEST_F(UIImageTest, JpegQualityShrinksTheBytesAndKeepsThePicture) {
+  auto image = UIImage::withCGImage(photoLike(128, 96));
+  const Data best = image->jpegData(1.0);
+  const Data worst = image->jpegData(0.0);
+  EXPECT_LT(worst.size() * 3, best.size());
+  std::vector<double> meanErrors;
+  for (const Data* bytes : {&best, &worst}) {
+    auto decoded = UIImage::fromData(*bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->pixelSize(), (CGSize{128, 96}));
+    double error = 0;
+    for (std::size_t y = 0; y < 96; ++y) {
+      for (std::size_t x = 0; x < 128; ++x) {
+        const Rgba a = pixelAt(*image, x, y), b = pixelAt(*decoded, x, y);
+        error += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      }
+    }
+    meanErrors.push_back(error / (128 * 96 * 3));
+  }
+  // Off by a few levels at best quality (chroma is still subsampled), visibly worse at the least.
+  EXPECT_LT(meanErrors[0], 6.0);
+  EXPECT_LT(meanErrors[1], 40.0);
+  EXPECT_GT(meanErrors[1], meanErrors[0] * 2);
+}
+
+TEST_F(UIImageTest, EveryOrientationRedrawsUpright) {
+  const std::size_t width = 3, height = 2;
+  struct Case {
+    UIImage::Orientation orientation;
+    int exif;
+  };
+  for (const Case c : {Case{UIImage::Orientation::up, 1}, Case{UIImage::Orientation::upMirrored, 2},
+                       Case{UIImage::Orientation::down, 3}, Case{UIImage::Orientation::downMirrored, 4},
+                       Case{UIImage::Orientation::leftMirrored, 5}, Case{UIImage::Orientation::right, 6},
+                       Case{UIImage::Orientation::rightMirrored, 7}, Case{UIImage::Orientation::left, 8}}) {
+    SCOPED_TRACE(c.exif);
+    EXPECT_EQ(exifTag(c.orientation), c.exif);
+    EXPECT_EQ(orientationFromExif(c.exif), c.orientation);
+    // Store the upright fixture as a camera would under this orientation: stored pixel (u, v)
+    // shows at the spot the orientation maps it to.
+    const bool swapped = swapsWidthAndHeight(c.orientation);
+    const std::size_t storedWidth = swapped ? height : width, storedHeight = swapped ? width : height;
+    const CGAffineTransform toShown = orientationTransform(
+        c.orientation, static_cast<CGFloat>(storedWidth), static_cast<CGFloat>(storedHeight),
+        {0, 0, static_cast<CGFloat>(width), static_cast<CGFloat>(height)});
+    auto stored = bitmap(storedWidth, storedHeight, [&](std::size_t u, std::size_t v) {
+      const CGPoint shown = toShown.apply(CGPoint{u + 0.5, v + 0.5});
+      return fixtureColour(static_cast<std::size_t>(shown.x), static_cast<std::size_t>(shown.y));
+    });
+    auto image = UIImage::withCGImage(stored, 2, c.orientation);
+    EXPECT_EQ(image->size(), (CGSize{1.5, 1}));
+
+    // The upright redraw: an image context of the image's size and scale, the image drawn in it.
+    UIGraphicsBeginImageContextWithOptions(image->size(), false, image->scale());
+    image->draw(CGRect{{0, 0}, image->size()});
+    auto upright = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ(upright->imageOrientation(), UIImage::Orientation::up);
+    EXPECT_EQ(upright->pixelSize(), (CGSize{3, 2}));
+    EXPECT_EQ(upright->scale(), 2);
+    for (std::size_t y = 0; y < height; ++y) {
+      for (std::size_t x = 0; x < width; ++x) EXPECT_EQ(pixelAt(*upright, x, y), fixtureColour(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(UIImageTest, JpegCarriesItsOrientationInExif) {
+  // Blocks of flat colour survive JPEG well enough to tell the corners apart.
+  auto stored = bitmap(32, 16, [](std::size_t x, std::size_t y) {
+    return x < 16 ? (y < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}) : Rgba{255, 255, 255, 255};
+  });
+  const Data bytes = UIImage::withCGImage(stored, 1, UIImage::Orientation::right)->jpegData(0.9);
+  auto image = UIImage::fromData(bytes);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->imageOrientation(), UIImage::Orientation::right);
+  EXPECT_EQ(image->pixelSize(), (CGSize{32, 16}));
+  EXPECT_EQ(image->size(), (CGSize{16, 32}));
+  // Turned a quarter clockwise, the stored top-left red block shows top-right.
+  auto upright = testing_support::drawImage(image->size(), 1, [&](CGContext& c) {
+    c.draw(*image->cgImage(), {0, 0, 16, 32}, image->imageOrientation());
+  });
+  EXPECT_TRUE(pixelAt(*upright, 12, 4).near({255, 0, 0, 255}, 30)) << pixelAt(*upright, 12, 4);
+  EXPECT_TRUE(pixelAt(*upright, 4, 4).near({0, 0, 255, 255}, 30)) << pixelAt(*upright, 4, 4);
+  EXPECT_TRUE(pixelAt(*upright, 8, 28).near({255, 255, 255, 255}, 30));
+  // An upright image writes no orientation.
+  EXPECT_EQ(UIImage::fromData(UIImage::withCGImage(stored)->jpegData(0.5))->imageOrientation(),
+            UIImage::Orientation::up);
+}
+
+// Writes a GIF with giflib: one frame per colour, each with its delay in hundredths.
+Data makeGif(const std::vector<Rgba>& colours, const std::vector<int>& delays) {
+  Data out;
+  auto writer = [](GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* sink = static_cast<Data*>(gif->UserData);
+    sink->insert(sink->end(), bytes, bytes + length);
+    return length;
+  };
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, writer, &error);
+  std::vector<GifColorType> palette(4);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    palette[i] = {static_cast<GifByteType>(colours[i].r), static_cast<GifByteType>(colours[i].g),
+                  static_cast<GifByteType>(colours[i].b)};
+  }
+  ColorMapObject* map = GifMakeMapObject(4, palette.data());
+  EGifSetGifVersion(gif, true);
+  EXPECT_EQ(EGifPutScreenDesc(gif, 4, 3, 2, 0, map), GIF_OK);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, delays[i], NO_TRANSPARENT_COLOR};
+    GifByteType extension[4];
+    const std::size_t length = EGifGCBToExtension(&control, extension);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
+    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, 4, 3, false, nullptr), GIF_OK);
+    std::vector<GifPixelType> row(4, static_cast<GifPixelType>(i));
+    for (int y = 0; y < 3; ++y) EGifPutLine(gif, row.data(), 4);
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
+}
+
+TEST_F(UIImageTest, GifFramesKeepTheirDelays) {
+  const Data gif = makeGif({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}, {10, 20, 0});
+  auto source = CGImageSource::create(gif);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->count(), 3u);
+  const Rgba expected[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto image = UIImage::withCGImage(source->image(i));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelSize(), (CGSize{4, 3}));
+    EXPECT_EQ(pixelAt(*image, 3, 2), expected[i]);
+  }
+  EXPECT_DOUBLE_EQ(*source->gifProperties(0)->unclampedDelayTime, 0.1);
+  EXPECT_DOUBLE_EQ(*source->gifProperties(1)->delayTime, 0.2);
+  // A zero delay is stored as it is and shown as a tenth of a second.
+  EXPECT_DOUBLE_EQ(*source->gifProperties(2)->unclampedDelayTime, 0);
+  EXPECT_DOUBLE_EQ(*source->gifProperties(2)->delayTime, 0.1);
+  EXPECT_EQ(source->image(3), nullptr);
+  EXPECT_FALSE(source->gifProperties(3));
+  // As a plain image a GIF shows its first frame.
+  EXPECT_EQ(pixelAt(*UIImage::fromData(gif), 0, 0), expected[0]);
+  // Other formats have one frame and no GIF properties.
+  auto png = CGImageSource::create(UIImage::withCGImage(source->image(0))->pngData());
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->count(), 1u);
+  EXPECT_FALSE(png->gifProperties(0));
+}
+
+TEST_F(UIImageTest, BitmapsRefuseSizesTheirBytesCannotHold) {
+  EXPECT_EQ(CGImage::create(0, 1, Data(4), 4), nullptr);
+  EXPECT_EQ(CGImage::create(2, 2, Data(15), 8), nullptr);
+  EXPECT_EQ(CGImage::create(2, 2, Data(16), 4), nullptr);
+  auto padded = CGImage::create(2, 2, Data(24), 12);
+  ASSERT_NE(padded, nullptr);
+  EXPECT_EQ(padded->bytesPerRow(), 12u);
+  EXPECT_EQ(UIImage::withCGImage(nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/foundation/date.h"
+#include "platform/graphics/affine_transform.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
+
+namespace platform {
+
+class CAAnimation;
+
+class CAAnimationDelegate {
+ public:
+  virtual ~CAAnimationDelegate() = default;
+  virtual void animationDidStart(CAAnimation& /*animation*/) {}
+  // `finished` is false when the animation was removed before its time was up.
+  virtual void animationDidStop(CAAnimation& /*animation*/, bool /*finished*/) {}
+};
+
+using CAAnimationValue = std::variant<double, CGPoint, CGSize, CGRect, UIColor, CGAffineTransform>;
+
+// Layer animations change nothing on the layer: the owner sets the end value itself, as on the
+// phone; the animation is recorded and finishes after its duration on the main loop's clock.
+class CAAnimation {
+ public:
+  virtual ~CAAnimation() = default;
+
+  TimeInterval duration = 0.25;
+  TimeInterval beginTime = 0;
+  float repeatCount = 0;
+  bool autoreverses = false;
+  bool isRemovedOnCompletion = true;
+  // The platform holds its animation delegate strongly.
+  std::shared_ptr<CAAnimationDelegate> delegate;
+};
+
+class CABasicAnimation : public CAAnimation {
+ public:
+  CABasicAnimation() = default;
+  explicit CABasicAnimation(std::string keyPath) : keyPath(std::move(keyPath)) {}
+
+  std::string keyPath;
+  std::optional<CAAnimationValue> fromValue;
+  std::optional<CAAnimationValue> toValue;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/graphics/png_codec.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace platform {
+
+bool looksLikePng(const Data& bytes) {
+  static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() >= 8 && std::equal(std::begin(signature), std::end(signature), bytes.begin());
+}
+
+std::shared_ptr<const CGImage> decodePng(const Data& bytes) {
+  if (!looksLikePng(bytes)) return nullptr;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
+  image.format = PNG_FORMAT_RGBA;
+  const std::size_t stride = PNG_IMAGE_ROW_STRIDE(image);
+  Data pixels(PNG_IMAGE_BUFFER_SIZE(image, stride));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(stride),
+                            nullptr) == 0) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  return CGImage::create(image.width, image.height, std::move(pixels), stride);
+}
+
+Data encodePng(const CGImage& source) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(source.width());
+  image.height = static_cast<png_uint_32>(source.height());
+  image.format = PNG_FORMAT_RGBA;
+  const auto stride = static_cast<png_int_32>(source.bytesPerRow());
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, source.data().data(), stride, nullptr) == 0) {
+    return {};
+  }
+  Data out(size);
+  if (png_image_write_to_memory(&image, out.data(), &size, 0, source.data().data(), stride, nullptr) == 0) {
+    return {};
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace platform

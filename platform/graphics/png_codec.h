@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/foundation/data.h"
+#include "platform/graphics/cg_image.h"
+
+namespace platform {
+
+bool looksLikePng(const Data& bytes);
+// None for bytes libpng cannot read.
+std::shared_ptr<const CGImage> decodePng(const Data& bytes);
+Data encodePng(const CGImage& image);
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "platform/ui/rendering/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/device.h"
+#include "platform/graphics/bezier_path.h"
+#include "platform/graphics/image.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text/text_field.h"
+#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/platform/ui/ui_test.h"
+
+namespace platform {
+namespace {
+
+using testing_support::kBlue;
+using testing_support::kRed;
+using testing_support::kWhite;
+using testing_support::pixelAt;
+using testing_support::Rgba;
+
+// A view that draws a red disc through draw(rect) and the current context.
+class DiscView : public UIView {
+ public:
+  using UIView::UIView;
+  CGRect drawnRect;
+  void draw(CGRect rect) override {
+    drawnRect = rect;
+    setFill(UIColor::red());
+    UIBezierPath::ovalIn(rect).fill();
+  }
+};
+
+class SnapshotTest : public UITest {
+ protected:
+  // Counts dark pixels (text ink) inside a rectangle given in points.
+  static int darkPixels(const UIImage& image, const CGRect& points, int below = 100) {
+    const CGFloat s = image.scale();
+    int count = 0;
+    for (auto y = static_cast<std::size_t>(points.minY() * s); y < points.maxY() * s; ++y) {
+      for (auto x = static_cast<std::size_t>(points.minX() * s); x < points.maxX() * s; ++x) {
+        const Rgba p = pixelAt(image, x, y);
+        if (p.r < below && p.g < below && p.b < below) ++count;
+      }
+    }
+    return count;
+  }
+  static Rgba at(const UIImage& image, CGFloat x, CGFloat y) {
+    return pixelAt(image, static_cast<std::size_t>(x * image.scale()), static_cast<std::size_t>(y * image.scale()));
+  }
+};
+
+TEST_F(SnapshotTest, LabelAndButtonShowWhereTheirFramesSay) {
+  auto label = std::make_shared<UILabel>(CGRect{20, 100, 200, 30});
+  label->setText("Hello participant");
+  window->addSubview(label);
+  auto button = std::make_shared<UIButton>();
+  button->setFrame({20, 200, 150, 44});
+  button->setBackgroundColor(UIColor::blue());
+  button->setTitle("Continue", UIControlStateNormal);
+  button->setTitleColor(UIColor::white(), UIControlStateNormal);
+  button->layer()->cornerRadius = 8;
+  window->addSubview(button);
+
+  const auto file = dataFolder() / "screen.png";
+  ASSERT_TRUE(renderSnapshot(*window, file));
+  auto image = UIImage::fromFile(file);
+  ASSERT_NE(image, nullptr);
+  const Device device = Device::current();
+  EXPECT_EQ(image->pixelSize(), (CGSize{device.screenWidth * device.screenScale,
+                                        device.screenHeight * device.screenScale}));
+  image = UIImage::withCGImage(image->cgImage(), device.screenScale);
+
+  // The label's text: ink inside its frame, none just below it.
+  EXPECT_GT(darkPixels(*image, {20, 100, 200, 30}), 200);
+  EXPECT_EQ(darkPixels(*image, {20, 132, 200, 60}), 0);
+  // Its first letter starts at the frame's left edge, the text ends well before its right.
+  EXPECT_GT(darkPixels(*image, {20, 100, 12, 30}), 10);
+  EXPECT_EQ(darkPixels(*image, {170, 100, 50, 30}), 0);
+  // The button: blue over its frame with rounded corners, its white title in the middle.
+  EXPECT_EQ(at(*image, 25, 222), kBlue);
+  EXPECT_EQ(at(*image, 165, 222), kBlue);
+  EXPECT_EQ(at(*image, 20.2, 200.2), kWhite);
+  EXPECT_EQ(at(*image, 10, 222), kWhite);
+  int titleInk = 0;
+  for (CGFloat x = 60; x < 130; x += 1.0 / 3) {
+    if (at(*image, x, 222).r > 200) ++titleInk;
+  }
+  EXPECT_GT(titleInk, 20);
+}
+
+TEST_F(SnapshotTest, CustomDrawingAlphaHiddenClippingAndScrolling) {
+  auto disc = std::make_shared<DiscView>(CGRect{10, 10, 40, 40});
+  disc->setBackgroundColor(UIColor::blue());
+  window->addSubview(disc);
+  auto faded = std::make_shared<UIView>(CGRect{100, 10, 40, 40});
+  faded->setBackgroundColor(UIColor::black());
+  faded->setAlpha(0.5);
+  window->addSubview(faded);
+  auto hidden = std::make_shared<UIView>(CGRect{200, 10, 40, 40});
+  hidden->setBackgroundColor(UIColor::red());
+  hidden->setHidden(true);
+  window->addSubview(hidden);
+  // Scrolled 50 points down, the scroll view shows the second red band at its top.
+  auto scroll = std::make_shared<UIScrollView>(CGRect{10, 100, 100, 50});
+  scroll->setClipsToBounds(true);
+  auto band = std::make_shared<UIView>(CGRect{0, 50, 100, 50});
+  band->setBackgroundColor(UIColor::red());
+  scroll->addSubview(band);
+  scroll->setContentOffset({0, 50});
+  window->addSubview(scroll);
+  auto field = std::make_shared<UITextField>(CGRect{10, 200, 200, 34});
+  field->setPlaceholder("Email");
+  field->borderStyle = UITextBorderStyle::roundedRect;
+  window->addSubview(field);
+  auto photo = std::make_shared<UIImageView>(CGRect{250, 200, 20, 20});
+  photo->setImage(testing_support::drawImage({4, 4}, 1, [](CGContext& c) {
+    c.setFillColor(UIColor::red());
+    c.fill({0, 0, 4, 4});
+  }));
+  window->addSubview(photo);
+
+  auto image = snapshotImage(*window);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(disc->drawnRect, (CGRect{0, 0, 40, 40}));
+  EXPECT_EQ(at(*image, 30, 30), kRed);    // the disc over the view's background
+  EXPECT_EQ(at(*image, 11, 11), kBlue);   // the corner the disc leaves
+  EXPECT_TRUE(at(*image, 120, 30).near({128, 128, 128, 255}, 2)) << at(*image, 120, 30);
+  EXPECT_EQ(at(*image, 220, 30), kWhite);
+  EXPECT_EQ(at(*image, 50, 110), kRed);
+  EXPECT_EQ(at(*image, 50, 160), kWhite);  // the band does not spill below the scroll view
+  EXPECT_GT(darkPixels(*image, {10, 200, 100, 34}, 220), 10);  // grey placeholder text
+  EXPECT_EQ(at(*image, 260, 210), kRed);
+
+  // A view's own snapshot starts at its origin.
+  auto own = snapshotImage(*disc);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->size(), (CGSize{40, 40}));
+  EXPECT_EQ(at(*own, 20, 20), kRed);
+  EXPECT_EQ(snapshotImage(*std::make_shared<UIView>()), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
