@@ -1,7 +1,5 @@
-#include "platform/foundation/log.h"
+#include "platform/ui/hosts/application_main.h"
 
-// The app's screens are not registered yet, so there is nothing to show: say so and stop.
-int main() {
-  platform::Log::error("velm-qir: no scene is registered; the app has no screens yet");
-  return 1;
-}
+// The app's delegate comes with its first screens; until then the launch finds no scene and the
+// host says so.
+int main(int argc, char** argv) { return platform::UIApplicationMain(argc, argv, nullptr); }

@@ -1,0 +1,322 @@
+#include "platform/ui/driver/screen_driver.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/graphics/utf8.h"
+#include "platform/ui/application.h"
+#include "platform/ui/collections/collection_view.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/driver/class_name.h"
+#include "platform/ui/gestures/gesture_recognizer.h"
+#include "platform/ui/tables/table_view.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/text/text_view.h"
+
+namespace platform {
+
+namespace {
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string describeQuery(std::string_view query) {
+  if (query.starts_with('#')) return "with identifier " + inQuotes(query.substr(1));
+  return "showing " + inQuotes(query);
+}
+
+bool matches(const UIView& view, std::string_view query) {
+  if (query.starts_with('#')) return view.accessibilityIdentifier() == query.substr(1);
+  return view.displayedText() == query || view.accessibilityLabel() == query;
+}
+
+template <class Container>
+std::shared_ptr<Container> ancestorOfType(const UIView& view) {
+  for (auto up = view.superview(); up; up = up->superview()) {
+    if (auto typed = std::dynamic_pointer_cast<Container>(up)) return typed;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<UIWindow> ScreenDriver::window() const { return UIApplication::shared().keyWindow(); }
+
+std::shared_ptr<UIViewController> ScreenDriver::descendToVisible(std::shared_ptr<UIViewController> controller) {
+  while (controller) {
+    if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(controller)) {
+      auto top = navigation->topViewController();
+      if (!top) break;
+      controller = top;
+    } else if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(controller)) {
+      auto selected = tabs->selectedViewController();
+      if (!selected) break;
+      controller = selected;
+    } else {
+      break;
+    }
+  }
+  return controller;
+}
+
+std::vector<std::shared_ptr<UIViewController>> ScreenDriver::presentationLayers() const {
+  std::vector<std::shared_ptr<UIViewController>> layers;
+  auto key = window();
+  for (auto layer = key ? key->rootViewController() : nullptr; layer;) {
+    layers.push_back(layer);
+    // A presentation may come from any controller on the way down; asking the deepest one
+    // finds it, since the question goes up through the parents.
+    auto next = descendToVisible(layer)->presentedViewController();
+    if (next == nullptr || std::find(layers.begin(), layers.end(), next) != layers.end()) break;
+    layer = next;
+  }
+  return layers;
+}
+
+std::shared_ptr<UIAlertController> ScreenDriver::currentAlert() const {
+  auto layers = presentationLayers();
+  return layers.empty() ? nullptr : std::dynamic_pointer_cast<UIAlertController>(layers.back());
+}
+
+std::shared_ptr<UIViewController> ScreenDriver::visibleController() const {
+  auto layers = presentationLayers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (!std::dynamic_pointer_cast<UIAlertController>(*it)) return descendToVisible(*it);
+  }
+  return nullptr;
+}
+
+DriverResult<AlertContent> ScreenDriver::alert() const {
+  auto shown = currentAlert();
+  if (!shown) return DriverError{"No alert is showing"};
+  AlertContent content{shown->title(), shown->message(), {},
+                       shown->preferredStyle() == UIAlertController::Style::actionSheet};
+  for (const auto& action : shown->actions()) content.buttons.push_back(action->title().value_or(""));
+  return content;
+}
+
+std::shared_ptr<UINavigationController> ScreenDriver::frontNavigationController() const {
+  for (auto c = visibleController(); c; c = c->parent()) {
+    if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(c)) return navigation;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UITabBarController> ScreenDriver::frontTabBarController() const {
+  for (auto c = visibleController(); c; c = c->parent()) {
+    if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(c)) return tabs;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ScreenDriver::navigationStack() const {
+  std::vector<std::string> names;
+  if (auto navigation = frontNavigationController()) {
+    for (const auto& controller : navigation->viewControllers()) names.push_back(className(*controller));
+  }
+  return names;
+}
+
+bool ScreenDriver::isVisible(const UIView& view) const {
+  auto key = window();
+  return key && view.window() == key && !key->isHidden() && !view.isHiddenInTree() && view.alpha() > 0;
+}
+
+std::vector<std::string> ScreenDriver::visibleTexts() const {
+  std::vector<std::string> texts;
+  std::function<void(const std::shared_ptr<UIView>&)> collect = [&](const std::shared_ptr<UIView>& view) {
+    if (!isVisible(*view)) return;
+    if (auto text = view->displayedText(); text && !text->empty()) texts.push_back(*text);
+    // A button's title label repeats its title.
+    if (std::dynamic_pointer_cast<UIControl>(view)) return;
+    for (const auto& subview : view->subviews()) collect(subview);
+  };
+  for (const auto& layer : presentationLayers()) {
+    if (auto shown = std::dynamic_pointer_cast<UIAlertController>(layer)) {
+      for (const auto& text : {shown->title(), shown->message()}) {
+        if (text && !text->empty()) texts.push_back(*text);
+      }
+      for (const auto& action : shown->actions()) {
+        if (action->title()) texts.push_back(*action->title());
+      }
+    }
+    if (auto view = layer->viewIfLoaded()) collect(view);
+  }
+  return texts;
+}
+
+std::optional<ScreenDriver::Match> ScreenDriver::searchTree(const std::shared_ptr<UIView>& view,
+                                                            std::string_view query) const {
+  if (!isVisible(*view)) return std::nullopt;
+  if (matches(*view, query)) return Match{view, std::nullopt};
+  if (auto segments = std::dynamic_pointer_cast<UISegmentedControl>(view); segments && !query.starts_with('#')) {
+    for (int i = 0; i < segments->numberOfSegments(); ++i) {
+      if (segments->titleForSegment(i) == query) return Match{view, i};
+    }
+  }
+  // Later subviews lie in front of earlier ones.
+  const auto& subviews = view->subviews();
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+    if (auto found = searchTree(*it, query)) return found;
+  }
+  return std::nullopt;
+}
+
+DriverResult<ScreenDriver::Match> ScreenDriver::locate(std::string_view query) const {
+  if (query.empty() || query == "#") return DriverError{"Nothing to look for: the query is empty"};
+  auto layers = presentationLayers();
+  if (layers.empty()) return DriverError{"Nothing is on screen: there is no key window with a root screen"};
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (auto view = (*it)->viewIfLoaded()) {
+      if (auto found = searchTree(view, query)) return *found;
+    }
+    if (std::dynamic_pointer_cast<UIAlertController>(*it)) break;
+  }
+  std::string message = "No visible view " + describeQuery(query);
+  if (auto shown = currentAlert()) message += " (an alert " + inQuotes(shown->title().value_or("")) + " is showing)";
+  return DriverError{message};
+}
+
+DriverResult<std::shared_ptr<UIView>> ScreenDriver::find(std::string_view query) const {
+  auto found = locate(query);
+  if (!found) return DriverError{found.error()};
+  return found->view;
+}
+
+DriverStatus ScreenDriver::tap(std::string_view query) {
+  auto found = locate(query);
+  if (found) return tapView(*found);
+  if (!currentAlert() && !query.starts_with('#')) {
+    if (auto tapped = tapBarItem(query)) return *tapped;
+  }
+  return DriverError{found.error()};
+}
+
+DriverStatus ScreenDriver::tapView(const Match& match) {
+  const std::string name = className(*match.view);
+  if (match.segment) {
+    auto segments = std::static_pointer_cast<UISegmentedControl>(match.view);
+    if (!segments->acceptsTouches() || !segments->isEnabledForSegment(*match.segment)) {
+      return DriverError{"The segment " + inQuotes(*segments->titleForSegment(*match.segment)) + " is disabled"};
+    }
+    segments->simulateSelectSegment(*match.segment);
+    return driverDone();
+  }
+  // The touch goes to the nearest view that handles it, as a hit test would deliver it.
+  for (auto view = match.view; view; view = view->superview()) {
+    if (auto control = std::dynamic_pointer_cast<UIControl>(view)) {
+      if (!control->acceptsTouches()) return DriverError{"The " + className(*control) + " is disabled"};
+      control->simulateTap();
+      return driverDone();
+    }
+    if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
+      textView->simulateTap();
+      return driverDone();
+    }
+    if (auto cell = std::dynamic_pointer_cast<UITableViewCell>(view)) {
+      auto table = ancestorOfType<UITableView>(*cell);
+      auto row = table ? table->indexPathFor(*cell) : std::nullopt;
+      if (!row) return DriverError{"The cell is not a row of a table"};
+      if (!table->allowsSelection) return DriverError{"The table does not allow selection"};
+      table->simulateTapRow(*row);
+      return driverDone();
+    }
+    if (auto cell = std::dynamic_pointer_cast<UICollectionViewCell>(view)) {
+      auto collection = ancestorOfType<UICollectionView>(*cell);
+      auto item = collection ? collection->indexPathFor(*cell) : std::nullopt;
+      if (!item) return DriverError{"The cell is not an item of a collection"};
+      collection->simulateSelectItem(*item);
+      return driverDone();
+    }
+    for (const auto& recognizer : view->gestureRecognizers()) {
+      auto tapRecognizer = std::dynamic_pointer_cast<UITapGestureRecognizer>(recognizer);
+      if (tapRecognizer && tapRecognizer->isEnabled) {
+        tapRecognizer->simulateTap();
+        return driverDone();
+      }
+    }
+  }
+  return DriverError{"The " + name + " does not respond to a tap"};
+}
+
+std::optional<DriverStatus> ScreenDriver::tapBarItem(std::string_view title) {
+  if (auto navigation = frontNavigationController(); navigation && !navigation->isNavigationBarHidden()) {
+    if (auto top = navigation->topViewController()) {
+      auto& item = top->navigationItem();
+      for (const auto* items : {&item.leftBarButtonItems, &item.rightBarButtonItems}) {
+        for (const auto& button : *items) {
+          if (button->title != title) continue;
+          if (!button->isEnabled) return DriverError{"The bar button " + inQuotes(title) + " is disabled"};
+          button->simulateTap();
+          return driverDone();
+        }
+      }
+    }
+  }
+  if (auto tabs = frontTabBarController(); tabs && !tabs->tabBar().isHidden()) {
+    const auto& items = tabs->tabBar().items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i]->title != title) continue;
+      if (!items[i]->isEnabled) return DriverError{"The tab " + inQuotes(title) + " is disabled"};
+      tabs->simulateTapTab(static_cast<int>(i));
+      return driverDone();
+    }
+  }
+  return std::nullopt;
+}
+
+DriverStatus ScreenDriver::type(std::string_view query, std::string_view text) {
+  auto found = locate(query);
+  if (!found) return DriverError{found.error()};
+  if (auto field = std::dynamic_pointer_cast<UITextField>(found->view)) {
+    if (!field->acceptsTouches()) return DriverError{"The text field " + describeQuery(query) + " is disabled"};
+    field->simulateTap();
+    if (!field->isFirstResponder()) {
+      return DriverError{"The text field " + describeQuery(query) + " did not begin editing"};
+    }
+    // One key at a time, so the delegate sees each change as a keyboard would send it.
+    for (char32_t key : decodeUtf8(text)) field->insertText(encodeUtf8(std::u32string(1, key)));
+    return driverDone();
+  }
+  if (auto textView = std::dynamic_pointer_cast<UITextView>(found->view)) {
+    if (!textView->isEditable) return DriverError{"The text view " + describeQuery(query) + " is not editable"};
+    textView->simulateTyping(std::string(text));
+    return driverDone();
+  }
+  return DriverError{"The view " + describeQuery(query) + " is a " + className(*found->view) +
+                     ", not a text field"};
+}
+
+DriverStatus ScreenDriver::tapAlertButton(std::string_view title) {
+  auto shown = currentAlert();
+  if (!shown) return DriverError{"No alert is showing"};
+  if (!shown->simulateTapAction(title)) {
+    std::string buttons;
+    for (const auto& action : shown->actions()) {
+      if (!buttons.empty()) buttons += ", ";
+      buttons += inQuotes(action->title().value_or(""));
+    }
+    return DriverError{"The alert has no enabled button " + inQuotes(title) + " (buttons: " + buttons + ")"};
+  }
+  // The handler runs once the dismissal completes, on a later turn of the main loop.
+  RunLoop::main().runUntilIdle();
+  return driverDone();
+}
+
+DriverStatus ScreenDriver::goBack() {
+  if (auto shown = currentAlert()) {
+    return DriverError{"An alert " + inQuotes(shown->title().value_or("")) + " is showing; answer it first"};
+  }
+  auto navigation = frontNavigationController();
+  if (!navigation || navigation->viewControllers().size() < 2 || navigation->isNavigationBarHidden() ||
+      navigation->topViewController()->navigationItem().hidesBackButton) {
+    return DriverError{"There is no back button on this screen"};
+  }
+  navigation->popViewController(true);
+  return driverDone();
+}
+
+}  // namespace platform

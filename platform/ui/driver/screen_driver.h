@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/driver/driver_result.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
+
+namespace platform {
+
+class UINavigationController;
+class UITabBarController;
+
+// What an alert or action sheet shows.
+struct AlertContent {
+  std::optional<std::string> title;
+  std::optional<std::string> message;
+  std::vector<std::string> buttons;
+  bool isActionSheet = false;
+};
+
+// Drives the key window as a participant would: reads what is on screen and taps, types and
+// answers alerts. A query "#name" means the view whose accessibility identifier is "name"; any
+// other query means the view that shows that text. Only what a participant can see counts:
+// views in the window, not hidden, not transparent, front-most presentation first; an alert
+// lets nothing beneath it be touched.
+class ScreenDriver {
+ public:
+  std::shared_ptr<UIWindow> window() const;
+  // The root and what is presented on it, back to front; empty without a key window or root.
+  std::vector<std::shared_ptr<UIViewController>> presentationLayers() const;
+  // The front-most screen that is not an alert, down through the top of a navigation stack and
+  // the selected tab.
+  std::shared_ptr<UIViewController> visibleController() const;
+  std::shared_ptr<UIAlertController> currentAlert() const;
+  DriverResult<AlertContent> alert() const;
+  // Class names of the front-most navigation stack, root first; empty without one.
+  std::vector<std::string> navigationStack() const;
+  // The texts on screen, back to front, each view's in tree order.
+  std::vector<std::string> visibleTexts() const;
+
+  DriverResult<std::shared_ptr<UIView>> find(std::string_view query) const;
+  template <class T>
+  DriverResult<std::shared_ptr<T>> find(std::string_view query) const;
+
+  // Taps a button, switch, segment (by its title), row or item, field, gesture-bearing view,
+  // navigation bar button or tab.
+  DriverStatus tap(std::string_view query);
+  // Focuses the field or text view and types `text` one character at a time.
+  DriverStatus type(std::string_view query, std::string_view text);
+  // Taps the alert's button with that title; its handler has run when this returns.
+  DriverStatus tapAlertButton(std::string_view title);
+  // The navigation bar's back button of the front-most navigation stack.
+  DriverStatus goBack();
+
+  // Whether a participant could see the view: in the key window, not hidden, not transparent.
+  bool isVisible(const UIView& view) const;
+  // The screen `controller` shows: followed down through the top of a navigation stack and the
+  // selected tab.
+  static std::shared_ptr<UIViewController> descendToVisible(std::shared_ptr<UIViewController> controller);
+
+ private:
+  struct Match {
+    std::shared_ptr<UIView> view;
+    // Set when the query named one segment of a segmented control.
+    std::optional<int> segment;
+  };
+  DriverResult<Match> locate(std::string_view query) const;
+  std::optional<Match> searchTree(const std::shared_ptr<UIView>& view, std::string_view query) const;
+  std::shared_ptr<UINavigationController> frontNavigationController() const;
+  std::shared_ptr<UITabBarController> frontTabBarController() const;
+  DriverStatus tapView(const Match& match);
+  std::optional<DriverStatus> tapBarItem(std::string_view title);
+};
+
+template <class T>
+DriverResult<std::shared_ptr<T>> ScreenDriver::find(std::string_view query) const {
+  auto found = find(query);
+  if (!found) return DriverError{found.error()};
+  if (auto typed = std::dynamic_pointer_cast<T>(*found)) return typed;
+  return DriverError{"\"" + std::string(query) + "\" is not the kind of view asked for"};
+}
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/ui/driver/screen_outline.h"
+
+#include <map>
+#include <sstream>
+
+#include "platform/ui/collections/collection_view.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/controls/switch.h"
+#include "platform/ui/driver/class_name.h"
+#include "platform/ui/tables/table_view.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/text/text_view.h"
+
+namespace platform {
+
+namespace {
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+class OutlineWriter {
+ public:
+  explicit OutlineWriter(const ScreenDriver& driver) : driver_(driver) {}
+
+  std::string write() {
+    auto layers = driver_.presentationLayers();
+    if (layers.empty()) return "(nothing on screen)\n";
+    for (const auto& layer : layers) {
+      if (auto alert = std::dynamic_pointer_cast<UIAlertController>(layer)) {
+        writeAlert(*alert);
+      } else if (auto view = layer->viewIfLoaded(); view && driver_.isVisible(*view)) {
+        noteControllers(layer);
+        writeView(view, 0);
+      }
+    }
+    return out_.str();
+  }
+
+ private:
+  void noteControllers(const std::shared_ptr<UIViewController>& controller) {
+    if (auto view = controller->viewIfLoaded()) controllers_[view.get()] = controller;
+    for (const auto& child : controller->children()) noteControllers(child);
+  }
+
+  void line(int depth, const std::string& text) { out_ << std::string(2 * depth, ' ') << text << '\n'; }
+
+  void writeAlert(const UIAlertController& alert) {
+    std::string heading = alert.preferredStyle() == UIAlertController::Style::alert ? "Alert" : "Action sheet";
+    if (alert.title()) heading += " " + inQuotes(*alert.title());
+    if (alert.message()) heading += ": " + inQuotes(*alert.message());
+    line(0, heading);
+    for (const auto& field : alert.textFields()) writeView(field, 1);
+    std::string buttons;
+    for (const auto& action : alert.actions()) {
+      if (!buttons.empty()) buttons += ' ';
+      buttons += "[" + action->title().value_or("") + "]";
+      if (!action->isEnabled) buttons += "(disabled)";
+    }
+    if (!buttons.empty()) line(1, buttons);
+  }
+
+  std::string controllerHeading(UIViewController& controller) {
+    std::string heading = className(controller);
+    if (auto navigation = dynamic_cast<UINavigationController*>(&controller)) {
+      heading += " [";
+      for (const auto& screen : navigation->viewControllers()) {
+        if (screen != navigation->viewControllers().front()) heading += " > ";
+        heading += className(*screen);
+      }
+      return heading + "]";
+    }
+    if (auto tabs = dynamic_cast<UITabBarController*>(&controller)) {
+      const auto& items = tabs->tabBar().items();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        heading += " [" + items[i]->title.value_or("") + "]";
+        if (static_cast<int>(i) == tabs->selectedIndex()) heading += "*";
+      }
+      return heading;
+    }
+    auto title = controller.navigationItem().title ? controller.navigationItem().title : controller.title();
+    if (title) heading += " " + inQuotes(*title);
+    auto navigation = controller.navigationController();
+    if (navigation && navigation->topViewController().get() == &controller && !navigation->isNavigationBarHidden()) {
+      if (navigation->viewControllers().size() > 1 && !controller.navigationItem().hidesBackButton) {
+        heading += " <back";
+      }
+      auto& item = controller.navigationItem();
+      for (const auto* items : {&item.leftBarButtonItems, &item.rightBarButtonItems}) {
+        for (const auto& button : *items) {
+          if (button->title) heading += " [" + *button->title + "]";
+        }
+      }
+    }
+    return heading;
+  }
+
+  static bool worthALine(const UIView& view) {
+    return view.displayedText() || view.accessibilityIdentifier() || dynamic_cast<const UIControl*>(&view) ||
+           dynamic_cast<const UITextView*>(&view) || dynamic_cast<const UITableView*>(&view) ||
+           dynamic_cast<const UICollectionView*>(&view) || dynamic_cast<const UITableViewCell*>(&view) ||
+           dynamic_cast<const UICollectionViewCell*>(&view);
+  }
+
+  static std::string describe(const UIView& view) {
+    std::string text = className(view);
+    auto shown = view.displayedText();
+    if (auto field = dynamic_cast<const UITextField*>(&view); field && !(field->text() && !field->text()->empty())) {
+      text += field->placeholder() ? " placeholder " + inQuotes(*field->placeholder()) : " (empty)";
+    } else if (shown) {
+      text += " " + inQuotes(*shown);
+    }
+    if (view.accessibilityIdentifier()) text += " #" + *view.accessibilityIdentifier();
+    if (auto toggle = dynamic_cast<const UISwitch*>(&view)) text += toggle->isOn() ? " on" : " off";
+    if (auto segments = dynamic_cast<const UISegmentedControl*>(&view)) {
+      const int selected = segments->selectedSegmentIndex();
+      if (selected != UISegmentedControl::noSegment) {
+        text += " selected " + inQuotes(segments->titleForSegment(selected).value_or(""));
+      }
+    }
+    if (auto control = dynamic_cast<const UIControl*>(&view); control && !control->isEnabled()) text += " (disabled)";
+    if (auto cell = dynamic_cast<const UITableViewCell*>(&view); cell && cell->isSelected()) text += " (selected)";
+    return text;
+  }
+
+  void writeView(const std::shared_ptr<UIView>& view, int depth) {
+    if (!driver_.isVisible(*view)) return;
+    int childDepth = depth;
+    if (auto owner = controllers_.find(view.get()); owner != controllers_.end()) {
+      line(depth, controllerHeading(*owner->second));
+      childDepth = depth + 1;
+    } else if (worthALine(*view)) {
+      line(depth, describe(*view));
+      // A control's own subviews (a button's title label) repeat what its line says.
+      if (dynamic_cast<const UIControl*>(view.get())) return;
+      childDepth = depth + 1;
+    }
+    for (const auto& subview : view->subviews()) writeView(subview, childDepth);
+  }
+
+  const ScreenDriver& driver_;
+  std::map<const UIView*, std::shared_ptr<UIViewController>> controllers_;
+  std::ostringstream out_;
+};
+
+}  // namespace
+
+std::string screenOutline(const ScreenDriver& driver) { return OutlineWriter(driver).write(); }
+
+}  // namespace platform

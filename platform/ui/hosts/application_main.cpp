@@ -1,0 +1,131 @@
+#include "platform/ui/hosts/application_main.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/hosts/console_host.h"
+#include "platform/ui/hosts/script_runner.h"
+#include "platform/ui/storyboard.h"
+
+namespace platform {
+
+namespace {
+
+// The phone reads it from the app's property list; the app registers its first scene there.
+constexpr const char* mainStoryboard = "Main";
+
+struct HostChoice {
+  enum class Kind { headless, console, script } kind = Kind::headless;
+  std::string scriptPath;
+};
+
+std::optional<HostChoice> chooseHost(const std::vector<std::string>& arguments, std::string& problem) {
+  HostChoice choice;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--console") {
+      choice.kind = HostChoice::Kind::console;
+    } else if (arguments[i] == "--script" && i + 1 < arguments.size()) {
+      choice.kind = HostChoice::Kind::script;
+      choice.scriptPath = arguments[++i];
+    } else {
+      problem = arguments[i] == "--script" ? "--script needs a file" : "unknown argument " + arguments[i];
+      return std::nullopt;
+    }
+  }
+  return choice;
+}
+
+bool showsSomething() {
+  auto window = UIApplication::shared().keyWindow();
+  return window && window->rootViewController();
+}
+
+// What keeps the launched app alive while its host runs.
+struct LaunchedApp {
+  std::shared_ptr<UIApplicationDelegate> delegate;
+  std::shared_ptr<UIWindowSceneDelegate> sceneDelegate;
+  std::shared_ptr<UIWindowScene> scene;
+  std::shared_ptr<UIWindow> storyboardWindow;
+};
+
+// Launching as the phone does; false when the app delegate stops it.
+bool launch(LaunchedApp& app, const AppDelegateFactory& appDelegate) {
+  UIApplication& application = UIApplication::shared();
+  app.delegate = appDelegate ? appDelegate() : nullptr;
+  if (app.delegate) {
+    if (!app.delegate->didFinishLaunching(application)) return false;
+    app.sceneDelegate = app.delegate->sceneDelegate(application);
+  }
+  if (app.sceneDelegate) {
+    app.scene = std::make_shared<UIWindowScene>();
+    app.sceneDelegate->willConnectTo(*app.scene);
+    app.scene->activationState = UIWindowScene::ActivationState::foregroundInactive;
+    app.sceneDelegate->sceneWillEnterForeground(*app.scene);
+    app.scene->activationState = UIWindowScene::ActivationState::foregroundActive;
+    app.sceneDelegate->sceneDidBecomeActive(*app.scene);
+  } else if (app.delegate) {
+    app.delegate->applicationDidBecomeActive(application);
+  }
+  if (!showsSomething()) {
+    auto storyboard = UIStoryboard::named(mainStoryboard);
+    if (auto initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr) {
+      app.storyboardWindow = std::make_shared<UIWindow>();
+      app.storyboardWindow->setRootViewController(initial);
+      app.storyboardWindow->makeKeyAndVisible();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelegateFactory& appDelegate,
+                      HostStreams streams) {
+  const std::string program =
+      arguments.empty() ? "app" : std::filesystem::path(arguments.front()).filename().string();
+  std::string problem;
+  auto host = chooseHost(arguments, problem);
+  if (!host) {
+    streams.errors << program << ": " << problem << "\nusage: " << program << " [--console | --script FILE]\n";
+    return 2;
+  }
+  std::ifstream script;
+  if (host->kind == HostChoice::Kind::script) {
+    script.open(host->scriptPath);
+    if (!script) {
+      streams.errors << program << ": cannot read the script " << host->scriptPath << '\n';
+      return 2;
+    }
+  }
+
+  LaunchedApp app;
+  if (!launch(app, appDelegate)) {
+    streams.errors << program << ": the app delegate stopped the launch\n";
+    return 1;
+  }
+  if (!showsSomething()) {
+    streams.errors << program << ": no scene is registered, so there is no screen to show\n";
+    return 1;
+  }
+
+  switch (host->kind) {
+    case HostChoice::Kind::console:
+      return runConsole(streams.input, streams.output);
+    case HostChoice::Kind::script:
+      return runScript(script, host->scriptPath, streams.output, streams.errors);
+    case HostChoice::Kind::headless:
+      RunLoop::main().run();
+      return 0;
+  }
+  return 0;
+}
+
+int UIApplicationMain(int argc, char** argv, const AppDelegateFactory& appDelegate) {
+  return UIApplicationMain(std::vector<std::string>(argv, argv + argc), appDelegate,
+                           HostStreams{std::cin, std::cout, std::cerr});
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/ui/hosts/command_session.h"
+
+#include <charconv>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/driver/screen_outline.h"
+
+namespace platform {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// The first word and the rest of the line.
+std::pair<std::string_view, std::string_view> splitWord(std::string_view text) {
+  const auto space = text.find_first_of(" \t");
+  if (space == std::string_view::npos) return {text, {}};
+  return {text.substr(0, space), trimmed(text.substr(space + 1))};
+}
+
+}  // namespace
+
+CommandSession::Result CommandSession::execute(std::string_view line) {
+  line = trimmed(line);
+  if (line.empty() || line.starts_with('#')) return {};
+  auto [command, argument] = splitWord(line);
+  if (command == "quit") return {Outcome::quit, {}};
+  if (command == "screen") {
+    printScreen();
+    return {};
+  }
+  auto status = perform(command, argument);
+  if (!status) return {Outcome::failed, status.error()};
+  // Let what the command set going (posted work, completions) run before showing the screen.
+  RunLoop::main().runUntilIdle();
+  printScreen();
+  return {};
+}
+
+DriverStatus CommandSession::perform(std::string_view command, std::string_view argument) {
+  if (command == "tap") {
+    if (argument.empty()) return DriverError{"tap needs a text or #id"};
+    return driver_.tap(argument);
+  }
+  if (command == "type") {
+    auto [target, text] = splitWord(argument);
+    if (target.empty()) return DriverError{"type needs a field (#id) and a text"};
+    return driver_.type(target, text);
+  }
+  if (command == "alert") {
+    if (argument.empty()) return DriverError{"alert needs a button title"};
+    return driver_.tapAlertButton(argument);
+  }
+  if (command == "back") return driver_.goBack();
+  if (command == "wait") {
+    double seconds = -1;
+    auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
+    if (error != std::errc() || end != argument.data() + argument.size() || seconds < 0) {
+      return DriverError{"wait needs a number of seconds, not \"" + std::string(argument) + "\""};
+    }
+    RunLoop::main().runFor(seconds);
+    return driverDone();
+  }
+  return DriverError{"Unknown command \"" + std::string(command) +
+                     "\" (commands: tap, type, alert, back, wait, screen, quit)"};
+}
+
+void CommandSession::printScreen() { output_ << screenOutline(driver_) << std::flush; }
+
+}  // namespace platform

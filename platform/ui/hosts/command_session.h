@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/driver/screen_driver.h"
+
+namespace platform {
+
+// Carries out the hosts' commands on the screen and prints the screen after each one:
+//   tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, screen, quit.
+// Blank lines and lines starting with "#" are skipped, so scripts can carry comments.
+class CommandSession {
+ public:
+  enum class Outcome { carriedOut, failed, quit };
+  struct Result {
+    Outcome outcome = Outcome::carriedOut;
+    std::string message;
+  };
+
+  explicit CommandSession(std::ostream& output) : output_(output) {}
+
+  Result execute(std::string_view line);
+  void printScreen();
+
+ private:
+  DriverStatus perform(std::string_view command, std::string_view argument);
+
+  std::ostream& output_;
+  ScreenDriver driver_;
+};
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/ui/hosts/application_main.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/run_loop.h"
+#include "tests/platform/ui/ui_test.h"
+#include "tests/support/test_scene.h"
+
+namespace platform {
+namespace {
+
+using testing::HasSubstr;
+
+class ConsoleHostTest : public UITest {
+ protected:
+  int launch(std::vector<std::string> arguments, const AppDelegateFactory& delegate = nullptr) {
+    arguments.insert(arguments.begin(), "velm-qir");
+    return UIApplicationMain(arguments, delegate, HostStreams{input, output, errors});
+  }
+  std::string writeScript(const std::string& commands) {
+    const auto path = (dataFolder() / "session.txt").string();
+    std::ofstream(path) << commands;
+    return path;
+  }
+
+  std::istringstream input;
+  std::ostringstream output, errors;
+};
+
+TEST_F(ConsoleHostTest, ScriptDrivesTheSceneToTheEnd) {
+  testing_support::registerTestScene();
+  const auto script = writeScript(
+      "# a participant's short visit\n"
+      "type #name Ada Lovelace\n"
+      "tap Next\n"
+      "screen\n"
+      "back\n"
+      "tap Row 3\n"
+      "wait 0.1\n"
+      "tap #leave\n"
+      "alert Leave\n");
+  ASSERT_EQ(launch({"--script", script}), 0) << errors.str();
+  EXPECT_EQ(errors.str(), "");
+  const std::string shown = output.str();
+  EXPECT_THAT(shown, HasSubstr("> tap Next\nUINavigationController [TestSceneController > TestDetailController]\n"
+                               "  TestDetailController \"Detail\" <back\n    UILabel \"Details for Ada Lovelace\" #details\n"));
+  EXPECT_THAT(shown, HasSubstr("UILabel \"Picked row 3\" #greeting"));
+  EXPECT_THAT(shown, HasSubstr("> tap #leave\n"));
+  EXPECT_THAT(shown, HasSubstr("Alert \"Leave the study?\": \"Your answers are kept.\"\n  [Stay] [Leave]\n> alert Leave\n"));
+  EXPECT_THAT(shown.substr(shown.rfind("> alert Leave")), HasSubstr("UILabel \"Goodbye\" #greeting"));
+}
+
+TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
+  testing_support::registerTestScene();
+  struct Case {
+    std::string commands;
+    std::string reason;
+  };
+  for (const auto& [commands, reason] : std::vector<Case>{
+           {"tap Next\ntap Missing\ntap Next\n", ":2: tap Missing: No visible view showing \"Missing\"\n"},
+           {"alert OK\n", ":1: alert OK: No alert is showing\n"},
+           {"wait soon\n", ":1: wait soon: wait needs a number of seconds, not \"soon\"\n"},
+           {"swipe left\n", ":1: swipe left: Unknown command \"swipe\""}}) {
+    output.str("");
+    errors.str("");
+    UIApplication::shared().reset();
+    EXPECT_EQ(launch({"--script", writeScript(commands)}), 1) << commands;
+    EXPECT_THAT(errors.str(), HasSubstr(reason));
+  }
+}
+
+TEST_F(ConsoleHostTest, ConsoleReportsFailuresAndGoesOnUntilQuit) {
+  testing_support::registerTestScene();
+  input.str("tap Nowhere\ntap Next\nquit\ntap Next\n");
+  ASSERT_EQ(launch({"--console"}), 0);
+  const std::string shown = output.str();
+  EXPECT_THAT(shown, HasSubstr("> error: No visible view showing \"Nowhere\"\n> "));
+  EXPECT_THAT(shown, HasSubstr("TestDetailController \"Detail\""));
+  EXPECT_EQ(UIApplication::shared().keyWindow(), nullptr);  // the launched app is gone with its host
+}
+
+class RecordingSceneDelegate : public UIWindowSceneDelegate {
+ public:
+  void willConnectTo(UIWindowScene& scene) override {
+    calls.push_back("connect");
+    window = std::make_shared<UIWindow>();
+    window->setRootViewController(testing_support::makeTestScene());
+    window->makeKeyAndVisible();
+    EXPECT_EQ(scene.activationState, UIWindowScene::ActivationState::unattached);
+  }
+  void sceneWillEnterForeground(UIWindowScene&) override { calls.push_back("foreground"); }
+  void sceneDidBecomeActive(UIWindowScene& scene) override {
+    calls.push_back("active");
+    EXPECT_EQ(scene.activationState, UIWindowScene::ActivationState::foregroundActive);
+  }
+  std::vector<std::string> calls;
+};
+
+class RecordingAppDelegate : public UIApplicationDelegate {
+ public:
+  bool didFinishLaunching(UIApplication&) override { return finishes; }
+  std::shared_ptr<UIWindowSceneDelegate> sceneDelegate(UIApplication&) override { return scene; }
+  bool finishes = true;
+  std::shared_ptr<RecordingSceneDelegate> scene = std::make_shared<RecordingSceneDelegate>();
+};
+
+TEST_F(ConsoleHostTest, AppDelegateHandsTheWindowToItsSceneDelegate) {
+  auto delegate = std::make_shared<RecordingAppDelegate>();
+  std::shared_ptr<UIViewController> shownRoot;
+  // Headless runs the main loop until it is stopped.
+  RunLoop::main().post([&] {
+    shownRoot = UIApplication::shared().keyWindow()->rootViewController();
+    RunLoop::main().stop();
+  });
+  ASSERT_EQ(launch({}, [&] { return delegate; }), 0) << errors.str();
+  EXPECT_EQ(delegate->scene->calls, (std::vector<std::string>{"connect", "foreground", "active"}));
+  EXPECT_EQ(shownRoot, delegate->scene->window->rootViewController());
+
+  delegate = std::make_shared<RecordingAppDelegate>();
+  delegate->finishes = false;
+  EXPECT_EQ(launch({}, [&] { return delegate; }), 1);
+  EXPECT_THAT(errors.str(), HasSubstr("velm-qir: the app delegate stopped the launch\n"));
+  EXPECT_TRUE(delegate->scene->calls.empty());
+}
+
+TEST_F(ConsoleHostTest, WrongArgumentsShowTheUsage) {
+  EXPECT_EQ(launch({"--verbose"}), 2);
+  EXPECT_EQ(launch({"--script"}), 2);
+  EXPECT_EQ(launch({"--script", "/nonexistent/session.txt"}), 2);
+  EXPECT_THAT(errors.str(), HasSubstr("velm-qir: unknown argument --verbose\nusage: velm-qir [--console | --script FILE]\n"));
+  EXPECT_THAT(errors.str(), HasSubstr("velm-qir: cannot read the script /nonexistent/session.txt\n"));
+}
+
+// The program itself has no scene registered yet: it says so and fails, showing nothing.
+TEST_F(ConsoleHostTest, ProgramWithoutScenesSaysSoAndFails) {
+  const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "src" / "velm-qir";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  const auto script = writeScript("tap Next\n");
+  const auto log = (dataFolder() / "errors.txt").string();
+  const std::string command = program.string() + " --script " + script + " >/dev/null 2>" + log;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::stringstream said;
+  said << std::ifstream(log).rdbuf();
+  EXPECT_THAT(said.str(), HasSubstr("velm-qir: no scene is registered, so there is no screen to show\n"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/ui/driver/screen_driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/driver/screen_outline.h"
+#include "tests/platform/ui/ui_test.h"
+#include "tests/support/test_scene.h"
+
+namespace platform {
+namespace {
+
+using testing::HasSubstr;
+
+class ScreenDriverTest : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    auto navigation = testing_support::makeTestScene();
+    scene = std::static_pointer_cast<testing_support::TestSceneController>(navigation->topViewController());
+    show(navigation);
+    RunLoop::main().runUntilIdle();
+  }
+  std::shared_ptr<testing_support::TestSceneController> scene;
+  ScreenDriver driver;
+};
+
+TEST_F(ScreenDriverTest, ReadsWhatIsOnScreen) {
+  EXPECT_EQ(driver.visibleController(), scene);
+  EXPECT_EQ(driver.navigationStack(), std::vector<std::string>{"TestSceneController"});
+  auto texts = driver.visibleTexts();
+  for (const char* text : {"Hello", "Your name", "Next", "Leave", "Day | Week", "Row 1", "Row 3"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+  }
+  const std::string outline = screenOutline(driver);
+  EXPECT_THAT(outline, HasSubstr("UINavigationController [TestSceneController]\n  TestSceneController \"Welcome\"\n"));
+  EXPECT_THAT(outline, HasSubstr("    UILabel \"Hello\" #greeting\n"));
+  EXPECT_THAT(outline, HasSubstr("UITextField placeholder \"Your name\" #name"));
+  EXPECT_THAT(outline, HasSubstr("UISwitch #reminders off"));
+  EXPECT_THAT(outline, HasSubstr("UITableViewCell\n        UILabel \"Row 2\""));
+}
+
+TEST_F(ScreenDriverTest, FindsOnlyVisibleViews) {
+  EXPECT_EQ(*driver.find("#greeting"), scene->greeting);
+  EXPECT_EQ(*driver.find("Hello"), scene->greeting);
+  EXPECT_EQ(*driver.find<UITextField>("Your name"), scene->nameField);
+
+  scene->greeting->setHidden(true);
+  EXPECT_EQ(driver.find("#greeting").error(), "No visible view with identifier \"greeting\"");
+  scene->greeting->setHidden(false);
+  scene->greeting->setAlpha(0);
+  EXPECT_EQ(driver.find("Hello").error(), "No visible view showing \"Hello\"");
+  EXPECT_FALSE(driver.find<UIButton>("#name"));
+}
+
+TEST_F(ScreenDriverTest, TypingGoesThroughTheDelegateOneKeyAtATime) {
+  ASSERT_TRUE(driver.type("#name", "Al"));
+  EXPECT_EQ(scene->nameField->text(), "Al");
+  EXPECT_TRUE(scene->nameField->isFirstResponder());
+  EXPECT_EQ(scene->journal, (std::vector<std::string>{"should change  + A", "changed A", "should change A + l",
+                                                       "changed Al"}));
+  EXPECT_THAT(driver.type("#greeting", "x").error(), HasSubstr("is a UILabel, not a text field"));
+  scene->nameField->setEnabled(false);
+  EXPECT_THAT(driver.type("#name", "x").error(), HasSubstr("is disabled"));
+}
+
+TEST_F(ScreenDriverTest, TappingAButtonPushesAndBackPops) {
+  ASSERT_TRUE(driver.type("#name", "Al"));
+  ASSERT_TRUE(driver.tap("Next"));
+  EXPECT_EQ(driver.navigationStack(), (std::vector<std::string>{"TestSceneController", "TestDetailController"}));
+  EXPECT_TRUE(driver.find("Details for Al"));
+  EXPECT_FALSE(driver.find("#next"));
+  EXPECT_THAT(screenOutline(driver), HasSubstr("TestDetailController \"Detail\" <back"));
+
+  ASSERT_TRUE(driver.goBack());
+  EXPECT_EQ(driver.visibleController(), scene);
+  EXPECT_EQ(driver.goBack().error(), "There is no back button on this screen");
+}
+
+TEST_F(ScreenDriverTest, AlertsAreReadAndAnsweredByButtonTitle) {
+  EXPECT_EQ(driver.alert().error(), "No alert is showing");
+  EXPECT_EQ(driver.tapAlertButton("OK").error(), "No alert is showing");
+  ASSERT_TRUE(driver.tap("#leave"));
+  auto alert = driver.alert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title, "Leave the study?");
+  EXPECT_EQ(alert->message, "Your answers are kept.");
+  EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Stay", "Leave"}));
+  EXPECT_THAT(screenOutline(driver), HasSubstr("Alert \"Leave the study?\": \"Your answers are kept.\"\n  [Stay] [Leave]\n"));
+
+  // Nothing beneath an alert can be touched.
+  EXPECT_EQ(driver.tap("Next").error(), "No visible view showing \"Next\" (an alert \"Leave the study?\" is showing)");
+  EXPECT_EQ(driver.tapAlertButton("OK").error(), "The alert has no enabled button \"OK\" (buttons: \"Stay\", \"Leave\")");
+
+  ASSERT_TRUE(driver.tapAlertButton("Leave"));
+  EXPECT_EQ(driver.currentAlert(), nullptr);
+  EXPECT_EQ(scene->greeting->text(), "Goodbye");
+}
+
+TEST_F(ScreenDriverTest, TapsRowsSwitchesAndSegmentsAsAParticipantWould) {
+  ASSERT_TRUE(driver.tap("Row 2"));
+  EXPECT_EQ(scene->greeting->text(), "Picked row 2");
+  EXPECT_EQ(scene->rows->indexPathForSelectedRow(), (IndexPath{0, 1}));
+
+  ASSERT_TRUE(driver.tap("#reminders"));
+  ASSERT_TRUE(driver.tap("Week"));
+  ASSERT_TRUE(driver.tap("Week"));
+  EXPECT_TRUE(scene->reminders->isOn());
+  EXPECT_EQ(scene->journal, (std::vector<std::string>{"reminders on", "period 1"}));
+
+  scene->nextButton->setEnabled(false);
+  EXPECT_EQ(driver.tap("Next").error(), "The UIButton is disabled");
+  EXPECT_EQ(driver.tap("#greeting").error(), "The UILabel does not respond to a tap");
+  EXPECT_EQ(driver.tap("#missing").error(), "No visible view with identifier \"missing\"");
+}
+
+TEST_F(ScreenDriverTest, BarButtonsAreTappedByTitle) {
+  bool done = false;
+  scene->navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(
+      "Done", UIBarButtonItem::Style::done, [&](UIBarButtonItem&) { done = true; }));
+  ASSERT_TRUE(driver.tap("Done"));
+  EXPECT_TRUE(done);
+}
+
+TEST(ScreenDriverWithoutWindow, SaysNothingIsOnScreen) {
+  UIApplication::shared().reset();
+  ScreenDriver driver;
+  EXPECT_EQ(driver.visibleController(), nullptr);
+  EXPECT_EQ(driver.tap("Next").error(), "Nothing is on screen: there is no key window with a root screen");
+  EXPECT_EQ(screenOutline(driver), "(nothing on screen)\n");
+}
+
+}  // namespace
+}  // namespace platform
