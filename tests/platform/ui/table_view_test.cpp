@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/foundation/run_loop.h"
 #include "tests/platform/ui/ui_test.h"
 
@@ -76,8 +78,8 @@ TEST_F(UITableViewTest, ReloadAsksTheDataSourceForTheVisibleRowsOnly) {
 
 TEST_F(UITableViewTest, ScrolledOutCellsAreReusedWithWhatTheyShowed) {
   table->reloadData();
-  auto first = table->cellForRow({0, 0});
-  auto second = table->cellForRow({0, 1});
+  std::map<const UITableViewCell*, std::optional<std::string>> shownBefore;
+  for (const auto& cell : table->visibleCells()) shownBefore[cell.get()] = cell->textLabel()->text();
   table->scrollToRow({0, 10}, UITableView::ScrollPosition::top, false);
   EXPECT_EQ(table->cellForRow({0, 0}), nullptr);
   const auto visible = table->indexPathsForVisibleRows();
@@ -87,11 +89,11 @@ TEST_F(UITableViewTest, ScrolledOutCellsAreReusedWithWhatTheyShowed) {
   int reused = 0;
   for (const auto& cell : table->visibleCells()) reused += std::static_pointer_cast<CountingCell>(cell)->reuses;
   EXPECT_EQ(reused, static_cast<int>(visible.size()));
-  // Row 11 is odd: its cell still shows the text of the row it showed before.
+  // Row 11 is odd and sets no text: its cell still shows what it showed for its earlier row.
   auto eleven = table->cellForRow({0, 11});
   ASSERT_NE(eleven, nullptr);
-  EXPECT_TRUE(eleven == first || eleven == second || eleven->textLabel()->text()->starts_with("row "));
-  EXPECT_NE(eleven->textLabel()->text(), "row 11");
+  ASSERT_TRUE(shownBefore.contains(eleven.get()));
+  EXPECT_EQ(eleven->textLabel()->text(), shownBefore[eleven.get()]);
 }
 
 TEST_F(UITableViewTest, TapsSelectAndDeselectThroughTheDelegateButCodeDoesNot) {
