@@ -1,12 +1,16 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include "platform/foundation/coding/decoding_error.h"
 
 // How a model is read from and written to JSON, declared once next to the model, in its
 // namespace:
@@ -15,7 +19,8 @@
 //   VELM_CODABLE(WebError, (code, "code"), (message, "message"));
 //
 // Members may be std::int64_t, double, bool, std::string, nlohmann::json (any JSON value),
-// another codable model, std::vector of any of these, or std::optional of any of these.
+// another codable model, a CustomCodable type (below), std::vector of any of these, or
+// std::optional of any of these.
 // std::optional members may be missing or null; every other member is required. Fields are
 // written in the order declared here.
 #define VELM_CODABLE(Type, ...)                                                    \
@@ -75,6 +80,17 @@ constexpr CodingModel<Fields...> codingModel(std::string_view name, Fields... fi
 template <typename T>
 concept Codable = requires(const T* model) {
   velmCodingModel(model);
+};
+
+// A member type with a coding of its own (a raw-text enumeration, a null placeholder), declared
+// next to the type:
+//   bool velmDecode(const nlohmann::json& node, T& out, std::optional<DecodingError>& error);
+//   nlohmann::ordered_json velmEncode(const T& value);
+// It is handed every value found under its key, null included, so it decides what null means.
+template <typename T>
+concept CustomCodable = requires(const nlohmann::json& node, T& out, std::optional<DecodingError>& error) {
+  { velmDecode(node, out, error) } -> std::same_as<bool>;
+  { velmEncode(std::as_const(out)) } -> std::same_as<nlohmann::ordered_json>;
 };
 
 template <Codable T>

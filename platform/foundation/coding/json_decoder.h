@@ -145,6 +145,8 @@ bool decodeValue(Node& node, T& out, std::optional<DecodingError>& error) {
       return true;
     }
     return decodeValue(node, out.emplace(), error);
+  } else if constexpr (CustomCodable<T>) {
+    return velmDecode(std::as_const(node), out, error);
   } else {
     if (node.is_null()) {
       error = valueNotFound(typeName<T>());

@@ -41,6 +41,8 @@ nlohmann::ordered_json encodeValue(const T& value) {
     auto json = nlohmann::ordered_json::array();
     for (const auto& element : value) json.push_back(encodeValue<typename T::value_type>(element));
     return json;
+  } else if constexpr (CustomCodable<T>) {
+    return velmEncode(value);
   } else if constexpr (Codable<T>) {
     auto json = nlohmann::ordered_json::object();
     std::apply([&](const auto&... field) { (encodeField(json, value, field), ...); },

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+// The body of tests/support/fixtures/<caseName>.json, the realistic reply of one catalogue
+// case. Fails the running test when the file cannot be read.
+std::string replyFixture(std::string_view caseName);
+
+}  // namespace testing_support
