@@ -1,0 +1,298 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/account/notification_time_data_model.h"
+#include "src/account/screening_data_model.h"
+#include "src/account/settings_data_model.h"
+#include "src/adverse_events/add_side_effect_model.h"
+#include "src/adverse_events/side_effects_model.h"
+#include "src/diaries/my_diary_data_model.h"
+#include "src/diaries/my_notes_data_model.h"
+#include "src/diaries/photo_diary_data_model.h"
+#include "src/enrolment/approval_data_model.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/enrolment/photo_submission_data_model.h"
+#include "src/enrolment/screen_ques_data_model.h"
+#include "src/enrolment/study_data_model.h"
+#include "src/enrolment/study_description_data_model.h"
+#include "src/health/data_model.h"
+#include "src/health/environment_factor_data.h"
+#include "src/health/lab_data_model.h"
+#include "src/health/sleep_data_model.h"
+#include "src/home/calendar_data_model.h"
+#include "src/home/save_user_task_model.h"
+#include "src/home/study_team_list_data_model.h"
+#include "src/home/task_list_data_model.h"
+#include "src/medications/medication_data_model.h"
+#include "src/medications/medication_type_model.h"
+#include "src/medications/search_data_model.h"
+#include "src/medications/study_drug_log_listing_model.h"
+#include "src/messages/notifications_data_model.h"
+#include "src/messages/support_data_model.h"
+#include "src/network/decoding_settings.h"
+#include "src/network/forgot_pass_model.h"
+#include "src/network/reply_callbacks.h"
+#include "src/network/reply_decoding.h"
+#include "src/network/success_model.h"
+#include "src/photographs/head_area_estimation_data_model.h"
+#include "src/photographs/photograph_data_model.h"
+#include "src/questionnaires/med_history_survey_data_model.h"
+#include "src/questionnaires/medication_survey_data_model.h"
+#include "src/signin/otp_success_model.h"
+#include "src/signin/resend_otp_model.h"
+#include "src/signin/sent_otp_model.h"
+#include "src/signin/signup_success_model.h"
+#include "src/surveys/eczema_survey_data_model.h"
+#include "src/surveys/survey_data_model.h"
+
+namespace app {
+
+class Router;
+
+// Turns what a router completion delivers (body, response, failure) into the call's model, the
+// error envelope or a text. One operation per catalogue call whose reply a screen reads; each
+// calls back exactly once, synchronously on the caller's thread, except the upload reply
+// without a body (later, on the main loop). Nothing is kept between calls, so every operation
+// is static; the response is never read. Debug lines name the reply and its size, never its
+// contents.
+class DataViewModel {
+ public:
+  // Sign-in and registration.
+  static void decodeLogin(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                          const ModelCallback<SuccessModel>& callback);
+  static void decodeSignUp(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                           const ModelCallback<SignupSuccessModel>& callback);
+  static void decodeVerifyOTP(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                              const ModelCallback<OTPSuccessModel>& callback);
+  static void decodeResendOTP(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                              const ModelCallback<ResendOTPModel>& callback);
+  static void decodeSaveUserTask(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                 const ModelCallback<SaveUserTaskModel>& callback);
+  static void decodeForgotPassword(const ReplyBody& body, const ReplyResponse& response,
+                                   const ReplyFailure& failure, const ModelCallback<ForgotPassModel>& callback);
+  static void decodeSendOTP(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                            const ModelCallback<SentOTPModel>& callback);
+  static void decodeLogout(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                           const LogoutCallback& callback);
+
+  // Enrolment.
+  static void decodeStudyList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                              const ModelCallback<StudyDataModel>& callback);
+  static void decodeScreeningQuestion(const ReplyBody& body, const ReplyResponse& response,
+                                      const ReplyFailure& failure, const ModelCallback<ScreenQuesDataModel>& callback);
+  static void decodeConsentForm(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                const ModelCallback<StudyDescriptionDataModel>& callback);
+  static void decodeConsentSaveReply(const ReplyBody& body, const ReplyResponse& response,
+                                     const ReplyFailure& failure, const ModelCallback<ConsentDataModel>& callback);
+  static void decodeBodyPartList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                 const ModelCallback<PhotoSubmissionDataModel>& callback);
+  static void decodePartImageReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                   const ModelCallback<ConsentDataModel>& callback);
+  static void decodeApproval(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                             const ModelCallback<ApprovalDataModel>& callback);
+
+  // Home, calendar and study team.
+  static void decodeTaskList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                             const ModelCallback<TaskListDataModel>& callback);
+  static void decodeFlareTaskList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                  const ModelCallback<FlareTaskListDataModel>& callback);
+  static void decodeStudyTeamList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                  const ModelCallback<StudyTeamListDataModel>& callback);
+  static void decodeAppointmentReply(const ReplyBody& body, const ReplyResponse& response,
+                                     const ReplyFailure& failure, const ModelCallback<ForgotPassModel>& callback);
+
+  // Photographs and gallery.
+  static void decodeBodyImages(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                               const ModelCallback<PhotographDataModel>& callback);
+  static void decodeFlareBodyImages(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<PhotographDataModel>& callback);
+  static void decodeSurveyImageReply(const ReplyBody& body, const ReplyResponse& response,
+                                     const ReplyFailure& failure, const ModelCallback<ConsentDataModel>& callback);
+  static void decodeFlareSurveyImageReply(const ReplyBody& body, const ReplyResponse& response,
+                                          const ReplyFailure& failure, const ModelCallback<ConsentDataModel>& callback);
+  static void decodeEstimationArea(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                   const ModelCallback<HeadAreaEstimationDataModel>& callback);
+  static void decodeAffectedImageReply(const ReplyBody& body, const ReplyResponse& response,
+                                       const ReplyFailure& failure, const ModelCallback<ConsentDataModel>& callback);
+  static void decodeGalleryImageReply(const ReplyBody& body, const ReplyResponse& response,
+                                      const ReplyFailure& failure, const ModelCallback<ConsentDataModel>& callback);
+  static void passStudyImageData(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                 const RawCallback& callback);
+  static void passSurveyImageData(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                  const RawCallback& callback);
+  static void passAffectedAreaImageData(const ReplyBody& body, const ReplyResponse& response,
+                                        const ReplyFailure& failure, const RawCallback& callback);
+  static void passWeeksAndStatusData(const ReplyBody& body, const ReplyResponse& response,
+                                     const ReplyFailure& failure, const RawCallback& callback);
+  static void passMonthPhotosData(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                  const RawCallback& callback);
+
+  // Surveys and questionnaires.
+  static void decodeSurveyList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                               const ModelCallback<EczemaSurveyDataModel>& callback);
+  static void decodeSurveyAnswerReply(const ReplyBody& body, const ReplyResponse& response,
+                                      const ReplyFailure& failure, const ModelCallback<SurveyDataModel>& callback);
+  static void decodeFlareSurveyAnswerReply(const ReplyBody& body, const ReplyResponse& response,
+                                           const ReplyFailure& failure, const ModelCallback<SurveyDataModel>& callback);
+  static void decodeMedicationAnswerReply(const ReplyBody& body, const ReplyResponse& response,
+                                          const ReplyFailure& failure,
+                                          const ModelCallback<MedicationSurveyDataModel>& callback);
+  static void decodeNewMedicationAnswerReply(const ReplyBody& body, const ReplyResponse& response,
+                                             const ReplyFailure& failure,
+                                             const ModelCallback<MedicationSurveyDataModel>& callback);
+  static void decodeFlareMedicationAnswerReply(const ReplyBody& body, const ReplyResponse& response,
+                                               const ReplyFailure& failure,
+                                               const ModelCallback<MedicationSurveyDataModel>& callback);
+  static void decodeMedicalHistoryQuestion(const ReplyBody& body, const ReplyResponse& response,
+                                           const ReplyFailure& failure,
+                                           const ModelCallback<MedHistorySurveyDataModel>& callback);
+
+  // Medications and the study-drug log.
+  static void decodeMedicationUpdateReply(const ReplyBody& body, const ReplyResponse& response,
+                                          const ReplyFailure& failure, const ModelCallback<ForgotPassModel>& callback);
+  static void decodeMedicationTypes(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<MedicationTypeModel>& callback);
+  static void decodeMedicines(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                              const ModelCallback<SearchDataModel>& callback);
+  static void decodeDrugLog(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                            const ModelCallback<StudyDrugLogListingModel>& callback);
+  static void decodeDrugLogSaveReply(const ReplyBody& body, const ReplyResponse& response,
+                                     const ReplyFailure& failure, const MessageCallback& callback);
+
+  // Adverse events.
+  static void decodeSideEffectReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<ForgotPassModel>& callback);
+  static void decodeSideEffectQuestion(const ReplyBody& body, const ReplyResponse& response,
+                                       const ReplyFailure& failure, const ModelCallback<AddSideEffectModel>& callback);
+  static void decodeSideEffectFollowUpQuestion(const ReplyBody& body, const ReplyResponse& response,
+                                               const ReplyFailure& failure,
+                                               const ModelCallback<AddSideEffectModel>& callback);
+
+  // Diaries.
+  static void decodeVoiceNotes(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                               const ModelCallback<MyDiaryDataModel>& callback);
+  static void decodeFlareVoiceNotes(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<MyDiaryDataModel>& callback);
+  static void decodeTextNotes(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                              const ModelCallback<MyNotesDataModel>& callback);
+  static void decodeTextNoteReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                  const ModelCallback<ForgotPassModel>& callback);
+  static void decodePhotoDiaryReply(const ReplyBody& body, const ReplyResponse& response,
+                                    const ReplyFailure& failure, const ModelCallback<ForgotPassModel>& callback);
+  static void decodePhotoDiary(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                               const ModelCallback<PhotoDiaryDataModel>& callback);
+  static void passPhotoDiaryImageData(const ReplyBody& body, const ReplyResponse& response,
+                                      const ReplyFailure& failure, const RawCallback& callback);
+
+  // Health data and environment.
+  static void decodeAppleHealthInfo(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<DataModel>& callback);
+  static void decodeSleepInfo(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                              const ErrorDictionaryCallback<SleepDataModel>& callback);
+  static void decodeEnvironmentFactors(const ReplyBody& body, const ReplyResponse& response,
+                                       const ReplyFailure& failure,
+                                       const ModelCallback<EnvironmentFactorData>& callback);
+
+  // Messages, support and account.
+  static void decodeNotifications(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                  const ModelCallback<NotificationsDataModel>& callback);
+  static void decodeTicketReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                const ModelCallback<ForgotPassModel>& callback);
+  static void passAttachmentData(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                 const RawCallback& callback);
+  static void decodeAccountSettings(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<SettingsDataModel>& callback);
+  static void decodeNotificationSchedule(const ReplyBody& body, const ReplyResponse& response,
+                                         const ReplyFailure& failure,
+                                         const ModelCallback<NotificationTimeDataModel>& callback);
+  static void decodeAddNotificationSchedule(const ReplyBody& body, const ReplyResponse& response,
+                                            const ReplyFailure& failure,
+                                            const ModelCallback<NotificationTimeDataModel>& callback);
+  static void decodeScreeningReview(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<ScreeningDataModel>& callback);
+  static void decodeWithdrawalReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<ConsentDataModel>& callback);
+
+  // Request wrappers: each sends its call on `router` at once and returns; the callback comes
+  // later on the main loop, also when the call cannot be sent for want of a selected study.
+  static void fetchAppointmentList(const ModelCallback<CalendarDataModel>& callback, Router& router);
+  static void fetchTicketList(std::int64_t userId, const ModelCallback<SupportDataModel>& callback, Router& router);
+  static void fetchSideEffectList(std::int64_t patientId, const ModelCallback<SideEffectsModel>& callback,
+                                  Router& router);
+  static void fetchLabDataList(std::int64_t patientId, const ModelCallback<LabDataModel>& callback, Router& router);
+  static void fetchTakenMedication(const std::string& studyId, const ModelCallback<MedicationDataModel>& callback,
+                                   Router& router);
+
+  // Shared operations behind the entry points.
+
+  // Save replies: the model when "data" is an object, checked before "error".
+  template <typename Model>
+  static void decodeStatusReply(const ReplyBody& body, const ReplyFailure& failure,
+                                const ModelCallback<Model>& callback) {
+    decodeReply(statusReplySettings, body, failure, callback);
+  }
+  // Replies whose "data" is a list.
+  template <typename Model>
+  static void decodeListReply(const ReplyBody& body, const ReplyFailure& failure, const ModelCallback<Model>& callback,
+                              bool logsReply = false) {
+    decodeReply(logsReply ? loggedListReplySettings : listReplySettings, body, failure, callback);
+  }
+  // Resend-code and save-task acknowledgements.
+  template <typename Model>
+  static void decodeAcknowledgement(const ReplyBody& body, const ReplyFailure& failure,
+                                    const ModelCallback<Model>& callback) {
+    decodeReply(acknowledgementSettings, body, failure, callback);
+  }
+  static void decodeSurveyAnswer(const ReplyBody& body, const ReplyFailure& failure,
+                                 const ModelCallback<SurveyDataModel>& callback);
+  static void decodeVoiceNoteList(const ReplyBody& body, const ReplyFailure& failure,
+                                  const ModelCallback<MyDiaryDataModel>& callback, std::string_view label);
+  static void decodePhotographReply(const ReplyBody& body, const ReplyFailure& failure,
+                                    const ModelCallback<PhotographDataModel>& callback);
+  static void decodeMedicationQuestionReply(const ReplyBody& body, const ReplyFailure& failure,
+                                            const ModelCallback<MedicationSurveyDataModel>& callback);
+  static void decodeTakenMedication(const ReplyBody& body, const ReplyFailure& failure,
+                                    const ModelCallback<MedicationDataModel>& callback);
+  // Photograph uploads. Without a body the callback comes in a later turn of the main loop,
+  // after the front-most screen's loading indicator has been removed.
+  static void decodeUploadReply(const ReplyBody& body, const ReplyFailure& failure,
+                                const ModelCallback<ConsentDataModel>& callback);
+  static void reportMissingUploadReply(const ModelCallback<ConsentDataModel>& callback, const ReplyFailure& failure);
+  // Files: the body as it came, unread, even when empty.
+  static void passRawReply(const ReplyBody& body, const ReplyFailure& failure, const RawCallback& callback);
+
+ private:
+  static constexpr DecodingSettings statusReplySettings{
+      .label = "Save reply",
+      .order = DecodingSettings::Order::dataFirst,
+      .fallback = DecodingSettings::Fallback::noDataOrUnexpected,
+      .logsFailure = true,
+  };
+  static constexpr DecodingSettings listReplySettings{
+      .label = "List reply",
+      .dataTest = DecodingSettings::DataTest::array,
+  };
+  static constexpr DecodingSettings loggedListReplySettings{
+      .label = "List reply",
+      .echo = DecodingSettings::Echo::reply,
+      .dataTest = DecodingSettings::DataTest::array,
+  };
+  static constexpr DecodingSettings answerReplySettings{
+      .label = "Answer reply",
+      .echo = DecodingSettings::Echo::reply,
+      .order = DecodingSettings::Order::dataFirst,
+      .failureText = DecodingSettings::FailureText::debug,
+      .logsFailure = true,
+  };
+  static constexpr DecodingSettings acknowledgementSettings{
+      .label = "Acknowledgement",
+      .fallback = DecodingSettings::Fallback::routerText,
+      .failureText = DecodingSettings::FailureText::debug,
+      .absentBodyText = DecodingSettings::AbsentBodyText::optionalRendering,
+  };
+};
+
+}  // namespace app

@@ -1,0 +1,86 @@
+// The fetches that send their request themselves and decode its reply.
+#include <charconv>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "src/app/session_store.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+
+namespace app {
+namespace {
+
+// The selected study as stored: a non-empty text, or none.
+std::optional<std::string> selectedStudy() {
+  auto stored = platform::UserDefaults::standard().object(SessionKey::studySelected);
+  const std::string* text = stored ? stored->as<std::string>() : nullptr;
+  if (!text || text->empty()) return std::nullopt;
+  return *text;
+}
+
+// An optional sign, then decimal digits, within the 64-bit range, and nothing else.
+std::optional<std::int64_t> decimalInteger(const std::string& text) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+// Without a study there is nothing to ask for: another study's data must never be fetched in
+// its place. The caller still hears back once, on a later turn, as it would from the router.
+template <typename Model>
+void reportNoStudySelected(const ModelCallback<Model>& callback) {
+  platform::RunLoop::main().post(
+      [callback] { callback(std::nullopt, std::nullopt, std::string(reply_texts::noStudySelected)); });
+}
+
+}  // namespace
+
+void DataViewModel::fetchAppointmentList(const ModelCallback<CalendarDataModel>& callback, Router& router) {
+  auto study = selectedStudy();
+  auto studyId = study ? decimalInteger(*study) : std::nullopt;
+  if (!studyId) return reportNoStudySelected(callback);
+  router.requestData(WebApiType::GetAppointmentList(*studyId),
+                     [callback](ReplyBody body, ReplyResponse, ReplyFailure failure) {
+                       decodeListReply(body, failure, callback, true);
+                     });
+}
+
+void DataViewModel::fetchTicketList(std::int64_t userId, const ModelCallback<SupportDataModel>& callback,
+                                    Router& router) {
+  router.requestData(WebApiType::FetchTicketList({{"userId", std::to_string(userId)}}),
+                     [callback](ReplyBody body, ReplyResponse, ReplyFailure failure) {
+                       decodeListReply(body, failure, callback, true);
+                     });
+}
+
+void DataViewModel::fetchSideEffectList(std::int64_t patientId, const ModelCallback<SideEffectsModel>& callback,
+                                        Router& router) {
+  auto study = selectedStudy();
+  if (!study) return reportNoStudySelected(callback);
+  router.requestData(WebApiType::SideEffectsList({{"patientId", std::to_string(patientId)}, {"studyId", *study}}),
+                     [callback](ReplyBody body, ReplyResponse, ReplyFailure failure) {
+                       decodeListReply(body, failure, callback);
+                     });
+}
+
+void DataViewModel::fetchLabDataList(std::int64_t patientId, const ModelCallback<LabDataModel>& callback,
+                                     Router& router) {
+  router.requestData(WebApiType::GetLabDataList({{"patientId", std::to_string(patientId)}}),
+                     [callback](ReplyBody body, ReplyResponse, ReplyFailure failure) {
+                       decodeListReply(body, failure, callback);
+                     });
+}
+
+void DataViewModel::fetchTakenMedication(const std::string& studyId, const ModelCallback<MedicationDataModel>& callback,
+                                         Router& router) {
+  router.requestJSONPassingErrorData(WebApiType::GetTakenMedication({{"studyId", studyId}}),
+                                     [callback](ReplyBody body, ReplyResponse, ReplyFailure failure) {
+                                       decodeTakenMedication(body, failure, callback);
+                                     });
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace app::reply_texts {
+
+// Neither an error envelope nor the expected result came.
+inline constexpr const char* noDataFound = "No Data found";
+// The reply was JSON but not built as the envelope of this call, so no outcome could be read.
+inline constexpr const char* unexpectedReply = "The server sent a reply that could not be understood.";
+// An upload that got neither a reply nor a failure.
+inline constexpr const char* uploadTimedOut = "Request timed out, Please try again";
+// A request that needs the selected study when none is stored.
+inline constexpr const char* noStudySelected = "No study is selected. Please select your study and try again.";
+
+}  // namespace app::reply_texts

@@ -1,0 +1,177 @@
+// Every reply fixture decodes into its call's model with the call's own decoding operation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "src/network/data_view_model.h"
+#include "tests/src/network/data_view_model_outcome.h"
+#include "tests/support/reply_fixture.h"
+
+namespace app {
+namespace {
+
+using namespace decoding_test;
+using DVM = DataViewModel;
+
+const std::filesystem::path fixtureFolder =
+    std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "support" / "fixtures";
+
+Run runLogout() {
+  return [](const ReplyBody& reply, const ReplyFailure& failure) {
+    Outcome outcome;
+    std::optional<bool> flag;
+    DVM::decodeLogout(reply, std::nullopt, failure, recorder<bool>(outcome, &flag));
+    // The flag says the back end answered; the text comes with it by design.
+    if (flag == true) outcome.kind = Outcome::Kind::model;
+    return outcome;
+  };
+}
+
+Run runSleepInfo() {
+  return [](const ReplyBody& reply, const ReplyFailure& failure) {
+    Outcome outcome;
+    DVM::decodeSleepInfo(reply, std::nullopt, failure,
+                         [&](std::optional<SleepDataModel> model, std::optional<std::map<std::string, std::string>> e) {
+                           ++outcome.calls;
+                           outcome.kind = model ? Outcome::Kind::model : Outcome::Kind::text;
+                           if (e) outcome.text = e->at("error");
+                         });
+    return outcome;
+  };
+}
+
+// The decoding operation of every catalogue case whose reply is decoded.
+const std::map<std::string, Run>& decoders() {
+  static const std::map<std::string, Run> table = {
+      {"UserAuthentication", run(&DVM::decodeLogin)},
+      {"UserRegister", run(&DVM::decodeSignUp)},
+      {"VerifyOTP", run(&DVM::decodeVerifyOTP)},
+      {"NewPassword", run(&DVM::decodeForgotPassword)},
+      {"FetchAllQuest", run(&DVM::decodeScreeningQuestion)},
+      {"SentOTP", run(&DVM::decodeSendOTP)},
+      {"SentConsentForm", run(&DVM::decodeConsentSaveReply)},
+      {"SavePartImage", run(&DVM::decodePartImageReply)},
+      {"SaveAffectedImage", run(&DVM::decodeAffectedImageReply)},
+      {"SaveSurvey", run(&DVM::decodeSurveyAnswerReply)},
+      {"SaveFlareSurvey", run(&DVM::decodeFlareSurveyAnswerReply)},
+      {"SaveAppointment", run(&DVM::decodeAppointmentReply)},
+      {"GetAppointmentList",
+       [](const ReplyBody& reply, const ReplyFailure& failure) {
+         Outcome outcome;
+         DVM::decodeListReply(reply, failure, recorder<CalendarDataModel>(outcome), true);
+         return outcome;
+       }},
+      {"GetAppleHeathInfo", run(&DVM::decodeAppleHealthInfo)},
+      {"GetSleepInfo", runSleepInfo()},
+      {"GetVoiceNotesList", run(&DVM::decodeVoiceNotes)},
+      {"GetFlareVoiceNotesList", run(&DVM::decodeFlareVoiceNotes)},
+      {"SaveTextNote", run(&DVM::decodeTextNoteReply)},
+      {"GetTextNote", run(&DVM::decodeTextNotes)},
+      {"UpdateSettings", run(&DVM::decodeAccountSettings)},
+      {"GetScreeningData", run(&DVM::decodeScreeningReview)},
+      {"AllBodyImages", run(&DVM::decodeBodyImages)},
+      {"AllFlareBodyImages", run(&DVM::decodeFlareBodyImages)},
+      {"SaveSurveyImage", run(&DVM::decodeSurveyImageReply)},
+      {"SaveFlareSurveyImage", run(&DVM::decodeFlareSurveyImageReply)},
+      {"SaveEstimationArea", run(&DVM::decodeEstimationArea)},
+      {"WithdrawalAccount", run(&DVM::decodeWithdrawalReply)},
+      {"AddNotificationSchedule", run(&DVM::decodeAddNotificationSchedule)},
+      {"CreateNewTicket", run(&DVM::decodeTicketReply)},
+      {"FetchTicketList",
+       [](const ReplyBody& reply, const ReplyFailure& failure) {
+         Outcome outcome;
+         DVM::decodeListReply(reply, failure, recorder<SupportDataModel>(outcome), true);
+         return outcome;
+       }},
+      {"SaveAffectedImgToPhotoGallery", run(&DVM::decodeGalleryImageReply)},
+      {"SaveUserPhotoDiary", run(&DVM::decodePhotoDiaryReply)},
+      {"GetPhotoDiary", run(&DVM::decodePhotoDiary)},
+      {"FetchAllMedQuest", run(&DVM::decodeMedicationAnswerReply)},
+      {"FetchAllNewMedQuest", run(&DVM::decodeNewMedicationAnswerReply)},
+      {"FetchFlareAllMedQuest", run(&DVM::decodeFlareMedicationAnswerReply)},
+      {"UpdateMedication", run(&DVM::decodeMedicationUpdateReply)},
+      {"GetTakenMedication",
+       [](const ReplyBody& reply, const ReplyFailure& failure) {
+         Outcome outcome;
+         DVM::decodeTakenMedication(reply, failure, recorder<MedicationDataModel>(outcome));
+         return outcome;
+       }},
+      {"FetchMedHistoryQuesKestrin", run(&DVM::decodeMedicalHistoryQuestion)},
+      {"SideEffectsList",
+       [](const ReplyBody& reply, const ReplyFailure& failure) {
+         Outcome outcome;
+         DVM::decodeListReply(reply, failure, recorder<SideEffectsModel>(outcome));
+         return outcome;
+       }},
+      {"SaveSideEffect", run(&DVM::decodeSideEffectReply)},
+      {"SaveSideEffectQuestionare", run(&DVM::decodeSideEffectQuestion)},
+      {"SaveEnvironmenFactors", run(&DVM::decodeEnvironmentFactors)},
+      {"SaveSideEffectFollowupQuestionare", run(&DVM::decodeSideEffectFollowUpQuestion)},
+      {"GetDrugLogDetails", run(&DVM::decodeDrugLog)},
+      {"SaveStudyDrugLog", run(&DVM::decodeDrugLogSaveReply)},
+      {"GetLabDataList",
+       [](const ReplyBody& reply, const ReplyFailure& failure) {
+         Outcome outcome;
+         DVM::decodeListReply(reply, failure, recorder<LabDataModel>(outcome));
+         return outcome;
+       }},
+      {"GetMedicationTypesByUserId", run(&DVM::decodeMedicationTypes)},
+      {"UserLogout", runLogout()},
+      {"ResendOTP", run(&DVM::decodeResendOTP)},
+      {"SaveUserTask", run(&DVM::decodeSaveUserTask)},
+      {"FetchAllStudy", run(&DVM::decodeStudyList)},
+      {"GetConsent", run(&DVM::decodeConsentForm)},
+      {"GetBodyPartList", run(&DVM::decodeBodyPartList)},
+      {"GetApproval", run(&DVM::decodeApproval)},
+      {"GetNotification", run(&DVM::decodeNotifications)},
+      {"GetTaskList", run(&DVM::decodeTaskList)},
+      {"GetFlareTaskList", run(&DVM::decodeFlareTaskList)},
+      {"GetSurveyList", run(&DVM::decodeSurveyList)},
+      {"GetStudyTeamList", run(&DVM::decodeStudyTeamList)},
+      {"GetNotificationScheduled", run(&DVM::decodeNotificationSchedule)},
+      {"FetchMedicines", run(&DVM::decodeMedicines)},
+  };
+  return table;
+}
+
+std::set<std::string> fixtureNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.insert(entry.path().stem().string());
+  }
+  return names;
+}
+
+TEST(ReplyFixturesTest, EveryFixtureDecodesIntoItsCallsModel) {
+  const auto names = fixtureNames(fixtureFolder);
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    auto decoder = decoders().find(name);
+    if (decoder == decoders().end()) {
+      ADD_FAILURE() << "a fixture for a case that no decoding operation reads";
+      continue;
+    }
+    Outcome outcome = decoder->second(body(testing_support::replyFixture(name)), std::nullopt);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.kind, Outcome::Kind::model) << outcome;
+  }
+  for (const auto& [name, decoder] : decoders()) {
+    EXPECT_TRUE(names.contains(name)) << "no fixture for " << name;
+  }
+}
+
+TEST(ReplyFixturesTest, EveryFailureFixtureIsAnErrorEnvelope) {
+  const auto names = fixtureNames(fixtureFolder / "failures");
+  EXPECT_FALSE(names.empty());
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    Outcome outcome = run(&DVM::decodeTaskList)(body(testing_support::replyFixture("failures/" + name)), std::nullopt);
+    EXPECT_EQ(outcome.kind, Outcome::Kind::failure) << outcome;
+    EXPECT_TRUE(outcome.failureCode);
+  }
+}
+
+}  // namespace
+}  // namespace app
