@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/hosts/command_session.h"
 #include "platform/ui/hosts/console_host.h"
 #include "platform/ui/hosts/script_runner.h"
 #include "platform/ui/storyboard.h"
@@ -20,6 +21,8 @@ constexpr const char* mainStoryboard = "Main";
 struct HostChoice {
   enum class Kind { headless, console, script } kind = Kind::headless;
   std::string scriptPath;
+  // Drawn when the console or script session ends.
+  std::optional<std::string> snapshotPath;
 };
 
 std::optional<HostChoice> chooseHost(const std::vector<std::string>& arguments, std::string& problem) {
@@ -30,8 +33,12 @@ std::optional<HostChoice> chooseHost(const std::vector<std::string>& arguments, 
     } else if (arguments[i] == "--script" && i + 1 < arguments.size()) {
       choice.kind = HostChoice::Kind::script;
       choice.scriptPath = arguments[++i];
+    } else if (arguments[i] == "--snapshot" && i + 1 < arguments.size()) {
+      choice.snapshotPath = arguments[++i];
     } else {
-      problem = arguments[i] == "--script" ? "--script needs a file" : "unknown argument " + arguments[i];
+      problem = arguments[i] == "--script" || arguments[i] == "--snapshot"
+                    ? arguments[i] + " needs a file"
+                    : "unknown argument " + arguments[i];
       return std::nullopt;
     }
   }
@@ -89,7 +96,7 @@ int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelega
   std::string problem;
   auto host = chooseHost(arguments, problem);
   if (!host) {
-    streams.errors << program << ": " << problem << "\nusage: " << program << " [--console | --script FILE]\n";
+    streams.errors << program << ": " << problem << "\nusage: " << program << " [--console | --script FILE] [--snapshot FILE]\n";
     return 2;
   }
   std::ifstream script;
@@ -111,16 +118,25 @@ int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelega
     return 1;
   }
 
+  int status = 0;
   switch (host->kind) {
     case HostChoice::Kind::console:
-      return runConsole(streams.input, streams.output);
+      status = runConsole(streams.input, streams.output);
+      break;
     case HostChoice::Kind::script:
-      return runScript(script, host->scriptPath, streams.output, streams.errors);
+      status = runScript(script, host->scriptPath, streams.output, streams.errors);
+      break;
     case HostChoice::Kind::headless:
       RunLoop::main().run();
-      return 0;
+      break;
   }
-  return 0;
+  if (host->snapshotPath) {
+    if (auto written = writeSnapshot(ScreenDriver(), *host->snapshotPath); !written) {
+      streams.errors << program << ": " << written.error() << '\n';
+      return 1;
+    }
+  }
+  return status;
 }
 
 int UIApplicationMain(int argc, char** argv, const AppDelegateFactory& appDelegate) {

@@ -4,6 +4,8 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_outline.h"
+#include "platform/ui/rendering/snapshot.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 
@@ -66,8 +68,19 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     RunLoop::main().runFor(seconds);
     return driverDone();
   }
+  if (command == "snapshot") {
+    if (argument.empty()) return DriverError{"snapshot needs a file name"};
+    return writeSnapshot(driver_, std::filesystem::path(argument));
+  }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, alert, back, wait, screen, quit)"};
+                     "\" (commands: tap, type, alert, back, wait, snapshot, screen, quit)"};
+}
+
+DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file) {
+  auto window = driver.window();
+  if (!window) return DriverError{"There is no window to snapshot"};
+  if (!renderSnapshot(*window, file)) return DriverError{"The snapshot could not be written to " + file.string()};
+  return driverDone();
 }
 
 void CommandSession::printScreen() { output_ << screenOutline(driver_) << std::flush; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 namespace platform {
 
 // Carries out the hosts' commands on the screen and prints the screen after each one:
-//   tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, screen, quit.
+//   tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, snapshot FILE, screen, quit.
 // Blank lines and lines starting with "#" are skipped, so scripts can carry comments.
 class CommandSession {
  public:
@@ -30,5 +31,8 @@ class CommandSession {
   std::ostream& output_;
   ScreenDriver driver_;
 };
+
+// Draws the key window as a PNG file.
+DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file);
 
 }  // namespace platform

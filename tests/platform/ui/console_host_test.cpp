@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/graphics/image.h"
+#include "platform/ui/screen.h"
 #include "tests/platform/ui/ui_test.h"
 #include "tests/support/test_scene.h"
 
@@ -57,6 +59,30 @@ TEST_F(ConsoleHostTest, ScriptDrivesTheSceneToTheEnd) {
   EXPECT_THAT(shown, HasSubstr("> tap #leave\n"));
   EXPECT_THAT(shown, HasSubstr("Alert \"Leave the study?\": \"Your answers are kept.\"\n  [Stay] [Leave]\n> alert Leave\n"));
   EXPECT_THAT(shown.substr(shown.rfind("> alert Leave")), HasSubstr("UILabel \"Goodbye\" #greeting"));
+}
+
+TEST_F(ConsoleHostTest, SnapshotsAreDrawnByCommandAndAfterTheSession) {
+  testing_support::registerTestScene();
+  const auto during = dataFolder() / "during.png";
+  const auto after = dataFolder() / "after.png";
+  const auto script = writeScript("snapshot " + during.string() + "\ntap Next\n");
+  ASSERT_EQ(launch({"--script", script, "--snapshot", after.string()}), 0) << errors.str();
+  for (const auto& file : {during, after}) {
+    std::ifstream stream(file, std::ios::binary);
+    const Data bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    auto image = UIImage::fromData(bytes);
+    ASSERT_TRUE(image) << file;
+    // A PNG reads back at scale 1: one point a pixel.
+    const CGFloat scale = UIScreen::main().scale();
+    EXPECT_EQ(image->size().width, window->bounds().size.width * scale) << file;
+    EXPECT_EQ(image->size().height, window->bounds().size.height * scale) << file;
+  }
+
+  output.str("");
+  errors.str("");
+  const auto unwritable = writeScript("snapshot " + (dataFolder() / "no-such-folder" / "x.png").string() + "\n");
+  EXPECT_EQ(launch({"--script", unwritable}), 1);
+  EXPECT_THAT(errors.str(), HasSubstr("could not be written"));
 }
 
 TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
@@ -136,7 +162,7 @@ TEST_F(ConsoleHostTest, WrongArgumentsShowTheUsage) {
   EXPECT_EQ(launch({"--verbose"}), 2);
   EXPECT_EQ(launch({"--script"}), 2);
   EXPECT_EQ(launch({"--script", "/nonexistent/session.txt"}), 2);
-  EXPECT_THAT(errors.str(), HasSubstr("velm-qir: unknown argument --verbose\nusage: velm-qir [--console | --script FILE]\n"));
+  EXPECT_THAT(errors.str(), HasSubstr("velm-qir: unknown argument --verbose\nusage: velm-qir [--console | --script FILE] [--snapshot FILE]\n"));
   EXPECT_THAT(errors.str(), HasSubstr("velm-qir: cannot read the script /nonexistent/session.txt\n"));
 }
 
