@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/driver/quoted.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/utf8.h"
 #include "platform/ui/application.h"
@@ -20,8 +21,6 @@
 namespace platform {
 
 namespace {
-
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string describeQuery(std::string_view query) {
   if (query.starts_with('#')) return "with identifier " + inQuotes(query.substr(1));

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ui/driver/quoted.h"
 #include "platform/ui/collections/collection_view.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -16,8 +17,6 @@
 namespace platform {
 
 namespace {
-
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 class OutlineWriter {
  public:
