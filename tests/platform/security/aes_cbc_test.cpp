@@ -79,8 +79,8 @@ TEST(AesCbc, BadPaddingFailsCleanly) {
   const Data prefix(16, 0x41);
   for (std::size_t i = 0; i < std::size(badLastBlocks); ++i) {
     SCOPED_TRACE(i);
-    Data plaintext = i == 3 ? prefix : Data{};
-    plaintext.insert(plaintext.end(), badLastBlocks[i].begin(), badLastBlocks[i].end());
+    Data plaintext = badLastBlocks[i];
+    if (i == 3) plaintext.insert(plaintext.begin(), prefix.begin(), prefix.end());
     const auto raw = AesCbc::encrypt(kKey, kIv, plaintext, BlockPadding::none);
     ASSERT_TRUE(raw.ok());
     const auto decrypted = AesCbc::decrypt(kKey, kIv, raw.bytes);
