@@ -97,7 +97,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, TimeInterval timeout) 
 void RunLoop::spinBriefly() {
   // A reply from a worker thread often lands within microseconds; waiting on the condition
   // variable would add a sleep and a wake-up to every round trip.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
   const auto postedBefore = postedCount_.load(std::memory_order_acquire);
   while (postedCount_.load(std::memory_order_acquire) == postedBefore &&
          std::chrono::steady_clock::now() < until) {
