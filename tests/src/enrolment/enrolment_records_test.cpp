@@ -14,6 +14,7 @@
 #include "src/enrolment/screen_ques_data_model.h"
 #include "src/enrolment/study_data_model.h"
 #include "src/enrolment/study_description_data_model.h"
+#include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {
@@ -21,20 +22,6 @@ namespace {
 
 using platform::JSONDecoder;
 using testing_support::replyFixture;
-
-struct FailureCase {
-  const char* body;
-  const char* path;
-};
-
-template <typename Model>
-void expectFailures(std::initializer_list<FailureCase> cases) {
-  for (const auto& [body, path] : cases) {
-    auto decoded = JSONDecoder::decode<Model>(body);
-    ASSERT_FALSE(decoded.ok()) << body;
-    EXPECT_EQ(decoded.error().codingPath(), path) << body;
-  }
-}
 
 TEST(EnrolmentRecords, StudyListFixtureDecodesWithRenamedKeys) {
   auto decoded = JSONDecoder::decode<StudyDataModel>(replyFixture("FetchAllStudy"));
@@ -58,7 +45,7 @@ TEST(EnrolmentRecords, StudyListEntriesMayLackStudyAndCountButOneBadStudyFailsAl
 
   const char* complete = R"("default": false, "description": "d", "title": "t", "studyStatus": "0")";
   std::string withoutEnabled = std::string(R"({"data": [{"study": {)") + complete + "}}]}";
-  expectFailures<StudyDataModel>({
+  testing_support::expectDecodeFailures<StudyDataModel>({
       {R"({"data": [{"userImageCount": "0"}]})", "data[0].userImageCount"},
       {withoutEnabled.c_str(), "data[0].study.enabled"},
       {R"({"data": {}})", "data"},
@@ -124,7 +111,7 @@ TEST(EnrolmentRecords, ScreeningStepKeepsAbsentApartFromEmptyAndIgnoresLookalike
   EXPECT_FALSE(step.screeningQuestions->studyID);
   EXPECT_EQ(step.message, "");
 
-  expectFailures<ScreenQuesDataModel>({
+  testing_support::expectDecodeFailures<ScreenQuesDataModel>({
       {R"({"data": {"totalQuestions": "10"}})", "data.totalQuestions"},
       {R"({"data": {"isDisqualified": 1}})", "data.isDisqualified"},
       {R"({"data": {"choices": [{"id": 1}, null]}})", "data.choices[1]"},
@@ -150,7 +137,7 @@ TEST(EnrolmentRecords, BodyPartListFixtureAndOptionalMembers) {
   EXPECT_FALSE(sparse.value().data->totalCount);
   EXPECT_FALSE(JSONDecoder::decode<PhotoSubmissionDataModel>(R"({})").value().data);
 
-  expectFailures<PhotoSubmissionDataModel>({{R"({"data": {"totalCount": "2"}})", "data.totalCount"}});
+  testing_support::expectDecodeFailures<PhotoSubmissionDataModel>({{R"({"data": {"totalCount": "2"}})", "data.totalCount"}});
 }
 
 TEST(EnrolmentRecords, SaveReplyFixturesDecodeAndBothMembersAreRequired) {
@@ -166,7 +153,7 @@ TEST(EnrolmentRecords, SaveReplyFixturesDecodeAndBothMembersAreRequired) {
   ASSERT_TRUE(both.ok());
   EXPECT_EQ(both.value().data.responseMessage, "");
 
-  expectFailures<ConsentDataModel>({
+  testing_support::expectDecodeFailures<ConsentDataModel>({
       {R"({"data": {"isSuccess": true}})", "data.responseMessage"},
       {R"({"data": {"isSuccess": true, "responseMessage": null}})", "data.responseMessage"},
       {R"({"data": {"isSuccess": 1, "responseMessage": "ok"}})", "data.isSuccess"},
@@ -183,7 +170,7 @@ TEST(EnrolmentRecords, ApprovalFixtureAndRules) {
   ASSERT_TRUE(empty.ok());
   EXPECT_FALSE(empty.value().data.status);
 
-  expectFailures<ApprovalDataModel>({
+  testing_support::expectDecodeFailures<ApprovalDataModel>({
       {R"({"data": {"status": 2}})", "data.status"},
       {R"({"data": {"isSuccess": "true"}})", "data.isSuccess"},
       {R"({"data": []})", "data"},
@@ -203,7 +190,7 @@ TEST(EnrolmentRecords, ConsentDocumentFixtureAndRules) {
   ASSERT_TRUE(lookalike.ok());
   EXPECT_FALSE(lookalike.value().data.sections->front().consentFormID);
 
-  expectFailures<StudyDescriptionDataModel>({
+  testing_support::expectDecodeFailures<StudyDescriptionDataModel>({
       {R"({"data": null})", "data"},
       {R"({"data": {"content": 5}})", "data.content"},
       {R"({"data": {"sections": {}}})", "data.sections"},

@@ -7,6 +7,7 @@
 #include "src/health/environment_factor_data.h"
 #include "src/health/lab_data_model.h"
 #include "src/health/sleep_data_model.h"
+#include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {
@@ -15,22 +16,6 @@ namespace {
 using platform::DecodingError;
 using platform::JSONDecoder;
 using testing_support::replyFixture;
-
-struct BadReply {
-  const char* body;
-  DecodingError::Kind kind;
-  const char* path;
-};
-
-template <typename Model>
-void expectFailures(std::initializer_list<BadReply> cases) {
-  for (const BadReply& c : cases) {
-    auto reply = JSONDecoder::decode<Model>(c.body);
-    ASSERT_FALSE(reply.ok()) << c.body;
-    EXPECT_EQ(reply.error().kind(), c.kind) << c.body;
-    EXPECT_EQ(reply.error().codingPath(), c.path) << c.body;
-  }
-}
 
 TEST(HealthRecordsTest, ActivityDays) {
   auto reply = JSONDecoder::decode<DataModel>(replyFixture("GetAppleHeathInfo"));
@@ -45,10 +30,10 @@ TEST(HealthRecordsTest, ActivityDays) {
   EXPECT_FALSE(days[1].dateTime);
 
   EXPECT_TRUE(JSONDecoder::decode<DataModel>(R"({"data": []})").ok());
-  expectFailures<DataModel>({
-      {R"({"data": [{"date": "2024-03-04"}]})", DecodingError::Kind::keyNotFound, "data[0].move"},
-      {R"({"data": [{"date": "2024-03-04", "move": 412}]})", DecodingError::Kind::typeMismatch, "data[0].move"},
-      {R"({"error": {"code": 500, "message": "x"}})", DecodingError::Kind::keyNotFound, "data"},
+  testing_support::expectDecodeFailures<DataModel>({
+      {R"({"data": [{"date": "2024-03-04"}]})", "data[0].move", DecodingError::Kind::keyNotFound},
+      {R"({"data": [{"date": "2024-03-04", "move": 412}]})", "data[0].move", DecodingError::Kind::typeMismatch},
+      {R"({"error": {"code": 500, "message": "x"}})", "data", DecodingError::Kind::keyNotFound},
   });
 }
 
@@ -61,13 +46,13 @@ TEST(HealthRecordsTest, SleepNights) {
   EXPECT_EQ(nights[1].status, "InBed:Asleep");
   EXPECT_FALSE(nights[1].dateTime);
 
-  expectFailures<SleepDataModel>({
+  testing_support::expectDecodeFailures<SleepDataModel>({
       {R"({"data": [{"date": "2024-03-04", "createdDate": "c", "createdBy": "b", "lastModifiedDate": "m",
            "lastModifiedBy": "n", "time": "462:418", "id": 1, "userId": "5307", "status": "InBed:Asleep"}]})",
-       DecodingError::Kind::typeMismatch, "data[0].userId"},
+       "data[0].userId", DecodingError::Kind::typeMismatch},
       {R"({"data": [{"date": "2024-03-04", "createdDate": "c", "createdBy": "b", "lastModifiedDate": "m",
            "lastModifiedBy": "n", "time": "462:418", "id": 1, "userId": 5307, "status": null}]})",
-       DecodingError::Kind::valueNotFound, "data[0].status"},
+       "data[0].status", DecodingError::Kind::valueNotFound},
   });
 }
 
@@ -82,9 +67,9 @@ TEST(HealthRecordsTest, LabResults) {
   auto bare = JSONDecoder::decode<LabDataModel>(R"({"data": [{"patientID": 1, "date": null}]})");
   ASSERT_TRUE(bare.ok());
   EXPECT_FALSE(bare.value().data[0].patientID || bare.value().data[0].date);
-  expectFailures<LabDataModel>({
-      {R"({})", DecodingError::Kind::keyNotFound, "data"},
-      {R"({"data": [{"date": "2024-02-19"}]})", DecodingError::Kind::typeMismatch, "data[0].date"},
+  testing_support::expectDecodeFailures<LabDataModel>({
+      {R"({})", "data", DecodingError::Kind::keyNotFound},
+      {R"({"data": [{"date": "2024-02-19"}]})", "data[0].date", DecodingError::Kind::typeMismatch},
   });
 }
 

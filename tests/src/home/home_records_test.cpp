@@ -10,6 +10,7 @@
 #include "src/home/study_team_list_data_model.h"
 #include "src/home/task_list_data_model.h"
 #include "src/home/type_enum.h"
+#include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {
@@ -17,20 +18,6 @@ namespace {
 
 using platform::JSONDecoder;
 using testing_support::replyFixture;
-
-struct FailureCase {
-  const char* body;
-  const char* path;
-};
-
-template <typename Model>
-void expectFailures(std::initializer_list<FailureCase> cases) {
-  for (const auto& [body, path] : cases) {
-    auto decoded = JSONDecoder::decode<Model>(body);
-    ASSERT_FALSE(decoded.ok()) << body;
-    EXPECT_EQ(decoded.error().codingPath(), path) << body;
-  }
-}
 
 TEST(HomeRecords, TaskListFixturesDecode) {
   auto decoded = JSONDecoder::decode<TaskListDataModel>(replyFixture("GetTaskList"));
@@ -66,13 +53,13 @@ TEST(HomeRecords, TaskListOptionalMembersAndRequiredList) {
   EXPECT_EQ(bare.value().data.list[0].taskStatus, "Current");
   EXPECT_TRUE(JSONDecoder::decode<FlareTaskListDataModel>(R"({"data": []})").value().data.empty());
 
-  expectFailures<TaskListDataModel>({
+  testing_support::expectDecodeFailures<TaskListDataModel>({
       {R"({"data": {"totalProgress": 40}})", "data.list"},
       {R"({"data": {"list": [{"taskId": "12"}]}})", "data.list[0].taskId"},
       {R"({"data": {"list": [{}, {"taskPercentage": 12.5}]}})", "data.list[1].taskPercentage"},
       {R"({"data": {"list": [], "medicalHistoryDone": "false"}})", "data.medicalHistoryDone"},
   });
-  expectFailures<FlareTaskListDataModel>({
+  testing_support::expectDecodeFailures<FlareTaskListDataModel>({
       {R"({"data": {"list": []}})", "data"},
       {R"({"data": [{"taskName": 5}]})", "data[0].taskName"},
   });
@@ -92,7 +79,7 @@ TEST(HomeRecords, SaveUserTaskReply) {
   auto encoded = platform::JSONEncoder::encode(SaveUserTaskModel{SaveUserTaskData{true, std::nullopt}});
   EXPECT_EQ(encoded.dump(), R"({"data":{"isSuccess":true}})");
 
-  expectFailures<SaveUserTaskModel>({{R"({"data": {"isSuccess": "true"}})", "data.isSuccess"}});
+  testing_support::expectDecodeFailures<SaveUserTaskModel>({{R"({"data": {"isSuccess": "true"}})", "data.isSuccess"}});
 }
 
 TEST(HomeRecords, CalendarFixtureDecodesAppointmentsAndTasks) {
@@ -125,7 +112,7 @@ TEST(HomeRecords, CalendarKindIsStrictExactText) {
     EXPECT_EQ(decoded.error().localizedDescription(),
               "The data couldn't be read because it isn't in the correct format.");
   }
-  expectFailures<CalendarDataModel>({
+  testing_support::expectDecodeFailures<CalendarDataModel>({
       {R"({"data": [{"type": 1}]})", "data[0].type"},
       {R"({"data": [{"id": "17"}]})", "data[0].id"},
       {R"({"data": [{}, 5]})", "data[1]"},
@@ -152,7 +139,7 @@ TEST(HomeRecords, StudyTeamListFixtureAndRules) {
   ASSERT_TRUE(sparse.ok());
   EXPECT_FALSE(sparse.value().data[0].lastName || sparse.value().data[0].firstName || sparse.value().data[0].email);
 
-  expectFailures<StudyTeamListDataModel>({
+  testing_support::expectDecodeFailures<StudyTeamListDataModel>({
       {R"({"data": [{"id": "4"}]})", "data[0].id"},
       {R"({"data": [{"firstName": 7}]})", "data[0].firstName"},
       {R"({})", "data"},

@@ -6,6 +6,7 @@
 #include "platform/foundation/coding/json_decoder.h"
 #include "src/photographs/head_area_estimation_data_model.h"
 #include "src/photographs/photograph_data_model.h"
+#include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {
@@ -13,20 +14,6 @@ namespace {
 
 using platform::JSONDecoder;
 using testing_support::replyFixture;
-
-struct FailureCase {
-  const char* body;
-  const char* path;
-};
-
-template <typename Model>
-void expectFailures(std::initializer_list<FailureCase> cases) {
-  for (const auto& [body, path] : cases) {
-    auto decoded = JSONDecoder::decode<Model>(body);
-    ASSERT_FALSE(decoded.ok()) << body;
-    EXPECT_EQ(decoded.error().codingPath(), path) << body;
-  }
-}
 
 TEST(PhotographRecords, PhotographFixturesDecodeEverySection) {
   auto decoded = JSONDecoder::decode<PhotographDataModel>(replyFixture("AllBodyImages"));
@@ -79,7 +66,7 @@ TEST(PhotographRecords, AbsentStaysApartFromEmptyAndLookalikeKeysAreIgnored) {
   EXPECT_FALSE(photo.optionalDescription);
   EXPECT_FALSE(photo.imageURL);
 
-  expectFailures<PhotographDataModel>({
+  testing_support::expectDecodeFailures<PhotographDataModel>({
       {R"({"data": null})", "data"},
       {R"({"data": {"optional": [{"week": "6"}]}})", "data.optional[0].week"},
       {R"({"data": {"fullBody": {"backOfYourBody": [{"id": "1"}]}}})", "data.fullBody.backOfYourBody[0].id"},
@@ -106,7 +93,7 @@ TEST(PhotographRecords, HeadAreaEstimationFixtureAndRules) {
   EXPECT_FALSE(empty.value().data.selfEstimationID);
   EXPECT_FALSE(empty.value().data.selfEstimationIdNumber());
 
-  expectFailures<HeadAreaEstimationDataModel>({
+  testing_support::expectDecodeFailures<HeadAreaEstimationDataModel>({
       {R"({"data": {"rangeMaxVal": 3}})", "data.rangeMaxVal"},
       {R"({"data": {"patientId": "1187"}})", "data.patientId"},
       {R"({"data": []})", "data"},

@@ -4,6 +4,7 @@
 #include "platform/foundation/coding/json_encoder.h"
 #include "src/questionnaires/med_history_survey_data_model.h"
 #include "src/questionnaires/medication_survey_data_model.h"
+#include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {
@@ -13,22 +14,6 @@ using platform::DecodingError;
 using platform::JSONDecoder;
 using platform::JSONEncoder;
 using testing_support::replyFixture;
-
-struct BadReply {
-  const char* body;
-  DecodingError::Kind kind;
-  const char* path;
-};
-
-template <typename Model>
-void expectFailures(std::initializer_list<BadReply> cases) {
-  for (const BadReply& c : cases) {
-    auto reply = JSONDecoder::decode<Model>(c.body);
-    ASSERT_FALSE(reply.ok()) << c.body;
-    EXPECT_EQ(reply.error().kind(), c.kind) << c.body;
-    EXPECT_EQ(reply.error().codingPath(), c.path) << c.body;
-  }
-}
 
 TEST(MedHistoryRecordsTest, FixtureDecodesTheStep) {
   auto reply = JSONDecoder::decode<MedHistorySurveyDataModel>(replyFixture("FetchMedHistoryQuesKestrin"));
@@ -87,19 +72,19 @@ TEST(MedHistoryRecordsTest, ChoiceSelectionIsNeverReadNorWritten) {
 }
 
 TEST(MedHistoryRecordsTest, BadStepsFailNamingThePath) {
-  expectFailures<MedHistorySurveyDataModel>({
-      {R"({"error": {"code": 1, "message": "x"}})", DecodingError::Kind::keyNotFound, "data"},
-      {R"({"data": {"totalQuestions": "18"}})", DecodingError::Kind::typeMismatch, "data.totalQuestions"},
-      {R"({"data": {"totalQuestions": 1.5}})", DecodingError::Kind::dataCorrupted, "data.totalQuestions"},
-      {R"({"data": {"isLastQuestion": 0}})", DecodingError::Kind::typeMismatch, "data.isLastQuestion"},
-      {R"({"data": {"medicalHistoryQuestions": {"enabled": "true"}}})", DecodingError::Kind::typeMismatch,
-       "data.medicalHistoryQuestions.enabled"},
-      {R"({"data": {"medicalHistoryAnswers": {"answerChoice": 91}}})", DecodingError::Kind::typeMismatch,
-       "data.medicalHistoryAnswers.answerChoice"},
-      {R"({"data": {"medicalHistoryAnswers": []}})", DecodingError::Kind::typeMismatch, "data.medicalHistoryAnswers"},
-      {R"({"data": {"choices": [{}, null]}})", DecodingError::Kind::valueNotFound, "data.choices[1]"},
+  testing_support::expectDecodeFailures<MedHistorySurveyDataModel>({
+      {R"({"error": {"code": 1, "message": "x"}})", "data", DecodingError::Kind::keyNotFound},
+      {R"({"data": {"totalQuestions": "18"}})", "data.totalQuestions", DecodingError::Kind::typeMismatch},
+      {R"({"data": {"totalQuestions": 1.5}})", "data.totalQuestions", DecodingError::Kind::dataCorrupted},
+      {R"({"data": {"isLastQuestion": 0}})", "data.isLastQuestion", DecodingError::Kind::typeMismatch},
+      {R"({"data": {"medicalHistoryQuestions": {"enabled": "true"}}})", "data.medicalHistoryQuestions.enabled",
+       DecodingError::Kind::typeMismatch},
+      {R"({"data": {"medicalHistoryAnswers": {"answerChoice": 91}}})", "data.medicalHistoryAnswers.answerChoice",
+       DecodingError::Kind::typeMismatch},
+      {R"({"data": {"medicalHistoryAnswers": []}})", "data.medicalHistoryAnswers", DecodingError::Kind::typeMismatch},
+      {R"({"data": {"choices": [{}, null]}})", "data.choices[1]", DecodingError::Kind::valueNotFound},
       // The first bad member in key order is the one named.
-      {R"({"data": {"totalQuestions": "x", "choices": {}}})", DecodingError::Kind::typeMismatch, "data.choices"},
+      {R"({"data": {"totalQuestions": "x", "choices": {}}})", "data.choices", DecodingError::Kind::typeMismatch},
   });
 }
 
@@ -147,14 +132,14 @@ TEST(MedicationStepRecordsTest, OnlyTheWireKeysAreRead) {
 }
 
 TEST(MedicationStepRecordsTest, BadStepsFailNamingThePath) {
-  expectFailures<MedicationSurveyDataModel>({
-      {R"({"data": null})", DecodingError::Kind::valueNotFound, "data"},
-      {R"({"data": {"taskId": "12"}})", DecodingError::Kind::typeMismatch, "data.taskId"},
-      {R"({"data": {"isLastQuestion": 1}})", DecodingError::Kind::typeMismatch, "data.isLastQuestion"},
-      {R"({"data": {"medicationAnswers": []}})", DecodingError::Kind::typeMismatch, "data.medicationAnswers"},
-      {R"({"data": {"choices": [{"id": "3"}]}})", DecodingError::Kind::typeMismatch, "data.choices[0].id"},
+  testing_support::expectDecodeFailures<MedicationSurveyDataModel>({
+      {R"({"data": null})", "data", DecodingError::Kind::valueNotFound},
+      {R"({"data": {"taskId": "12"}})", "data.taskId", DecodingError::Kind::typeMismatch},
+      {R"({"data": {"isLastQuestion": 1}})", "data.isLastQuestion", DecodingError::Kind::typeMismatch},
+      {R"({"data": {"medicationAnswers": []}})", "data.medicationAnswers", DecodingError::Kind::typeMismatch},
+      {R"({"data": {"choices": [{"id": "3"}]}})", "data.choices[0].id", DecodingError::Kind::typeMismatch},
       // "taskId" comes before "message" in key order.
-      {R"({"data": {"message": 4, "taskId": true}})", DecodingError::Kind::typeMismatch, "data.taskId"},
+      {R"({"data": {"message": 4, "taskId": true}})", "data.taskId", DecodingError::Kind::typeMismatch},
   });
 }
 
