@@ -96,8 +96,7 @@ std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSuppl
 void UICollectionView::reloadData() {
   loaded_ = true;
   auto keep = sharedAs<UICollectionView>();
-  const auto shown = visible_;
-  for (const auto& [indexPath, cell] : shown) recycle(indexPath);
+  for (const auto& indexPath : visible_.indexPaths()) recycle(indexPath);
   selected_.clear();
   itemCounts_.clear();
   if (auto source = dataSource_.lock()) {
@@ -161,10 +160,8 @@ void UICollectionView::computeGeometry() {
 }
 
 void UICollectionView::recycle(IndexPath indexPath) {
-  auto found = visible_.find(indexPath);
-  if (found == visible_.end()) return;
-  auto cell = found->second;
-  visible_.erase(found);
+  auto cell = visible_.take(indexPath);
+  if (!cell) return;
   cell->removeFromSuperview();
   if (auto observer = delegate_.lock()) observer->didEndDisplaying(*this, *cell, indexPath);
   if (cell->reuseIdentifier_) cells_.enqueue(*cell->reuseIdentifier_, cell);
@@ -174,8 +171,7 @@ void UICollectionView::tile() {
   if (!loaded_) return;
   const CGRect shown = bounds();
   if (backgroundView_) backgroundView_->setFrame(shown);
-  const auto current = visible_;
-  for (const auto& [indexPath, cell] : current) {
+  for (const auto& indexPath : visible_.indexPaths()) {
     const auto frame = frameForItem(indexPath);
     if (!frame || !frame->intersects(shown)) recycle(indexPath);
   }
@@ -186,8 +182,8 @@ void UICollectionView::tile() {
       const IndexPath ip{s, i};
       const auto frame = frameForItem(ip);
       if (!frame || !frame->intersects(shown)) continue;
-      if (auto found = visible_.find(ip); found != visible_.end()) {
-        found->second->setFrame(*frame);
+      if (auto shownCell = visible_.at(ip)) {
+        shownCell->setFrame(*frame);
         continue;
       }
       auto cell = source->cellForItemAt(*this, ip);
@@ -198,7 +194,7 @@ void UICollectionView::tile() {
       cell->ensureContentView();
       cell->setFrame(*frame);
       cell->setSelected(selected_.contains(ip));
-      visible_[ip] = cell;
+      visible_.show(ip, cell);
       insertSubview(cell, backgroundView_ ? 1 : 0);
       if (auto observer = delegate_.lock()) observer->willDisplay(*this, *cell, ip);
     }
@@ -206,27 +202,19 @@ void UICollectionView::tile() {
 }
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::cellForItem(IndexPath indexPath) const {
-  auto found = visible_.find(indexPath);
-  return found == visible_.end() ? nullptr : found->second;
+  return visible_.at(indexPath);
 }
 
 std::optional<IndexPath> UICollectionView::indexPathFor(const UICollectionViewCell& cell) const {
-  for (const auto& [indexPath, shown] : visible_) {
-    if (shown.get() == &cell) return indexPath;
-  }
-  return std::nullopt;
+  return visible_.indexPathOf(cell);
 }
 
 std::vector<std::shared_ptr<UICollectionViewCell>> UICollectionView::visibleCells() const {
-  std::vector<std::shared_ptr<UICollectionViewCell>> cells;
-  for (const auto& [indexPath, cell] : visible_) cells.push_back(cell);
-  return cells;
+  return visible_.cells();
 }
 
 std::vector<IndexPath> UICollectionView::indexPathsForVisibleItems() const {
-  std::vector<IndexPath> paths;
-  for (const auto& [indexPath, cell] : visible_) paths.push_back(indexPath);
-  return paths;
+  return visible_.indexPaths();
 }
 
 std::shared_ptr<UICollectionReusableView> UICollectionView::supplementaryView(const std::string& kind,

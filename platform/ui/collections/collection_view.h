@@ -15,6 +15,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tables/index_path.h"
 #include "platform/ui/tables/reuse_pool.h"
+#include "platform/ui/tables/visible_cells.h"
 
 namespace platform {
 
@@ -179,7 +180,7 @@ class UICollectionView : public UIScrollView {
   // Keyed by kind and identifier together.
   ReusePool<UICollectionReusableView> supplementaries_;
   std::vector<int> itemCounts_;
-  std::map<IndexPath, std::shared_ptr<UICollectionViewCell>> visible_;
+  VisibleCells<UICollectionViewCell> visible_;
   std::map<SupplementaryKey, std::shared_ptr<UICollectionReusableView>> supplementaryViews_;
   std::set<IndexPath> selected_;
   std::shared_ptr<UIView> backgroundView_;

@@ -77,8 +77,7 @@ std::shared_ptr<UITableViewHeaderFooterView> UITableView::dequeueReusableHeaderF
 void UITableView::reloadData() {
   loaded_ = true;
   auto keep = sharedAs<UITableView>();
-  const auto shown = visible_;
-  for (const auto& [indexPath, cell] : shown) recycle(indexPath);
+  for (const auto& indexPath : visible_.indexPaths()) recycle(indexPath);
   selected_.clear();
   rowCounts_.clear();
   if (auto source = dataSource_.lock()) {
@@ -200,10 +199,8 @@ CGRect UITableView::rectForRow(IndexPath ip) const {
 }
 
 void UITableView::recycle(IndexPath indexPath) {
-  auto found = visible_.find(indexPath);
-  if (found == visible_.end()) return;
-  auto cell = found->second;
-  visible_.erase(found);
+  auto cell = visible_.take(indexPath);
+  if (!cell) return;
   cell->removeFromSuperview();
   if (auto observer = delegate_.lock()) observer->didEndDisplaying(*this, *cell, indexPath);
   if (cell->reuseIdentifier()) cells_.enqueue(*cell->reuseIdentifier(), cell);
@@ -212,8 +209,7 @@ void UITableView::recycle(IndexPath indexPath) {
 void UITableView::tile() {
   if (!loaded_) return;
   const CGRect shown = bounds();
-  const auto current = visible_;
-  for (const auto& [indexPath, cell] : current) {
+  for (const auto& indexPath : visible_.indexPaths()) {
     if (!rectForRow(indexPath).intersects(shown)) recycle(indexPath);
   }
   auto source = dataSource_.lock();
@@ -232,7 +228,7 @@ void UITableView::tile() {
       cell->ensureContentView();
       cell->setFrame(rect);
       cell->setSelected(selected_.contains(ip), false);
-      visible_[ip] = cell;
+      visible_.show(ip, cell);
       insertSubview(cell, 0);
       if (auto observer = delegate_.lock()) observer->willDisplay(*this, *cell, ip);
     }
@@ -240,27 +236,19 @@ void UITableView::tile() {
 }
 
 std::shared_ptr<UITableViewCell> UITableView::cellForRow(IndexPath indexPath) const {
-  auto found = visible_.find(indexPath);
-  return found == visible_.end() ? nullptr : found->second;
+  return visible_.at(indexPath);
 }
 
 std::optional<IndexPath> UITableView::indexPathFor(const UITableViewCell& cell) const {
-  for (const auto& [indexPath, shown] : visible_) {
-    if (shown.get() == &cell) return indexPath;
-  }
-  return std::nullopt;
+  return visible_.indexPathOf(cell);
 }
 
 std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells() const {
-  std::vector<std::shared_ptr<UITableViewCell>> cells;
-  for (const auto& [indexPath, cell] : visible_) cells.push_back(cell);
-  return cells;
+  return visible_.cells();
 }
 
 std::vector<IndexPath> UITableView::indexPathsForVisibleRows() const {
-  std::vector<IndexPath> paths;
-  for (const auto& [indexPath, cell] : visible_) paths.push_back(indexPath);
-  return paths;
+  return visible_.indexPaths();
 }
 
 std::shared_ptr<UIView> UITableView::headerView(int section) const {

@@ -12,6 +12,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tables/index_path.h"
 #include "platform/ui/tables/reuse_pool.h"
+#include "platform/ui/tables/visible_cells.h"
 #include "platform/ui/tables/table_view_cell.h"
 
 namespace platform {
@@ -157,7 +158,7 @@ class UITableView : public UIScrollView {
   ReusePool<UITableViewHeaderFooterView> headerFooters_;
   std::vector<int> rowCounts_;
   std::vector<SectionFrame> frames_;
-  std::map<IndexPath, std::shared_ptr<UITableViewCell>> visible_;
+  VisibleCells<UITableViewCell> visible_;
   std::map<int, std::shared_ptr<UIView>> headers_, footers_;
   std::set<IndexPath> selected_;
   std::shared_ptr<UIView> tableHeaderView_, tableFooterView_;
