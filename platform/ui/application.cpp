@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/hosts/application_delegate.h"
 #include "platform/ui/window.h"
 
 namespace platform {
@@ -52,9 +53,43 @@ void UIApplication::reset() {
   openedURLs_.clear();
   schemes_ = {"http", "https"};
   registeredForRemoteNotifications_ = false;
+  delegate_.reset();
+  backgroundFetchInterval_.reset();
   applicationIconBadgeNumber = 0;
   isIdleTimerDisabled = false;
   applicationState = State::active;
+}
+
+namespace {
+
+// Runs a delegate call that reports a fetch result, answering what it reported before returning.
+std::optional<UIBackgroundFetchResult> reported(
+    const std::function<void(std::function<void(UIBackgroundFetchResult)>)>& call) {
+  auto result = std::make_shared<std::optional<UIBackgroundFetchResult>>();
+  call([result](UIBackgroundFetchResult outcome) { *result = outcome; });
+  return *result;
+}
+
+}  // namespace
+
+void UIApplication::simulateRemoteNotificationRegistration(const Data& deviceToken) {
+  if (auto target = delegate()) target->didRegisterForRemoteNotifications(*this, deviceToken);
+}
+
+void UIApplication::simulateRemoteNotificationRegistrationFailure(const std::string& description) {
+  if (auto target = delegate()) target->didFailToRegisterForRemoteNotifications(*this, description);
+}
+
+std::optional<UIBackgroundFetchResult> UIApplication::simulateRemoteNotification(const nlohmann::json& userInfo) {
+  auto target = delegate();
+  if (!target) return std::nullopt;
+  return reported([&](auto completion) { target->didReceiveRemoteNotification(*this, userInfo, completion); });
+}
+
+std::optional<UIBackgroundFetchResult> UIApplication::simulateBackgroundFetch() {
+  auto target = delegate();
+  if (!target) return std::nullopt;
+  return reported([&](auto completion) { target->performFetch(*this, completion); });
 }
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/geometry.h"
@@ -10,6 +13,18 @@
 namespace platform {
 
 class UIView;
+
+// Alignment of every view in a visual format with its neighbour, one bit per attribute.
+enum NSLayoutFormatOptions : std::uint32_t {
+  NSLayoutFormatAlignAllLeft = 1 << 1,
+  NSLayoutFormatAlignAllRight = 1 << 2,
+  NSLayoutFormatAlignAllTop = 1 << 3,
+  NSLayoutFormatAlignAllBottom = 1 << 4,
+  NSLayoutFormatAlignAllLeading = 1 << 5,
+  NSLayoutFormatAlignAllTrailing = 1 << 6,
+  NSLayoutFormatAlignAllCenterX = 1 << 9,
+  NSLayoutFormatAlignAllCenterY = 1 << 10,
+};
 
 // A layout relation kept as data. Scene builders lay views out with frames and stacks; screens
 // keep constraints as outlets and change their `constant` (a side panel slides by it), which
@@ -25,6 +40,13 @@ class NSLayoutConstraint {
                                                   const std::shared_ptr<UIView>& toItem,
                                                   Attribute toAttribute, CGFloat multiplier,
                                                   CGFloat constant);
+  // The constraints a visual format such as "H:|-5-[a(10)]-[b(==a)]|" describes, not yet
+  // added to any view. A malformed format or an unknown view or metric throws
+  // std::invalid_argument, as the phone raises.
+  static std::vector<std::shared_ptr<NSLayoutConstraint>> constraints(
+      std::string_view visualFormat, std::uint32_t options,
+      const std::map<std::string, CGFloat>& metrics,
+      const std::map<std::string, std::shared_ptr<UIView>>& views);
   static void activate(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
   static void deactivate(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
 

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/data.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/hosts/scene_delegate.h"
@@ -18,6 +24,20 @@ class UIApplicationDelegate {
   // The delegate of the window scene the host connects; none for an app without scenes.
   virtual std::shared_ptr<UIWindowSceneDelegate> sceneDelegate(UIApplication& /*application*/) { return nullptr; }
   virtual void applicationDidBecomeActive(UIApplication& /*application*/) {}
+
+  // Remote notifications: the registration's outcome and a push delivered in the background.
+  virtual void didRegisterForRemoteNotifications(UIApplication& /*application*/, const Data& /*deviceToken*/) {}
+  virtual void didFailToRegisterForRemoteNotifications(UIApplication& /*application*/,
+                                                       const std::string& /*description*/) {}
+  virtual void didReceiveRemoteNotification(UIApplication& /*application*/, const nlohmann::json& /*userInfo*/,
+                                            std::function<void(UIBackgroundFetchResult)> completion) {
+    completion(UIBackgroundFetchResult::noData);
+  }
+  // A background fetch; the completion reports what it found.
+  virtual void performFetch(UIApplication& /*application*/,
+                            std::function<void(UIBackgroundFetchResult)> completion) {
+    completion(UIBackgroundFetchResult::noData);
+  }
 
   std::shared_ptr<UIWindow> window;
 };

@@ -62,6 +62,7 @@ struct LaunchedApp {
 bool launch(LaunchedApp& app, const AppDelegateFactory& appDelegate) {
   UIApplication& application = UIApplication::shared();
   app.delegate = appDelegate ? appDelegate() : nullptr;
+  application.setDelegate(app.delegate);
   if (app.delegate) {
     if (!app.delegate->didFinishLaunching(application)) return false;
     app.sceneDelegate = app.delegate->sceneDelegate(application);

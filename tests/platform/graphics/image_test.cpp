@@ -1,6 +1,5 @@
 #include "platform/graphics/image.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "platform/graphics/jpeg_codec.h"
 #include "tests/platform/graphics/pixel_probe.h"
 #include "tests/support/app_test.h"
+#include "tests/support/gif_fixture.h"
 
 namespace platform {
 namespace {
@@ -201,40 +201,8 @@ TEST_F(UIImageTest, JpegCarriesItsOrientationInExif) {
             UIImage::Orientation::up);
 }
 
-// Writes a GIF with giflib: one frame per colour, each with its delay in hundredths.
-Data makeGif(const std::vector<Rgba>& colours, const std::vector<int>& delays) {
-  Data out;
-  auto writer = [](GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* sink = static_cast<Data*>(gif->UserData);
-    sink->insert(sink->end(), bytes, bytes + length);
-    return length;
-  };
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, writer, &error);
-  std::vector<GifColorType> palette(4);
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    palette[i] = {static_cast<GifByteType>(colours[i].r), static_cast<GifByteType>(colours[i].g),
-                  static_cast<GifByteType>(colours[i].b)};
-  }
-  ColorMapObject* map = GifMakeMapObject(4, palette.data());
-  EGifSetGifVersion(gif, true);
-  EXPECT_EQ(EGifPutScreenDesc(gif, 4, 3, 2, 0, map), GIF_OK);
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, delays[i], NO_TRANSPARENT_COLOR};
-    GifByteType extension[4];
-    const std::size_t length = EGifGCBToExtension(&control, extension);
-    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
-    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, 4, 3, false, nullptr), GIF_OK);
-    std::vector<GifPixelType> row(4, static_cast<GifPixelType>(i));
-    for (int y = 0; y < 3; ++y) EGifPutLine(gif, row.data(), 4);
-  }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
-}
-
 TEST_F(UIImageTest, GifFramesKeepTheirDelays) {
-  const Data gif = makeGif({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}, {10, 20, 0});
+  const Data gif = testing_support::makeGif({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {10, 20, 0});
   auto source = CGImageSource::create(gif);
   ASSERT_NE(source, nullptr);
   ASSERT_EQ(source->count(), 3u);

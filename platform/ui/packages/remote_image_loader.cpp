@@ -1,0 +1,127 @@
+#include "platform/ui/packages/remote_image_loader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/secure_file.h"
+#include "platform/net/http_client.h"
+
+namespace platform {
+
+namespace {
+
+std::filesystem::path diskCacheFolder() { return AppFolders::caches() / "remote-images"; }
+
+// The address itself is not a file name; its hash is, and the loader reads back only what it wrote.
+std::filesystem::path diskCacheFile(const std::string& url) {
+  char name[17];
+  std::snprintf(name, sizeof name, "%016zx", std::hash<std::string>{}(url));
+  return diskCacheFolder() / name;
+}
+
+std::string schemeOf(const std::string& url) {
+  const auto colon = url.find("://");
+  return colon == std::string::npos ? std::string() : url.substr(0, colon);
+}
+
+}  // namespace
+
+RemoteImageLoader& RemoteImageLoader::shared() {
+  static RemoteImageLoader loader;
+  return loader;
+}
+
+std::shared_ptr<UIImage> RemoteImageLoader::cachedImage(const std::string& url) {
+  if (auto found = memory_.find(url); found != memory_.end()) return found->second;
+  std::shared_ptr<UIImage> image;
+  SecureFile::load(diskCacheFile(url), [&image](std::string_view bytes) {
+    image = UIImage::fromData(Data(bytes.begin(), bytes.end()));
+    return image != nullptr;
+  });
+  if (image) memory_[url] = image;
+  return image;
+}
+
+void RemoteImageLoader::clearDiskCache() {
+  std::error_code ignored;
+  std::filesystem::remove_all(diskCacheFolder(), ignored);
+}
+
+void RemoteImageLoader::reset() {
+  memory_.clear();
+  inFlight_.clear();
+  viewRequests_.clear();
+  schemes_ = {"https"};
+}
+
+void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Completion completion) {
+  auto fail = [&completion](std::string error) {
+    if (!completion) return;
+    RunLoop::main().post([completion, error] { completion(nullptr, error); });
+  };
+  if (!url || url->empty()) return fail("No image address");
+  if (!schemes_.contains(schemeOf(*url))) return fail("Unsupported image address");
+  if (auto image = cachedImage(*url)) {
+    if (completion) RunLoop::main().post([completion, image] { completion(image, std::nullopt); });
+    return;
+  }
+  auto& waiting = inFlight_[*url];
+  waiting.push_back(std::move(completion));
+  if (waiting.size() > 1) return;
+  HTTPClient::shared().send(URLRequest(*url), [this, address = *url](HTTPReply reply) {
+    if (reply.error) return finish(address, nullptr, reply.error->localizedDescription());
+    const int status = reply.response ? reply.response->statusCode : 0;
+    if (status < 200 || status >= 300) {
+      return finish(address, nullptr, "Image download failed with status " + std::to_string(status));
+    }
+    const Data body = reply.data.value_or(Data{});
+    auto image = UIImage::fromData(body);
+    if (image == nullptr) return finish(address, nullptr, "Downloaded data is not an image");
+    memory_[address] = image;
+    std::error_code ignored;
+    std::filesystem::create_directories(diskCacheFolder(), ignored);
+    SecureFile::write(diskCacheFile(address),
+                      std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    finish(address, image, std::nullopt);
+  });
+}
+
+void RemoteImageLoader::finish(const std::string& url, const std::shared_ptr<UIImage>& image,
+                               const std::optional<std::string>& error) {
+  auto found = inFlight_.find(url);
+  if (found == inFlight_.end()) return;
+  const std::vector<Completion> waiting = std::move(found->second);
+  inFlight_.erase(found);
+  if (error) Log::warning("Remote image not loaded: " + *error);
+  for (const auto& completion : waiting) {
+    if (completion) completion(image, error);
+  }
+}
+
+void RemoteImageLoader::setImage(const std::shared_ptr<UIImageView>& view,
+                                 const std::optional<std::string>& url,
+                                 std::shared_ptr<UIImage> placeholder, Completion completion) {
+  if (view == nullptr) return;
+  view->setImage(std::move(placeholder));
+  const std::uint64_t request = ++nextRequest_;
+  const UIImageView* key = view.get();
+  viewRequests_[key] = request;
+  std::weak_ptr<UIImageView> weakView = view;
+  loadImage(url, [this, weakView, key, request, completion](std::shared_ptr<UIImage> image,
+                                                          std::optional<std::string> error) {
+    auto found = viewRequests_.find(key);
+    if (found == viewRequests_.end() || found->second != request) return;
+    viewRequests_.erase(found);
+    auto view = weakView.lock();
+    if (view == nullptr) return;
+    if (image) view->setImage(image);
+    if (completion) completion(image, error);
+  });
+}
+
+}  // namespace platform

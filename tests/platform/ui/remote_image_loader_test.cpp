@@ -1,0 +1,150 @@
+#include "platform/ui/packages/remote_image_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/graphics/cg_image.h"
+#include "tests/support/app_test.h"
+#include "tests/support/main_loop_wait.h"
+#include "tests/support/test_back_end.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ScriptedReply;
+using testing_support::waitOnMainLoop;
+
+// A one-colour PNG of the given size.
+std::string png(std::size_t width, std::size_t height, std::uint8_t red) {
+  Data rgba(width * height * 4, 255);
+  for (std::size_t k = 0; k < width * height; ++k) rgba[4 * k] = red;
+  const Data bytes = UIImage::withCGImage(CGImage::create(width, height, rgba, width * 4))->pngData();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+struct Outcome {
+  bool done = false;
+  std::shared_ptr<UIImage> image;
+  std::optional<std::string> error;
+  RemoteImageLoader::Completion record() {
+    return [this](std::shared_ptr<UIImage> loaded, std::optional<std::string> why) {
+      done = true;
+      image = std::move(loaded);
+      error = std::move(why);
+    };
+  }
+};
+
+class RemoteImageLoaderTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    loader().reset();
+    // The loopback back end speaks plain HTTP.
+    loader().setAllowedSchemes({"http", "https"});
+    backEnd.reply("GET", "/photo.png", ScriptedReply(200, png(3, 2, 200)).typed("image/png"));
+  }
+  void TearDown() override {
+    loader().reset();
+    AppTest::TearDown();
+  }
+  static RemoteImageLoader& loader() { return RemoteImageLoader::shared(); }
+  std::string address(const std::string& path) const { return backEnd.baseURL() + path; }
+  std::size_t requestsFor(const std::string& path) const {
+    std::size_t count = 0;
+    for (const auto& request : backEnd.requests()) count += request.path == path;
+    return count;
+  }
+
+  testing_support::TestBackEnd backEnd;
+  std::shared_ptr<UIImageView> view = std::make_shared<UIImageView>();
+};
+
+TEST_F(RemoteImageLoaderTest, FillsTheViewAfterShowingThePlaceholder) {
+  auto placeholder = UIImage::withCGImage(CGImage::create(1, 1, Data(4, 0), 4));
+  Outcome outcome;
+  loader().setImage(view, address("photo.png"), placeholder, outcome.record());
+  EXPECT_EQ(view->image(), placeholder);
+  ASSERT_TRUE(waitOnMainLoop([&] { return outcome.done; }));
+  ASSERT_NE(outcome.image, nullptr);
+  EXPECT_FALSE(outcome.error);
+  EXPECT_EQ(view->image(), outcome.image);
+  EXPECT_EQ(view->image()->pixelSize(), (CGSize{3, 2}));
+  EXPECT_EQ(view->image()->cgImage()->pixel(0, 0)[0], 200);
+}
+
+TEST_F(RemoteImageLoaderTest, DownloadsAnAddressOnceThenServesFromMemoryAndDisk) {
+  Outcome first, second;
+  // Two requests while the download runs share it.
+  loader().loadImage(address("photo.png"), first.record());
+  loader().loadImage(address("photo.png"), second.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return first.done && second.done; }));
+  EXPECT_EQ(first.image, second.image);
+  EXPECT_EQ(requestsFor("/photo.png"), 1u);
+
+  Outcome fromMemory;
+  loader().loadImage(address("photo.png"), fromMemory.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return fromMemory.done; }));
+  EXPECT_EQ(fromMemory.image, first.image);
+
+  // A new run: nothing in memory, the file in the caches folder.
+  loader().clearMemoryCache();
+  Outcome fromDisk;
+  loader().loadImage(address("photo.png"), fromDisk.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return fromDisk.done; }));
+  ASSERT_NE(fromDisk.image, nullptr);
+  EXPECT_EQ(fromDisk.image->pixelSize(), (CGSize{3, 2}));
+  EXPECT_EQ(requestsFor("/photo.png"), 1u);
+
+  loader().clearMemoryCache();
+  loader().clearDiskCache();
+  EXPECT_EQ(loader().cachedImage(address("photo.png")), nullptr);
+}
+
+TEST_F(RemoteImageLoaderTest, FailuresEndWithAnErrorAndCacheNothing) {
+  backEnd.reply("GET", "/text.png", ScriptedReply(200, "not an image").typed("image/png"));
+  backEnd.reply("GET", "/gone.png", ScriptedReply(404, png(1, 1, 0)).typed("image/png"));
+  for (const std::string path : {"text.png", "gone.png"}) {
+    Outcome outcome;
+    loader().setImage(view, address(path), nullptr, outcome.record());
+    ASSERT_TRUE(waitOnMainLoop([&] { return outcome.done; })) << path;
+    EXPECT_EQ(outcome.image, nullptr) << path;
+    EXPECT_TRUE(outcome.error) << path;
+    EXPECT_EQ(view->image(), nullptr) << path;
+    EXPECT_EQ(loader().cachedImage(address(path)), nullptr) << path;
+  }
+}
+
+TEST_F(RemoteImageLoaderTest, OnlyWebAddressesOverAllowedSchemes) {
+  loader().setAllowedSchemes({"https"});
+  const std::optional<std::string> refused[] = {std::nullopt, "", address("photo.png"), "/tmp/photo.png",
+                                                "file:///tmp/photo.png", "not a url"};
+  for (const auto& url : refused) {
+    Outcome outcome;
+    loader().setImage(view, url, nullptr, outcome.record());
+    ASSERT_TRUE(waitOnMainLoop([&] { return outcome.done; }));
+    EXPECT_EQ(outcome.image, nullptr) << url.value_or("(none)");
+    EXPECT_TRUE(outcome.error) << url.value_or("(none)");
+  }
+  EXPECT_TRUE(backEnd.requests().empty());
+}
+
+TEST_F(RemoteImageLoaderTest, TheLatestRequestForAViewWins) {
+  backEnd.reply("GET", "/slow.png", ScriptedReply(200, png(5, 5, 10)).typed("image/png").delayedBy(0.3));
+  Outcome slow, quick;
+  loader().setImage(view, address("slow.png"), nullptr, slow.record());
+  loader().setImage(view, address("photo.png"), nullptr, quick.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return quick.done; }));
+  ASSERT_TRUE(waitOnMainLoop([&] { return requestsFor("/slow.png") == 1 && loader().cachedImage(address("slow.png")); }));
+  RunLoop::main().runUntilIdle();
+  // The superseded load neither shows its image nor reports to its caller.
+  EXPECT_FALSE(slow.done);
+  EXPECT_EQ(view->image()->pixelSize(), (CGSize{3, 2}));
+}
+
+}  // namespace
+}  // namespace platform
