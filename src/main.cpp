@@ -1,5 +1,10 @@
-#include "platform/ui/hosts/application_main.h"
+#include <memory>
 
-// The app's delegate comes with its first screens; until then the launch finds no scene and the
-// host says so.
-int main(int argc, char** argv) { return platform::UIApplicationMain(argc, argv, nullptr); }
+#include "platform/ui/hosts/application_main.h"
+#include "src/app/app_delegate.h"
+#include "src/app/app_scenes.h"
+
+int main(int argc, char** argv) {
+  app::registerAppScenes();
+  return platform::UIApplicationMain(argc, argv, [] { return std::make_shared<app::AppDelegate>(); });
+}

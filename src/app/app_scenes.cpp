@@ -1,0 +1,21 @@
+#include "src/app/app_scenes.h"
+
+#include "platform/ui/storyboard.h"
+#include "src/app/set_passcode_view_controller.h"
+#include "src/app/side_bar_view_controller.h"
+#include "src/app/tab_bar_controller.h"
+#include "src/components/component_scenes.h"
+
+namespace app {
+
+void registerAppScenes() {
+  using platform::UIStoryboard;
+  UIStoryboard::registerScene("Main", "TabBarController", [] { return std::make_shared<TabBarController>(); });
+  UIStoryboard::registerScene("Main", "SideBarViewController",
+                              [] { return std::make_shared<SideBarViewController>(); });
+  UIStoryboard::registerScene("Main", "SetPasscodeViewController",
+                              [] { return std::make_shared<SetPasscodeViewController>(); });
+  registerComponentScenes();
+}
+
+}  // namespace app

@@ -1,0 +1,122 @@
+#include "src/app/base_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/storyboard.h"
+#include "platform/ui/window.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/session_store.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::UIApplication;
+using platform::UINavigationController;
+using platform::UIStoryboard;
+
+void BaseViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  // The strip sits in the window, behind the status bar, above whichever screen is shown.
+  auto window = UIApplication::shared().keyWindow();
+  if (!window) return;
+  auto strip = std::make_shared<platform::UIView>(
+      platform::CGRect{0, 0, view()->frame().size.width, window->safeAreaInsets().top});
+  strip->setBackgroundColor(appDarkBlue());
+  window->addSubview(strip);
+}
+
+void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  if (!row) return;
+  if (*row == "0") {
+    openMyAccount();
+  } else if (*row == "1") {
+    openMyDiary();
+  } else if (*row == "2") {
+    openMedTaken();
+  } else if (*row == "3") {
+    openPhotoGallery();
+  } else if (*row == "4") {
+    openSideEffectList();
+  } else if (*row == "5") {
+    openSettings();
+  } else if (*row == "6") {
+    logout();
+  }
+}
+
+void BaseViewController::openMyAccount() { openSideMenuScreen("MyAccount", "MyAccountViewController"); }
+void BaseViewController::openMyDiary() { openSideMenuScreen("MyDiary", "MyDiaryViewController"); }
+void BaseViewController::openMedTaken() { openSideMenuScreen("Medications", "MedTakenViewController"); }
+void BaseViewController::openPhotoGallery() { openSideMenuScreen("PhotoGallery", "PhotoGalleryViewController"); }
+void BaseViewController::openSideEffectList() { openSideMenuScreen("SideEffect", "SideEffectListViewController"); }
+void BaseViewController::openSettings() { openSideMenuScreen("Settings", "SettingsViewController"); }
+
+void BaseViewController::openSideMenuScreen(const std::string& storyboardName, const std::string& identifier) {
+  isFromSideMenu = true;
+  isTabBarItemSelected = false;
+  auto storyboard = UIStoryboard::named(storyboardName);
+  auto screen = storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
+  if (!screen) {
+    platform::Log::warning("No scene " + identifier + " in storyboard " + storyboardName);
+    return;
+  }
+  if (auto navigation = navigationController()) navigation->pushViewController(screen, false);
+}
+
+void BaseViewController::logout() {
+  showLoader(view());
+  auto self = sharedAs<BaseViewController>();
+  Router().requestJSON(WebApiType::UserLogout(), [self](auto body, auto response, auto failure) {
+    DataViewModel::decodeLogout(body, response, failure,
+                                [self](std::optional<bool> flag, std::optional<FailureModel> failureModel,
+                                       std::optional<std::string> text) {
+                                  if (failureModel) {
+                                    self->finishLogout(failureModel->error.message, failureModel->error.code, false);
+                                  } else if (text) {
+                                    self->finishLogout(text, std::nullopt, false);
+                                  } else if (flag) {
+                                    self->finishLogout(std::nullopt, std::nullopt, true);
+                                  }
+                                });
+  });
+}
+
+void BaseViewController::finishLogout(const std::optional<std::string>& message,
+                                      std::optional<std::int64_t> statusCode, std::optional<bool> success) {
+  hideLoader(view());
+  platform::Log::info("Logout success: " + std::string(success ? (*success ? "true" : "false") : "nil"));
+  platform::Log::info("Logout message: " + message.value_or("nil"));
+  platform::Log::info("Logout status code: " + (statusCode ? std::to_string(*statusCode) : std::string("nil")));
+  isFromSideMenu = true;
+  isTabBarItemSelected = false;
+  platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
+  LogoutViewModel().clearUserSession();
+
+  auto storyboard = UIStoryboard::named("Main");
+  auto login = storyboard ? storyboard->instantiateViewController("LoginViewController") : nullptr;
+  if (!login) {
+    platform::Log::warning("No scene LoginViewController in storyboard Main");
+    return;
+  }
+  std::shared_ptr<UINavigationController> navigation;
+  auto window = UIApplication::shared().keyWindow();
+  auto root = window ? window->rootViewController() : nullptr;
+  if (auto rootNavigation = std::dynamic_pointer_cast<UINavigationController>(root)) {
+    navigation = rootNavigation;
+  } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(root);
+             tabs && tabs->selectedViewController()) {
+    auto selected = tabs->selectedViewController();
+    navigation = std::dynamic_pointer_cast<UINavigationController>(selected);
+    if (!navigation) navigation = selected->navigationController();
+  } else if (root) {
+    navigation = root->navigationController();
+  }
+  if (navigation) navigation->pushViewController(login, true);
+}
+
+}  // namespace app

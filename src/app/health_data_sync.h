@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+// The health-data reader and uploader, as the background fetch starts it. The health subsystem
+// registers how to make one; until it does, nothing is started.
+class HealthDataSync {
+ public:
+  virtual ~HealthDataSync() = default;
+  // Reads the samples of the last day (dailySync) or the last thirty days and uploads them; the
+  // work goes on through the sync's own callbacks.
+  virtual void syncHealthData(bool dailySync) = 0;
+};
+
+using HealthDataSyncFactory = std::function<std::shared_ptr<HealthDataSync>()>;
+
+void setHealthDataSyncFactory(HealthDataSyncFactory factory);
+// A new sync, or none (logged) when no health subsystem is registered.
+std::shared_ptr<HealthDataSync> makeHealthDataSync();
+
+}  // namespace app

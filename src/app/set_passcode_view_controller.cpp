@@ -1,0 +1,324 @@
+#include "src/app/set_passcode_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/security/keychain.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/alerts.h"
+#include "src/app/encryption.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/screen_font.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/app/tab_bar_controller.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIButton;
+using platform::UIColor;
+using platform::UILabel;
+using platform::UITextField;
+
+namespace {
+
+constexpr const char* fillAllDigits = "Please fill a valid 4 digit Pass code!";
+constexpr const char* confirmMismatchWhileTyping = "Confirm passcode doesn't match, please re-enter confirm passcode";
+
+std::shared_ptr<UIButton> makeButton(CGRect frame, const std::string& title, const std::string& identifier) {
+  auto button = std::make_shared<UIButton>(UIButton::ButtonType::custom);
+  button->setFrame(frame);
+  button->setTitle(title, platform::UIControlStateNormal);
+  button->setTitleColor(UIColor::white(), platform::UIControlStateNormal);
+  button->setAccessibilityIdentifier(identifier);
+  return button;
+}
+
+std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, const std::string& identifier) {
+  auto label = std::make_shared<UILabel>(frame);
+  label->setText(text);
+  label->setAccessibilityIdentifier(identifier);
+  return label;
+}
+
+std::shared_ptr<UITextField> makeDigitField(CGRect frame, const std::string& identifier) {
+  auto field = std::make_shared<UITextField>(frame);
+  // Fields from a scene hold the empty text, not none.
+  field->setText("");
+  field->textAlignment = platform::NSTextAlignment::center;
+  field->textColor = UIColor::white();
+  field->setKeyboardType(platform::UIKeyboardType::numberPad);
+  field->setAccessibilityIdentifier(identifier);
+  return field;
+}
+
+bool anyEmpty(const std::array<std::shared_ptr<UITextField>, 4>& fields) {
+  for (const auto& field : fields) {
+    if (field->text().value_or("").empty()) return true;
+  }
+  return false;
+}
+
+std::string joined(const std::array<std::shared_ptr<UITextField>, 4>& fields) {
+  std::string passcode;
+  for (const auto& field : fields) passcode += field->text().value_or("");
+  return passcode;
+}
+
+}  // namespace
+
+void SetPasscodeViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  backBtnOutlt = makeButton(CGRect{16, 52, 60, 44}, "Back", "backBtnOutlt");
+  informationText = makeLabel(CGRect{24, 120, 342, 30}, "", "informationText");
+  infoLbl2 = makeLabel(CGRect{24, 156, 342, 40}, "It keeps your study data private on this phone",
+                       "infoLbl2");
+  enterPasscodeLbl = makeLabel(CGRect{24, 210, 342, 24}, "Enter passcode", "enterPasscodeLbl");
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto x = 60.0 + 72.0 * static_cast<double>(i);
+    passcodeTextFields[i] = makeDigitField(CGRect{x, 240, 56, 56}, "passcodeTextField" + std::to_string(i + 1));
+    confirmPassTextFields[i] = makeDigitField(CGRect{x, 34, 56, 56}, "confirmPassTextField" + std::to_string(i + 1));
+  }
+  confirmPassCodeView = std::make_shared<platform::UIView>(CGRect{0, 310, 390, 100});
+  confirmPassCodeView->setAccessibilityIdentifier("confirmPassCodeView");
+  confirmPasscodeLbl = makeLabel(CGRect{24, 0, 342, 24}, "Confirm passcode", "confirmPasscodeLbl");
+  confirmPassCodeView->addSubview(confirmPasscodeLbl);
+  for (const auto& field : confirmPassTextFields) confirmPassCodeView->addSubview(field);
+  setButton = makeButton(CGRect{45, 440, 300, 52}, "Set", "setButton");
+  submitBtn = makeButton(CGRect{45, 440, 300, 52}, "Submit", "submitBtn");
+  skipButton = makeButton(CGRect{45, 504, 300, 40}, "Skip", "skipButton");
+  signoutLblBtn = makeButton(CGRect{45, 560, 220, 40}, "Forgot your passcode?", "signoutLblBtn");
+  signoutBtnOutlt = makeButton(CGRect{270, 560, 80, 40}, "Sign out", "signoutBtnOutlt");
+
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           backBtnOutlt, informationText, infoLbl2, enterPasscodeLbl, confirmPassCodeView, setButton, submitBtn,
+           skipButton, signoutLblBtn, signoutBtnOutlt}) {
+    root->addSubview(child);
+  }
+  for (const auto& field : passcodeTextFields) root->addSubview(field);
+
+  auto wire = [this](const std::shared_ptr<UIButton>& button, void (SetPasscodeViewController::*action)()) {
+    button->addTarget(this, [this, action](platform::UIControl&) { (this->*action)(); },
+                      platform::UIControlEventTouchUpInside);
+  };
+  wire(setButton, &SetPasscodeViewController::setBtnAction);
+  wire(submitBtn, &SetPasscodeViewController::submitBtnAction);
+  wire(backBtnOutlt, &SetPasscodeViewController::backBtnAction);
+  wire(signoutBtnOutlt, &SetPasscodeViewController::logoutBtnAction);
+  wire(signoutLblBtn, &SetPasscodeViewController::logoutBtnAction);
+}
+
+void SetPasscodeViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<SetPasscodeViewController>();
+  for (auto* fields : {&passcodeTextFields, &confirmPassTextFields}) {
+    for (const auto& field : *fields) {
+      field->delegate = self;
+      field->addTarget(this, [this](platform::UIControl& sender) {
+        textFieldDidChange(static_cast<UITextField&>(sender));
+      }, platform::UIControlEventEditingChanged);
+    }
+  }
+}
+
+void SetPasscodeViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  style();
+  passcodeTextFields[0]->becomeFirstResponder();
+  showMode();
+  submitBtn->setHidden(isPassCodeEnable != 1);
+  setButton->setHidden(isPassCodeEnable == 1);
+  skipButton->setHidden(true);
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+}
+
+void SetPasscodeViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  // Deciphered once the screen is in the window, so a changed value's alert has a screen to
+  // appear on.
+  if (isFromNewUser != false) return;
+  auto stored = platform::Keychain::standard().get(KeychainItem::appPasscode);
+  existPassCode = stored ? Encryption::shared().decrypt(*stored) : "";
+}
+
+void SetPasscodeViewController::style() {
+  for (const auto& label : {enterPasscodeLbl, confirmPasscodeLbl}) {
+    label->setFont(screenFont("Roboto-Regular", 16));
+    label->setTextColor(UIColor::white());
+    label->setHidden(true);
+  }
+  confirmPassCodeView->setHidden(true);
+  view()->setBackgroundColor(appDarkBlue());
+  for (const auto& button : {submitBtn, setButton}) {
+    styleButton(*button, 26, UIColor::white(), appDarkBlue());
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  }
+  skipButton->setBackgroundColor(UIColor::clear());
+  skipButton->setTitleColor(UIColor::white(), platform::UIControlStateNormal);
+  skipButton->setClipsToBounds(true);
+  for (auto* fields : {&passcodeTextFields, &confirmPassTextFields}) {
+    for (const auto& field : *fields) {
+      setWhiteBorder(*field, 5);
+      field->setFont(screenFont("Roboto-Regular", 20));
+    }
+  }
+  informationText->setFont(screenFont("Roboto-Regular", 20));
+  informationText->setTextColor(UIColor::white());
+  infoLbl2->setFont(screenFont("Roboto-Regular", 14));
+  infoLbl2->setTextColor(UIColor::white());
+}
+
+void SetPasscodeViewController::showMode() {
+  if (isFromNewUser == true) {
+    backBtnOutlt->setHidden(true);
+    signoutBtnOutlt->setHidden(true);
+    signoutLblBtn->setHidden(true);
+    informationText->setText("Enable personal passcode");
+    isPassCodeEnable = 2;
+    confirmPassCodeView->setHidden(false);
+    confirmPasscodeLbl->setHidden(false);
+    enterPasscodeLbl->setHidden(false);
+  } else if (isFromNewUser == false) {
+    backBtnOutlt->setHidden(true);
+    signoutBtnOutlt->setHidden(false);
+    signoutLblBtn->setHidden(false);
+    informationText->setText("Enter personal passcode");
+    isPassCodeEnable = platform::Keychain::standard().get(KeychainItem::appPasscode) ? 1 : 0;
+  } else if (isFromSettings == true) {
+    backBtnOutlt->setHidden(false);
+    signoutBtnOutlt->setHidden(true);
+    signoutLblBtn->setHidden(true);
+    informationText->setText("Update your personal passcode");
+    isPassCodeEnable = 2;
+  }
+}
+
+void SetPasscodeViewController::textFieldDidBeginEditing(UITextField& field) { field.setText(""); }
+
+void SetPasscodeViewController::textFieldDidChange(UITextField& field) {
+  if (field.text().value_or("").empty()) return;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (&field == passcodeTextFields[i].get()) {
+      if (i < 3) {
+        passcodeTextFields[i + 1]->becomeFirstResponder();
+      } else {
+        field.resignFirstResponder();
+      }
+      return;
+    }
+    if (&field == confirmPassTextFields[i].get()) {
+      if (i < 3) {
+        confirmPassTextFields[i + 1]->becomeFirstResponder();
+        return;
+      }
+      field.resignFirstResponder();
+      if (!confirmationMatches()) {
+        showAlert(confirmMismatchWhileTyping, "", "OK");
+        for (const auto& confirm : confirmPassTextFields) confirm->setText("");
+      }
+      return;
+    }
+  }
+}
+
+bool SetPasscodeViewController::confirmationMatches() const {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (passcodeTextFields[i]->text() != confirmPassTextFields[i]->text()) return false;
+  }
+  return true;
+}
+
+void SetPasscodeViewController::setBtnAction() {
+  for (auto* fields : {&passcodeTextFields, &confirmPassTextFields}) {
+    for (const auto& field : *fields) {
+      if (!field->text()) return;
+    }
+  }
+  if (anyEmpty(passcodeTextFields)) {
+    showAlert(fillAllDigits, "", "OK");
+    return;
+  }
+  // A new participant's code becomes the lock only once the confirmation matches, so a
+  // mistyped code never locks them out.
+  if (isFromNewUser == true) {
+    if (anyEmpty(confirmPassTextFields)) {
+      showAlert("Please enter passcode in confirm passcode field", "", "OK");
+      return;
+    }
+    if (!confirmationMatches()) {
+      showAlert("Confirm passcode doesn't match, please re-enter passcode and confirm passcode", "", "OK");
+      return;
+    }
+  }
+  platform::Keychain::standard().set(Encryption::shared().encrypt(joined(passcodeTextFields)),
+                                     KeychainItem::appPasscode);
+  auto self = sharedAs<SetPasscodeViewController>();
+  dismiss(true, [self] { self->routeAfterSet(); });
+}
+
+void SetPasscodeViewController::routeAfterSet() {
+  if (isFromNewUser == true) {
+    pushTabBar();
+  } else if (isFromSettings == true) {
+    auto alert = std::make_shared<platform::UIAlertController>("Passcode has been updated", "",
+                                                               platform::UIAlertController::Style::alert);
+    std::weak_ptr<SetPasscodeViewController> weakSelf = sharedAs<SetPasscodeViewController>();
+    alert->addAction(std::make_shared<platform::UIAlertAction>("OK", platform::UIAlertAction::Style::defaultStyle,
+                                                   [weakSelf](platform::UIAlertAction&) {
+                                                     isFromSideMenu = false;
+                                                     auto self = weakSelf.lock();
+                                                     if (!self) return;
+                                                     if (auto navigation = self->navigationController()) {
+                                                       navigation->popViewController(true);
+                                                     }
+                                                   }));
+    present(alert, true);
+  } else if (isKeyPresentInUserDefaults(SessionKey::userApprovalStatus)) {
+    pushTabBar();
+  }
+}
+
+void SetPasscodeViewController::pushTabBar() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  auto storyboard = platform::UIStoryboard::named("Main");
+  if (auto tabs = storyboard ? storyboard->instantiateViewController<TabBarController>("TabBarController") : nullptr) {
+    navigation->pushViewController(tabs, true);
+  }
+}
+
+void SetPasscodeViewController::submitBtnAction() {
+  for (const auto& field : passcodeTextFields) {
+    if (!field->text()) return;
+  }
+  if (anyEmpty(passcodeTextFields)) {
+    showAlert(fillAllDigits, "", "OK");
+    return;
+  }
+  if (joined(passcodeTextFields) == existPassCode) {
+    dismiss(true);
+  } else {
+    showAlert("Incorrect Passcode!", "", "Retry");
+  }
+}
+
+void SetPasscodeViewController::logoutBtnAction() {
+  auto self = sharedAs<SetPasscodeViewController>();
+  dismiss(true, [self] { self->logout(); });
+}
+
+void SetPasscodeViewController::backBtnAction() {
+  isFromSideMenu = false;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void SetPasscodeViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  if (auto navigation = navigationController()) navigation->dismiss(true);
+}
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#include "src/app/tab_bar_controller.h"
+
+#include <string>
+
+#include "platform/foundation/log.h"
+#include "platform/graphics/image.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+
+namespace app {
+
+using platform::UIImage;
+using platform::UINavigationController;
+
+namespace {
+
+std::shared_ptr<platform::UIViewController> mainScene(const std::string& identifier) {
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto scene = storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
+  if (!scene) platform::Log::warning("No scene " + identifier + " in storyboard Main");
+  return scene;
+}
+
+std::shared_ptr<UINavigationController> tab(const std::shared_ptr<platform::UIViewController>& screen,
+                                            const std::string& title, const std::string& image) {
+  auto navigation = UINavigationController::withRoot(screen);
+  navigation->setTitle(title);
+  navigation->setNavigationBarHidden(true, false);
+  navigation->setTabBarItem(std::make_shared<platform::UITabBarItem>(title, UIImage::named(image),
+                                                                     UIImage::named(image + "-active")));
+  return navigation;
+}
+
+}  // namespace
+
+void TabBarController::viewDidLoad() {
+  platform::UITabBarController::viewDidLoad();
+  delegate = sharedAs<TabBarController>();
+  setSelectedIndex(0);
+  tabBar().unselectedItemTintColor = appCyan();
+  tabBar().setTintColor(appDarkBlue());
+
+  if (auto home = mainScene("HomeViewController")) setViewControllers({tab(home, "Home", "home")}, false);
+  auto data = mainScene("DataViewController");
+  if (!data) return;
+  auto tabs = viewControllers();
+  // A tab bar without tabs keeps none, as the Data tab is only ever added after Home.
+  if (tabs.empty()) return;
+  tabs.push_back(tab(data, "Data", "data"));
+  setViewControllers(tabs, false);
+}
+
+void TabBarController::viewDidAppear(bool animated) {
+  platform::UITabBarController::viewDidAppear(animated);
+  if (!isFromLogout.value_or(false)) return;
+  auto login = mainScene("LoginViewController");
+  if (auto navigation = navigationController(); login && navigation) navigation->pushViewController(login, true);
+}
+
+void TabBarController::tabBarDidSelectItem(platform::UITabBar&, platform::UITabBarItem& item) {
+  isTabBarItemSelected = true;
+  platform::Log::info("Tab bar item selected: " + item.title.value_or(""));
+}
+
+void TabBarController::didSelect(platform::UITabBarController&, platform::UIViewController&) {
+  platform::Log::info("Selected view controller");
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/ui/controllers/tab_bar_controller.h"
+
+namespace app {
+
+// The signed-in participant's root: Home and Data, each in a bar-less navigation controller.
+class TabBarController : public platform::UITabBarController, public platform::UITabBarControllerDelegate {
+ public:
+  // When true as the tab bar appears, the sign-in screen is pushed.
+  std::optional<bool> isFromLogout;
+
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void tabBarDidSelectItem(platform::UITabBar& bar, platform::UITabBarItem& item) override;
+  void didSelect(platform::UITabBarController& tabs, platform::UIViewController& controller) override;
+};
+
+}  // namespace app

@@ -1,0 +1,152 @@
+#include "src/app/base_view_controller.h"
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "src/app/app_config.h"
+#include "src/app/palette.h"
+#include "src/app/session_store.h"
+#include "tests/src/app/shell_test.h"
+#include "tests/support/main_loop_wait.h"
+#include "tests/support/test_back_end.h"
+
+namespace app {
+namespace {
+
+using platform::UINavigationController;
+using platform::UserDefaults;
+
+struct Route {
+  const char* row;
+  const char* storyboard;
+  const char* identifier;
+};
+
+const Route routes[] = {
+    {"0", "MyAccount", "MyAccountViewController"},   {"1", "MyDiary", "MyDiaryViewController"},
+    {"2", "Medications", "MedTakenViewController"},  {"3", "PhotoGallery", "PhotoGalleryViewController"},
+    {"4", "SideEffect", "SideEffectListViewController"}, {"5", "Settings", "SettingsViewController"},
+};
+
+class BaseViewControllerTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_ = AppConfig::shared();
+    AppConfig::shared().apiBaseURL = backEnd.baseURL() + "api/";
+    for (const auto& route : routes) registerDouble(route.storyboard, route.identifier);
+  }
+  void TearDown() override {
+    AppConfig::shared() = saved_;
+    ShellTest::TearDown();
+  }
+  void showInNavigation() {
+    show(navigation);
+    settle();
+  }
+  void waitForSignIn(const std::shared_ptr<UINavigationController>& on) {
+    ASSERT_TRUE(testing_support::waitOnMainLoop(
+        [&] { return doubleName(on->topViewController()) == "LoginViewController"; }));
+  }
+
+  testing_support::TestBackEnd backEnd;
+  std::shared_ptr<BaseViewController> screen = std::make_shared<BaseViewController>();
+  std::shared_ptr<UINavigationController> navigation = UINavigationController::withRoot(screen);
+
+ private:
+  AppConfig saved_;
+};
+
+TEST_F(BaseViewControllerTest, EachRowPushesItsScreenWithoutAnimationAndSetsTheFlags) {
+  showInNavigation();
+  for (const auto& route : routes) {
+    isFromSideMenu = false;
+    isTabBarItemSelected = true;
+    screen->didSelectSideMenuItem(route.row);
+    EXPECT_EQ(doubleName(navigation->topViewController()), route.identifier) << route.row;
+    EXPECT_TRUE(isFromSideMenu);
+    EXPECT_FALSE(isTabBarItemSelected);
+    navigation->popToRootViewController(false);
+  }
+  screen->didSelectSideMenuItem("0");
+  screen->didSelectSideMenuItem("0");
+  EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the same row again pushes a second screen";
+}
+
+TEST_F(BaseViewControllerTest, OtherRowsDoNothing) {
+  showInNavigation();
+  for (std::optional<std::string> row : {std::optional<std::string>("7"), std::optional<std::string>(""),
+                                         std::optional<std::string>("00"), std::optional<std::string>(" 0"),
+                                         std::optional<std::string>()}) {
+    screen->didSelectSideMenuItem(row);
+  }
+  settle();
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+  EXPECT_FALSE(isFromSideMenu);
+  EXPECT_TRUE(backEnd.requests().empty());
+}
+
+class OwnLogout : public BaseViewController {
+ public:
+  void logout() override { ++logouts; }
+  int logouts = 0;
+};
+
+TEST_F(BaseViewControllerTest, RowSixRunsTheScreensOwnLogout) {
+  auto own = std::make_shared<OwnLogout>();
+  own->didSelectSideMenuItem("6");
+  EXPECT_EQ(own->logouts, 1);
+}
+
+TEST_F(BaseViewControllerTest, TheStatusBarStripIsPaintedInTheWindow) {
+  window->setSafeAreaInsets({47, 0, 34, 0});
+  showInNavigation();
+  bool found = false;
+  for (const auto& child : window->subviews()) {
+    if (child->backgroundColor() == appDarkBlue() && child->frame().size.height == 47) found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(BaseViewControllerTest, LogoutTellsTheBackEndThenClearsTheSessionAndShowsSignIn) {
+  backEnd.reply("POST", "/api/logout", testing_support::ScriptedReply(200, R"({"data":{}})"));
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  UserDefaults::standard().set("Ada", SessionKey::userName);
+  UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  SessionStore::setAccessToken("token-1");
+  showInNavigation();
+
+  screen->didSelectSideMenuItem("6");
+  EXPECT_TRUE(platform::ProgressHUD::hudFor(*screen->view()));
+  EXPECT_EQ(UserDefaults::standard().boolForKey(SessionKey::loggedIn), true) << "nothing is cleared before the reply";
+  waitForSignIn(navigation);
+
+  ASSERT_EQ(backEnd.requests().size(), 1u);
+  EXPECT_EQ(backEnd.requests()[0].path, "/api/logout");
+  EXPECT_FALSE(platform::ProgressHUD::hudFor(*screen->view()));
+  // Stored false, then removed with the rest of the session: it reads as false.
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+  EXPECT_FALSE(UserDefaults::standard().object(SessionKey::userName));
+  EXPECT_FALSE(SessionStore::storedAccessToken());
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isVelmPasscodeValid));
+  EXPECT_TRUE(isFromSideMenu);
+  EXPECT_FALSE(loggedLineContaining("token-1"));
+}
+
+TEST_F(BaseViewControllerTest, AFailedLogoutStillEndsOnSignInFromABareTabBar) {
+  AppConfig::shared().apiBaseURL = "http://127.0.0.1:1/api/";
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  auto tabs = std::make_shared<platform::UITabBarController>();
+  auto tab = UINavigationController::withRoot(screen);
+  tabs->setViewControllers({tab}, false);
+  show(tabs);
+  settle();
+
+  screen->logout();
+  waitForSignIn(tab);
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+}
+
+}  // namespace
+}  // namespace app

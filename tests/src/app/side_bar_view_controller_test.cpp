@@ -1,0 +1,174 @@
+#include "src/app/side_bar_view_controller.h"
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/rendering/snapshot.h"
+#include "src/app/palette.h"
+#include "src/app/session_store.h"
+#include "src/app/side_bar_table_view_cell.h"
+#include "src/components/custom_web_view_controller.h"
+#include "tests/src/app/shell_test.h"
+
+namespace app {
+namespace {
+
+using platform::UserDefaults;
+
+// A host as the app's screens are: it opens the menu and routes what the menu hands back.
+class Host : public BaseViewController, public SideBarViewControllerDelegate {
+ public:
+  void didSelectSideMenuItem(const std::optional<std::string>& row) override {
+    rows.push_back(row.value_or("(none)"));
+    stillPresented.push_back(presentedViewController() != nullptr);
+  }
+  std::shared_ptr<SideBarViewController> openMenu() {
+    UserDefaults::standard().set(true, SessionKey::sideBarOpen);
+    auto menu = platform::UIStoryboard::named("Main")->instantiateViewController<SideBarViewController>(
+        "SideBarViewController");
+    menu->delegate = sharedAs<Host>();
+    navigationController()->present(menu, false);
+    return menu;
+  }
+  std::vector<std::string> rows;
+  std::vector<bool> stillPresented;
+};
+
+class SideBarTest : public ShellTest {
+ protected:
+  std::shared_ptr<SideBarViewController> open() {
+    show(navigation);
+    settle();
+    auto menu = host->openMenu();
+    settle();
+    return menu;
+  }
+  std::shared_ptr<SideBarTableViewCell> row(const std::shared_ptr<SideBarViewController>& menu, int index) {
+    return std::dynamic_pointer_cast<SideBarTableViewCell>(menu->cellForRowAt(*menu->sideTableView, {0, index}));
+  }
+
+  std::shared_ptr<Host> host = std::make_shared<Host>();
+  std::shared_ptr<platform::UINavigationController> navigation = platform::UINavigationController::withRoot(host);
+};
+
+TEST_F(SideBarTest, ShowsTheSevenRowsWithTheirIcons) {
+  auto menu = open();
+  const std::vector<std::string> titles{"My Account",     "My Diary", "Medications", "Photo Gallery",
+                                        "Adverse Events", "Settings", "Logout"};
+  ASSERT_EQ(menu->sideTableView->numberOfRows(0), 7);
+  for (int i = 0; i < 7; ++i) {
+    auto cell = row(menu, i);
+    ASSERT_TRUE(cell) << i;
+    EXPECT_EQ(cell->sideBarLbl->text(), titles[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(cell->sideBarImg->image()) << "icon of " << titles[static_cast<std::size_t>(i)];
+    EXPECT_EQ(cell->sideBarLbl->textColor(), appCyan());
+    EXPECT_EQ(cell->reuseIdentifier(), "SideBarTableViewCell");
+  }
+}
+
+TEST_F(SideBarTest, ATappedRowGoesToTheHostBeforeTheMenuDismisses) {
+  auto menu = open();
+  menu->sideTableView->simulateTapRow({0, 6});
+  settle();
+  EXPECT_EQ(host->rows, std::vector<std::string>{"6"});
+  EXPECT_EQ(host->stillPresented, std::vector<bool>{true});
+  EXPECT_FALSE(navigation->presentedViewController());
+}
+
+TEST_F(SideBarTest, OpeningWritesTrueAndClosingWritesFalse) {
+  for (int time = 0; time < 2; ++time) {
+    auto menu = open();
+    EXPECT_EQ(UserDefaults::standard().object(SessionKey::sideBarOpen), platform::PropertyValue(true));
+    menu->closeSideBarBtn->simulateTap();
+    settle();
+    EXPECT_EQ(UserDefaults::standard().object(SessionKey::sideBarOpen), platform::PropertyValue(false));
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_TRUE(host->rows.empty());
+  }
+}
+
+struct NameCase {
+  const char* stored;
+  const char* shown;
+};
+
+class SideBarNameTest : public SideBarTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(SideBarNameTest, TheNameStartsWithACapital) {
+  UserDefaults::standard().set(GetParam().stored, SessionKey::userName);
+  auto menu = open();
+  EXPECT_EQ(menu->usernameLbl->text(), GetParam().shown);
+  EXPECT_EQ(menu->usernameLbl->textColor(), appNavy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SideBarNameTest,
+                         testing::Values(NameCase{"ada lovelace", "Ada lovelace"}, NameCase{"ADA", "ADA"},
+                                         NameCase{"", ""}));
+
+TEST_F(SideBarTest, WithoutANameTheHeaderKeepsItsDefaults) {
+  auto menu = open();
+  EXPECT_EQ(menu->usernameLbl->text(), "");
+  EXPECT_EQ(menu->appVersionLbl->text(), "") << "the setup stops before the version";
+}
+
+TEST_F(SideBarTest, PhotoAndVersion) {
+  UserDefaults::standard().set("ada", SessionKey::userName);
+  UserDefaults::standard().set("", SessionKey::imageURL);
+  auto menu = open();
+  ASSERT_TRUE(menu->userImageView->image());
+  EXPECT_EQ(menu->userImageView->image()->name(), "childDP");
+  EXPECT_EQ(menu->appVersionLbl->text(), "Version: 1.0 Build: 1");
+}
+
+TEST_F(SideBarTest, TheOpenButtonSlidesThePanelOnTheSecondTap) {
+  auto menu = open();
+  menu->openSideMenuBtn->simulateTap();
+  EXPECT_EQ(menu->sideMenuConstraint->constant(), 0) << "the first tap leaves the panel in place";
+  EXPECT_TRUE(menu->sideMenuOpen);
+  menu->openSideMenuBtn->simulateTap();
+  EXPECT_EQ(menu->sideMenuConstraint->constant(), -300);
+  EXPECT_FALSE(menu->sideMenuOpen);
+}
+
+TEST_F(SideBarTest, TheLinksOpenTheirPagesFullScreenOverTheMenu) {
+  auto menu = open();
+  for (const auto& [link, address] : {std::pair{menu->privacyBtn, SideBarViewController::privacyPolicyAddress},
+                                      std::pair{menu->termsBtn, SideBarViewController::termsAddress}}) {
+    link->simulateTap();
+    settle();
+    auto page = std::dynamic_pointer_cast<CustomWebViewController>(menu->presentedViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url, address);
+    EXPECT_EQ(page->modalPresentationStyle, platform::UIModalPresentationStyle::fullScreen);
+    page->dismiss(false);
+    settle();
+  }
+}
+
+TEST_F(SideBarTest, TheMenuDrawsItsRowsInCyan) {
+  UserDefaults::standard().set("ada", SessionKey::userName);
+  auto menu = open();
+  const auto file = dataFolder() / "side_menu.png";
+  ASSERT_TRUE(platform::renderSnapshot(*menu->view(), file.string()));
+  auto image = platform::UIImage::fromFile(file);
+  ASSERT_TRUE(image && image->cgImage());
+  const auto& bitmap = *image->cgImage();
+  const double scale = static_cast<double>(bitmap.width()) / menu->view()->bounds().size.width;
+  auto at = [&](platform::CGPoint point) {
+    return bitmap.pixel(static_cast<std::size_t>(point.x * scale), static_cast<std::size_t>(point.y * scale));
+  };
+  // The head of the first row's person icon is cyan.
+  auto shown = std::dynamic_pointer_cast<SideBarTableViewCell>(menu->sideTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(shown);
+  auto icon = shown->sideBarImg;
+  const auto* head = at(icon->convert(platform::CGPoint{12, 8}, menu->view().get()));
+  EXPECT_LT(head[0], 40);
+  EXPECT_GT(head[1], 120);
+  EXPECT_GT(head[2], 150);
+  // The panel is white and the screen beside it is dimmed.
+  const auto* panel = at({150, 820});
+  EXPECT_GT(panel[0] + panel[1] + panel[2], 700);
+  const auto* shade = at({350, 400});
+  EXPECT_LT(shade[0] + shade[1] + shade[2], 500);
+}
+
+}  // namespace
+}  // namespace app

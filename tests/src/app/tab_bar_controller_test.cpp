@@ -1,0 +1,75 @@
+#include "src/app/tab_bar_controller.h"
+
+#include "platform/graphics/image.h"
+#include "src/app/palette.h"
+#include "tests/src/app/shell_test.h"
+
+namespace app {
+namespace {
+
+using platform::UINavigationController;
+
+class TabBarControllerTest : public ShellTest {
+ protected:
+  std::shared_ptr<TabBarController> launch() {
+    auto tabs = platform::UIStoryboard::named("Main")->instantiateViewController<TabBarController>("TabBarController");
+    show(UINavigationController::withRoot(tabs));
+    settle();
+    return tabs;
+  }
+  static std::shared_ptr<UINavigationController> tab(const std::shared_ptr<TabBarController>& tabs, std::size_t index) {
+    return std::dynamic_pointer_cast<UINavigationController>(tabs->viewControllers().at(index));
+  }
+};
+
+TEST_F(TabBarControllerTest, HomeAndDataTabsEachInABarlessNavigation) {
+  auto tabs = launch();
+  ASSERT_EQ(tabs->viewControllers().size(), 2u);
+  EXPECT_EQ(tabs->selectedIndex(), 0);
+  const char* titles[] = {"Home", "Data"};
+  const char* images[] = {"home", "data"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto navigation = tab(tabs, i);
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(doubleName(navigation->topViewController()), std::string(titles[i]) + "ViewController");
+    EXPECT_EQ(navigation->tabBarItem()->title, titles[i]);
+    ASSERT_TRUE(navigation->tabBarItem()->image && navigation->tabBarItem()->selectedImage);
+    EXPECT_EQ(navigation->tabBarItem()->image->name(), images[i]);
+    EXPECT_EQ(navigation->tabBarItem()->selectedImage->name(), std::string(images[i]) + "-active");
+  }
+  EXPECT_EQ(tabs->tabBar().unselectedItemTintColor, appCyan());
+  EXPECT_EQ(tabs->tabBar().tintColor(), appDarkBlue());
+}
+
+TEST_F(TabBarControllerTest, TappingATabSetsTheFlagAndLeavesTheStacksAlone) {
+  auto tabs = launch();
+  tabs->simulateTapTab(1);
+  EXPECT_EQ(tabs->selectedIndex(), 1);
+  EXPECT_TRUE(isTabBarItemSelected);
+  EXPECT_TRUE(loggedLineContaining("Selected view controller"));
+  tabs->simulateTapTab(0);
+  EXPECT_TRUE(isTabBarItemSelected);
+  EXPECT_EQ(tab(tabs, 0)->viewControllers().size(), 1u);
+  EXPECT_EQ(tab(tabs, 1)->viewControllers().size(), 1u);
+}
+
+TEST_F(TabBarControllerTest, WithoutAHomeSceneThereIsNoTabAndWithoutDataOnlyHome) {
+  platform::UIStoryboard::registerScene("Main", "DataViewController", [] { return nullptr; });
+  EXPECT_EQ(launch()->viewControllers().size(), 1u);
+  platform::UIStoryboard::registerScene("Main", "HomeViewController", [] { return nullptr; });
+  registerDouble("Main", "DataViewController");
+  EXPECT_TRUE(launch()->viewControllers().empty());
+}
+
+TEST_F(TabBarControllerTest, FromLogoutPushesSignIn) {
+  auto tabs = platform::UIStoryboard::named("Main")->instantiateViewController<TabBarController>("TabBarController");
+  tabs->isFromLogout = true;
+  auto navigation = UINavigationController::withRoot(tabs);
+  show(navigation);
+  settle();
+  EXPECT_EQ(doubleName(navigation->topViewController()), "LoginViewController");
+}
+
+}  // namespace
+}  // namespace app
