@@ -1,0 +1,60 @@
+#include "src/components/curve_algorithm.h"
+
+namespace app {
+
+using platform::CGPoint;
+
+namespace {
+
+constexpr double kControlShare = 0.3;
+
+CGPoint mirrored(CGPoint through, CGPoint point) { return {2 * through.x - point.x, 2 * through.y - point.y}; }
+
+CGPoint midpoint(CGPoint a, CGPoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+}  // namespace
+
+const CurveAlgorithm& CurveAlgorithm::shared() {
+  static const CurveAlgorithm instance;
+  return instance;
+}
+
+std::vector<CurvedSegment> CurveAlgorithm::controlPoints(const std::vector<CGPoint>& points) const {
+  std::vector<CurvedSegment> segments;
+  if (points.size() < 2) return segments;
+  segments.reserve(points.size() - 1);
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const CGPoint d{(points[i + 1].x - points[i].x) * kControlShare,
+                    (points[i + 1].y - points[i].y) * kControlShare};
+    segments.push_back({{points[i].x + d.x, points[i].y + d.y},
+                        {points[i + 1].x - d.x, points[i + 1].y - d.y}});
+  }
+  // Around each inner point the two control points are averaged with each other's mirror image,
+  // from the unadjusted values, so they line up through the point.
+  const std::vector<CurvedSegment> initial = segments;
+  for (std::size_t j = 0; j + 2 < points.size(); ++j) {
+    const CGPoint& through = points[j + 1];
+    segments[j].controlPoint2 =
+        midpoint(initial[j].controlPoint2, mirrored(through, initial[j + 1].controlPoint1));
+    segments[j + 1].controlPoint1 =
+        midpoint(initial[j + 1].controlPoint1, mirrored(through, initial[j].controlPoint2));
+  }
+  return segments;
+}
+
+platform::UIBezierPath CurveAlgorithm::curvedPath(const std::vector<CGPoint>& points) const {
+  platform::UIBezierPath path;
+  if (points.empty()) return path;
+  path.move(points.front());
+  if (points.size() == 1) {
+    path.addLine(points.front());
+    return path;
+  }
+  const auto segments = controlPoints(points);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    path.addCurve(points[i + 1], segments[i].controlPoint1, segments[i].controlPoint2);
+  }
+  return path;
+}
+
+}  // namespace app

@@ -1,0 +1,198 @@
+#include "src/components/line_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/shape_layer.h"
+#include "platform/graphics/text_layer.h"
+#include "platform/ui/rendering/snapshot.h"
+#include "platform/ui/screen.h"
+#include "src/app/dot_layer.h"
+#include "src/components/curve_algorithm.h"
+#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+using platform::CAShapeLayer;
+using platform::CATextLayer;
+using platform::CGPath;
+using platform::CGPoint;
+using testing_support::pixelAt;
+
+std::vector<PointEntry> entries(const std::vector<std::int64_t>& values) {
+  std::vector<PointEntry> result;
+  for (std::size_t i = 0; i < values.size(); ++i) result.push_back({values[i], "D" + std::to_string(i)});
+  return result;
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> sublayersOf(const platform::CALayer& layer) {
+  std::vector<std::shared_ptr<T>> found;
+  for (const auto& sub : layer.sublayers()) {
+    if (auto typed = std::dynamic_pointer_cast<T>(sub)) found.push_back(typed);
+  }
+  return found;
+}
+
+std::vector<CGPoint> endPoints(const CGPath& path) {
+  std::vector<CGPoint> points;
+  for (const auto& element : path.elements()) {
+    if (!element.points.empty()) points.push_back(element.points.back());
+  }
+  return points;
+}
+
+class LineChartTest : public testing_support::AppTest {
+ protected:
+  std::shared_ptr<LineChart> chartWith(std::optional<std::vector<PointEntry>> data, bool curved = false) {
+    auto chart = std::make_shared<LineChart>(platform::CGRect{0, 0, 390, 300});
+    chart->isCurved = curved;
+    chart->setDataEntries(std::move(data));
+    chart->layoutIfNeeded();
+    return chart;
+  }
+};
+
+void expectPoint(CGPoint actual, CGPoint expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-9);
+  EXPECT_NEAR(actual.y, expected.y, 1e-9);
+}
+
+TEST(CurveAlgorithmTest, ControlPointsLineUpThroughInnerPoints) {
+  const auto segments = CurveAlgorithm::shared().controlPoints({{0, 0}, {10, 10}, {20, 0}});
+  ASSERT_EQ(segments.size(), 2u);
+  expectPoint(segments[0].controlPoint1, {3, 3});
+  expectPoint(segments[0].controlPoint2, {7, 10});
+  expectPoint(segments[1].controlPoint1, {13, 10});
+  expectPoint(segments[1].controlPoint2, {17, 3});
+
+  const auto single = CurveAlgorithm::shared().controlPoints({{0, 0}, {10, 20}});
+  ASSERT_EQ(single.size(), 1u);
+  expectPoint(single[0].controlPoint1, {3, 6});
+  expectPoint(single[0].controlPoint2, {7, 14});
+  EXPECT_TRUE(CurveAlgorithm::shared().controlPoints({{1, 1}}).empty());
+}
+
+TEST_F(LineChartTest, PlacesEntriesAndLabelsTheGrid) {
+  auto chart = chartWith(entries({10, 20, 30, 40, 50}));
+  // The data layer is 300 - 80 high; the largest value sits 1/11 of it below the top.
+  const auto& points = *chart->dataPoints();
+  ASSERT_EQ(points.size(), 5u);
+  expectPoint(points[0], {40, 220});
+  expectPoint(points[4], {280, 220 * (1 - 40.0 / 44)});
+  EXPECT_EQ(chart->scrollView()->contentSize(), (platform::CGSize{300, 300}));
+
+  const auto lines = sublayersOf<CAShapeLayer>(*chart->gridLayer());
+  const auto values = sublayersOf<CATextLayer>(*chart->gridLayer());
+  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(values.size(), 5u);
+  EXPECT_TRUE(lines.front()->lineDashPattern.empty());
+  EXPECT_TRUE(lines.back()->lineDashPattern.empty());
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(lines[i]->lineDashPattern, (std::vector<double>{4, 4}));
+  EXPECT_EQ(values.front()->string, "54");  // 10 + trunc(1.1 x 40)
+  EXPECT_EQ(values.back()->string, "10");
+
+  const auto labels = sublayersOf<CATextLayer>(*chart->mainLayer());
+  ASSERT_EQ(labels.size(), 5u);
+  EXPECT_EQ(labels[2]->string, "D2");
+  EXPECT_EQ(labels[2]->frame, (platform::CGRect{130, 272, 60, 16}));
+}
+
+TEST_F(LineChartTest, FewEntriesGetTwoSolidGridLinesAndNoDataDrawsNothing) {
+  auto few = chartWith(entries({3, 9, 4}));
+  const auto lines = sublayersOf<CAShapeLayer>(*few->gridLayer());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0]->lineDashPattern.empty() && lines[1]->lineDashPattern.empty());
+
+  auto empty = chartWith(std::vector<PointEntry>{});
+  EXPECT_TRUE(empty->gridLayer()->sublayers().empty());
+  EXPECT_TRUE(empty->dataLayer()->sublayers().empty());
+  EXPECT_EQ(empty->gradientLayer()->mask, nullptr);
+
+  auto none = chartWith(std::nullopt);
+  EXPECT_EQ(none->scrollView()->frame(), (platform::CGRect{0, 0, 390, 300}));
+  EXPECT_FALSE(none->dataPoints().has_value());
+}
+
+TEST_F(LineChartTest, GradientMaskFollowsTheLineDownToTheBottom) {
+  for (const bool curved : {false, true}) {
+    auto chart = chartWith(entries({5, 50, 20, 35}), curved);
+    auto mask = std::dynamic_pointer_cast<CAShapeLayer>(chart->gradientLayer()->mask);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->fillColor, platform::UIColor::white());
+    const auto& points = *chart->dataPoints();
+    const auto outline = endPoints(*mask->path);
+    expectPoint(outline.front(), {points.front().x, 220});
+    expectPoint(outline[outline.size() - 2], {points.back().x, 220});
+    expectPoint(outline.back(), {points.front().x, 220});
+
+    // The line and the fill pass through every entry, straight or curved.
+    auto line = sublayersOf<CAShapeLayer>(*chart->dataLayer());
+    ASSERT_EQ(line.size(), 1u);
+    const auto drawn = endPoints(*line[0]->path);
+    ASSERT_EQ(drawn.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      expectPoint(drawn[i], points[i]);
+      EXPECT_NE(std::find(outline.begin(), outline.end(), points[i]), outline.end());
+    }
+  }
+}
+
+TEST_F(LineChartTest, EqualValuesLieFlatAndASingleCurvedEntryIsAPoint) {
+  auto flat = chartWith(entries({7, 7, 7, 7}), true);
+  for (const auto& p : *flat->dataPoints()) {
+    EXPECT_TRUE(std::isfinite(p.y));
+    EXPECT_EQ(p.y, 220);
+  }
+  for (const auto& value : sublayersOf<CATextLayer>(*flat->gridLayer())) EXPECT_EQ(value->string, "7");
+
+  auto lone = chartWith(entries({42}), true);
+  auto line = sublayersOf<CAShapeLayer>(*lone->dataLayer());
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0]->lineCap, platform::CGLineCap::round);
+  const auto drawn = endPoints(*line[0]->path);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+TEST_F(LineChartTest, RedrawReplacesDotsInsteadOfPilingThemUp) {
+  auto chart = std::make_shared<LineChart>(platform::CGRect{0, 0, 390, 300});
+  chart->showDots = true;
+  chart->animateDots = true;
+  chart->setDataEntries(entries({1, 5, 3}));
+  chart->layoutIfNeeded();
+  chart->setDataEntries(entries({1, 5, 3, 8}));
+  chart->layoutIfNeeded();
+  const auto dots = sublayersOf<DotCALayer>(*chart->mainLayer());
+  ASSERT_EQ(dots.size(), 4u);
+  EXPECT_EQ(sublayersOf<CATextLayer>(*chart->mainLayer()).size(), 4u);
+  const CGPoint p = (*chart->dataPoints())[1];
+  EXPECT_EQ(dots[1]->frame, (platform::CGRect{p.x - 6, p.y + 60 - 24, 12, 12}));
+  EXPECT_EQ(dots[1]->innerRadius, 8);
+  EXPECT_NE(dots[1]->animation("opacity"), nullptr);
+}
+
+TEST_F(LineChartTest, SnapshotShowsTheGradientUnderTheLineOnly) {
+  auto chart = chartWith(entries({0, 100, 100, 100, 100, 0}), true);
+  auto image = platform::snapshotImage(*chart);
+  ASSERT_NE(image, nullptr);
+  const double scale = platform::UIScreen::main().scale();
+  auto at = [&](double x, double y) {
+    return pixelAt(*image, static_cast<std::size_t>(x * scale), static_cast<std::size_t>(y * scale));
+  };
+  // Under the plateau (top of the line at y = 60): the fill, dark blue-green.
+  const auto under = at(190, 200);
+  EXPECT_LT(under.r, 60);
+  EXPECT_GT(under.b, 100);
+  // Above the line, clear of the grid lines: the white background.
+  EXPECT_EQ(at(190, 50), testing_support::kWhite);
+  // Left of the first entry nothing is filled.
+  EXPECT_EQ(at(20, 200), testing_support::kWhite);
+}
+
+}  // namespace
+}  // namespace app
