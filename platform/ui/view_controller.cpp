@@ -56,6 +56,8 @@ void UIViewController::beginAppearanceTransition(bool appearing, bool animated) 
 void UIViewController::endAppearanceTransition() {
   if (appearance_ == Appearance::appearing) {
     appearance_ = Appearance::appeared;
+    // As on the phone, a screen is laid out by the time it has appeared.
+    if (view_ && view_->window()) view_->layoutIfNeeded();
     viewDidAppear(true);
   } else if (appearance_ == Appearance::disappearing) {
     appearance_ = Appearance::disappeared;

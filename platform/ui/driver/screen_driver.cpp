@@ -124,6 +124,19 @@ bool ScreenDriver::isVisible(const UIView& view) const {
   return key && view.window() == key && !key->isHidden() && !view.isHiddenInTree() && view.alpha() > 0;
 }
 
+std::vector<std::shared_ptr<UIView>> ScreenDriver::overlayViews() const {
+  std::vector<std::shared_ptr<UIView>> overlays;
+  auto key = window();
+  if (!key) return overlays;
+  const auto layers = presentationLayers();
+  for (const auto& view : key->subviews()) {
+    const bool isScreen = std::any_of(layers.begin(), layers.end(),
+                                      [&](const auto& layer) { return layer->viewIfLoaded() == view; });
+    if (!isScreen) overlays.push_back(view);
+  }
+  return overlays;
+}
+
 std::vector<std::string> ScreenDriver::visibleTexts() const {
   std::vector<std::string> texts;
   std::function<void(const std::shared_ptr<UIView>&)> collect = [&](const std::shared_ptr<UIView>& view) {
@@ -144,6 +157,7 @@ std::vector<std::string> ScreenDriver::visibleTexts() const {
     }
     if (auto view = layer->viewIfLoaded()) collect(view);
   }
+  for (const auto& overlay : overlayViews()) collect(overlay);
   return texts;
 }
 
@@ -168,6 +182,14 @@ DriverResult<ScreenDriver::Match> ScreenDriver::locate(std::string_view query) c
   if (query.empty() || query == "#") return DriverError{"Nothing to look for: the query is empty"};
   auto layers = presentationLayers();
   if (layers.empty()) return DriverError{"Nothing is on screen: there is no key window with a root screen"};
+  // Views put straight on the window (drop-down lists, sheets) lie in front of the screens,
+  // unless an alert covers everything.
+  if (!currentAlert()) {
+    const auto overlays = overlayViews();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+      if (auto found = searchTree(*it, query)) return *found;
+    }
+  }
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     if (auto view = (*it)->viewIfLoaded()) {
       if (auto found = searchTree(view, query)) return *found;

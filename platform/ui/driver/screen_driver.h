@@ -41,6 +41,8 @@ class ScreenDriver {
   DriverResult<AlertContent> alert() const;
   // Class names of the front-most navigation stack, root first; empty without one.
   std::vector<std::string> navigationStack() const;
+  // Views on the key window that are no screen's view: drop-down lists, sheets, banners.
+  std::vector<std::shared_ptr<UIView>> overlayViews() const;
   // The texts on screen, back to front, each view's in tree order.
   std::vector<std::string> visibleTexts() const;
 
