@@ -94,8 +94,9 @@ TEST_F(RequestWrapperTest, SideEffectListSendsThePatientAndTheStoredStudy) {
   waitFor(outcome);
 
   EXPECT_EQ(outcome.kind, Kind::model) << outcome;
-  ASSERT_EQ(backEnd.requests().size(), 1u);
-  const auto& query = backEnd.requests()[0].query;
+  const auto received = backEnd.requests();
+  ASSERT_EQ(received.size(), 1u);
+  const auto& query = received[0].query;
   EXPECT_EQ(query.find("patientId")->second, "1187");
   EXPECT_EQ(query.find("studyId")->second, "3");
 }
