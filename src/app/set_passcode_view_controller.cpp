@@ -101,15 +101,11 @@ void SetPasscodeViewController::loadView() {
   }
   for (const auto& field : passcodeTextFields) root->addSubview(field);
 
-  auto wire = [this](const std::shared_ptr<UIButton>& button, void (SetPasscodeViewController::*action)()) {
-    button->addTarget(this, [this, action](platform::UIControl&) { (this->*action)(); },
-                      platform::UIControlEventTouchUpInside);
-  };
-  wire(setButton, &SetPasscodeViewController::setBtnAction);
-  wire(submitBtn, &SetPasscodeViewController::submitBtnAction);
-  wire(backBtnOutlt, &SetPasscodeViewController::backBtnAction);
-  wire(signoutBtnOutlt, &SetPasscodeViewController::logoutBtnAction);
-  wire(signoutLblBtn, &SetPasscodeViewController::logoutBtnAction);
+  setButton->addTarget(this, &SetPasscodeViewController::setBtnAction, platform::UIControlEventTouchUpInside);
+  submitBtn->addTarget(this, &SetPasscodeViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
+  backBtnOutlt->addTarget(this, &SetPasscodeViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  signoutBtnOutlt->addTarget(this, &SetPasscodeViewController::logoutBtnAction, platform::UIControlEventTouchUpInside);
+  signoutLblBtn->addTarget(this, &SetPasscodeViewController::logoutBtnAction, platform::UIControlEventTouchUpInside);
 }
 
 void SetPasscodeViewController::viewDidLoad() {

@@ -101,14 +101,10 @@ void SideBarViewController::loadView() {
   }
   root->addSubview(closeSideBarBtn);
 
-  auto wire = [this](const std::shared_ptr<UIButton>& button, void (SideBarViewController::*action)()) {
-    button->addTarget(this, [this, action](platform::UIControl&) { (this->*action)(); },
-                      platform::UIControlEventTouchUpInside);
-  };
-  wire(openSideMenuBtn, &SideBarViewController::openSideMenuBtnAction);
-  wire(closeSideBarBtn, &SideBarViewController::closeSideBarAction);
-  wire(privacyBtn, &SideBarViewController::privacyBtnAction);
-  wire(termsBtn, &SideBarViewController::termsBtnAction);
+  openSideMenuBtn->addTarget(this, &SideBarViewController::openSideMenuBtnAction, platform::UIControlEventTouchUpInside);
+  closeSideBarBtn->addTarget(this, &SideBarViewController::closeSideBarAction, platform::UIControlEventTouchUpInside);
+  privacyBtn->addTarget(this, &SideBarViewController::privacyBtnAction, platform::UIControlEventTouchUpInside);
+  termsBtn->addTarget(this, &SideBarViewController::termsBtnAction, platform::UIControlEventTouchUpInside);
 }
 
 void SideBarViewController::viewDidLoad() {

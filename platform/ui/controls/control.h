@@ -45,6 +45,11 @@ class UIControl : public UIView {
 
   // `target` identifies the registration for `removeTarget`; it may be null.
   void addTarget(const void* target, Action action, std::uint32_t events);
+  // A target's member function as the action, as a selector names one on the phone.
+  template <class Target>
+  void addTarget(Target* target, void (Target::*selector)(), std::uint32_t events) {
+    addTarget(static_cast<const void*>(target), [target, selector](UIControl&) { (target->*selector)(); }, events);
+  }
   // All of the target's actions for those events; a null target removes every target's.
   void removeTarget(const void* target, std::uint32_t events);
   void sendActions(std::uint32_t events);
