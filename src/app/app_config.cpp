@@ -22,6 +22,8 @@ struct Setting {
 constexpr std::array settings = {
     Setting{"apiBaseURL", "VELM_API_BASE_URL", &AppConfig::apiBaseURL},
     Setting{"developmentBaseURL", "VELM_DEVELOPMENT_BASE_URL", &AppConfig::developmentBaseURL},
+    Setting{"privacyPolicyURL", "VELM_PRIVACY_POLICY_URL", &AppConfig::privacyPolicyURL},
+    Setting{"termsURL", "VELM_TERMS_URL", &AppConfig::termsURL},
     Setting{"studyAccessCode", "VELM_STUDY_ACCESS_CODE", &AppConfig::studyAccessCode},
     Setting{"cipherEncryptionPassword", "VELM_CIPHER_ENCRYPTION_PASSWORD",
             &AppConfig::cipherEncryptionPassword},

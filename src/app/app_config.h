@@ -14,6 +14,9 @@ struct AppConfig {
   // Both end in "/api/"; catalogue paths are joined to them.
   std::string apiBaseURL = "https://api.velm-qir.org/api/";
   std::string developmentBaseURL = "https://dev-api.velm-qir.org/api/";
+  // The pages the side menu links to.
+  std::string privacyPolicyURL = "https://www.velm-qir.org/privacy-policy";
+  std::string termsURL = "https://www.velm-qir.org/terms-and-conditions";
   // The one study access code every participant types once.
   std::string studyAccessCode = "KTW5813";
   // The payload cipher's two passwords. Stored values depend on them: never change the defaults.
@@ -25,8 +28,8 @@ struct AppConfig {
   static AppConfig& shared();
 
   // The defaults, overridden by the file's members of the same names, then by the variables
-  // (VELM_API_BASE_URL, VELM_DEVELOPMENT_BASE_URL, VELM_STUDY_ACCESS_CODE,
-  // VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD). A file that cannot be read as
+  // (VELM_API_BASE_URL, VELM_DEVELOPMENT_BASE_URL, VELM_PRIVACY_POLICY_URL, VELM_TERMS_URL,
+  // VELM_STUDY_ACCESS_CODE, VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD). A file that cannot be read as
   // a JSON object, or a member that is not a text, is reported and ignored.
   static AppConfig load(const std::optional<std::filesystem::path>& file,
                         const std::map<std::string, std::string>& environment);

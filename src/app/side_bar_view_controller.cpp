@@ -7,6 +7,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
+#include "src/app/app_config.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/screen_font.h"
@@ -201,8 +202,8 @@ void SideBarViewController::closeSideBarAction() {
   dismiss(false);
 }
 
-void SideBarViewController::privacyBtnAction() { openWebPage(privacyPolicyAddress); }
-void SideBarViewController::termsBtnAction() { openWebPage(termsAddress); }
+void SideBarViewController::privacyBtnAction() { openWebPage(AppConfig::shared().privacyPolicyURL); }
+void SideBarViewController::termsBtnAction() { openWebPage(AppConfig::shared().termsURL); }
 
 void SideBarViewController::openWebPage(const std::string& address) {
   auto storyboard = platform::UIStoryboard::named("Main");

@@ -38,8 +38,6 @@ class SideBarViewController : public BaseViewController,
                               public platform::UITableViewDelegate {
  public:
   // Fixed texts of the program.
-  static constexpr const char* privacyPolicyAddress = "https://www.velm-qir.org/privacy-policy";
-  static constexpr const char* termsAddress = "https://www.velm-qir.org/terms-and-conditions";
 
   SideBarViewController();
 

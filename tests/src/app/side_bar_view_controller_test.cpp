@@ -1,4 +1,5 @@
 #include "src/app/side_bar_view_controller.h"
+#include "src/app/app_config.h"
 
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/rendering/snapshot.h"
@@ -130,8 +131,8 @@ TEST_F(SideBarTest, TheOpenButtonSlidesThePanelOnTheSecondTap) {
 
 TEST_F(SideBarTest, TheLinksOpenTheirPagesFullScreenOverTheMenu) {
   auto menu = open();
-  for (const auto& [link, address] : {std::pair{menu->privacyBtn, SideBarViewController::privacyPolicyAddress},
-                                      std::pair{menu->termsBtn, SideBarViewController::termsAddress}}) {
+  for (const auto& [link, address] : {std::pair{menu->privacyBtn, AppConfig::shared().privacyPolicyURL},
+                                      std::pair{menu->termsBtn, AppConfig::shared().termsURL}}) {
     link->simulateTap();
     settle();
     auto page = std::dynamic_pointer_cast<CustomWebViewController>(menu->presentedViewController());
