@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 #include <optional>
 #include <string>
@@ -53,6 +55,8 @@ struct FailureCase {
   Kind kind;
   std::string path;
   const char* localized;
+  // Names the case in test listings instead of dumping its bytes.
+  friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << '"' << row.name << '"'; }
 };
 
 class StrictDecodingFailure : public ::testing::TestWithParam<FailureCase> {};

@@ -69,6 +69,8 @@ struct PushCase {
   nlohmann::json payload;
   std::optional<std::string> posted;
   nlohmann::json userInfo;
+  // Names the case in test listings instead of dumping its bytes.
+  friend void PrintTo(const PushCase& row, std::ostream* out) { *out << '"' << row.name << '"'; }
 };
 
 class OpenedNotificationTest : public AppDelegateTest, public testing::WithParamInterface<PushCase> {};

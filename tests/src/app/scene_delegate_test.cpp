@@ -69,6 +69,8 @@ struct SignedOutCase {
   const char* name;
   std::optional<platform::PropertyValue> loggedIn;
   bool keychainItemRemoved;
+  // Names the case in test listings instead of dumping its bytes.
+  friend void PrintTo(const SignedOutCase& row, std::ostream* out) { *out << '"' << row.name << '"'; }
 };
 
 class SignedOutStartTest : public SceneDelegateTest, public testing::WithParamInterface<SignedOutCase> {};

@@ -89,6 +89,8 @@ TEST_F(SideBarTest, OpeningWritesTrueAndClosingWritesFalse) {
 struct NameCase {
   const char* stored;
   const char* shown;
+  // Names the case in test listings instead of dumping its bytes.
+  friend void PrintTo(const NameCase& row, std::ostream* out) { *out << '"' << row.stored << '"'; }
 };
 
 class SideBarNameTest : public SideBarTest, public testing::WithParamInterface<NameCase> {};

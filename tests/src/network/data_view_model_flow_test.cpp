@@ -1,6 +1,8 @@
 // The common decoding flow and its settings, one row per reply and operation.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/foundation/log.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
@@ -38,6 +40,8 @@ struct Row {
   std::optional<std::string> text = std::nullopt;
   // The text only has to start with `text` (debug descriptions).
   bool textIsPrefix = false;
+  // Names the case in test listings instead of dumping its bytes.
+  friend void PrintTo(const Row& row, std::ostream* out) { *out << '"' << row.name << '"'; }
 };
 
 class DecodingFlowTest : public ::testing::TestWithParam<Row> {};
