@@ -5,7 +5,7 @@
 #include "platform/graphics/bezier_path.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/image_context.h"
-#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/graphics/image_source.h"
 #include "platform/graphics/jpeg_codec.h"
-#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 #include "tests/support/gif_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "platform/graphics/shape_layer.h"
 #include "platform/graphics/text_layer.h"
 #include "platform/graphics/transaction.h"
-#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 
 namespace platform {

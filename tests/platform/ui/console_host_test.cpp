@@ -14,7 +14,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/screen.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 #include "tests/support/test_scene.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include "platform/ui/packages/keyboard_manager.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/text/text_field.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_outline.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 #include "tests/support/test_scene.h"
 
 namespace platform {

@@ -10,8 +10,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text/text_field.h"
-#include "tests/platform/graphics/pixel_probe.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/pixel_probe.h"
+#include "tests/support/ui_test.h"
 
 namespace platform {
 namespace {

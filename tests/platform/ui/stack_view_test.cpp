@@ -4,7 +4,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/label.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/foundation/run_loop.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace platform {
 namespace {

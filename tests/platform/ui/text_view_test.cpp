@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/ui/text/text_field.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/controls/switch.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/packages/progress_hud.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/top_most_view_controller.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/security/pbkdf2.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "src/app/app_config.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ui/storyboard.h"
 #include "src/app/app_scenes.h"
 #include "src/app/navigation_flags.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 

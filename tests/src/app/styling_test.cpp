@@ -16,7 +16,7 @@
 #include "src/app/palette.h"
 #include "src/app/styling.h"
 #include "src/app/styling_layout.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

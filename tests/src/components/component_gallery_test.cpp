@@ -16,8 +16,8 @@
 #include "src/components/rk_multi_unit_ruler.h"
 #include "src/components/sky_floating_label_text_field.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
-#include "tests/platform/graphics/pixel_probe.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/pixel_probe.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -7,8 +7,8 @@
 #include "src/components/drop_down.h"
 #include "src/components/keyboard_listener.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
-#include "tests/platform/graphics/pixel_probe.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/pixel_probe.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/storyboard.h"
 #include "src/components/component_scenes.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/foundation/run_loop.h"
 #include "src/components/component_scenes.h"
 #include "src/components/keyboard_listener.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

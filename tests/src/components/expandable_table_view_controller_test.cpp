@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/button.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ui/screen.h"
 #include "src/app/dot_layer.h"
 #include "src/components/curve_algorithm.h"
-#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "platform/ui/rendering/snapshot.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
-#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 
 namespace app {

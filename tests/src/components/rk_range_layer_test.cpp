@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/screen.h"
-#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 
 namespace app {

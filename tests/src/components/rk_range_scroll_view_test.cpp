@@ -10,7 +10,7 @@
 #include "platform/ui/window.h"
 #include "src/components/rk_range_pointer_view.h"
 #include "src/components/rk_range_text_view.h"
-#include "tests/platform/graphics/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include "src/components/component_scenes.h"
 #include "src/components/data_table_view_cell.h"
 #include "src/components/ques_table_view_cell.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 #include "src/app/loading_indicator.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "tests/platform/ui/ui_test.h"
+#include "tests/support/ui_test.h"
 #include "tests/src/network/data_view_model_outcome.h"
 #include "tests/support/reply_fixture.h"
 
