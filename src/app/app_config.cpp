@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
@@ -30,13 +32,26 @@ constexpr std::array settings = {
     Setting{"cipherHmacPassword", "VELM_CIPHER_HMAC_PASSWORD", &AppConfig::cipherHmacPassword},
 };
 
+// The whole file, or none when it cannot be opened or read. Read through the stream's own
+// operations, which turn a read error (a folder in the file's place) into a failed state where
+// reading its buffer directly would throw.
+std::optional<std::string> contentsOf(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::ostringstream contents;
+  if (stream.peek() != std::ifstream::traits_type::eof()) contents << stream.rdbuf();
+  if (stream.bad() || contents.fail()) return std::nullopt;
+  return std::move(contents).str();
+}
+
 void applyFile(AppConfig& config, const std::filesystem::path& file) {
-  std::ifstream stream(file);
-  if (!stream) {
+  const auto text = contentsOf(file);
+  if (!text) {
     platform::Log::warning("Settings file " + file.string() + " cannot be read; using defaults");
     return;
   }
-  const auto values = nlohmann::json::parse(stream, nullptr, false);
+  // The form that answers a discarded value for any malformed text (out-of-range numbers too).
+  const auto values = nlohmann::json::parse(*text, nullptr, false);
   if (!values.is_object()) {
     platform::Log::warning("Settings file " + file.string() + " is not a JSON object; using defaults");
     return;

@@ -1,6 +1,8 @@
 #include "src/app/app_config.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/app_test.h"
 
@@ -39,6 +41,37 @@ TEST_F(AppConfigTest, UnreadableOrMistypedSettingsAreIgnored) {
     EXPECT_EQ(config.apiBaseURL, AppConfig().apiBaseURL) << text;
   }
   const auto config = AppConfig::load(dataFolder() / "missing.json", {});
+  EXPECT_EQ(config.apiBaseURL, AppConfig().apiBaseURL);
+}
+
+TEST_F(AppConfigTest, HostileFilesNeverThrow) {
+  const std::string local = "http://127.0.0.1:9/api/";
+  const std::string withLocal = R"({"apiBaseURL": ")" + local + R"(", "x": )";
+  struct Hostile {
+    const char* name;
+    std::string text;
+    std::string apiBaseURL;  // the file's own where it is well-formed JSON
+  };
+  const std::vector<Hostile> files = {
+      {"huge exponent", withLocal + "1e309}", AppConfig().apiBaseURL},
+      {"huge integer", withLocal + "123456789012345678901234567890}", local},
+      {"invalid UTF-8", "{\"apiBaseURL\": \"http://127.0.0.1:9/\xff\"}", AppConfig().apiBaseURL},
+      {"lone surrogate", R"({"apiBaseURL": "http://127.0.0.1:9/\ud800"})", AppConfig().apiBaseURL},
+      {"deep nesting", withLocal + std::string(100'000, '[') + std::string(100'000, ']') + "}", local},
+      {"long text", R"({"apiBaseURL": ")" + std::string(1'000'000, 'a') + "\"}", std::string(1'000'000, 'a')},
+      {"empty", "", AppConfig().apiBaseURL},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    AppConfig config;
+    EXPECT_NO_THROW(config = AppConfig::load(writeFile(file.text), {}));
+    EXPECT_EQ(config.apiBaseURL, file.apiBaseURL);
+  }
+
+  const auto folder = dataFolder() / "folder.json";
+  std::filesystem::create_directories(folder);
+  AppConfig config;
+  EXPECT_NO_THROW(config = AppConfig::load(folder, {}));
   EXPECT_EQ(config.apiBaseURL, AppConfig().apiBaseURL);
 }
 
