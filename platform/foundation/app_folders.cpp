@@ -26,9 +26,16 @@ fs::path defaultRoot() {
   return fs::temp_directory_path() / "velm-qir";
 }
 
+fs::path ensureFolder(const fs::path& folder, std::error_code& error) {
+  fs::create_directories(folder, error);
+  if (!error) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+  return folder;
+}
+
 fs::path ensureFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  std::error_code error;
+  ensureFolder(folder, error);
+  if (error) throw fs::filesystem_error("cannot make the folder", folder, error);
   return folder;
 }
 
@@ -49,5 +56,6 @@ fs::path AppFolders::documents() { return ensureFolder(dataRoot() / "Documents")
 fs::path AppFolders::caches() { return ensureFolder(dataRoot() / "Library" / "Caches"); }
 fs::path AppFolders::temporary() { return ensureFolder(dataRoot() / "tmp"); }
 fs::path AppFolders::library() { return ensureFolder(dataRoot() / "Library"); }
+fs::path AppFolders::library(std::error_code& error) { return ensureFolder(dataRoot() / "Library", error); }
 
 }  // namespace platform

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <exception>
 #include <string>
 
+#include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 
 namespace platform {
@@ -40,6 +40,23 @@ bool syncFolder(const fs::path& folder) {
 void reportFailure(const char* what, const fs::path& path, int error) {
   Log::error(std::string("Could not ") + what + " " + path.filename().string() + ": " +
              std::strerror(error));
+}
+
+// The whole file, or the errno of the open or read that failed.
+int readAll(const fs::path& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[16384];
+  int error = 0;
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) error = errno;
+    if (count <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  return error;
 }
 
 fs::path setAside(const fs::path& path) {
@@ -83,18 +100,35 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
-void SecureFile::load(const fs::path& path,
-                      const std::function<bool(std::string_view bytes)>& accept) {
-  std::error_code error;
-  if (!fs::exists(path, error)) return;
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file && !file.bad() && accept(contents.view())) return;
-
+SecureFile::LoadOutcome SecureFile::load(const fs::path& path,
+                                         const std::function<void(std::string_view bytes)>& decode) {
+  std::string bytes;
+  if (const int error = readAll(path, bytes); error != 0) {
+    if (error == ENOENT) return LoadOutcome::absent;
+    reportFailure("read", path, error);
+    return LoadOutcome::unreadable;
+  }
+  try {
+    decode(bytes);
+    return LoadOutcome::loaded;
+  } catch (const std::exception&) {
+    // Whatever the decoder threw, these bytes cannot be the store's.
+  }
   const fs::path aside = setAside(path);
-  Log::warning("Unreadable " + path.filename().string() +
+  Log::warning("Corrupt " + path.filename().string() +
                (aside.empty() ? std::string(" removed") : " set aside as " + aside.filename().string()));
+  return LoadOutcome::setAside;
+}
+
+std::optional<fs::path> SecureFile::locate(std::string_view name) {
+  std::error_code error;
+  const fs::path folder = AppFolders::library(error);
+  if (error) {
+    Log::error("Could not make the folder for " + std::string(name) + ": " + error.message() +
+               "; its values are kept in memory only");
+    return std::nullopt;
+  }
+  return folder / name;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -10,16 +11,26 @@ namespace platform {
 // whole, and never the reason the app fails to start.
 class SecureFile {
  public:
+  // The store file `name` in the library folder, or none when the folder cannot be made. The
+  // failure is reported here; the store then keeps its values in memory only.
+  static std::optional<std::filesystem::path> locate(std::string_view name);
+
   // Replaces the contents so that a reader, even after a crash, sees the old bytes or the new
   // ones, never a mix: a temporary sibling is written and synced, renamed over the file, and the
   // folder synced. The file is readable by its owner only. Answers false (and logs why) on failure.
   static bool write(const std::filesystem::path& path, std::string_view bytes);
 
-  // Hands the file's bytes to `accept` when the file exists. A file that cannot be read, or whose
-  // bytes `accept` refuses, is moved aside (a ".corrupt" sibling) and reported, so the store
-  // starts empty instead of failing or overwriting the evidence.
-  static void load(const std::filesystem::path& path,
-                   const std::function<bool(std::string_view bytes)>& accept);
+  enum class LoadOutcome {
+    absent,      // no file yet: the store starts empty
+    loaded,      // `decode` took the bytes
+    setAside,    // read whole but refused: moved to a ".corrupt" sibling, the store starts empty
+    unreadable,  // could not be opened or read: left where it is, for the next use to try again
+  };
+  // Reads the whole file and hands its bytes to `decode`, which throws to refuse them. Only
+  // bytes read whole and refused set the file aside, keeping the evidence and letting the store
+  // start over; a failure to open or read it says nothing of its contents. Both are reported.
+  static LoadOutcome load(const std::filesystem::path& path,
+                          const std::function<void(std::string_view bytes)>& decode);
 };
 
 }  // namespace platform

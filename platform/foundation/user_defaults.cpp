@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "platform/foundation/app_folders.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
 
 namespace platform {
@@ -83,17 +83,22 @@ json encode(const PropertyValue& value) {
   return std::visit(Encoder{}, value.storage());
 }
 
-PropertyValue decode(const json& tagged);
+// Far deeper than any preference, and shallow enough that decoding (which recurses) cannot
+// exhaust the stack on a hostile file.
+constexpr int kMaxNesting = 100;
 
-PropertyValue::Dictionary decodeDictionary(const json& object) {
+PropertyValue decode(const json& tagged, int depth);
+
+PropertyValue::Dictionary decodeDictionary(const json& object, int depth) {
   if (!object.is_object()) throw std::invalid_argument("not an object");
   PropertyValue::Dictionary dictionary;
-  for (const auto& [key, member] : object.items()) dictionary.emplace(key, decode(member));
+  for (const auto& [key, member] : object.items()) dictionary.emplace(key, decode(member, depth + 1));
   return dictionary;
 }
 
 // Throws on anything this store did not write.
-PropertyValue decode(const json& tagged) {
+PropertyValue decode(const json& tagged, int depth) {
+  if (depth > kMaxNesting) throw std::invalid_argument("nested too deeply");
   if (!tagged.is_object() || tagged.size() != 1) throw std::invalid_argument("untagged value");
   const auto member = tagged.begin();
   const std::string& tag = member.key();
@@ -114,10 +119,10 @@ PropertyValue decode(const json& tagged) {
   if (tag == "array") {
     if (!value.is_array()) throw std::invalid_argument("bad array");
     PropertyValue::Array array;
-    for (const auto& item : value) array.push_back(decode(item));
+    for (const auto& item : value) array.push_back(decode(item, depth + 1));
     return array;
   }
-  if (tag == "dictionary") return decodeDictionary(value);
+  if (tag == "dictionary") return decodeDictionary(value, depth);
   throw std::invalid_argument("unknown tag");
 }
 
@@ -202,27 +207,65 @@ UserDefaults& UserDefaults::standard() {
 void UserDefaults::resetStandard() {
   auto& defaults = standard();
   std::lock_guard lock(defaults.mutex_);
+  defaults.located_ = false;
+  defaults.file_.reset();
   defaults.loaded_ = false;
   defaults.values_.clear();
+  defaults.unsaved_.clear();
 }
 
 void UserDefaults::loadIfNeeded() {
   if (loaded_) return;
-  loaded_ = true;
-  file_ = AppFolders::library() / kFileName;
-  values_.clear();
-  SecureFile::load(file_, [this](std::string_view bytes) {
-    try {
-      values_ = decodeDictionary(json::parse(bytes));
-      return true;
-    } catch (const std::exception&) {
-      values_.clear();
-      return false;
-    }
+  if (!located_) {
+    located_ = true;
+    file_ = SecureFile::locate(kFileName);
+  }
+  if (!file_) {
+    loaded_ = true;
+    return;
+  }
+  PropertyValue::Dictionary stored;
+  const auto outcome = SecureFile::load(*file_, [&stored](std::string_view bytes) {
+    stored = decodeDictionary(json::parse(bytes), 0);
   });
+  if (outcome == SecureFile::LoadOutcome::unreadable) return;
+  loaded_ = true;
+  // Changes made while the file could not be read go over what it holds.
+  for (auto& [key, change] : unsaved_) {
+    if (change) stored.insert_or_assign(key, *change);
+    else stored.erase(key);
+  }
+  values_ = std::move(stored);
 }
 
-void UserDefaults::save() { SecureFile::write(file_, encodeDictionary(values_).dump()); }
+bool UserDefaults::saveUnsaved() {
+  if (unsaved_.empty()) return true;
+  if (!file_) return false;  // memory only, reported when the folder could not be made
+  if (!loaded_) {
+    // Writing now would replace the values the file still holds with the changes alone.
+    Log::error("Changes to user defaults are not saved: their file cannot be read");
+    return false;
+  }
+  if (!SecureFile::write(*file_, encodeDictionary(values_).dump())) {
+    Log::error("Changes to user defaults are not saved; they are tried again at the next change");
+    return false;
+  }
+  unsaved_.clear();
+  return true;
+}
+
+void UserDefaults::change(const std::string& key, std::optional<PropertyValue> value) {
+  if (value) values_.insert_or_assign(key, *value);
+  else values_.erase(key);
+  unsaved_.insert_or_assign(key, std::move(value));
+  saveUnsaved();
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  loadIfNeeded();
+  return saveUnsaved();
+}
 
 const PropertyValue* UserDefaults::find(const std::string& key) {
   loadIfNeeded();
@@ -233,14 +276,14 @@ const PropertyValue* UserDefaults::find(const std::string& key) {
 void UserDefaults::set(PropertyValue value, const std::string& key) {
   std::lock_guard lock(mutex_);
   loadIfNeeded();
-  values_.insert_or_assign(key, std::move(value));
-  save();
+  change(key, std::move(value));
 }
 
 void UserDefaults::removeObject(const std::string& key) {
   std::lock_guard lock(mutex_);
   loadIfNeeded();
-  if (values_.erase(key) > 0) save();
+  // While the file is unread, it may hold the key.
+  if (!loaded_ || values_.contains(key)) change(key, std::nullopt);
 }
 
 std::optional<PropertyValue> UserDefaults::object(const std::string& key) {

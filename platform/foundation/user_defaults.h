@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,7 +13,10 @@
 namespace platform {
 
 // The app's preferences store: typed values by key, kept in a private file in the library folder
-// and read back on the next start. Every change is saved at once.
+// and read back on the next start. Every change is saved at once; one that could not be saved
+// stays marked and is tried again with the next change and by `synchronize`. A file that cannot
+// be read for now is left alone and read again at the next use, and changes made meanwhile go
+// over its values. When the library folder cannot be made, the values live in memory only.
 class UserDefaults {
  public:
   // The one store. It reads its file on first use after start or after `resetStandard()`.
@@ -23,6 +27,9 @@ class UserDefaults {
 
   void set(PropertyValue value, const std::string& key);
   void removeObject(const std::string& key);
+  // Saves the changes that are not saved yet; the app calls it on entering the background.
+  // Answers whether every change is now in the file.
+  bool synchronize();
 
   // The value as stored, of whatever type.
   std::optional<PropertyValue> object(const std::string& key);
@@ -46,12 +53,18 @@ class UserDefaults {
   UserDefaults() = default;
   const PropertyValue* find(const std::string& key);
   void loadIfNeeded();
-  void save();
+  // `value` none removes the key.
+  void change(const std::string& key, std::optional<PropertyValue> value);
+  bool saveUnsaved();
 
   std::mutex mutex_;
+  bool located_ = false;
+  // None when the values live in memory only.
+  std::optional<std::filesystem::path> file_;
   bool loaded_ = false;
-  std::filesystem::path file_;
   PropertyValue::Dictionary values_;
+  // Changes not in the file yet, by key; none marks a removal.
+  std::map<std::string, std::optional<PropertyValue>> unsaved_;
 };
 
 }  // namespace platform

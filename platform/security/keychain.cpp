@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/app_folders.h"
 #include "platform/foundation/secure_file.h"
 
 namespace platform {
@@ -20,42 +19,44 @@ Keychain& Keychain::standard() {
 void Keychain::resetStandard() {
   auto& keychain = standard();
   std::lock_guard lock(keychain.mutex_);
+  keychain.located_ = false;
+  keychain.file_.reset();
   keychain.loaded_ = false;
   keychain.items_.clear();
 }
 
-void Keychain::loadIfNeeded() {
-  if (loaded_) return;
-  loaded_ = true;
-  file_ = AppFolders::library() / kFileName;
-  items_.clear();
-  SecureFile::load(file_, [this](std::string_view bytes) {
-    try {
-      items_ = nlohmann::json::parse(bytes).get<std::map<std::string, std::string>>();
-      return true;
-    } catch (const nlohmann::json::exception&) {
-      items_.clear();
-      return false;
-    }
+bool Keychain::loadIfNeeded() {
+  if (loaded_) return true;
+  if (!located_) {
+    located_ = true;
+    file_ = SecureFile::locate(kFileName);
+  }
+  if (!file_) return loaded_ = true;
+  std::map<std::string, std::string> stored;
+  const auto outcome = SecureFile::load(*file_, [&stored](std::string_view bytes) {
+    stored = nlohmann::json::parse(bytes).get<std::map<std::string, std::string>>();
   });
+  if (outcome == SecureFile::LoadOutcome::unreadable) return false;
+  items_ = std::move(stored);
+  return loaded_ = true;
 }
 
 bool Keychain::save(const std::map<std::string, std::string>& items) {
-  if (!SecureFile::write(file_, nlohmann::json(items).dump())) return false;
+  if (file_ && !SecureFile::write(*file_, nlohmann::json(items).dump())) return false;
   items_ = items;
   return true;
 }
 
 std::optional<std::string> Keychain::get(const std::string& key) {
   std::lock_guard lock(mutex_);
-  loadIfNeeded();
+  if (!loadIfNeeded()) return std::nullopt;
   const auto found = items_.find(key);
   return found == items_.end() ? std::nullopt : std::optional(found->second);
 }
 
 bool Keychain::set(const std::string& value, const std::string& key) {
   std::lock_guard lock(mutex_);
-  loadIfNeeded();
+  if (!loadIfNeeded()) return false;
   auto items = items_;
   items.insert_or_assign(key, value);
   return save(items);
@@ -63,7 +64,7 @@ bool Keychain::set(const std::string& value, const std::string& key) {
 
 bool Keychain::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
-  loadIfNeeded();
+  if (!loadIfNeeded()) return false;
   if (!items_.contains(key)) return true;
   auto items = items_;
   items.erase(key);

@@ -9,7 +9,9 @@
 namespace platform {
 
 // The keychain stand-in: text items by key, in an owner-only file in the library folder that
-// survives restarts. Every change is saved at once.
+// survives restarts. Every change is saved at once. A file that cannot be read for now is left
+// alone: reads find nothing and changes are refused until a later use reads it. When the
+// library folder cannot be made, the items live in memory only.
 class Keychain {
  public:
   // The one keychain. It reads its file on first use after start or after `resetStandard()`.
@@ -25,12 +27,15 @@ class Keychain {
 
  private:
   Keychain() = default;
-  void loadIfNeeded();
+  // False while the file cannot be read.
+  bool loadIfNeeded();
   bool save(const std::map<std::string, std::string>& items);
 
   std::mutex mutex_;
+  bool located_ = false;
+  // None when the items live in memory only.
+  std::optional<std::filesystem::path> file_;
   bool loaded_ = false;
-  std::filesystem::path file_;
   std::map<std::string, std::string> items_;
 };
 

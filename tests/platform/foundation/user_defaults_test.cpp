@@ -6,11 +6,13 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
+#include "tests/platform/foundation/exhausted_descriptors.h"
 #include "tests/support/app_test.h"
 
 namespace {
@@ -50,10 +52,21 @@ class UserDefaultsTest : public testing_support::AppTest {
   void captureWarnings() {
     platform::Log::setSink([this](platform::Log::Level level, std::string_view message) {
       if (level == platform::Log::Level::warning) warnings_.emplace_back(message);
+      if (level == platform::Log::Level::error) errors_.emplace_back(message);
     });
   }
   std::vector<std::string> warnings_;
+  std::vector<std::string> errors_;
 };
+
+// `levels` values, each an array holding the next, as the store writes them.
+std::string nestedArrays(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"array": [)";
+  text += R"({"bool": true})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
 
 struct TypedCase {
   const char* name;
@@ -209,10 +222,17 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAsideAndReported) {
       R"({"key": {"text": "a", "bool": true}})",
       R"({"key": {"mystery": 1}})",
       R"({"key": {"array": [{"text": "ok"}, 3]}})",
+      R"({"key": {"real": 1e309}})",
+      R"({"key": {"date": -1e309}})",
+      R"({"key": {"integer": 123456789012345678901234567890}})",
+      "{\"key\": {\"text\": \"\xff\xfe\"}}",
+      R"({"key": {"text": "\ud800"}})",
+      R"({"key": )" + nestedArrays(100'000) + "}",
   };
   captureWarnings();
   for (const auto& contents : corrupt) {
-    SCOPED_TRACE(contents);
+    SCOPED_TRACE(contents.substr(0, 80));
+    SCOPED_TRACE(contents.size());
     writeFile(file(), contents);
     fs::remove(file().string() + ".corrupt");
     warnings_.clear();
@@ -227,6 +247,104 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAsideAndReported) {
     reopened.set(true, "key");
     EXPECT_TRUE(reopen().boolForKey("key")) << "the store works again after setting aside";
   }
+}
+
+TEST_F(UserDefaultsTest, NestingAsDeepAsTheStoreAllowsLoads) {
+  writeFile(file(), R"({"key": )" + nestedArrays(50) + "}");
+  EXPECT_TRUE(reopen().arrayForKey("key"));
+  EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadNowIsLeftInPlaceAndReadAgain) {
+  defaults().set("kept", "token");
+  defaults().set("doomed", "removed later");
+  const std::string saved = readFile(file());
+  UserDefaults& reopened = reopen();
+  captureWarnings();
+  {
+    foundation_test::ExhaustedDescriptors exhausted;
+    EXPECT_FALSE(reopened.object("token"));
+    reopened.set("made meanwhile", "new");
+    reopened.removeObject("removed later");
+    EXPECT_FALSE(reopened.synchronize()) << "must not replace the file with the changes alone";
+    EXPECT_EQ(reopened.stringForKey("new"), "made meanwhile");
+  }
+  EXPECT_EQ(readFile(file()), saved);
+  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+  EXPECT_TRUE(warnings_.empty());
+  ASSERT_FALSE(errors_.empty());
+  for (const auto& error : errors_) {
+    EXPECT_EQ(error.find("kept"), std::string::npos) << "no values in logs";
+    EXPECT_EQ(error.find("made meanwhile"), std::string::npos) << "no values in logs";
+  }
+
+  EXPECT_EQ(reopened.stringForKey("token"), "kept") << "the next use reads the file";
+  EXPECT_EQ(reopened.stringForKey("new"), "made meanwhile") << "changes go over the file's values";
+  EXPECT_FALSE(reopened.object("removed later"));
+  EXPECT_TRUE(reopened.synchronize());
+  UserDefaults& restarted = reopen();
+  EXPECT_EQ(restarted.stringForKey("token"), "kept");
+  EXPECT_EQ(restarted.stringForKey("new"), "made meanwhile");
+  EXPECT_FALSE(restarted.object("removed later"));
+}
+
+TEST_F(UserDefaultsTest, AFolderInTheFilesPlaceIsLeftAlone) {
+  fs::create_directories(file() / "inside");
+  captureWarnings();
+  EXPECT_FALSE(reopen().object("key"));
+  EXPECT_TRUE(fs::exists(file() / "inside"));
+  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+  EXPECT_FALSE(errors_.empty());
+}
+
+TEST_F(UserDefaultsTest, AFailedSaveIsKeptAndTriedAgain) {
+  struct Retry {
+    const char* name;
+    std::function<void(UserDefaults&)> trigger;
+  };
+  const std::vector<Retry> retries = {
+      {"next change", [](UserDefaults& store) { store.set(1, "other"); }},
+      {"synchronize", [](UserDefaults& store) { EXPECT_TRUE(store.synchronize()); }},
+  };
+  for (const auto& retry : retries) {
+    SCOPED_TRACE(retry.name);
+    defaults().set("old", "key");
+    defaults().set("old", "removed");
+    captureWarnings();
+    errors_.clear();
+    {
+      foundation_test::ExhaustedDescriptors exhausted;
+      defaults().set("new", "key");
+      defaults().removeObject("removed");
+      EXPECT_FALSE(defaults().synchronize());
+    }
+    EXPECT_EQ(defaults().stringForKey("key"), "new");
+    EXPECT_GE(errors_.size(), 3u) << "each failure is logged";
+    for (const auto& error : errors_) EXPECT_EQ(error.find("new"), std::string::npos) << "no values in logs";
+
+    retry.trigger(defaults());
+    UserDefaults& restarted = reopen();
+    EXPECT_EQ(restarted.stringForKey("key"), "new");
+    EXPECT_FALSE(restarted.object("removed"));
+  }
+}
+
+TEST_F(UserDefaultsTest, ADataFolderThatCannotBeMadeKeepsTheValuesInMemory) {
+  const fs::path library = dataFolder() / "Library";
+  fs::remove_all(library);
+  writeFile(library, "a plain file");
+  captureWarnings();
+  UserDefaults& reopened = reopen();
+  EXPECT_NO_THROW({
+    EXPECT_FALSE(reopened.object("key"));
+    reopened.set("in memory", "key");
+    reopened.set(2, "other");
+    reopened.removeObject("other");
+    EXPECT_EQ(reopened.stringForKey("key"), "in memory");
+    EXPECT_FALSE(reopened.synchronize());
+  });
+  EXPECT_EQ(errors_.size(), 1u) << "reported once";
+  EXPECT_EQ(readFile(library), "a plain file");
 }
 
 TEST_F(UserDefaultsTest, ASecondCorruptFileDoesNotOverwriteTheFirst) {

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
+#include "tests/platform/foundation/exhausted_descriptors.h"
 #include "tests/support/app_test.h"
 
 namespace {
@@ -27,7 +30,22 @@ class KeychainTest : public testing_support::AppTest {
     return Keychain::standard();
   }
   fs::path file() const { return platform::AppFolders::library() / "keychain.json"; }
+
+  // Errors and warnings logged from now on.
+  std::vector<std::string>& captureLog() {
+    platform::Log::setSink([this](platform::Log::Level level, std::string_view message) {
+      if (level >= platform::Log::Level::warning) logged_.emplace_back(message);
+    });
+    return logged_;
+  }
+  std::vector<std::string> logged_;
 };
+
+std::string contentsOf(const fs::path& path) {
+  std::ostringstream contents;
+  contents << std::ifstream(path, std::ios::binary).rdbuf();
+  return contents.str();
+}
 
 TEST_F(KeychainTest, ItemsRoundTripAndSurviveAReopen) {
   EXPECT_FALSE(keychain().get("AppPasscode"));
@@ -77,8 +95,19 @@ TEST_F(KeychainTest, CorruptFileIsSetAsideAndTheKeychainStartsEmpty) {
   platform::Log::setSink([&](platform::Log::Level level, std::string_view) {
     if (level == platform::Log::Level::warning) ++warnings;
   });
-  for (const char* contents : {"garbage", R"({"key": 1})", R"(["key"])"}) {
-    SCOPED_TRACE(contents);
+  const std::vector<std::string> corrupt = {
+      "garbage",
+      R"({"key": 1})",
+      R"(["key"])",
+      R"({"key": "a", "other": 1e309})",
+      R"({"key": "a", "other": 123456789012345678901234567890})",
+      "{\"key\": \"\xff\xfe\"}",
+      R"({"key": "\udc00"})",
+      std::string(100'000, '[') + std::string(100'000, ']'),
+      R"({"key": [)" + std::string(100'000, '{') + "]}",
+  };
+  for (const auto& contents : corrupt) {
+    SCOPED_TRACE(contents.substr(0, 80));
     fs::remove(file().string() + ".corrupt");
     std::ofstream(file()) << contents;
     EXPECT_FALSE(reopen().get("key"));
@@ -88,6 +117,54 @@ TEST_F(KeychainTest, CorruptFileIsSetAsideAndTheKeychainStartsEmpty) {
     EXPECT_TRUE(keychain().set("new", "key"));
     EXPECT_EQ(reopen().get("key"), "new");
   }
+}
+
+TEST_F(KeychainTest, AFileThatCannotBeReadNowIsLeftInPlaceAndReadAgain) {
+  ASSERT_TRUE(keychain().set("token value", "accessToken"));
+  const std::string saved = contentsOf(file());
+  Keychain& reopened = reopen();
+  auto& logged = captureLog();
+  {
+    foundation_test::ExhaustedDescriptors exhausted;
+    EXPECT_FALSE(reopened.get("accessToken"));
+    EXPECT_FALSE(reopened.set("other", "key")) << "a change would replace the unread items";
+    EXPECT_FALSE(reopened.remove("accessToken"));
+  }
+  EXPECT_EQ(contentsOf(file()), saved);
+  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+  ASSERT_FALSE(logged.empty());
+  for (const auto& line : logged) EXPECT_EQ(line.find("token value"), std::string::npos) << "no values in logs";
+
+  EXPECT_EQ(reopened.get("accessToken"), "token value") << "the next use reads the file";
+  EXPECT_FALSE(reopened.get("key"));
+}
+
+TEST_F(KeychainTest, AFolderInTheFilesPlaceIsLeftAlone) {
+  fs::create_directories(file() / "inside");
+  auto& logged = captureLog();
+  EXPECT_FALSE(reopen().get("key"));
+  EXPECT_FALSE(keychain().set("value", "key"));
+  EXPECT_TRUE(fs::exists(file() / "inside"));
+  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+  EXPECT_FALSE(logged.empty());
+}
+
+TEST_F(KeychainTest, ADataFolderThatCannotBeMadeKeepsTheItemsInMemory) {
+  const fs::path library = platform::AppFolders::dataRoot() / "Library";
+  fs::remove_all(library);
+  std::ofstream(library) << "a plain file";
+  auto& logged = captureLog();
+  Keychain& reopened = reopen();
+  EXPECT_NO_THROW({
+    EXPECT_FALSE(reopened.get("key"));
+    EXPECT_TRUE(reopened.set("in memory", "key"));
+    EXPECT_TRUE(reopened.set("second", "other"));
+    EXPECT_TRUE(reopened.remove("other"));
+    EXPECT_EQ(reopened.get("key"), "in memory");
+    EXPECT_FALSE(reopened.get("other"));
+  });
+  EXPECT_EQ(logged.size(), 1u) << "reported once";
+  EXPECT_EQ(contentsOf(library), "a plain file");
 }
 
 }  // namespace
