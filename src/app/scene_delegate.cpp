@@ -96,6 +96,8 @@ void SceneDelegate::showSignIn() {
 
 void SceneDelegate::sceneWillResignActive(platform::UIWindowScene&) { appEnterBackgroundTime = platform::Date::now(); }
 
+void SceneDelegate::sceneDidEnterBackground(platform::UIWindowScene&) { UserDefaults::standard().synchronize(); }
+
 void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
   // A participant who signed in during this run is locked from now on too.
   if (!isUserLoggIn && storedLoggedIn() == true) {

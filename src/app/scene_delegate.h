@@ -16,6 +16,8 @@ class SceneDelegate : public platform::UIWindowSceneDelegate {
 
   void willConnectTo(platform::UIWindowScene& scene) override;
   void sceneWillResignActive(platform::UIWindowScene& scene) override;
+  // Saves the preferences a failed save left behind, while the app may still be ended.
+  void sceneDidEnterBackground(platform::UIWindowScene& scene) override;
   void sceneWillEnterForeground(platform::UIWindowScene& scene) override;
 
   bool shouldAskForPin = false;

@@ -7,6 +7,7 @@
 #include "src/app/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/tab_bar_controller.h"
+#include "tests/platform/foundation/exhausted_descriptors.h"
 #include "tests/src/app/shell_test.h"
 
 namespace app {
@@ -160,6 +161,17 @@ TEST_F(SceneDelegateTest, ASignInDuringTheRunArmsTheLockAndASignOutKeepsItArmed)
   UserDefaults::standard().set(false, SessionKey::loggedIn);
   awayFor(clock, 700);
   EXPECT_TRUE(lockShown());
+}
+
+TEST_F(SceneDelegateTest, EnteringTheBackgroundSavesPreferencesAFailedSaveLeft) {
+  UserDefaults::standard().set("before", "key");
+  {
+    foundation_test::ExhaustedDescriptors exhausted;
+    UserDefaults::standard().set("after", "key");
+  }
+  scene.sceneDidEnterBackground(windowScene);
+  UserDefaults::resetStandard();
+  EXPECT_EQ(UserDefaults::standard().stringForKey("key"), "after");
 }
 
 }  // namespace
