@@ -247,7 +247,7 @@ bool UserDefaults::saveUnsaved() {
     return false;
   }
   if (!SecureFile::write(*file_, encodeDictionary(values_).dump())) {
-    Log::error("Changes to user defaults are not saved; they are tried again at the next change");
+    Log::error("Changes to user defaults are not saved; they are kept to be saved again");
     return false;
   }
   unsaved_.clear();

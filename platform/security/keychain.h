@@ -21,7 +21,8 @@ class Keychain {
   static void resetStandard();
 
   std::optional<std::string> get(const std::string& key);
-  // Both answer false, leaving the items as they were, when the change could not be saved.
+  // Both answer false, leaving the items as they were, when the change could not be saved (or
+  // the file could not be read to merge it with); in memory only they always succeed.
   bool set(const std::string& value, const std::string& key);
   bool remove(const std::string& key);
 
