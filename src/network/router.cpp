@@ -32,9 +32,10 @@ std::optional<RequestError> jsonVerdict(const HTTPReply& reply) {
   const platform::Data empty;
   const platform::Data& body = reply.data ? *reply.data : empty;
   if (body.empty()) return allowsEmptyReply(reply) ? std::nullopt : std::optional(RequestError::emptyReply());
-  if (nlohmann::json::accept(body.begin(), body.end())) return std::nullopt;
-  const auto parsed = platform::JSONSerialization::jsonObject(body, platform::JSONSerialization::ReadingOptions::fragmentsAllowed);
-  return RequestError::invalidJSON(parsed.error());
+  const auto unreadable =
+      platform::JSONSerialization::readingError(body, platform::JSONSerialization::ReadingOptions::fragmentsAllowed);
+  if (!unreadable) return std::nullopt;
+  return RequestError::invalidJSON(*unreadable);
 }
 
 // The raw reply handler fails only when no reply came.
