@@ -9,6 +9,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
+#include "src/app/app_config.h"
 
 namespace app {
 namespace {
@@ -69,6 +70,7 @@ void send(const WebApiType& route, ReplyHandler handler, FailureBody failureBody
   const std::string method(handler == ReplyHandler::json ? toString(route.httpMethod()) : toString(HTTPMethod::get));
   platform::URLRequest request(std::move(description->request.url), method);
   if (auto headers = route.headers()) request.headers = std::move(*headers);
+  request.maximumReplySize = AppConfig::shared().maximumReplySize;
   if (handler == ReplyHandler::json) request.setJSONBody(description->bodyParameters);
 
   // The path only: queries and bodies may carry personal data.
