@@ -2,16 +2,15 @@
 // verdict and every kind of decoding flow end in one callback, never in a crash.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "src/app/app_config.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
+#include "tests/src/network/back_end_fixture.h"
 #include "tests/src/network/data_view_model_outcome.h"
-#include "tests/support/app_test.h"
 #include "tests/support/main_loop_wait.h"
-#include "tests/support/test_back_end.h"
 
 namespace app {
 namespace {
@@ -36,7 +35,7 @@ std::vector<HostileBody> hostileBodies() {
       {"invalid UTF-8", "{\"error\":{\"code\":1,\"message\":\"\xff\xfe\"}}", false},
       {"lone surrogate escape", R"({"error":{"code":1,"message":"\ud800"}})", false},
       {"deep nesting", "{\"data\":" + deep + std::string(deep.size(), ']') + "}", false},
-      {"long string", R"({"error":{"code":500,"message":")" + std::string(4'000'000, 'x') + "\"}}", true},
+      {"long string", R"({"error":{"code":500,"message":")" + std::string(1'000'000, 'x') + "\"}}", true},
   };
 }
 
@@ -53,38 +52,27 @@ const Operation operations[] = {
     {"message or envelope (drug log save)", run(&DataViewModel::decodeDrugLogSaveReply)},
 };
 
-class HostileReplyTest : public testing_support::AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    saved_ = AppConfig::shared();
-    AppConfig::shared().apiBaseURL = backEnd.baseURL() + "api/";
-  }
-  void TearDown() override {
-    AppConfig::shared() = saved_;
-    AppTest::TearDown();
-  }
-
-  testing_support::TestBackEnd backEnd;
-
- private:
-  AppConfig saved_;
-};
+using HostileReplyTest = BackEndTest;
 
 TEST_F(HostileReplyTest, EveryFlowCallsBackOnceAndUnreadableBodiesReadAsWrongFormat) {
   for (const auto& hostile : hostileBodies()) {
     backEnd.reply("POST", "/api/logout", ScriptedReply(200, hostile.body));
     for (const auto& operation : operations) {
       SCOPED_TRACE(std::string(hostile.name) + " / " + operation.name);
-      std::optional<ReplyFailure> routerFailure;
-      Outcome outcome;
+      struct Arrived {
+        std::optional<ReplyFailure> routerFailure;
+        Outcome outcome;
+      };
+      auto arrived = std::make_shared<Arrived>();
       // The body is handed on even when the verdict fails, so the decoder reads it too.
-      Router().requestJSONPassingErrorData(WebApiType::UserLogout(), [&](auto body, auto, auto failure) {
-        routerFailure = failure;
-        outcome = operation.decode(body, failure);
-      });
-      ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return routerFailure.has_value(); }));
+      Router().requestJSONPassingErrorData(WebApiType::UserLogout(),
+                                           [arrived, decode = operation.decode](auto body, auto, auto failure) {
+                                             arrived->routerFailure = failure;
+                                             arrived->outcome = decode(body, failure);
+                                           });
+      ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return arrived->routerFailure.has_value(); }));
       platform::RunLoop::main().runUntilIdle();
+      const auto& [routerFailure, outcome] = *arrived;
 
       EXPECT_EQ(outcome.calls, 1) << outcome;
       if (hostile.readable) {

@@ -8,7 +8,7 @@
 #include "src/app/app_config.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/router.h"
-#include "tests/support/app_test.h"
+#include "tests/src/network/back_end_fixture.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/test_back_end.h"
 
@@ -17,17 +17,11 @@ namespace {
 
 using testing_support::ScriptedReply;
 
-class ReplySizeLimitTest : public testing_support::AppTest {
+class ReplySizeLimitTest : public BackEndTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    saved_ = AppConfig::shared();
-    AppConfig::shared().apiBaseURL = backEnd.baseURL() + "api/";
+    BackEndTest::SetUp();
     AppConfig::shared().maximumReplySize = std::size_t{1} << 20;
-  }
-  void TearDown() override {
-    AppConfig::shared() = saved_;
-    AppTest::TearDown();
   }
 
   ReplyFailure call() {
@@ -36,11 +30,6 @@ class ReplySizeLimitTest : public testing_support::AppTest {
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return outcome->has_value(); })) << "no completion";
     return outcome->value_or(std::nullopt);
   }
-
-  testing_support::TestBackEnd backEnd;
-
- private:
-  AppConfig saved_;
 };
 
 TEST_F(ReplySizeLimitTest, RepliesPastTheSettingFailWithAClearText) {
