@@ -6,6 +6,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/curl_error.h"
+#include "platform/net/redirect_policy.h"
 
 namespace platform {
 namespace {
@@ -40,7 +41,7 @@ CurlTransfer::~CurlTransfer() { curl_slist_free_all(headerList_); }
 void CurlTransfer::configure() {
   curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, allowedRedirectSchemes(request_.url).data());
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, maximumRedirects);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
@@ -80,9 +81,15 @@ void CurlTransfer::configure() {
 
 size_t CurlTransfer::onBody(char* bytes, size_t size, size_t count, void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
-  transfer.body_.insert(transfer.body_.end(), bytes, bytes + size * count);
+  const size_t length = size * count;
   transfer.lastActivity_ = Clock::now();
-  return size * count;
+  // The bytes arrive decoded, so a small compressed reply that inflates is caught as it grows.
+  if (length > transfer.request_.maximumReplySize - transfer.body_.size()) {
+    transfer.oversized_ = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  transfer.body_.insert(transfer.body_.end(), bytes, bytes + length);
+  return length;
 }
 
 size_t CurlTransfer::onHeader(char* bytes, size_t size, size_t count, void* self) {
@@ -114,11 +121,22 @@ CurlTransfer::Clock::time_point CurlTransfer::idleDeadline() const {
                              std::chrono::duration<double>(request_.timeoutInterval));
 }
 
+URLError CurlTransfer::failure(CURLcode result) const {
+  if (oversized_) return URLError(URLError::Code::dataLengthExceedsMaximum);
+  long redirects = 0;
+  curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &redirects);
+  // A redirect to a scheme the policy refuses.
+  if (result == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0) {
+    return URLError(URLError::Code::appTransportSecurityRequiresSecureConnection);
+  }
+  return urlErrorFromCurl(result);
+}
+
 void CurlTransfer::complete(CURLcode result) {
   if (result != CURLE_OK) {
     Log::debug("HTTP " + request_.method + " " + std::string(pathOf(request_.url)) + " failed: curl " +
                std::to_string(result));
-    deliver({std::nullopt, std::nullopt, urlErrorFromCurl(result)});
+    deliver({std::nullopt, std::nullopt, failure(result)});
     return;
   }
   HTTPURLResponse response;

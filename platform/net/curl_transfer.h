@@ -35,6 +35,7 @@ class CurlTransfer {
   static size_t onHeader(char* bytes, size_t size, size_t count, void* self);
   static int onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
   void configure();
+  URLError failure(CURLcode result) const;
   void deliver(HTTPReply reply);
 
   CURL* easy_;
@@ -46,6 +47,8 @@ class CurlTransfer {
   Clock::time_point lastActivity_ = Clock::now();
   curl_off_t uploaded_ = 0;
   curl_off_t downloaded_ = 0;
+  // The body grew past the request's maximumReplySize and the transfer was stopped.
+  bool oversized_ = false;
 };
 
 }  // namespace platform

@@ -14,6 +14,10 @@ std::string URLError::localizedDescription() const {
     case Code::tooManyRedirects: return "too many HTTP redirects";
     case Code::notConnectedToInternet: return "The Internet connection appears to be offline.";
     case Code::badServerResponse: return "The server returned a bad response.";
+    case Code::appTransportSecurityRequiresSecureConnection:
+      return "The resource could not be loaded because the App Transport Security policy requires the use of a "
+             "secure connection.";
+    case Code::dataLengthExceedsMaximum: return "resource exceeds maximum size";
     case Code::secureConnectionFailed:
       return "An SSL error has occurred and a secure connection to the server cannot be made.";
   }

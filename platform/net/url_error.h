@@ -18,6 +18,8 @@ struct URLError {
     tooManyRedirects = -1007,
     notConnectedToInternet = -1009,
     badServerResponse = -1011,
+    appTransportSecurityRequiresSecureConnection = -1022,
+    dataLengthExceedsMaximum = -1103,
     secureConnectionFailed = -1200,
   };
 

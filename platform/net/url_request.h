@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,16 +14,21 @@ namespace platform {
 
 class MultipartFormData;
 
-// One HTTP request: any method, ordered headers, an optional body, and how long the transfer may
-// stay silent before it fails with a timeout.
+// One HTTP request: any method, ordered headers, an optional body, how long the transfer may
+// stay silent before it fails with a timeout, and how large its reply may grow.
 struct URLRequest {
   static constexpr TimeInterval defaultTimeoutInterval = 60;
+  // Many times the largest real reply (a photograph), and far below what would exhaust memory.
+  static constexpr std::size_t defaultMaximumReplySize = std::size_t{64} << 20;
 
   std::string url;
   std::string method = "GET";
   HTTPHeaders headers;
   std::optional<Data> body;
   TimeInterval timeoutInterval = defaultTimeoutInterval;
+  // Bytes of the reply body as delivered, after any content decoding: a reply that grows past it
+  // fails with dataLengthExceedsMaximum, however small it was on the wire.
+  std::size_t maximumReplySize = defaultMaximumReplySize;
 
   URLRequest() = default;
   explicit URLRequest(std::string url, std::string method = "GET")

@@ -1,6 +1,7 @@
 #include "src/app/app_config.h"
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -67,6 +68,24 @@ void applyFile(AppConfig& config, const std::filesystem::path& file) {
   }
 }
 
+// A size in bytes written as a positive whole number, and nothing else.
+std::optional<std::size_t> byteCount(std::string_view text) {
+  std::size_t bytes = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+  if (failure != std::errc() || end != text.data() + text.size() || bytes == 0) return std::nullopt;
+  return bytes;
+}
+
+void applyReplySizeVariable(AppConfig& config, const std::map<std::string, std::string>& environment) {
+  const auto found = environment.find("VELM_MAXIMUM_REPLY_SIZE");
+  if (found == environment.end()) return;
+  if (const auto bytes = byteCount(found->second)) {
+    config.maximumReplySize = *bytes;
+  } else {
+    platform::Log::warning("VELM_MAXIMUM_REPLY_SIZE is not a positive whole number of bytes; ignored");
+  }
+}
+
 std::map<std::string, std::string> processEnvironment() {
   std::map<std::string, std::string> environment;
   for (char** entry = environ; entry && *entry; ++entry) {
@@ -98,6 +117,7 @@ AppConfig AppConfig::load(const std::optional<std::filesystem::path>& file,
       config.*setting.member = found->second;
     }
   }
+  applyReplySizeVariable(config, environment);
   return config;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/net/url_request.h"
+
 namespace app {
 
 // The program's settings: values that were constants of the phone app but belong to a
@@ -22,6 +24,8 @@ struct AppConfig {
   // The payload cipher's two passwords. Stored values depend on them: never change the defaults.
   std::string cipherEncryptionPassword = "qirvelmpayloadcipherk";
   std::string cipherHmacPassword = "VelmQirSessionHmacSecret";
+  // The largest reply body the app accepts, in bytes once decoded; a larger one fails.
+  std::size_t maximumReplySize = platform::URLRequest::defaultMaximumReplySize;
 
   // The settings in force, loaded on first use from the process environment and the file named
   // by VELM_CONFIG_FILE (or config.json in the data folder, when present). Tests assign fields.
@@ -30,7 +34,8 @@ struct AppConfig {
   // The defaults, overridden by the file's members of the same names, then by the variables
   // (VELM_API_BASE_URL, VELM_DEVELOPMENT_BASE_URL, VELM_PRIVACY_POLICY_URL, VELM_TERMS_URL,
   // VELM_STUDY_ACCESS_CODE, VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD). A file that cannot be read as
-  // a JSON object, or a member that is not a text, is reported and ignored.
+  // a JSON object, or a member that is not a text, is reported and ignored. VELM_MAXIMUM_REPLY_SIZE
+  // sets maximumReplySize; a value that is not a positive whole number is reported and ignored.
   static AppConfig load(const std::optional<std::filesystem::path>& file,
                         const std::map<std::string, std::string>& environment);
 };

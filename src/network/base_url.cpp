@@ -21,24 +21,41 @@ bool isPathCharacter(unsigned char c) {
   return std::isalnum(c) || std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool isParsableBaseURL(std::string_view text) {
+// The host of an authority: no user information, no port; an IPv6 literal keeps its brackets.
+std::string_view hostOf(std::string_view authority) {
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (authority.starts_with('[')) return authority.substr(0, authority.find(']') + 1);
+  return authority.substr(0, authority.find(':'));
+}
+
+// Where the test and demo back ends live; plain http may go nowhere else.
+bool isLoopback(std::string_view host) {
+  return host == "127.0.0.1" || host == "[::1]" ||
+         (host.size() == 9 && startsWithIgnoringCase(host, "localhost"));
+}
+
+// An absolute URL with a host, over https, or over http to this machine only: the bearer token
+// must never cross a network in clear.
+bool isUsableBaseURL(std::string_view text) {
+  bool secure = false;
   std::string_view rest;
   if (startsWithIgnoringCase(text, "https://")) {
+    secure = true;
     rest = text.substr(8);
   } else if (startsWithIgnoringCase(text, "http://")) {
     rest = text.substr(7);
   } else {
     return false;
   }
-  const auto hostEnd = rest.find_first_of("/?#");
-  if (rest.substr(0, hostEnd).empty()) return false;
+  const std::string_view host = hostOf(rest.substr(0, rest.find_first_of("/?#")));
+  if (host.empty() || (!secure && !isLoopback(host))) return false;
   return std::all_of(text.begin(), text.end(), [](char c) { return isURLCharacter(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
 
 std::optional<std::string> urlByAppendingPathComponent(std::string_view baseURL, std::string_view path) {
-  if (!isParsableBaseURL(baseURL)) return std::nullopt;
+  if (!isUsableBaseURL(baseURL)) return std::nullopt;
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string url(baseURL);
   if (url.back() != '/') url += '/';

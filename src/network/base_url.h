@@ -7,8 +7,9 @@
 namespace app {
 
 // `baseURL` with `path` appended as a path component: one "/" between them, and characters a
-// URL path cannot hold percent-encoded. Nothing when `baseURL` is not an absolute http(s) URL
-// with a host, since a request to it could not be sent.
+// URL path cannot hold percent-encoded. Nothing when `baseURL` is not an absolute https URL with
+// a host, or an http one whose host is this machine (127.0.0.1, [::1], localhost): a request to
+// it could not be sent, or would carry the bearer token in clear.
 std::optional<std::string> urlByAppendingPathComponent(std::string_view baseURL, std::string_view path);
 
 }  // namespace app

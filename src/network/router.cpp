@@ -9,6 +9,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
+#include "src/app/app_config.h"
 
 namespace app {
 namespace {
@@ -32,9 +33,10 @@ std::optional<RequestError> jsonVerdict(const HTTPReply& reply) {
   const platform::Data empty;
   const platform::Data& body = reply.data ? *reply.data : empty;
   if (body.empty()) return allowsEmptyReply(reply) ? std::nullopt : std::optional(RequestError::emptyReply());
-  if (nlohmann::json::accept(body.begin(), body.end())) return std::nullopt;
-  const auto parsed = platform::JSONSerialization::jsonObject(body, platform::JSONSerialization::ReadingOptions::fragmentsAllowed);
-  return RequestError::invalidJSON(parsed.error());
+  const auto unreadable =
+      platform::JSONSerialization::readingError(body, platform::JSONSerialization::ReadingOptions::fragmentsAllowed);
+  if (!unreadable) return std::nullopt;
+  return RequestError::invalidJSON(*unreadable);
 }
 
 // The raw reply handler fails only when no reply came.
@@ -68,6 +70,7 @@ void send(const WebApiType& route, ReplyHandler handler, FailureBody failureBody
   const std::string method(handler == ReplyHandler::json ? toString(route.httpMethod()) : toString(HTTPMethod::get));
   platform::URLRequest request(std::move(description->request.url), method);
   if (auto headers = route.headers()) request.headers = std::move(*headers);
+  request.maximumReplySize = AppConfig::shared().maximumReplySize;
   if (handler == ReplyHandler::json) request.setJSONBody(description->bodyParameters);
 
   // The path only: queries and bodies may carry personal data.

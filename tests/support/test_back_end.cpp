@@ -5,9 +5,12 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "tests/support/recording_socket_stream.h"
@@ -39,6 +42,24 @@ platform::HTTPHeaders headersFrom(std::string_view block) {
     headers.add(std::string(line.substr(0, colon)), std::string(value));
   }
   return headers;
+}
+
+std::string gzipCompressed(std::string_view text) {
+  z_stream stream{};
+  // 16 over the window bits asks for the gzip wrapper.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("the test back end could not start gzip");
+  }
+  std::string compressed(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+  stream.avail_out = static_cast<uInt>(compressed.size());
+  const int result = deflate(&stream, Z_FINISH);
+  compressed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("the test back end could not gzip a body");
+  return compressed;
 }
 
 }  // namespace
@@ -146,6 +167,16 @@ void TestBackEnd::handle(const httplib::Request& request, httplib::Response& res
 
   response.status = scripted->status;
   for (const auto& [name, value] : scripted->headers) response.set_header(name, value);
+  if (scripted->gzipEncoded) {
+    // A provider with a known length: httplib sends it as given, without encoding it again.
+    response.set_header("Content-Encoding", "gzip");
+    auto compressed = std::make_shared<const std::string>(gzipCompressed(scripted->body));
+    response.set_content_provider(compressed->size(), scripted->contentType,
+                                  [compressed](size_t offset, size_t length, httplib::DataSink& sink) {
+                                    return sink.write(compressed->data() + offset, length);
+                                  });
+    return;
+  }
   if (!scripted->dropAfterBytes) {
     response.set_content(scripted->body, scripted->contentType);
     return;

@@ -42,6 +42,11 @@ struct ScriptedReply {
     dropAfterBytes = bytes;
     return *this;
   }
+  // Sends the body gzip-compressed with "Content-Encoding: gzip", whatever the client accepts.
+  ScriptedReply& gzipped() {
+    gzipEncoded = true;
+    return *this;
+  }
 
   int status;
   std::string body;
@@ -51,6 +56,7 @@ struct ScriptedReply {
   platform::TimeInterval delay = 0;
   // Announce the whole body but close the connection after this many of its bytes.
   std::optional<size_t> dropAfterBytes;
+  bool gzipEncoded = false;
 };
 
 struct ReceivedPart {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "platform/foundation/coding/decoded.h"
@@ -8,8 +9,10 @@
 
 namespace platform {
 
-// The JSON reader. A body that cannot be read (empty, malformed, or a lone value where an
-// object or array is required) answers a dataCorrupted DecodingError carrying the reader's words.
+// The JSON reader, and the only place replies are parsed. A body that cannot be read (empty,
+// malformed, a number beyond the range of a double, nested more than 512 deep, or a lone value
+// where an object or array is required) answers a dataCorrupted DecodingError carrying the
+// reader's words; no exception leaves it.
 class JSONSerialization {
  public:
   enum class ReadingOptions { none, fragmentsAllowed };
@@ -18,6 +21,9 @@ class JSONSerialization {
   static Decoded<nlohmann::json> jsonObject(std::string_view text,
                                             ReadingOptions options = ReadingOptions::none);
   static Decoded<nlohmann::json> jsonObject(const Data& data, ReadingOptions options = ReadingOptions::none);
+  // The failure jsonObject would answer, or nothing; a sound body is checked without building
+  // its tree.
+  static std::optional<DecodingError> readingError(const Data& data, ReadingOptions options = ReadingOptions::none);
 };
 
 // Envelope tests on a parsed reply. A tree that is not an object has no members.

@@ -220,6 +220,48 @@ TEST(JSONReading, RequiresAnObjectOrArrayUnlessFragmentsAreAllowed) {
   EXPECT_FALSE(trailing.ok());
 }
 
+// Nothing the parser throws leaves the reader; the check without a tree agrees with it.
+TEST(JSONReading, HostileTextsAreReadingFailures) {
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool readable;
+    std::string words = {};
+  };
+  const Case cases[] = {
+      {"huge exponent", R"({"a": 1e309})", false, "number overflow parsing '1e309'"},
+      {"huge negative exponent", "[-1e999]", false, "number overflow"},
+      {"huge integer", "[123456789012345678901234567890]", true},
+      {"invalid UTF-8", "[\"\xff\"]", false, "ill-formed UTF-8"},
+      {"lone surrogate escape", R"(["\ud800"])", false, "surrogate"},
+      {"nested to the limit", nested(512), true},
+      {"nested past the limit", nested(513), false, "Too many nested arrays or dictionaries"},
+      {"nested far past the limit", nested(1'000'000), false, "Too many nested arrays or dictionaries"},
+      {"brackets inside strings do not nest", "[\"" + std::string(1000, '[') + "\\\"\"]", true},
+      {"long string", "[\"" + std::string(8'000'000, 'x') + "\"]", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto data = platform::dataFromString(c.text);
+    const auto tree = JSONSerialization::jsonObject(data);
+    const auto checked = JSONSerialization::readingError(data);
+    EXPECT_EQ(tree.ok(), c.readable);
+    EXPECT_EQ(checked.has_value(), !c.readable);
+    if (c.readable) continue;
+    ASSERT_FALSE(tree.ok());
+    EXPECT_EQ(tree.error().kind(), Kind::dataCorrupted);
+    EXPECT_EQ(tree.error().localizedDescription(), kWrongFormat);
+    EXPECT_NE(tree.error().debugDescription().find(c.words), std::string::npos) << tree.error().debugDescription();
+    EXPECT_EQ(checked->debugDescription(), tree.error().debugDescription());
+    EXPECT_FALSE(JSONDecoder::decode<nlohmann::json>(c.text).ok()) << "the decoder reads through the same reader";
+  }
+  EXPECT_EQ(JSONSerialization::readingError(platform::dataFromString("\"text\""))->localizedDescription(),
+            kWrongFormat);
+  EXPECT_FALSE(JSONSerialization::readingError(platform::dataFromString("\"text\""),
+                                               JSONSerialization::ReadingOptions::fragmentsAllowed));
+}
+
 TEST(JSONReading, EnvelopeMemberTests) {
   auto reply = nlohmann::json::parse(R"({"error": null, "data": {}, "list": [], "count": 0})");
   EXPECT_TRUE(platform::hasMember(reply, "error"));

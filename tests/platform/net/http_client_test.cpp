@@ -11,6 +11,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/multipart_form_data.h"
 #include "platform/net/reachability.h"
+#include "platform/net/redirect_policy.h"
 #include "platform/net/url_query.h"
 #include "tests/support/app_test.h"
 #include "tests/support/main_loop_wait.h"
@@ -25,6 +26,10 @@ using platform::RunLoop;
 using platform::URLError;
 using platform::URLRequest;
 using testing_support::ScriptedReply;
+
+const std::string atsWording =
+    "The resource could not be loaded because the App Transport Security policy requires the use of a secure "
+    "connection.";
 
 // A port on 127.0.0.1 that nothing listens on.
 int unusedPort() {
@@ -244,6 +249,38 @@ TEST_F(HTTPClientTest, FailuresCarryThePlatformWording) {
        URLError::Code::notConnectedToInternet, "The Internet connection appears to be offline."},
       {"not http", [] { return URLRequest("file:///etc/passwd"); }, URLError::Code::unsupportedURL,
        "unsupported URL"},
+      {"redirect to a file",
+       [&] {
+         backEnd.reply("POST", "/to-file", ScriptedReply(307).header("Location", "file:///etc/passwd"));
+         URLRequest request(url("to-file"), "POST");
+         request.body = platform::dataFromString("password=secret");
+         return request;
+       },
+       URLError::Code::appTransportSecurityRequiresSecureConnection, atsWording},
+      {"redirect to ftp",
+       [&] {
+         const auto ftp = "ftp://127.0.0.1:" + std::to_string(unusedPort()) + "/x";
+         backEnd.reply("GET", "/to-ftp", ScriptedReply(302).header("Location", ftp));
+         return URLRequest(url("to-ftp"));
+       },
+       URLError::Code::appTransportSecurityRequiresSecureConnection, atsWording},
+      {"reply larger than the limit",
+       [&] {
+         backEnd.reply("GET", "/big", ScriptedReply(200, std::string(100'001, 'x')).typed("text/plain"));
+         URLRequest request(url("big"));
+         request.maximumReplySize = 100'000;
+         return request;
+       },
+       URLError::Code::dataLengthExceedsMaximum, "resource exceeds maximum size"},
+      {"gzip reply inflating past the limit",
+       [&] {
+         // 16 MiB of one letter: about 16 KB on the wire.
+         backEnd.reply("GET", "/bomb", ScriptedReply(200, std::string(std::size_t{16} << 20, 'a')).gzipped());
+         URLRequest request(url("bomb"));
+         request.maximumReplySize = std::size_t{1} << 20;
+         return request;
+       },
+       URLError::Code::dataLengthExceedsMaximum, "resource exceeds maximum size"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,6 +293,32 @@ TEST_F(HTTPClientTest, FailuresCarryThePlatformWording) {
     platform::Reachability::shared().setReachable(true);
   }
   for (const auto& request : backEnd.requests()) EXPECT_NE(request.path, "/never") << "sent while offline";
+}
+
+TEST_F(HTTPClientTest, RepliesUpToTheLimitArriveWholeAndDecoded) {
+  const std::string text(100'000, 'x');
+  backEnd.reply("GET", "/plain", ScriptedReply(200, text).typed("text/plain"));
+  backEnd.reply("GET", "/gzip", ScriptedReply(200, text).gzipped());
+  for (const char* path : {"plain", "gzip"}) {
+    SCOPED_TRACE(path);
+    URLRequest request(url(path));
+    request.maximumReplySize = text.size();
+    const auto reply = send(request);
+    ASSERT_FALSE(reply.error) << reply.error->localizedDescription();
+    EXPECT_EQ(bodyText(reply), text);
+  }
+  EXPECT_NE(backEnd.requests().back().headers.value("Accept-Encoding").value_or("").find("gzip"), std::string::npos)
+      << "compressed replies stay accepted";
+}
+
+TEST(RedirectPolicyTest, SecureRequestsFollowOnlySecureRedirects) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://api.example.org/api/qir/authenticate", "https"},
+      {"HTTPS://api.example.org/", "https"},
+      {"http://127.0.0.1:8080/api/", "http,https"},
+      {"http://localhost/", "http,https"},
+  };
+  for (const auto& [url, schemes] : cases) EXPECT_EQ(platform::allowedRedirectSchemes(url), schemes) << url;
 }
 
 TEST_F(HTTPClientTest, CompletionRunsOnTheMainLoopOnALaterTurn) {
