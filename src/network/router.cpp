@@ -9,6 +9,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
+#include "src/app/session_store.h"
 
 namespace app {
 namespace {
