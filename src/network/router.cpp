@@ -71,8 +71,9 @@ void send(const WebApiType& route, ReplyHandler handler, FailureBody failureBody
   if (auto headers = route.headers()) request.headers = std::move(*headers);
   if (handler == ReplyHandler::json) request.setJSONBody(description->bodyParameters);
 
-  // The path only: queries and bodies may carry personal data.
-  std::string label = method + " " + route.path();
+  // The case's name, never its path: paths carry user and study ids and dates, queries and
+  // bodies personal data.
+  std::string label = std::string(route.name()) + " " + method;
   platform::Log::info(label);
   platform::HTTPClient::shared().send(
       std::move(request), [handler, failureBody, label = std::move(label), completion = std::move(completion)](HTTPReply reply) {
