@@ -180,6 +180,8 @@ std::vector<Row> rows() {
        false, Kind::model},
       {"EstimationAreaIdAsText", run(&DVM::decodeEstimationArea), R"({"data":{"selfEstimationId":"215"}})", false,
        Kind::model},
+      {"EstimationAreaIdAsBooleanFails", run(&DVM::decodeEstimationArea), R"({"data":{"selfEstimationId":true}})",
+       false, Kind::text, wrongFormat},
 
       // List replies.
       {"MedicinesEmptyList", run(&DVM::decodeMedicines), R"({"data":[]})", false, Kind::model},
