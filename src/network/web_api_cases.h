@@ -1,7 +1,7 @@
 // The calls of the study back end, one line each, in catalogue order:
 //   VELM_API_CASE(name, payload kind, method, path, headers)
 // For the number cases the path is the prefix the number follows. Deliberately without an
-// include guard: web_api_type.h and web_api_type.cpp define VELM_API_CASE and expand the list.
+// include guard: each place that expands the list defines VELM_API_CASE first.
 
 VELM_API_CASE(UserAuthentication, body, post, "qir/authenticate", noHeaders)
 VELM_API_CASE(UserRegister, bodyAnyValues, post, "qir/registerUser", noHeaders)

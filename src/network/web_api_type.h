@@ -64,7 +64,7 @@ class WebApiType final : public EndPointType {
 
   // One factory per case, named after it. Its parameters follow the payload kind: a text
   // dictionary is the body, or the query for `query` and `bodyAsQuery`; `n` and `t` go into
-  // the path.
+  // the path. The definitions in web_api_type.cpp use the same parameter lists.
 #define VELM_API_PARAMETERS_body TextParameters bodyParams
 #define VELM_API_PARAMETERS_bodyAnyValues Parameters bodyParams
 #define VELM_API_PARAMETERS_bodyList std::vector<TextParameters> bodyParams
