@@ -20,6 +20,7 @@
 #include "platform/security/keychain.h"
 #include "src/app/app_config.h"
 #include "src/app/session_store.h"
+#include "src/home/task_list_data_model.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 #include "tests/support/reply_fixture.h"

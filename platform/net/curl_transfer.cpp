@@ -21,12 +21,15 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Only the path goes to the log: a query may carry personal data.
-std::string_view pathOf(std::string_view url) {
+// What the log names a transfer by: the method and the host. Paths carry user ids and dates,
+// queries personal data, and the authority may hold credentials before an "@".
+std::string logLabel(const URLRequest& request) {
+  std::string_view url = request.url;
   const auto scheme = url.find("://");
-  const auto start = url.find('/', scheme == std::string_view::npos ? 0 : scheme + 3);
-  if (start == std::string_view::npos) return "/";
-  return url.substr(start, url.find_first_of("?#", start) - start);
+  const auto start = scheme == std::string_view::npos ? 0 : scheme + 3;
+  auto authority = url.substr(start, url.find_first_of("/?#", start) - start);
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  return "HTTP " + request.method + " " + std::string(authority);
 }
 
 }  // namespace
@@ -134,8 +137,7 @@ URLError CurlTransfer::failure(CURLcode result) const {
 
 void CurlTransfer::complete(CURLcode result) {
   if (result != CURLE_OK) {
-    Log::debug("HTTP " + request_.method + " " + std::string(pathOf(request_.url)) + " failed: curl " +
-               std::to_string(result));
+    Log::debug(logLabel(request_) + " failed: curl " + std::to_string(result));
     deliver({std::nullopt, std::nullopt, failure(result)});
     return;
   }
@@ -147,14 +149,12 @@ void CurlTransfer::complete(CURLcode result) {
   curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effectiveURL);
   response.url = effectiveURL ? effectiveURL : request_.url;
   response.headers = std::move(responseHeaders_);
-  Log::debug("HTTP " + request_.method + " " + std::string(pathOf(request_.url)) + " " +
-             std::to_string(status) + ", sent " + std::to_string(request_.body ? request_.body->size() : 0) +
-             " bytes, received " + std::to_string(body_.size()) + " bytes");
+  Log::debug(logLabel(request_) + " " + std::to_string(status));
   deliver({std::move(response), std::move(body_), std::nullopt});
 }
 
 void CurlTransfer::completeWithTimeout() {
-  Log::debug("HTTP " + request_.method + " " + std::string(pathOf(request_.url)) + " timed out");
+  Log::debug(logLabel(request_) + " timed out");
   deliver({std::nullopt, std::nullopt, URLError(URLError::Code::timedOut)});
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/view_controller.h"
 
 namespace app {
@@ -13,8 +11,6 @@ namespace app {
 // and performs the logout.
 class BaseViewController : public platform::UIViewController {
  public:
-  std::shared_ptr<platform::UINavigationController> navController;
-
   void viewDidLoad() override;
 
   // Row "0" to "6" of the side menu; anything else does nothing.

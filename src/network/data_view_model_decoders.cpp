@@ -1,5 +1,28 @@
 // The decoding entry points of the sign-in, enrolment, home, survey, diary and account calls.
+#include "src/account/notification_time_data_model.h"
+#include "src/account/screening_data_model.h"
+#include "src/account/settings_data_model.h"
+#include "src/diaries/my_diary_data_model.h"
+#include "src/diaries/my_notes_data_model.h"
+#include "src/enrolment/approval_data_model.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/enrolment/photo_submission_data_model.h"
+#include "src/enrolment/screen_ques_data_model.h"
+#include "src/enrolment/study_data_model.h"
+#include "src/enrolment/study_description_data_model.h"
+#include "src/home/save_user_task_model.h"
+#include "src/home/study_team_list_data_model.h"
+#include "src/home/task_list_data_model.h"
+#include "src/messages/notifications_data_model.h"
 #include "src/network/data_view_model.h"
+#include "src/network/forgot_pass_model.h"
+#include "src/network/success_model.h"
+#include "src/signin/otp_success_model.h"
+#include "src/signin/resend_otp_model.h"
+#include "src/signin/sent_otp_model.h"
+#include "src/signin/signup_success_model.h"
+#include "src/surveys/eczema_survey_data_model.h"
+#include "src/surveys/survey_data_model.h"
 
 namespace app {
 namespace {

@@ -5,6 +5,9 @@
 #include "platform/foundation/run_loop.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/top_most_view_controller.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/health/data_model.h"
+#include "src/health/sleep_data_model.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "src/app/app_config.h"
+#include "src/app/session_store.h"
 
 namespace app {
 namespace {
@@ -73,8 +74,9 @@ void send(const WebApiType& route, ReplyHandler handler, FailureBody failureBody
   request.maximumReplySize = AppConfig::shared().maximumReplySize;
   if (handler == ReplyHandler::json) request.setJSONBody(description->bodyParameters);
 
-  // The path only: queries and bodies may carry personal data.
-  std::string label = method + " " + route.path();
+  // The case's name, never its path: paths carry user and study ids and dates, queries and
+  // bodies personal data.
+  std::string label = std::string(route.name()) + " " + method;
   platform::Log::info(label);
   platform::HTTPClient::shared().send(
       std::move(request), [handler, failureBody, label = std::move(label), completion = std::move(completion)](HTTPReply reply) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include "src/app/session_store.h"
 #include "src/network/network_router.h"
 #include "src/network/web_api_type.h"
 
@@ -15,8 +12,6 @@ namespace app {
 class Router final : public NetworkRouter<WebApiType> {
  public:
   using Completion = NetworkRouterCompletion;
-
-  std::shared_ptr<LogoutViewModel> logoutViewModel = std::make_shared<LogoutViewModel>();
 
   // The case's method and JSON body; the reply must read as JSON. A failure passes its body on
   // only for status 403 or when no response came.

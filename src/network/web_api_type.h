@@ -1,12 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "platform/net/url_request.h"
@@ -23,118 +23,59 @@ struct RequestDescription {
 };
 
 // Every call of the study back end over the shared request road. A case names the call and
-// carries its parameters; one table gives each case its path, method, task and headers.
+// carries its parameters; the list in web_api_cases.h gives each case its enum value, name,
+// factory, payload kind, method, path and headers.
 class WebApiType final : public EndPointType {
  public:
-  // In catalogue order; cases 0 to 64 carry a payload, 65 to 81 none.
-  enum class Case {
-    UserAuthentication, UserRegister, VerifyOTP, NewPassword, FetchAllQuest, SentOTP,
-    SentConsentForm, SavePartImage, SaveAffectedImage, SaveSurvey, SaveFlareSurvey,
-    SaveAppointment, GetAppointmentList, SaveAppleHeathInfo, SaveBulkAppleHeathInfo,
-    GetAppleHeathInfo, SaveSleepInfo, GetSleepInfo, GetVoiceNotesList, GetFlareVoiceNotesList,
-    SaveRecording, SaveFlareRecording, SaveTextNote, GetTextNote, UpdateSettings,
-    GetAccountSettingData, GetScreeningData, GetStudyImages, AllBodyImages, AllFlareBodyImages,
-    SaveSurveyImage, SaveFlareSurveyImage, SaveEstimationArea, GetSurveyImages,
-    GetAffectedAreaImages, WithdrawalAccount, AddNotificationSchedule, GetWeeksAndStatus,
-    GetMonthWisePhotos, CreateNewTicket, FetchTicketList, GetAttachment,
-    SaveAffectedImgToPhotoGallery, SaveUserPhotoDiary, GetPhotoDiary, UserPhotoDiary, FetchMedList,
-    AddMedicine, FetchAllMedQuest, FetchAllNewMedQuest, FetchFlareAllMedQuest, UpdateMedication,
-    GetTakenMedication, FetchMedHistoryQues, FetchMedHistoryQuesKestrin, SideEffectsList,
-    SaveSideEffect, GetSideEffectPhoto, SaveSideEffectQuestionare, SaveEnvironmenFactors,
-    SaveSideEffectFollowupQuestionare, GetDrugLogDetails, SaveStudyDrugLog, GetLabDataList,
-    GetMedicationTypesByUserId, UserLogout, ResendOTP, SaveUserTask, FetchAllStudy, GetConsent,
-    GetBodyPartList, GetApproval, GetNotification, GetTaskList, GetFlareTaskList, GetImageQuality,
-    GetSurveyList, GetStudyTeamList, GetNotificationTimezone, GetNotificationScheduled,
-    FetchMedicines, photosInstructions,
+  // How a case carries its parameters, which decides its factory, its task and its path.
+  enum class PayloadKind {
+    body,           // text dictionary, JSON body
+    bodyAnyValues,  // dictionary of any JSON values, JSON body
+    bodyList,       // list of text dictionaries, sent nowhere
+    bodyAsQuery,    // text dictionary handed over as a body, sent as the URL query
+    query,          // text dictionary, URL query
+    number,         // the path prefix followed by the number
+    numberAndText,  // the path prefix, the number, "/", the text
+    none,
   };
-  static constexpr std::size_t caseCount = 82;
+  enum class Headers { noHeaders, jsonWithBearer };
 
-  // Cases with a payload. Text dictionaries are the body, or the query for `urlParams` and for
-  // GetMedicationTypesByUserId; `n` and `t` go into the path.
-  static WebApiType UserAuthentication(TextParameters bodyParams);
-  static WebApiType UserRegister(Parameters bodyParams);
-  static WebApiType VerifyOTP(TextParameters bodyParams);
-  static WebApiType NewPassword(TextParameters bodyParams);
-  static WebApiType FetchAllQuest(TextParameters bodyParams);
-  static WebApiType SentOTP(TextParameters urlParams);
-  static WebApiType SentConsentForm(TextParameters bodyParams);
-  static WebApiType SavePartImage(TextParameters bodyParams);
-  static WebApiType SaveAffectedImage(TextParameters bodyParams);
-  static WebApiType SaveSurvey(TextParameters bodyParams);
-  static WebApiType SaveFlareSurvey(TextParameters bodyParams);
-  static WebApiType SaveAppointment(TextParameters bodyParams);
-  static WebApiType GetAppointmentList(std::int64_t n);
-  static WebApiType SaveAppleHeathInfo(TextParameters bodyParams);
-  static WebApiType SaveBulkAppleHeathInfo(std::vector<TextParameters> bodyParams);
-  static WebApiType GetAppleHeathInfo(std::int64_t n, std::string studyID);
-  static WebApiType SaveSleepInfo(TextParameters bodyParams);
-  static WebApiType GetSleepInfo(std::int64_t n, std::string studyId);
-  static WebApiType GetVoiceNotesList(std::int64_t n);
-  static WebApiType GetFlareVoiceNotesList(std::int64_t n, std::string t);
-  static WebApiType SaveRecording(TextParameters bodyParams);
-  static WebApiType SaveFlareRecording(TextParameters bodyParams);
-  static WebApiType SaveTextNote(TextParameters bodyParams);
-  static WebApiType GetTextNote(std::int64_t n);
-  static WebApiType UpdateSettings(TextParameters urlParams);
-  static WebApiType GetAccountSettingData(TextParameters urlParams);
-  static WebApiType GetScreeningData(TextParameters bodyParams);
-  static WebApiType GetStudyImages(TextParameters urlParams);
-  static WebApiType AllBodyImages(TextParameters urlParams);
-  static WebApiType AllFlareBodyImages(TextParameters urlParams);
-  static WebApiType SaveSurveyImage(TextParameters bodyParams);
-  static WebApiType SaveFlareSurveyImage(TextParameters bodyParams);
-  static WebApiType SaveEstimationArea(TextParameters bodyParams);
-  static WebApiType GetSurveyImages(TextParameters urlParams);
-  static WebApiType GetAffectedAreaImages(TextParameters urlParams);
-  static WebApiType WithdrawalAccount(TextParameters bodyParams);
-  static WebApiType AddNotificationSchedule(TextParameters bodyParams);
-  static WebApiType GetWeeksAndStatus(TextParameters urlParams);
-  static WebApiType GetMonthWisePhotos(TextParameters urlParams);
-  static WebApiType CreateNewTicket(TextParameters bodyParams);
-  static WebApiType FetchTicketList(TextParameters urlParams);
-  static WebApiType GetAttachment(TextParameters urlParams);
-  static WebApiType SaveAffectedImgToPhotoGallery(TextParameters bodyParams);
-  static WebApiType SaveUserPhotoDiary(TextParameters bodyParams);
-  static WebApiType GetPhotoDiary(TextParameters urlParams);
-  static WebApiType UserPhotoDiary(TextParameters urlParams);
-  static WebApiType FetchMedList(TextParameters urlParams);
-  static WebApiType AddMedicine(TextParameters bodyParams);
-  static WebApiType FetchAllMedQuest(TextParameters bodyParams);
-  static WebApiType FetchAllNewMedQuest(TextParameters bodyParams);
-  static WebApiType FetchFlareAllMedQuest(TextParameters bodyParams);
-  static WebApiType UpdateMedication(TextParameters urlParams);
-  static WebApiType GetTakenMedication(TextParameters urlParams);
-  static WebApiType FetchMedHistoryQues(TextParameters bodyParams);
-  static WebApiType FetchMedHistoryQuesKestrin(TextParameters bodyParams);
-  static WebApiType SideEffectsList(TextParameters urlParams);
-  static WebApiType SaveSideEffect(TextParameters bodyParams);
-  static WebApiType GetSideEffectPhoto(TextParameters urlParams);
-  static WebApiType SaveSideEffectQuestionare(TextParameters bodyParams);
-  static WebApiType SaveEnvironmenFactors(TextParameters bodyParams);
-  static WebApiType SaveSideEffectFollowupQuestionare(TextParameters bodyParams);
-  static WebApiType GetDrugLogDetails(TextParameters urlParams);
-  static WebApiType SaveStudyDrugLog(TextParameters bodyParams);
-  static WebApiType GetLabDataList(TextParameters urlParams);
-  static WebApiType GetMedicationTypesByUserId(TextParameters bodyParams);
+  enum class Case {
+#define VELM_API_CASE(name, ...) name,
+#include "src/network/web_api_cases.h"
+#undef VELM_API_CASE
+  };
 
-  // Cases without a payload.
-  static WebApiType UserLogout();
-  static WebApiType ResendOTP();
-  static WebApiType SaveUserTask();
-  static WebApiType FetchAllStudy();
-  static WebApiType GetConsent();
-  static WebApiType GetBodyPartList();
-  static WebApiType GetApproval();
-  static WebApiType GetNotification();
-  static WebApiType GetTaskList();
-  static WebApiType GetFlareTaskList();
-  static WebApiType GetImageQuality();
-  static WebApiType GetSurveyList();
-  static WebApiType GetStudyTeamList();
-  static WebApiType GetNotificationTimezone();
-  static WebApiType GetNotificationScheduled();
-  static WebApiType FetchMedicines();
-  static WebApiType photosInstructions();
+  struct CatalogueEntry {
+    std::string_view name;  // as in `Case`
+    PayloadKind payload;
+    HTTPMethod method;
+    std::string_view path;  // the prefix for the number kinds
+    Headers headers;
+  };
+  // Indexed by `Case`.
+  static constexpr auto catalogue = std::to_array<CatalogueEntry>({
+#define VELM_API_CASE(name, payload, method, path, headers) \
+  {#name, PayloadKind::payload, HTTPMethod::method, path, Headers::headers},
+#include "src/network/web_api_cases.h"
+#undef VELM_API_CASE
+  });
+  static constexpr std::size_t caseCount = catalogue.size();
+
+  // One factory per case, named after it. Its parameters follow the payload kind: a text
+  // dictionary is the body, or the query for `query` and `bodyAsQuery`; `n` and `t` go into
+  // the path. The definitions in web_api_type.cpp use the same parameter lists.
+#define VELM_API_PARAMETERS_body TextParameters bodyParams
+#define VELM_API_PARAMETERS_bodyAnyValues Parameters bodyParams
+#define VELM_API_PARAMETERS_bodyList std::vector<TextParameters> bodyParams
+#define VELM_API_PARAMETERS_bodyAsQuery TextParameters bodyParams
+#define VELM_API_PARAMETERS_query TextParameters urlParams
+#define VELM_API_PARAMETERS_number std::int64_t n
+#define VELM_API_PARAMETERS_numberAndText std::int64_t n, std::string t
+#define VELM_API_PARAMETERS_none
+#define VELM_API_CASE(name, payload, ...) static WebApiType name(VELM_API_PARAMETERS_##payload);
+#include "src/network/web_api_cases.h"
+#undef VELM_API_CASE
 
   Case apiCase() const { return case_; }
   // The case's name, as in `Case`.
@@ -153,14 +94,16 @@ class WebApiType final : public EndPointType {
   std::optional<RequestDescription> asURLRequest() const;
 
  private:
-  struct NumberAndText {
-    std::int64_t n;
-    std::string t;
+  // What a case carries; which members count follows its payload kind.
+  struct Payload {
+    Parameters parameters = Parameters::object();  // the dictionary of the body and query kinds
+    std::vector<TextParameters> list{};
+    std::int64_t number = 0;
+    std::string text{};
   };
-  using Payload = std::variant<std::monostate, TextParameters, Parameters, std::vector<TextParameters>,
-                               std::int64_t, NumberAndText>;
 
   WebApiType(Case apiCase, Payload payload) : case_(apiCase), payload_(std::move(payload)) {}
+  const CatalogueEntry& entry() const { return catalogue[static_cast<std::size_t>(case_)]; }
 
   Case case_;
   Payload payload_;

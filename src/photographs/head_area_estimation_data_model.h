@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/coding/codable.h"
+#include "src/photographs/self_estimation_id.h"
 
 namespace app {
 
@@ -15,7 +15,7 @@ struct HeadEstimationAreaModel {
   std::optional<std::string> createdDate;
   std::optional<std::string> lastModifiedBy;
   std::optional<std::string> lastModifiedDate;
-  std::optional<nlohmann::json> selfEstimationID;  // a number or a text; read with selfEstimationIdNumber()
+  std::optional<SelfEstimationId> selfEstimationID;  // read with selfEstimationIdNumber()
   std::optional<std::int64_t> patientID;
   std::optional<std::int64_t> studyID;
   std::optional<std::string> rangeMaxVal;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/coding/codable.h"
 #include "src/photographs/optional_photo.h"
+#include "src/photographs/self_estimation_id.h"
 
 namespace app {
 
@@ -63,7 +63,7 @@ struct Estimation {
   std::optional<std::int64_t> month;
   std::optional<std::int64_t> patientId;
   std::optional<std::string> rangeMaxVal;
-  std::optional<nlohmann::json> selfEstimationId;  // a number or a text; read with selfEstimationIdText()
+  std::optional<SelfEstimationId> selfEstimationId;  // read with selfEstimationIdText()
   std::optional<std::int64_t> week;
 
   std::optional<std::string> selfEstimationIdText() const;

@@ -6,22 +6,35 @@
 
 namespace app {
 
-std::optional<std::string> selfEstimationIdText(const std::optional<nlohmann::json>& value) {
-  if (!value) return std::nullopt;
-  if (value->is_string()) return value->get<std::string>();
-  if (auto number = selfEstimationIdNumber(value)) return std::to_string(*number);
-  return std::nullopt;
+bool velmDecode(const nlohmann::json& node, SelfEstimationId& out, std::optional<platform::DecodingError>& error) {
+  if (node.is_string()) {
+    out.value = node.get<std::string>();
+    return true;
+  }
+  // Anything else is read as the decoder reads an integer, with its failure.
+  auto number = platform::JSONDecoder::decode<std::int64_t>(node);
+  if (!number) {
+    error = number.error();
+    return false;
+  }
+  out.value = number.value();
+  return true;
 }
 
-std::optional<std::int64_t> selfEstimationIdNumber(const std::optional<nlohmann::json>& value) {
-  if (!value) return std::nullopt;
-  if (!value->is_string()) {
-    // The decoder's own rule: whole and within 64 bits.
-    auto number = platform::JSONDecoder::decode<std::int64_t>(*value);
-    if (!number) return std::nullopt;
-    return number.value();
-  }
-  const auto& text = value->get_ref<const std::string&>();
+nlohmann::ordered_json velmEncode(const SelfEstimationId& id) {
+  return std::visit([](const auto& value) { return nlohmann::ordered_json(value); }, id.value);
+}
+
+std::optional<std::string> selfEstimationIdText(const std::optional<SelfEstimationId>& id) {
+  if (!id) return std::nullopt;
+  if (const auto* number = std::get_if<std::int64_t>(&id->value)) return std::to_string(*number);
+  return std::get<std::string>(id->value);
+}
+
+std::optional<std::int64_t> selfEstimationIdNumber(const std::optional<SelfEstimationId>& id) {
+  if (!id) return std::nullopt;
+  if (const auto* number = std::get_if<std::int64_t>(&id->value)) return *number;
+  const auto& text = std::get<std::string>(id->value);
   std::int64_t number = 0;
   const char* end = text.data() + text.size();
   auto [stop, failure] = std::from_chars(text.data(), end, number);

@@ -354,21 +354,31 @@ TEST_F(HTTPClientTest, ConcurrentRequestsEachGetTheirOwnReply) {
   }
 }
 
-TEST_F(HTTPClientTest, LogsNeitherHeaderValuesNorBodiesNorQueries) {
+// Paths carry user ids and dates, queries and bodies personal data: a line names the method,
+// the host and the status only.
+TEST_F(HTTPClientTest, LogsMethodHostAndStatusOnly) {
   std::vector<std::string> lines;
   platform::Log::setMinimumLevel(platform::Log::Level::debug);
   platform::Log::setSink([&](platform::Log::Level, std::string_view line) { lines.emplace_back(line); });
-  backEnd.reply("POST", "/account", ScriptedReply(200, "secret-reply"));
-  URLRequest request(url("account?email=secret%40mail.com"), "POST");
+  backEnd.reply("POST", "/users/98765/diary/2024-03-01", ScriptedReply(200, "secret-reply"));
+  URLRequest request(url("users/98765/diary/2024-03-01?email=secret%40mail.com"), "POST");
   request.headers.add("Authorization", "Bearer secret-token");
   request.body = platform::dataFromString("secret-body");
   send(request);
+  send(URLRequest("http://secret:password@127.0.0.1:" + std::to_string(unusedPort()) + "/users/98765", "GET"));
   platform::Log::setSink(nullptr);
   platform::Log::setMinimumLevel(platform::Log::Level::info);
 
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find("POST /account 200"), std::string::npos) << lines.back();
-  for (const auto& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string host = "127.0.0.1:" + std::to_string(backEnd.port());
+  EXPECT_EQ(lines[0], "HTTP POST " + host + " 200");
+  EXPECT_NE(lines[1].find("HTTP GET 127.0.0.1:"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(" failed: "), std::string::npos) << lines[1];
+  for (const auto& line : lines) {
+    for (const char* hidden : {"secret", "password", "98765", "2024-03-01", "users"}) {
+      EXPECT_EQ(line.find(hidden), std::string::npos) << hidden << " in " << line;
+    }
+  }
 }
 
 }  // namespace

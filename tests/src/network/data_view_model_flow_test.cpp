@@ -4,8 +4,36 @@
 #include <ostream>
 
 #include "platform/foundation/log.h"
+#include "src/account/notification_time_data_model.h"
+#include "src/account/screening_data_model.h"
+#include "src/account/settings_data_model.h"
+#include "src/adverse_events/add_side_effect_model.h"
+#include "src/diaries/my_diary_data_model.h"
+#include "src/diaries/my_notes_data_model.h"
+#include "src/diaries/photo_diary_data_model.h"
+#include "src/enrolment/approval_data_model.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/enrolment/screen_ques_data_model.h"
+#include "src/enrolment/study_data_model.h"
+#include "src/health/environment_factor_data.h"
+#include "src/home/save_user_task_model.h"
+#include "src/home/study_team_list_data_model.h"
+#include "src/home/task_list_data_model.h"
+#include "src/medications/medication_type_model.h"
+#include "src/medications/search_data_model.h"
+#include "src/medications/study_drug_log_listing_model.h"
 #include "src/network/data_view_model.h"
+#include "src/network/forgot_pass_model.h"
 #include "src/network/reply_texts.h"
+#include "src/network/success_model.h"
+#include "src/photographs/head_area_estimation_data_model.h"
+#include "src/photographs/photograph_data_model.h"
+#include "src/questionnaires/med_history_survey_data_model.h"
+#include "src/signin/otp_success_model.h"
+#include "src/signin/resend_otp_model.h"
+#include "src/signin/sent_otp_model.h"
+#include "src/signin/signup_success_model.h"
+#include "src/surveys/survey_data_model.h"
 #include "tests/src/network/data_view_model_outcome.h"
 #include "tests/support/reply_fixture.h"
 
@@ -152,6 +180,8 @@ std::vector<Row> rows() {
        false, Kind::model},
       {"EstimationAreaIdAsText", run(&DVM::decodeEstimationArea), R"({"data":{"selfEstimationId":"215"}})", false,
        Kind::model},
+      {"EstimationAreaIdAsBooleanFails", run(&DVM::decodeEstimationArea), R"({"data":{"selfEstimationId":true}})",
+       false, Kind::text, wrongFormat},
 
       // List replies.
       {"MedicinesEmptyList", run(&DVM::decodeMedicines), R"({"data":[]})", false, Kind::model},

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/user_defaults.h"
+#include "src/adverse_events/side_effects_model.h"
 #include "src/app/app_config.h"
 #include "src/app/session_store.h"
+#include "src/health/lab_data_model.h"
+#include "src/home/calendar_data_model.h"
+#include "src/medications/medication_data_model.h"
+#include "src/messages/support_data_model.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"

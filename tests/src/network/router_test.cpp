@@ -300,21 +300,30 @@ TEST_F(RouterTest, CompletionRunsOnTheMainLoopWhenCalledFromAnotherThread) {
   EXPECT_TRUE(**onMain);
 }
 
-TEST_F(RouterTest, LogsMethodPathAndStatusButNoTokenQueryOrBody) {
+// Paths carry user and study ids and dates: the log names the call by its case, on the
+// router's lines and on the HTTP client's below them.
+TEST_F(RouterTest, LogsCaseNameStatusAndSizeButNoPathTokenQueryOrBody) {
   std::vector<std::string> lines;
+  platform::Log::setMinimumLevel(platform::Log::Level::debug);
   platform::Log::setSink([&](platform::Log::Level, std::string_view line) { lines.emplace_back(line); });
   signIn("secret-token");
   backEnd.reply("POST", "/api/otp/sendOtp", ScriptedReply(403, "secret-reply"));
   backEnd.reply("POST", "/api/qir/authenticate", ScriptedReply(200, R"({"data":{"authToken":"secret-reply"}})"));
+  backEnd.reply("GET", "/api/patientSleep/getPatientSleepInfo/98765/2024-03-01", ScriptedReply(200, R"({"data":[]})"));
   call(&Router::requestJSONPassingErrorData, WebApiType::SentOTP({{"type", "secret-query"}}));
   call(&Router::requestJSON, WebApiType::UserAuthentication({{"password", "secret-body"}}));
+  call(&Router::requestData, WebApiType::GetSleepInfo(98765, "2024-03-01"));
   platform::Log::setSink(nullptr);
+  platform::Log::setMinimumLevel(platform::Log::Level::info);
 
   std::string all;
   for (const auto& line : lines) all += line + "\n";
-  EXPECT_NE(all.find("POST otp/sendOtp -> 403"), std::string::npos) << all;
-  EXPECT_NE(all.find("POST qir/authenticate -> 200"), std::string::npos) << all;
-  EXPECT_EQ(all.find("secret"), std::string::npos) << all;
+  EXPECT_NE(all.find("SentOTP POST -> 403"), std::string::npos) << all;
+  EXPECT_NE(all.find("UserAuthentication POST -> 200"), std::string::npos) << all;
+  EXPECT_NE(all.find("GetSleepInfo GET -> 200, 11 bytes"), std::string::npos) << all;
+  for (const char* hidden : {"secret", "98765", "2024-03-01", "sendOtp", "authenticate", "getPatientSleepInfo"}) {
+    EXPECT_EQ(all.find(hidden), std::string::npos) << hidden << " in\n" << all;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/coding/json_decoder.h"
+#include "platform/foundation/coding/json_encoder.h"
 #include "src/photographs/head_area_estimation_data_model.h"
 #include "src/photographs/photograph_data_model.h"
 #include "tests/support/decode_expectations.h"
@@ -100,8 +102,9 @@ TEST(PhotographRecords, HeadAreaEstimationFixtureAndRules) {
   });
 }
 
-// The two replies disagree on the type of "selfEstimationId"; both records take either.
-TEST(PhotographRecords, SelfEstimationIdReadsAsNumberOrText) {
+// The two replies disagree on the type of "selfEstimationId"; both records take either, and
+// any other value fails the reply as a wrong type does anywhere else.
+TEST(PhotographRecords, SelfEstimationIdReadsAsNumberOrTextAndNothingElse) {
   struct Case {
     const char* value;
     std::optional<std::int64_t> number;
@@ -113,8 +116,6 @@ TEST(PhotographRecords, SelfEstimationIdReadsAsNumberOrText) {
       {"12.0", 12, "12"},
       {R"("H-12")", std::nullopt, "H-12"},
       {R"("")", std::nullopt, ""},
-      {"12.5", std::nullopt, std::nullopt},
-      {"true", std::nullopt, std::nullopt},
       {"null", std::nullopt, std::nullopt},
   };
   for (const auto& [value, number, text] : cases) {
@@ -125,6 +126,31 @@ TEST(PhotographRecords, SelfEstimationIdReadsAsNumberOrText) {
     auto photographs = JSONDecoder::decode<PhotographDataModel>(R"({"data": {"estimation": {)" + field + "}}}");
     ASSERT_TRUE(photographs.ok()) << value;
     EXPECT_EQ(photographs.value().data.estimation->selfEstimationIdText(), text) << value;
+  }
+
+  using Kind = platform::DecodingError::Kind;
+  const std::pair<const char*, Kind> wrongValues[] = {
+      {"true", Kind::typeMismatch}, {"{}", Kind::typeMismatch},          {R"(["12"])", Kind::typeMismatch},
+      {"1.5", Kind::dataCorrupted}, {"1e30", Kind::dataCorrupted},
+  };
+  for (const auto& [value, kind] : wrongValues) {
+    std::string field = std::string(R"("selfEstimationId": )") + value;
+    const std::string head = R"({"data": {)" + field + "}}";
+    const std::string photographs = R"({"data": {"estimation": {)" + field + "}}}";
+    testing_support::expectDecodeFailures<HeadAreaEstimationDataModel>({{head.c_str(), "data.selfEstimationId", kind}});
+    testing_support::expectDecodeFailures<PhotographDataModel>(
+        {{photographs.c_str(), "data.estimation.selfEstimationId", kind}});
+  }
+}
+
+TEST(PhotographRecords, SelfEstimationIdIsWrittenBackAsItCame) {
+  for (const char* value : {"12", R"("H-12")"}) {
+    const std::string body = std::string(R"({"data":{"selfEstimationId":)") + value + "}}";
+    auto decoded = JSONDecoder::decode<HeadAreaEstimationDataModel>(body);
+    ASSERT_TRUE(decoded.ok()) << value;
+    EXPECT_EQ(platform::JSONEncoder::encode(decoded.value().data.selfEstimationID),
+              nlohmann::ordered_json::parse(value))
+        << value;
   }
 }
 
