@@ -5,6 +5,7 @@
 
 #include "platform/graphics/layer.h"
 #include "platform/ui/driver/screen_driver.h"
+#include "platform/ui/rendering/snapshot.h"
 #include "tests/support/ui_test.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ TEST_F(UITest, TouchingTheScreenOffTheMainThreadFailsInDebugBuilds) {
       {"moving a view", [&] { view->setFrame({10, 10, 50, 50}); }},
       {"laying a view out", [&] { view->layoutIfNeeded(); }},
       {"adding a sublayer", [&] { view->layer()->addSublayer(std::make_shared<CALayer>()); }},
+      {"drawing a view", [&] { snapshotImage(*view); }},
       {"tapping through the driver", [] { ScreenDriver().tap("#anything"); }},
   };
   for (const auto& [what, touch] : touches) {
