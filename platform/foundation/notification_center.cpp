@@ -1,56 +1,78 @@
 #include "platform/foundation/notification_center.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace platform {
+
+struct NotificationCenter::Registry {
+  struct Entry {
+    std::uint64_t id;
+    std::optional<std::string> name;
+    const void* sender;
+    Block block;
+    bool removed = false;
+  };
+
+  void remove(std::uint64_t id) {
+    std::lock_guard lock(mutex);
+    std::erase_if(entries, [&](const std::shared_ptr<Entry>& entry) {
+      if (entry->id != id) return false;
+      entry->removed = true;
+      return true;
+    });
+  }
+
+  std::mutex mutex;
+  std::vector<std::shared_ptr<Entry>> entries;
+  std::uint64_t nextId = 1;
+};
+
+NotificationCenter::Token::Token(Token&& other) noexcept
+    : registry_(std::move(other.registry_)), id_(std::exchange(other.id_, 0)) {}
+
+NotificationCenter::Token& NotificationCenter::Token::operator=(Token&& other) noexcept {
+  if (this != &other) {
+    remove();
+    registry_ = std::move(other.registry_);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+NotificationCenter::Token::~Token() { remove(); }
+
+void NotificationCenter::Token::remove() {
+  if (auto registry = registry_.lock()) registry->remove(id_);
+  registry_.reset();
+  id_ = 0;
+}
+
+NotificationCenter::NotificationCenter() : registry_(std::make_shared<Registry>()) {}
+
+NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter& NotificationCenter::defaultCenter() {
   static NotificationCenter center;
   return center;
 }
 
-std::uint64_t NotificationCenter::add(const void* observer, std::optional<std::string> name,
-                                      const void* sender, Block block) {
-  std::lock_guard lock(mutex_);
-  auto id = nextId_++;
-  entries_.push_back(std::make_shared<Entry>(Entry{id, observer, std::move(name), sender, std::move(block)}));
-  return id;
-}
-
 NotificationCenter::Token NotificationCenter::addObserver(std::optional<std::string> name, const void* sender,
                                                           Block block) {
-  return Token{add(nullptr, std::move(name), sender, std::move(block))};
-}
-
-void NotificationCenter::addObserver(const void* observer, std::optional<std::string> name, const void* sender,
-                                     Block block) {
-  add(observer, std::move(name), sender, std::move(block));
-}
-
-void NotificationCenter::removeObserver(Token token) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(entries_, [&](const std::shared_ptr<Entry>& entry) {
-    if (entry->id != token.id) return false;
-    entry->removed = true;
-    return true;
-  });
-}
-
-void NotificationCenter::removeObserver(const void* observer, std::optional<std::string> name) {
-  if (!observer) return;
-  std::lock_guard lock(mutex_);
-  std::erase_if(entries_, [&](const std::shared_ptr<Entry>& entry) {
-    if (entry->observer != observer || (name && entry->name != name)) return false;
-    entry->removed = true;
-    return true;
-  });
+  std::lock_guard lock(registry_->mutex);
+  const auto id = registry_->nextId++;
+  registry_->entries.push_back(
+      std::make_shared<Registry::Entry>(Registry::Entry{id, std::move(name), sender, std::move(block)}));
+  return Token(registry_, id);
 }
 
 void NotificationCenter::post(Notification notification) {
-  std::vector<std::shared_ptr<Entry>> matching;
+  std::vector<std::shared_ptr<Registry::Entry>> matching;
   {
-    std::lock_guard lock(mutex_);
-    for (const auto& entry : entries_) {
+    std::lock_guard lock(registry_->mutex);
+    for (const auto& entry : registry_->entries) {
       if (entry->name && *entry->name != notification.name) continue;
       if (entry->sender && entry->sender != notification.object.get()) continue;
       matching.push_back(entry);
@@ -58,7 +80,7 @@ void NotificationCenter::post(Notification notification) {
   }
   for (const auto& entry : matching) {
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(registry_->mutex);
       if (entry->removed) continue;
     }
     // The entry is held here, so an observer that removes itself can still finish running.

@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,41 +21,48 @@ struct Notification {
 // posting thread, in the order of registration. Observers may add or remove observers while
 // being told; one removed during a delivery is not told any more.
 class NotificationCenter {
+ private:
+  struct Registry;
+
  public:
   using Block = std::function<void(const Notification&)>;
-  struct Token {
-    std::uint64_t id = 0;
+
+  // One registration, held by its observer. Destroying the token, or assigning another to it,
+  // removes the registration, so a block never runs after the owner of its token is gone. An
+  // empty token observes nothing. It may outlive its centre.
+  class Token {
+   public:
+    Token() = default;
+    Token(Token&& other) noexcept;
+    Token& operator=(Token&& other) noexcept;
+    ~Token();
+
+   private:
+    friend class NotificationCenter;
+    Token(std::weak_ptr<Registry> registry, std::uint64_t id) : registry_(std::move(registry)), id_(id) {}
+    void remove();
+
+    std::weak_ptr<Registry> registry_;
+    std::uint64_t id_ = 0;
   };
+
+  NotificationCenter();
+  NotificationCenter(const NotificationCenter&) = delete;
+  NotificationCenter& operator=(const NotificationCenter&) = delete;
+  ~NotificationCenter();
 
   static NotificationCenter& defaultCenter();
 
   // `name` none means every name; `sender` null means any sender. The centre keeps no
-  // reference to the sender, only its address.
-  Token addObserver(std::optional<std::string> name, const void* sender, Block block);
-  // The same, registered on behalf of `observer` so that it can later remove all its own.
-  void addObserver(const void* observer, std::optional<std::string> name, const void* sender, Block block);
-
-  void removeObserver(Token token);
-  // Every registration of `observer`, or those for `name` when given.
-  void removeObserver(const void* observer, std::optional<std::string> name = std::nullopt);
+  // reference to the sender, only its address. The observer stays registered as long as the
+  // token lives.
+  [[nodiscard]] Token addObserver(std::optional<std::string> name, const void* sender, Block block);
 
   void post(Notification notification);
   void post(std::string name, std::shared_ptr<void> object = nullptr, nlohmann::json userInfo = nullptr);
 
  private:
-  struct Entry {
-    std::uint64_t id;
-    const void* observer;
-    std::optional<std::string> name;
-    const void* sender;
-    Block block;
-    bool removed = false;
-  };
-  std::uint64_t add(const void* observer, std::optional<std::string> name, const void* sender, Block block);
-
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<Entry>> entries_;
-  std::uint64_t nextId_ = 1;
+  std::shared_ptr<Registry> registry_;
 };
 
 }  // namespace platform

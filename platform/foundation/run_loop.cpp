@@ -1,5 +1,7 @@
 #include "platform/foundation/run_loop.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -11,6 +13,12 @@ namespace platform {
 RunLoop& RunLoop::main() {
   static RunLoop loop;
   return loop;
+}
+
+bool RunLoop::isMainThread() {
+  // The thread that started the process has the process's id as its own, whichever thread
+  // reaches the loop first.
+  return gettid() == getpid();
 }
 
 void RunLoop::post(Work work) {

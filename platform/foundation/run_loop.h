@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,12 +41,13 @@ class RunLoop {
   void run();
   void stop();
 
-  bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  // Whether the caller runs on the thread that started the program, the one the loop runs on.
+  static bool isMainThread();
   // Drops all pending work; tests start from an empty loop.
   void reset();
 
  private:
-  RunLoop() : mainThread_(std::this_thread::get_id()) {}
+  RunLoop() = default;
   bool runOneReady();
   void spinBriefly();
   void moveDueWorkToReady();
@@ -64,7 +66,10 @@ class RunLoop {
   std::uint64_t nextSequence_ = 0;
   std::atomic<std::uint64_t> postedCount_ = 0;
   bool stopRequested_ = false;
-  std::thread::id mainThread_;
 };
 
 }  // namespace platform
+
+// Views, layers and the screen driver belong to the main thread; debug builds stop at the first
+// touch from another one instead of racing silently.
+#define VELM_ASSERT_MAIN_THREAD() assert(::platform::RunLoop::isMainThread())

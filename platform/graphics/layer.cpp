@@ -27,10 +27,12 @@ void reportStop(const std::shared_ptr<CAAnimation>& animation, bool finished) {
 }  // namespace
 
 void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) {
+  VELM_ASSERT_MAIN_THREAD();
   insertSublayer(layer, sublayers_.size());
 }
 
 void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t index) {
+  VELM_ASSERT_MAIN_THREAD();
   if (layer == nullptr || layer.get() == this) return;
   layer->removeFromSuperlayer();
   index = std::min(index, sublayers_.size());
@@ -39,6 +41,7 @@ void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t 
 }
 
 void CALayer::removeFromSuperlayer() {
+  VELM_ASSERT_MAIN_THREAD();
   auto parent = superlayer_.lock();
   if (parent == nullptr) return;
   std::erase_if(parent->sublayers_, [this](const auto& layer) { return layer.get() == this; });
@@ -46,6 +49,7 @@ void CALayer::removeFromSuperlayer() {
 }
 
 void CALayer::layoutIfNeeded() {
+  VELM_ASSERT_MAIN_THREAD();
   // A change of size lays the sublayers out again, as it does on the phone.
   if (!needsLayout_ && frame.size == laidOutSize_) return;
   needsLayout_ = false;
@@ -54,14 +58,19 @@ void CALayer::layoutIfNeeded() {
 }
 
 void CALayer::displayIfNeeded() {
+  VELM_ASSERT_MAIN_THREAD();
   if (!needsDisplay_) return;
   needsDisplay_ = false;
   display();
 }
 
-void CALayer::render(CGContext& context) { LayerRenderer().render(*this, context); }
+void CALayer::render(CGContext& context) {
+  VELM_ASSERT_MAIN_THREAD();
+  LayerRenderer().render(*this, context);
+}
 
 void CALayer::add(const std::shared_ptr<CAAnimation>& animation, const std::string& key) {
+  VELM_ASSERT_MAIN_THREAD();
   if (animation == nullptr) return;
   removeAnimation(key);
   animations_.emplace_back(key, animation);
@@ -100,6 +109,7 @@ std::vector<std::string> CALayer::animationKeys() const {
 }
 
 void CALayer::removeAnimation(const std::string& key) {
+  VELM_ASSERT_MAIN_THREAD();
   auto found = std::find_if(animations_.begin(), animations_.end(),
                             [&](const auto& entry) { return entry.first == key; });
   if (found == animations_.end()) return;
@@ -109,6 +119,7 @@ void CALayer::removeAnimation(const std::string& key) {
 }
 
 void CALayer::removeAllAnimations() {
+  VELM_ASSERT_MAIN_THREAD();
   auto removed = std::move(animations_);
   animations_.clear();
   for (auto& entry : removed) reportStop(entry.second, false);

@@ -5,9 +5,13 @@
 namespace platform {
 
 // The base of views, controllers and the application. One responder at a time is first (the
-// field being edited); handing the role over asks the current one to resign first.
+// field being edited); handing the role over asks the current one to resign first. A responder
+// has identity: others point at it weakly, so it is never copied.
 class UIResponder : public std::enable_shared_from_this<UIResponder> {
  public:
+  UIResponder() = default;
+  UIResponder(const UIResponder&) = delete;
+  UIResponder& operator=(const UIResponder&) = delete;
   virtual ~UIResponder() = default;
 
   virtual bool canBecomeFirstResponder() const { return false; }

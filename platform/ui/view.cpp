@@ -58,6 +58,7 @@ CGRect UIView::frame() const {
 }
 
 void UIView::setFrame(CGRect frame) {
+  VELM_ASSERT_MAIN_THREAD();
   center_ = {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
   const CGSize oldSize = bounds_.size;
   bounds_.size = frame.size;
@@ -66,6 +67,7 @@ void UIView::setFrame(CGRect frame) {
 }
 
 void UIView::setBounds(CGRect bounds) {
+  VELM_ASSERT_MAIN_THREAD();
   const CGSize oldSize = bounds_.size;
   bounds_ = bounds;
   applyFrameToLayer();
@@ -73,11 +75,13 @@ void UIView::setBounds(CGRect bounds) {
 }
 
 void UIView::setCenter(CGPoint center) {
+  VELM_ASSERT_MAIN_THREAD();
   center_ = center;
   applyFrameToLayer();
 }
 
 void UIView::setTransform(const CGAffineTransform& transform) {
+  VELM_ASSERT_MAIN_THREAD();
   transform_ = transform;
   layer_->affineTransform = transform;
   applyFrameToLayer();
@@ -125,6 +129,7 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
 }
 
 void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t index) {
+  VELM_ASSERT_MAIN_THREAD();
   if (view == nullptr || view.get() == this || isDescendant(*view)) return;
   const auto oldWindow = view->window();
   if (view->superview().get() == this) {
@@ -146,12 +151,14 @@ void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t inde
 }
 
 void UIView::insertSubview(const std::shared_ptr<UIView>& view, const UIView& below) {
+  VELM_ASSERT_MAIN_THREAD();
   auto at = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == &below; });
   insertSubview(view, static_cast<std::size_t>(at - subviews_.begin()));
 }
 
 void UIView::insertSubviewAbove(const std::shared_ptr<UIView>& view, const UIView& above) {
+  VELM_ASSERT_MAIN_THREAD();
   auto at = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == &above; });
   insertSubview(view, at == subviews_.end() ? subviews_.size()
@@ -159,6 +166,7 @@ void UIView::insertSubviewAbove(const std::shared_ptr<UIView>& view, const UIVie
 }
 
 void UIView::removeFromSuperview() {
+  VELM_ASSERT_MAIN_THREAD();
   auto parent = superview();
   if (parent == nullptr) return;
   const auto oldWindow = window();
@@ -189,6 +197,7 @@ void UIView::moveToWindow(const std::shared_ptr<UIWindow>& oldWindow) {
 }
 
 void UIView::bringSubviewToFront(const UIView& view) {
+  VELM_ASSERT_MAIN_THREAD();
   auto at = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == &view; });
   if (at == subviews_.end()) return;
@@ -199,6 +208,7 @@ void UIView::bringSubviewToFront(const UIView& view) {
 }
 
 void UIView::sendSubviewToBack(const UIView& view) {
+  VELM_ASSERT_MAIN_THREAD();
   auto at = std::find_if(subviews_.begin(), subviews_.end(),
                          [&](const auto& v) { return v.get() == &view; });
   if (at == subviews_.end()) return;
@@ -240,6 +250,7 @@ UIColor UIView::tintColor() const {
 }
 
 void UIView::setTintColor(std::optional<UIColor> color) {
+  VELM_ASSERT_MAIN_THREAD();
   tintColor_ = color;
   notifyTintChanged();
 }
@@ -252,12 +263,14 @@ void UIView::notifyTintChanged() {
 }
 
 void UIView::setHidden(bool hidden) {
+  VELM_ASSERT_MAIN_THREAD();
   if (layer_->isHidden == hidden) return;
   layer_->isHidden = hidden;
   if (auto parent = superview()) parent->setNeedsLayout();
 }
 
 void UIView::invalidateIntrinsicContentSize() {
+  VELM_ASSERT_MAIN_THREAD();
   setNeedsLayout();
   if (auto parent = superview()) parent->setNeedsLayout();
 }
@@ -270,11 +283,13 @@ bool UIView::isHiddenInTree() const {
 }
 
 void UIView::setNeedsLayout() {
+  VELM_ASSERT_MAIN_THREAD();
   needsLayout_ = true;
   if (auto w = window()) w->scheduleLayout();
 }
 
 void UIView::layoutIfNeeded() {
+  VELM_ASSERT_MAIN_THREAD();
   if (needsLayout_) {
     needsLayout_ = false;
     auto controller = controller_.lock();
@@ -293,6 +308,7 @@ CGSize UIView::sizeThatFits(CGSize) const {
 }
 
 void UIView::sizeToFit() {
+  VELM_ASSERT_MAIN_THREAD();
   const CGRect f = frame();
   setFrame({f.origin, sizeThatFits(f.size)});
 }
@@ -310,6 +326,7 @@ UIEdgeInsets UIView::safeAreaInsets() const {
 }
 
 void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {
+  VELM_ASSERT_MAIN_THREAD();
   if (constraint == nullptr) return;
   constraints_.push_back(constraint);
   constraint->isActive = true;
@@ -317,10 +334,12 @@ void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint
 }
 
 void UIView::removeConstraint(const NSLayoutConstraint& constraint) {
+  VELM_ASSERT_MAIN_THREAD();
   std::erase_if(constraints_, [&](const auto& c) { return c.get() == &constraint; });
 }
 
 bool UIView::endEditing(bool force) {
+  VELM_ASSERT_MAIN_THREAD();
   auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
   if (responder == nullptr || !responder->isDescendant(*this)) return false;
   if (responder->resignFirstResponder()) return true;
@@ -330,6 +349,7 @@ bool UIView::endEditing(bool force) {
 }
 
 void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  VELM_ASSERT_MAIN_THREAD();
   if (recognizer == nullptr) return;
   if (auto old = recognizer->view()) old->removeGestureRecognizer(*recognizer);
   gestures_.push_back(recognizer);
@@ -337,6 +357,7 @@ void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& re
 }
 
 void UIView::removeGestureRecognizer(const UIGestureRecognizer& recognizer) {
+  VELM_ASSERT_MAIN_THREAD();
   std::erase_if(gestures_, [&](const auto& g) {
     if (g.get() != &recognizer) return false;
     g->view_.reset();
@@ -346,11 +367,13 @@ void UIView::removeGestureRecognizer(const UIGestureRecognizer& recognizer) {
 
 void UIView::animate(TimeInterval duration, const std::function<void()>& animations,
                      std::function<void(bool)> completion) {
+  VELM_ASSERT_MAIN_THREAD();
   animate(duration, 0, UIViewAnimationOptionNone, animations, std::move(completion));
 }
 
 void UIView::animate(TimeInterval duration, TimeInterval delay, std::uint32_t options,
                      const std::function<void()>& animations, std::function<void(bool)> completion) {
+  VELM_ASSERT_MAIN_THREAD();
   lastAnimationSlot() = UIViewAnimation{duration, delay, options};
   if (animations) animations();
   if (completion) {
@@ -361,6 +384,7 @@ void UIView::animate(TimeInterval duration, TimeInterval delay, std::uint32_t op
 void UIView::animate(TimeInterval duration, TimeInterval delay, CGFloat, CGFloat,
                      std::uint32_t options, const std::function<void()>& animations,
                      std::function<void(bool)> completion) {
+  VELM_ASSERT_MAIN_THREAD();
   animate(duration, delay, options, animations, std::move(completion));
 }
 

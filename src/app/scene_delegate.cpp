@@ -116,10 +116,13 @@ void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
 
 void SceneDelegate::presentLock() {
   if (!window || !window->rootViewController()) return;
-  // From the front-most presented screen: the root refuses while a modal is up.
+  // From the front-most presented screen: the root refuses while a modal is up. A lock anywhere
+  // in the chain, even under one of its own alerts, is still waiting for the passcode.
   auto presenter = window->rootViewController();
-  while (auto presented = presenter->presentedViewController()) presenter = presented;
-  if (std::dynamic_pointer_cast<SetPasscodeViewController>(presenter)) return;
+  while (auto presented = presenter->presentedViewController()) {
+    if (std::dynamic_pointer_cast<SetPasscodeViewController>(presented)) return;
+    presenter = presented;
+  }
   auto storyboard = platform::UIStoryboard::named("Main");
   auto lock = storyboard ? storyboard->instantiateViewController<SetPasscodeViewController>("SetPasscodeViewController")
                          : nullptr;

@@ -101,21 +101,23 @@ void SetPasscodeViewController::loadView() {
   }
   for (const auto& field : passcodeTextFields) root->addSubview(field);
 
-  setButton->addTarget(this, &SetPasscodeViewController::setBtnAction, platform::UIControlEventTouchUpInside);
-  submitBtn->addTarget(this, &SetPasscodeViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
-  backBtnOutlt->addTarget(this, &SetPasscodeViewController::backBtnAction, platform::UIControlEventTouchUpInside);
-  signoutBtnOutlt->addTarget(this, &SetPasscodeViewController::logoutBtnAction, platform::UIControlEventTouchUpInside);
-  signoutLblBtn->addTarget(this, &SetPasscodeViewController::logoutBtnAction, platform::UIControlEventTouchUpInside);
+  auto self = sharedAs<SetPasscodeViewController>();
+  setButton->addTarget(self, &SetPasscodeViewController::setBtnAction, platform::UIControlEventTouchUpInside);
+  submitBtn->addTarget(self, &SetPasscodeViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
+  backBtnOutlt->addTarget(self, &SetPasscodeViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  signoutBtnOutlt->addTarget(self, &SetPasscodeViewController::logoutBtnAction, platform::UIControlEventTouchUpInside);
+  signoutLblBtn->addTarget(self, &SetPasscodeViewController::logoutBtnAction, platform::UIControlEventTouchUpInside);
 }
 
 void SetPasscodeViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   auto self = sharedAs<SetPasscodeViewController>();
+  std::weak_ptr<SetPasscodeViewController> weakSelf = self;
   for (auto* fields : {&passcodeTextFields, &confirmPassTextFields}) {
     for (const auto& field : *fields) {
       field->delegate = self;
-      field->addTarget(this, [this](platform::UIControl& sender) {
-        textFieldDidChange(static_cast<UITextField&>(sender));
+      field->addTarget(this, [weakSelf](platform::UIControl& sender) {
+        if (auto alive = weakSelf.lock()) alive->textFieldDidChange(static_cast<UITextField&>(sender));
       }, platform::UIControlEventEditingChanged);
     }
   }
@@ -252,8 +254,11 @@ void SetPasscodeViewController::setBtnAction() {
   }
   platform::Keychain::standard().set(Encryption::shared().encrypt(joined(passcodeTextFields)),
                                      KeychainItem::appPasscode);
-  auto self = sharedAs<SetPasscodeViewController>();
-  dismiss(true, [self] { self->routeAfterSet(); });
+  // A lock screen is released once dismissed and has nowhere left to route.
+  std::weak_ptr<SetPasscodeViewController> weakSelf = sharedAs<SetPasscodeViewController>();
+  dismiss(true, [weakSelf] {
+    if (auto self = weakSelf.lock()) self->routeAfterSet();
+  });
 }
 
 void SetPasscodeViewController::routeAfterSet() {
@@ -303,6 +308,7 @@ void SetPasscodeViewController::submitBtnAction() {
 }
 
 void SetPasscodeViewController::logoutBtnAction() {
+  // Held until the sign-out has run: the dismissed lock screen is still the one that signs out.
   auto self = sharedAs<SetPasscodeViewController>();
   dismiss(true, [self] { self->logout(); });
 }

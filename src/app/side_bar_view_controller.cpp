@@ -102,10 +102,12 @@ void SideBarViewController::loadView() {
   }
   root->addSubview(closeSideBarBtn);
 
-  openSideMenuBtn->addTarget(this, &SideBarViewController::openSideMenuBtnAction, platform::UIControlEventTouchUpInside);
-  closeSideBarBtn->addTarget(this, &SideBarViewController::closeSideBarAction, platform::UIControlEventTouchUpInside);
-  privacyBtn->addTarget(this, &SideBarViewController::privacyBtnAction, platform::UIControlEventTouchUpInside);
-  termsBtn->addTarget(this, &SideBarViewController::termsBtnAction, platform::UIControlEventTouchUpInside);
+  auto self = sharedAs<SideBarViewController>();
+  openSideMenuBtn->addTarget(self, &SideBarViewController::openSideMenuBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  closeSideBarBtn->addTarget(self, &SideBarViewController::closeSideBarAction, platform::UIControlEventTouchUpInside);
+  privacyBtn->addTarget(self, &SideBarViewController::privacyBtnAction, platform::UIControlEventTouchUpInside);
+  termsBtn->addTarget(self, &SideBarViewController::termsBtnAction, platform::UIControlEventTouchUpInside);
 }
 
 void SideBarViewController::viewDidLoad() {

@@ -43,8 +43,6 @@ std::shared_ptr<DropDown> DropDown::make() {
 
 DropDown::DropDown() : cellNib_(platform::UINib::named(DropDownDefaults::reuseIdentifier)) {}
 
-DropDown::~DropDown() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
-
 std::shared_ptr<DropDown> DropDown::shownDropDown() { return shownSlot().lock(); }
 
 void DropDown::startListeningToKeyboard() { KeyboardListener::shared().startListening(); }
@@ -65,8 +63,11 @@ void DropDown::commonSetUp() {
   tableView_->setDataSource(self);
   startListeningToKeyboard();
   auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<DropDown> weak = self;
   for (const char* name : {keyboardWillShowNotification, keyboardWillHideNotification}) {
-    center.addObserver(this, name, nullptr, [this](const platform::Notification&) { keyboardUpdate(); });
+    keyboardObservers_.push_back(center.addObserver(name, nullptr, [weak](const platform::Notification&) {
+      if (auto alive = weak.lock()) alive->keyboardUpdate();
+    }));
   }
   setAccessibilityIdentifier("drop_down");
 }

@@ -64,7 +64,6 @@ class DropDown : public platform::UIView,
 
   static std::shared_ptr<DropDown> make();
   DropDown();
-  ~DropDown() override;
 
   static std::shared_ptr<DropDown> shownDropDown();
   static std::uint32_t defaultAnimationEntranceOptions;
@@ -234,6 +233,7 @@ class DropDown : public platform::UIView,
   DismissMode dismissMode_ = DismissMode::onTap;
   bool didSetupConstraints_ = false;
   bool inConstraintUpdate_ = false;
+  std::vector<platform::NotificationCenter::Token> keyboardObservers_;
 };
 
 }  // namespace app

@@ -11,21 +11,18 @@ nlohmann::json keyboardUserInfo(const platform::CGRect& endFrame) {
 }
 
 KeyboardListener& KeyboardListener::shared() {
-  // Lives for the run: destroying it at exit could outlast the notification centre.
-  static auto* listener = new KeyboardListener();
-  return *listener;
+  static KeyboardListener listener;
+  return listener;
 }
-
-KeyboardListener::~KeyboardListener() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
 void KeyboardListener::startListening() {
   if (isListening) return;
   isListening = true;
   auto& center = platform::NotificationCenter::defaultCenter();
-  center.addObserver(this, keyboardWillShowNotification, nullptr,
-                     [this](const platform::Notification& note) { keyboardWillShow(note); });
-  center.addObserver(this, keyboardWillHideNotification, nullptr,
-                     [this](const platform::Notification& note) { keyboardWillHide(note); });
+  observers_.push_back(center.addObserver(keyboardWillShowNotification, nullptr,
+                                          [this](const platform::Notification& note) { keyboardWillShow(note); }));
+  observers_.push_back(center.addObserver(keyboardWillHideNotification, nullptr,
+                                          [this](const platform::Notification& note) { keyboardWillHide(note); }));
 }
 
 void KeyboardListener::keyboardWillShow(const platform::Notification& notification) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/notification_center.h"
@@ -21,7 +23,7 @@ class KeyboardListener {
  public:
   static KeyboardListener& shared();
   KeyboardListener() = default;
-  ~KeyboardListener();
+  // The registrations' blocks point at this listener, so it stays where it was made.
   KeyboardListener(const KeyboardListener&) = delete;
   KeyboardListener& operator=(const KeyboardListener&) = delete;
 
@@ -37,6 +39,9 @@ class KeyboardListener {
 
  private:
   static platform::CGRect endFrame(const platform::Notification& notification);
+
+  // Held here, the registrations end with the listener; the blocks may use `this` for that.
+  std::vector<platform::NotificationCenter::Token> observers_;
 };
 
 }  // namespace app

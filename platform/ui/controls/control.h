@@ -1,7 +1,9 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/view.h"
@@ -43,12 +45,18 @@ class UIControl : public UIView {
 
   using UIView::UIView;
 
-  // `target` identifies the registration for `removeTarget`; it may be null.
+  // `target` identifies the registration for `removeTarget`; it may be null. The action must not
+  // keep a raw pointer to anything that can go before the control does.
   void addTarget(const void* target, Action action, std::uint32_t events);
-  // A target's member function as the action, as a selector names one on the phone.
-  template <class Target>
-  void addTarget(Target* target, void (Target::*selector)(), std::uint32_t events) {
-    addTarget(static_cast<const void*>(target), [target, selector](UIControl&) { (target->*selector)(); }, events);
+  // A target's member function as the action, as a selector names one on the phone. The target
+  // is held weakly: once it is gone its action is skipped.
+  template <class Target, class Owner>
+    requires std::derived_from<Target, Owner>
+  void addTarget(const std::shared_ptr<Target>& target, void (Owner::*selector)(), std::uint32_t events) {
+    std::weak_ptr<Target> weak = target;
+    addTarget(static_cast<const void*>(target.get()), [weak, selector](UIControl&) {
+      if (auto alive = weak.lock()) ((*alive).*selector)();
+    }, events);
   }
   // All of the target's actions for those events; a null target removes every target's.
   void removeTarget(const void* target, std::uint32_t events);

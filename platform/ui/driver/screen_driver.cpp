@@ -42,7 +42,10 @@ std::shared_ptr<Container> ancestorOfType(const UIView& view) {
 
 }  // namespace
 
-std::shared_ptr<UIWindow> ScreenDriver::window() const { return UIApplication::shared().keyWindow(); }
+std::shared_ptr<UIWindow> ScreenDriver::window() const {
+  VELM_ASSERT_MAIN_THREAD();
+  return UIApplication::shared().keyWindow();
+}
 
 std::shared_ptr<UIViewController> ScreenDriver::descendToVisible(std::shared_ptr<UIViewController> controller) {
   while (controller) {
@@ -89,6 +92,7 @@ std::shared_ptr<UIViewController> ScreenDriver::visibleController() const {
 }
 
 DriverResult<AlertContent> ScreenDriver::alert() const {
+  VELM_ASSERT_MAIN_THREAD();
   auto shown = currentAlert();
   if (!shown) return DriverError{"No alert is showing"};
   AlertContent content{shown->title(), shown->message(), {},
@@ -138,6 +142,7 @@ std::vector<std::shared_ptr<UIView>> ScreenDriver::overlayViews() const {
 }
 
 std::vector<std::string> ScreenDriver::visibleTexts() const {
+  VELM_ASSERT_MAIN_THREAD();
   std::vector<std::string> texts;
   std::function<void(const std::shared_ptr<UIView>&)> collect = [&](const std::shared_ptr<UIView>& view) {
     if (!isVisible(*view)) return;
@@ -202,12 +207,14 @@ DriverResult<ScreenDriver::Match> ScreenDriver::locate(std::string_view query) c
 }
 
 DriverResult<std::shared_ptr<UIView>> ScreenDriver::find(std::string_view query) const {
+  VELM_ASSERT_MAIN_THREAD();
   auto found = locate(query);
   if (!found) return DriverError{found.error()};
   return found->view;
 }
 
 DriverStatus ScreenDriver::tap(std::string_view query) {
+  VELM_ASSERT_MAIN_THREAD();
   auto found = locate(query);
   if (found) return tapView(*found);
   if (!currentAlert() && !query.starts_with('#')) {
@@ -290,6 +297,7 @@ std::optional<DriverStatus> ScreenDriver::tapBarItem(std::string_view title) {
 }
 
 DriverStatus ScreenDriver::type(std::string_view query, std::string_view text) {
+  VELM_ASSERT_MAIN_THREAD();
   auto found = locate(query);
   if (!found) return DriverError{found.error()};
   if (auto field = std::dynamic_pointer_cast<UITextField>(found->view)) {
@@ -312,6 +320,7 @@ DriverStatus ScreenDriver::type(std::string_view query, std::string_view text) {
 }
 
 DriverStatus ScreenDriver::tapAlertButton(std::string_view title) {
+  VELM_ASSERT_MAIN_THREAD();
   auto shown = currentAlert();
   if (!shown) return DriverError{"No alert is showing"};
   if (!shown->simulateTapAction(title)) {
@@ -328,6 +337,7 @@ DriverStatus ScreenDriver::tapAlertButton(std::string_view title) {
 }
 
 DriverStatus ScreenDriver::goBack() {
+  VELM_ASSERT_MAIN_THREAD();
   if (auto shown = currentAlert()) {
     return DriverError{"An alert " + inQuotes(shown->title().value_or("")) + " is showing; answer it first"};
   }

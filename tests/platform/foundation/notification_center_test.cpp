@@ -25,10 +25,10 @@ class NotificationCenterTest : public testing_support::AppTest {
 TEST_F(NotificationCenterTest, DeliversByNameAndSenderInRegistrationOrder) {
   auto sender = std::make_shared<int>(1);
   auto otherSender = std::make_shared<int>(2);
-  center.addObserver("keyboardWillShow", nullptr, record("any sender"));
-  center.addObserver(std::nullopt, nullptr, record("every name"));
-  center.addObserver("keyboardWillShow", sender.get(), record("this sender"));
-  center.addObserver("keyboardWillHide", nullptr, record("hide"));
+  auto anySender = center.addObserver("keyboardWillShow", nullptr, record("any sender"));
+  auto everyName = center.addObserver(std::nullopt, nullptr, record("every name"));
+  auto thisSender = center.addObserver("keyboardWillShow", sender.get(), record("this sender"));
+  auto hide = center.addObserver("keyboardWillHide", nullptr, record("hide"));
 
   center.post("keyboardWillShow", otherSender);
   EXPECT_EQ(heard, (std::vector<std::string>{"any sender:keyboardWillShow", "every name:keyboardWillShow"}));
@@ -44,38 +44,55 @@ TEST_F(NotificationCenterTest, DeliversByNameAndSenderInRegistrationOrder) {
 TEST_F(NotificationCenterTest, CarriesObjectAndUserInfo) {
   auto sender = std::make_shared<std::string>("ruler");
   Notification received;
-  center.addObserver("changed", nullptr, [&](const Notification& notification) { received = notification; });
+  auto observer =
+      center.addObserver("changed", nullptr, [&](const Notification& notification) { received = notification; });
   center.post("changed", sender, {{"endFrame", {0, 500, 390, 344}}});
   EXPECT_EQ(received.object, sender);
   EXPECT_EQ(received.userInfo["endFrame"][1], 500);
 }
 
-TEST_F(NotificationCenterTest, RemovesByTokenAndByObserver) {
-  auto token = center.addObserver("ping", nullptr, record("token"));
-  int screen = 0;
-  center.addObserver(&screen, "ping", nullptr, record("screen"));
-  center.addObserver(&screen, "pong", nullptr, record("screen"));
+TEST_F(NotificationCenterTest, AnObserverEndsWithItsToken) {
+  auto kept = center.addObserver("ping", nullptr, record("kept"));
+  {
+    auto destroyed = center.addObserver("ping", nullptr, record("destroyed"));
+  }
+  auto replaced = center.addObserver("ping", nullptr, record("replaced"));
+  replaced = center.addObserver("pong", nullptr, record("replacement"));
+  auto moved = center.addObserver("ping", nullptr, record("moved"));
+  NotificationCenter::Token movedTo = std::move(moved);
 
-  center.removeObserver(token);
-  center.removeObserver(&screen, "pong");
   center.post("ping");
   center.post("pong");
-  EXPECT_EQ(heard, (std::vector<std::string>{"screen:ping"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"kept:ping", "moved:ping", "replacement:pong"}));
 
   heard.clear();
-  center.removeObserver(&screen);
+  kept = {};
+  movedTo = {};
+  replaced = {};
   center.post("ping");
+  center.post("pong");
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(NotificationCenterTest, ATokenMayOutliveItsCentre) {
+  NotificationCenter::Token token;
+  {
+    NotificationCenter local;
+    token = local.addObserver("ping", nullptr, record("local"));
+  }
+  token = {};
   EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(NotificationCenterTest, RemovalDuringDeliveryIsSafe) {
   NotificationCenter::Token self;
   NotificationCenter::Token later;
+  NotificationCenter::Token added;
   self = center.addObserver("ping", nullptr, [&](const Notification&) {
     heard.push_back("self");
-    center.removeObserver(self);
-    center.removeObserver(later);
-    center.addObserver("ping", nullptr, record("added during delivery"));
+    self = {};
+    later = {};
+    added = center.addObserver("ping", nullptr, record("added during delivery"));
   });
   later = center.addObserver("ping", nullptr, record("removed before its turn"));
   center.post("ping");
@@ -87,7 +104,8 @@ TEST_F(NotificationCenterTest, RemovalDuringDeliveryIsSafe) {
 
 TEST_F(NotificationCenterTest, DeliversOnThePostingThread) {
   std::thread::id deliveredOn;
-  center.addObserver("work", nullptr, [&](const Notification&) { deliveredOn = std::this_thread::get_id(); });
+  auto observer =
+      center.addObserver("work", nullptr, [&](const Notification&) { deliveredOn = std::this_thread::get_id(); });
   std::thread::id poster;
   std::thread thread([&] {
     poster = std::this_thread::get_id();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controls/button.h"
@@ -127,6 +129,34 @@ TEST_F(UITest, ControlsSendActionsOnlyForParticipantActions) {
   EXPECT_EQ(taps, 1);
   button->setHidden(false);
   button->removeTarget(&token, UIControlEventTouchUpInside);
+  button->simulateTap();
+  EXPECT_EQ(taps, 1);
+}
+
+// Responders have identity; others point at them weakly.
+static_assert(!std::is_copy_constructible_v<UIResponder> && !std::is_copy_assignable_v<UIResponder>);
+static_assert(!std::is_copy_constructible_v<UIButton> && !std::is_move_constructible_v<UITextField>);
+
+TEST_F(UITest, AMemberFunctionTargetIsHeldWeaklyAndSkippedOnceGone) {
+  struct Screen {
+    explicit Screen(int& taps) : taps(taps) {}
+    void tapped() { ++taps; }
+    int& taps;
+  };
+  struct SettingsScreen : Screen {
+    using Screen::Screen;
+  };
+  int taps = 0;
+  auto button = std::make_shared<UIButton>(UIButton::ButtonType::system);
+  window->addSubview(button);
+  auto screen = std::make_shared<SettingsScreen>(taps);
+  std::weak_ptr<SettingsScreen> watched = screen;
+  button->addTarget(screen, &Screen::tapped, UIControlEventTouchUpInside);
+  button->simulateTap();
+  EXPECT_EQ(taps, 1);
+
+  screen.reset();
+  EXPECT_TRUE(watched.expired()) << "the control does not keep its target";
   button->simulateTap();
   EXPECT_EQ(taps, 1);
 }

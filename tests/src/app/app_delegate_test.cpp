@@ -25,13 +25,12 @@ class AppDelegateTest : public ShellTest {
     platform::Firestore::reset();
     platform::KeyboardManager::shared().enable = false;
     UIApplication::shared().setDelegate(delegate);
-    platform::NotificationCenter::defaultCenter().addObserver(this, std::nullopt, nullptr,
-                                                              [this](const platform::Notification& posted) {
-                                                                this->posted.push_back({posted.name, posted.userInfo});
-                                                              });
+    allPosts = platform::NotificationCenter::defaultCenter().addObserver(
+        std::nullopt, nullptr,
+        [this](const platform::Notification& posted) { this->posted.push_back({posted.name, posted.userInfo}); });
   }
   void TearDown() override {
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    allPosts = {};
     setHealthDataSyncFactory(nullptr);
     ShellTest::TearDown();
   }
@@ -43,6 +42,7 @@ class AppDelegateTest : public ShellTest {
 
   std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
   std::vector<std::pair<std::string, nlohmann::json>> posted;
+  platform::NotificationCenter::Token allPosts;
 };
 
 TEST_F(AppDelegateTest, LaunchConfiguresTheServicesAndRegistersForPushEvenWhenRefused) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controllers/alert_controller.h"
 #include "src/app/encryption.h"
 #include "src/app/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
@@ -144,6 +145,28 @@ TEST_F(SceneDelegateTest, TheLockComesOverAnOpenModal) {
   auto lock = lockShown();
   ASSERT_TRUE(lock);
   EXPECT_EQ(lock->presentingViewController(), modal);
+}
+
+TEST_F(SceneDelegateTest, ALockShowingOneOfItsAlertsIsNotLockedAgain) {
+  auto& clock = useTestClock();
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
+  coldStart();
+  auto lock = lockShown();
+  ASSERT_TRUE(lock);
+  lock->submitBtn->simulateTap();
+  settle();
+  auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Please fill a valid 4 digit Pass code!");
+
+  awayFor(clock, 900);
+  int locks = 0;
+  for (auto shown = scene.window->rootViewController(); shown; shown = shown->presentedViewController()) {
+    if (std::dynamic_pointer_cast<SetPasscodeViewController>(shown)) ++locks;
+  }
+  EXPECT_EQ(locks, 1);
+  EXPECT_TRUE(frontMost() == alert) << "the alert stays on top of the one lock";
 }
 
 TEST_F(SceneDelegateTest, ASignInDuringTheRunArmsTheLockAndASignOutKeepsItArmed) {

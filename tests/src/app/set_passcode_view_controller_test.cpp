@@ -181,6 +181,30 @@ TEST_F(SetPasscodeTest, SettingsModeUpdatesThePasscodeAndPopsOnOK) {
   EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front());
 }
 
+TEST_F(SetPasscodeTest, AScreenReleasedBeforeItsDismissalCompletesIsGoneAndItsControlsDoNothing) {
+  screen->isFromSettings = true;
+  showPushed();
+  typeDigits("9876");
+  screen->setButton->simulateTap();
+  EXPECT_EQ(storedPasscode(), "9876");
+  // The participant leaves before the dismissal's completion has had its turn.
+  auto field = screen->passcodeTextFields[0];
+  auto setButton = screen->setButton;
+  std::weak_ptr<SetPasscodeViewController> watched = screen;
+  navigation->popViewController(false);
+  screen.reset();
+  EXPECT_TRUE(watched.expired()) << "nothing pending keeps a screen that has left";
+
+  settle();
+  EXPECT_FALSE(loggedLineContaining("Presentation refused")) << "no \"Passcode has been updated\" for a gone screen";
+  EXPECT_FALSE(navigation->presentedViewController());
+  field->becomeFirstResponder();
+  field->insertText("1");
+  setButton->simulateTap();
+  settle();
+  EXPECT_EQ(storedPasscode(), "9876");
+}
+
 TEST_F(SetPasscodeTest, LockModeWithoutAStoredPasscodeSetsOneUnconfirmed) {
   showLock();
   EXPECT_EQ(screen->isPassCodeEnable, 0);

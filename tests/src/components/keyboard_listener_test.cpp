@@ -42,7 +42,6 @@ TEST_F(KeyboardListenerTest, StartingTwiceIsHarmlessAndAGoneListenerStopsObservi
   // A listener that is gone has removed itself: posting reaches only the other observer.
   NotificationCenter::defaultCenter().post(keyboardWillShowNotification);
   EXPECT_EQ(shows, 2);
-  NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(KeyboardListenerTest, MalformedFramesReadAsZero) {
