@@ -8,7 +8,6 @@
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
 #include "src/app/styling.h"
-#include "src/signin/email_pattern.h"
 #include "src/signin/screen_routing.h"
 #include "src/signin/sign_in_fields.h"
 
@@ -59,12 +58,7 @@ void ForgotPasswordViewController::viewDidLoad() {
 
 void ForgotPasswordViewController::emailEditBegin() { emailAddressTextField->setErrorMessage(""); }
 
-void ForgotPasswordViewController::emailFieldDidEnd() {
-  const auto text = emailAddressTextField->text();
-  if (!text) return;
-  isEmailValid = matchesEmailPattern(*text);
-  emailAddressTextField->setErrorMessage(isEmailValid ? "" : "INVALID EMAIL");
-}
+void ForgotPasswordViewController::emailFieldDidEnd() { checkEmailField(*emailAddressTextField, "INVALID EMAIL", isEmailValid); }
 
 void ForgotPasswordViewController::submitBtnAction() {
   // The address is checked as it stands now, not as it stood when its editing last ended.

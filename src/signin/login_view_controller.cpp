@@ -14,7 +14,6 @@
 #include "src/app/screen_font.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
-#include "src/signin/email_pattern.h"
 #include "src/signin/error_alert_title.h"
 #include "src/signin/screen_routing.h"
 #include "src/signin/sign_in_fields.h"
@@ -105,12 +104,7 @@ void LoginViewController::viewWillAppear(bool animated) {
 
 void LoginViewController::emailEditBegin() { emailAddressTextField->setErrorMessage(""); }
 
-void LoginViewController::emailFieldDidEnd() {
-  const auto text = emailAddressTextField->text();
-  if (!text) return;
-  isEmailValid = matchesEmailPattern(*text);
-  emailAddressTextField->setErrorMessage(isEmailValid ? "" : "Invalid Email Id");
-}
+void LoginViewController::emailFieldDidEnd() { checkEmailField(*emailAddressTextField, "Invalid Email Id", isEmailValid); }
 
 void LoginViewController::passwordEditBegin() { passwordTextField->setErrorMessage(""); }
 

@@ -3,6 +3,7 @@
 #include "platform/graphics/image.h"
 #include "src/app/screen_font.h"
 #include "src/app/styling.h"
+#include "src/signin/email_pattern.h"
 
 namespace app {
 
@@ -29,6 +30,13 @@ std::shared_ptr<SkyFloatingLabelTextField> makePartField(platform::CGRect frame,
   field->setKeyboardType(platform::UIKeyboardType::numberPad);
   setWhitePlaceholder(*field, placeholder);
   return field;
+}
+
+void checkEmailField(SkyFloatingLabelTextField& field, const std::string& invalidMessage, bool& isEmailValid) {
+  const auto text = field.text();
+  if (!text) return;
+  isEmailValid = matchesEmailPattern(*text);
+  field.setErrorMessage(isEmailValid ? "" : invalidMessage);
 }
 
 std::string fieldText(const platform::UITextField& field) { return field.text().value_or(""); }

@@ -20,6 +20,10 @@ std::shared_ptr<SkyFloatingLabelTextFieldWithIcon> makeSignInField(platform::CGR
 std::shared_ptr<SkyFloatingLabelTextField> makePartField(platform::CGRect frame, const std::string& identifier,
                                                          const std::string& placeholder);
 
+// The end-of-editing e-mail check of sign-in and password reset: a field without text keeps the
+// earlier verdict; otherwise the error shows `invalidMessage` or clears, and the verdict is new.
+void checkEmailField(SkyFloatingLabelTextField& field, const std::string& invalidMessage, bool& isEmailValid);
+
 // The text a participant sees in a field; a field from a scene holds the empty text.
 std::string fieldText(const platform::UITextField& field);
 
