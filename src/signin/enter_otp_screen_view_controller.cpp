@@ -9,10 +9,10 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/styling.h"
-#include "src/signin/screen_routing.h"
 
 namespace app {
 
@@ -44,8 +44,7 @@ std::optional<std::string> storedEmail() {
 void EnterOtpScreenViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  informationLabel = makeLabel(CGRect{24, 150, 342, 66}, "Enter the four-digit code we sent you.",
-                               "informationLabel");
+  informationLabel = makeLabel(CGRect{24, 150, 342, 66}, "Enter the four-digit code we sent you.", "informationLabel");
   otpTextField1 = makeCodeField(CGRect{60, 250, 56, 56}, "otpTextField1");
   otpTextField2 = makeCodeField(CGRect{132, 250, 56, 56}, "otpTextField2");
   otpTextField3 = makeCodeField(CGRect{204, 250, 56, 56}, "otpTextField3");
@@ -53,8 +52,7 @@ void EnterOtpScreenViewController::loadView() {
   submitButton = makeButton(CGRect{24, 350, 342, 52}, "Submit", "submitButton");
   resendCodeBtn = makeButton(CGRect{24, 420, 342, 40}, "Resend Code", "resendCodeBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           informationLabel, otpTextField1, otpTextField2, otpTextField3, otpTextField4, submitButton,
-           resendCodeBtn}) {
+           informationLabel, otpTextField1, otpTextField2, otpTextField3, otpTextField4, submitButton, resendCodeBtn}) {
     root->addSubview(child);
   }
 }
@@ -84,12 +82,14 @@ void EnterOtpScreenViewController::viewDidLoad() {
   std::weak_ptr<EnterOtpScreenViewController> weak = self;
   for (const auto& field : codeFields()) {
     field->delegate = self;
-    field->addTarget(field.get(), [weak](platform::UIControl& sender) {
-      if (auto alive = weak.lock()) alive->textFieldDidChange(static_cast<UITextField&>(sender));
-    }, platform::UIControlEventEditingChanged);
+    field->addTarget(
+        field.get(),
+        [weak](platform::UIControl& sender) {
+          if (auto alive = weak.lock()) alive->textFieldDidChange(static_cast<UITextField&>(sender));
+        },
+        platform::UIControlEventEditingChanged);
   }
-  submitButton->addTarget(self, &EnterOtpScreenViewController::submitBtnAction,
-                          platform::UIControlEventTouchUpInside);
+  submitButton->addTarget(self, &EnterOtpScreenViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
   resendCodeBtn->addTarget(self, &EnterOtpScreenViewController::resendCodeBtnAction,
                            platform::UIControlEventTouchUpInside);
 }
@@ -153,11 +153,11 @@ void EnterOtpScreenViewController::handleVerification(const std::optional<std::s
         platform::Log::info("Success: tasks created");
       }
     });
-    pushScene<SetPasscodeViewController>(*this, "SetPasscodeViewController",
+    pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
                                          [](SetPasscodeViewController& passcode) { passcode.isFromNewUser = true; });
     return;
   }
-  if (defaults.stringForKey(SessionKey::userApprovalStatus)) pushScene(*this, "TabBarController");
+  if (defaults.stringForKey(SessionKey::userApprovalStatus)) pushScene(*this, "Main", "TabBarController");
 }
 
 void EnterOtpScreenViewController::resendCodeBtnAction() {

@@ -22,14 +22,12 @@ void adaptAcknowledgement(const std::optional<Model>& model, const std::optional
 }  // namespace
 
 void EnterOTPViewModel::verifyOTP(const TextParameters& body, Completion<OTPSuccessModel> completion) {
-  Router().requestJSON(WebApiType::VerifyOTP(body),
-                       [completion = std::move(completion)](auto reply, auto response, auto failure) {
-                         DataViewModel::decodeVerifyOTP(reply, response, failure,
-                                                        [&completion](auto model, auto failureModel, auto text) {
-                                                          handleVerifyOTPResponse(model, failureModel, text,
-                                                                                  completion);
-                                                        });
-                       });
+  Router().requestJSON(WebApiType::VerifyOTP(body), [completion = std::move(completion)](auto reply, auto response,
+                                                                                         auto failure) {
+    DataViewModel::decodeVerifyOTP(reply, response, failure, [&completion](auto model, auto failureModel, auto text) {
+      handleVerifyOTPResponse(model, failureModel, text, completion);
+    });
+  });
 }
 
 void EnterOTPViewModel::resendOTP(Completion<DataClassOTP> completion) {
@@ -42,13 +40,13 @@ void EnterOTPViewModel::resendOTP(Completion<DataClassOTP> completion) {
 }
 
 void EnterOTPViewModel::saveUserTasks(Completion<SaveUserTaskData> completion) {
-  Router().requestJSON(WebApiType::SaveUserTask(), [completion = std::move(completion)](auto reply, auto response,
-                                                                                        auto failure) {
-    DataViewModel::decodeSaveUserTask(reply, response, failure,
-                                      [&completion](auto model, auto failureModel, auto text) {
-                                        adaptAcknowledgement(model, failureModel, text, completion);
-                                      });
-  });
+  Router().requestJSON(WebApiType::SaveUserTask(),
+                       [completion = std::move(completion)](auto reply, auto response, auto failure) {
+                         DataViewModel::decodeSaveUserTask(
+                             reply, response, failure, [&completion](auto model, auto failureModel, auto text) {
+                               adaptAcknowledgement(model, failureModel, text, completion);
+                             });
+                       });
 }
 
 void EnterOTPViewModel::handleVerifyOTPResponse(const std::optional<OTPSuccessModel>& model,

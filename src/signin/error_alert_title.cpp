@@ -48,9 +48,12 @@ constexpr std::initializer_list<TitleRule> signUpRules = {
 
 std::initializer_list<TitleRule> rulesOf(ErrorTitleList list) {
   switch (list) {
-    case ErrorTitleList::signIn: return signInRules;
-    case ErrorTitleList::verificationChannel: return verificationChannelRules;
-    case ErrorTitleList::signUp: return signUpRules;
+    case ErrorTitleList::signIn:
+      return signInRules;
+    case ErrorTitleList::verificationChannel:
+      return verificationChannelRules;
+    case ErrorTitleList::signUp:
+      return signUpRules;
   }
   return {};
 }

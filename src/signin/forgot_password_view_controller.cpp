@@ -7,8 +7,8 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
 #include "src/app/styling.h"
-#include "src/signin/screen_routing.h"
 #include "src/signin/sign_in_fields.h"
 
 namespace app {
@@ -21,8 +21,8 @@ void ForgotPasswordViewController::loadView() {
   setView(root);
   forgotPassLbl = makeLabel(CGRect{24, 130, 342, 56}, "Enter your e-mail address to receive a password reset link.",
                             "forgotPassLbl");
-  emailAddressTextField = makeSignInField(CGRect{24, 210, 342, 56}, "emailAddressTextField", "Email Address",
-                                          "email-address");
+  emailAddressTextField =
+      makeSignInField(CGRect{24, 210, 342, 56}, "emailAddressTextField", "Email Address", "email-address");
   emailAddressTextField->setKeyboardType(platform::UIKeyboardType::emailAddress);
   submitBtn = makeButton(CGRect{24, 300, 342, 52}, "Submit", "submitBtn");
   logInButton = makeButton(CGRect{24, 372, 342, 44}, "Back to Sign In", "logInButton");
@@ -58,7 +58,9 @@ void ForgotPasswordViewController::viewDidLoad() {
 
 void ForgotPasswordViewController::emailEditBegin() { emailAddressTextField->setErrorMessage(""); }
 
-void ForgotPasswordViewController::emailFieldDidEnd() { checkEmailField(*emailAddressTextField, "INVALID EMAIL", isEmailValid); }
+void ForgotPasswordViewController::emailFieldDidEnd() {
+  checkEmailField(*emailAddressTextField, "INVALID EMAIL", isEmailValid);
+}
 
 void ForgotPasswordViewController::submitBtnAction() {
   // The address is checked as it stands now, not as it stood when its editing last ended.
@@ -81,6 +83,6 @@ void ForgotPasswordViewController::handleReply(const std::optional<std::string>&
   if (auto navigation = navigationController()) navigation->popToRootViewController(true);
 }
 
-void ForgotPasswordViewController::loginBtnAction() { pushScene(*this, "LoginViewController"); }
+void ForgotPasswordViewController::loginBtnAction() { pushScene(*this, "Main", "LoginViewController"); }
 
 }  // namespace app

@@ -12,10 +12,10 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/signin/error_alert_title.h"
-#include "src/signin/screen_routing.h"
 #include "src/signin/sign_in_fields.h"
 
 namespace app {
@@ -33,8 +33,8 @@ std::string bundleText(const platform::Bundle& bundle, std::string_view key, con
 }  // namespace
 
 std::string appVersionText(const platform::Bundle& bundle) {
-  return "Version: " + bundleText(bundle, "CFBundleShortVersionString", "1.0") + " Build: " +
-         bundleText(bundle, "CFBundleVersion", "1");
+  return "Version: " + bundleText(bundle, "CFBundleShortVersionString", "1.0") +
+         " Build: " + bundleText(bundle, "CFBundleVersion", "1");
 }
 
 void LoginViewController::loadView() {
@@ -43,8 +43,8 @@ void LoginViewController::loadView() {
   auto heading = makeLabel(CGRect{24, 130, 342, 40}, "Sign in to your study", "signInHeading");
   heading->setFont(screenFont("Roboto-Bold", 26));
   heading->setTextColor(UIColor::white());
-  emailAddressTextField = makeSignInField(CGRect{24, 210, 342, 56}, "emailAddressTextField", "Email ID",
-                                          "email-address");
+  emailAddressTextField =
+      makeSignInField(CGRect{24, 210, 342, 56}, "emailAddressTextField", "Email ID", "email-address");
   emailAddressTextField->setKeyboardType(platform::UIKeyboardType::emailAddress);
   passwordTextField = makeSignInField(CGRect{24, 290, 342, 56}, "passwordTextField", "Password", "password");
   passwordTextField->setSecureTextEntry(true);
@@ -69,12 +69,9 @@ void LoginViewController::viewDidLoad() {
   logInButton->addTarget(self, &LoginViewController::loginBtnAction, platform::UIControlEventTouchUpInside);
   forgotPassBtn->addTarget(self, &LoginViewController::forgotPassBtnAction, platform::UIControlEventTouchUpInside);
   signUpButton->addTarget(self, &LoginViewController::signUpBtnAction, platform::UIControlEventTouchUpInside);
-  emailAddressTextField->addTarget(self, &LoginViewController::emailEditBegin,
-                                   platform::UIControlEventEditingDidBegin);
-  emailAddressTextField->addTarget(self, &LoginViewController::emailFieldDidEnd,
-                                   platform::UIControlEventEditingDidEnd);
-  passwordTextField->addTarget(self, &LoginViewController::passwordEditBegin,
-                               platform::UIControlEventEditingDidBegin);
+  emailAddressTextField->addTarget(self, &LoginViewController::emailEditBegin, platform::UIControlEventEditingDidBegin);
+  emailAddressTextField->addTarget(self, &LoginViewController::emailFieldDidEnd, platform::UIControlEventEditingDidEnd);
+  passwordTextField->addTarget(self, &LoginViewController::passwordEditBegin, platform::UIControlEventEditingDidBegin);
   passwordTextField->addTarget(self, &LoginViewController::passFieldDidEnd, platform::UIControlEventEditingDidEnd);
 }
 
@@ -104,7 +101,9 @@ void LoginViewController::viewWillAppear(bool animated) {
 
 void LoginViewController::emailEditBegin() { emailAddressTextField->setErrorMessage(""); }
 
-void LoginViewController::emailFieldDidEnd() { checkEmailField(*emailAddressTextField, "Invalid Email Id", isEmailValid); }
+void LoginViewController::emailFieldDidEnd() {
+  checkEmailField(*emailAddressTextField, "Invalid Email Id", isEmailValid);
+}
 
 void LoginViewController::passwordEditBegin() { passwordTextField->setErrorMessage(""); }
 
@@ -138,11 +137,11 @@ void LoginViewController::handleLoginResult(const std::optional<std::string>& er
   hideLoader(view());
   if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::signIn), "", "Retry");
   platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
-  pushScene(*this, "ReceiveVerificationCodeViewController");
+  pushScene(*this, "Main", "ReceiveVerificationCodeViewController");
 }
 
-void LoginViewController::forgotPassBtnAction() { pushScene(*this, "ForgotPasswordViewController"); }
+void LoginViewController::forgotPassBtnAction() { pushScene(*this, "Main", "ForgotPasswordViewController"); }
 
-void LoginViewController::signUpBtnAction() { pushScene(*this, "SignUpViewController"); }
+void LoginViewController::signUpBtnAction() { pushScene(*this, "Main", "SignUpViewController"); }
 
 }  // namespace app

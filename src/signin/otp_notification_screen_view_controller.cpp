@@ -3,8 +3,8 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
 #include "src/app/styling.h"
-#include "src/signin/screen_routing.h"
 
 namespace app {
 
@@ -14,10 +14,10 @@ using platform::UIColor;
 void OtpNotificationScreenViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  InformationTextLabel = makeLabel(
-      CGRect{24, 200, 342, 110},
-      "We have sent a four-digit verification code. Enter it on the next screen to confirm your account.",
-      "InformationTextLabel");
+  InformationTextLabel =
+      makeLabel(CGRect{24, 200, 342, 110},
+                "We have sent a four-digit verification code. Enter it on the next screen to confirm your account.",
+                "InformationTextLabel");
   continueButton = makeButton(CGRect{24, 340, 342, 52}, "Continue", "continueButton");
   root->addSubview(InformationTextLabel);
   root->addSubview(continueButton);
@@ -36,6 +36,8 @@ void OtpNotificationScreenViewController::viewDidLoad() {
                             platform::UIControlEventTouchUpInside);
 }
 
-void OtpNotificationScreenViewController::continueBtnAction() { pushScene(*this, "EnterOtpScreenViewController"); }
+void OtpNotificationScreenViewController::continueBtnAction() {
+  pushScene(*this, "Main", "EnterOtpScreenViewController");
+}
 
 }  // namespace app

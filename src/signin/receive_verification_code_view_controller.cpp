@@ -8,10 +8,10 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/signin/error_alert_title.h"
 #include "src/signin/recieve_code_table_view_cell.h"
-#include "src/signin/screen_routing.h"
 
 namespace app {
 
@@ -24,8 +24,7 @@ void ReceiveVerificationCodeViewController::loadView() {
   auto heading = makeLabel(CGRect{24, 110, 342, 36}, "Verify your account", "verifyHeading");
   heading->setFont(screenFont("Roboto-Bold", 26));
   heading->setTextColor(platform::UIColor::white());
-  infoLbl = makeLabel(CGRect{24, 156, 342, 66}, "Choose where we send your four-digit verification code.",
-                      "infoLbl");
+  infoLbl = makeLabel(CGRect{24, 156, 342, 66}, "Choose where we send your four-digit verification code.", "infoLbl");
   infoLbl->setFont(screenFont("Roboto-Regular", 18));
   infoLbl->setTextColor(platform::UIColor::white());
   tableView = std::make_shared<platform::UITableView>(CGRect{0, 240, 390, 220});
@@ -94,7 +93,7 @@ void ReceiveVerificationCodeViewController::handleSendResult(const std::optional
   if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
   // A refused request stays on the list with the back end's reason, so the participant can pick again.
   if (reply && !reply->isSuccess) return showAlert(reply->responseMessage, "", "Retry");
-  pushScene(*this, "OtpNotificationScreenViewController");
+  pushScene(*this, "Main", "OtpNotificationScreenViewController");
 }
 
 }  // namespace app

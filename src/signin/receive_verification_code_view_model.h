@@ -13,8 +13,7 @@
 namespace app {
 
 // The two verification channels as table rows, and the request that sends the code by one.
-class ReceiveVerificationCodeViewModel : public platform::UITableViewDataSource,
-                                         public platform::UITableViewDelegate {
+class ReceiveVerificationCodeViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
  public:
   // (error text, the back end's answer), on the main loop.
   using Completion = std::function<void(std::optional<std::string>, std::optional<SentOTPDataModel>)>;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "src/network/http_task.h"
 
@@ -80,8 +80,7 @@ class SignUpFormRules {
   SignUpVerdict check(const SignUpTexts& texts);
 
   // The body of the registration request.
-  static Parameters requestBody(const SignUpTexts& texts, const std::string& patientType,
-                                const std::string& deviceId);
+  static Parameters requestBody(const SignUpTexts& texts, const std::string& patientType, const std::string& deviceId);
 
   bool isEmailValid = false;
   bool isPhnValid = false;

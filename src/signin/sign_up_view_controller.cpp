@@ -16,11 +16,11 @@
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/signin/error_alert_title.h"
 #include "src/signin/name_format.h"
-#include "src/signin/screen_routing.h"
 #include "src/signin/sign_in_fields.h"
 
 namespace app {
@@ -47,8 +47,8 @@ void SignUpViewController::setupUI() {
   styleButton(*crossBtnOutlt, static_cast<int>(crossBtnOutlt->frame().width() / 2), UIColor::white(), appNavy());
   ageDatePicker->setMaximumDate(platform::Date::now());
   view()->setBackgroundColor(appDarkBlue());
-  for (const auto& field : {firstNameTextField, lastNameTextField, emailTextField, ageTextField, phoneNumberTextField,
-                            passwordTextField}) {
+  for (const auto& field :
+       {firstNameTextField, lastNameTextField, emailTextField, ageTextField, phoneNumberTextField, passwordTextField}) {
     setWhiteBorder(*field, 3);
   }
   setWhiteBorder(*isHealthyOuterView, 3);
@@ -92,15 +92,21 @@ void SignUpViewController::registerEditingHandlers() {
   std::weak_ptr<SignUpViewController> weak = self;
   // Each handler is skipped once the screen is gone.
   const auto on = [weak](platform::UIControl& control, std::uint32_t events, void (*handler)(SignUpViewController&)) {
-    control.addTarget(&control, [weak, handler](platform::UIControl&) {
-      if (auto alive = weak.lock()) handler(*alive);
-    }, events);
+    control.addTarget(
+        &control,
+        [weak, handler](platform::UIControl&) {
+          if (auto alive = weak.lock()) handler(*alive);
+        },
+        events);
   };
   using C = SignUpViewController;
-  on(*firstNameTextField, platform::UIControlEventEditingDidBegin, [](C& c) { c.nameEditBegin(*c.firstNameTextField); });
-  on(*firstNameTextField, platform::UIControlEventEditingDidEnd, [](C& c) { c.nameEditEnd(*c.firstNameTextField, true); });
+  on(*firstNameTextField, platform::UIControlEventEditingDidBegin,
+     [](C& c) { c.nameEditBegin(*c.firstNameTextField); });
+  on(*firstNameTextField, platform::UIControlEventEditingDidEnd,
+     [](C& c) { c.nameEditEnd(*c.firstNameTextField, true); });
   on(*lastNameTextField, platform::UIControlEventEditingDidBegin, [](C& c) { c.nameEditBegin(*c.lastNameTextField); });
-  on(*lastNameTextField, platform::UIControlEventEditingDidEnd, [](C& c) { c.nameEditEnd(*c.lastNameTextField, false); });
+  on(*lastNameTextField, platform::UIControlEventEditingDidEnd,
+     [](C& c) { c.nameEditEnd(*c.lastNameTextField, false); });
   on(*emailTextField, platform::UIControlEventEditingDidBegin, [](C& c) { c.emailEditBegin(); });
   on(*emailTextField, platform::UIControlEventEditingDidEnd, [](C& c) { c.emailEditEnd(); });
   on(*passwordTextField, platform::UIControlEventEditingDidBegin, [](C& c) { c.passwordEditBegin(); });
@@ -111,7 +117,8 @@ void SignUpViewController::registerEditingHandlers() {
   on(*monthField, platform::UIControlEventEditingDidEnd, [](C& c) { c.datePartEnded(DatePart::month); });
   on(*dayField, platform::UIControlEventEditingDidEnd, [](C& c) { c.datePartEnded(DatePart::day); });
   on(*yearField, platform::UIControlEventEditingDidEnd, [](C& c) { c.datePartEnded(DatePart::year); });
-  on(*countryCodeField, platform::UIControlEventEditingChanged, [](C& c) { c.phonePartChanged(PhonePart::countryCode); });
+  on(*countryCodeField, platform::UIControlEventEditingChanged,
+     [](C& c) { c.phonePartChanged(PhonePart::countryCode); });
   on(*extNumbField, platform::UIControlEventEditingChanged, [](C& c) { c.phonePartChanged(PhonePart::ext); });
   on(*phnNumField, platform::UIControlEventEditingChanged, [](C& c) { c.phonePartChanged(PhonePart::number); });
   on(*countryCodeField, platform::UIControlEventEditingDidEnd, [](C& c) { c.phonePartEnded(PhonePart::countryCode); });
@@ -177,8 +184,8 @@ void SignUpViewController::emailEditEnd() {
 void SignUpViewController::passwordEditBegin() {
   datePickerView->setHidden(true);
   const bool show = rules.togglePasswordPopUp();
-  for (const auto& view : std::initializer_list<std::shared_ptr<platform::UIView>>{popUpView, popUpInnerView,
-                                                                                   crossBtnOutlt}) {
+  for (const auto& view :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{popUpView, popUpInnerView, crossBtnOutlt}) {
     view->setHidden(!show);
   }
   passwordTextField->setErrorMessage("");
@@ -193,16 +200,17 @@ void SignUpViewController::passwordEditEnd() {
 
 void SignUpViewController::popUpCloseBtnAction() {
   rules.closePasswordPopUp();
-  for (const auto& view : std::initializer_list<std::shared_ptr<platform::UIView>>{popUpView, popUpInnerView,
-                                                                                   crossBtnOutlt}) {
+  for (const auto& view :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{popUpView, popUpInnerView, crossBtnOutlt}) {
     view->setHidden(true);
   }
 }
 
 void SignUpViewController::passwordAlertAction() {
-  showAlert("Password must be a minimum of 8 characters and should contain at least 1 special character, 1 "
-            "lowercase letter and uppercase letter, and 1 number.",
-            "", "OK");
+  showAlert(
+      "Password must be a minimum of 8 characters and should contain at least 1 special character, 1 "
+      "lowercase letter and uppercase letter, and 1 number.",
+      "", "OK");
 }
 
 void SignUpViewController::showHideDropDown() { patientTypeDropDown->show(); }

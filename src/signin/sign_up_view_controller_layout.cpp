@@ -57,14 +57,14 @@ void SignUpViewController::loadView() {
 void SignUpViewController::buildForm(platform::UIView& content) {
   auto heading = makeLabel(CGRect{formLeft, 40, formWidth, 36}, "Create your account", "signUpHeading");
   heading->setTextColor(platform::UIColor::white());
-  firstNameTextField = makeSignInField(CGRect{formLeft, 92, formWidth, 56}, "firstNameTextField", "First Name",
-                                       "email-address");
-  lastNameTextField = makeSignInField(CGRect{formLeft, 160, formWidth, 56}, "lastNameTextField", "Last Name",
-                                      "email-address");
+  firstNameTextField =
+      makeSignInField(CGRect{formLeft, 92, formWidth, 56}, "firstNameTextField", "First Name", "email-address");
+  lastNameTextField =
+      makeSignInField(CGRect{formLeft, 160, formWidth, 56}, "lastNameTextField", "Last Name", "email-address");
   emailTextField = makeSignInField(CGRect{formLeft, 228, formWidth, 56}, "emailTextField", "Email", "email-address");
   emailTextField->setKeyboardType(platform::UIKeyboardType::emailAddress);
-  ageTextField = makeSignInField(CGRect{formLeft, 296, formWidth, 80}, "ageTextField", "Enter Date of Birth",
-                                 "email-address");
+  ageTextField =
+      makeSignInField(CGRect{formLeft, 296, formWidth, 80}, "ageTextField", "Enter Date of Birth", "email-address");
   phoneNumberTextField = makeSignInField(CGRect{formLeft, 388, formWidth, 80}, "phoneNumberTextField",
                                          "Enter Phone Number", "phone-singup-icon");
   passwordTextField = makeSignInField(CGRect{formLeft, 480, 296, 56}, "passwordTextField", "Password", "password");

@@ -23,18 +23,24 @@ void SignUpViewController::revealGroup(SkyFloatingLabelTextFieldWithIcon& placeh
 
 SkyFloatingLabelTextField& SignUpViewController::fieldOf(DatePart part) const {
   switch (part) {
-    case DatePart::month: return *monthField;
-    case DatePart::day: return *dayField;
-    case DatePart::year: return *yearField;
+    case DatePart::month:
+      return *monthField;
+    case DatePart::day:
+      return *dayField;
+    case DatePart::year:
+      return *yearField;
   }
   return *yearField;
 }
 
 SkyFloatingLabelTextField& SignUpViewController::fieldOf(PhonePart part) const {
   switch (part) {
-    case PhonePart::countryCode: return *countryCodeField;
-    case PhonePart::ext: return *extNumbField;
-    case PhonePart::number: return *phnNumField;
+    case PhonePart::countryCode:
+      return *countryCodeField;
+    case PhonePart::ext:
+      return *extNumbField;
+    case PhonePart::number:
+      return *phnNumField;
   }
   return *phnNumField;
 }
@@ -51,8 +57,11 @@ void SignUpViewController::datePartChanged(DatePart part) {
       if (part == DatePart::day) yearField->becomeFirstResponder();
       if (part == DatePart::year) emailTextField->becomeFirstResponder();
       break;
-    case PartChange::clearText: field.setText(""); break;
-    case PartChange::none: break;
+    case PartChange::clearText:
+      field.setText("");
+      break;
+    case PartChange::none:
+      break;
   }
 }
 
@@ -75,8 +84,11 @@ void SignUpViewController::phonePartChanged(PhonePart part) {
         if (part == PhonePart::ext) phnNumField->becomeFirstResponder();
         if (part == PhonePart::number) passwordTextField->becomeFirstResponder();
         break;
-      case PartChange::clearText: field.setText(""); break;
-      case PartChange::none: break;
+      case PartChange::clearText:
+        field.setText("");
+        break;
+      case PartChange::none:
+        break;
     }
   }
   view()->setNeedsLayout();

@@ -6,9 +6,9 @@
 #include "src/app/alerts.h"
 #include "src/app/encryption.h"
 #include "src/app/loading_indicator.h"
+#include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/signin/error_alert_title.h"
-#include "src/signin/screen_routing.h"
 #include "src/signin/sign_up_view_controller.h"
 
 namespace app {
@@ -21,24 +21,31 @@ void SignUpViewController::signUpBtnAction() {
 void SignUpViewController::showVerdict(const SignUpVerdict& verdict) {
   using Field = SignUpVerdict::Field;
   switch (verdict.kind) {
-    case SignUpVerdict::Kind::submit: return submit(texts());
+    case SignUpVerdict::Kind::submit:
+      return submit(texts());
     case SignUpVerdict::Kind::alert:
       if (verdict.dayInvalid) dayField->setErrorMessage("DD");
       return postAlert(verdict.text, "OK");
-    case SignUpVerdict::Kind::fieldError: break;
+    case SignUpVerdict::Kind::fieldError:
+      break;
   }
   switch (verdict.field) {
-    case Field::firstName: return firstNameTextField->setErrorMessage(verdict.text);
-    case Field::lastName: return lastNameTextField->setErrorMessage(verdict.text);
-    case Field::email: return emailTextField->setErrorMessage(verdict.text);
-    case Field::password: return passwordTextField->setErrorMessage(verdict.text);
+    case Field::firstName:
+      return firstNameTextField->setErrorMessage(verdict.text);
+    case Field::lastName:
+      return lastNameTextField->setErrorMessage(verdict.text);
+    case Field::email:
+      return emailTextField->setErrorMessage(verdict.text);
+    case Field::password:
+      return passwordTextField->setErrorMessage(verdict.text);
     case Field::dateOfBirth:
       ageTextField->setErrorMessage(verdict.text);
       return dobLbl->setHidden(true);
     case Field::phoneNumber:
       phoneNumberTextField->setErrorMessage(verdict.text);
       return phnNumbLbl->setHidden(true);
-    case Field::none: return;
+    case Field::none:
+      return;
   }
 }
 
@@ -66,7 +73,7 @@ void SignUpViewController::handleSignUpResult(const std::optional<std::string>& 
   keychain.remove(KeychainItem::isHomeScreenVisited);
   keychain.remove(KeychainItem::appPasscode);
   keychain.set(Encryption::shared().encrypt("NO"), KeychainItem::isHomeScreenVisited);
-  pushScene(*this, "ReceiveVerificationCodeViewController");
+  pushScene(*this, "Main", "ReceiveVerificationCodeViewController");
 }
 
 void SignUpViewController::showSignUpError(const std::optional<std::string>& errorText) {

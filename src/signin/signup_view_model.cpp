@@ -21,8 +21,7 @@ void SignupViewModel::signUp(const Parameters& body, Completion completion) {
 
 void SignupViewModel::handleSignUpResponse(const std::optional<SignupSuccessModel>& model,
                                            const std::optional<FailureModel>& failure,
-                                           const std::optional<std::string>& errorText,
-                                           const Completion& completion) {
+                                           const std::optional<std::string>& errorText, const Completion& completion) {
   if (failure) return completion(failure->error.message, std::nullopt);
   if (errorText) return completion(errorText, std::nullopt);
   const SignupData* data = model ? &model->data : nullptr;

@@ -91,7 +91,8 @@ TEST_F(LoginScreenTest, FailuresBecomeTheirAlertTitles) {
       {ScriptedReply(200, R"({"error":{"code":1,"message":"Account locked"}})"), requestTakingLongerTitle},
       {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a","lastName":"b","status":"NEW"}})"),
        requestTakingLongerTitle},
-      {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a","lastName":"b","status":"NEW",)").droppedAfter(20),
+      {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a","lastName":"b","status":"NEW",)")
+           .droppedAfter(20),
        "Please check network connection"},
   };
   fill("ana@example.org", "Secret#12");

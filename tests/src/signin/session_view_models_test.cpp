@@ -73,8 +73,8 @@ TEST_F(SessionViewModelsTest, SignInSendsTheCredentialsWithoutBearerAndStoresThe
   EXPECT_EQ(reported.error, std::nullopt);
   EXPECT_EQ(reported.name, "Ana Smith");
   const auto sent = backEnd.requests().at(0);
-  EXPECT_EQ(sent.json, (nlohmann::json{{"email", "ana@example.org"}, {"password", "Secret#12"},
-                                       {"deviceId", "push-token"}}));
+  EXPECT_EQ(sent.json,
+            (nlohmann::json{{"email", "ana@example.org"}, {"password", "Secret#12"}, {"deviceId", "push-token"}}));
   EXPECT_FALSE(sent.headers.value("Authorization").has_value());
 
   auto& defaults = UserDefaults::standard();

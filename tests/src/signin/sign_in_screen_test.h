@@ -84,8 +84,7 @@ class SignInScreenTest : public ShellTest {
 
   // Waits until the screen's loading indicator is gone: its reply has been handled.
   void awaitReply(platform::UIViewController& screen) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop(
-        [&] { return platform::ProgressHUD::allHUDs(*screen.view()).empty(); }))
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return platform::ProgressHUD::allHUDs(*screen.view()).empty(); }))
         << "the loading indicator stayed up";
     settle();
   }

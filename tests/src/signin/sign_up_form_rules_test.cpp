@@ -31,7 +31,7 @@ TEST(SignUpFormRules, PasswordNeedsEachKindAndAListedSymbol) {
     bool valid;
   };
   const Case cases[] = {
-      {"Secret#12", true}, {"Secret12d", false},  // a plain "d" is no symbol
+      {"Secret#12", true},  {"Secret12d", false},  // a plain "d" is no symbol
       {"secret#12", false}, {"SECRET#12", false}, {"Secret#ab", false}, {"Sec#1", false}, {"Secret 12#", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SignUpFormRules::isValidPassword(c.password), c.valid) << c.password;
@@ -51,13 +51,13 @@ TEST(SignUpFormRules, DatePartsCheckRealMonthsDaysAndPastYears) {
     const char* error;
   };
   const Case cases[] = {
-      {"02", "", "", DatePart::month, ""},      {"13", "", "", DatePart::month, "MM"},
-      {"1a", "", "", DatePart::month, "MM"},    {"2", "", "", DatePart::month, "MM"},
-      {"02", "29", "", DatePart::day, ""},      {"02", "30", "", DatePart::day, "DD"},
-      {"04", "31", "", DatePart::day, "DD"},    {"", "45", "", DatePart::day, "DD"},
+      {"02", "", "", DatePart::month, ""},       {"13", "", "", DatePart::month, "MM"},
+      {"1a", "", "", DatePart::month, "MM"},     {"2", "", "", DatePart::month, "MM"},
+      {"02", "29", "", DatePart::day, ""},       {"02", "30", "", DatePart::day, "DD"},
+      {"04", "31", "", DatePart::day, "DD"},     {"", "45", "", DatePart::day, "DD"},
       {"02", "29", "2023", DatePart::day, "DD"}, {"", "5", "", DatePart::day, "DD"},
-      {"", "", "2025", DatePart::year, ""},     {"", "", "2026", DatePart::year, "YYYY"},
-      {"", "", "2030", DatePart::year, "YYYY"}, {"", "", "19x0", DatePart::year, "YYYY"},
+      {"", "", "2025", DatePart::year, ""},      {"", "", "2026", DatePart::year, "YYYY"},
+      {"", "", "2030", DatePart::year, "YYYY"},  {"", "", "19x0", DatePart::year, "YYYY"},
   };
   for (const Case& c : cases) {
     SignUpFormRules rules;
@@ -98,25 +98,41 @@ TEST(SignUpFormRules, ChecksRunInOrderAndTheFirstFailureWins) {
   };
   const Case cases[] = {
       {"all well", [](SignUpTexts&, SignUpFormRules&) {}, {}},
-      {"no names", [](SignUpTexts& t, SignUpFormRules&) { t.firstName = t.email = ""; },
+      {"no names",
+       [](SignUpTexts& t, SignUpFormRules&) { t.firstName = t.email = ""; },
        {Kind::fieldError, Field::firstName, "Please enter first name"}},
-      {"no last name", [](SignUpTexts& t, SignUpFormRules&) { t.lastName = ""; },
+      {"no last name",
+       [](SignUpTexts& t, SignUpFormRules&) { t.lastName = ""; },
        {Kind::fieldError, Field::lastName, "Please enter last name"}},
-      {"no day", [](SignUpTexts& t, SignUpFormRules&) { t.day = ""; },
+      {"no day",
+       [](SignUpTexts& t, SignUpFormRules&) { t.day = ""; },
        {Kind::fieldError, Field::dateOfBirth, "Please enter date of birth"}},
-      {"no email", [](SignUpTexts& t, SignUpFormRules&) { t.email = ""; },
+      {"no email",
+       [](SignUpTexts& t, SignUpFormRules&) { t.email = ""; },
        {Kind::fieldError, Field::email, "Please enter email"}},
-      {"no phone part", [](SignUpTexts& t, SignUpFormRules&) { t.ext = ""; },
+      {"no phone part",
+       [](SignUpTexts& t, SignUpFormRules&) { t.ext = ""; },
        {Kind::fieldError, Field::phoneNumber, "Please enter phone number"}},
-      {"letters in phone", [](SignUpTexts& t, SignUpFormRules&) { t.ext = "abc"; },
+      {"letters in phone",
+       [](SignUpTexts& t, SignUpFormRules&) { t.ext = "abc"; },
        {Kind::fieldError, Field::phoneNumber, "Please enter a valid phone number"}},
-      {"no password", [](SignUpTexts& t, SignUpFormRules&) { t.password = ""; },
+      {"no password",
+       [](SignUpTexts& t, SignUpFormRules&) { t.password = ""; },
        {Kind::fieldError, Field::password, "Please enter password"}},
-      {"no condition", [](SignUpTexts&, SignUpFormRules& r) { r.patientTypeSelected = ""; r.isEmailValid = false; },
+      {"no condition",
+       [](SignUpTexts&, SignUpFormRules& r) {
+         r.patientTypeSelected = "";
+         r.isEmailValid = false;
+       },
        {Kind::alert, Field::none, "Please select the condition of patient."}},
-      {"terms unticked", [](SignUpTexts&, SignUpFormRules& r) { r.isTermsChecked = false; r.isYearValid = false; },
+      {"terms unticked",
+       [](SignUpTexts&, SignUpFormRules& r) {
+         r.isTermsChecked = false;
+         r.isYearValid = false;
+       },
        {Kind::alert, Field::none, "Please select the Terms of Use to proceed"}},
-      {"year not past", [](SignUpTexts&, SignUpFormRules& r) { r.isYearValid = false; },
+      {"year not past",
+       [](SignUpTexts&, SignUpFormRules& r) { r.isYearValid = false; },
        {Kind::alert, Field::none, "Please enter correct dob"}},
       // The day passed while the year was still unknown.
       {"29 February of a common year",
@@ -128,9 +144,11 @@ TEST(SignUpFormRules, ChecksRunInOrderAndTheFirstFailureWins) {
          r.endDatePart(DatePart::day, yearUnknown, thisYear);
        },
        {Kind::alert, Field::none, "Please enter correct dob", true}},
-      {"short day", [](SignUpTexts&, SignUpFormRules& r) { r.isDayValid = false; },
+      {"short day",
+       [](SignUpTexts&, SignUpFormRules& r) { r.isDayValid = false; },
        {Kind::alert, Field::none, "Please check the error above"}},
-      {"phone not entered", [](SignUpTexts&, SignUpFormRules& r) { r.isPhnValid = false; },
+      {"phone not entered",
+       [](SignUpTexts&, SignUpFormRules& r) { r.isPhnValid = false; },
        {Kind::alert, Field::none, "Please enter a valid phone number"}},
   };
   for (const Case& c : cases) {

@@ -77,7 +77,8 @@ TEST_F(ChannelScreenTest, FailuresShowTheFixedTitlesNeverTheBackEndsWords) {
     std::string title;
   };
   const Case cases[] = {
-      {ScriptedReply(500, R"({"error":{"code":5,"message":"Network gateway down"}})"), "Please check network connection"},
+      {ScriptedReply(500, R"({"error":{"code":5,"message":"Network gateway down"}})"),
+       "Please check network connection"},
       {ScriptedReply(200, R"({"error":{"code":5,"message":"User not found"}})"), requestTakingLongerTitle},
       {ScriptedReply(200, R"({"data":{"isSuccess":true}})"), requestTakingLongerTitle},
   };
@@ -120,8 +121,8 @@ class CodeEntryTest : public SignInScreenTest {
   void open() { screen = pushScene<EnterOtpScreenViewController>("EnterOtpScreenViewController"); }
   std::vector<std::string> codeTexts() const {
     std::vector<std::string> texts;
-    for (const auto& field : {screen->otpTextField1, screen->otpTextField2, screen->otpTextField3,
-                              screen->otpTextField4}) {
+    for (const auto& field :
+         {screen->otpTextField1, screen->otpTextField2, screen->otpTextField3, screen->otpTextField4}) {
       texts.push_back(field->text().value_or("(none)"));
     }
     return texts;
@@ -165,8 +166,8 @@ TEST_F(CodeEntryTest, NewParticipantIsSignedInAndSetsAPasscode) {
   EXPECT_EQ(SessionStore::accessToken(), "verified");
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() == 2; }));
   const auto requests = backEnd.requests();
-  EXPECT_EQ(requests[0].json, (nlohmann::json{{"code", "abcd"}, {"email", "ana@example.org"}, {"isNew", "true"},
-                                              {"studyId", "2"}}));
+  EXPECT_EQ(requests[0].json,
+            (nlohmann::json{{"code", "abcd"}, {"email", "ana@example.org"}, {"isNew", "true"}, {"studyId", "2"}}));
   EXPECT_EQ(requests[1].path, "/api/qir/patient/saveUserTasks");
   EXPECT_EQ(requests[1].headers.value("Authorization"), "Bearer verified");
   EXPECT_FALSE(loggedLineContaining("abcd"));
@@ -242,8 +243,7 @@ TEST_F(CodeEntryTest, ResendTellsWhatTheBackEndAnswered) {
     std::string button;
   };
   const Case cases[] = {
-      {R"({"data":{"isSuccess":true,"responseMessage":"A new code is on its way"}})", "A new code is on its way",
-       "Ok"},
+      {R"({"data":{"isSuccess":true,"responseMessage":"A new code is on its way"}})", "A new code is on its way", "Ok"},
       {R"({"data":{"isSuccess":true}})", "Code Sent.", "Ok"},
       {R"({"data":{"isSuccess":false,"responseMessage":"Too many codes today"}})", "Too many codes today", "Retry"},
       {R"({"error":{"code":1,"message":"Session expired"}})", "Session expired", "Retry"},

@@ -1,4 +1,4 @@
-#include "src/signin/screen_routing.h"
+#include "src/app/screen_routing.h"
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
@@ -8,14 +8,14 @@
 
 namespace app {
 
-void pushScene(platform::UIViewController& screen, const std::string& identifier,
+void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
                const std::function<void(platform::UIViewController&)>& prepare) {
   auto navigation = screen.navigationController();
   if (!navigation) return;
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto next = storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
+  auto scenes = platform::UIStoryboard::named(storyboard);
+  auto next = scenes ? scenes->instantiateViewController(identifier) : nullptr;
   if (!next) {
-    platform::Log::warning("No scene " + identifier + " in storyboard Main");
+    platform::Log::warning("No scene " + identifier + " in storyboard " + storyboard);
     return;
   }
   if (prepare) prepare(*next);

@@ -8,16 +8,16 @@
 
 namespace app {
 
-// Instantiates the scene of storyboard "Main", lets `prepare` set it up, and pushes it, animated,
-// on the screen's navigation controller. Nothing happens without a navigation controller or
-// without such a scene.
-void pushScene(platform::UIViewController& screen, const std::string& identifier,
+// Instantiates the scene of the storyboard, lets `prepare` set it up, and pushes it, animated, on
+// the screen's navigation controller. Nothing happens without a navigation controller or without
+// such a scene.
+void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
                const std::function<void(platform::UIViewController&)>& prepare = {});
 
 template <class Screen>
-void pushScene(platform::UIViewController& screen, const std::string& identifier,
+void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
                const std::function<void(Screen&)>& prepare) {
-  pushScene(screen, identifier, [&prepare](platform::UIViewController& next) {
+  pushScene(screen, storyboard, identifier, [&prepare](platform::UIViewController& next) {
     if (auto* typed = dynamic_cast<Screen*>(&next)) prepare(*typed);
   });
 }
