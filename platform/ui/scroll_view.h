@@ -43,6 +43,10 @@ class UIScrollView : public UIView {
   // Brings a rectangle of the content into view, moving as little as needed.
   void scrollRectToVisible(const CGRect& rect, bool animated);
 
+  // Scroll indicators are not drawn here; each flash is counted, so a screen's hint can be seen.
+  void flashScrollIndicators() { ++indicatorFlashCount_; }
+  int indicatorFlashCount() const { return indicatorFlashCount_; }
+
   // A participant's drag to `offset`: begin dragging, scroll, end dragging.
   void simulateScroll(CGPoint offset);
 
@@ -52,6 +56,7 @@ class UIScrollView : public UIView {
 
  private:
   CGSize contentSize_;
+  int indicatorFlashCount_ = 0;
   std::weak_ptr<UIScrollViewDelegate> scrollDelegate_;
 };
 

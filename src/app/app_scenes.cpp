@@ -5,6 +5,7 @@
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
 #include "src/components/component_scenes.h"
+#include "src/signin/signin_scenes.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void registerAppScenes() {
   UIStoryboard::registerScene("Main", "SetPasscodeViewController",
                               [] { return std::make_shared<SetPasscodeViewController>(); });
   registerComponentScenes();
+  registerSignInScenes();
 }
 
 }  // namespace app

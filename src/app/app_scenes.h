@@ -3,7 +3,7 @@
 namespace app {
 
 // Registers the shell's scenes in the storyboard "Main" (tab bar, side menu, passcode screen)
-// and the component kit's scenes.
+// and the scenes of the component kit and of sign-in.
 void registerAppScenes();
 
 }  // namespace app

@@ -18,8 +18,8 @@ struct OTPDataClass {
   std::optional<std::string> lastName;
   std::optional<std::vector<Authority>> authority;
 };
-VELM_CODABLE(OTPDataClass, (authToken, "authToken"), (message, "message"), (email, "email"),
-             (firstName, "firstName"), (lastName, "lastName"), (authority, "authority"));
+VELM_CODABLE(OTPDataClass, (authToken, "authToken"), (message, "message"), (email, "email"), (firstName, "firstName"),
+             (lastName, "lastName"), (authority, "authority"));
 
 // The reply of VerifyOTP.
 struct OTPSuccessModel {

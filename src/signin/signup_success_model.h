@@ -30,8 +30,7 @@ struct SignupData {
 VELM_CODABLE(SignupData, (authToken, "authToken"), (message, "message"), (email, "email"), (firstName, "firstName"),
              (lastName, "lastName"), (phoneNumber, "phoneNumber"), (healthConditions, "healthConditions"),
              (authority, "authority"), (dateOfBirth, "dateOfBirth"), (userId, "userId"), (studyId, "studyId"),
-             (pushEnabled, "pushEnabled"), (studyInviteEnabled, "studyInviteEnabled"),
-             (emailEnabled, "emailEnabled"));
+             (pushEnabled, "pushEnabled"), (studyInviteEnabled, "studyInviteEnabled"), (emailEnabled, "emailEnabled"));
 
 // The reply of UserRegister.
 struct SignupSuccessModel {

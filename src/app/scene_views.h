@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/geometry.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/label.h"
+
+namespace app {
+
+// The plain views a scene builder places, each findable by its identifier.
+
+// A custom button with a white title.
+std::shared_ptr<platform::UIButton> makeButton(platform::CGRect frame, const std::string& title,
+                                               const std::string& identifier);
+// A label that wraps its text over as many lines as its frame holds.
+std::shared_ptr<platform::UILabel> makeLabel(platform::CGRect frame, const std::string& text,
+                                             const std::string& identifier);
+
+}  // namespace app

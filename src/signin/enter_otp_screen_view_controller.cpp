@@ -1,0 +1,183 @@
+#include "src/signin/enter_otp_screen_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/set_passcode_view_controller.h"
+#include "src/app/styling.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+using platform::UITextField;
+
+namespace {
+
+std::shared_ptr<UITextField> makeCodeField(CGRect frame, const std::string& identifier) {
+  auto field = std::make_shared<UITextField>(frame);
+  field->setText("");
+  field->textAlignment = platform::NSTextAlignment::center;
+  field->textColor = UIColor::white();
+  field->setKeyboardType(platform::UIKeyboardType::numberPad);
+  field->setAccessibilityIdentifier(identifier);
+  return field;
+}
+
+// The stored e-mail, only when it is stored as a text.
+std::optional<std::string> storedEmail() {
+  const auto value = platform::UserDefaults::standard().object(SessionKey::emailID);
+  const std::string* text = value ? value->as<std::string>() : nullptr;
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+}  // namespace
+
+void EnterOtpScreenViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  informationLabel = makeLabel(CGRect{24, 150, 342, 66}, "Enter the four-digit code we sent you.", "informationLabel");
+  otpTextField1 = makeCodeField(CGRect{60, 250, 56, 56}, "otpTextField1");
+  otpTextField2 = makeCodeField(CGRect{132, 250, 56, 56}, "otpTextField2");
+  otpTextField3 = makeCodeField(CGRect{204, 250, 56, 56}, "otpTextField3");
+  otpTextField4 = makeCodeField(CGRect{276, 250, 56, 56}, "otpTextField4");
+  submitButton = makeButton(CGRect{24, 350, 342, 52}, "Submit", "submitButton");
+  resendCodeBtn = makeButton(CGRect{24, 420, 342, 40}, "Resend Code", "resendCodeBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           informationLabel, otpTextField1, otpTextField2, otpTextField3, otpTextField4, submitButton, resendCodeBtn}) {
+    root->addSubview(child);
+  }
+}
+
+std::array<std::shared_ptr<UITextField>, 4> EnterOtpScreenViewController::codeFields() const {
+  return {otpTextField1, otpTextField2, otpTextField3, otpTextField4};
+}
+
+void EnterOtpScreenViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  isNew = platform::UserDefaults::standard().boolForKey(SessionKey::isNewUser);
+  view()->setBackgroundColor(appDarkBlue());
+  for (const auto& field : codeFields()) {
+    setWhiteBorder(*field, 5);
+    field->setFont(screenFont("Roboto-Regular", 20));
+  }
+  otpTextField1->becomeFirstResponder();
+  styleButton(*submitButton, 26, UIColor::white(), appDarkBlue());
+  submitButton->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  informationLabel->setFont(screenFont("Roboto-Regular", 18));
+  informationLabel->setTextColor(UIColor::white());
+  resendCodeBtn->layer()->masksToBounds = true;
+  resendCodeBtn->setBackgroundColor(UIColor::clear());
+  resendCodeBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 16));
+
+  auto self = sharedAs<EnterOtpScreenViewController>();
+  std::weak_ptr<EnterOtpScreenViewController> weak = self;
+  for (const auto& field : codeFields()) {
+    field->delegate = self;
+    field->addTarget(
+        field.get(),
+        [weak](platform::UIControl& sender) {
+          if (auto alive = weak.lock()) alive->textFieldDidChange(static_cast<UITextField&>(sender));
+        },
+        platform::UIControlEventEditingChanged);
+  }
+  submitButton->addTarget(self, &EnterOtpScreenViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
+  resendCodeBtn->addTarget(self, &EnterOtpScreenViewController::resendCodeBtnAction,
+                           platform::UIControlEventTouchUpInside);
+}
+
+void EnterOtpScreenViewController::textFieldDidBeginEditing(UITextField& field) { field.setText(""); }
+
+void EnterOtpScreenViewController::textFieldDidChange(UITextField& field) {
+  if (field.text().value_or("").empty()) return;
+  const auto fields = codeFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].get() != &field) continue;
+    if (i + 1 < fields.size()) {
+      fields[i + 1]->becomeFirstResponder();
+    } else {
+      field.resignFirstResponder();
+    }
+    return;
+  }
+}
+
+void EnterOtpScreenViewController::submitBtnAction() {
+  std::string code;
+  for (const auto& field : codeFields()) {
+    const std::string text = field->text().value_or("");
+    if (text.empty()) return showAlert("Please fill a valid 4 digit OTP!", "", "OK");
+    code += text;
+  }
+  const auto email = storedEmail();
+  if (!email) {
+    if (auto navigation = navigationController()) navigation->popToRootViewController(true);
+    return postAlert("Please try login again!", "Retry");
+  }
+  const bool wasNew = isNew.value_or(false);
+  const TextParameters body = {
+      {"code", code}, {"email", *email}, {"isNew", wasNew ? "true" : "false"}, {"studyId", "2"}};
+  if (!platform::Reachability::shared().isReachable()) {
+    platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
+    return postAlert("Please Connect to Internet!", "Retry");
+  }
+  showLoader(view());
+  std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
+  enterOTPViewModel.verifyOTP(body, [weak, wasNew](auto errorText, auto) {
+    if (auto self = weak.lock()) self->handleVerification(errorText, wasNew);
+  });
+}
+
+void EnterOtpScreenViewController::handleVerification(const std::optional<std::string>& errorText, bool wasNew) {
+  hideLoader(view());
+  auto& defaults = platform::UserDefaults::standard();
+  if (errorText) {
+    defaults.set(false, SessionKey::loggedIn);
+    postAlert(*errorText, "Retry");
+    for (const auto& field : codeFields()) field->setText("");
+    return;
+  }
+  defaults.set(true, SessionKey::loggedIn);
+  if (wasNew) {
+    // Nobody waits for the tasks: the passcode screen comes up at once.
+    enterOTPViewModel.saveUserTasks([](auto taskError, auto reply) {
+      if (!taskError && reply && reply->isSuccess == true) {
+        platform::Log::info("Success: tasks created");
+      }
+    });
+    pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
+                                         [](SetPasscodeViewController& passcode) { passcode.isFromNewUser = true; });
+    return;
+  }
+  if (defaults.stringForKey(SessionKey::userApprovalStatus)) pushScene(*this, "Main", "TabBarController");
+}
+
+void EnterOtpScreenViewController::resendCodeBtnAction() {
+  if (!storedEmail()) return showAlert("Delete the App and try again", "", "OK");
+  if (!platform::Reachability::shared().isReachable()) return postAlert("Please Connect to Internet!", "Retry");
+  showLoader(view());
+  std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
+  enterOTPViewModel.resendOTP([weak](auto errorText, auto reply) {
+    if (auto self = weak.lock()) self->handleResend(errorText, reply);
+  });
+}
+
+void EnterOtpScreenViewController::handleResend(const std::optional<std::string>& errorText,
+                                                const std::optional<DataClassOTP>& reply) {
+  hideLoader(view());
+  if (errorText) return postAlert(*errorText, "Retry");
+  if (!reply || !reply->isSuccess) return;
+  if (*reply->isSuccess) return showAlert(reply->responseMessage.value_or("Code Sent."), "", "Ok");
+  // A refused resend says why, so the participant is not left waiting for a code.
+  showAlert(reply->responseMessage.value_or("The code could not be sent. Please try again."), "", "Retry");
+}
+
+}  // namespace app

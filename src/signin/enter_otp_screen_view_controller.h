@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/view_controller.h"
+#include "src/signin/enter_otp_view_model.h"
+
+namespace app {
+
+// Four one-character code fields; verifies the code, routes the participant on, and resends.
+class EnterOtpScreenViewController : public platform::UIViewController, public platform::UITextFieldDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void textFieldDidBeginEditing(platform::UITextField& field) override;
+  void textFieldDidChange(platform::UITextField& field);
+  void submitBtnAction();
+  void resendCodeBtnAction();
+
+  std::shared_ptr<platform::UIButton> resendCodeBtn;
+  std::shared_ptr<platform::UITextField> otpTextField1;
+  std::shared_ptr<platform::UITextField> otpTextField2;
+  std::shared_ptr<platform::UITextField> otpTextField3;
+  std::shared_ptr<platform::UITextField> otpTextField4;
+  std::shared_ptr<platform::UIButton> submitButton;
+  std::shared_ptr<platform::UILabel> informationLabel;
+  EnterOTPViewModel enterOTPViewModel;
+  std::optional<bool> isNew;
+
+ private:
+  std::array<std::shared_ptr<platform::UITextField>, 4> codeFields() const;
+  void handleVerification(const std::optional<std::string>& errorText, bool wasNew);
+  void handleResend(const std::optional<std::string>& errorText, const std::optional<DataClassOTP>& reply);
+};
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "src/signin/forgot_password_view_controller.h"
+
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/signin/sign_in_fields.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void ForgotPasswordViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  forgotPassLbl = makeLabel(CGRect{24, 130, 342, 56}, "Enter your e-mail address to receive a password reset link.",
+                            "forgotPassLbl");
+  emailAddressTextField =
+      makeSignInField(CGRect{24, 210, 342, 56}, "emailAddressTextField", "Email Address", "email-address");
+  emailAddressTextField->setKeyboardType(platform::UIKeyboardType::emailAddress);
+  submitBtn = makeButton(CGRect{24, 300, 342, 52}, "Submit", "submitBtn");
+  logInButton = makeButton(CGRect{24, 372, 342, 44}, "Back to Sign In", "logInButton");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           forgotPassLbl, emailAddressTextField, submitBtn, logInButton}) {
+    root->addSubview(child);
+  }
+}
+
+void ForgotPasswordViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  view()->setBackgroundColor(appDarkBlue());
+  forgotPassLbl->setFont(screenFont("Roboto-Regular", 20));
+  forgotPassLbl->setTextColor(UIColor::white());
+  styleButton(*submitBtn, 26, UIColor::white(), appNavy());
+  submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  logInButton->setBackgroundColor(UIColor::clear());
+  logInButton->layer()->masksToBounds = true;
+  logInButton->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+
+  auto self = sharedAs<ForgotPasswordViewController>();
+  submitBtn->addTarget(self, &ForgotPasswordViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
+  logInButton->addTarget(self, &ForgotPasswordViewController::loginBtnAction, platform::UIControlEventTouchUpInside);
+  emailAddressTextField->addTarget(self, &ForgotPasswordViewController::emailFieldDidEnd,
+                                   platform::UIControlEventEditingDidEnd);
+  emailAddressTextField->addTarget(self, &ForgotPasswordViewController::emailEditBegin,
+                                   platform::UIControlEventEditingDidBegin);
+  std::weak_ptr<ForgotPasswordViewController> weak = self;
+  forgotPassViewModel.reloadScreen = [weak](std::optional<std::string> text, std::optional<bool> isSuccess) {
+    if (auto alive = weak.lock()) alive->handleReply(text, isSuccess);
+  };
+}
+
+void ForgotPasswordViewController::emailEditBegin() { emailAddressTextField->setErrorMessage(""); }
+
+void ForgotPasswordViewController::emailFieldDidEnd() {
+  checkEmailField(*emailAddressTextField, "INVALID EMAIL", isEmailValid);
+}
+
+void ForgotPasswordViewController::submitBtnAction() {
+  // The address is checked as it stands now, not as it stood when its editing last ended.
+  view()->endEditing(true);
+  const auto text = emailAddressTextField->text();
+  if (!text) return;
+  if (text->empty()) return emailAddressTextField->setErrorMessage("Please enter email");
+  if (!isEmailValid) return showAlert("Please check the error above", "", "OK");
+  if (!platform::Reachability::shared().isReachable()) return showAlert("Please Connect to Internet!", "", "Retry");
+  showLoader(view());
+  forgotPassViewModel.forgotPassword(*text);
+}
+
+void ForgotPasswordViewController::handleReply(const std::optional<std::string>& text,
+                                               const std::optional<bool>& isSuccess) {
+  hideLoader(view());
+  if (text) return showAlert(*text, "", "Retry");
+  if (isSuccess != true) return;
+  showAlert("The password reset link has been sent to your email.", "", "Ok");
+  if (auto navigation = navigationController()) navigation->popToRootViewController(true);
+}
+
+void ForgotPasswordViewController::loginBtnAction() { pushScene(*this, "Main", "LoginViewController"); }
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/bundle.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/view_controller.h"
+#include "src/components/sky_floating_label_text_field_with_icon.h"
+#include "src/signin/login_view_model.h"
+
+namespace app {
+
+// The e-mail and password sign-in, and the way to password reset and registration.
+class LoginViewController : public platform::UIViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void loginBtnAction();
+  void forgotPassBtnAction();
+  void signUpBtnAction();
+  void emailEditBegin();
+  void emailFieldDidEnd();
+  void passwordEditBegin();
+  void passFieldDidEnd();
+
+  std::shared_ptr<platform::UIButton> forgotPassBtn;
+  std::shared_ptr<SkyFloatingLabelTextFieldWithIcon> emailAddressTextField;
+  std::shared_ptr<platform::UIButton> logInButton;
+  std::shared_ptr<platform::UIButton> signUpButton;
+  std::shared_ptr<SkyFloatingLabelTextFieldWithIcon> passwordTextField;
+  std::shared_ptr<platform::UIImageView> termImgCheck;
+  std::shared_ptr<platform::UIButton> termsBtn;
+  std::shared_ptr<platform::UILabel> appVersionLbl;
+  LoginViewModel loginViewModel;
+  bool isEmailValid = false;
+  bool isPassValid = false;
+
+ private:
+  void style();
+  void handleLoginResult(const std::optional<std::string>& errorText);
+};
+
+// "Version: 1.2 Build: 34" from the bundle's Info values, "1.0" and "1" where one is missing or
+// not a text.
+std::string appVersionText(const platform::Bundle& bundle = platform::Bundle::main());
+
+}  // namespace app

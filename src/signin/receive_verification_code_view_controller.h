@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/timer.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "platform/ui/view_controller.h"
+#include "src/signin/receive_verification_code_view_model.h"
+
+namespace app {
+
+// Where the one-time code goes: by e-mail to the stored address or by text to the stored number.
+class ReceiveVerificationCodeViewController : public platform::UIViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  void showScrollIndicatorsInContacts();
+
+  std::shared_ptr<platform::UILabel> infoLbl;
+  std::shared_ptr<platform::UITableView> tableView;
+  std::shared_ptr<ReceiveVerificationCodeViewModel> viewModel = std::make_shared<ReceiveVerificationCodeViewModel>();
+  std::shared_ptr<platform::Timer> timerForShowScrollIndicator;
+
+ private:
+  void sendCode(const std::optional<std::string>& channel);
+  void handleSendResult(const std::optional<std::string>& errorText, const std::optional<SentOTPDataModel>& reply);
+};
+
+}  // namespace app

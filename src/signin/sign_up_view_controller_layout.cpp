@@ -1,0 +1,154 @@
+// Builds the registration form's views: the scrolling column of fields, the date-of-birth and
+// phone part groups, the choices and the password-rule pop-up.
+#include "platform/graphics/image.h"
+#include "src/app/scene_views.h"
+#include "src/signin/sign_in_fields.h"
+#include "src/signin/sign_up_view_controller.h"
+
+namespace app {
+
+using platform::CGRect;
+
+namespace {
+
+constexpr platform::CGFloat formWidth = 342;
+constexpr platform::CGFloat formLeft = 24;
+
+std::shared_ptr<platform::UIStackView> makePartStack(CGRect frame, const std::string& identifier) {
+  auto stack = std::make_shared<platform::UIStackView>(frame);
+  stack->setAxis(platform::UIStackView::Axis::horizontal);
+  stack->setDistribution(platform::UIStackView::Distribution::fillEqually);
+  stack->setSpacing(12);
+  stack->setAccessibilityIdentifier(identifier);
+  return stack;
+}
+
+std::shared_ptr<platform::UIImageView> makeImageView(CGRect frame, const std::string& identifier) {
+  auto image = std::make_shared<platform::UIImageView>(frame);
+  image->setAccessibilityIdentifier(identifier);
+  return image;
+}
+
+}  // namespace
+
+void SignUpViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  scrollView = std::make_shared<platform::UIScrollView>(CGRect{0, 0, 390, 844});
+  scrollView->setAccessibilityIdentifier("scrollView");
+  scrollView->setContentSize({390, 1000});
+  root->addSubview(scrollView);
+  buildForm(*scrollView);
+  buildPartGroups(*scrollView);
+  buildChoices(*scrollView);
+
+  datePickerView = std::make_shared<platform::UIView>(CGRect{0, 560, 390, 284});
+  ageDatePicker = std::make_shared<platform::UIDatePicker>(CGRect{0, 0, 390, 284});
+  datePickerView->addSubview(ageDatePicker);
+  root->addSubview(datePickerView);
+
+  scrollHidingView = std::make_shared<platform::UIView>(CGRect{380, 120, 6, 600});
+  scrollSlider = std::make_shared<platform::UISlider>();
+  scrollHidingView->addSubview(scrollSlider);
+  root->addSubview(scrollHidingView);
+  buildPasswordPopUp(*root);
+}
+
+void SignUpViewController::buildForm(platform::UIView& content) {
+  auto heading = makeLabel(CGRect{formLeft, 40, formWidth, 36}, "Create your account", "signUpHeading");
+  heading->setTextColor(platform::UIColor::white());
+  firstNameTextField =
+      makeSignInField(CGRect{formLeft, 92, formWidth, 56}, "firstNameTextField", "First Name", "email-address");
+  lastNameTextField =
+      makeSignInField(CGRect{formLeft, 160, formWidth, 56}, "lastNameTextField", "Last Name", "email-address");
+  emailTextField = makeSignInField(CGRect{formLeft, 228, formWidth, 56}, "emailTextField", "Email", "email-address");
+  emailTextField->setKeyboardType(platform::UIKeyboardType::emailAddress);
+  ageTextField =
+      makeSignInField(CGRect{formLeft, 296, formWidth, 80}, "ageTextField", "Enter Date of Birth", "email-address");
+  phoneNumberTextField = makeSignInField(CGRect{formLeft, 388, formWidth, 80}, "phoneNumberTextField",
+                                         "Enter Phone Number", "phone-singup-icon");
+  passwordTextField = makeSignInField(CGRect{formLeft, 480, 296, 56}, "passwordTextField", "Password", "password");
+  passwordTextField->setSecureTextEntry(true);
+  passwordInfoBtn = makeButton(CGRect{330, 492, 36, 32}, "?", "passwordInfoBtn");
+  // The placeholder fields of the two part groups are tapped through a button laid over them.
+  ageBtn = makeButton(ageTextField->frame(), "", "ageBtn");
+  phnFieldBtn = makeButton(phoneNumberTextField->frame(), "", "phnFieldBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           heading, firstNameTextField, lastNameTextField, emailTextField, ageTextField, phoneNumberTextField,
+           passwordTextField, passwordInfoBtn, ageBtn, phnFieldBtn}) {
+    content.addSubview(child);
+  }
+}
+
+void SignUpViewController::buildPartGroups(platform::UIView& content) {
+  dobLbl = makeLabel(CGRect{70, 298, 280, 18}, "Date of birth", "dobLbl");
+  dobStackView = makePartStack(CGRect{70, 316, 284, 54}, "dobStackView");
+  monthField = makePartField(CGRect::zero(), "monthField", "MM");
+  dayField = makePartField(CGRect::zero(), "dayField", "DD");
+  yearField = makePartField(CGRect::zero(), "yearField", "YYYY");
+  for (const auto& field : {monthField, dayField, yearField}) dobStackView->addArrangedSubview(field);
+
+  phnNumbLbl = makeLabel(CGRect{70, 390, 280, 18}, "Phone number (+1)", "phnNumbLbl");
+  phnStackView = makePartStack(CGRect{70, 408, 284, 54}, "phnStackView");
+  countryCodeField = makePartField(CGRect::zero(), "countryCodeField", "XXX");
+  extNumbField = makePartField(CGRect::zero(), "extNumbField", "XXX");
+  phnNumField = makePartField(CGRect::zero(), "phnNumField", "XXXX");
+  for (const auto& field : {countryCodeField, extNumbField, phnNumField}) phnStackView->addArrangedSubview(field);
+
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{dobLbl, dobStackView, phnNumbLbl, phnStackView}) {
+    content.addSubview(child);
+  }
+}
+
+void SignUpViewController::buildChoices(platform::UIView& content) {
+  dropDownView = std::make_shared<platform::UIView>(CGRect{formLeft, 548, formWidth, 52});
+  dropDownView->setAccessibilityIdentifier("dropDownView");
+  typeOfPatientBtn = makeButton(CGRect{0, 0, formWidth, 52}, "  Select your condition", "typeOfPatientBtn");
+  dropDownView->addSubview(typeOfPatientBtn);
+
+  isHealthyOuterView = std::make_shared<platform::UIView>(CGRect{formLeft, 612, formWidth, 84});
+  isHealthyOuterView->setAccessibilityIdentifier("isHealthyOuterView");
+  isHealthyLbl = makeLabel(CGRect{12, 8, 318, 24}, "Are you a healthy volunteer?", "isHealthyLbl");
+  healthYesImg = makeImageView(CGRect{12, 48, 24, 24}, "healthYesImg");
+  isHealthyYesBtn = makeButton(CGRect{40, 44, 70, 32}, "Yes", "isHealthyYesBtn");
+  healthNoImg = makeImageView(CGRect{130, 48, 24, 24}, "healthNoImg");
+  isHealthyNoBtn = makeButton(CGRect{158, 44, 70, 32}, "No", "isHealthyNoBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           isHealthyLbl, healthYesImg, isHealthyYesBtn, healthNoImg, isHealthyNoBtn}) {
+    isHealthyOuterView->addSubview(child);
+  }
+
+  termsOuterView = std::make_shared<platform::UIView>(CGRect{formLeft, 708, formWidth, 40});
+  termImgCheck = makeImageView(CGRect{0, 8, 24, 24}, "termImgCheck");
+  termsBtn = makeButton(CGRect{32, 4, 310, 32}, "I accept the Terms of Use", "termsBtn");
+  termsOuterView->addSubview(termImgCheck);
+  termsOuterView->addSubview(termsBtn);
+  termsUrlBtn = makeButton(CGRect{formLeft, 752, formWidth, 28}, "Read the Terms of Use", "termsUrlBtn");
+
+  signUpButton = makeButton(CGRect{formLeft, 800, formWidth, 52}, "Sign Up", "signUpButton");
+  logInButton = makeButton(CGRect{formLeft, 868, formWidth, 44}, "Already registered? Sign In", "logInButton");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           dropDownView, isHealthyOuterView, termsOuterView, termsUrlBtn, signUpButton, logInButton}) {
+    content.addSubview(child);
+  }
+}
+
+void SignUpViewController::buildPasswordPopUp(platform::UIView& root) {
+  popUpView = std::make_shared<platform::UIView>(root.bounds());
+  popUpView->setAccessibilityIdentifier("popUpView");
+  popUpView->setBackgroundColor(platform::UIColor(0, 0, 0, 0.5));
+  popUpInnerView = std::make_shared<platform::UIView>(CGRect{40, 300, 310, 170});
+  popUpInnerView->setBackgroundColor(platform::UIColor::white());
+  passwordInfoLbl = makeLabel(CGRect{16, 40, 278, 120},
+                              "At least 8 characters with an upper-case and a lower-case letter, a number and one "
+                              "of $ @ ! % * ? & #.",
+                              "passwordInfoLbl");
+  crossBtnOutlt = makeButton(CGRect{270, 6, 32, 32}, "X", "crossBtnOutlt");
+  popUpInnerView->addSubview(passwordInfoLbl);
+  popUpInnerView->addSubview(crossBtnOutlt);
+  root.addSubview(popUpView);
+  root.addSubview(popUpInnerView);
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+// The registration form's sign-up action: the checks, the request and its outcome.
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/reachability.h"
+#include "platform/security/keychain.h"
+#include "src/app/alerts.h"
+#include "src/app/encryption.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/signin/error_alert_title.h"
+#include "src/signin/sign_up_view_controller.h"
+
+namespace app {
+
+void SignUpViewController::signUpBtnAction() {
+  view()->endEditing(true);
+  showVerdict(rules.check(texts()));
+}
+
+void SignUpViewController::showVerdict(const SignUpVerdict& verdict) {
+  using Field = SignUpVerdict::Field;
+  switch (verdict.kind) {
+    case SignUpVerdict::Kind::submit:
+      return submit(texts());
+    case SignUpVerdict::Kind::alert:
+      if (verdict.dayInvalid) dayField->setErrorMessage("DD");
+      return postAlert(verdict.text, "OK");
+    case SignUpVerdict::Kind::fieldError:
+      break;
+  }
+  switch (verdict.field) {
+    case Field::firstName:
+      return firstNameTextField->setErrorMessage(verdict.text);
+    case Field::lastName:
+      return lastNameTextField->setErrorMessage(verdict.text);
+    case Field::email:
+      return emailTextField->setErrorMessage(verdict.text);
+    case Field::password:
+      return passwordTextField->setErrorMessage(verdict.text);
+    case Field::dateOfBirth:
+      ageTextField->setErrorMessage(verdict.text);
+      return dobLbl->setHidden(true);
+    case Field::phoneNumber:
+      phoneNumberTextField->setErrorMessage(verdict.text);
+      return phnNumbLbl->setHidden(true);
+    case Field::none:
+      return;
+  }
+}
+
+void SignUpViewController::submit(const SignUpTexts& texts) {
+  const std::string deviceId = platform::UserDefaults::standard().stringForKey(SessionKey::fcmToken).value_or("");
+  const Parameters body = SignUpFormRules::requestBody(texts, rules.patientTypeSelected, deviceId);
+  if (!platform::Reachability::shared().isReachable()) return postAlert("Please Connect to Internet!", "Retry");
+  showLoader(view());
+  std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
+  signupViewModel->signUp(body, [weak](std::optional<std::string> errorText, std::optional<SignupSuccessModel>) {
+    if (auto self = weak.lock()) self->handleSignUpResult(errorText);
+  });
+}
+
+void SignUpViewController::handleSignUpResult(const std::optional<std::string>& errorText) {
+  hideLoader(view());
+  if (errorText) {
+    std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
+    platform::RunLoop::main().post([weak, errorText] {
+      if (auto self = weak.lock()) self->showSignUpError(errorText);
+    });
+    return;
+  }
+  auto& keychain = platform::Keychain::standard();
+  keychain.remove(KeychainItem::isHomeScreenVisited);
+  keychain.remove(KeychainItem::appPasscode);
+  keychain.set(Encryption::shared().encrypt("NO"), KeychainItem::isHomeScreenVisited);
+  pushScene(*this, "Main", "ReceiveVerificationCodeViewController");
+}
+
+void SignUpViewController::showSignUpError(const std::optional<std::string>& errorText) {
+  hideLoader(view());
+  showAlert(alertTitleForError(errorText, ErrorTitleList::signUp), "", "Retry");
+}
+
+}  // namespace app

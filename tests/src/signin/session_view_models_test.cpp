@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/user_defaults.h"
+#include "src/app/session_store.h"
+#include "src/network/reply_texts.h"
+#include "src/signin/enter_otp_view_model.h"
+#include "src/signin/error_alert_title.h"
+#include "src/signin/login_view_model.h"
+#include "src/signin/signup_view_model.h"
+#include "tests/support/app_back_end.h"
+#include "tests/support/app_test.h"
+#include "tests/support/main_loop_wait.h"
+
+namespace app {
+namespace {
+
+using platform::UserDefaults;
+using testing_support::ScriptedReply;
+
+struct Reported {
+  bool called = false;
+  std::optional<std::string> error;
+  std::optional<std::string> name;
+};
+
+class SessionViewModelsTest : public testing_support::AppTest {
+ protected:
+  Reported signIn(const std::string& replyBody) {
+    backEnd.reply("POST", "qir/authenticate", ScriptedReply(200, replyBody));
+    auto reported = std::make_shared<Reported>();
+    LoginViewModel().login("ana@example.org", "Secret#12", [reported](auto error, auto name) {
+      *reported = {true, error, name};
+    });
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return reported->called; }));
+    return *reported;
+  }
+
+  Reported signUp(const std::string& replyBody) {
+    backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, replyBody));
+    auto reported = std::make_shared<Reported>();
+    SignupViewModel().signUp({{"email", "ana@example.org"}}, [reported](auto error, auto) {
+      reported->called = true;
+      reported->error = error;
+    });
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return reported->called; }));
+    return *reported;
+  }
+
+  // Keys an earlier participant left, which a new session must not keep.
+  void leaveEarlierSession() {
+    auto& defaults = UserDefaults::standard();
+    for (const char* key : {SessionKey::emailID, SessionKey::phone, SessionKey::healthConditions}) {
+      defaults.set("earlier", key);
+    }
+    defaults.set(7, SessionKey::userId);
+    defaults.set(true, SessionKey::pushEnabled);
+  }
+
+  testing_support::AppBackEnd backEnd;
+};
+
+TEST_F(SessionViewModelsTest, SignInSendsTheCredentialsWithoutBearerAndStoresTheSession) {
+  UserDefaults::standard().set("push-token", SessionKey::fcmToken);
+  const Reported reported = signIn(R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
+      "status":"TERMS_ACCEPTED","dateOfBirth":"02/28/1990","email":"ana@example.org","phoneNumber":"5551234567",
+      "userId":42,"studyId":3,"imageUrl":"https://img/x.jpg","imageName":"x.jpg","pushEnabled":true,
+      "emailEnabled":false,"studyInviteEnabled":true,"healthConditions":"ECZEMA","tasksCreated":true}})");
+
+  EXPECT_EQ(reported.error, std::nullopt);
+  EXPECT_EQ(reported.name, "Ana Smith");
+  const auto sent = backEnd.requests().at(0);
+  EXPECT_EQ(sent.json,
+            (nlohmann::json{{"email", "ana@example.org"}, {"password", "Secret#12"}, {"deviceId", "push-token"}}));
+  EXPECT_FALSE(sent.headers.value("Authorization").has_value());
+
+  auto& defaults = UserDefaults::standard();
+  EXPECT_EQ(SessionStore::accessToken(), "tok");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::userName), "Ana Smith");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::userApprovalStatus), "TERMS_ACCEPTED");
+  EXPECT_EQ(defaults.integerForKey(SessionKey::userId), 42);
+  EXPECT_EQ(defaults.stringForKey(SessionKey::studySelected), "3");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::imageName), "x.jpg");
+  EXPECT_FALSE(defaults.boolForKey(SessionKey::isNewUser));
+  EXPECT_FALSE(defaults.boolForKey(SessionKey::emailEnabled));
+  EXPECT_TRUE(defaults.object(SessionKey::emailEnabled).has_value());
+  EXPECT_FALSE(defaults.object(SessionKey::loggedIn).has_value()) << "signed in only once the code is accepted";
+}
+
+TEST_F(SessionViewModelsTest, SignInRemovesWhatTheReplyLeavesOut) {
+  leaveEarlierSession();
+  const Reported reported = signIn(
+      R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith","status":"NEW","dateOfBirth":"1990"}})");
+
+  ASSERT_EQ(reported.error, std::nullopt);
+  auto& defaults = UserDefaults::standard();
+  for (const char* key : {SessionKey::emailID, SessionKey::phone, SessionKey::healthConditions, SessionKey::userId,
+                          SessionKey::pushEnabled}) {
+    EXPECT_FALSE(defaults.object(key).has_value()) << key;
+  }
+  EXPECT_EQ(defaults.stringForKey(SessionKey::studySelected), "0");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::imageURL), "");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::imageName), "");
+  EXPECT_TRUE(defaults.boolForKey(SessionKey::isNewUser));
+  EXPECT_EQ(backEnd.requests().at(0).json->at("deviceId"), "");
+}
+
+TEST_F(SessionViewModelsTest, IncompleteOrRefusedSignInWritesNothingAndReportsOnce) {
+  struct Case {
+    const char* reply;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"data":{"authToken":"tok","firstName":"a","lastName":"b","status":"NEW"}})", reply_texts::unexpectedReply},
+      {R"({"data":{}})", reply_texts::unexpectedReply},
+      {R"({"error":{"code":401,"message":"Bad credentials"}})", "Bad credentials"},
+      {R"({"nothing":true})", reply_texts::noDataFound},
+  };
+  for (const Case& c : cases) {
+    const Reported reported = signIn(c.reply);
+    EXPECT_EQ(reported.error, c.error) << c.reply;
+    EXPECT_FALSE(SessionStore::storedAccessToken().has_value()) << c.reply;
+    EXPECT_FALSE(UserDefaults::standard().object(SessionKey::userName).has_value()) << c.reply;
+  }
+}
+
+TEST_F(SessionViewModelsTest, RegistrationStoresANewParticipant) {
+  leaveEarlierSession();
+  const Reported reported = signUp(R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
+      "userId":9,"dateOfBirth":"02/28/1990","email":"ana@example.org","emailEnabled":true}})");
+
+  ASSERT_EQ(reported.error, std::nullopt);
+  auto& defaults = UserDefaults::standard();
+  EXPECT_EQ(SessionStore::accessToken(), "tok");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::userName), "Ana Smith");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::emailID), "ana@example.org");
+  EXPECT_EQ(defaults.integerForKey(SessionKey::userId), 9);
+  EXPECT_EQ(defaults.stringForKey(SessionKey::studySelected), "0");
+  EXPECT_TRUE(defaults.boolForKey(SessionKey::isNewUser));
+  EXPECT_TRUE(defaults.boolForKey(SessionKey::emailEnabled));
+  for (const char* key : {SessionKey::phone, SessionKey::healthConditions, SessionKey::pushEnabled}) {
+    EXPECT_FALSE(defaults.object(key).has_value()) << key;
+  }
+  EXPECT_FALSE(defaults.object(SessionKey::userApprovalStatus).has_value());
+}
+
+TEST_F(SessionViewModelsTest, RegistrationWithoutARequiredMemberOrAReadableErrorStillAnswers) {
+  for (const char* reply : {R"({"data":{"authToken":"tok","firstName":"a","lastName":"b","dateOfBirth":"x"}})",
+                            R"({"data":{"authToken":"tok","userId":"9"}})", R"({"error":{"text":"broken"}})"}) {
+    const Reported reported = signUp(reply);
+    ASSERT_TRUE(reported.error.has_value()) << reply;
+    EXPECT_EQ(alertTitleForError(reported.error, ErrorTitleList::signUp), requestTakingLongerTitle) << reply;
+    EXPECT_FALSE(SessionStore::storedAccessToken().has_value()) << reply;
+  }
+}
+
+TEST_F(SessionViewModelsTest, VerificationStoresTheTokenOrReportsTheCatchAll) {
+  SessionStore::setAccessToken("sign-in-token");
+  const auto verify = [&](const std::string& reply) {
+    backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, reply));
+    auto reported = std::make_shared<Reported>();
+    EnterOTPViewModel().verifyOTP({{"code", "1234"}}, [reported](auto error, auto) {
+      reported->called = true;
+      reported->error = error;
+    });
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return reported->called; }));
+    return *reported;
+  };
+
+  EXPECT_EQ(verify(R"({"data":{}})").error, requestTakingLongerTitle);
+  EXPECT_EQ(verify(R"({"other":1})").error, requestTakingLongerTitle);
+  EXPECT_EQ(SessionStore::accessToken(), "sign-in-token");
+  EXPECT_EQ(backEnd.requests().at(0).headers.value("Authorization"), "Bearer sign-in-token");
+
+  EXPECT_EQ(verify(R"({"data":{"authToken":"verified"}})").error, std::nullopt);
+  EXPECT_EQ(SessionStore::accessToken(), "verified");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/driver/class_name.h"
+#include "platform/ui/driver/screen_driver.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "platform/ui/responder.h"
+#include "platform/ui/text/text_field.h"
+#include "src/signin/signin_scenes.h"
+#include "tests/src/app/shell_test.h"
+#include "tests/support/app_back_end.h"
+#include "tests/support/main_loop_wait.h"
+
+namespace app {
+
+// The sign-in screens from storyboard "Main" on a navigation controller in the key window, the
+// shell's scenes beside them and a test back end answering.
+class SignInScreenTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    registerSignInScenes();
+  }
+
+  // Shows the scene as the root of a navigation controller and returns it.
+  template <class Screen>
+  std::shared_ptr<Screen> showScene(const std::string& identifier) {
+    auto screen = platform::UIStoryboard::named("Main")->instantiateViewController<Screen>(identifier);
+    navigation = platform::UINavigationController::withRoot(screen);
+    show(navigation);
+    settle();
+    return screen;
+  }
+  // Pushes the scene over a root screen, as the flow reaches it.
+  template <class Screen>
+  std::shared_ptr<Screen> pushScene(const std::string& identifier) {
+    auto root = std::make_shared<SceneDouble>("Root");
+    navigation = platform::UINavigationController::withRoot(root);
+    show(navigation);
+    settle();
+    auto screen = platform::UIStoryboard::named("Main")->instantiateViewController<Screen>(identifier);
+    navigation->pushViewController(screen, false);
+    settle();
+    return screen;
+  }
+
+  std::string topScreen() const {
+    auto top = navigation->topViewController();
+    auto scene = std::dynamic_pointer_cast<SceneDouble>(top);
+    return scene ? scene->name : platform::className(*top);
+  }
+
+  // Runs the main loop until an alert is up and returns its title, or "(no alert)".
+  std::string alertTitle() {
+    testing_support::waitOnMainLoop([this] { return driver.currentAlert() != nullptr; });
+    settle();
+    auto alert = driver.alert();
+    return alert ? alert->title.value_or("") : "(no alert)";
+  }
+  std::string alertButton() const {
+    auto alert = driver.alert();
+    return alert && !alert->buttons.empty() ? alert->buttons.front() : "(none)";
+  }
+  void dismissAlert() {
+    auto alert = driver.alert();
+    if (alert && !alert->buttons.empty()) driver.tapAlertButton(alert->buttons.front());
+    settle();
+  }
+
+  // Types each character into whichever field has the focus when it arrives.
+  static void typeKeys(const std::string& keys) {
+    for (char key : keys) {
+      auto field = std::dynamic_pointer_cast<platform::UITextField>(platform::UIResponder::currentFirstResponder());
+      ASSERT_TRUE(field) << "no field has the focus for " << key;
+      field->insertText(std::string(1, key));
+    }
+  }
+
+  // Waits until the screen's loading indicator is gone: its reply has been handled.
+  void awaitReply(platform::UIViewController& screen) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return platform::ProgressHUD::allHUDs(*screen.view()).empty(); }))
+        << "the loading indicator stayed up";
+    settle();
+  }
+
+  testing_support::AppBackEnd backEnd;
+  platform::ScreenDriver driver;
+  std::shared_ptr<platform::UINavigationController> navigation;
+};
+
+}  // namespace app

@@ -1,0 +1,171 @@
+#include "src/signin/sign_up_view_controller.h"
+
+#include "platform/security/keychain.h"
+#include "platform/ui/application.h"
+#include "src/app/app_config.h"
+#include "src/app/encryption.h"
+#include "src/app/session_store.h"
+#include "src/signin/error_alert_title.h"
+#include "tests/src/signin/sign_in_screen_test.h"
+
+namespace app {
+namespace {
+
+using platform::Keychain;
+using testing_support::ScriptedReply;
+
+constexpr const char* acceptedReply =
+    R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith","userId":9,"dateOfBirth":"02/28/1990"}})";
+
+class SignUpScreenTest : public SignInScreenTest {
+ protected:
+  void SetUp() override {
+    SignInScreenTest::SetUp();
+    registerDouble("Main", "ReceiveVerificationCodeViewController");
+    screen = pushScene<SignUpViewController>("SignUpViewController");
+  }
+
+  // Fills the form as a participant would, field by field; the date and phone parts move the focus
+  // on by themselves.
+  void fillForm(const std::string& birthDate, const std::string& phone = "5551234567") {
+    ASSERT_TRUE(driver.type("#firstNameTextField", "ana"));
+    ASSERT_TRUE(driver.type("#lastNameTextField", "smith"));
+    if (!screen->ageBtn->isHidden()) {
+      ASSERT_TRUE(driver.tap("#ageBtn"));
+    }
+    ASSERT_TRUE(driver.tap("#monthField"));
+    typeKeys(birthDate);
+    EXPECT_EQ(platform::UIResponder::currentFirstResponder(), screen->emailTextField);
+    typeKeys("ana@example.org");
+    ASSERT_TRUE(driver.tap("#phnFieldBtn"));
+    ASSERT_TRUE(driver.tap("#countryCodeField"));
+    typeKeys(phone);
+    EXPECT_EQ(platform::UIResponder::currentFirstResponder(), screen->passwordTextField);
+    typeKeys("Secret#12");
+    screen->popUpCloseBtnAction();
+    ASSERT_TRUE(driver.tap("#typeOfPatientBtn"));
+    settle();
+    ASSERT_TRUE(driver.tap("Healthy Control"));
+    settle();
+  }
+  std::string errorOn(const SkyFloatingLabelTextField& field) const { return field.errorMessage().value_or(""); }
+
+  std::shared_ptr<SignUpViewController> screen;
+};
+
+TEST_F(SignUpScreenTest, ValidFormRegistersAndResetsTheKeychainItems) {
+  Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
+  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, acceptedReply));
+  fillForm("02281990");
+  EXPECT_EQ(screen->typeOfPatientBtn->title(platform::UIControlStateNormal), "  Healthy Control");
+  ASSERT_TRUE(driver.tap("#signUpButton"));
+  awaitReply(*screen);
+
+  EXPECT_EQ(topScreen(), "ReceiveVerificationCodeViewController");
+  const auto sent = backEnd.requests().at(0);
+  EXPECT_EQ(sent.json, (nlohmann::json{{"firstName", "Ana"},
+                                       {"lastName", "Smith"},
+                                       {"email", "ana@example.org"},
+                                       {"password", "Secret#12"},
+                                       {"phone", "5551234567"},
+                                       {"phoneCode", "+1"},
+                                       {"deviceId", ""},
+                                       {"dateOfBirth", "02/28/1990"},
+                                       {"healthConditions", "HEALTHY_CONTROL"},
+                                       {"userRoles", {"PATIENT"}}}));
+  EXPECT_FALSE(sent.headers.value("Authorization").has_value());
+  EXPECT_FALSE(Keychain::standard().get(KeychainItem::appPasscode).has_value());
+  EXPECT_EQ(Encryption::shared().decrypt(Keychain::standard().get(KeychainItem::isHomeScreenVisited).value_or("")),
+            "NO");
+  EXPECT_EQ(SessionStore::accessToken(), "tok");
+  for (const char* secret : {"Secret#12", "02/28/1990", "5551234567", "HEALTHY"}) {
+    EXPECT_FALSE(loggedLineContaining(secret)) << secret;
+  }
+}
+
+TEST_F(SignUpScreenTest, DatePartsMoveOnEmptyWhenOverfullAndRefuseADayTheYearLacks) {
+  ASSERT_TRUE(driver.tap("#ageBtn"));
+  EXPECT_FALSE(screen->dobStackView->isHidden());
+  EXPECT_TRUE(screen->ageBtn->isHidden());
+  ASSERT_TRUE(driver.tap("#dayField"));
+  typeKeys("1");
+  screen->dayField->insertText("23");
+  EXPECT_EQ(screen->dayField->text(), "") << "a third digit starts the day again";
+
+  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, acceptedReply));
+  fillForm("02291990");
+  EXPECT_EQ(errorOn(*screen->dayField), "") << "29 February passes while the year is unknown";
+  ASSERT_TRUE(driver.tap("#signUpButton"));
+  EXPECT_EQ(alertTitle(), "Please enter correct dob");
+  EXPECT_EQ(alertButton(), "OK");
+  EXPECT_EQ(errorOn(*screen->dayField), "DD");
+  dismissAlert();
+  EXPECT_TRUE(backEnd.requests().empty());
+
+  ASSERT_TRUE(driver.tap("#dayField"));
+  screen->dayField->setText("");
+  typeKeys("28");
+  EXPECT_EQ(errorOn(*screen->dayField), "");
+  ASSERT_TRUE(driver.tap("#signUpButton"));
+  awaitReply(*screen);
+  EXPECT_EQ(backEnd.requests().at(0).json->at("dateOfBirth"), "02/28/1990");
+}
+
+TEST_F(SignUpScreenTest, MissingFieldsAreMarkedOneAtATime) {
+  ASSERT_TRUE(driver.tap("#signUpButton"));
+  EXPECT_EQ(errorOn(*screen->firstNameTextField), "Please enter first name");
+  EXPECT_EQ(errorOn(*screen->emailTextField), "");
+  ASSERT_TRUE(driver.type("#firstNameTextField", "ana"));
+  ASSERT_TRUE(driver.type("#lastNameTextField", "smith"));
+  ASSERT_TRUE(driver.tap("#signUpButton"));
+  EXPECT_EQ(errorOn(*screen->ageTextField), "Please enter date of birth");
+  EXPECT_TRUE(screen->dobLbl->isHidden());
+  EXPECT_EQ(screen->firstNameTextField->text(), "Ana");
+  EXPECT_TRUE(backEnd.requests().empty());
+}
+
+TEST_F(SignUpScreenTest, RefusedRegistrationShowsItsTitleAndStoresNothing) {
+  struct Case {
+    ScriptedReply reply;
+    std::string title;
+  };
+  const Case cases[] = {
+      {ScriptedReply(409, R"({"error":{"code":409,"message":"Email Address Already registered"}})"),
+       "Email Address Already registered"},
+      {ScriptedReply(400, R"({"error":{"reason":"broken"}})"), requestTakingLongerTitle},
+      {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a"}})"), requestTakingLongerTitle},
+  };
+  fillForm("02281990");
+  for (const Case& c : cases) {
+    backEnd.reply("POST", "qir/registerUser", c.reply);
+    ASSERT_TRUE(driver.tap("#signUpButton"));
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
+    EXPECT_EQ(alertButton(), "Retry");
+    dismissAlert();
+    EXPECT_EQ(topScreen(), "SignUpViewController");
+  }
+  EXPECT_FALSE(SessionStore::storedAccessToken().has_value());
+}
+
+TEST_F(SignUpScreenTest, ChoicesAndTheTermsPage) {
+  ASSERT_TRUE(driver.tap("#isHealthyYesBtn"));
+  EXPECT_EQ(screen->rules.isHealthSelected, 1);
+  ASSERT_TRUE(driver.tap("#isHealthyNoBtn"));
+  EXPECT_EQ(screen->rules.isHealthSelected, 0);
+
+  EXPECT_TRUE(screen->rules.isTermsChecked);
+  ASSERT_TRUE(driver.tap("#termsBtn"));
+  EXPECT_TRUE(screen->rules.isTermsChecked) << "the first tap selects the caption and keeps the box ticked";
+  ASSERT_TRUE(driver.tap("#termsBtn"));
+  EXPECT_FALSE(screen->rules.isTermsChecked);
+
+  ASSERT_TRUE(driver.tap("#termsUrlBtn"));
+  EXPECT_EQ(platform::UIApplication::shared().openedURLs().back(), AppConfig::shared().termsURL);
+
+  ASSERT_TRUE(driver.tap("#passwordTextField"));
+  EXPECT_FALSE(screen->popUpInnerView->isHidden()) << "the password rules show on the first focus";
+}
+
+}  // namespace
+}  // namespace app
