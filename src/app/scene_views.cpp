@@ -21,4 +21,15 @@ std::shared_ptr<platform::UILabel> makeLabel(platform::CGRect frame, const std::
   return label;
 }
 
+std::shared_ptr<platform::UITextField> makeDigitField(platform::CGRect frame, const std::string& identifier) {
+  auto field = std::make_shared<platform::UITextField>(frame);
+  // Fields from a scene hold the empty text, not none.
+  field->setText("");
+  field->textAlignment = platform::NSTextAlignment::center;
+  field->textColor = platform::UIColor::white();
+  field->setKeyboardType(platform::UIKeyboardType::numberPad);
+  field->setAccessibilityIdentifier(identifier);
+  return field;
+}
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "platform/graphics/geometry.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
 
 namespace app {
 
@@ -17,5 +18,8 @@ std::shared_ptr<platform::UIButton> makeButton(platform::CGRect frame, const std
 // A label that wraps its text over as many lines as its frame holds.
 std::shared_ptr<platform::UILabel> makeLabel(platform::CGRect frame, const std::string& text,
                                              const std::string& identifier);
+
+// One character of a code or passcode: centred white text, the number pad, the empty text.
+std::shared_ptr<platform::UITextField> makeDigitField(platform::CGRect frame, const std::string& identifier);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "src/app/encryption.h"
 #include "src/app/navigation_flags.h"
 #include "src/app/palette.h"
+#include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
@@ -18,42 +19,13 @@
 namespace app {
 
 using platform::CGRect;
-using platform::UIButton;
 using platform::UIColor;
-using platform::UILabel;
 using platform::UITextField;
 
 namespace {
 
 constexpr const char* fillAllDigits = "Please fill a valid 4 digit Pass code!";
 constexpr const char* confirmMismatchWhileTyping = "Confirm passcode doesn't match, please re-enter confirm passcode";
-
-std::shared_ptr<UIButton> makeButton(CGRect frame, const std::string& title, const std::string& identifier) {
-  auto button = std::make_shared<UIButton>(UIButton::ButtonType::custom);
-  button->setFrame(frame);
-  button->setTitle(title, platform::UIControlStateNormal);
-  button->setTitleColor(UIColor::white(), platform::UIControlStateNormal);
-  button->setAccessibilityIdentifier(identifier);
-  return button;
-}
-
-std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, const std::string& identifier) {
-  auto label = std::make_shared<UILabel>(frame);
-  label->setText(text);
-  label->setAccessibilityIdentifier(identifier);
-  return label;
-}
-
-std::shared_ptr<UITextField> makeDigitField(CGRect frame, const std::string& identifier) {
-  auto field = std::make_shared<UITextField>(frame);
-  // Fields from a scene hold the empty text, not none.
-  field->setText("");
-  field->textAlignment = platform::NSTextAlignment::center;
-  field->textColor = UIColor::white();
-  field->setKeyboardType(platform::UIKeyboardType::numberPad);
-  field->setAccessibilityIdentifier(identifier);
-  return field;
-}
 
 bool anyEmpty(const std::array<std::shared_ptr<UITextField>, 4>& fields) {
   for (const auto& field : fields) {

@@ -22,16 +22,6 @@ using platform::UITextField;
 
 namespace {
 
-std::shared_ptr<UITextField> makeCodeField(CGRect frame, const std::string& identifier) {
-  auto field = std::make_shared<UITextField>(frame);
-  field->setText("");
-  field->textAlignment = platform::NSTextAlignment::center;
-  field->textColor = UIColor::white();
-  field->setKeyboardType(platform::UIKeyboardType::numberPad);
-  field->setAccessibilityIdentifier(identifier);
-  return field;
-}
-
 // The stored e-mail, only when it is stored as a text.
 std::optional<std::string> storedEmail() {
   const auto value = platform::UserDefaults::standard().object(SessionKey::emailID);
@@ -45,10 +35,10 @@ void EnterOtpScreenViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
   informationLabel = makeLabel(CGRect{24, 150, 342, 66}, "Enter the four-digit code we sent you.", "informationLabel");
-  otpTextField1 = makeCodeField(CGRect{60, 250, 56, 56}, "otpTextField1");
-  otpTextField2 = makeCodeField(CGRect{132, 250, 56, 56}, "otpTextField2");
-  otpTextField3 = makeCodeField(CGRect{204, 250, 56, 56}, "otpTextField3");
-  otpTextField4 = makeCodeField(CGRect{276, 250, 56, 56}, "otpTextField4");
+  otpTextField1 = makeDigitField(CGRect{60, 250, 56, 56}, "otpTextField1");
+  otpTextField2 = makeDigitField(CGRect{132, 250, 56, 56}, "otpTextField2");
+  otpTextField3 = makeDigitField(CGRect{204, 250, 56, 56}, "otpTextField3");
+  otpTextField4 = makeDigitField(CGRect{276, 250, 56, 56}, "otpTextField4");
   submitButton = makeButton(CGRect{24, 350, 342, 52}, "Submit", "submitButton");
   resendCodeBtn = makeButton(CGRect{24, 420, 342, 40}, "Resend Code", "resendCodeBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
