@@ -51,6 +51,7 @@ std::shared_ptr<UITextField> makeDigitField(CGRect frame, const std::string& ide
   field->textAlignment = platform::NSTextAlignment::center;
   field->textColor = UIColor::white();
   field->setKeyboardType(platform::UIKeyboardType::numberPad);
+  field->setSecureTextEntry(true);
   field->setAccessibilityIdentifier(identifier);
   return field;
 }
