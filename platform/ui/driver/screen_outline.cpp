@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "platform/ui/driver/quoted.h"
 #include "platform/ui/collections/collection_view.h"

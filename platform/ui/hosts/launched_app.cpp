@@ -1,5 +1,6 @@
 #include "platform/ui/hosts/launched_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -44,44 +45,38 @@ bool LaunchedApp::launch(const AppDelegateFactory& appDelegate) {
   return true;
 }
 
-void LaunchedApp::enterForeground(bool returning) {
+void LaunchedApp::moveTo(UIApplication::State state, UIWindowScene::ActivationState sceneState,
+                         void (UIWindowSceneDelegate::*sceneHears)(UIWindowScene&),
+                         void (UIApplicationDelegate::*appHears)(UIApplication&)) {
   UIApplication& application = UIApplication::shared();
-  application.applicationState = UIApplication::State::inactive;
+  application.applicationState = state;
   if (scene_) {
-    scene_->activationState = UIWindowScene::ActivationState::foregroundInactive;
-    sceneDelegate_->sceneWillEnterForeground(*scene_);
-  } else if (delegate_ && returning) {
-    delegate_->applicationWillEnterForeground(application);
-  }
-  application.applicationState = UIApplication::State::active;
-  if (scene_) {
-    scene_->activationState = UIWindowScene::ActivationState::foregroundActive;
-    sceneDelegate_->sceneDidBecomeActive(*scene_);
-  } else if (delegate_) {
-    delegate_->applicationDidBecomeActive(application);
+    scene_->activationState = sceneState;
+    ((*sceneDelegate_).*sceneHears)(*scene_);
+  } else if (delegate_ && appHears) {
+    ((*delegate_).*appHears)(application);
   }
 }
 
+void LaunchedApp::enterForeground(bool returning) {
+  // Without scenes, a cold launch only hears that the app became active.
+  moveTo(UIApplication::State::inactive, UIWindowScene::ActivationState::foregroundInactive,
+         &UIWindowSceneDelegate::sceneWillEnterForeground,
+         returning ? &UIApplicationDelegate::applicationWillEnterForeground : nullptr);
+  moveTo(UIApplication::State::active, UIWindowScene::ActivationState::foregroundActive,
+         &UIWindowSceneDelegate::sceneDidBecomeActive, &UIApplicationDelegate::applicationDidBecomeActive);
+}
+
 void LaunchedApp::spendTimeInBackground(TimeInterval seconds) {
-  UIApplication& application = UIApplication::shared();
-  application.applicationState = UIApplication::State::inactive;
-  if (scene_) {
-    scene_->activationState = UIWindowScene::ActivationState::foregroundInactive;
-    sceneDelegate_->sceneWillResignActive(*scene_);
-  } else if (delegate_) {
-    delegate_->applicationWillResignActive(application);
-  }
-  application.applicationState = UIApplication::State::background;
-  if (scene_) {
-    scene_->activationState = UIWindowScene::ActivationState::background;
-    sceneDelegate_->sceneDidEnterBackground(*scene_);
-  } else if (delegate_) {
-    delegate_->applicationDidEnterBackground(application);
-  }
+  moveTo(UIApplication::State::inactive, UIWindowScene::ActivationState::foregroundInactive,
+         &UIWindowSceneDelegate::sceneWillResignActive, &UIApplicationDelegate::applicationWillResignActive);
+  moveTo(UIApplication::State::background, UIWindowScene::ActivationState::background,
+         &UIWindowSceneDelegate::sceneDidEnterBackground, &UIApplicationDelegate::applicationDidEnterBackground);
   if (auto* testClock = dynamic_cast<TestClock*>(&Clock::current())) {
     testClock->advance(seconds);
   } else {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    // A century stands in for longer spells, so the sleep's deadline cannot overflow.
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 100.0 * 365 * 24 * 3600)));
   }
   enterForeground(true);
 }

@@ -27,6 +27,11 @@ class LaunchedApp {
 
  private:
   void enterForeground(bool returning);
+  // Sets the application's and the scene's state, then tells the scene delegate, or without
+  // scenes the app delegate (when `appHears` is given).
+  void moveTo(UIApplication::State state, UIWindowScene::ActivationState sceneState,
+              void (UIWindowSceneDelegate::*sceneHears)(UIWindowScene&),
+              void (UIApplicationDelegate::*appHears)(UIApplication&));
 
   std::shared_ptr<UIApplicationDelegate> delegate_;
   std::shared_ptr<UIWindowSceneDelegate> sceneDelegate_;
