@@ -27,6 +27,13 @@ namespace {
 constexpr const char* fillAllDigits = "Please fill a valid 4 digit Pass code!";
 constexpr const char* confirmMismatchWhileTyping = "Confirm passcode doesn't match, please re-enter confirm passcode";
 
+// A passcode digit shows as a dot, as a password does.
+std::shared_ptr<UITextField> makePasscodeField(CGRect frame, const std::string& identifier) {
+  auto field = makeDigitField(frame, identifier);
+  field->setSecureTextEntry(true);
+  return field;
+}
+
 bool anyEmpty(const std::array<std::shared_ptr<UITextField>, 4>& fields) {
   for (const auto& field : fields) {
     if (field->text().value_or("").empty()) return true;
@@ -52,8 +59,8 @@ void SetPasscodeViewController::loadView() {
   enterPasscodeLbl = makeLabel(CGRect{24, 210, 342, 24}, "Enter passcode", "enterPasscodeLbl");
   for (std::size_t i = 0; i < 4; ++i) {
     const auto x = 60.0 + 72.0 * static_cast<double>(i);
-    passcodeTextFields[i] = makeDigitField(CGRect{x, 240, 56, 56}, "passcodeTextField" + std::to_string(i + 1));
-    confirmPassTextFields[i] = makeDigitField(CGRect{x, 34, 56, 56}, "confirmPassTextField" + std::to_string(i + 1));
+    passcodeTextFields[i] = makePasscodeField(CGRect{x, 240, 56, 56}, "passcodeTextField" + std::to_string(i + 1));
+    confirmPassTextFields[i] = makePasscodeField(CGRect{x, 34, 56, 56}, "confirmPassTextField" + std::to_string(i + 1));
   }
   confirmPassCodeView = std::make_shared<platform::UIView>(CGRect{0, 310, 390, 100});
   confirmPassCodeView->setAccessibilityIdentifier("confirmPassCodeView");

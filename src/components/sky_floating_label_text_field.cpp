@@ -422,21 +422,20 @@ CGRect SkyFloatingLabelTextField::errorLabelRect(CGRect bounds, bool editing) co
   return {{0, y}, {bounds.size.width, height}};
 }
 
-CGRect SkyFloatingLabelTextField::textRect(CGRect bounds) const {
-  const CGFloat bottomError = placement_ == ErrorMessagePlacement::bottom ? errorHeight() : 0;
-  const CGFloat top = titleHeight();
-  return {{bounds.origin.x, top},
-          {bounds.size.width, bounds.size.height - top - selectedLineHeight_ - bottomError}};
+// The title's height is the band's top itself, not added to the top of `r`.
+CGRect SkyFloatingLabelTextField::textBand(CGRect r) const {
+  const CGFloat below = selectedLineHeight_ + (placement_ == ErrorMessagePlacement::bottom ? errorHeight() : 0);
+  return {{r.origin.x, titleHeight()}, {r.size.width, r.size.height - titleHeight() - below}};
 }
 
+CGRect SkyFloatingLabelTextField::textRect(CGRect bounds) const { return textBand(UITextField::textRect(bounds)); }
+
 CGRect SkyFloatingLabelTextField::editingRect(CGRect bounds) const {
-  return SkyFloatingLabelTextField::textRect(bounds);
+  return textBand(UITextField::editingRect(bounds));
 }
 
 CGRect SkyFloatingLabelTextField::placeholderRect(CGRect bounds) const {
-  const CGFloat bottomError = placement_ == ErrorMessagePlacement::bottom ? errorHeight() : 0;
-  const CGFloat top = titleHeight();
-  return {{0, top}, {bounds.size.width, bounds.size.height - top - selectedLineHeight_ - bottomError}};
+  return textBand({{0, 0}, bounds.size});
 }
 
 void SkyFloatingLabelTextField::layoutSubviews() {

@@ -99,10 +99,11 @@ class SkyFloatingLabelTextField : public platform::UITextField {
   virtual bool isTitleVisible() const;
   virtual bool isErrorVisible() const;
 
-  // Where the text, the edited text and the placeholder sit inside `bounds`.
-  virtual CGRect textRect(CGRect bounds) const;
-  virtual CGRect editingRect(CGRect bounds) const;
-  virtual CGRect placeholderRect(CGRect bounds) const;
+  // The text, the edited text and the placeholder sit under the title and above the line (and
+  // the error label, when it is under the line).
+  CGRect textRect(CGRect bounds) const override;
+  CGRect editingRect(CGRect bounds) const override;
+  CGRect placeholderRect(CGRect bounds) const override;
   virtual CGRect titleLabelRect(CGRect bounds, bool editing) const;
   virtual CGRect errorLabelRect(CGRect bounds, bool editing) const;
   virtual CGRect lineViewRect(CGRect bounds, bool editing) const;
@@ -134,6 +135,8 @@ class SkyFloatingLabelTextField : public platform::UITextField {
   void refreshVisibility(const std::shared_ptr<platform::UILabel>& label, bool visible, CGRect frame,
                          bool animated, std::function<void(bool)> completion);
   static CGFloat lineHeightOf(const std::shared_ptr<platform::UILabel>& label);
+  // `r` cut to the band between the title and the line (and a bottom error label).
+  CGRect textBand(CGRect r) const;
   std::string formatted(const std::string& text) const;
 
   bool isLTRLanguage_;

@@ -300,23 +300,33 @@ DriverStatus ScreenDriver::type(std::string_view query, std::string_view text) {
   VELM_ASSERT_MAIN_THREAD();
   auto found = locate(query);
   if (!found) return DriverError{found.error()};
-  if (auto field = std::dynamic_pointer_cast<UITextField>(found->view)) {
-    if (!field->acceptsTouches()) return DriverError{"The text field " + describeQuery(query) + " is disabled"};
-    field->simulateTap();
-    if (!field->isFirstResponder()) {
-      return DriverError{"The text field " + describeQuery(query) + " did not begin editing"};
+  auto field = std::dynamic_pointer_cast<UITextField>(found->view);
+  auto textView = std::dynamic_pointer_cast<UITextView>(found->view);
+  if (!field && !textView) {
+    return DriverError{"The view " + describeQuery(query) + " is a " + className(*found->view) +
+                       ", not a text field"};
+  }
+  const std::string named = std::string(field ? "The text field " : "The text view ") + describeQuery(query);
+  if (field && !field->acceptsTouches()) return DriverError{named + " is disabled"};
+  if (textView && !textView->isEditable) return DriverError{named + " is not editable"};
+  if (field) field->simulateTap();
+  if (textView) textView->simulateTap();
+  if (!found->view->isFirstResponder()) return DriverError{named + " did not begin editing"};
+  // One key at a time, each to whatever has the focus when it arrives: a screen may move the
+  // focus on as a key fills a field.
+  for (char32_t key : decodeUtf8(text)) {
+    const std::string typed = encodeUtf8(std::u32string(1, key));
+    auto focused = UIResponder::currentFirstResponder();
+    if (auto focusedField = std::dynamic_pointer_cast<UITextField>(focused)) {
+      focusedField->insertText(typed);
+    } else if (auto focusedView = std::dynamic_pointer_cast<UITextView>(focused)) {
+      focusedView->insertText(typed);
+    } else {
+      return DriverError{"No field has the focus for the key " + inQuotes(typed)};
     }
-    // One key at a time, so the delegate sees each change as a keyboard would send it.
-    for (char32_t key : decodeUtf8(text)) field->insertText(encodeUtf8(std::u32string(1, key)));
-    return driverDone();
+    RunLoop::main().runUntilIdle();
   }
-  if (auto textView = std::dynamic_pointer_cast<UITextView>(found->view)) {
-    if (!textView->isEditable) return DriverError{"The text view " + describeQuery(query) + " is not editable"};
-    textView->simulateTyping(std::string(text));
-    return driverDone();
-  }
-  return DriverError{"The view " + describeQuery(query) + " is a " + className(*found->view) +
-                     ", not a text field"};
+  return driverDone();
 }
 
 DriverStatus ScreenDriver::tapAlertButton(std::string_view title) {

@@ -1,7 +1,9 @@
 #include "platform/ui/driver/screen_outline.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/ui/driver/quoted.h"
 #include "platform/ui/collections/collection_view.h"
@@ -134,7 +136,21 @@ class OutlineWriter {
       if (dynamic_cast<const UIControl*>(view.get())) return;
       childDepth = depth + 1;
     }
-    for (const auto& subview : view->subviews()) writeView(subview, childDepth);
+    for (const auto& subview : inReadingOrder(*view)) writeView(subview, childDepth);
+  }
+
+  // A table or collection keeps its cells in no particular order among its subviews; they are
+  // listed top to bottom, left to right, as they are drawn.
+  static std::vector<std::shared_ptr<UIView>> inReadingOrder(const UIView& view) {
+    std::vector<std::shared_ptr<UIView>> subviews = view.subviews();
+    if (dynamic_cast<const UITableView*>(&view) || dynamic_cast<const UICollectionView*>(&view)) {
+      std::stable_sort(subviews.begin(), subviews.end(), [](const auto& a, const auto& b) {
+        const CGRect first = a->frame();
+        const CGRect second = b->frame();
+        return first.minY() != second.minY() ? first.minY() < second.minY() : first.minX() < second.minX();
+      });
+    }
+    return subviews;
   }
 
   const ScreenDriver& driver_;

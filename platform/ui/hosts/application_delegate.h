@@ -23,7 +23,11 @@ class UIApplicationDelegate {
   virtual bool didFinishLaunching(UIApplication& /*application*/) { return true; }
   // The delegate of the window scene the host connects; none for an app without scenes.
   virtual std::shared_ptr<UIWindowSceneDelegate> sceneDelegate(UIApplication& /*application*/) { return nullptr; }
+  // Without scenes the app hears of leaving and coming back to the foreground here.
   virtual void applicationDidBecomeActive(UIApplication& /*application*/) {}
+  virtual void applicationWillResignActive(UIApplication& /*application*/) {}
+  virtual void applicationDidEnterBackground(UIApplication& /*application*/) {}
+  virtual void applicationWillEnterForeground(UIApplication& /*application*/) {}
 
   // Remote notifications: the registration's outcome and a push delivered in the background.
   virtual void didRegisterForRemoteNotifications(UIApplication& /*application*/, const Data& /*deviceToken*/) {}

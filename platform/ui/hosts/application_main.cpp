@@ -9,14 +9,10 @@
 #include "platform/ui/hosts/command_session.h"
 #include "platform/ui/hosts/console_host.h"
 #include "platform/ui/hosts/script_runner.h"
-#include "platform/ui/storyboard.h"
 
 namespace platform {
 
 namespace {
-
-// The phone reads it from the app's property list; the app registers its first scene there.
-constexpr const char* mainStoryboard = "Main";
 
 struct HostChoice {
   enum class Kind { headless, console, script } kind = Kind::headless;
@@ -45,49 +41,6 @@ std::optional<HostChoice> chooseHost(const std::vector<std::string>& arguments, 
   return choice;
 }
 
-bool showsSomething() {
-  auto window = UIApplication::shared().keyWindow();
-  return window && window->rootViewController();
-}
-
-// What keeps the launched app alive while its host runs.
-struct LaunchedApp {
-  std::shared_ptr<UIApplicationDelegate> delegate;
-  std::shared_ptr<UIWindowSceneDelegate> sceneDelegate;
-  std::shared_ptr<UIWindowScene> scene;
-  std::shared_ptr<UIWindow> storyboardWindow;
-};
-
-// Launching as the phone does; false when the app delegate stops it.
-bool launch(LaunchedApp& app, const AppDelegateFactory& appDelegate) {
-  UIApplication& application = UIApplication::shared();
-  app.delegate = appDelegate ? appDelegate() : nullptr;
-  application.setDelegate(app.delegate);
-  if (app.delegate) {
-    if (!app.delegate->didFinishLaunching(application)) return false;
-    app.sceneDelegate = app.delegate->sceneDelegate(application);
-  }
-  if (app.sceneDelegate) {
-    app.scene = std::make_shared<UIWindowScene>();
-    app.sceneDelegate->willConnectTo(*app.scene);
-    app.scene->activationState = UIWindowScene::ActivationState::foregroundInactive;
-    app.sceneDelegate->sceneWillEnterForeground(*app.scene);
-    app.scene->activationState = UIWindowScene::ActivationState::foregroundActive;
-    app.sceneDelegate->sceneDidBecomeActive(*app.scene);
-  } else if (app.delegate) {
-    app.delegate->applicationDidBecomeActive(application);
-  }
-  if (!showsSomething()) {
-    auto storyboard = UIStoryboard::named(mainStoryboard);
-    if (auto initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr) {
-      app.storyboardWindow = std::make_shared<UIWindow>();
-      app.storyboardWindow->setRootViewController(initial);
-      app.storyboardWindow->makeKeyAndVisible();
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelegateFactory& appDelegate,
@@ -110,11 +63,11 @@ int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelega
   }
 
   LaunchedApp app;
-  if (!launch(app, appDelegate)) {
+  if (!app.launch(appDelegate)) {
     streams.errors << program << ": the app delegate stopped the launch\n";
     return 1;
   }
-  if (!showsSomething()) {
+  if (!app.showsSomething()) {
     streams.errors << program << ": no scene is registered, so there is no screen to show\n";
     return 1;
   }
@@ -122,10 +75,10 @@ int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelega
   int status = 0;
   switch (host->kind) {
     case HostChoice::Kind::console:
-      status = runConsole(streams.input, streams.output);
+      status = runConsole(streams.input, streams.output, app);
       break;
     case HostChoice::Kind::script:
-      status = runScript(script, host->scriptPath, streams.output, streams.errors);
+      status = runScript(script, host->scriptPath, streams.output, streams.errors, app);
       break;
     case HostChoice::Kind::headless:
       RunLoop::main().run();

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/hosts/application_delegate.h"
+#include "platform/ui/hosts/launched_app.h"
 
 namespace platform {
-
-using AppDelegateFactory = std::function<std::shared_ptr<UIApplicationDelegate>()>;
 
 // Launches the app as the phone does: the shared application, the app's delegate (which may hand
 // the window to a scene delegate), else the initial scene of the "Main" storyboard; then runs

@@ -1,6 +1,7 @@
 #include "platform/ui/hosts/command_session.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_outline.h"
@@ -59,13 +60,17 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return driver_.tapAlertButton(argument);
   }
   if (command == "back") return driver_.goBack();
-  if (command == "wait") {
+  if (command == "wait" || command == "background") {
     double seconds = -1;
     auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
-    if (error != std::errc() || end != argument.data() + argument.size() || seconds < 0) {
-      return DriverError{"wait needs a number of seconds, not \"" + std::string(argument) + "\""};
+    if (error != std::errc() || end != argument.data() + argument.size() || !(seconds >= 0) || std::isinf(seconds)) {
+      return DriverError{std::string(command) + " needs a number of seconds, not \"" + std::string(argument) + "\""};
     }
-    RunLoop::main().runFor(seconds);
+    if (command == "wait") {
+      RunLoop::main().runFor(seconds);
+    } else {
+      app_.spendTimeInBackground(seconds);
+    }
     return driverDone();
   }
   if (command == "snapshot") {
@@ -73,7 +78,7 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, alert, back, wait, snapshot, screen, quit)"};
+                     "\" (commands: tap, type, alert, back, wait, background, snapshot, screen, quit)"};
 }
 
 DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file) {

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "platform/ui/driver/screen_driver.h"
+#include "platform/ui/hosts/launched_app.h"
 
 namespace platform {
 
 // Carries out the hosts' commands on the screen and prints the screen after each one:
-//   tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, snapshot FILE, screen, quit.
+//   tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, background SECONDS,
+//   snapshot FILE, screen, quit.
 // Blank lines and lines starting with "#" are skipped, so scripts can carry comments.
 class CommandSession {
  public:
@@ -20,7 +22,7 @@ class CommandSession {
     std::string message;
   };
 
-  explicit CommandSession(std::ostream& output) : output_(output) {}
+  CommandSession(std::ostream& output, LaunchedApp& app) : output_(output), app_(app) {}
 
   Result execute(std::string_view line);
   void printScreen();
@@ -29,6 +31,7 @@ class CommandSession {
   DriverStatus perform(std::string_view command, std::string_view argument);
 
   std::ostream& output_;
+  LaunchedApp& app_;
   ScreenDriver driver_;
 };
 

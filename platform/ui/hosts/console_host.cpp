@@ -15,11 +15,12 @@ constexpr const char* prompt = "> ";
 
 }  // namespace
 
-int runConsole(std::istream& input, std::ostream& output) {
-  CommandSession session(output);
+int runConsole(std::istream& input, std::ostream& output, LaunchedApp& app) {
+  CommandSession session(output, app);
   RunLoop& loop = RunLoop::main();
   loop.post([&] {
-    output << "Commands: tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, screen, quit\n";
+    output << "Commands: tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, background SECONDS, "
+              "snapshot FILE, screen, quit\n";
     session.printScreen();
     output << prompt << std::flush;
   });

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-int runScript(std::istream& script, const std::string& scriptName, std::ostream& output, std::ostream& errors) {
-  CommandSession session(output);
+int runScript(std::istream& script, const std::string& scriptName, std::ostream& output, std::ostream& errors,
+              LaunchedApp& app) {
+  CommandSession session(output, app);
   RunLoop::main().runUntilIdle();
   session.printScreen();
   std::string line;

@@ -15,8 +15,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kEllipsis = "\u2026";
-// Text inside a rounded-rect field keeps this far from its sides.
-constexpr CGFloat kRoundedFieldPadding = 7;
 
 // Cuts a line from its end and adds an ellipsis until it fits the width.
 std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width) {
@@ -75,7 +73,6 @@ void drawLabel(const UILabel& label, CGContext& context, const CGRect& bounds) {
 }
 
 void drawTextField(const UITextField& field, CGContext& context, const CGRect& bounds) {
-  CGRect box = bounds;
   if (field.borderStyle == UITextBorderStyle::roundedRect) {
     context.setFillColor(UIColor::white());
     context.setStrokeColor(UIColor::systemGray4());
@@ -86,25 +83,33 @@ void drawTextField(const UITextField& field, CGContext& context, const CGRect& b
     context.beginPath();
     context.addPath(CGPath::roundedRect(bounds.insetBy(0.5, 0.5), 5));
     context.strokePath();
-    box = bounds.insetBy(kRoundedFieldPadding, 0);
   } else if (field.borderStyle == UITextBorderStyle::line || field.borderStyle == UITextBorderStyle::bezel) {
     context.setStrokeColor(UIColor::black());
     context.setLineWidth(1);
     context.stroke(bounds.insetBy(0.5, 0.5));
-    box = bounds.insetBy(kRoundedFieldPadding, 0);
   }
   const auto shown = field.displayedText();
-  if (!shown || shown->empty()) return;
-  const bool placeholder = !field.text() || field.text()->empty();
-  UIColor color = field.textColor;
-  if (placeholder) {
-    color = UIColor::placeholderText();
-    if (const auto& attributed = field.attributedPlaceholder(); attributed && !attributed->runs().empty()) {
-      color = attributed->runs().front().attributes.foregroundColor.value_or(color);
+  if (shown && !shown->empty()) {
+    const bool placeholder = !field.text() || field.text()->empty();
+    UIFont font = field.font();
+    UIColor color = field.textColor;
+    CGRect box = field.isEditing() ? field.editingRect(bounds) : field.textRect(bounds);
+    if (placeholder) {
+      box = field.placeholderRect(bounds);
+      color = UIColor::placeholderText();
+      // The placeholder draws in the look of its first run.
+      if (const auto& attributed = field.attributedPlaceholder(); attributed && !attributed->runs().empty()) {
+        const NSTextAttributes& first = attributed->runs().front().attributes;
+        if (first.font) font = *first.font;
+        color = first.foregroundColor.value_or(color);
+      }
     }
+    drawLines({truncatedToFit(*shown, font, box.size.width)}, font, color, field.textAlignment, box, context);
   }
-  drawLines({truncatedToFit(*shown, field.font(), box.size.width)}, field.font(), color,
-            field.textAlignment, box, context);
+  if (const auto caret = field.caretRect()) {
+    context.setFillColor(field.tintColor());
+    context.fill(*caret);
+  }
 }
 
 void drawImageView(const UIImageView& view, CGContext& context, const CGRect& bounds) {

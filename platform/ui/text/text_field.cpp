@@ -1,6 +1,18 @@
 #include "platform/ui/text/text_field.h"
 
+#include <algorithm>
+
+#include "platform/graphics/utf8.h"
+
 namespace platform {
+
+namespace {
+
+// Text inside a bordered field keeps this far from its sides.
+constexpr CGFloat kBorderPadding = 7;
+constexpr CGFloat kCaretWidth = 2;
+
+}  // namespace
 
 UITextField::UITextField(CGRect frame)
     : UIControl(frame), font_(UIFont::systemFont(UIFont::systemFontSize)) {}
@@ -117,8 +129,34 @@ std::optional<std::string> UITextField::displayedText() const {
 
 CGSize UITextField::intrinsicContentSize() const {
   const std::string shown = text_ && !text_->empty() ? *text_ : placeholder_.value_or("");
-  const CGFloat padding = borderStyle == UITextBorderStyle::roundedRect ? 14 : 0;
+  const CGFloat padding = borderStyle == UITextBorderStyle::roundedRect ? 2 * kBorderPadding : 0;
   return {font_.widthOf(shown) + padding, font_.lineHeight() + padding};
+}
+
+CGRect UITextField::textRect(CGRect bounds) const {
+  if (borderStyle == UITextBorderStyle::none) return bounds;
+  return bounds.insetBy(kBorderPadding, 0);
+}
+
+// The same rectangle as the text's, not whatever a subclass makes of it.
+CGRect UITextField::editingRect(CGRect bounds) const { return UITextField::textRect(bounds); }
+
+CGRect UITextField::placeholderRect(CGRect bounds) const { return UITextField::textRect(bounds); }
+
+std::optional<CGRect> UITextField::caretRect() const {
+  if (!editing_) return std::nullopt;
+  const CGRect box = editingRect(bounds());
+  const bool hasText = text_ && !text_->empty();
+  const std::u32string shown = hasText ? decodeUtf8(*displayedText()) : std::u32string();
+  const CGFloat lineWidth = font_.widthOf(encodeUtf8(shown));
+  const CGFloat before = font_.widthOf(encodeUtf8(shown.substr(0, std::min(selection_.location, shown.size()))));
+  CGFloat x = box.minX();
+  if (textAlignment == NSTextAlignment::center) x = box.midX() - lineWidth / 2;
+  if (textAlignment == NSTextAlignment::right) x = box.maxX() - lineWidth;
+  // Text wider than the box is cut at its end, so the caret never leaves the box.
+  x = std::clamp(x + before, box.minX(), std::max(box.minX(), box.maxX() - kCaretWidth));
+  const CGFloat height = font_.lineHeight();
+  return CGRect{x, box.midY() - height / 2, kCaretWidth, height};
 }
 
 }  // namespace platform

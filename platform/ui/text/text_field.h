@@ -92,6 +92,16 @@ class UITextField : public UIControl {
   std::optional<std::string> displayedText() const override;
   CGSize intrinsicContentSize() const override;
 
+  // Where the text shows at rest, while it is edited, and where the placeholder shows, within
+  // `bounds`: clear of the border. Subclasses move them to make room for views of their own;
+  // drawing and the caret follow them.
+  virtual CGRect textRect(CGRect bounds) const;
+  virtual CGRect editingRect(CGRect bounds) const;
+  virtual CGRect placeholderRect(CGRect bounds) const;
+  // While editing: a thin bar in the editing rectangle after the character the caret follows,
+  // in the field's own coordinates. None otherwise.
+  std::optional<CGRect> caretRect() const;
+
  private:
   void replace(NSRange range, const std::string& replacement);
 

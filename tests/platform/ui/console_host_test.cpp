@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/foundation/run_loop.h"
@@ -95,6 +96,10 @@ TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
            {"tap Next\ntap Missing\ntap Next\n", ":2: tap Missing: No visible view showing \"Missing\"\n"},
            {"alert OK\n", ":1: alert OK: No alert is showing\n"},
            {"wait soon\n", ":1: wait soon: wait needs a number of seconds, not \"soon\"\n"},
+           {"wait nan\n", ":1: wait nan: wait needs a number of seconds, not \"nan\"\n"},
+           {"background -1\n", ":1: background -1: background needs a number of seconds, not \"-1\"\n"},
+           {"background inf\n", ":1: background inf: background needs a number of seconds, not \"inf\"\n"},
+           {"background\n", ":1: background: background needs a number of seconds, not \"\"\n"},
            {"swipe left\n", ":1: swipe left: Unknown command \"swipe\""}}) {
     output.str("");
     errors.str("");
@@ -123,11 +128,19 @@ class RecordingSceneDelegate : public UIWindowSceneDelegate {
     window->makeKeyAndVisible();
     EXPECT_EQ(scene.activationState, UIWindowScene::ActivationState::unattached);
   }
-  void sceneWillEnterForeground(UIWindowScene&) override { calls.push_back("foreground"); }
+  void sceneWillEnterForeground(UIWindowScene&) override { calls.push_back("foreground at " + secondsOnTheClock()); }
   void sceneDidBecomeActive(UIWindowScene& scene) override {
     calls.push_back("active");
     EXPECT_EQ(scene.activationState, UIWindowScene::ActivationState::foregroundActive);
+    EXPECT_EQ(UIApplication::shared().applicationState, UIApplication::State::active);
   }
+  void sceneWillResignActive(UIWindowScene&) override { calls.push_back("resign"); }
+  void sceneDidEnterBackground(UIWindowScene& scene) override {
+    calls.push_back("background at " + secondsOnTheClock());
+    EXPECT_EQ(scene.activationState, UIWindowScene::ActivationState::background);
+    EXPECT_EQ(UIApplication::shared().applicationState, UIApplication::State::background);
+  }
+  static std::string secondsOnTheClock() { return std::to_string(static_cast<long>(Date::now().timeIntervalSince1970())); }
   std::vector<std::string> calls;
 };
 
@@ -140,6 +153,7 @@ class RecordingAppDelegate : public UIApplicationDelegate {
 };
 
 TEST_F(ConsoleHostTest, AppDelegateHandsTheWindowToItsSceneDelegate) {
+  useTestClock(Date(1000));
   auto delegate = std::make_shared<RecordingAppDelegate>();
   std::shared_ptr<UIViewController> shownRoot;
   // Headless runs the main loop until it is stopped.
@@ -148,7 +162,7 @@ TEST_F(ConsoleHostTest, AppDelegateHandsTheWindowToItsSceneDelegate) {
     RunLoop::main().stop();
   });
   ASSERT_EQ(launch({}, [&] { return delegate; }), 0) << errors.str();
-  EXPECT_EQ(delegate->scene->calls, (std::vector<std::string>{"connect", "foreground", "active"}));
+  EXPECT_EQ(delegate->scene->calls, (std::vector<std::string>{"connect", "foreground at 1000", "active"}));
   EXPECT_EQ(shownRoot, delegate->scene->window->rootViewController());
 
   delegate = std::make_shared<RecordingAppDelegate>();
@@ -156,6 +170,39 @@ TEST_F(ConsoleHostTest, AppDelegateHandsTheWindowToItsSceneDelegate) {
   EXPECT_EQ(launch({}, [&] { return delegate; }), 1);
   EXPECT_THAT(errors.str(), HasSubstr("velm-qir: the app delegate stopped the launch\n"));
   EXPECT_TRUE(delegate->scene->calls.empty());
+}
+
+// The app is suspended while away: work that falls due meanwhile runs only once it is back.
+TEST_F(ConsoleHostTest, BackgroundSendsTheAppAwayForThatLongOnTheClock) {
+  useTestClock(Date(1000));
+  auto delegate = std::make_shared<RecordingAppDelegate>();
+  std::optional<Date> reminderRan;
+  RunLoop::main().postAfter(60, [&] { reminderRan = Date::now(); });
+  ASSERT_EQ(launch({"--script", writeScript("background 600\nbackground 0.5\n")}, [&] { return delegate; }), 0)
+      << errors.str();
+  EXPECT_EQ(delegate->scene->calls,
+            (std::vector<std::string>{"connect", "foreground at 1000", "active", "resign", "background at 1000",
+                                      "foreground at 1600", "active", "resign", "background at 1600",
+                                      "foreground at 1600", "active"}));
+  EXPECT_EQ(reminderRan, Date(1600));
+  EXPECT_EQ(Date::now(), Date(1600.5));
+}
+
+class RecordingSceneLessAppDelegate : public UIApplicationDelegate {
+ public:
+  void applicationDidBecomeActive(UIApplication&) override { calls.push_back("active"); }
+  void applicationWillResignActive(UIApplication&) override { calls.push_back("resign"); }
+  void applicationDidEnterBackground(UIApplication&) override { calls.push_back("background"); }
+  void applicationWillEnterForeground(UIApplication&) override { calls.push_back("foreground"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ConsoleHostTest, AnAppWithoutScenesHearsOfTheBackgroundThroughItsAppDelegate) {
+  useTestClock();
+  testing_support::registerTestScene();
+  auto delegate = std::make_shared<RecordingSceneLessAppDelegate>();
+  ASSERT_EQ(launch({"--script", writeScript("background 10\n")}, [&] { return delegate; }), 0) << errors.str();
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"active", "resign", "background", "foreground", "active"}));
 }
 
 TEST_F(ConsoleHostTest, WrongArgumentsShowTheUsage) {

@@ -110,6 +110,70 @@ TEST_F(TextFieldTest, FocusMovesFromFieldToFieldAndEndEditingEndsItAtOnce) {
   EXPECT_FALSE(one->isFirstResponder());
 }
 
+// Moves only the text, as a field with a view of its own at its leading edge does.
+class IndentedField : public UITextField {
+ public:
+  using UITextField::UITextField;
+  CGRect textRect(CGRect bounds) const override { return bounds.insetBy(30, 0); }
+};
+
+TEST_F(TextFieldTest, RectanglesKeepClearOfTheBorderAndSubclassesMoveThem) {
+  const CGRect bounds{0, 0, 200, 40};
+  for (const auto& [style, inset] : std::vector<std::pair<UITextBorderStyle, CGFloat>>{
+           {UITextBorderStyle::none, 0}, {UITextBorderStyle::line, 7},
+           {UITextBorderStyle::bezel, 7}, {UITextBorderStyle::roundedRect, 7}}) {
+    UITextField plain(bounds);
+    plain.borderStyle = style;
+    const CGRect expected = bounds.insetBy(inset, 0);
+    EXPECT_EQ(plain.textRect(bounds), expected) << inset;
+    EXPECT_EQ(plain.editingRect(bounds), expected) << inset;
+    EXPECT_EQ(plain.placeholderRect(bounds), expected) << inset;
+  }
+  // Through the platform type the subclass's rectangle answers; the other two stay the platform's.
+  const std::shared_ptr<UITextField> indented = std::make_shared<IndentedField>(bounds);
+  EXPECT_EQ(indented->textRect(bounds), (CGRect{30, 0, 140, 40}));
+  EXPECT_EQ(indented->editingRect(bounds), bounds);
+  EXPECT_EQ(indented->placeholderRect(bounds), bounds);
+}
+
+TEST_F(TextFieldTest, CaretSitsAfterTheCharacterItFollowsInTheEditingRectangle) {
+  auto one = field("one");
+  one->setFrame({10, 10, 200, 40});
+  one->borderStyle = UITextBorderStyle::roundedRect;
+  one->setText("ab");
+  EXPECT_FALSE(one->caretRect()) << "no caret before editing";
+  one->becomeFirstResponder();
+  const UIFont& font = one->font();
+  const CGRect box = one->editingRect(one->bounds());
+  struct Case {
+    NSTextAlignment alignment;
+    bool secure;
+    std::size_t location;
+    CGFloat x;
+  };
+  const std::string dots = "\u2022\u2022";
+  for (const Case& c : {Case{NSTextAlignment::left, false, 2, 7 + font.widthOf("ab")},
+                        Case{NSTextAlignment::left, false, 1, 7 + font.widthOf("a")},
+                        Case{NSTextAlignment::center, false, 0, 100 - font.widthOf("ab") / 2},
+                        Case{NSTextAlignment::right, false, 2, 193},
+                        Case{NSTextAlignment::left, true, 2, 7 + font.widthOf(dots)}}) {
+    one->textAlignment = c.alignment;
+    one->setSecureTextEntry(c.secure);
+    one->setSelectedRange({c.location, 0});
+    const auto caret = one->caretRect();
+    ASSERT_TRUE(caret);
+    // The caret's right edge stays inside the box, so a caret at its end stands just within it.
+    EXPECT_DOUBLE_EQ(caret->minX(), std::min(c.x, box.maxX() - caret->width())) << c.location;
+    EXPECT_DOUBLE_EQ(caret->midY(), box.midY());
+    EXPECT_DOUBLE_EQ(caret->height(), font.lineHeight());
+  }
+  // Text wider than the box leaves the caret at the box's end.
+  one->setSecureTextEntry(false);
+  one->textAlignment = NSTextAlignment::left;
+  one->setText(std::string(60, 'W'));
+  EXPECT_DOUBLE_EQ(one->caretRect()->maxX(), box.maxX());
+}
+
 TEST_F(UITest, ControlsSendActionsOnlyForParticipantActions) {
   auto button = std::make_shared<UIButton>(UIButton::ButtonType::system);
   window->addSubview(button);

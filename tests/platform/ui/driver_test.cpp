@@ -65,6 +65,63 @@ TEST_F(ScreenDriverTest, TypingGoesThroughTheDelegateOneKeyAtATime) {
   EXPECT_THAT(driver.type("#name", "x").error(), HasSubstr("is disabled"));
 }
 
+// Four one-digit boxes that hand the focus on as each is filled, the second on a later turn of
+// the main loop, the last giving it up.
+class DigitBoxes {
+ public:
+  explicit DigitBoxes(UIView& parent) {
+    for (int i = 0; i < 4; ++i) {
+      auto box = std::make_shared<UITextField>(CGRect{20.0 + 50 * i, 480, 40, 40});
+      box->setAccessibilityIdentifier("digit" + std::to_string(i + 1));
+      box->setSecureTextEntry(true);
+      parent.addSubview(box);
+      boxes.push_back(box);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      std::weak_ptr<UITextField> next = i + 1 < boxes.size() ? boxes[i + 1] : nullptr;
+      boxes[i]->addTarget(nullptr, [next, i](UIControl& sender) {
+        auto box = next.lock();
+        if (!box) {
+          sender.resignFirstResponder();
+        } else if (i == 1) {
+          RunLoop::main().post([next] { if (auto later = next.lock()) later->becomeFirstResponder(); });
+        } else {
+          box->becomeFirstResponder();
+        }
+      }, UIControlEventEditingChanged);
+    }
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> shown;
+    for (const auto& box : boxes) shown.push_back(box->text().value_or(""));
+    return shown;
+  }
+  std::vector<std::shared_ptr<UITextField>> boxes;
+};
+
+TEST_F(ScreenDriverTest, EachKeyGoesToTheFieldThatHasTheFocusWhenItArrives) {
+  DigitBoxes digits(*scene->view());
+  ASSERT_TRUE(driver.type("#digit1", "1234"));
+  EXPECT_EQ(digits.texts(), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(UIResponder::currentFirstResponder(), nullptr);
+  // Secure boxes show a dot for each digit, never the digit.
+  const std::string outline = screenOutline(driver);
+  EXPECT_THAT(outline, HasSubstr("UITextField \"\u2022\" #digit4\n"));
+  EXPECT_THAT(outline, testing::Not(HasSubstr("\"4\"")));
+
+  // The last box gives up the focus, so a key after it has nowhere to go.
+  EXPECT_EQ(driver.type("#digit4", "56").error(), "No field has the focus for the key \"6\"");
+  EXPECT_EQ(digits.texts(), (std::vector<std::string>{"1", "2", "3", "45"}));
+}
+
+TEST_F(ScreenDriverTest, RowsAreListedTopToBottom) {
+  const std::string outline = screenOutline(driver);
+  const auto first = outline.find("\"Row 1\""), second = outline.find("\"Row 2\""), third = outline.find("\"Row 3\"");
+  ASSERT_NE(third, std::string::npos) << outline;
+  EXPECT_LT(first, second) << outline;
+  EXPECT_LT(second, third) << outline;
+}
+
 TEST_F(ScreenDriverTest, TappingAButtonPushesAndBackPops) {
   ASSERT_TRUE(driver.type("#name", "Al"));
   ASSERT_TRUE(driver.tap("Next"));

@@ -143,5 +143,16 @@ TEST_F(SnapshotTest, CustomDrawingAlphaHiddenClippingAndScrolling) {
   EXPECT_EQ(snapshotImage(*std::make_shared<UIView>()), nullptr);
 }
 
+TEST_F(SnapshotTest, SecureEntryDrawsADotForEachCharacter) {
+  auto drawn = [](const std::string& text, bool secure) {
+    auto field = std::make_shared<UITextField>(CGRect{0, 0, 120, 40});
+    field->setText(text);
+    field->setSecureTextEntry(secure);
+    return snapshotImage(*field)->cgImage()->data();
+  };
+  EXPECT_EQ(drawn("1234", true), drawn("\u2022\u2022\u2022\u2022", false));
+  EXPECT_NE(drawn("1234", true), drawn("1234", false));
+}
+
 }  // namespace
 }  // namespace platform
