@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "src/app/encryption.h"
 #include "src/app/session_store.h"
 #include "tests/src/app/shell_test.h"
+#include "tests/support/snapshot_folder.h"
 
 namespace app {
 namespace {
@@ -57,14 +57,14 @@ TEST_F(ProgramTest, ASignedInParticipantUnlocksAndIsLockedAgainAfterTenMinutesAw
   useTestClock();
   platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
   platform::Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
-  const char* folder = std::getenv("VELM_SNAPSHOT_DIR");
-  const auto pictures = folder ? std::filesystem::path(folder) : dataFolder();
+  const auto typedPicture = testing_support::snapshotPath(dataFolder(), "app-1-passcode-typed");
+  const auto relockPicture = testing_support::snapshotPath(dataFolder(), "app-2-relock");
   ASSERT_EQ(run("type #passcodeTextField1 1234\n"
-                "snapshot " + (pictures / "app-passcode-typed.png").string() + "\n"
+                "snapshot " + typedPicture.string() + "\n"
                 "tap Submit\n"
                 "background 599\n"
                 "background 600\n"
-                "snapshot " + (pictures / "app-relock.png").string() + "\n"),
+                "snapshot " + relockPicture.string() + "\n"),
             0)
       << errors.str();
   const std::string shown = output.str();
@@ -79,7 +79,7 @@ TEST_F(ProgramTest, ASignedInParticipantUnlocksAndIsLockedAgainAfterTenMinutesAw
   EXPECT_TRUE(loggedLineContaining("Seconds away: 600"));
   EXPECT_THAT(shown.substr(longAway), HasSubstr("SetPasscodeViewController"));
   EXPECT_THAT(shown.substr(longAway), HasSubstr("Enter personal passcode"));
-  EXPECT_TRUE(std::filesystem::exists(pictures / "app-relock.png"));
+  EXPECT_TRUE(std::filesystem::exists(relockPicture));
 }
 
 }  // namespace
