@@ -22,21 +22,10 @@ using testing::HasSubstr;
 
 // The program as a participant meets it: the real AppDelegate launched through the console host
 // with a script, signed out.
-class ProgramTest : public ShellTest {
- protected:
-  int run(const std::string& commands) {
-    const auto script = (dataFolder() / "session.txt").string();
-    std::ofstream(script) << commands;
-    return platform::UIApplicationMain({"velm-qir", "--script", script},
-                                       [] { return std::make_shared<AppDelegate>(); },
-                                       platform::HostStreams{input, output, errors});
-  }
-  std::istringstream input;
-  std::ostringstream output, errors;
-};
+class ProgramTest : public ShellTest {};
 
 TEST_F(ProgramTest, ASignedOutStartShowsSignInWithTheAccessCodeGateOverIt) {
-  ASSERT_EQ(run("screen\n"), 0) << errors.str();
+  ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
   const std::string shown = output.str();
   EXPECT_THAT(shown, HasSubstr("LoginViewController"));
   EXPECT_THAT(shown, HasSubstr("VelmSecurityKeyViewController"));
@@ -45,7 +34,7 @@ TEST_F(ProgramTest, ASignedOutStartShowsSignInWithTheAccessCodeGateOverIt) {
 
 TEST_F(ProgramTest, ASignedInStartShowsThePasscodeLockOverTheTabs) {
   platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
-  ASSERT_EQ(run("screen\n"), 0) << errors.str();
+  ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
   const std::string shown = output.str();
   EXPECT_THAT(shown, HasSubstr("SetPasscodeViewController"));
   EXPECT_THAT(shown, HasSubstr("Enter personal passcode"));
@@ -59,7 +48,7 @@ TEST_F(ProgramTest, ASignedInParticipantUnlocksAndIsLockedAgainAfterTenMinutesAw
   platform::Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
   const auto typedPicture = testing_support::snapshotPath(dataFolder(), "app-1-passcode-typed");
   const auto relockPicture = testing_support::snapshotPath(dataFolder(), "app-2-relock");
-  ASSERT_EQ(run("type #passcodeTextField1 1234\n"
+  ASSERT_EQ(runProgram("type #passcodeTextField1 1234\n"
                 "snapshot " + typedPicture.string() + "\n"
                 "tap Submit\n"
                 "background 599\n"

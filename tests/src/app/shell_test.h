@@ -1,6 +1,8 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/cloud/messaging.h"
@@ -8,7 +10,9 @@
 #include "platform/notifications/user_notification_center.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/label.h"
+#include "platform/ui/hosts/application_main.h"
 #include "platform/ui/storyboard.h"
+#include "src/app/app_delegate.h"
 #include "src/app/app_scenes.h"
 #include "src/app/navigation_flags.h"
 #include "tests/support/ui_test.h"
@@ -56,6 +60,18 @@ class ShellTest : public platform::UITest {
     return scene ? scene->name : "";
   }
   static void settle() { platform::RunLoop::main().runUntilIdle(); }
+
+  // Runs the program as a participant meets it: the real AppDelegate launched through the script
+  // host with these commands. What the host prints lands in `output` and `errors`.
+  int runProgram(const std::string& commands) {
+    const auto script = (dataFolder() / "session.txt").string();
+    std::ofstream(script) << commands;
+    return platform::UIApplicationMain({"velm-qir", "--script", script},
+                                       [] { return std::make_shared<AppDelegate>(); },
+                                       platform::HostStreams{input, output, errors});
+  }
+  std::istringstream input;
+  std::ostringstream output, errors;
 };
 
 }  // namespace app

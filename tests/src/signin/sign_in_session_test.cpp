@@ -1,0 +1,114 @@
+// A participant signs in and registers through the program's script host, with the test back end
+// answering; each step's screen is kept as a picture.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "platform/foundation/user_defaults.h"
+#include "src/app/session_store.h"
+#include "tests/src/signin/sign_in_screen_test.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace app {
+namespace {
+
+using platform::UserDefaults;
+using testing::HasSubstr;
+using testing_support::ScriptedReply;
+
+class SignInSessionTest : public SignInScreenTest {
+ protected:
+  void SetUp() override {
+    SignInScreenTest::SetUp();
+    UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  }
+  std::string picture(const std::string& step) {
+    return testing_support::snapshotPath(dataFolder(), "signin-" + step).string();
+  }
+  // What the host printed after the command that starts with `command`, up to the next command.
+  std::string screenAfter(const std::string& command) const {
+    const std::string shown = output.str();
+    const auto start = shown.find("> " + command);
+    if (start == std::string::npos) return "";
+    const auto end = shown.find("\n> ", start + 1);
+    return shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+};
+
+TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
+  backEnd.reply("POST", "qir/authenticate",
+                ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
+                    "status":"NEW","dateOfBirth":"02/28/1990","email":"ana@example.org",
+                    "phoneNumber":"5551234567","tasksCreated":false}})"));
+  backEnd.reply("POST", "otp/sendOtp", ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Sent"}})"));
+  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
+  backEnd.reply("POST", "qir/patient/saveUserTasks", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
+
+  ASSERT_EQ(runProgram("type #emailAddressTextField ana@example.org\n"
+                       "type #passwordTextField Secret#12\n"
+                       "snapshot " + picture("1-sign-in") + "\n"
+                       "tap #logInButton\n"
+                       "wait 1\n"
+                       "snapshot " + picture("2-channel") + "\n"
+                       "tap Email code to\n"
+                       "wait 1\n"
+                       "tap #continueButton\n"
+                       "type #otpTextField1 1234\n"
+                       "snapshot " + picture("3-code") + "\n"
+                       "tap #submitButton\n"
+                       "wait 1\n"
+                       "type #passcodeTextField1 2580\n"
+                       "type #confirmPassTextField1 2580\n"
+                       "tap #setButton\n"
+                       "wait 1\n"
+                       "snapshot " + picture("4-tab-bar") + "\n"),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("tap #logInButton"), HasSubstr("ReceiveVerificationCodeViewController"));
+  EXPECT_THAT(screenAfter("tap #logInButton"), HasSubstr("ana@example.org"));
+  EXPECT_THAT(screenAfter("tap #continueButton"), HasSubstr("EnterOtpScreenViewController"));
+  EXPECT_THAT(screenAfter("tap #submitButton"), HasSubstr("SetPasscodeViewController"));
+  EXPECT_THAT(screenAfter("tap #setButton"), HasSubstr("TabBarController"));
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+  EXPECT_EQ(backEnd.requests().at(2).json->at("code"), "1234");
+  EXPECT_TRUE(std::filesystem::exists(picture("4-tab-bar")));
+}
+
+TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {
+  backEnd.reply("POST", "qir/registerUser",
+                ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
+                    "userId":9,"dateOfBirth":"02/28/1990","email":"ana@example.org","phoneNumber":"5551234567"}})"));
+  ASSERT_EQ(runProgram("tap #signUpButton\n"
+                       "type #firstNameTextField ana\n"
+                       "type #lastNameTextField smith\n"
+                       "tap #ageBtn\n"
+                       "type #monthField 02291990\n"
+                       "type #emailTextField ana@example.org\n"
+                       "tap #phnFieldBtn\n"
+                       "type #countryCodeField 5551234567\n"
+                       "type #passwordTextField Secret#12\n"
+                       "tap #crossBtnOutlt\n"
+                       "tap #typeOfPatientBtn\n"
+                       "tap Eczema\n"
+                       "snapshot " + picture("5-registration") + "\n"
+                       "tap #signUpButton\n"
+                       "wait 0.2\n"
+                       "snapshot " + picture("6-wrong-date") + "\n"
+                       "alert OK\n"
+                       "type #dayField x28\n"
+                       "tap #signUpButton\n"
+                       "wait 1\n"
+                       "snapshot " + picture("7-registered") + "\n"),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("wait 0.2"), HasSubstr("Please enter correct dob"));
+  EXPECT_THAT(screenAfter("wait 1"), HasSubstr("ReceiveVerificationCodeViewController"));
+  ASSERT_EQ(backEnd.requests().size(), 1u);
+  EXPECT_EQ(backEnd.requests().at(0).json->at("dateOfBirth"), "02/28/1990");
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Ana Smith");
+}
+
+}  // namespace
+}  // namespace app
