@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/graphics/color.h"
+#include "platform/graphics/context.h"
+#include "platform/graphics/geometry.h"
+
+namespace platform {
+
+void fillRoundedRect(CGContext& context, const CGRect& rect, CGFloat radius, const UIColor& color);
+// The outline lies inside the rectangle.
+void strokeRoundedRect(CGContext& context, const CGRect& rect, CGFloat radius, const UIColor& color,
+                       CGFloat width);
+// A line of `width` between two points.
+void strokeLine(CGContext& context, CGPoint from, CGPoint to, const UIColor& color, CGFloat width);
+
+}  // namespace platform
