@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/controls/slider.h"
 #include "platform/ui/controls/switch.h"
 #include "platform/ui/driver/class_name.h"
 #include "platform/ui/tables/table_view.h"
@@ -70,28 +71,37 @@ class OutlineWriter {
       return heading + "]";
     }
     if (auto tabs = dynamic_cast<UITabBarController*>(&controller)) {
+      if (!driver_.isVisible(tabs->tabBar())) return heading;
       const auto& items = tabs->tabBar().items();
       for (std::size_t i = 0; i < items.size(); ++i) {
         heading += " [" + items[i]->title.value_or("") + "]";
         if (static_cast<int>(i) == tabs->selectedIndex()) heading += "*";
+        if (items[i]->badgeValue) heading += "(badge " + inQuotes(*items[i]->badgeValue) + ")";
+        if (!items[i]->isEnabled) heading += "(disabled)";
       }
       return heading;
     }
     auto title = controller.navigationItem().title ? controller.navigationItem().title : controller.title();
     if (title) heading += " " + inQuotes(*title);
     auto navigation = controller.navigationController();
-    if (navigation && navigation->topViewController().get() == &controller && !navigation->isNavigationBarHidden()) {
-      if (navigation->viewControllers().size() > 1 && !controller.navigationItem().hidesBackButton) {
-        heading += " <back";
-      }
+    if (navigation && navigation->topViewController().get() == &controller &&
+        driver_.isVisible(navigation->navigationBar())) {
+      if (navigation->backButtonTitle()) heading += " <back";
       auto& item = controller.navigationItem();
       for (const auto* items : {&item.leftBarButtonItems, &item.rightBarButtonItems}) {
         for (const auto& button : *items) {
-          if (button->title) heading += " [" + *button->title + "]";
+          if (button->title || button->image) heading += " " + describe(*button);
         }
       }
     }
     return heading;
+  }
+
+  // A bar button as the bar draws it: its title, else its image.
+  static std::string describe(const UIBarButtonItem& button) {
+    std::string text = "[" + button.title.value_or("(image)") + "]";
+    if (!button.isEnabled) text += "(disabled)";
+    return text;
   }
 
   static bool worthALine(const UIView& view) {
@@ -111,6 +121,11 @@ class OutlineWriter {
     }
     if (view.accessibilityIdentifier()) text += " #" + *view.accessibilityIdentifier();
     if (auto toggle = dynamic_cast<const UISwitch*>(&view)) text += toggle->isOn() ? " on" : " off";
+    if (auto slider = dynamic_cast<const UISlider*>(&view)) {
+      std::ostringstream value;
+      value << slider->value();
+      text += " value " + value.str();
+    }
     if (auto segments = dynamic_cast<const UISegmentedControl*>(&view)) {
       const int selected = segments->selectedSegmentIndex();
       if (selected != UISegmentedControl::noSegment) {
