@@ -7,6 +7,8 @@
 #include "platform/ui/collections/collection_view.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/controls/activity_indicator_view.h"
+#include "platform/ui/controls/progress_view.h"
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/controls/switch.h"
@@ -31,7 +33,7 @@ class OutlineWriter {
         writeAlert(*alert);
       } else if (auto view = layer->viewIfLoaded(); view && driver_.isVisible(*view)) {
         noteControllers(layer);
-        writeView(view, 0);
+        writeView(view, 0, screen());
       }
     }
     return out_.str();
@@ -43,6 +45,8 @@ class OutlineWriter {
     for (const auto& child : controller->children()) noteControllers(child);
   }
 
+  CGRect screen() const { return driver_.window()->bounds(); }
+
   void line(int depth, const std::string& text) { out_ << std::string(2 * depth, ' ') << text << '\n'; }
 
   void writeAlert(const UIAlertController& alert) {
@@ -50,7 +54,7 @@ class OutlineWriter {
     if (alert.title()) heading += " " + inQuotes(*alert.title());
     if (alert.message()) heading += ": " + inQuotes(*alert.message());
     line(0, heading);
-    for (const auto& field : alert.textFields()) writeView(field, 1);
+    for (const auto& field : alert.textFields()) writeView(field, 1, screen());
     std::string buttons;
     for (const auto& action : alert.actions()) {
       if (!buttons.empty()) buttons += ' ';
@@ -108,7 +112,14 @@ class OutlineWriter {
     return view.displayedText() || view.accessibilityIdentifier() || dynamic_cast<const UIControl*>(&view) ||
            dynamic_cast<const UITextView*>(&view) || dynamic_cast<const UITableView*>(&view) ||
            dynamic_cast<const UICollectionView*>(&view) || dynamic_cast<const UITableViewCell*>(&view) ||
-           dynamic_cast<const UICollectionViewCell*>(&view);
+           dynamic_cast<const UICollectionViewCell*>(&view) || dynamic_cast<const UIActivityIndicatorView*>(&view) ||
+           dynamic_cast<const UIProgressView*>(&view);
+  }
+
+  static std::string number(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
   }
 
   static std::string describe(const UIView& view) {
@@ -121,11 +132,8 @@ class OutlineWriter {
     }
     if (view.accessibilityIdentifier()) text += " #" + *view.accessibilityIdentifier();
     if (auto toggle = dynamic_cast<const UISwitch*>(&view)) text += toggle->isOn() ? " on" : " off";
-    if (auto slider = dynamic_cast<const UISlider*>(&view)) {
-      std::ostringstream value;
-      value << slider->value();
-      text += " value " + value.str();
-    }
+    if (auto slider = dynamic_cast<const UISlider*>(&view)) text += " value " + number(slider->value());
+    if (auto bar = dynamic_cast<const UIProgressView*>(&view)) text += " progress " + number(bar->progress());
     if (auto segments = dynamic_cast<const UISegmentedControl*>(&view)) {
       const int selected = segments->selectedSegmentIndex();
       if (selected != UISegmentedControl::noSegment) {
@@ -137,19 +145,26 @@ class OutlineWriter {
     return text;
   }
 
-  void writeView(const std::shared_ptr<UIView>& view, int depth) {
+  // Writes the views a participant could see: inside the window and inside every superview that
+  // clips, with a size, as the snapshot draws them. `visible` is that region in the window.
+  void writeView(const std::shared_ptr<UIView>& view, int depth, const CGRect& visible) {
     if (!driver_.isVisible(*view)) return;
+    const CGRect onScreen = view->convert(view->bounds(), nullptr);
+    const bool shown = !onScreen.isEmpty() && onScreen.intersects(visible);
+    const CGRect inner = view->clipsToBounds() ? visible.intersection(onScreen) : visible;
     int childDepth = depth;
     if (auto owner = controllers_.find(view.get()); owner != controllers_.end()) {
       line(depth, controllerHeading(*owner->second));
       childDepth = depth + 1;
-    } else if (worthALine(*view)) {
-      line(depth, describe(*view));
+    } else if (dynamic_cast<const UIControl*>(view.get())) {
       // A control's own subviews (a button's title label) repeat what its line says.
-      if (dynamic_cast<const UIControl*>(view.get())) return;
+      if (shown) line(depth, describe(*view));
+      return;
+    } else if (shown && worthALine(*view)) {
+      line(depth, describe(*view));
       childDepth = depth + 1;
     }
-    for (const auto& subview : view->subviews()) writeView(subview, childDepth);
+    for (const auto& subview : view->subviews()) writeView(subview, childDepth, inner);
   }
 
   const ScreenDriver& driver_;

@@ -5,6 +5,7 @@
 
 namespace platform {
 
+class UIActivityIndicatorView;
 class UIAlertController;
 class UIDatePicker;
 class UIImage;
@@ -12,6 +13,7 @@ class UIImageView;
 class UILabel;
 class UINavigationBar;
 class UIPickerView;
+class UIProgressView;
 class UISegmentedControl;
 class UISlider;
 class UISwitch;
@@ -31,6 +33,8 @@ void drawSegmentedControl(const UISegmentedControl& segments, CGContext& context
 void drawDatePicker(const UIDatePicker& picker, CGContext& context, const CGRect& bounds);
 // The selected row of each wheel on the selection band.
 void drawPickerView(UIPickerView& picker, CGContext& context, const CGRect& bounds);
+void drawActivityIndicator(const UIActivityIndicatorView& indicator, CGContext& context, const CGRect& bounds);
+void drawProgressView(const UIProgressView& progress, CGContext& context, const CGRect& bounds);
 void drawNavigationBar(const UINavigationBar& bar, CGContext& context, const CGRect& bounds);
 void drawTabBar(const UITabBar& bar, CGContext& context, const CGRect& bounds);
 // The alert's box over the dimmed screen; its text fields draw themselves where its layout put them.

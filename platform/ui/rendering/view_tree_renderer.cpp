@@ -3,9 +3,11 @@
 #include "platform/graphics/image_context.h"
 #include "platform/graphics/layer.h"
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controllers/bars.h"
 #include "platform/ui/controls/date_picker.h"
 #include "platform/ui/controls/picker_view.h"
+#include "platform/ui/controls/progress_view.h"
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/controls/switch.h"
@@ -68,7 +70,8 @@ CGRect ViewTreeRenderer::boundsOf(const CALayer& layer) const {
 
 void ViewTreeRenderer::drawContent(CALayer& layer, CGContext& context, const CGRect& bounds) {
   auto found = views_.find(&layer);
-  if (found == views_.end()) return;
+  // A view without a size shows nothing of its own, as on the phone.
+  if (found == views_.end() || bounds.isEmpty()) return;
   UIView& view = *found->second;
   if (auto* label = dynamic_cast<UILabel*>(&view)) {
     drawLabel(*label, context, bounds);
@@ -88,6 +91,10 @@ void ViewTreeRenderer::drawContent(CALayer& layer, CGContext& context, const CGR
     drawControl(*datePicker, context, [&] { drawDatePicker(*datePicker, context, bounds); });
   } else if (auto* picker = dynamic_cast<UIPickerView*>(&view)) {
     drawPickerView(*picker, context, bounds);
+  } else if (auto* indicator = dynamic_cast<UIActivityIndicatorView*>(&view)) {
+    drawActivityIndicator(*indicator, context, bounds);
+  } else if (auto* progress = dynamic_cast<UIProgressView*>(&view)) {
+    drawProgressView(*progress, context, bounds);
   } else if (auto* navigationBar = dynamic_cast<UINavigationBar*>(&view)) {
     drawNavigationBar(*navigationBar, context, bounds);
   } else if (auto* tabBar = dynamic_cast<UITabBar*>(&view)) {

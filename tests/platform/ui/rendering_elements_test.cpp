@@ -10,6 +10,8 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controls/activity_indicator_view.h"
+#include "platform/ui/controls/progress_view.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/controls/date_picker.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/controls/switch.h"
 #include "platform/ui/driver/screen_outline.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rendering/alert_layout.h"
 #include "platform/ui/rendering/snapshot.h"
 #include "platform/ui/text/text_view.h"
@@ -281,6 +284,51 @@ TEST_F(ElementSnapshotTest, TextViewWrapsItsTextInsideItsWidth) {
   image = snapshot("text_view_scrolled");
   EXPECT_GT(darkPixels(*image, {20, 108, 200, line}), 50);
   EXPECT_EQ(darkPixels(*image, {20, 300, 200, 100}), 0);
+}
+
+TEST_F(ElementSnapshotTest, ProgressBarAndSpinnerShowTheirState) {
+  auto bar = place(std::make_shared<UIProgressView>());
+  bar->setFrame({20, 100, 200, 4});
+  bar->progressTintColor = UIColor::red();
+  bar->setProgress(0.5f);
+  auto spinner = place(std::make_shared<UIActivityIndicatorView>());
+  spinner->setFrame({20, 150, 40, 40});
+  spinner->startAnimating();
+  auto image = snapshot("progress");
+
+  EXPECT_EQ(pixelAtPoint(*image, 60, 102), testing_support::kRed);
+  EXPECT_TRUE(pixelAtPoint(*image, 180, 102).near({229, 229, 234, 255}, 2));
+  EXPECT_GT(pixelsNear(*image, {20, 150, 40, 40}, kSystemGray, 30), 50);
+  EXPECT_THAT(outline(), HasSubstr("UIProgressView progress 0.5"));
+  EXPECT_THAT(outline(), HasSubstr("UIActivityIndicatorView"));
+
+  spinner->stopAnimating();
+  image = snapshot("progress_stopped");
+  EXPECT_EQ(pixelsNear(*image, {20, 150, 40, 40}, kSystemGray, 30), 0);
+  EXPECT_THAT(outline(), Not(HasSubstr("UIActivityIndicatorView")));
+}
+
+TEST_F(ElementSnapshotTest, OutlineListsOnlyWhatTheSnapshotDraws) {
+  auto labelled = [&](const char* text, CGRect frame) {
+    auto label = std::make_shared<UILabel>(frame);
+    label->setText(text);
+    return label;
+  };
+  place(labelled("Shown", {20, 700, 200, 30}));
+  place(labelled("Off screen", {-300, 300, 200, 30}));
+  place(labelled("No size", {100, 600, 0, 0}));
+  auto clip = place(std::make_shared<UIView>(CGRect{20, 400, 100, 30}));
+  clip->setClipsToBounds(true);
+  clip->addSubview(labelled("Clipped", {0, 100, 100, 30}));
+  auto image = snapshot("visible_only");
+
+  EXPECT_GT(darkPixels(*image, {20, 700, 200, 30}), 50);
+  EXPECT_EQ(darkPixels(*image, {0, 280, 390, 70}), 0);
+  EXPECT_EQ(darkPixels(*image, {60, 580, 200, 40}), 0);
+  EXPECT_EQ(darkPixels(*image, {0, 390, 390, 160}), 0);
+  const std::string listed = outline();
+  EXPECT_THAT(listed, HasSubstr("UILabel \"Shown\""));
+  for (const char* hidden : {"Off screen", "No size", "Clipped"}) EXPECT_THAT(listed, Not(HasSubstr(hidden)));
 }
 
 }  // namespace
