@@ -1,8 +1,10 @@
 #include "platform/ui/driver/screen_outline.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
+#include "platform/graphics/text_layer.h"
 #include "platform/ui/driver/quoted.h"
 #include "platform/ui/collections/collection_view.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -164,7 +166,23 @@ class OutlineWriter {
       line(depth, describe(*view));
       childDepth = depth + 1;
     }
+    if (shown) writeTextLayers(*view->layer(), *view, childDepth);
     for (const auto& subview : view->subviews()) writeView(subview, childDepth, inner);
+  }
+
+  // Text the view draws through layers of its own (a chart's labels), which the snapshot shows.
+  void writeTextLayers(const CALayer& layer, const UIView& view, int depth) {
+    for (const auto& sublayer : layer.sublayers()) {
+      if (sublayer->isHidden || sublayer->opacity <= 0) continue;
+      const bool isSubview = std::any_of(view.subviews().begin(), view.subviews().end(),
+                                         [&](const auto& subview) { return subview->layer() == sublayer; });
+      if (isSubview) continue;
+      auto text = std::dynamic_pointer_cast<CATextLayer>(sublayer);
+      if (text && text->string && !text->string->empty() && text->foregroundColor) {
+        line(depth, "CATextLayer " + inQuotes(*text->string));
+      }
+      writeTextLayers(*sublayer, view, depth);
+    }
   }
 
   const ScreenDriver& driver_;

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
+#include "platform/graphics/text_layer.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controls/progress_view.h"
@@ -329,6 +330,25 @@ TEST_F(ElementSnapshotTest, OutlineListsOnlyWhatTheSnapshotDraws) {
   const std::string listed = outline();
   EXPECT_THAT(listed, HasSubstr("UILabel \"Shown\""));
   for (const char* hidden : {"Off screen", "No size", "Clipped"}) EXPECT_THAT(listed, Not(HasSubstr(hidden)));
+}
+
+TEST_F(ElementSnapshotTest, WrappedTextLayerShowsEveryLineAndIsListed) {
+  auto chart = place(std::make_shared<UIView>(CGRect{20, 100, 120, 100}));
+  auto caption = std::make_shared<CATextLayer>();
+  caption->frame = {0, 0, 120, 100};
+  caption->string = "Itchiness over the last seven days";
+  caption->fontSize = 15;
+  caption->foregroundColor = UIColor::black();
+  caption->isWrapped = true;
+  chart->layer()->addSublayer(caption);
+  auto image = snapshot("text_layer");
+
+  const CGFloat line = UIFont::systemFont(15).lineHeight();
+  EXPECT_GT(darkPixels(*image, {20, 100, 120, line}), 30);
+  EXPECT_GT(darkPixels(*image, {20, 100 + line, 120, line}), 30);
+  EXPECT_EQ(darkPixels(*image, {20, 100 + 2 * line, 370, 100}), 0);
+  EXPECT_EQ(darkPixels(*image, {141, 100, 249, 100}), 0);
+  EXPECT_THAT(outline(), HasSubstr("CATextLayer \"Itchiness over the last seven days\""));
 }
 
 }  // namespace
