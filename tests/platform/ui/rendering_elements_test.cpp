@@ -161,6 +161,23 @@ TEST_F(ElementSnapshotTest, NavigationBarShowsTitleBackButtonAndBarButtons) {
   EXPECT_THAT(outline(), Not(HasSubstr("[Save]")));
 }
 
+TEST_F(ElementSnapshotTest, BackButtonReadsTheScreenBeneath) {
+  auto root = std::make_shared<UIViewController>();
+  auto top = std::make_shared<UIViewController>();
+  auto navigation = UINavigationController::withRoot(root);
+  show(navigation);
+  EXPECT_EQ(navigation->backButtonTitle(), std::nullopt);  // at the root
+  navigation->pushViewController(top, false);
+  EXPECT_EQ(navigation->backButtonTitle(), "Back");  // beneath has no title
+  root->setTitle("Diary");
+  EXPECT_EQ(navigation->backButtonTitle(), "Diary");
+  root->navigationItem().backBarButtonItem =
+      std::make_shared<UIBarButtonItem>("Entries", UIBarButtonItem::Style::plain, nullptr);
+  EXPECT_EQ(navigation->backButtonTitle(), "Entries");
+  top->navigationItem().hidesBackButton = true;
+  EXPECT_EQ(navigation->backButtonTitle(), std::nullopt);
+}
+
 TEST_F(ElementSnapshotTest, TabBarShowsItemsInTheirTintsWithBadges) {
   auto home = std::make_shared<UIViewController>();
   home->setTitle("Home");
