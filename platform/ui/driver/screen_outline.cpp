@@ -143,7 +143,10 @@ class OutlineWriter {
       }
     }
     if (auto control = dynamic_cast<const UIControl*>(&view); control && !control->isEnabled()) text += " (disabled)";
-    if (auto cell = dynamic_cast<const UITableViewCell*>(&view); cell && cell->isSelected()) text += " (selected)";
+    if (auto cell = dynamic_cast<const UITableViewCell*>(&view)) {
+      if (cell->accessoryType == UITableViewCell::AccessoryType::checkmark) text += " (checkmark)";
+      if (cell->isSelected()) text += " (selected)";
+    }
     return text;
   }
 

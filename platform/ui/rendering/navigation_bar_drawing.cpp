@@ -48,12 +48,7 @@ CGFloat drawBackButton(const std::string& title, const UIColor& tint, const CGRe
   chevron.moveTo({x + 9, midY - 9});
   chevron.addLineTo({x + 1, midY});
   chevron.addLineTo({x + 9, midY + 9});
-  context.setStrokeColor(tint);
-  context.setLineWidth(2.5);
-  context.setLineDash(0, {});
-  context.beginPath();
-  context.addPath(chevron);
-  context.strokePath();
+  strokeShape(context, chevron, tint, 2.5);
   const UIFont font = UIFont::systemFont(kFontSize);
   const std::string shown = truncatedToFit(title, font, maxWidth - kChevronWidth - kMargin);
   const CGRect box{x + kChevronWidth + 4, bounds.minY(), font.widthOf(shown), bounds.size.height};

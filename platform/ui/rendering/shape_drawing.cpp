@@ -1,7 +1,5 @@
 #include "platform/ui/rendering/shape_drawing.h"
 
-#include "platform/graphics/path.h"
-
 namespace platform {
 
 void fillRoundedRect(CGContext& context, const CGRect& rect, CGFloat radius, const UIColor& color) {
@@ -11,26 +9,25 @@ void fillRoundedRect(CGContext& context, const CGRect& rect, CGFloat radius, con
   context.fillPath();
 }
 
-void strokeRoundedRect(CGContext& context, const CGRect& rect, CGFloat radius, const UIColor& color,
-                       CGFloat width) {
-  context.setStrokeColor(color);
-  context.setLineWidth(width);
-  context.setLineDash(0, {});
-  context.beginPath();
-  context.addPath(CGPath::roundedRect(rect.insetBy(width / 2, width / 2), radius));
-  context.strokePath();
-}
-
-void strokeLine(CGContext& context, CGPoint from, CGPoint to, const UIColor& color, CGFloat width) {
-  CGPath path;
-  path.moveTo(from);
-  path.addLineTo(to);
+void strokeShape(CGContext& context, const CGPath& path, const UIColor& color, CGFloat width) {
   context.setStrokeColor(color);
   context.setLineWidth(width);
   context.setLineDash(0, {});
   context.beginPath();
   context.addPath(path);
   context.strokePath();
+}
+
+void strokeRoundedRect(CGContext& context, const CGRect& rect, CGFloat radius, const UIColor& color,
+                       CGFloat width) {
+  strokeShape(context, CGPath::roundedRect(rect.insetBy(width / 2, width / 2), radius), color, width);
+}
+
+void strokeLine(CGContext& context, CGPoint from, CGPoint to, const UIColor& color, CGFloat width) {
+  CGPath path;
+  path.moveTo(from);
+  path.addLineTo(to);
+  strokeShape(context, path, color, width);
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@ class UISegmentedControl;
 class UISlider;
 class UISwitch;
 class UITabBar;
+class UITableViewCell;
 class UITextField;
 class UITextView;
 
@@ -35,6 +36,8 @@ void drawDatePicker(const UIDatePicker& picker, CGContext& context, const CGRect
 void drawPickerView(UIPickerView& picker, CGContext& context, const CGRect& bounds);
 void drawActivityIndicator(const UIActivityIndicatorView& indicator, CGContext& context, const CGRect& bounds);
 void drawProgressView(const UIProgressView& progress, CGContext& context, const CGRect& bounds);
+// The selection's grey under the row's content and its accessory at the right end.
+void drawTableViewCell(const UITableViewCell& cell, CGContext& context, const CGRect& bounds);
 void drawNavigationBar(const UINavigationBar& bar, CGContext& context, const CGRect& bounds);
 void drawTabBar(const UITabBar& bar, CGContext& context, const CGRect& bounds);
 // The alert's box over the dimmed screen; its text fields draw themselves where its layout put them.

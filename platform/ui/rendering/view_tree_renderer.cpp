@@ -14,6 +14,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rendering/view_content.h"
+#include "platform/ui/tables/table_view_cell.h"
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view.h"
@@ -95,6 +96,8 @@ void ViewTreeRenderer::drawContent(CALayer& layer, CGContext& context, const CGR
     drawActivityIndicator(*indicator, context, bounds);
   } else if (auto* progress = dynamic_cast<UIProgressView*>(&view)) {
     drawProgressView(*progress, context, bounds);
+  } else if (auto* cell = dynamic_cast<UITableViewCell*>(&view)) {
+    drawTableViewCell(*cell, context, bounds);
   } else if (auto* navigationBar = dynamic_cast<UINavigationBar*>(&view)) {
     drawNavigationBar(*navigationBar, context, bounds);
   } else if (auto* tabBar = dynamic_cast<UITabBar*>(&view)) {

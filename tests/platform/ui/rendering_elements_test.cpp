@@ -24,6 +24,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rendering/alert_layout.h"
 #include "platform/ui/rendering/snapshot.h"
+#include "platform/ui/tables/table_view_cell.h"
 #include "platform/ui/text/text_view.h"
 #include "tests/support/pixel_probe.h"
 #include "tests/support/ui_test.h"
@@ -366,6 +367,27 @@ TEST_F(ElementSnapshotTest, WrappedTextLayerShowsEveryLineAndIsListed) {
   EXPECT_EQ(darkPixels(*image, {20, 100 + 2 * line, 370, 100}), 0);
   EXPECT_EQ(darkPixels(*image, {141, 100, 249, 100}), 0);
   EXPECT_THAT(outline(), HasSubstr("CATextLayer \"Itchiness over the last seven days\""));
+}
+
+TEST_F(ElementSnapshotTest, RowShowsItsSelectionAndAccessory) {
+  auto checked = place(std::make_shared<UITableViewCell>());
+  checked->setFrame({0, 100, 390, 44});
+  checked->textLabel()->setText("Both arms");
+  checked->accessoryType = UITableViewCell::AccessoryType::checkmark;
+  checked->setSelected(true, false);
+  auto plain = place(std::make_shared<UITableViewCell>());
+  plain->setFrame({0, 144, 390, 44});
+  plain->textLabel()->setText("Face");
+  plain->accessoryType = UITableViewCell::AccessoryType::disclosureIndicator;
+  auto image = snapshot("rows");
+
+  EXPECT_TRUE(pixelAtPoint(*image, 200, 104).near({229, 229, 234, 255}, 2));  // the selection's grey
+  EXPECT_EQ(pixelAtPoint(*image, 200, 148), testing_support::kWhite);
+  EXPECT_GT(pixelsNear(*image, {352, 100, 38, 44}, kSystemBlue, 40), 20);  // the checkmark
+  EXPECT_GT(pixelsNear(*image, {352, 144, 38, 44}, {199, 199, 204, 255}, 20), 10);  // the chevron
+  EXPECT_EQ(checked->contentView()->frame().size.width, 390 - UITableViewCell::accessoryWidth);
+  EXPECT_GT(darkPixels(*image, {16, 100, 200, 44}), 50);
+  EXPECT_THAT(outline(), HasSubstr("UITableViewCell (checkmark) (selected)"));
 }
 
 }  // namespace
