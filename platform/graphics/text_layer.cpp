@@ -1,8 +1,7 @@
 #include "platform/graphics/text_layer.h"
 
-#include <string_view>
-
 #include "platform/graphics/context.h"
+#include "platform/graphics/text_layout.h"
 
 namespace platform {
 
@@ -11,17 +10,12 @@ void CATextLayer::draw(CGContext& context) {
   const UIFont face = (font ? *font : UIFont::systemFont(fontSize)).withSize(fontSize);
   const CGRect box = bounds();
   CGFloat top = box.origin.y;
-  std::string_view rest = *string;
-  while (true) {
-    const std::size_t newline = rest.find('\n');
-    const std::string_view line = rest.substr(0, newline);
+  for (const std::string& line : wrapText(*string, face, isWrapped ? box.size.width : 0, 0)) {
     const CGFloat width = face.widthOf(line);
     CGFloat x = box.origin.x;
     if (alignmentMode == CATextLayerAlignmentMode::center) x += (box.size.width - width) / 2;
     if (alignmentMode == CATextLayerAlignmentMode::right) x += box.size.width - width;
     context.showText(line, {x, top}, face, *foregroundColor);
-    if (newline == std::string_view::npos) break;
-    rest.remove_prefix(newline + 1);
     top += face.lineHeight();
   }
 }

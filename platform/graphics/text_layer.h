@@ -10,7 +10,9 @@ namespace platform {
 
 enum class CATextLayerAlignmentMode { natural, left, right, center, justified };
 
-// Text in its bounds from the top, one line per newline, in the font at `fontSize`.
+// Text in its bounds from the top, one line per newline, in the font at `fontSize`; a wrapped
+// layer also breaks lines between words to fit its width. Lines below the bounds still draw,
+// as the layer does not clip unless it masks to its bounds.
 class CATextLayer : public CALayer {
  public:
   std::optional<std::string> string;
@@ -19,6 +21,7 @@ class CATextLayer : public CALayer {
   CGFloat fontSize = 36;
   std::optional<UIColor> foregroundColor = UIColor::white();
   CATextLayerAlignmentMode alignmentMode = CATextLayerAlignmentMode::natural;
+  bool isWrapped = false;
 
   void draw(CGContext& context) override;
 };

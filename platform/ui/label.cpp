@@ -1,6 +1,6 @@
 #include "platform/ui/label.h"
 
-#include "platform/ui/text/text_layout.h"
+#include "platform/graphics/text_layout.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "platform/ui/controllers/alert_controller.h"
 
+#include "platform/ui/rendering/alert_layout.h"
+
 namespace platform {
 
 UIAlertController::UIAlertController(std::optional<std::string> title,
@@ -18,6 +20,14 @@ void UIAlertController::addTextField(const std::function<void(UITextField&)>& co
   if (configure) configure(*field);
   textFields_.push_back(field);
   view()->addSubview(field);
+}
+
+void UIAlertController::viewDidLayoutSubviews() {
+  const AlertLayout layout = layoutAlert(*this, view()->bounds());
+  for (std::size_t i = 0; i < textFields_.size() && i < layout.fields.size(); ++i) {
+    // The field's text keeps clear of the box's rounded outline.
+    textFields_[i]->setFrame(layout.fields[i].insetBy(6, 0));
+  }
 }
 
 std::shared_ptr<UIAlertAction> UIAlertController::action(std::string_view title) const {

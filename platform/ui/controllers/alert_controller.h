@@ -53,6 +53,9 @@ class UIAlertController : public UIViewController {
   // Taps the action with that title; false when there is none or it is disabled.
   bool simulateTapAction(std::string_view title);
 
+  // Puts the text fields in the alert's box.
+  void viewDidLayoutSubviews() override;
+
  private:
   std::optional<std::string> message_;
   Style style_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/log.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 
@@ -75,6 +76,17 @@ void UINavigationController::setNavigationBarHidden(bool hidden, bool) {
   navigationBar_->setHidden(hidden);
 }
 
+std::optional<std::string> UINavigationController::backButtonTitle() const {
+  const auto& stack = viewControllers();
+  if (isNavigationBarHidden() || stack.size() < 2 || stack.back()->navigationItem().hidesBackButton) {
+    return std::nullopt;
+  }
+  auto& beneath = stack[stack.size() - 2]->navigationItem();
+  if (beneath.backBarButtonItem && beneath.backBarButtonItem->title) return beneath.backBarButtonItem->title;
+  if (beneath.title && !beneath.title->empty()) return beneath.title;
+  return "Back";
+}
+
 std::vector<std::shared_ptr<UIViewController>> UINavigationController::childrenOnScreen() const {
   auto top = topViewController();
   if (top == nullptr) return {};
@@ -92,6 +104,20 @@ void UINavigationController::installChildViews() {
   if (top && top->view()->superview() != own) {
     top->view()->setFrame(own->bounds());
     own->addSubview(top->view());
+  }
+  placeNavigationBar(*own);
+}
+
+void UINavigationController::placeNavigationBar(UIView& own) {
+  // The bar lies over the top screen, below the status bar.
+  navigationBar_->navigationController_ = sharedAs<UINavigationController>();
+  const CGFloat top = own.window() ? own.safeAreaInsets().top : UIScreen::main().safeAreaInsets().top;
+  navigationBar_->setFrame({0, top, own.bounds().size.width, UINavigationBar::height});
+  navigationBar_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+  if (navigationBar_->superview().get() == &own) {
+    own.bringSubviewToFront(*navigationBar_);
+  } else {
+    own.addSubview(navigationBar_);
   }
 }
 

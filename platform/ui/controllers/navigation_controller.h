@@ -45,6 +45,9 @@ class UINavigationController : public UIViewController {
   UINavigationBar& navigationBar() { return *navigationBar_; }
   bool isNavigationBarHidden() const { return navigationBar_->isHidden(); }
   void setNavigationBarHidden(bool hidden, bool animated);
+  // What the bar's back button reads: the screen beneath's back item or title, else "Back"; none
+  // while the bar is hidden, at the root or when the top screen hides it.
+  std::optional<std::string> backButtonTitle() const;
   std::weak_ptr<UINavigationControllerDelegate> delegate;
 
  protected:
@@ -52,6 +55,7 @@ class UINavigationController : public UIViewController {
   void installChildViews() override;
 
  private:
+  void placeNavigationBar(UIView& own);
   // Replaces the stack with `stack`, running the appearance of the old and new tops.
   void transition(std::vector<std::shared_ptr<UIViewController>> stack, bool animated);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 
@@ -95,6 +96,21 @@ void UITabBarController::installChildViews() {
   if (selected && selected->view()->superview() != own) {
     selected->view()->setFrame(own->bounds());
     own->addSubview(selected->view());
+  }
+  placeTabBar(*own);
+}
+
+void UITabBarController::placeTabBar(UIView& own) {
+  // The bar lies over the selected screen and reaches down over the bottom of the safe area.
+  const CGFloat bottom = own.window() ? own.safeAreaInsets().bottom : UIScreen::main().safeAreaInsets().bottom;
+  const CGSize size = own.bounds().size;
+  const CGFloat height = UITabBar::itemHeight + bottom;
+  tabBar_->setFrame({0, size.height - height, size.width, height});
+  tabBar_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
+  if (tabBar_->superview().get() == &own) {
+    own.bringSubviewToFront(*tabBar_);
+  } else {
+    own.addSubview(tabBar_);
   }
 }
 

@@ -45,6 +45,7 @@ class UITabBarController : public UIViewController {
  private:
   void select(int index);
   void refreshItems();
+  void placeTabBar(UIView& own);
 
   std::shared_ptr<UITabBar> tabBar_ = std::make_shared<UITabBar>();
   int selected_ = -1;

@@ -5,11 +5,15 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/graphics/text_layer.h"
 #include "platform/ui/driver/quoted.h"
 #include "platform/ui/collections/collection_view.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/controls/activity_indicator_view.h"
+#include "platform/ui/controls/progress_view.h"
 #include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/controls/slider.h"
 #include "platform/ui/controls/switch.h"
 #include "platform/ui/driver/class_name.h"
 #include "platform/ui/tables/table_view.h"
@@ -32,7 +36,7 @@ class OutlineWriter {
         writeAlert(*alert);
       } else if (auto view = layer->viewIfLoaded(); view && driver_.isVisible(*view)) {
         noteControllers(layer);
-        writeView(view, 0);
+        writeView(view, 0, screen());
       }
     }
     return out_.str();
@@ -44,6 +48,8 @@ class OutlineWriter {
     for (const auto& child : controller->children()) noteControllers(child);
   }
 
+  CGRect screen() const { return driver_.window()->bounds(); }
+
   void line(int depth, const std::string& text) { out_ << std::string(2 * depth, ' ') << text << '\n'; }
 
   void writeAlert(const UIAlertController& alert) {
@@ -51,7 +57,7 @@ class OutlineWriter {
     if (alert.title()) heading += " " + inQuotes(*alert.title());
     if (alert.message()) heading += ": " + inQuotes(*alert.message());
     line(0, heading);
-    for (const auto& field : alert.textFields()) writeView(field, 1);
+    for (const auto& field : alert.textFields()) writeView(field, 1, screen());
     std::string buttons;
     for (const auto& action : alert.actions()) {
       if (!buttons.empty()) buttons += ' ';
@@ -72,35 +78,51 @@ class OutlineWriter {
       return heading + "]";
     }
     if (auto tabs = dynamic_cast<UITabBarController*>(&controller)) {
+      if (!driver_.isVisible(tabs->tabBar())) return heading;
       const auto& items = tabs->tabBar().items();
       for (std::size_t i = 0; i < items.size(); ++i) {
         heading += " [" + items[i]->title.value_or("") + "]";
         if (static_cast<int>(i) == tabs->selectedIndex()) heading += "*";
+        if (items[i]->badgeValue) heading += "(badge " + inQuotes(*items[i]->badgeValue) + ")";
+        if (!items[i]->isEnabled) heading += "(disabled)";
       }
       return heading;
     }
     auto title = controller.navigationItem().title ? controller.navigationItem().title : controller.title();
     if (title) heading += " " + inQuotes(*title);
     auto navigation = controller.navigationController();
-    if (navigation && navigation->topViewController().get() == &controller && !navigation->isNavigationBarHidden()) {
-      if (navigation->viewControllers().size() > 1 && !controller.navigationItem().hidesBackButton) {
-        heading += " <back";
-      }
+    if (navigation && navigation->topViewController().get() == &controller &&
+        driver_.isVisible(navigation->navigationBar())) {
+      if (navigation->backButtonTitle()) heading += " <back";
       auto& item = controller.navigationItem();
       for (const auto* items : {&item.leftBarButtonItems, &item.rightBarButtonItems}) {
         for (const auto& button : *items) {
-          if (button->title) heading += " [" + *button->title + "]";
+          if (button->title || button->image) heading += " " + describe(*button);
         }
       }
     }
     return heading;
   }
 
+  // A bar button as the bar draws it: its title, else its image.
+  static std::string describe(const UIBarButtonItem& button) {
+    std::string text = "[" + button.title.value_or("(image)") + "]";
+    if (!button.isEnabled) text += "(disabled)";
+    return text;
+  }
+
   static bool worthALine(const UIView& view) {
     return view.displayedText() || view.accessibilityIdentifier() || dynamic_cast<const UIControl*>(&view) ||
            dynamic_cast<const UITextView*>(&view) || dynamic_cast<const UITableView*>(&view) ||
            dynamic_cast<const UICollectionView*>(&view) || dynamic_cast<const UITableViewCell*>(&view) ||
-           dynamic_cast<const UICollectionViewCell*>(&view);
+           dynamic_cast<const UICollectionViewCell*>(&view) || dynamic_cast<const UIActivityIndicatorView*>(&view) ||
+           dynamic_cast<const UIProgressView*>(&view);
+  }
+
+  static std::string number(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
   }
 
   static std::string describe(const UIView& view) {
@@ -113,6 +135,8 @@ class OutlineWriter {
     }
     if (view.accessibilityIdentifier()) text += " #" + *view.accessibilityIdentifier();
     if (auto toggle = dynamic_cast<const UISwitch*>(&view)) text += toggle->isOn() ? " on" : " off";
+    if (auto slider = dynamic_cast<const UISlider*>(&view)) text += " value " + number(slider->value());
+    if (auto bar = dynamic_cast<const UIProgressView*>(&view)) text += " progress " + number(bar->progress());
     if (auto segments = dynamic_cast<const UISegmentedControl*>(&view)) {
       const int selected = segments->selectedSegmentIndex();
       if (selected != UISegmentedControl::noSegment) {
@@ -120,23 +144,49 @@ class OutlineWriter {
       }
     }
     if (auto control = dynamic_cast<const UIControl*>(&view); control && !control->isEnabled()) text += " (disabled)";
-    if (auto cell = dynamic_cast<const UITableViewCell*>(&view); cell && cell->isSelected()) text += " (selected)";
+    if (auto cell = dynamic_cast<const UITableViewCell*>(&view)) {
+      if (cell->accessoryType == UITableViewCell::AccessoryType::checkmark) text += " (checkmark)";
+      if (cell->isSelected()) text += " (selected)";
+    }
     return text;
   }
 
-  void writeView(const std::shared_ptr<UIView>& view, int depth) {
+  // Writes the views a participant could see: inside the window and inside every superview that
+  // clips, with a size, as the snapshot draws them. `visible` is that region in the window.
+  void writeView(const std::shared_ptr<UIView>& view, int depth, const CGRect& visible) {
     if (!driver_.isVisible(*view)) return;
+    const CGRect onScreen = view->convert(view->bounds(), nullptr);
+    const bool shown = !onScreen.isEmpty() && onScreen.intersects(visible);
+    const CGRect inner = view->clipsToBounds() ? visible.intersection(onScreen) : visible;
     int childDepth = depth;
     if (auto owner = controllers_.find(view.get()); owner != controllers_.end()) {
       line(depth, controllerHeading(*owner->second));
       childDepth = depth + 1;
-    } else if (worthALine(*view)) {
-      line(depth, describe(*view));
+    } else if (dynamic_cast<const UIControl*>(view.get())) {
       // A control's own subviews (a button's title label) repeat what its line says.
-      if (dynamic_cast<const UIControl*>(view.get())) return;
+      if (shown) line(depth, describe(*view));
+      return;
+    } else if (shown && worthALine(*view)) {
+      line(depth, describe(*view));
       childDepth = depth + 1;
     }
-    for (const auto& subview : inReadingOrder(*view)) writeView(subview, childDepth);
+    if (shown) writeTextLayers(*view->layer(), *view, childDepth);
+    for (const auto& subview : inReadingOrder(*view)) writeView(subview, childDepth, inner);
+  }
+
+  // Text the view draws through layers of its own (a chart's labels), which the snapshot shows.
+  void writeTextLayers(const CALayer& layer, const UIView& view, int depth) {
+    for (const auto& sublayer : layer.sublayers()) {
+      if (sublayer->isHidden || sublayer->opacity <= 0) continue;
+      const bool isSubview = std::any_of(view.subviews().begin(), view.subviews().end(),
+                                         [&](const auto& subview) { return subview->layer() == sublayer; });
+      if (isSubview) continue;
+      auto text = std::dynamic_pointer_cast<CATextLayer>(sublayer);
+      if (text && text->string && !text->string->empty() && text->foregroundColor) {
+        line(depth, "CATextLayer " + inQuotes(*text->string));
+      }
+      writeTextLayers(*sublayer, view, depth);
+    }
   }
 
   // A table or collection keeps its cells in no particular order among its subviews; they are

@@ -41,7 +41,9 @@ void UITableViewCell::setHighlighted(bool highlighted, bool) { highlighted_ = hi
 
 void UITableViewCell::layoutSubviews() {
   ensureContentView();
-  contentView_->setFrame(bounds());
+  // The accessory keeps the right end of the row for itself.
+  const CGFloat accessory = accessoryType == AccessoryType::none ? 0 : accessoryWidth;
+  contentView_->setFrame({0, 0, std::max(0.0, bounds().size.width - accessory), bounds().size.height});
   // Image on the left, then the text; the detail under it (subtitle) or on the right.
   const CGRect content = contentView_->bounds().insetBy(16, 0);
   CGFloat x = content.minX();

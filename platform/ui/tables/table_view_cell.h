@@ -28,6 +28,8 @@ class UITableViewCell : public UIView {
   std::shared_ptr<UILabel> detailTextLabel();
   std::shared_ptr<UIImageView> imageView();
   AccessoryType accessoryType = AccessoryType::none;
+  // The width the accessory takes at the row's right end.
+  static constexpr CGFloat accessoryWidth = 38;
   std::shared_ptr<UIView> accessoryView;
   SelectionStyle selectionStyle = SelectionStyle::defaultStyle;
 

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/text/text_layout.h"
+#include "platform/graphics/text_layout.h"
 
 namespace platform {
-
-namespace {
-// The platform pads each line on both sides inside the container.
-constexpr CGFloat kLinePadding = 5;
-}  // namespace
 
 UITextView::UITextView(CGRect frame) : UIScrollView(frame), font_(UIFont::systemFont(12)) {}
 
@@ -131,12 +126,12 @@ CGSize UITextView::textSize(CGFloat width) const {
     font = *attributedText_->runs().front().attributes.font;
   }
   const UIEdgeInsets& inset = textContainerInset_;
-  const CGFloat wrapWidth = width > 0 ? std::max(1.0, width - inset.left - inset.right - 2 * kLinePadding) : 0;
+  const CGFloat wrapWidth = width > 0 ? std::max(1.0, width - inset.left - inset.right - 2 * lineFragmentPadding) : 0;
   const std::string shown = text_.value_or("");
   CGSize size = measureText(shown, font, wrapWidth, 0);
   // An empty view still holds the caret's line.
   if (shown.empty()) size.height = font.lineHeight();
-  return {size.width + inset.left + inset.right + 2 * kLinePadding, size.height + inset.top + inset.bottom};
+  return {size.width + inset.left + inset.right + 2 * lineFragmentPadding, size.height + inset.top + inset.bottom};
 }
 
 void UITextView::updateContentSize() {

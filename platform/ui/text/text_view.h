@@ -47,6 +47,8 @@ class UITextView : public UIScrollView {
   UIColor textColor = UIColor::black();
   NSTextAlignment textAlignment = NSTextAlignment::natural;
   UIEdgeInsets textContainerInset() const { return textContainerInset_; }
+  // Each line keeps this far from both sides of the container, as on the platform.
+  static constexpr CGFloat lineFragmentPadding = 5;
   void setTextContainerInset(UIEdgeInsets inset);
   bool isEditable = true;
   bool isSelectable = true;

@@ -207,6 +207,39 @@ TEST(CATextLayerTest, DrawsItsStringInsideItsFrameInItsColour) {
   EXPECT_NEAR(left - 10, 70 - right, 3);
 }
 
+TEST(CATextLayerTest, WrappedLayerBreaksBetweenWordsToFitItsWidth) {
+  // Ink per line band of a 100-point-wide layer, and ink past its right side.
+  struct Ink { int firstLine = 0, secondLine = 0, beyondWidth = 0; };
+  auto inkOf = [](bool wrapped) {
+    auto text = std::make_shared<CATextLayer>();
+    text->frame = {0, 0, 100, 60};
+    text->string = "Itchy skin on both arms";
+    text->fontSize = 14;
+    text->foregroundColor = UIColor::black();
+    text->isWrapped = wrapped;
+    auto image = render(*text, {240, 60});
+    const auto line = static_cast<std::size_t>(UIFont::systemFont(14).lineHeight());
+    Ink ink;
+    for (std::size_t y = 0; y < 60; ++y) {
+      for (std::size_t x = 0; x < 240; ++x) {
+        if (pixelAt(*image, x, y).a < 128) continue;
+        if (x >= 100) ++ink.beyondWidth;
+        if (y < line) ++ink.firstLine;
+        if (y >= line && y < 2 * line) ++ink.secondLine;
+      }
+    }
+    return ink;
+  };
+  const Ink wrapped = inkOf(true);
+  EXPECT_GT(wrapped.firstLine, 20);
+  EXPECT_GT(wrapped.secondLine, 20);
+  EXPECT_EQ(wrapped.beyondWidth, 0);
+  // Unwrapped, the one line runs on past the layer's side, as the platform draws it.
+  const Ink single = inkOf(false);
+  EXPECT_EQ(single.secondLine, 0);
+  EXPECT_GT(single.beyondWidth, 20);
+}
+
 class LayerAt : public CALayer {
  public:
   int layouts = 0;

@@ -16,6 +16,7 @@
 namespace platform {
 namespace {
 
+using testing_support::darkPixels;
 using testing_support::kBlue;
 using testing_support::kRed;
 using testing_support::kWhite;
@@ -36,21 +37,7 @@ class DiscView : public UIView {
 
 class SnapshotTest : public UITest {
  protected:
-  // Counts dark pixels (text ink) inside a rectangle given in points.
-  static int darkPixels(const UIImage& image, const CGRect& points, int below = 100) {
-    const CGFloat s = image.scale();
-    int count = 0;
-    for (auto y = static_cast<std::size_t>(points.minY() * s); y < points.maxY() * s; ++y) {
-      for (auto x = static_cast<std::size_t>(points.minX() * s); x < points.maxX() * s; ++x) {
-        const Rgba p = pixelAt(image, x, y);
-        if (p.r < below && p.g < below && p.b < below) ++count;
-      }
-    }
-    return count;
-  }
-  static Rgba at(const UIImage& image, CGFloat x, CGFloat y) {
-    return pixelAt(image, static_cast<std::size_t>(x * image.scale()), static_cast<std::size_t>(y * image.scale()));
-  }
+  static Rgba at(const UIImage& image, CGFloat x, CGFloat y) { return testing_support::pixelAtPoint(image, x, y); }
 };
 
 TEST_F(SnapshotTest, LabelAndButtonShowWhereTheirFramesSay) {

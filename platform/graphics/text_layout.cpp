@@ -1,4 +1,4 @@
-#include "platform/ui/text/text_layout.h"
+#include "platform/graphics/text_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,59 @@
+#include "platform/ui/rendering/text_drawing.h"
+
+#include "platform/graphics/text_layout.h"
+#include "platform/graphics/utf8.h"
+
+namespace platform {
+
+namespace {
+constexpr const char* kEllipsis = "\u2026";
+}  // namespace
+
+void applyFirstRunLook(const std::optional<NSAttributedString>& attributed, UIFont& font, UIColor& color) {
+  if (!attributed || attributed->runs().empty()) return;
+  const NSTextAttributes& first = attributed->runs().front().attributes;
+  if (first.font) font = *first.font;
+  if (first.foregroundColor) color = *first.foregroundColor;
+}
+
+std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width) {
+  if (width <= 0 || font.widthOf(line) <= width) return line;
+  std::u32string scalars = decodeUtf8(line);
+  while (!scalars.empty()) {
+    scalars.pop_back();
+    std::string candidate = encodeUtf8(scalars) + kEllipsis;
+    if (font.widthOf(candidate) <= width) return candidate;
+  }
+  return kEllipsis;
+}
+
+CGFloat alignedX(NSTextAlignment alignment, const CGRect& box, CGFloat width) {
+  switch (alignment) {
+    case NSTextAlignment::center: return box.midX() - width / 2;
+    case NSTextAlignment::right: return box.maxX() - width;
+    default: return box.minX();
+  }
+}
+
+void drawLines(const std::vector<std::string>& lines, const UIFont& font, const UIColor& color,
+               NSTextAlignment alignment, const CGRect& box, CGContext& context) {
+  const CGFloat height = font.lineHeight() * static_cast<CGFloat>(lines.size());
+  CGFloat top = box.midY() - height / 2;
+  for (const std::string& line : lines) {
+    context.showText(line, {alignedX(alignment, box, font.widthOf(line)), top}, font, color);
+    top += font.lineHeight();
+  }
+}
+
+CGFloat drawWrappedText(const std::string& text, const UIFont& font, const UIColor& color,
+                        NSTextAlignment alignment, const CGRect& box, CGContext& context) {
+  CGFloat top = box.minY();
+  for (const std::string& wrapped : wrapText(text, font, box.size.width, 0)) {
+    const std::string line = truncatedToFit(wrapped, font, box.size.width);
+    context.showText(line, {alignedX(alignment, box, font.widthOf(line)), top}, font, color);
+    top += font.lineHeight();
+  }
+  return top - box.minY();
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/context.h"
+#include "platform/graphics/font.h"
+#include "platform/ui/text/attributed_string.h"
+
+namespace platform {
+
+// An attributed text draws in the look of its first run, where that run sets one.
+void applyFirstRunLook(const std::optional<NSAttributedString>& attributed, UIFont& font, UIColor& color);
+// Cuts a line from its end and adds an ellipsis until it fits the width.
+std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width);
+// Where a line of that width starts in the box.
+CGFloat alignedX(NSTextAlignment alignment, const CGRect& box, CGFloat width);
+// Lines centred vertically in the box, as labels and fields place their text.
+void drawLines(const std::vector<std::string>& lines, const UIFont& font, const UIColor& color,
+               NSTextAlignment alignment, const CGRect& box, CGContext& context);
+// Text wrapped at the box's width from its top, each line cut to fit; answers the height drawn.
+CGFloat drawWrappedText(const std::string& text, const UIFont& font, const UIColor& color,
+                        NSTextAlignment alignment, const CGRect& box, CGContext& context);
+
+}  // namespace platform
