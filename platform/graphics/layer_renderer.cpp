@@ -4,6 +4,7 @@
 
 #include "platform/graphics/context.h"
 #include "platform/graphics/layer.h"
+#include "platform/graphics/shape_layer.h"
 
 namespace platform {
 
@@ -30,7 +31,33 @@ CGRect contentsRect(const CALayer& layer, const CGImage& image, const CGRect& bo
   return {bounds.midX() - size.width / 2, bounds.midY() - size.height / 2, size.width, size.height};
 }
 
+// A mask that only covers a path, fully opaque inside and nothing outside, shows the layer just
+// where a clip to that path would: the layer can then be drawn straight through the clip instead
+// of being composited through two intermediate pictures.
+const CAShapeLayer* clippingMask(const CALayer& mask) {
+  const auto* shape = dynamic_cast<const CAShapeLayer*>(&mask);
+  if (shape == nullptr || !shape->path || shape->isHidden || shape->opacity < 1) return nullptr;
+  if (!shape->fillColor || shape->fillColor->alphaComponent() < 1) return nullptr;
+  const bool stroked = shape->strokeColor && shape->strokeColor->alphaComponent() > 0 && shape->lineWidth > 0;
+  const bool background = shape->backgroundColor && shape->backgroundColor->alphaComponent() > 0;
+  const bool border = shape->borderWidth > 0 && shape->borderColor && shape->borderColor->alphaComponent() > 0;
+  if (stroked || background || border || shape->contents || shape->mask || !shape->sublayers().empty() ||
+      shape->shadowOpacity > 0) {
+    return nullptr;
+  }
+  return shape;
+}
+
 }  // namespace
+
+CGAffineTransform LayerRenderer::toSuperlayer(const CALayer& layer) const {
+  const CGRect bounds = boundsOf(layer);
+  // The frame is the transformed bounds around the layer's centre.
+  return CGAffineTransform::translation(-bounds.size.width / 2 - bounds.origin.x,
+                                        -bounds.size.height / 2 - bounds.origin.y)
+      .concatenating(layer.affineTransform)
+      .concatenating(CGAffineTransform::translation(layer.frame.midX(), layer.frame.midY()));
+}
 
 CGRect LayerRenderer::boundsOf(const CALayer& layer) const { return layer.bounds(); }
 
@@ -41,10 +68,7 @@ void LayerRenderer::render(CALayer& layer, CGContext& context) {
   const CGRect bounds = boundsOf(layer);
 
   context.saveGState();
-  // The frame is the transformed bounds around the layer's centre.
-  context.translateBy(layer.frame.midX(), layer.frame.midY());
-  context.concatenate(layer.affineTransform);
-  context.translateBy(-bounds.size.width / 2 - bounds.origin.x, -bounds.size.height / 2 - bounds.origin.y);
+  context.concatenate(toSuperlayer(layer));
 
   const bool shadowed = layer.shadowOpacity > 0 && layer.shadowColor &&
                         layer.shadowColor->alphaComponent() > 0;
@@ -57,7 +81,14 @@ void LayerRenderer::render(CALayer& layer, CGContext& context) {
       context.setShadow({}, 0, std::nullopt);
     }
   }
-  const bool grouped = layer.opacity < 1 || layer.mask != nullptr || (shadowed && !layer.shadowPath);
+  const CAShapeLayer* clip = layer.mask && !shadowed ? clippingMask(*layer.mask) : nullptr;
+  if (clip != nullptr) {
+    context.beginPath();
+    context.addPath(clip->path->applying(toSuperlayer(*clip)));
+    context.clip(clip->fillRule);
+  }
+  const bool grouped =
+      layer.opacity < 1 || (layer.mask != nullptr && clip == nullptr) || (shadowed && !layer.shadowPath);
   if (!grouped) {
     drawBody(layer, context, bounds);
     context.restoreGState();
@@ -66,8 +97,8 @@ void LayerRenderer::render(CALayer& layer, CGContext& context) {
   context.setAlpha(layer.opacity);
   context.beginTransparencyLayer();
   drawBody(layer, context, bounds);
-  if (auto mask = layer.mask) {
-    context.endTransparencyLayer([&] { render(*mask, context); });
+  if (layer.mask != nullptr && clip == nullptr) {
+    context.endTransparencyLayer([&] { render(*layer.mask, context); });
   } else {
     context.endTransparencyLayer();
   }

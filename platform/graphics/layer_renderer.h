@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/affine_transform.h"
 #include "platform/graphics/geometry.h"
 
 namespace platform {
@@ -8,8 +9,9 @@ class CALayer;
 class CGContext;
 
 // Draws a layer tree: shadow, background, contents, the layer's own drawing, sublayers and
-// border, clipped to rounded bounds when it masks, through its mask, at its opacity. Hosts that
-// keep more than layers (views) add their own drawing through the hooks.
+// border, clipped to rounded bounds when it masks, through its mask (a clip where the mask is an
+// opaque filled path), at its opacity. Hosts that keep more than layers (views) add their own
+// drawing through the hooks.
 class LayerRenderer {
  public:
   virtual ~LayerRenderer() = default;
@@ -24,6 +26,8 @@ class LayerRenderer {
   virtual void drawContent(CALayer& /*layer*/, CGContext& /*context*/, const CGRect& /*bounds*/) {}
 
  private:
+  // From the layer's own space into its superlayer's.
+  CGAffineTransform toSuperlayer(const CALayer& layer) const;
   void drawBody(CALayer& layer, CGContext& context, const CGRect& bounds);
 };
 

@@ -8,7 +8,6 @@
 #include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
 #include "src/app/app_config.h"
-#include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/screen_font.h"
 #include "src/app/session_store.h"
@@ -78,7 +77,7 @@ void SideBarViewController::loadView() {
       sideMenuView, platform::NSLayoutConstraint::Attribute::leading, platform::NSLayoutConstraint::Relation::equal,
       root, platform::NSLayoutConstraint::Attribute::leading, 1, 0);
 
-  openSideMenuBtn = makeButton(CGRect{220, 52, 70, 44}, "Menu", "openSideMenuBtn");
+  openSideMenuBtn = makeButton(CGRect{308, 52, 70, 44}, "Menu", "openSideMenuBtn");
   closeSideBarBtn = makeButton(CGRect{300, 0, 90, 844}, "", "closeSideBarBtn");
   imageShadowView = std::make_shared<platform::UIView>(CGRect{20, 60, 80, 80});
   imageShadowView->setBackgroundColor(UIColor::white());
@@ -95,12 +94,13 @@ void SideBarViewController::loadView() {
   termsBtn = makeButton(CGRect{20, 736, 260, 30}, "Terms & Conditions", "termsBtn");
   appVersionLbl = makeLabel(CGRect{20, 780, 260, 20}, "", "appVersionLbl");
   for (const std::shared_ptr<platform::UIView>& child :
-       std::initializer_list<std::shared_ptr<platform::UIView>>{imageShadowView, openSideMenuBtn, welcomeLbl,
+       std::initializer_list<std::shared_ptr<platform::UIView>>{imageShadowView, welcomeLbl,
                                                                 usernameLbl, sideTableView, privacyBtn, termsBtn,
                                                                 appVersionLbl}) {
     sideMenuView->addSubview(child);
   }
   root->addSubview(closeSideBarBtn);
+  root->addSubview(openSideMenuBtn);
 
   auto self = sharedAs<SideBarViewController>();
   openSideMenuBtn->addTarget(self, &SideBarViewController::openSideMenuBtnAction,
@@ -114,10 +114,6 @@ void SideBarViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setupUI();
   setupTableView();
-  std::weak_ptr<SideBarViewController> weakSelf = sharedAs<SideBarViewController>();
-  viewModel.reloadScreen = [weakSelf](const std::optional<std::string>& text) {
-    if (auto self = weakSelf.lock()) self->forwardReload(text);
-  };
 }
 
 void SideBarViewController::setupUI() {
@@ -196,7 +192,25 @@ void SideBarViewController::didSelectRowAt(platform::UITableView&, platform::Ind
 
 void SideBarViewController::openSideMenuBtnAction() {
   sideMenuOpen = !sideMenuOpen;
-  sideMenuConstraint->setConstant(sideMenuOpen ? 0 : -300);
+  sideMenuConstraint->setConstant(sideMenuOpen ? 0 : closedPanelOffset);
+  std::weak_ptr<SideBarViewController> weakSelf = sharedAs<SideBarViewController>();
+  platform::UIView::animate(slideDuration, [weakSelf] {
+    if (auto self = weakSelf.lock()) self->view()->layoutIfNeeded();
+  });
+}
+
+void SideBarViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  CGRect panel = sideMenuView->frame();
+  panel.origin.x = sideMenuConstraint->constant();
+  sideMenuView->setFrame(panel);
+  // The open button rides on the panel's trailing edge, so it stays in reach once the panel is
+  // slid away; the uncovered rest of the screen closes the menu.
+  const CGRect root = view()->bounds();
+  closeSideBarBtn->setFrame({panel.maxX(), 0, root.size.width - panel.maxX(), root.size.height});
+  CGRect button = openSideMenuBtn->frame();
+  button.origin.x = panel.maxX() + 8;
+  openSideMenuBtn->setFrame(button);
 }
 
 void SideBarViewController::closeSideBarAction() {
@@ -218,12 +232,6 @@ void SideBarViewController::openWebPage(const std::string& address) {
   page->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   page->url = address;
   present(page, true);
-}
-
-void SideBarViewController::forwardReload(const std::optional<std::string>& text) {
-  hideLoader(view());
-  if (text && text->empty()) return;
-  if (auto host = delegate.lock()) host->didSelectSideMenuItem(text);
 }
 
 void SideBarViewController::viewWillDisappear(bool animated) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,31 +23,27 @@ class SideBarViewControllerDelegate {
   virtual void didSelectSideMenuItem(const std::optional<std::string>& row) = 0;
 };
 
-using ReloadScreen = std::function<void(const std::optional<std::string>&)>;
-
-class SideBarViewModel {
- public:
-  ReloadScreen reloadScreen = [](const std::optional<std::string>&) {};
-};
-
 // The side menu a host presents over itself: the participant's photo and name, seven rows, the
 // app version and the two legal links. A tapped row goes to the host, then the menu dismisses.
 class SideBarViewController : public BaseViewController,
                               public platform::UITableViewDataSource,
                               public platform::UITableViewDelegate {
  public:
-  // Fixed texts of the program.
+  // How far the open button slides the panel out of view, and how long the slide takes.
+  static constexpr platform::CGFloat closedPanelOffset = -300;
+  static constexpr double slideDuration = 0.3;
 
   SideBarViewController();
 
   void loadView() override;
   void viewDidLoad() override;
   void viewWillDisappear(bool animated) override;
+  // Places the panel where the slide constraint's constant says.
+  void viewDidLayoutSubviews() override;
 
   virtual void setupUI();
   virtual void setupTableView();
   void openWebPage(const std::string& address);
-  void forwardReload(const std::optional<std::string>& text);
 
   // Actions.
   void openSideMenuBtnAction();
@@ -76,10 +71,7 @@ class SideBarViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> openSideMenuBtn;
   std::shared_ptr<platform::UIButton> closeSideBarBtn;
 
-  SideBarViewModel viewModel;
   bool sideMenuOpen = false;
-  // Kept for the home screens, which set it on the menu they hold; the menu never calls it.
-  ReloadScreen reloadScreenHome = [](const std::optional<std::string>&) {};
   const std::vector<std::string> titleItem;
   const std::vector<std::shared_ptr<platform::UIImage>> titleImg;
   std::weak_ptr<SideBarViewControllerDelegate> delegate;

@@ -105,7 +105,8 @@ void CircularProgressBar::setForegroundLayerColorForSafePercent() {
 }
 
 void CircularProgressBar::setProgress(double progress, bool animated, double startValue) {
-  const double value = progress > 1 ? 1 : progress <= 0 ? 0 : progress;
+  // Not a number or not finite counts as nothing done; the count-up casts the value to an integer.
+  const double value = !std::isfinite(progress) || progress <= 0 ? 0 : progress > 1 ? 1 : progress;
   foregroundLayer_->strokeEnd = value;
   if (animated) {
     auto animation = std::make_shared<platform::CABasicAnimation>("strokeEnd");

@@ -28,12 +28,13 @@ constexpr UIColor kGradientTop = UIColor::fromRGB(0x11566D);
 constexpr UIColor kGradientBottom = UIColor::fromRGB(0x1C7993);
 constexpr CGFloat kEntryLabelRise = 28;
 
-std::shared_ptr<CATextLayer> textLayer(const CGRect& frame, std::string text, CGFloat fontSize) {
+std::shared_ptr<CATextLayer> textLayer(const CGRect& frame, std::string text, CGFloat fontSize,
+                                       CGFloat contentsScale) {
   auto layer = std::make_shared<CATextLayer>();
   layer->frame = frame;
   layer->foregroundColor = kValueTextColor;
   layer->backgroundColor = UIColor::clear();
-  layer->contentsScale = platform::UIScreen::main().scale();
+  layer->contentsScale = contentsScale;
   layer->font = platform::UIFont::systemFont(fontSize);
   layer->fontSize = fontSize;
   layer->string = std::move(text);
@@ -96,9 +97,10 @@ std::vector<CGPoint> LineChart::pointsForEntries() const {
   const CGFloat height = dataLayer_->frame.size.height;
   points.reserve(dataEntries_->size());
   for (std::size_t i = 0; i < dataEntries_->size(); ++i) {
-    // Equal values have no range to divide by: they lie flat on the bottom edge.
+    // Equal values have no range to divide by: they draw a level line at mid-height, so the
+    // line and the fill under it show.
     const double share =
-        range == 0 ? 0 : static_cast<double>((*dataEntries_)[i].value - low->value) / range;
+        range == 0 ? 0.5 : static_cast<double>((*dataEntries_)[i].value - low->value) / range;
     points.push_back({static_cast<CGFloat>(i) * lineGap + topSpace, height * (1 - share)});
   }
   return points;
@@ -112,39 +114,47 @@ platform::UIBezierPath LineChart::straightLinePath() const {
   return path;
 }
 
-void LineChart::addLineLayer(const platform::UIBezierPath& path, bool lonePoint) {
+void LineChart::addLineLayer(const platform::UIBezierPath& path) {
   auto line = std::make_shared<CAShapeLayer>();
   line->path = path.cgPath();
   line->strokeColor = UIColor::white();
   line->fillColor = UIColor::clear();
-  // A single entry is a zero-length line; a round cap makes it a visible point.
-  if (lonePoint) line->lineCap = platform::CGLineCap::round;
   dataLayer_->addSublayer(line);
 }
 
 void LineChart::drawStraightLine() {
   if (!dataPoints_ || dataPoints_->empty()) return;
-  addLineLayer(straightLinePath(), false);
+  addLineLayer(straightLinePath());
 }
 
 void LineChart::drawSmoothCurve() {
   if (!dataPoints_ || dataPoints_->empty()) return;
-  addLineLayer(CurveAlgorithm::shared().curvedPath(*dataPoints_), dataPoints_->size() == 1);
+  addLineLayer(CurveAlgorithm::shared().curvedPath(*dataPoints_));
 }
 
-void LineChart::maskGradientUnderLine() {
-  if (!dataPoints_ || dataPoints_->empty()) return;
+platform::UIBezierPath LineChart::areaUnderLine() const {
   const CGFloat height = dataLayer_->frame.size.height;
   const CGPoint first = dataPoints_->front();
   const CGPoint last = dataPoints_->back();
+  // A single entry has no area under it; it shows as a dot of the gradient, visible on the
+  // white chart where a white point would not be.
+  if (dataPoints_->size() == 1) {
+    const CGFloat radius = outerRadius / 2;
+    return platform::UIBezierPath::ovalIn({first.x - radius, first.y - radius, 2 * radius, 2 * radius});
+  }
   platform::UIBezierPath path;
   path.move({first.x, height});
   path.addLine(first);
   path.append(isCurved ? CurveAlgorithm::shared().curvedPath(*dataPoints_) : straightLinePath());
   path.addLine({last.x, height});
   path.addLine({first.x, height});
+  return path;
+}
+
+void LineChart::maskGradientUnderLine() {
+  if (!dataPoints_ || dataPoints_->empty()) return;
   auto mask = std::make_shared<CAShapeLayer>();
-  mask->path = path.cgPath();
+  mask->path = areaUnderLine().cgPath();
   mask->fillColor = UIColor::white();
   mask->strokeColor = UIColor::clear();
   mask->lineWidth = 0;
@@ -154,9 +164,11 @@ void LineChart::maskGradientUnderLine() {
 void LineChart::drawEntryLabels() {
   if (!dataEntries_ || dataEntries_->empty()) return;
   const CGFloat top = mainLayer_->frame.size.height - kEntryLabelRise;
+  // Asked once: a year of entries makes hundreds of labels.
+  const CGFloat scale = platform::UIScreen::main().scale();
   for (std::size_t i = 0; i < dataEntries_->size(); ++i) {
     auto label = textLayer({static_cast<CGFloat>(i) * lineGap + 10, top, lineGap, 16},
-                           (*dataEntries_)[i].label, 11);
+                           (*dataEntries_)[i].label, 11, scale);
     label->alignmentMode = platform::CATextLayerAlignmentMode::center;
     mainLayer_->addSublayer(label);
   }
@@ -169,6 +181,7 @@ void LineChart::drawGridLines() {
   const auto [low, high] = std::minmax_element(dataEntries_->begin(), dataEntries_->end());
   const CGFloat width = gridLayer_->frame.size.width;
   const CGFloat height = gridLayer_->frame.size.height;
+  const CGFloat scale = platform::UIScreen::main().scale();
   for (const CGFloat f : fractions) {
     const CGFloat y = f * height;
     auto line = std::make_shared<CAShapeLayer>();
@@ -185,7 +198,7 @@ void LineChart::drawGridLines() {
     const auto value = low->value + static_cast<std::int64_t>(std::trunc(
                                         (1 - f) * static_cast<double>(high->value - low->value) *
                                         topHorizontalLine));
-    gridLayer_->addSublayer(textLayer({4, y, 50, 16}, std::to_string(value), 12));
+    gridLayer_->addSublayer(textLayer({4, y, 50, 16}, std::to_string(value), 12, scale));
   }
 }
 

@@ -54,7 +54,9 @@ class LineChart : public platform::UIView {
   void drawStraightLine();
   platform::UIBezierPath straightLinePath() const;
   void drawSmoothCurve();
-  void addLineLayer(const platform::UIBezierPath& path, bool lonePoint);
+  void addLineLayer(const platform::UIBezierPath& path);
+  // What the gradient shows through: the area under the line, or a dot for a single entry.
+  platform::UIBezierPath areaUnderLine() const;
   void maskGradientUnderLine();
   void drawEntryLabels();
   void drawGridLines();

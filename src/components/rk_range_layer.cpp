@@ -54,12 +54,20 @@ std::vector<RKRangeMarker> RKRangeLayer::makeMarkers() const {
   // Coarser styles come later and replace the finer tick at the same value.
   std::map<float, RKRangeMarker> byValue;
   for (const auto& style : styles) {
-    if (!(low <= high)) continue;
+    const float scale = style->scale;
+    if (!(low <= high) || !(scale > 0)) continue;
+    // A style with more ticks than the longest ruler can set apart is left out rather than
+    // built tick by tick.
+    const double steps = (static_cast<double>(high) - static_cast<double>(low)) / scale;
+    if (!(steps < static_cast<double>(maximumMarkersPerStyle))) continue;
     float v = low;
     do {
       byValue[v] = RKRangeMarker{style, v, RKMarkerVerticalAlignment::top, floatDescription(v),
                                  RKMarkerVerticalAlignment::bottom};
-      v = v + style->scale;
+      const float next = v + scale;
+      // From 2^24 up a step of 1 no longer changes a float: the ticks end there.
+      if (!(next > v)) break;
+      v = next;
     } while (v <= high);
   }
   result.reserve(byValue.size());

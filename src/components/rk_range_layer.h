@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,9 @@ namespace app {
 class RKRangeLayer : public platform::CALayer {
  public:
   static constexpr platform::CGFloat startOffset = 30;
+  // One tick a point over the longest ruler layer (7000 points), both ends included; a style
+  // denser than that could not be told apart tick from tick.
+  static constexpr std::size_t maximumMarkersPerStyle = 7001;
 
   RKLayerDirection direction = RKLayerDirection::horizontal;
   // Read when markers are made; a change does not rebuild them.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 
 #include "platform/foundation/run_loop.h"
@@ -155,6 +156,54 @@ TEST(CALayerTest, OpacityMaskAndContents) {
   auto centred = render(*layer, {20, 20});
   EXPECT_EQ(pixelAt(*centred, 10, 10), kBlue);
   EXPECT_EQ(pixelAt(*centred, 3, 3), kRed);  // background around the small image
+}
+
+// An opaque filled mask is drawn as a clip; every other mask composites. Both must show the
+// layer exactly where the mask has alpha, in the mask's own frame.
+TEST(CALayerTest, MaskShowsTheLayerWhereItHasAlpha) {
+  struct Case {
+    const char* name;
+    std::function<void(CAShapeLayer&)> shape;
+    float layerOpacity;
+    Rgba inside;
+    Rgba justLeftOfTheMask;
+  };
+  const Case cases[] = {
+      {"opaque fill", [](CAShapeLayer&) {}, 1, kRed, kClear},
+      {"translucent fill", [](CAShapeLayer& m) { m.fillColor = UIColor::white().withAlphaComponent(0.5); }, 1,
+       {255, 0, 0, 128}, kClear},
+      {"translucent mask", [](CAShapeLayer& m) { m.opacity = 0.5; }, 1, {255, 0, 0, 128}, kClear},
+      {"stroked outline",
+       [](CAShapeLayer& m) {
+         m.strokeColor = UIColor::white();
+         m.lineWidth = 8;
+       },
+       1, kRed, kRed},
+      {"translucent layer", [](CAShapeLayer&) {}, 0.5, {255, 0, 0, 128}, kClear},
+  };
+  for (const Case& c : cases) {
+    auto layer = std::make_shared<CALayer>();
+    layer->frame = {0, 0, 40, 20};
+    layer->opacity = c.layerOpacity;
+    layer->backgroundColor = UIColor::red();
+    auto sublayer = std::make_shared<CALayer>();
+    sublayer->frame = {0, 10, 40, 10};
+    sublayer->backgroundColor = UIColor::red();
+    layer->addSublayer(sublayer);
+    // The right half, placed by the mask's frame rather than by its path.
+    auto mask = std::make_shared<CAShapeLayer>();
+    mask->frame = {20, 0, 20, 20};
+    mask->path = CGPath::rect({0, 0, 20, 20});
+    mask->fillColor = UIColor::white();
+    c.shape(*mask);
+    layer->mask = mask;
+    auto image = render(*layer, {40, 20});
+    for (const std::size_t y : {5u, 15u}) {
+      EXPECT_TRUE(pixelAt(*image, 30, y).near(c.inside, 2)) << c.name << ": " << pixelAt(*image, 30, y);
+      EXPECT_TRUE(pixelAt(*image, 18, y).near(c.justLeftOfTheMask, 2)) << c.name << ": " << pixelAt(*image, 18, y);
+      EXPECT_EQ(pixelAt(*image, 10, y), kClear) << c.name;
+    }
+  }
 }
 
 TEST(CALayerTest, ShadowFallsBelowAndOutsideTheLayer) {

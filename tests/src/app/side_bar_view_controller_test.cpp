@@ -123,12 +123,24 @@ TEST_F(SideBarTest, PhotoAndVersion) {
 
 TEST_F(SideBarTest, TheOpenButtonSlidesThePanelOnTheSecondTap) {
   auto menu = open();
+  EXPECT_EQ(menu->sideMenuView->frame().origin.x, 0);
   menu->openSideMenuBtn->simulateTap();
   EXPECT_EQ(menu->sideMenuConstraint->constant(), 0) << "the first tap leaves the panel in place";
+  EXPECT_EQ(menu->sideMenuView->frame().origin.x, 0);
   EXPECT_TRUE(menu->sideMenuOpen);
+
   menu->openSideMenuBtn->simulateTap();
   EXPECT_EQ(menu->sideMenuConstraint->constant(), -300);
+  EXPECT_EQ(menu->sideMenuView->frame().origin.x, -300) << "the panel follows the constant";
+  ASSERT_TRUE(platform::UIView::lastAnimation());
+  EXPECT_GT(platform::UIView::lastAnimation()->duration, 0) << "the slide is animated";
   EXPECT_FALSE(menu->sideMenuOpen);
+  // The button stays on screen beside the slid panel, and brings it back.
+  EXPECT_GE(menu->openSideMenuBtn->frame().origin.x, 0);
+  EXPECT_EQ(menu->closeSideBarBtn->frame().origin.x, 0);
+  menu->openSideMenuBtn->simulateTap();
+  EXPECT_EQ(menu->sideMenuView->frame().origin.x, 0);
+  EXPECT_EQ(menu->closeSideBarBtn->frame().origin.x, 300);
 }
 
 TEST_F(SideBarTest, TheLinksOpenTheirPagesFullScreenOverTheMenu) {

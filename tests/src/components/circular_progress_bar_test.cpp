@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,17 @@ TEST_F(CircularProgressBarTest, ClampsTheProgressAndColoursByTheShownPercent) {
     double strokeEnd;
     UIColor arc;
   };
-  for (const Case& c : {Case{1.7, "100%", 1, appGreen()}, Case{-0.2, "0%", 0, UIColor::red()}}) {
+  // A value that is not a number, or not finite, counts as nothing done.
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{1.7, "100%", 1, appGreen()}, Case{-0.2, "0%", 0, UIColor::red()},
+                        Case{std::numeric_limits<double>::quiet_NaN(), "0%", 0, UIColor::red()},
+                        Case{infinity, "0%", 0, UIColor::red()}, Case{-infinity, "0%", 0, UIColor::red()}}) {
     auto bar = ring();
     bar->setProgress(c.progress, false, 0);
     const auto steps = countUp(*bar);
-    EXPECT_EQ(steps.back().text, c.last);
-    EXPECT_EQ(bar->foregroundLayer()->strokeEnd, c.strokeEnd);
-    EXPECT_EQ(*bar->foregroundLayer()->strokeColor, c.arc);
+    EXPECT_EQ(steps.back().text, c.last) << c.progress;
+    EXPECT_EQ(bar->foregroundLayer()->strokeEnd, c.strokeEnd) << c.progress;
+    EXPECT_EQ(*bar->foregroundLayer()->strokeColor, c.arc) << c.progress;
   }
 
   // At the safe percent the arc stays red until the very last text.

@@ -57,6 +57,15 @@ class LineChartTest : public testing_support::AppTest {
   }
 };
 
+// The pixel at a point of the chart's snapshot.
+testing_support::Rgba at(const platform::UIImage& image, double x, double y) {
+  const double scale = platform::UIScreen::main().scale();
+  return pixelAt(image, static_cast<std::size_t>(x * scale), static_cast<std::size_t>(y * scale));
+}
+
+// The dark blue-green of the gradient under the line.
+bool isFill(const testing_support::Rgba& pixel) { return pixel.r < 60 && pixel.b > 100 && pixel.a == 255; }
+
 void expectPoint(CGPoint actual, CGPoint expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-9);
   EXPECT_NEAR(actual.y, expected.y, 1e-9);
@@ -142,21 +151,32 @@ TEST_F(LineChartTest, GradientMaskFollowsTheLineDownToTheBottom) {
   }
 }
 
-TEST_F(LineChartTest, EqualValuesLieFlatAndASingleCurvedEntryIsAPoint) {
-  auto flat = chartWith(entries({7, 7, 7, 7}), true);
-  for (const auto& p : *flat->dataPoints()) {
-    EXPECT_TRUE(std::isfinite(p.y));
-    EXPECT_EQ(p.y, 220);
-  }
-  for (const auto& value : sublayersOf<CATextLayer>(*flat->gridLayer())) EXPECT_EQ(value->string, "7");
+TEST_F(LineChartTest, EqualValuesDrawALevelLineWithItsFillAtMidHeight) {
+  for (const bool curved : {false, true}) {
+    auto flat = chartWith(entries({7, 7, 7, 7}), curved);
+    for (const auto& p : *flat->dataPoints()) EXPECT_EQ(p.y, 110) << "curved " << curved;
+    for (const auto& value : sublayersOf<CATextLayer>(*flat->gridLayer())) EXPECT_EQ(value->string, "7");
 
-  auto lone = chartWith(entries({42}), true);
-  auto line = sublayersOf<CAShapeLayer>(*lone->dataLayer());
-  ASSERT_EQ(line.size(), 1u);
-  EXPECT_EQ(line[0]->lineCap, platform::CGLineCap::round);
-  const auto drawn = endPoints(*line[0]->path);
-  ASSERT_EQ(drawn.size(), 2u);
-  EXPECT_EQ(drawn[0], drawn[1]);
+    // Data layer from y = 40: the level line at 150, the gradient filling the band below it.
+    auto image = platform::snapshotImage(*flat);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(isFill(at(*image, 150, 170))) << "curved " << curved << ": " << at(*image, 150, 170);
+    EXPECT_TRUE(isFill(at(*image, 210, 250)));
+    EXPECT_EQ(at(*image, 150, 130), testing_support::kWhite) << "above the line";
+  }
+}
+
+TEST_F(LineChartTest, ASingleEntryIsAVisibleDot) {
+  for (const bool curved : {false, true}) {
+    auto lone = chartWith(entries({42}), curved);
+    const CGPoint p = lone->dataPoints()->front();
+    expectPoint(p, {40, 110});
+    auto image = platform::snapshotImage(*lone);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(isFill(at(*image, p.x, p.y + 40))) << "curved " << curved << ": " << at(*image, p.x, p.y + 40);
+    EXPECT_EQ(at(*image, p.x + 20, p.y + 40), testing_support::kWhite) << "a dot, not a band";
+    EXPECT_EQ(at(*image, p.x, p.y + 70), testing_support::kWhite);
+  }
 }
 
 TEST_F(LineChartTest, RedrawReplacesDotsInsteadOfPilingThemUp) {
@@ -180,18 +200,12 @@ TEST_F(LineChartTest, SnapshotShowsTheGradientUnderTheLineOnly) {
   auto chart = chartWith(entries({0, 100, 100, 100, 100, 0}), true);
   auto image = platform::snapshotImage(*chart);
   ASSERT_NE(image, nullptr);
-  const double scale = platform::UIScreen::main().scale();
-  auto at = [&](double x, double y) {
-    return pixelAt(*image, static_cast<std::size_t>(x * scale), static_cast<std::size_t>(y * scale));
-  };
   // Under the plateau (top of the line at y = 60): the fill, dark blue-green.
-  const auto under = at(190, 200);
-  EXPECT_LT(under.r, 60);
-  EXPECT_GT(under.b, 100);
+  EXPECT_TRUE(isFill(at(*image, 190, 200))) << at(*image, 190, 200);
   // Above the line, clear of the grid lines: the white background.
-  EXPECT_EQ(at(190, 50), testing_support::kWhite);
+  EXPECT_EQ(at(*image, 190, 50), testing_support::kWhite);
   // Left of the first entry nothing is filled.
-  EXPECT_EQ(at(20, 200), testing_support::kWhite);
+  EXPECT_EQ(at(*image, 20, 200), testing_support::kWhite);
 }
 
 }  // namespace

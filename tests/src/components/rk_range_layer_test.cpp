@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,24 @@ TEST_F(RKRangeLayerTest, TicksStopAtTheLastStepWithinTheRange) {
   auto second = style(2, {3, 10}, false);
   auto layer = layerOver({0, 4}, {first, second});
   for (const auto& m : layer->markers()) EXPECT_TRUE(m.type == second) << m.value;
+}
+
+TEST_F(RKRangeLayerTest, TicksStayBoundedForHugeRangesAndBadScales) {
+  // From 2^24 on, adding 1 leaves a float where it is: the ticks end at the last value reached.
+  const auto high = valuesOf(layerOver({16777200, 100}, {style(1, {1, 10}, false)})->markers());
+  ASSERT_EQ(high.size(), 17u);
+  EXPECT_EQ(high.back(), 16777216.0f);
+
+  // Ten million fine ticks are too dense to draw: only the coarse style is built.
+  auto coarse = style(1e6f, {2, 10}, true);
+  auto longRange = layerOver({0, 1e7f}, {style(1, {1, 10}, false), coarse})->markers();
+  ASSERT_EQ(longRange.size(), 11u);
+  for (const auto& m : longRange) EXPECT_TRUE(m.type == coarse) << m.value;
+
+  // A step that is not a positive number builds nothing instead of looping for ever.
+  for (const float scale : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_TRUE(layerOver({0, 10}, {style(scale, {1, 10}, false)})->markers().empty()) << scale;
+  }
 }
 
 TEST_F(RKRangeLayerTest, OverridesIncludeTheirBoundsAndTheFirstEntryWins) {
