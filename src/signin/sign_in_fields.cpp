@@ -17,6 +17,8 @@ std::shared_ptr<SkyFloatingLabelTextFieldWithIcon> makeSignInField(platform::CGR
   setWhiteBorder(*field, 3);
   field->setFont(screenFont("Roboto-Regular", 17));
   setWhitePlaceholder(*field, placeholder);
+  // The floating-label field keeps its own text colour, which the plain field's setting does not reach.
+  field->setTextColor(platform::UIColor::white());
   field->setIconImage(platform::UIImage::named(iconName));
   return field;
 }
@@ -29,6 +31,7 @@ std::shared_ptr<SkyFloatingLabelTextField> makePartField(platform::CGRect frame,
   field->setFont(screenFont("Roboto-Regular", 17));
   field->setKeyboardType(platform::UIKeyboardType::numberPad);
   setWhitePlaceholder(*field, placeholder);
+  field->setTextColor(platform::UIColor::white());
   return field;
 }
 

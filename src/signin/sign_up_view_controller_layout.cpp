@@ -2,6 +2,7 @@
 // phone part groups, the choices and the password-rule pop-up.
 #include "platform/graphics/image.h"
 #include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
 #include "src/signin/sign_in_fields.h"
 #include "src/signin/sign_up_view_controller.h"
 
@@ -47,7 +48,9 @@ void SignUpViewController::loadView() {
   datePickerView->addSubview(ageDatePicker);
   root->addSubview(datePickerView);
 
+  // A thin strip of the slider shows as the scroll position; the rest of its thumb is hidden.
   scrollHidingView = std::make_shared<platform::UIView>(CGRect{380, 120, 6, 600});
+  scrollHidingView->setClipsToBounds(true);
   scrollSlider = std::make_shared<platform::UISlider>();
   scrollHidingView->addSubview(scrollSlider);
   root->addSubview(scrollHidingView);
@@ -57,6 +60,7 @@ void SignUpViewController::loadView() {
 void SignUpViewController::buildForm(platform::UIView& content) {
   auto heading = makeLabel(CGRect{formLeft, 40, formWidth, 36}, "Create your account", "signUpHeading");
   heading->setTextColor(platform::UIColor::white());
+  heading->setFont(screenFont("Roboto-Bold", 26));
   firstNameTextField =
       makeSignInField(CGRect{formLeft, 92, formWidth, 56}, "firstNameTextField", "First Name", "email-address");
   lastNameTextField =

@@ -214,18 +214,23 @@ TEST_F(ConsoleHostTest, WrongArgumentsShowTheUsage) {
 }
 
 // The program itself has no scene registered yet: it says so and fails, showing nothing.
-TEST_F(ConsoleHostTest, ProgramWithoutScenesSaysSoAndFails) {
+// The program itself: a signed-out start shows sign-in, and a script stops at the first command
+// it cannot carry out, naming it.
+TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) {
   const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "src" / "velm-qir";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  const auto script = writeScript("tap Next\n");
+  const auto script = writeScript("screen\ntap Next\n");
+  const auto shown = (dataFolder() / "output.txt").string();
   const auto log = (dataFolder() / "errors.txt").string();
-  const std::string command = program.string() + " --script " + script + " >/dev/null 2>" + log;
+  const std::string command = program.string() + " --script " + script + " >" + shown + " 2>" + log;
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::stringstream said;
+  std::stringstream printed, said;
+  printed << std::ifstream(shown).rdbuf();
   said << std::ifstream(log).rdbuf();
-  EXPECT_THAT(said.str(), HasSubstr("velm-qir: no scene is registered, so there is no screen to show\n"));
+  EXPECT_THAT(printed.str(), HasSubstr("LoginViewController"));
+  EXPECT_THAT(said.str(), HasSubstr("session.txt:2: tap Next: No visible view showing \"Next\""));
 }
 
 }  // namespace

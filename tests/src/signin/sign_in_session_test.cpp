@@ -57,22 +57,23 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
                        "snapshot " + picture("3-code") + "\n"
                        "tap #submitButton\n"
                        "wait 1\n"
+                       "snapshot " + picture("4-passcode") + "\n"
                        "type #passcodeTextField1 2580\n"
                        "type #confirmPassTextField1 2580\n"
                        "tap #setButton\n"
                        "wait 1\n"
-                       "snapshot " + picture("4-tab-bar") + "\n"),
+                       "snapshot " + picture("5-tab-bar") + "\n"),
             0)
       << errors.str() << output.str();
 
-  EXPECT_THAT(screenAfter("tap #logInButton"), HasSubstr("ReceiveVerificationCodeViewController"));
-  EXPECT_THAT(screenAfter("tap #logInButton"), HasSubstr("ana@example.org"));
-  EXPECT_THAT(screenAfter("tap #continueButton"), HasSubstr("EnterOtpScreenViewController"));
-  EXPECT_THAT(screenAfter("tap #submitButton"), HasSubstr("SetPasscodeViewController"));
-  EXPECT_THAT(screenAfter("tap #setButton"), HasSubstr("TabBarController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-channel")), HasSubstr("ReceiveVerificationCodeViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-channel")), HasSubstr("ana@example.org"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("3-code")), HasSubstr("EnterOtpScreenViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("4-passcode")), HasSubstr("Enable personal passcode"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-tab-bar")), HasSubstr("TabBarController"));
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_EQ(backEnd.requests().at(2).json->at("code"), "1234");
-  EXPECT_TRUE(std::filesystem::exists(picture("4-tab-bar")));
+  EXPECT_TRUE(std::filesystem::exists(picture("5-tab-bar")));
 }
 
 TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {
@@ -91,20 +92,20 @@ TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {
                        "tap #crossBtnOutlt\n"
                        "tap #typeOfPatientBtn\n"
                        "tap Eczema\n"
-                       "snapshot " + picture("5-registration") + "\n"
+                       "snapshot " + picture("6-registration") + "\n"
                        "tap #signUpButton\n"
                        "wait 0.2\n"
-                       "snapshot " + picture("6-wrong-date") + "\n"
+                       "snapshot " + picture("7-wrong-date") + "\n"
                        "alert OK\n"
                        "type #dayField x28\n"
                        "tap #signUpButton\n"
                        "wait 1\n"
-                       "snapshot " + picture("7-registered") + "\n"),
+                       "snapshot " + picture("8-registered") + "\n"),
             0)
       << errors.str() << output.str();
 
-  EXPECT_THAT(screenAfter("wait 0.2"), HasSubstr("Please enter correct dob"));
-  EXPECT_THAT(screenAfter("wait 1"), HasSubstr("ReceiveVerificationCodeViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("7-wrong-date")), HasSubstr("Please enter correct dob"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("8-registered")), HasSubstr("ReceiveVerificationCodeViewController"));
   ASSERT_EQ(backEnd.requests().size(), 1u);
   EXPECT_EQ(backEnd.requests().at(0).json->at("dateOfBirth"), "02/28/1990");
   EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Ana Smith");
