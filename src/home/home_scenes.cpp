@@ -1,0 +1,27 @@
+#include "src/home/home_scenes.h"
+
+#include "platform/ui/nib.h"
+#include "platform/ui/storyboard.h"
+#include "src/home/home_view_controller.h"
+#include "src/home/tasks_table_view_cell.h"
+
+namespace app {
+
+namespace {
+
+template <class Cell>
+void registerCellNib(const char* name) {
+  platform::UINib::registerNib(name, [name](platform::UIResponder*) {
+    return std::make_shared<Cell>(platform::UITableViewCell::Style::defaultStyle, name);
+  });
+}
+
+}  // namespace
+
+void registerHomeScenes() {
+  platform::UIStoryboard::registerScene("Main", "HomeViewController",
+                                        [] { return std::make_shared<HomeViewController>(); });
+  registerCellNib<TasksTableViewCell>(TasksTableViewCell::nibName);
+}
+
+}  // namespace app

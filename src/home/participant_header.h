@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_controller.h"
+#include "src/app/side_bar_view_controller.h"
+
+namespace app {
+
+// The avatar, name and welcome line the home, calendar and survey list screens carry on top.
+struct ParticipantHeader {
+  std::shared_ptr<platform::UIView> imageShadowView;
+  std::shared_ptr<platform::UIImageView> userImageView;
+  std::shared_ptr<platform::UILabel> usernameLbl;
+  std::shared_ptr<platform::UILabel> welcomeLbl;
+};
+
+// Shadow and round white frame of the avatar; then, when "userName" is stored, the name in
+// `nameSize` points and the welcome line; then the photo from "imageURL" ("childDP" for the empty
+// text). Answers false when the name is missing: the screen stops its own set-up there.
+bool applyParticipantHeader(const ParticipantHeader& header, platform::CGFloat nameSize);
+
+// Stores the menu as open and presents it, without animation, on the screen's navigation controller.
+void presentSideMenu(platform::UIViewController& host, std::weak_ptr<SideBarViewControllerDelegate> delegate);
+
+}  // namespace app
