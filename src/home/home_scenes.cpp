@@ -2,6 +2,8 @@
 
 #include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
+#include "src/home/appointments_view_controller.h"
+#include "src/home/calendar_view_controller.h"
 #include "src/home/home_view_controller.h"
 #include "src/home/tasks_table_view_cell.h"
 
@@ -21,6 +23,10 @@ void registerCellNib(const char* name) {
 void registerHomeScenes() {
   platform::UIStoryboard::registerScene("Main", "HomeViewController",
                                         [] { return std::make_shared<HomeViewController>(); });
+  platform::UIStoryboard::registerScene("Calendar", "CalendarViewController",
+                                        [] { return std::make_shared<CalendarViewController>(); });
+  platform::UIStoryboard::registerScene("Calendar", "AppointmentsViewController",
+                                        [] { return std::make_shared<AppointmentsViewController>(); });
   registerCellNib<TasksTableViewCell>(TasksTableViewCell::nibName);
 }
 
