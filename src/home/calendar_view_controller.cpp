@@ -237,9 +237,11 @@ void CalendarViewController::loadCalendar() {
 }
 
 void CalendarViewController::handleCalendarLoaded(const std::optional<std::string>& errorText) {
+  // Both indicators of this load come down whatever the outcome, even while an earlier alert
+  // is still up and the alert helper cannot reach this screen's indicator.
+  hideLoader(view());
   hideLoader(view());
   if (errorText) return showAlert(*errorText, "", "Retry");
-  hideLoader(view());
   refreshDayList();
 }
 
