@@ -11,10 +11,10 @@ using platform::UIColor;
 
 EventCell::EventCell(Style style, std::optional<std::string> reuseIdentifier)
     : platform::UITableViewCell(style, std::move(reuseIdentifier)),
-      eventLabel(std::make_shared<platform::UILabel>(CGRect{20, 10, 230, 40})),
-      timeLbl(std::make_shared<platform::UILabel>(CGRect{260, 10, 90, 40})) {
-  setFrame(CGRect{0, 0, 370, 60});
-  auto card = std::make_shared<platform::UIView>(CGRect{12, 5, 346, 50});
+      eventLabel(std::make_shared<platform::UILabel>(CGRect{20, 10, 230, 70})),
+      timeLbl(std::make_shared<platform::UILabel>(CGRect{260, 25, 80, 40})) {
+  setFrame(CGRect{0, 0, 370, 100});
+  auto card = std::make_shared<platform::UIView>(CGRect{12, 5, 346, 90});
   card->setBackgroundColor(UIColor::white());
   setWhiteBorder(*card, 8);
   card->addSubview(eventLabel);

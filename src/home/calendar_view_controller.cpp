@@ -45,6 +45,10 @@ void CalendarViewController::loadView() {
   previousWeekBtn = makeButton(CGRect{206, 190, 40, 36}, "<", "previousWeek");
   nextWeekBtn = makeButton(CGRect{250, 190, 40, 36}, ">", "nextWeek");
   addEventBtn = makeButton(CGRect{314, 182, 56, 56}, "+", "addEventBtn");
+  for (const auto& button : {previousWeekBtn, nextWeekBtn}) {
+    button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 22));
+  }
   auto layout = std::make_shared<platform::UICollectionViewFlowLayout>();
   layout->setScrollDirection(platform::UICollectionViewFlowLayout::ScrollDirection::horizontal);
   layout->setMinimumInteritemSpacing(5);
