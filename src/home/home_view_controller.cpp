@@ -18,6 +18,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
+#include "src/home/chat_badge.h"
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"
@@ -83,6 +84,26 @@ void HomeViewController::viewWillAppear(bool animated) {
     fetchTaskList();
   }
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  observeUnreadChat();
+}
+
+void HomeViewController::observeUnreadChat() {
+  const auto user = platform::CloudAuth::currentUserID();
+  if (!user) return;
+  if (listener) listener->remove();
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  listener = platform::DocumentCollections::shared().addSnapshotListener(
+      chatMessagesPath(*user), "createdAt", [weak, user = *user](const std::optional<platform::QuerySnapshot>& snapshot) {
+        auto self = weak.lock();
+        if (!self || !snapshot) return;
+        self->documents = snapshot->documents;
+        if (unreadStudyTeamMessages(*snapshot, user) > 0) return;
+        auto tabs = self->tabBarController();
+        if (auto item = tabs ? chatTabItem(tabs->tabBar()) : nullptr) {
+          item->badgeValue = "";
+          item->badgeColor = UIColor::clear();
+        }
+      });
 }
 
 void HomeViewController::setupHomeHeader() {

@@ -14,6 +14,7 @@
 #include "platform/ui/stack_view.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
+#include "platform/cloud/document_collections.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/home_view_model.h"
 #include "src/home/participant_header.h"
@@ -36,6 +37,9 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   void sideMenuBtnAction();
   void notificationBtnAction();
 
+  // Clears the chat tab's badge once no study-team message is unread; a new appearance replaces
+  // the listener of the last one.
+  virtual void observeUnreadChat();
   virtual void setupScrollSlider();
   virtual void fetchTaskList();
   virtual void fetchFlareTaskList();
@@ -84,6 +88,8 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   std::vector<TaskList> completedTaskListArr;
   std::vector<TaskList> inProgressTasks;
   std::vector<TaskList> flareTasksList;
+  std::shared_ptr<platform::ListenerRegistration> listener;
+  std::optional<std::vector<platform::DocumentSnapshot>> documents;
 
  private:
   ParticipantHeader header() const;
