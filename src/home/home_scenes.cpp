@@ -4,7 +4,9 @@
 #include "platform/ui/storyboard.h"
 #include "src/home/appointments_view_controller.h"
 #include "src/home/calendar_view_controller.h"
+#include "src/home/eczema_surveys_view_controller.h"
 #include "src/home/home_view_controller.h"
+#include "src/home/surveys_list_table_view_cell.h"
 #include "src/home/tasks_table_view_cell.h"
 
 namespace app {
@@ -27,7 +29,10 @@ void registerHomeScenes() {
                                         [] { return std::make_shared<CalendarViewController>(); });
   platform::UIStoryboard::registerScene("Calendar", "AppointmentsViewController",
                                         [] { return std::make_shared<AppointmentsViewController>(); });
+  platform::UIStoryboard::registerScene("Main", "EczemaSurveysViewController",
+                                        [] { return std::make_shared<EczemaSurveysViewController>(); });
   registerCellNib<TasksTableViewCell>(TasksTableViewCell::nibName);
+  registerCellNib<SurveysListTableViewCell>(SurveysListTableViewCell::nibName);
 }
 
 }  // namespace app

@@ -1,8 +1,5 @@
 #include "src/home/home_view_controller.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
@@ -19,6 +16,7 @@
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/home/chat_badge.h"
+#include "src/home/scroll_slider.h"
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"
@@ -31,7 +29,6 @@ using platform::UIColor;
 namespace {
 
 constexpr std::uint32_t allCorners = 0xF;
-constexpr platform::CGFloat sliderContentAllowance = 800;
 
 void styleCaption(platform::UILabel& caption, bool selected) {
   caption.setBackgroundColor(selected ? appCyan() : UIColor::white());
@@ -280,24 +277,11 @@ void HomeViewController::flareTasksBtnAction() {
 }
 
 void HomeViewController::setupScrollSlider() {
-  scrollSlider->setTransform(platform::CGAffineTransform::rotation(std::numbers::pi / 2));
-  scrollSlider->setThumbImage(nullptr, platform::UIControlStateNormal);
-  scrollSlider->setFrame(platform::CGRect{0, 0, scrollHidingView->frame().width(), tasktListTableView->frame().height()});
-  scrollSlider->setMinimumValue(0);
-  const auto contentHeight = tasktListTableView->contentSize().height;
-  if (contentHeight > sliderContentAllowance) {
-    scrollSlider->setMaximumValue(static_cast<float>(contentHeight - sliderContentAllowance));
-  } else {
-    scrollSlider->setMaximumValue(1);
-    scrollSlider->setValue(0.9f);
-  }
+  app::setupScrollSlider(*scrollSlider, *scrollHidingView, *tasktListTableView);
 }
 
 void HomeViewController::syncScrollSlider(double offset) {
-  const auto contentHeight = tasktListTableView->contentSize().height;
-  scrollSlider->setMaximumValue(
-      contentHeight > sliderContentAllowance ? static_cast<float>(contentHeight - sliderContentAllowance) : 1.0f);
-  scrollSlider->setValue(static_cast<float>(offset));
+  app::syncScrollSlider(*scrollSlider, *tasktListTableView, offset);
 }
 
 void HomeViewController::sideMenuBtnAction() {

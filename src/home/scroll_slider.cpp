@@ -1,0 +1,34 @@
+#include "src/home/scroll_slider.h"
+
+#include <numbers>
+
+namespace app {
+
+namespace {
+
+constexpr platform::CGFloat contentAllowance = 800;
+
+// Whether the table is tall enough to scroll against; sets the maximum either way.
+bool setMaximum(platform::UISlider& slider, platform::UITableView& table) {
+  const auto contentHeight = table.contentSize().height;
+  const bool tall = contentHeight > contentAllowance;
+  slider.setMaximumValue(tall ? static_cast<float>(contentHeight - contentAllowance) : 1.0f);
+  return tall;
+}
+
+}  // namespace
+
+void setupScrollSlider(platform::UISlider& slider, const platform::UIView& strip, platform::UITableView& table) {
+  slider.setTransform(platform::CGAffineTransform::rotation(std::numbers::pi / 2));
+  slider.setThumbImage(nullptr, platform::UIControlStateNormal);
+  slider.setFrame(platform::CGRect{0, 0, strip.frame().width(), table.frame().height()});
+  slider.setMinimumValue(0);
+  if (!setMaximum(slider, table)) slider.setValue(0.9f);
+}
+
+void syncScrollSlider(platform::UISlider& slider, platform::UITableView& table, double offset) {
+  setMaximum(slider, table);
+  slider.setValue(static_cast<float>(offset));
+}
+
+}  // namespace app
