@@ -19,6 +19,11 @@ void HomeViewController::runEntryGate(const TaskListModel& reply) {
     });
     return;
   }
+  runHealthStep();
+}
+
+void HomeViewController::runHealthStep() {
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
   if (platform::UserDefaults::standard().boolForKey(SessionKey::appleHealth)) {
     if (auto sync = makeHealthDataSync()) sync->syncHealthData(true);
     return;

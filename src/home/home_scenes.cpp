@@ -5,6 +5,7 @@
 #include "src/home/appointments_view_controller.h"
 #include "src/home/calendar_view_controller.h"
 #include "src/home/eczema_surveys_view_controller.h"
+#include "src/home/flares_home_view_controller.h"
 #include "src/home/home_view_controller.h"
 #include "src/home/surveys_list_table_view_cell.h"
 #include "src/home/tasks_table_view_cell.h"
@@ -31,6 +32,8 @@ void registerHomeScenes() {
                                         [] { return std::make_shared<AppointmentsViewController>(); });
   platform::UIStoryboard::registerScene("Main", "EczemaSurveysViewController",
                                         [] { return std::make_shared<EczemaSurveysViewController>(); });
+  platform::UIStoryboard::registerScene("Main", "FlaresHomeViewController",
+                                        [] { return std::make_shared<FlaresHomeViewController>(); });
   registerCellNib<TasksTableViewCell>(TasksTableViewCell::nibName);
   registerCellNib<SurveysListTableViewCell>(SurveysListTableViewCell::nibName);
 }

@@ -46,7 +46,9 @@ void HomeViewController::viewDidLoad() {
   auto self = sharedAs<HomeViewController>();
   myTasksBtn->addTarget(self, &HomeViewController::myTaskBtnaction, platform::UIControlEventTouchUpInside);
   completedTasks->addTarget(self, &HomeViewController::completedTaskBtnAction, platform::UIControlEventTouchUpInside);
-  flareTasks->addTarget(self, &HomeViewController::flareTasksBtnAction, platform::UIControlEventTouchUpInside);
+  if (flareTasks) {
+    flareTasks->addTarget(self, &HomeViewController::flareTasksBtnAction, platform::UIControlEventTouchUpInside);
+  }
   sideMenuBtn->addTarget(self, &HomeViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &HomeViewController::notificationBtnAction, platform::UIControlEventTouchUpInside);
   bindViewModel();
@@ -67,7 +69,7 @@ void HomeViewController::bindViewModel() {
 
 void HomeViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  platform::Keychain::standard().set(Encryption::shared().encrypt("YES"), KeychainItem::isHomeScreenVisited);
+  markHomeScreenVisited();
   const auto conditions = platform::UserDefaults::standard().stringForKey(SessionKey::healthConditions);
   viewFlareBackground->setHidden(conditions == "HEALTHY_CONTROL");
   stackViewSegment->setNeedsLayout();
@@ -103,20 +105,33 @@ void HomeViewController::observeUnreadChat() {
       });
 }
 
+void HomeViewController::markHomeScreenVisited() {
+  platform::Keychain::standard().set(Encryption::shared().encrypt("YES"), KeychainItem::isHomeScreenVisited);
+}
+
 void HomeViewController::setupHomeHeader() {
   if (!segmentType) {
     segmentType = SegmentType::Pending;
     myTasksBtn->setSelected(true);
-    for (const auto& caption : {myTasksLbl, completedTasksLbl, flareTasksLbl}) {
-      styleCaption(*caption, caption == myTasksLbl);
-      caption->setFont(screenFont("Roboto-Regular", 17));
-      roundCorners(*caption, allCorners, 5);
-    }
+    styleSegmentCaptions();
   }
   noDataFoundLbl->setHidden(true);
   noDataFoundLbl->setText("You don\u2019t have any pending tasks yet");
   progressView->progressTintColor = UIColor::orange();
   if (!applyParticipantHeader(header(), 17)) return;
+  styleProgressArea();
+}
+
+void HomeViewController::styleSegmentCaptions() {
+  for (const auto& caption : {myTasksLbl, completedTasksLbl, flareTasksLbl}) {
+    if (!caption) continue;
+    styleCaption(*caption, caption == myTasksLbl);
+    caption->setFont(screenFont("Roboto-Regular", 17));
+    roundCorners(*caption, allCorners, 5);
+  }
+}
+
+void HomeViewController::styleProgressArea() {
   setWhiteBorder(*surveyProgressView, 5);
   studyProgressLbl->setFont(screenFont("Roboto-Regular", 14));
   studyProgressLbl->setTextColor(appNavy());
@@ -247,10 +262,12 @@ void HomeViewController::selectSegment(SegmentType segment) {
   segmentType = segment;
   myTasksBtn->setSelected(segment == SegmentType::Pending);
   completedTasks->setSelected(segment == SegmentType::Completed);
-  flareTasks->setSelected(segment == SegmentType::Flare);
   styleCaption(*myTasksLbl, segment == SegmentType::Pending);
   styleCaption(*completedTasksLbl, segment == SegmentType::Completed);
-  styleCaption(*flareTasksLbl, segment == SegmentType::Flare);
+  if (flareTasks) {
+    flareTasks->setSelected(segment == SegmentType::Flare);
+    styleCaption(*flareTasksLbl, segment == SegmentType::Flare);
+  }
 }
 
 void HomeViewController::showSegment() {

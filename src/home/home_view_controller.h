@@ -54,7 +54,7 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
                                 const std::optional<std::vector<TaskList>>& reply);
   void showNetworkAlert();
   void syncScrollSlider(double offset);
-  void runEntryGate(const TaskListModel& reply);
+  virtual void runEntryGate(const TaskListModel& reply);
   void acceptHealthSync();
   void declineHealthSync();
 
@@ -91,12 +91,23 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   std::shared_ptr<platform::ListenerRegistration> listener;
   std::optional<std::vector<platform::DocumentSnapshot>> documents;
 
- private:
+ protected:
+  // The flare home has only the Pending and Completed segments.
+  virtual bool showsFlareSegment() const { return true; }
   ParticipantHeader header() const;
-  // Selects one segment: its button and cyan caption, the others plain; then shows its list.
+  // Stores the enciphered "YES" that says the home screen has been shown.
+  static void markHomeScreenVisited();
+  // Starts the daily health sync when the participant agreed to it, else asks.
+  void runHealthStep();
+  void reloadTable();
+  // The Pending caption cyan, the others white, all rounded.
+  void styleSegmentCaptions();
+  void styleProgressArea();
+
+ private:
+  // Selects one segment: its button and cyan caption, the others plain.
   void selectSegment(SegmentType segment);
   void showSegment();
-  void reloadTable();
   void openMedicalHistorySurvey();
 };
 

@@ -62,8 +62,10 @@ void HomeViewController::loadView() {
   stackViewSegment->setSpacing(7);
   stackViewSegment->addArrangedSubview(makeSegment("Pending", "myTasksBtn", myTasksLbl, myTasksBtn));
   stackViewSegment->addArrangedSubview(makeSegment("Completed", "completedTasks", completedTasksLbl, completedTasks));
-  viewFlareBackground = makeSegment("Flare", "flareTasks", flareTasksLbl, flareTasks);
-  stackViewSegment->addArrangedSubview(viewFlareBackground);
+  if (showsFlareSegment()) {
+    viewFlareBackground = makeSegment("Flare", "flareTasks", flareTasksLbl, flareTasks);
+    stackViewSegment->addArrangedSubview(viewFlareBackground);
+  }
   segmentView->addSubview(stackViewSegment);
 
   bgView = std::make_shared<platform::UIView>(CGRect{0, 290, 390, 554});

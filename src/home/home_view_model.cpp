@@ -48,8 +48,10 @@ void HomeViewModel::storeFlareTasks(const std::optional<FlareTaskListDataModel>&
   completion(std::nullopt, std::nullopt, flareTaskList);
 }
 
-std::string HomeViewModel::rowDateText(const TaskList& task) {
-  return writeReplyDate(replyDateOrNow(task.graceEndDate), "MM/dd/yyyy");
+std::string HomeViewModel::dateLine(const TaskList& task, TaskRowKind kind) {
+  if (kind == TaskRowKind::flare) return "";
+  const std::string date = writeReplyDate(replyDateOrNow(task.graceEndDate), "MM/dd/yyyy");
+  return (kind == TaskRowKind::completed ? "Due " : "Available till ") + date;
 }
 
 const std::vector<TaskList>* HomeViewModel::rowsOf(int section) const {
@@ -79,23 +81,23 @@ std::shared_ptr<platform::UITableViewCell> HomeViewModel::cellForRowAt(platform:
                                                                        platform::IndexPath indexPath) {
   auto cell = table.dequeueReusableCell<TasksTableViewCell>(TasksTableViewCell::nibName, indexPath);
   const auto* rows = rowsOf(indexPath.section);
-  if (!cell || !rows || indexPath.row < 0 || indexPath.row >= static_cast<int>(rows->size())) return cell;
+  if (!cell || !rows || !segmentType || indexPath.row < 0 || indexPath.row >= static_cast<int>(rows->size())) return cell;
   const TaskList& task = (*rows)[static_cast<std::size_t>(indexPath.row)];
   switch (*segmentType) {
     case SegmentType::Pending:
       cell->resetRing();
       if (auto kind = pendingRowKind(task.taskStatus)) {
-        cell->fill(task, *kind, "Available till " + rowDateText(task));
+        cell->fill(task, *kind, dateLine(task, *kind));
         if (kind == TaskRowKind::current && task.taskName == "Photographs") {
           platform::UserDefaults::standard().set(taskIdText(task), SessionKey::photogrpahTaskId);
         }
       }
       break;
     case SegmentType::Completed:
-      cell->fill(task, TaskRowKind::completed, "Due " + rowDateText(task));
+      cell->fill(task, TaskRowKind::completed, dateLine(task, TaskRowKind::completed));
       break;
     case SegmentType::Flare:
-      cell->fill(task, TaskRowKind::flare, "");
+      cell->fill(task, TaskRowKind::flare, dateLine(task, TaskRowKind::flare));
       break;
   }
   return cell;

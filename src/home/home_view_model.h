@@ -49,8 +49,9 @@ class HomeViewModel : public platform::UITableViewDataSource, public platform::U
                        const std::optional<std::string>& errorText,
                        const TaskReplyCompletion<std::vector<TaskList>>& completion);
 
-  // The date line's date of a task row, in the device's time zone.
-  virtual std::string rowDateText(const TaskList& task);
+  // The date line of a row of the kind: "Available till " or "Due " and the task's grace end,
+  // in the device's time zone; none for flare rows.
+  virtual std::string dateLine(const TaskList& task, TaskRowKind kind);
 
   int numberOfSections(platform::UITableView& table) override;
   int numberOfRowsInSection(platform::UITableView& table, int section) override;
@@ -63,7 +64,7 @@ class HomeViewModel : public platform::UITableViewDataSource, public platform::U
 
  protected:
   // The list a row of the section reads, or none where the segment shows no rows.
-  const std::vector<TaskList>* rowsOf(int section) const;
+  virtual const std::vector<TaskList>* rowsOf(int section) const;
 };
 
 // The decimal text of the task's id, "0" when it has none.

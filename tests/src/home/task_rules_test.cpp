@@ -74,7 +74,7 @@ class TaskRowDates : public testing_support::AppTest {
   static std::string dateOf(std::optional<std::string> graceEndDate) {
     TaskList task;
     task.graceEndDate = std::move(graceEndDate);
-    return HomeViewModel().rowDateText(task);
+    return HomeViewModel().dateLine(task, TaskRowKind::overdue).substr(std::string("Available till ").size());
   }
 };
 
