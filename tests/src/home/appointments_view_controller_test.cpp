@@ -126,6 +126,9 @@ TEST_F(AppointmentsViewControllerTest, AnAfternoonTwelveHourAppointmentIsSaved) 
   EXPECT_EQ(body["frequency"], "One Time");
   EXPECT_EQ(body["description"], " ");
   EXPECT_EQ(body["guid"], "");
+  for (const char* secret : {"Skin check", "jo@study.org", "2026-03-07T03:00"}) {
+    EXPECT_FALSE(loggedLineContaining(secret)) << secret;
+  }
   isFromSideMenu = true;
   tapAlert("OK");
   EXPECT_EQ(topScreen(), "CalendarViewController");

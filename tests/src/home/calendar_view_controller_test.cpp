@@ -137,6 +137,9 @@ TEST_F(CalendarViewControllerTest, TapsOpenTheAppointmentOrTheSurvey) {
   EXPECT_EQ(opened->memberEmail, "jo@study.org(Jo Lee)");
   EXPECT_EQ(opened->frequencyStr, "Monthly");
   EXPECT_EQ(opened->startDateA, "2026-03-05 23:30:00.0");
+  for (const char* secret : {"Skin check", "Bring your diary", "jo@study.org"}) {
+    EXPECT_FALSE(loggedLineContaining(secret)) << secret;
+  }
 }
 
 TEST_F(CalendarViewControllerTest, AFailureShowsItsTextAndKeepsTheDay) {
