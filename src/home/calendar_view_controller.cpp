@@ -29,17 +29,15 @@ using platform::CGRect;
 using platform::UIColor;
 
 void CalendarViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  root->setBackgroundColor(appDarkBlue());
+  auto top = makeHeaderScreen("Your appointments and tasks");
+  auto root = top.root;
   setView(root);
-  sideMenuBtn = makeButton(CGRect{12, 52, 70, 30}, "Menu", "sideMenuBtn");
-  notificationBtn = makeButton(CGRect{288, 52, 90, 30}, "Alerts", "notificationBtn");
-  imageShadowView = std::make_shared<platform::UIView>(CGRect{20, 92, 64, 64});
-  userImageView = std::make_shared<platform::UIImageView>(CGRect{0, 0, 64, 64});
-  imageShadowView->addSubview(userImageView);
-  usernameLbl = makeLabel(CGRect{98, 96, 272, 28}, "", "usernameLbl");
-  welcomeLbl = makeLabel(CGRect{98, 126, 272, 22}, "Your appointments and tasks", "welcomeLbl");
-
+  sideMenuBtn = top.sideMenuBtn;
+  notificationBtn = top.notificationBtn;
+  imageShadowView = top.header.imageShadowView;
+  userImageView = top.header.userImageView;
+  usernameLbl = top.header.usernameLbl;
+  welcomeLbl = top.header.welcomeLbl;
   bgView = std::make_shared<platform::UIView>(CGRect{0, 170, 390, 674});
   monthLabel = makeLabel(CGRect{20, 180, 180, 56}, "", "monthLabel");
   previousWeekBtn = makeButton(CGRect{206, 190, 40, 36}, "<", "previousWeek");
@@ -60,11 +58,9 @@ void CalendarViewController::loadView() {
   tableView = std::make_shared<platform::UITableView>(CGRect{0, 352, 390, 409});
   tableView->setBackgroundColor(UIColor::clear());
   tableView->setAccessibilityIdentifier("dayList");
-  noDataFoundLbl = makeLabel(CGRect{20, 420, 350, 44}, "Nothing is planned for this day", "noDataFoundLbl");
-  noDataFoundLbl->setTextAlignment(platform::NSTextAlignment::center);
-  noDataFoundLbl->setTextColor(appNavy());
+  noDataFoundLbl = makeEmptyStateLabel("Nothing is planned for this day");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           sideMenuBtn, notificationBtn, imageShadowView, usernameLbl, welcomeLbl, bgView, monthLabel,
+           bgView, monthLabel,
            previousWeekBtn, nextWeekBtn, addEventBtn, collectionView, scheduleLbl, tableView, noDataFoundLbl}) {
     root->addSubview(child);
   }

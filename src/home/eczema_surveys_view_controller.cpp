@@ -1,7 +1,6 @@
 #include "src/home/eczema_surveys_view_controller.h"
 
 #include "platform/foundation/run_loop.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
@@ -11,6 +10,7 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_routing.h"
+#include "src/home/offline_alert.h"
 #include "src/home/participant_header.h"
 #include "src/home/scroll_slider.h"
 #include "src/home/surveys_list_table_view_cell.h"
@@ -25,30 +25,24 @@ using platform::CGRect;
 using platform::UIColor;
 
 void EczemaSurveysViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  root->setBackgroundColor(appDarkBlue());
+  auto top = makeHeaderScreen("Your study surveys");
+  auto root = top.root;
   setView(root);
-  sideMenuBtn = makeButton(CGRect{12, 52, 70, 30}, "Menu", "sideMenuBtn");
-  notificationBtn = makeButton(CGRect{288, 52, 90, 30}, "Alerts", "notificationBtn");
-  imageShadowView = std::make_shared<platform::UIView>(CGRect{20, 92, 64, 64});
-  userImageView = std::make_shared<platform::UIImageView>(CGRect{0, 0, 64, 64});
-  imageShadowView->addSubview(userImageView);
-  usernameLbl = makeLabel(CGRect{98, 96, 272, 26}, "", "usernameLbl");
-  welcomeLbl = makeLabel(CGRect{98, 124, 272, 22}, "Your study surveys", "welcomeLbl");
+  sideMenuBtn = top.sideMenuBtn;
+  notificationBtn = top.notificationBtn;
+  imageShadowView = top.header.imageShadowView;
+  userImageView = top.header.userImageView;
+  usernameLbl = top.header.usernameLbl;
+  welcomeLbl = top.header.welcomeLbl;
   bgView = std::make_shared<platform::UIView>(CGRect{0, 172, 390, 672});
   surveyTableView = std::make_shared<platform::UITableView>(CGRect{10, 180, 358, 581});
   surveyTableView->setAccessibilityIdentifier("surveyTableView");
   surveyTableView->setBackgroundColor(UIColor::clear());
-  scrollHidingView = std::make_shared<platform::UIView>(CGRect{368, 180, 22, 581});
-  scrollSlider = std::make_shared<platform::UISlider>(CGRect{0, 0, 22, 581});
-  scrollHidingView->addSubview(scrollSlider);
-  noDataFoundLbl = makeLabel(CGRect{20, 420, 350, 44}, "You don\u2019t have any surveys yet", "noDataFoundLbl");
-  noDataFoundLbl->setTextAlignment(platform::NSTextAlignment::center);
-  noDataFoundLbl->setTextColor(appNavy());
+  scrollHidingView = makeScrollStrip(CGRect{368, 180, 22, 581}, scrollSlider);
+  noDataFoundLbl = makeEmptyStateLabel("You don\u2019t have any surveys yet");
   noDataFoundLbl->setHidden(true);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           sideMenuBtn, notificationBtn, imageShadowView, usernameLbl, welcomeLbl, bgView, surveyTableView,
-           scrollHidingView, noDataFoundLbl}) {
+           bgView, surveyTableView, scrollHidingView, noDataFoundLbl}) {
     root->addSubview(child);
   }
 }
@@ -95,16 +89,8 @@ void EczemaSurveysViewController::setupSurveyTable() {
 }
 
 void EczemaSurveysViewController::fetchSurveyList() {
+  if (alertIfOffline(sharedAs<EczemaSurveysViewController>())) return;
   std::weak_ptr<EczemaSurveysViewController> weak = sharedAs<EczemaSurveysViewController>();
-  if (!platform::Reachability::shared().isReachable()) {
-    platform::RunLoop::main().post([weak] {
-      auto self = weak.lock();
-      if (!self) return;
-      hideLoader(self->view());
-      showAlert("Please check network connection.", "", "Retry");
-    });
-    return;
-  }
   Router().requestData(WebApiType::GetSurveyList(), [weak](auto body, auto response, auto failure) {
     DataViewModel::decodeSurveyList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
       auto self = weak.lock();

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -16,6 +15,7 @@
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/home/chat_badge.h"
+#include "src/home/offline_alert.h"
 #include "src/home/scroll_slider.h"
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
@@ -147,19 +147,9 @@ void HomeViewController::setupTaskTable() {
   tasktListTableView->registerNib(platform::UINib::named(TasksTableViewCell::nibName), TasksTableViewCell::nibName);
 }
 
-void HomeViewController::showNetworkAlert() {
-  hideLoader(view());
-  showAlert("Please check network connection.", "", "Retry");
-}
-
 void HomeViewController::fetchTaskList() {
+  if (alertIfOffline(sharedAs<HomeViewController>())) return;
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  if (!platform::Reachability::shared().isReachable()) {
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) self->showNetworkAlert();
-    });
-    return;
-  }
   Router().requestData(WebApiType::GetTaskList(), [weak](auto body, auto response, auto failure) {
     DataViewModel::decodeTaskList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
       auto self = weak.lock();
@@ -206,13 +196,8 @@ void HomeViewController::handleTaskListReply(const std::optional<std::string>& m
 }
 
 void HomeViewController::fetchFlareTaskList() {
+  if (alertIfOffline(sharedAs<HomeViewController>())) return;
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  if (!platform::Reachability::shared().isReachable()) {
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) self->showNetworkAlert();
-    });
-    return;
-  }
   showLoader(view());
   Router().requestData(WebApiType::GetFlareTaskList(), [weak](auto body, auto response, auto failure) {
     DataViewModel::decodeFlareTaskList(body, response, failure, [weak](auto model, auto failureModel, auto text) {

@@ -52,7 +52,6 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
                            const std::optional<TaskListModel>& reply);
   void handleFlareTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
                                 const std::optional<std::vector<TaskList>>& reply);
-  void showNetworkAlert();
   void syncScrollSlider(double offset);
   virtual void runEntryGate(const TaskListModel& reply);
   void acceptHealthSync();

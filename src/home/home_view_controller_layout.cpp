@@ -2,6 +2,8 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/home/home_view_controller.h"
+#include "src/home/participant_header.h"
+#include "src/home/scroll_slider.h"
 
 namespace app {
 
@@ -29,18 +31,15 @@ std::shared_ptr<platform::UIView> makeSegment(const std::string& caption, const 
 }  // namespace
 
 void HomeViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  root->setBackgroundColor(appDarkBlue());
+  auto top = makeHeaderScreen("Welcome to your study");
+  auto root = top.root;
   setView(root);
-
-  sideMenuBtn = makeButton(CGRect{12, 52, 70, 30}, "Menu", "sideMenuBtn");
-  notificationBtn = makeButton(CGRect{288, 52, 90, 30}, "Alerts", "notificationBtn");
-  imageShadowView = std::make_shared<platform::UIView>(CGRect{20, 92, 64, 64});
-  userImageView = std::make_shared<platform::UIImageView>(CGRect{0, 0, 64, 64});
-  userImageView->setAccessibilityIdentifier("userImageView");
-  imageShadowView->addSubview(userImageView);
-  usernameLbl = makeLabel(CGRect{98, 96, 272, 26}, "", "usernameLbl");
-  welcomeLbl = makeLabel(CGRect{98, 124, 272, 22}, "Welcome to your study", "welcomeLbl");
+  sideMenuBtn = top.sideMenuBtn;
+  notificationBtn = top.notificationBtn;
+  imageShadowView = top.header.imageShadowView;
+  userImageView = top.header.userImageView;
+  usernameLbl = top.header.usernameLbl;
+  welcomeLbl = top.header.welcomeLbl;
 
   surveyProgressView = std::make_shared<platform::UIView>(CGRect{20, 168, 350, 58});
   surveyProgressView->setBackgroundColor(UIColor::white());
@@ -72,16 +71,11 @@ void HomeViewController::loadView() {
   tasktListTableView = std::make_shared<platform::UITableView>(CGRect{0, 296, 368, 465});
   tasktListTableView->setAccessibilityIdentifier("tasktListTableView");
   tasktListTableView->setBackgroundColor(UIColor::clear());
-  scrollHidingView = std::make_shared<platform::UIView>(CGRect{368, 296, 22, 465});
-  scrollSlider = std::make_shared<platform::UISlider>(CGRect{0, 0, 22, 465});
-  scrollHidingView->addSubview(scrollSlider);
-  noDataFoundLbl = makeLabel(CGRect{20, 420, 350, 44}, "", "noDataFoundLbl");
-  noDataFoundLbl->setTextAlignment(platform::NSTextAlignment::center);
-  noDataFoundLbl->setTextColor(appNavy());
+  scrollHidingView = makeScrollStrip(CGRect{368, 296, 22, 465}, scrollSlider);
+  noDataFoundLbl = makeEmptyStateLabel("");
 
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           sideMenuBtn, notificationBtn, imageShadowView, usernameLbl, welcomeLbl, surveyProgressView, segmentView,
-           bgView, tasktListTableView, scrollHidingView, noDataFoundLbl}) {
+           surveyProgressView, segmentView, bgView, tasktListTableView, scrollHidingView, noDataFoundLbl}) {
     root->addSubview(child);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
@@ -17,6 +18,19 @@ struct ParticipantHeader {
   std::shared_ptr<platform::UILabel> usernameLbl;
   std::shared_ptr<platform::UILabel> welcomeLbl;
 };
+
+// A screen's view with the dark top that the home, calendar and survey list share: the menu and
+// bell buttons, the avatar, the name and the welcome line, already placed.
+struct HeaderScreen {
+  std::shared_ptr<platform::UIView> root;
+  std::shared_ptr<platform::UIButton> sideMenuBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  ParticipantHeader header;
+};
+HeaderScreen makeHeaderScreen(const std::string& welcomeText);
+
+// The centred text a list shows when it has nothing to show.
+std::shared_ptr<platform::UILabel> makeEmptyStateLabel(const std::string& text);
 
 // Shadow and round white frame of the avatar; then, when "userName" is stored, the name in
 // `nameSize` points and the welcome line; then the photo from "imageURL" ("childDP" for the empty

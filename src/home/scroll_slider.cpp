@@ -18,6 +18,13 @@ bool setMaximum(platform::UISlider& slider, platform::UITableView& table) {
 
 }  // namespace
 
+std::shared_ptr<platform::UIView> makeScrollStrip(platform::CGRect frame, std::shared_ptr<platform::UISlider>& slider) {
+  auto strip = std::make_shared<platform::UIView>(frame);
+  slider = std::make_shared<platform::UISlider>(platform::CGRect{0, 0, frame.width(), frame.height()});
+  strip->addSubview(slider);
+  return strip;
+}
+
 void setupScrollSlider(platform::UISlider& slider, const platform::UIView& strip, platform::UITableView& table) {
   slider.setTransform(platform::CGAffineTransform::rotation(std::numbers::pi / 2));
   slider.setThumbImage(nullptr, platform::UIControlStateNormal);

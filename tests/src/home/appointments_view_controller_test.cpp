@@ -15,10 +15,7 @@ class InLosAngeles : public testing_support::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    platform::Device device;
-    device.localeIdentifier = "en_US";
-    device.timeZoneIdentifier = "America/Los_Angeles";
-    platform::Device::set(device);
+    setDeviceZone("America/Los_Angeles");
   }
 };
 
@@ -55,10 +52,7 @@ class AppointmentsViewControllerTest : public HomeScreenTest {
  protected:
   void SetUp() override {
     HomeScreenTest::SetUp();
-    platform::Device device;
-    device.localeIdentifier = "en_US";
-    device.timeZoneIdentifier = "America/Los_Angeles";
-    platform::Device::set(device);
+    setDeviceZone("America/Los_Angeles");
     useTestClock(wednesday);
     backEnd.reply("GET", "admin/getActiveStudyTeam",
                   testing_support::ScriptedReply(

@@ -18,10 +18,7 @@ class CalendarViewControllerTest : public HomeScreenTest {
  protected:
   void SetUp() override {
     HomeScreenTest::SetUp();
-    platform::Device device;
-    device.localeIdentifier = "en_US";
-    device.timeZoneIdentifier = "America/Los_Angeles";
-    platform::Device::set(device);
+    setDeviceZone("America/Los_Angeles");
     useTestClock(wednesday);
     setSelectedDate(wednesday);
     platform::UserDefaults::standard().set("2", SessionKey::studySelected);

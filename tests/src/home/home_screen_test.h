@@ -30,6 +30,14 @@ class TaskSceneDouble : public SceneDouble, public TaskLaunchTarget {
   std::optional<TaskLaunchValues> launch;
 };
 
+// An English-speaking device in the time zone.
+inline void setDeviceZone(const std::string& zone) {
+  platform::Device device;
+  device.localeIdentifier = "en_US";
+  device.timeZoneIdentifier = zone;
+  platform::Device::set(device);
+}
+
 // A task object of the task-list reply.
 inline nlohmann::json taskJson(std::int64_t id, const std::string& name, const std::string& status,
                                std::optional<std::int64_t> percentage = std::nullopt) {
@@ -49,10 +57,7 @@ class HomeScreenTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    platform::Device device;
-    device.localeIdentifier = "en_US";
-    device.timeZoneIdentifier = "UTC";
-    platform::Device::set(device);
+    setDeviceZone("UTC");
     registerHomeScenes();
     for (const auto& [storyboard, identifier] : std::vector<std::pair<std::string, std::string>>{
              {"Main", "SurveyViewController"},

@@ -4,7 +4,7 @@
 #include "src/home/home_view_model.h"
 #include "src/home/reply_dates.h"
 #include "src/home/task_rules.h"
-#include "tests/support/app_test.h"
+#include "tests/src/home/home_screen_test.h"
 
 namespace app {
 namespace {
@@ -65,12 +65,7 @@ TEST(TaskRules, OrdinalDays) {
 
 class TaskRowDates : public testing_support::AppTest {
  protected:
-  static void inZone(const std::string& zone) {
-    platform::Device device;
-    device.localeIdentifier = "en_US";
-    device.timeZoneIdentifier = zone;
-    platform::Device::set(device);
-  }
+  static void inZone(const std::string& zone) { setDeviceZone(zone); }
   static std::string dateOf(std::optional<std::string> graceEndDate) {
     TaskList task;
     task.graceEndDate = std::move(graceEndDate);
