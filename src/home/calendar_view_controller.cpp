@@ -30,14 +30,8 @@ using platform::UIColor;
 
 void CalendarViewController::loadView() {
   auto top = makeHeaderScreen("Your appointments and tasks");
-  auto root = top.root;
-  setView(root);
-  sideMenuBtn = top.sideMenuBtn;
-  notificationBtn = top.notificationBtn;
-  imageShadowView = top.header.imageShadowView;
-  userImageView = top.header.userImageView;
-  usernameLbl = top.header.usernameLbl;
-  welcomeLbl = top.header.welcomeLbl;
+  adoptHeaderScreen(*this, top);
+  const auto& root = top.root;
   bgView = std::make_shared<platform::UIView>(CGRect{0, 170, 390, 674});
   monthLabel = makeLabel(CGRect{20, 180, 180, 56}, "", "monthLabel");
   previousWeekBtn = makeButton(CGRect{206, 190, 40, 36}, "<", "previousWeek");

@@ -26,14 +26,8 @@ using platform::UIColor;
 
 void EczemaSurveysViewController::loadView() {
   auto top = makeHeaderScreen("Your study surveys");
-  auto root = top.root;
-  setView(root);
-  sideMenuBtn = top.sideMenuBtn;
-  notificationBtn = top.notificationBtn;
-  imageShadowView = top.header.imageShadowView;
-  userImageView = top.header.userImageView;
-  usernameLbl = top.header.usernameLbl;
-  welcomeLbl = top.header.welcomeLbl;
+  adoptHeaderScreen(*this, top);
+  const auto& root = top.root;
   bgView = std::make_shared<platform::UIView>(CGRect{0, 172, 390, 672});
   surveyTableView = std::make_shared<platform::UITableView>(CGRect{10, 180, 358, 581});
   surveyTableView->setAccessibilityIdentifier("surveyTableView");

@@ -32,14 +32,8 @@ std::shared_ptr<platform::UIView> makeSegment(const std::string& caption, const 
 
 void HomeViewController::loadView() {
   auto top = makeHeaderScreen("Welcome to your study");
-  auto root = top.root;
-  setView(root);
-  sideMenuBtn = top.sideMenuBtn;
-  notificationBtn = top.notificationBtn;
-  imageShadowView = top.header.imageShadowView;
-  userImageView = top.header.userImageView;
-  usernameLbl = top.header.usernameLbl;
-  welcomeLbl = top.header.welcomeLbl;
+  adoptHeaderScreen(*this, top);
+  const auto& root = top.root;
 
   surveyProgressView = std::make_shared<platform::UIView>(CGRect{20, 168, 350, 58});
   surveyProgressView->setBackgroundColor(UIColor::white());

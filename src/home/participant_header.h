@@ -29,6 +29,18 @@ struct HeaderScreen {
 };
 HeaderScreen makeHeaderScreen(const std::string& welcomeText);
 
+// Makes the header screen the screen's view and its views the screen's outlets of the same names.
+template <class Screen>
+void adoptHeaderScreen(Screen& screen, const HeaderScreen& top) {
+  screen.setView(top.root);
+  screen.sideMenuBtn = top.sideMenuBtn;
+  screen.notificationBtn = top.notificationBtn;
+  screen.imageShadowView = top.header.imageShadowView;
+  screen.userImageView = top.header.userImageView;
+  screen.usernameLbl = top.header.usernameLbl;
+  screen.welcomeLbl = top.header.welcomeLbl;
+}
+
 // The centred text a list shows when it has nothing to show.
 std::shared_ptr<platform::UILabel> makeEmptyStateLabel(const std::string& text);
 
