@@ -1,5 +1,6 @@
 // What the home screen asks of the participant after each task-list reply.
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "src/app/alerts.h"
 #include "src/app/health_data_sync.h"
@@ -47,6 +48,15 @@ void HomeViewController::acceptHealthSync() {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(true, SessionKey::appleHealth);
   defaults.synchronize();
+  requestHealthAuthorization();
+}
+
+void HomeViewController::requestHealthAuthorization() {
+  if (!healthService) healthService = makeHealthDataSync();
+  if (!healthService) return;
+  healthService->requestAuthorization([](bool, const std::optional<std::string>& error) {
+    if (error) platform::Log::warning("Health data permission failed: " + *error);
+  });
 }
 
 void HomeViewController::declineHealthSync() {

@@ -14,6 +14,7 @@
 #include "platform/ui/stack_view.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
+#include "src/app/health_data_sync.h"
 #include "platform/cloud/document_collections.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/home_view_model.h"
@@ -55,6 +56,7 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   void syncScrollSlider(double offset);
   virtual void runEntryGate(const TaskListModel& reply);
   void acceptHealthSync();
+  virtual void requestHealthAuthorization();
   void declineHealthSync();
 
   std::shared_ptr<platform::UIView> segmentView;
@@ -87,6 +89,8 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   std::vector<TaskList> completedTaskListArr;
   std::vector<TaskList> inProgressTasks;
   std::vector<TaskList> flareTasksList;
+  // Made on first use: the health subsystem may not be there.
+  std::shared_ptr<HealthDataSync> healthService;
   std::shared_ptr<platform::ListenerRegistration> listener;
   std::optional<std::vector<platform::DocumentSnapshot>> documents;
 

@@ -166,3 +166,48 @@ TEST_F(HomeViewControllerTest, HealthyControlsHaveNoFlareSegment) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+class RecordingHealthSync : public HealthDataSync {
+ public:
+  explicit RecordingHealthSync(std::vector<std::string>& calls) : calls_(calls) {}
+  void syncHealthData(bool dailySync) override { calls_.push_back(dailySync ? "daily sync" : "full sync"); }
+  void requestAuthorization(std::function<void(bool, std::optional<std::string>)> answer) override {
+    calls_.push_back("permission");
+    answer(false, "denied");
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+TEST_F(HomeViewControllerTest, YesAsksForPermissionAndTheNextReplySyncs) {
+  std::vector<std::string> calls;
+  setHealthDataSyncFactory([&calls] { return std::make_shared<RecordingHealthSync>(calls); });
+  UserDefaults::standard().removeObject(SessionKey::appleHealth);
+  replyTasks(week());
+  auto home = showHome();
+  EXPECT_EQ(alertTitle(), "Do you agree to allow the app to sync Apple health data automatically?");
+  tapAlert("YES");
+  EXPECT_EQ(calls, std::vector<std::string>{"permission"});
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::appleHealth));
+  home->viewWillAppear(false);
+  awaitReply(*home);
+  EXPECT_EQ(calls, (std::vector<std::string>{"permission", "daily sync"}));
+  EXPECT_FALSE(driver.currentAlert());
+  setHealthDataSyncFactory(nullptr);
+}
+
+TEST_F(HomeViewControllerTest, SideMenuOpensWithoutAnimationAndIsStoredOpen) {
+  replyTasks(week());
+  auto home = showHome();
+  ASSERT_TRUE(driver.tap("#sideMenuBtn"));
+  settle();
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::sideBarOpen));
+  EXPECT_TRUE(std::dynamic_pointer_cast<SideBarViewController>(navigation->presentedViewController()));
+}
+
+}  // namespace
+}  // namespace app
