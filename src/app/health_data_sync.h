@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace app {
 
@@ -13,6 +15,10 @@ class HealthDataSync {
   // Reads the samples of the last day (dailySync) or the last thirty days and uploads them; the
   // work goes on through the sync's own callbacks.
   virtual void syncHealthData(bool dailySync) = 0;
+  // Asks the health store for leave to read what the sync reads and write its write list, where
+  // the device offers health data; the answer is the granted flag and an error text. Without a
+  // health store nothing is asked and nothing answers.
+  virtual void requestAuthorization(std::function<void(bool granted, std::optional<std::string> error)>) {}
 };
 
 using HealthDataSyncFactory = std::function<std::shared_ptr<HealthDataSync>()>;

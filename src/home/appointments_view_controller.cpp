@@ -1,0 +1,323 @@
+#include "src/home/appointments_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/graphics/image.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/pop_up_table_view_cell.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/components/keyboard_listener.h"
+#include "src/home/appointment_form.h"
+#include "src/network/data_view_model.h"
+#include "src/network/forgot_pass_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::UIColor;
+
+namespace {
+
+constexpr const char* dateField = "date";
+constexpr const char* startField = "start";
+constexpr const char* endField = "end";
+// Shown when the back end refuses the appointment without saying why.
+constexpr const char* appointmentNotSavedText = "The appointment could not be saved. Please try again.";
+
+void styleCreateButton(platform::UIButton& button, bool enabled) {
+  button.setEnabled(enabled);
+  styleButton(button, 26, enabled ? appCyan() : appLightGray(), enabled ? UIColor::white() : UIColor::black());
+}
+
+}  // namespace
+
+void AppointmentsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<AppointmentsViewController>();
+  const auto tap = platform::UIControlEventTouchUpInside;
+  selectTeamMemberBtn->addTarget(self, &AppointmentsViewController::openDropDownBtnAction, tap);
+  selDateBtn->addTarget(self, &AppointmentsViewController::dateBtnAction, tap);
+  startTimeBtn->addTarget(self, &AppointmentsViewController::startTimeBtnAction, tap);
+  endTimeBtn->addTarget(self, &AppointmentsViewController::endTimeBtnAction, tap);
+  doneBtn->addTarget(self, &AppointmentsViewController::doneAction, tap);
+  cancelBtn->addTarget(self, &AppointmentsViewController::cancelBtnAction, tap);
+  termsBtn->addTarget(self, &AppointmentsViewController::termsBtnAction, tap);
+  createEvent->addTarget(self, &AppointmentsViewController::createEventBtnAction, tap);
+  notificationBtn->addTarget(self, &AppointmentsViewController::notificationBtnAction, tap);
+  backBtn->addTarget(self, &AppointmentsViewController::backBtnAction, tap);
+  freqSegmentControl->addTarget(self, &AppointmentsViewController::segmentedControlValueChanged,
+                                platform::UIControlEventValueChanged);
+  tableView->registerClass<PopUpTableViewCell>(PopUpTableViewCell::cellIdentifier);
+  tableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(self));
+  tableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  setUpView();
+  setUpMemberList();
+  fetchStudyTeam();
+}
+
+void AppointmentsViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
+  keyboardObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      keyboardWillShowNotification, nullptr, [weak](const platform::Notification&) {
+        if (auto self = weak.lock()) self->keyboardWillAppear();
+      });
+}
+
+void AppointmentsViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  keyboardObserver_ = {};
+}
+
+void AppointmentsViewController::setUpView() {
+  if (isNewAppointment) {
+    freqSegmentControl->setSelectedSegmentIndex(0);
+    freqSegmentControl->setEnabled(true);
+    createEvent->setTitle("CREATE NEW TASK", platform::UIControlStateNormal);
+    styleCreateButton(*createEvent, true);
+  } else {
+    freqSegmentControl->setEnabled(false);
+    createEvent->setTitle("UPDATE TASK", platform::UIControlStateNormal);
+    titleTextField->setText(titleData);
+    noteTextField->setText(descriptionStr);
+    if (frequencyStr.empty()) {
+      freqSegmentControl->setSelectedSegmentIndex(0);
+    } else {
+      selectFrequencySegment();
+    }
+    const std::string startTime = splitAppointmentDate(startDateA);
+    appointDateLbl->setText(dateData);
+    startTimeLbl->setText(startTime);
+    const std::string endTime = splitAppointmentDate(endDateA);
+    endTimeLbl->setText(endTime);
+    memberNameField->setText(memberEmail);
+    startDate = combineDateAndTime(dateData, startTime);
+    endDate = combineDateAndTime(dateData, endTime);
+    styleCreateButton(*createEvent, existingStartDate >= platform::Date::now());
+  }
+  tableView->setHidden(true);
+  appointmentDatePicker->setMinimumDate(platform::Date::now());
+  datePickerView->setHidden(true);
+  for (const auto& field : {titleTextField, noteTextField}) field->setFont(screenFont("Roboto-Regular", 17));
+  for (const auto& label : {appointDateLbl, startTimeLbl, endTimeLbl}) {
+    label->setFont(screenFont("Roboto-Regular", 14));
+    label->setTextColor(appNavy());
+    label->layer()->cornerRadius = 3;
+    label->setClipsToBounds(true);
+    label->setBackgroundColor(appLightGray());
+  }
+  freqSegmentControl->selectedSegmentTintColor = appCyan();
+  termsBtn->titleLabel()->setFont(screenFont("Roboto-Regular", 17));
+  termsBtn->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  termsBtn->setBackgroundColor(UIColor::clear());
+  termImgCheck->setImage(platform::UIImage::named("checkbox"));
+  createEvent->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+}
+
+void AppointmentsViewController::selectFrequencySegment() {
+  if (auto segment = segmentForFrequency(frequencyStr)) freqSegmentControl->setSelectedSegmentIndex(*segment);
+}
+
+std::string AppointmentsViewController::splitAppointmentDate(const std::string& text) {
+  const auto moment = readAppointmentDate(text);
+  if (!moment) return "";
+  existingStartDate = *moment;
+  dateData = appointmentDayText(*moment);
+  return appointmentTimeText(*moment);
+}
+
+void AppointmentsViewController::setUpMemberList() {
+  tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  tableView->rowHeight = platform::UITableView::automaticDimension;
+  tableView->estimatedRowHeight = 44;
+}
+
+void AppointmentsViewController::openDropDownBtnAction() {
+  selectTeamMemberBtn->setSelected(!selectTeamMemberBtn->isSelected());
+  if (selectTeamMemberBtn->isSelected()) view()->endEditing(true);
+  tableView->setHidden(!selectTeamMemberBtn->isSelected());
+  tableView->reloadData();
+}
+
+void AppointmentsViewController::keyboardWillAppear() { tableView->setHidden(true); }
+
+int AppointmentsViewController::numberOfRowsInSection(platform::UITableView&, int) {
+  return static_cast<int>(studyTeamArr.size());
+}
+
+std::shared_ptr<platform::UITableViewCell> AppointmentsViewController::cellForRowAt(platform::UITableView& table,
+                                                                                   platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell(PopUpTableViewCell::cellIdentifier, indexPath);
+  const auto index = static_cast<std::size_t>(indexPath.row);
+  if (cell && index < studyTeamArr.size()) {
+    cell->textLabel()->setText(memberDisplayName(studyTeamArr[index].firstName, studyTeamArr[index].lastName));
+  }
+  return cell;
+}
+
+void AppointmentsViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  const auto index = static_cast<std::size_t>(indexPath.row);
+  if (index >= studyTeamArr.size()) return;
+  const auto& member = studyTeamArr[index];
+  const std::string name = memberDisplayName(member.firstName, member.lastName);
+  memberNameField->setText(name);
+  memberEmail = memberReference(member.email, name);
+  tableView->setHidden(true);
+}
+
+void AppointmentsViewController::openPicker(const std::string& field, platform::UIDatePicker::Mode mode) {
+  datePickerView->setHidden(false);
+  isSelectedField = field;
+  appointmentDatePicker->datePickerMode = mode;
+}
+
+void AppointmentsViewController::dateBtnAction() { openPicker(dateField, platform::UIDatePicker::Mode::date); }
+void AppointmentsViewController::startTimeBtnAction() { openPicker(startField, platform::UIDatePicker::Mode::time); }
+void AppointmentsViewController::endTimeBtnAction() { openPicker(endField, platform::UIDatePicker::Mode::time); }
+void AppointmentsViewController::doneAction() { applyPickedDate(); }
+void AppointmentsViewController::cancelBtnAction() { datePickerView->setHidden(true); }
+
+void AppointmentsViewController::applyPickedDate() {
+  const platform::Date picked = appointmentDatePicker->date();
+  const std::string day = appointmentDayText(picked);
+  if (isSelectedField == dateField) {
+    appointDateLbl->setText(day);
+    dateData = day;
+  } else if (isSelectedField == startField) {
+    startTimeLbl->setText(appointmentTimeText(picked));
+    startDate = combineDateAndTime(day, appointmentTimeText(picked));
+  } else if (isSelectedField == endField) {
+    endTimeLbl->setText(appointmentTimeText(picked));
+    endDate = combineDateAndTime(day, appointmentTimeText(picked));
+  }
+  datePickerView->setHidden(true);
+  if (isTermsChecked) applyTwelveHourWindow();
+}
+
+void AppointmentsViewController::termsBtnAction() {
+  termsBtn->setSelected(!termsBtn->isSelected());
+  if (termsBtn->isSelected()) {
+    termImgCheck->setImage(platform::UIImage::named("checkbox_checked"));
+    termsBtn->setTitleColor(appNavy(), platform::UIControlStateSelected);
+    termsBtn->setBackgroundColor(UIColor::white());
+    isTermsChecked = true;
+    applyTwelveHourWindow();
+  } else {
+    isTermsChecked = false;
+    termsBtn->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    termImgCheck->setImage(platform::UIImage::named("checkbox"));
+    endTimeBtn->setEnabled(true);
+  }
+}
+
+void AppointmentsViewController::applyTwelveHourWindow() {
+  endTimeBtn->setEnabled(false);
+  const platform::Date start = appointmentDatePicker->date();
+  appointDateLbl->setText(appointmentDayText(start));
+  startTimeLbl->setText(appointmentTimeText(start));
+  startDate = combineDateAndTime(appointmentDayText(start), appointmentTimeText(start));
+  // The end keeps its own date, so an afternoon start ends on the next day.
+  const platform::Date end = start.addingTimeInterval(twelveHourWindow);
+  endTimeLbl->setText(appointmentTimeText(end));
+  endDate = combineDateAndTime(appointmentDayText(end), appointmentTimeText(end));
+}
+
+void AppointmentsViewController::refreshStartAndEndDates() {
+  const std::string day = appointDateLbl->text().value_or("");
+  startDate = combineDateAndTime(day, startTimeLbl->text().value_or(""));
+  endDate = isTermsChecked ? twelveHoursAfter(startDate) : combineDateAndTime(day, endTimeLbl->text().value_or(""));
+}
+
+void AppointmentsViewController::segmentedControlValueChanged() { frequencyChanged(*freqSegmentControl); }
+
+void AppointmentsViewController::frequencyChanged(platform::UISegmentedControl& control) {
+  if (auto frequency = frequencyForSegment(control.selectedSegmentIndex())) frequencyStr = *frequency;
+}
+
+void AppointmentsViewController::fetchStudyTeam() {
+  showLoader(view());
+  std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
+  Router().requestData(WebApiType::GetStudyTeamList(), [weak](auto body, auto response, auto failure) {
+    DataViewModel::decodeStudyTeamList(body, response, failure, [weak](auto reply, auto failureModel, auto text) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->viewModel.handleStudyTeamListResponse(reply, failureModel, text, [weak](auto errorText, auto members) {
+        auto screen = weak.lock();
+        if (!screen) return;
+        hideLoader(screen->view());
+        if (errorText) return showAlert(*errorText, "", "Retry");
+        if (!members || members->empty()) return;
+        screen->studyTeamArr = *members;
+        platform::RunLoop::main().post([weak] {
+          if (auto later = weak.lock()) later->tableView->reloadData();
+        });
+      });
+    });
+  });
+}
+
+void AppointmentsViewController::createEventBtnAction() {
+  const auto title = titleTextField->text();
+  const auto note = noteTextField->text();
+  const auto member = memberNameField->text();
+  if (!title || !note || !member) return;
+  if (auto problem = appointmentInputProblem({*title, *note, *member, dateData, startDate, endDate})) {
+    return showAlert(*problem, "", "OK");
+  }
+  descriptionStr = *note;
+  refreshStartAndEndDates();
+  if (auto problem = appointmentTimesProblem(startDate, endDate)) {
+    if (!problem->empty()) showAlert(*problem, "", "OK");
+    return;
+  }
+  saveAppointment(*title);
+}
+
+void AppointmentsViewController::saveAppointment(const std::string& title) {
+  showLoader(view());
+  const auto body = appointmentBody({descriptionStr, memberEmail, endDate, appointmentID, frequencyStr, startDate, title});
+  std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
+  Router().requestJSON(WebApiType::SaveAppointment(body), [weak](auto reply, auto response, auto failure) {
+    DataViewModel::decodeAppointmentReply(reply, response, failure, [weak](auto model, auto failureModel, auto text) {
+      auto self = weak.lock();
+      if (!self) return;
+      if (failureModel) return self->handleSaveOutcome(failureModel->error.message, std::nullopt, "");
+      if (text) return self->handleSaveOutcome(text, std::nullopt, "");
+      if (model) return self->handleSaveOutcome(std::nullopt, model->data.isSuccess, model->data.responseMessage);
+      self->handleSaveOutcome(std::nullopt, false, "");
+    });
+  });
+}
+
+void AppointmentsViewController::handleSaveOutcome(const std::optional<std::string>& errorText,
+                                                   std::optional<bool> success, const std::string& responseMessage) {
+  hideLoader(view());
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (success == true) return showSuccessAlert();
+  showAlert(responseMessage.empty() ? appointmentNotSavedText : responseMessage, "", "OK");
+}
+
+void AppointmentsViewController::showSuccessAlert() {
+  std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
+  showAlertWithAction("Appointment made successfully", "", "OK", [weak] {
+    isFromSideMenu = false;
+    auto self = weak.lock();
+    if (auto navigation = self ? self->navigationController() : nullptr) navigation->popViewController(true);
+  });
+}
+
+void AppointmentsViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+void AppointmentsViewController::backBtnAction() {
+  isFromSideMenu = false;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/date.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/date_picker.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "platform/ui/text/text_field.h"
+#include "src/app/base_view_controller.h"
+#include "src/home/appointments_view_model.h"
+
+namespace app {
+
+// Books an appointment with a member of the study team, or sends an existing one again.
+class AppointmentsViewController : public BaseViewController,
+                                   public platform::UITableViewDataSource,
+                                   public platform::UITableViewDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  void openDropDownBtnAction();
+  void dateBtnAction();
+  void startTimeBtnAction();
+  void endTimeBtnAction();
+  void doneAction();
+  void cancelBtnAction();
+  void termsBtnAction();
+  void segmentedControlValueChanged();
+  void createEventBtnAction();
+  void notificationBtnAction();
+  void backBtnAction();
+  void keyboardWillAppear();
+
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  void setUpView();
+  void selectFrequencySegment();
+  std::string splitAppointmentDate(const std::string& text);
+  void setUpMemberList();
+  void frequencyChanged(platform::UISegmentedControl& control);
+  void fetchStudyTeam();
+  void showSuccessAlert();
+  void refreshStartAndEndDates();
+  void applyPickedDate();
+  void applyTwelveHourWindow();
+  void saveAppointment(const std::string& title);
+
+  std::shared_ptr<platform::UITextField> titleTextField;
+  std::shared_ptr<platform::UITextField> noteTextField;
+  std::shared_ptr<platform::UITextField> memberNameField;
+  std::shared_ptr<platform::UIButton> selectTeamMemberBtn;
+  std::shared_ptr<platform::UITableView> tableView;
+  std::shared_ptr<platform::UIButton> selDateBtn;
+  std::shared_ptr<platform::UIButton> startTimeBtn;
+  std::shared_ptr<platform::UIButton> endTimeBtn;
+  std::shared_ptr<platform::UILabel> appointDateLbl;
+  std::shared_ptr<platform::UILabel> startTimeLbl;
+  std::shared_ptr<platform::UILabel> endTimeLbl;
+  std::shared_ptr<platform::UIView> datePickerView;
+  std::shared_ptr<platform::UIDatePicker> appointmentDatePicker;
+  std::shared_ptr<platform::UIButton> doneBtn;
+  std::shared_ptr<platform::UIButton> cancelBtn;
+  std::shared_ptr<platform::UIButton> termsBtn;
+  std::shared_ptr<platform::UIImageView> termImgCheck;
+  std::shared_ptr<platform::UISegmentedControl> freqSegmentControl;
+  std::shared_ptr<platform::UIButton> createEvent;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+
+  bool isNewAppointment = false;
+  std::vector<StudyTeamListModel> studyTeamArr;
+  AppointmentsViewModel viewModel;
+  std::string frequencyStr = "One Time";
+  bool isTermsChecked = false;
+  std::string isSelectedField;
+  std::string titleData;
+  std::string descriptionStr;
+  std::string memberEmail;
+  std::string appointmentID;
+  std::string dateData;
+  std::string startDate;
+  std::string endDate;
+  std::string startDateA;
+  std::string endDateA;
+  platform::Date existingStartDate = platform::Date::now();
+
+ private:
+  void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
+  void handleSaveOutcome(const std::optional<std::string>& errorText, std::optional<bool> success,
+                         const std::string& responseMessage);
+  platform::NotificationCenter::Token keyboardObserver_;
+};
+
+}  // namespace app

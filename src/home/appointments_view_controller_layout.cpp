@@ -1,0 +1,79 @@
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/home/appointments_view_controller.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+namespace {
+
+std::shared_ptr<platform::UITextField> makeField(CGRect frame, const std::string& placeholder,
+                                                 const std::string& identifier) {
+  auto field = std::make_shared<platform::UITextField>(frame);
+  field->setPlaceholder(placeholder);
+  field->setAccessibilityIdentifier(identifier);
+  field->setBackgroundColor(UIColor::white());
+  field->textColor = appNavy();
+  return field;
+}
+
+}  // namespace
+
+void AppointmentsViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 92});
+  header->setBackgroundColor(appDarkBlue());
+  backBtn = makeButton(CGRect{12, 52, 70, 30}, "Back", "backBtn");
+  notificationBtn = makeButton(CGRect{288, 52, 90, 30}, "Alerts", "notificationBtn");
+  titleTextField = makeField(CGRect{20, 108, 350, 44}, "Title", "titleTextField");
+  noteTextField = makeField(CGRect{20, 160, 350, 44}, "Description", "noteTextField");
+  memberNameField = makeField(CGRect{20, 212, 270, 44}, "Study team member", "memberNameField");
+  selectTeamMemberBtn = makeButton(CGRect{296, 212, 74, 44}, "Choose", "selectTeamMemberBtn");
+  selectTeamMemberBtn->setBackgroundColor(appCyan());
+
+  selDateBtn = makeButton(CGRect{20, 270, 120, 32}, "Date", "selDateBtn");
+  startTimeBtn = makeButton(CGRect{20, 312, 120, 32}, "Start time", "startTimeBtn");
+  endTimeBtn = makeButton(CGRect{20, 354, 120, 32}, "End time", "endTimeBtn");
+  for (const auto& button : {selDateBtn, startTimeBtn, endTimeBtn}) {
+    button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    button->setBackgroundColor(UIColor::clear());
+  }
+  appointDateLbl = makeLabel(CGRect{150, 270, 220, 32}, "", "appointDateLbl");
+  startTimeLbl = makeLabel(CGRect{150, 312, 220, 32}, "", "startTimeLbl");
+  endTimeLbl = makeLabel(CGRect{150, 354, 220, 32}, "", "endTimeLbl");
+
+  termImgCheck = std::make_shared<platform::UIImageView>(CGRect{20, 408, 24, 24});
+  termsBtn = makeButton(CGRect{52, 404, 318, 32}, "End twelve hours after the start", "termsBtn");
+  freqSegmentControl = std::make_shared<platform::UISegmentedControl>(std::vector<std::string>{"One Time", "Daily", "Weekly"});
+  freqSegmentControl->setFrame(CGRect{20, 452, 350, 34});
+  freqSegmentControl->setAccessibilityIdentifier("freqSegmentControl");
+  createEvent = makeButton(CGRect{20, 510, 350, 52}, "CREATE NEW TASK", "createEvent");
+
+  tableView = std::make_shared<platform::UITableView>(CGRect{20, 258, 350, 180});
+  tableView->setAccessibilityIdentifier("memberList");
+  tableView->setBackgroundColor(UIColor::white());
+
+  datePickerView = std::make_shared<platform::UIView>(CGRect{0, 560, 390, 284});
+  datePickerView->setBackgroundColor(UIColor::white());
+  cancelBtn = makeButton(CGRect{10, 6, 90, 32}, "Cancel", "cancelBtn");
+  doneBtn = makeButton(CGRect{290, 6, 90, 32}, "Done", "doneBtn");
+  for (const auto& button : {cancelBtn, doneBtn}) button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  appointmentDatePicker = std::make_shared<platform::UIDatePicker>(CGRect{0, 44, 390, 236});
+  appointmentDatePicker->setAccessibilityIdentifier("appointmentDatePicker");
+  datePickerView->addSubview(cancelBtn);
+  datePickerView->addSubview(doneBtn);
+  datePickerView->addSubview(appointmentDatePicker);
+
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header, backBtn, notificationBtn, titleTextField, noteTextField, memberNameField, selectTeamMemberBtn,
+           selDateBtn, startTimeBtn, endTimeBtn, appointDateLbl, startTimeLbl, endTimeLbl, termImgCheck, termsBtn,
+           freqSegmentControl, createEvent, tableView, datePickerView}) {
+    root->addSubview(child);
+  }
+}
+
+}  // namespace app

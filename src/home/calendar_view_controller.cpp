@@ -1,0 +1,306 @@
+#include "src/home/calendar_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/alerts.h"
+#include "src/app/date_helpers.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/styling.h"
+#include "src/home/appointments_view_controller.h"
+#include "src/home/calendar_cells.h"
+#include "src/home/participant_header.h"
+#include "src/home/selected_date.h"
+#include "src/home/task_launch.h"
+#include "src/home/task_rules.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void CalendarViewController::loadView() {
+  auto top = makeHeaderScreen("Your appointments and tasks");
+  adoptHeaderScreen(*this, top);
+  const auto& root = top.root;
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 170, 390, 674});
+  monthLabel = makeLabel(CGRect{20, 180, 180, 56}, "", "monthLabel");
+  previousWeekBtn = makeButton(CGRect{206, 190, 40, 36}, "<", "previousWeek");
+  nextWeekBtn = makeButton(CGRect{250, 190, 40, 36}, ">", "nextWeek");
+  addEventBtn = makeButton(CGRect{314, 182, 56, 56}, "+", "addEventBtn");
+  for (const auto& button : {previousWeekBtn, nextWeekBtn}) {
+    button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 22));
+  }
+  auto layout = std::make_shared<platform::UICollectionViewFlowLayout>();
+  layout->setScrollDirection(platform::UICollectionViewFlowLayout::ScrollDirection::horizontal);
+  layout->setMinimumInteritemSpacing(5);
+  layout->setMinimumLineSpacing(5);
+  collectionView = std::make_shared<platform::UICollectionView>(CGRect{20, 248, 350, 60}, layout);
+  collectionView->setAccessibilityIdentifier("weekStrip");
+  collectionView->setBackgroundColor(UIColor::clear());
+  scheduleLbl = makeLabel(CGRect{20, 318, 350, 28}, "Schedule", "scheduleLbl");
+  tableView = std::make_shared<platform::UITableView>(CGRect{0, 352, 390, 409});
+  tableView->setBackgroundColor(UIColor::clear());
+  tableView->setAccessibilityIdentifier("dayList");
+  noDataFoundLbl = makeEmptyStateLabel("Nothing is planned for this day");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           bgView, monthLabel,
+           previousWeekBtn, nextWeekBtn, addEventBtn, collectionView, scheduleLbl, tableView, noDataFoundLbl}) {
+    root->addSubview(child);
+  }
+}
+
+void CalendarViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<CalendarViewController>();
+  previousWeekBtn->addTarget(self, &CalendarViewController::previousWeek, platform::UIControlEventTouchUpInside);
+  nextWeekBtn->addTarget(self, &CalendarViewController::nextWeek, platform::UIControlEventTouchUpInside);
+  sideMenuBtn->addTarget(self, &CalendarViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
+  addEventBtn->addTarget(self, &CalendarViewController::addNewEventBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &CalendarViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  collectionView->registerClass<CalendarCell>(CalendarCell::reuseIdentifier);
+  collectionView->setDataSource(std::static_pointer_cast<platform::UICollectionViewDataSource>(self));
+  collectionView->setDelegate(std::static_pointer_cast<platform::UICollectionViewDelegate>(self));
+  tableView->registerCell(EventCell::reuseIdentifier, [](const std::string& id) {
+    return std::make_shared<EventCell>(platform::UITableViewCell::Style::defaultStyle, id);
+  });
+  tableView->registerCell(EventTasksTableViewCell::reuseIdentifier, [](const std::string& id) {
+    auto cell = std::make_shared<EventTasksTableViewCell>(platform::UITableViewCell::Style::defaultStyle, id);
+    cell->awakeFromNib();
+    return cell;
+  });
+
+  setupWeekStripLayout();
+  buildWeek();
+  setupTableView();
+  showLoader(view());
+  loadCalendar();
+  setupUI();
+  std::weak_ptr<CalendarViewController> weak = self;
+  viewModel->reloadScreen = [weak](const auto& idText, const auto& title, const auto& item) {
+    if (auto screen = weak.lock()) screen->openCalendarItem(idText, title, item);
+  };
+}
+
+void CalendarViewController::viewWillAppear(bool animated) {
+  platform::UIViewController::viewWillAppear(animated);
+  setupWeekStripLayout();
+  buildWeek();
+  setupTableView();
+  showLoader(view());
+  loadCalendar();
+  setupUI();
+}
+
+void CalendarViewController::viewDidDisappear(bool animated) {
+  platform::UIViewController::viewDidDisappear(animated);
+  if (isFromSideMenu && !isTabBarItemSelected) return;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void CalendarViewController::setupUI() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  noDataFoundLbl->setHidden(false);
+  for (const auto& label : {monthLabel, scheduleLbl}) {
+    label->setFont(screenFont("Roboto-Regular", 20));
+    label->setTextColor(appNavy());
+  }
+  styleButton(*addEventBtn, static_cast<int>(addEventBtn->frame().width()) / 2, appCyan(), UIColor::white());
+  addShadow(*addEventBtn, UIColor::lightGray(), 0, 0, 8, 0.6f);
+  if (!applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 20)) return;
+  bgView->setBackgroundColor(appOffWhite());
+}
+
+void CalendarViewController::setupTableView() {
+  tableView->estimatedRowHeight = 100;
+  tableView->rowHeight = platform::UITableView::automaticDimension;
+  tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  tableView->setDelegate(viewModel);
+  tableView->setDataSource(viewModel);
+}
+
+void CalendarViewController::setupWeekStripLayout() {
+  const auto frame = collectionView->frame();
+  const auto width = (frame.width() - 2) / 7;
+  collectionView->collectionViewLayout()->setItemSize({width, frame.height() - 2});
+}
+
+void CalendarViewController::buildWeek() {
+  totalSquares.clear();
+  const CalendarHelper helper;
+  platform::Date day = helper.startOfWeek(selectedDate());
+  for (int i = 0; i < 7; ++i) {
+    totalSquares.push_back(day);
+    day = helper.calendar.adding(platform::Calendar::Component::day, 1, day).value_or(day);
+  }
+  monthLabel->setText(dateToString(selectedDate(), "LLLL") + "\n" + dateToString(selectedDate(), "yyyy"));
+  reloadStrip();
+  refreshDayList();
+}
+
+void CalendarViewController::reloadStrip() {
+  std::weak_ptr<CalendarViewController> weak = sharedAs<CalendarViewController>();
+  platform::RunLoop::main().post([weak] {
+    if (auto self = weak.lock()) self->collectionView->reloadData();
+  });
+}
+
+int CalendarViewController::numberOfItemsInSection(platform::UICollectionView&, int) {
+  return static_cast<int>(totalSquares.size());
+}
+
+std::shared_ptr<platform::UICollectionViewCell> CalendarViewController::cellForItemAt(
+    platform::UICollectionView& collection, platform::IndexPath indexPath) {
+  auto cell = collection.dequeueReusableCell<CalendarCell>(CalendarCell::reuseIdentifier, indexPath);
+  const auto index = static_cast<std::size_t>(indexPath.item());
+  if (!cell || index >= totalSquares.size()) return cell;
+  setBorder(*cell->bgDayView, 3, UIColor::clear(), 0);
+  cell->dayOfMonth->setText(std::to_string(CalendarHelper().dayOfMonth(totalSquares[index])));
+  cell->weekLbl->setText(weekArr[index % weekArr.size()]);
+  const bool selected = totalSquares[index] == selectedDate();
+  cell->bgDayView->setBackgroundColor(selected ? appCyan() : UIColor::clear());
+  cell->dayOfMonth->setTextColor(selected ? UIColor::white() : appNavy());
+  cell->weekLbl->setTextColor(selected ? UIColor::white() : appNavy());
+  if (selected) refreshDayList();
+  return cell;
+}
+
+void CalendarViewController::didSelectItemAt(platform::UICollectionView&, platform::IndexPath indexPath) {
+  const auto index = static_cast<std::size_t>(indexPath.item());
+  if (index >= totalSquares.size()) return;
+  setSelectedDate(totalSquares[index]);
+  reloadStrip();
+  refreshDayList();
+}
+
+std::optional<platform::CGSize> CalendarViewController::sizeForItemAt(platform::UICollectionView& collection, Layout&,
+                                                                      platform::IndexPath) {
+  const auto side = collection.frame().width() / 8;
+  return platform::CGSize{side, side};
+}
+
+void CalendarViewController::refreshDayList() {
+  if (viewModel->eventsForSelectedDay().empty()) {
+    noDataFoundLbl->setHidden(false);
+    tableView->setHidden(true);
+    return;
+  }
+  noDataFoundLbl->setHidden(true);
+  tableView->setHidden(false);
+  std::weak_ptr<CalendarViewController> weak = sharedAs<CalendarViewController>();
+  platform::RunLoop::main().post([weak] {
+    if (auto self = weak.lock()) self->tableView->reloadData();
+  });
+}
+
+void CalendarViewController::shiftSelectedDate(int days) {
+  const CalendarHelper helper;
+  setSelectedDate(helper.calendar.adding(platform::Calendar::Component::day, days, selectedDate()).value_or(selectedDate()));
+  buildWeek();
+}
+
+void CalendarViewController::showPreviousWeek() { shiftSelectedDate(-7); }
+void CalendarViewController::showNextWeek() { shiftSelectedDate(7); }
+void CalendarViewController::previousWeek() { showPreviousWeek(); }
+void CalendarViewController::nextWeek() { showNextWeek(); }
+
+void CalendarViewController::loadCalendar() {
+  showLoader(view());
+  std::weak_ptr<CalendarViewController> weak = sharedAs<CalendarViewController>();
+  Router router;
+  DataViewModel::fetchAppointmentList(
+      [weak](auto reply, auto failure, auto text) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->viewModel->handleCalendarListResponse(reply, failure, text, [weak](auto errorText, auto) {
+          if (auto screen = weak.lock()) screen->handleCalendarLoaded(errorText);
+        });
+      },
+      router);
+}
+
+void CalendarViewController::handleCalendarLoaded(const std::optional<std::string>& errorText) {
+  // Both indicators of this load come down whatever the outcome, even while an earlier alert
+  // is still up and the alert helper cannot reach this screen's indicator.
+  hideLoader(view());
+  hideLoader(view());
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  refreshDayList();
+}
+
+void CalendarViewController::pushFromCalendar(const std::shared_ptr<platform::UIViewController>& next) {
+  isFromSideMenu = true;
+  if (auto navigation = navigationController(); navigation && next) navigation->pushViewController(next, true);
+}
+
+void CalendarViewController::addNewEventBtnAction() {
+  auto storyboard = platform::UIStoryboard::named("Calendar");
+  auto next = storyboard ? storyboard->instantiateViewController<AppointmentsViewController>("AppointmentsViewController")
+                         : nullptr;
+  if (next) next->isNewAppointment = true;
+  pushFromCalendar(next);
+}
+
+void CalendarViewController::notificationBtnAction() {
+  auto storyboard = platform::UIStoryboard::named("Main");
+  pushFromCalendar(storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr);
+}
+
+void CalendarViewController::sideMenuBtnAction() {
+  presentSideMenu(*this, std::static_pointer_cast<SideBarViewControllerDelegate>(sharedAs<CalendarViewController>()));
+}
+
+void CalendarViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  BaseViewController::didSelectSideMenuItem(row);
+}
+
+void CalendarViewController::openCalendarItem(const std::optional<std::string>& idText,
+                                              const std::optional<std::string>& title,
+                                              const std::optional<CalendarModel>& item) {
+  hideLoader(view());
+  if (idText && idText->empty()) return;
+  if (item && item->type == TypeEnum::task) {
+    auto storyboard = platform::UIStoryboard::named("Main");
+    auto survey = storyboard ? storyboard->instantiateViewController("SurveyViewController") : nullptr;
+    if (auto* target = dynamic_cast<TaskLaunchTarget*>(survey.get())) {
+      TaskLaunchValues values;
+      values.surveyId = idText.value_or("0");
+      // The day list opens only the three surveys whose titles the task routing knows.
+      if (title) {
+        if (auto route = routeForTask(*title, SegmentType::Pending)) values.surveyTitle = route->surveyTitle;
+      }
+      target->prepareForTask(values);
+    }
+    return pushFromCalendar(survey);
+  }
+  auto storyboard = platform::UIStoryboard::named("Calendar");
+  auto next = storyboard ? storyboard->instantiateViewController<AppointmentsViewController>("AppointmentsViewController")
+                         : nullptr;
+  if (next) {
+    const CalendarModel none;
+    const CalendarModel& from = item ? *item : none;
+    next->titleData = from.title.value_or("");
+    next->startDateA = from.startDateA.value_or("");
+    next->endDateA = from.endDateA.value_or("");
+    next->startDate = from.startDate.value_or("");
+    next->endDate = from.endDate.value_or("");
+    next->appointmentID = idText.value_or("");
+    next->descriptionStr = from.datumDescription.value_or("");
+    next->memberEmail = from.physician.value_or("");
+    next->frequencyStr = from.frequency.value_or("");
+  }
+  pushFromCalendar(next);
+}
+
+}  // namespace app

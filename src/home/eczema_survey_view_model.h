@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/tables/table_view.h"
+#include "src/home/home_view_model.h"
+#include "src/surveys/eczema_survey_data_model.h"
+
+namespace app {
+
+// The surveys starting in one month, under its title ("March 2024").
+struct SurveyMonth {
+  std::string title;
+  int monthIndex = 0;  // year × 12 + month, for the order of the sections
+  std::vector<SurveyList> surveys;
+};
+
+// The survey list: the current and not-yet-started surveys of the task-list reply under the month
+// each starts in, months in date order.
+class EczemaSurveyViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+ public:
+  std::function<void(const std::optional<std::string>& idText, const std::optional<std::string>& name)> reloadScreen =
+      [](const auto&, const auto&) {};
+  std::function<void(double offset)> handleScroll = [](double) {};
+
+  std::vector<SurveyList> taskList;
+  // Current, then "Yet to Start" and "upcoming".
+  std::array<std::vector<SurveyList>, 2> sectData;
+  std::vector<SurveyMonth> sortedDictionary;
+
+  // Calls the completion at most once; a failure or a text leaves the lists as they were.
+  void groupSurveysByStatus(const std::optional<EczemaSurveyDataModel>& model,
+                            const std::optional<FailureModel>& failure, const std::optional<std::string>& errorText,
+                            const TaskReplyCompletion<EczemaSurveyModel>& completion);
+
+  // A reply date as "MM/dd/yyyy" in the device's zone; an unreadable one counts as now.
+  static std::string displayDate(const std::optional<std::string>& replyDate);
+
+  int numberOfSections(platform::UITableView& table) override;
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  platform::CGFloat heightForHeaderInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UIView> viewForHeaderInSection(platform::UITableView& table, int section) override;
+  platform::CGFloat heightForFooterInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UIView> viewForFooterInSection(platform::UITableView& table, int section) override;
+  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
+
+ private:
+  void buildMonthSections();
+  const SurveyList* surveyAt(platform::IndexPath indexPath) const;
+};
+
+}  // namespace app

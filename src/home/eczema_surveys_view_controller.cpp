@@ -1,0 +1,164 @@
+#include "src/home/eczema_surveys_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_routing.h"
+#include "src/home/offline_alert.h"
+#include "src/home/participant_header.h"
+#include "src/home/scroll_slider.h"
+#include "src/home/surveys_list_table_view_cell.h"
+#include "src/home/task_launch.h"
+#include "src/home/task_rules.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void EczemaSurveysViewController::loadView() {
+  auto top = makeHeaderScreen("Your study surveys");
+  adoptHeaderScreen(*this, top);
+  const auto& root = top.root;
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 172, 390, 672});
+  surveyTableView = std::make_shared<platform::UITableView>(CGRect{10, 180, 358, 581});
+  surveyTableView->setAccessibilityIdentifier("surveyTableView");
+  surveyTableView->setBackgroundColor(UIColor::clear());
+  scrollHidingView = makeScrollStrip(CGRect{368, 180, 22, 581}, scrollSlider);
+  noDataFoundLbl = makeEmptyStateLabel("You don\u2019t have any surveys yet");
+  noDataFoundLbl->setHidden(true);
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           bgView, surveyTableView, scrollHidingView, noDataFoundLbl}) {
+    root->addSubview(child);
+  }
+}
+
+void EczemaSurveysViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<EczemaSurveysViewController>();
+  sideMenuBtn->addTarget(self, &EczemaSurveysViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &EczemaSurveysViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  std::weak_ptr<EczemaSurveysViewController> weak = self;
+  viewModel->reloadScreen = [weak](const auto& surveyId, const auto& name) {
+    if (auto screen = weak.lock()) screen->openSurvey(surveyId, name);
+  };
+  viewModel->handleScroll = [weak](double offset) {
+    if (auto screen = weak.lock()) screen->syncScrollSlider(offset);
+  };
+}
+
+void EczemaSurveysViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  showLoader(view());
+  setupSurveyTable();
+  fetchSurveyList();
+  setupHeader();
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+}
+
+void EczemaSurveysViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  setupSurveyTable();
+  fetchSurveyList();
+  setupHeader();
+}
+
+void EczemaSurveysViewController::setupSurveyTable() {
+  surveyTableView->estimatedRowHeight = 100;
+  surveyTableView->rowHeight = platform::UITableView::automaticDimension;
+  surveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  surveyTableView->setDelegate(viewModel);
+  surveyTableView->setDataSource(viewModel);
+  surveyTableView->registerNib(platform::UINib::named(SurveysListTableViewCell::nibName),
+                               SurveysListTableViewCell::nibName);
+}
+
+void EczemaSurveysViewController::fetchSurveyList() {
+  if (alertIfOffline(sharedAs<EczemaSurveysViewController>())) return;
+  std::weak_ptr<EczemaSurveysViewController> weak = sharedAs<EczemaSurveysViewController>();
+  Router().requestData(WebApiType::GetSurveyList(), [weak](auto body, auto response, auto failure) {
+    DataViewModel::decodeSurveyList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->viewModel->groupSurveysByStatus(model, failureModel, text, [weak](auto message, auto code, auto reply) {
+        if (auto screen = weak.lock()) screen->handleSurveyListReply(message, code, reply);
+      });
+    });
+  });
+}
+
+void EczemaSurveysViewController::handleSurveyListReply(const std::optional<std::string>& message,
+                                                        std::optional<std::int64_t> code,
+                                                        const std::optional<EczemaSurveyModel>& reply) {
+  hideLoader(view());
+  if (message) {
+    if (code == 401) return logout();
+    return showAlert(taskListAlertTitle(*message), "", "Retry");
+  }
+  const bool hasSurveys = reply && reply->list && !reply->list->empty();
+  noDataFoundLbl->setHidden(hasSurveys);
+  surveyTableView->setHidden(!hasSurveys);
+  if (!hasSurveys) return;
+  std::weak_ptr<EczemaSurveysViewController> weak = sharedAs<EczemaSurveysViewController>();
+  platform::RunLoop::main().post([weak] {
+    if (auto self = weak.lock()) {
+      self->surveyTableView->reloadData();
+      self->setupScrollSlider();
+    }
+  });
+}
+
+void EczemaSurveysViewController::setupHeader() {
+  if (!applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 17)) return;
+  bgView->setBackgroundColor(appOffWhite());
+}
+
+void EczemaSurveysViewController::setupScrollSlider() {
+  app::setupScrollSlider(*scrollSlider, *scrollHidingView, *surveyTableView);
+}
+
+void EczemaSurveysViewController::syncScrollSlider(double offset) {
+  app::syncScrollSlider(*scrollSlider, *surveyTableView, offset);
+}
+
+void EczemaSurveysViewController::openSurvey(const std::optional<std::string>& surveyId,
+                                             const std::optional<std::string>& name) {
+  hideLoader(view());
+  const std::string id = surveyId.value_or("0");
+  if (id.empty()) return;
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto survey = storyboard ? storyboard->instantiateViewController("SurveyViewController") : nullptr;
+  auto navigation = navigationController();
+  if (!survey || !navigation) return;
+  if (auto* target = dynamic_cast<TaskLaunchTarget*>(survey.get())) {
+    TaskLaunchValues values;
+    values.surveyId = id;
+    // The list opens only surveys whose titles the task routing knows.
+    if (name) {
+      if (auto route = routeForTask(*name, SegmentType::Pending)) values.surveyTitle = route->surveyTitle;
+    }
+    target->prepareForTask(values);
+  }
+  navigation->pushViewController(survey, true);
+}
+
+void EczemaSurveysViewController::sideMenuBtnAction() {
+  presentSideMenu(*this, std::static_pointer_cast<SideBarViewControllerDelegate>(sharedAs<EczemaSurveysViewController>()));
+}
+
+void EczemaSurveysViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  BaseViewController::didSelectSideMenuItem(row);
+}
+
+void EczemaSurveysViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+}  // namespace app

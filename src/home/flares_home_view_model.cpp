@@ -1,0 +1,25 @@
+#include "src/home/flares_home_view_model.h"
+
+#include "src/home/reply_dates.h"
+
+namespace app {
+
+std::string FlaresHomeViewModel::dateLine(const TaskList& task, TaskRowKind kind) {
+  const platform::Date due = replyDateOrNow(task.dueDate);
+  return "Due " + writeReplyDate(due, kind == TaskRowKind::completed ? "MM/dd" : "MM/dd/yyyy");
+}
+
+int FlaresHomeViewModel::numberOfSections(platform::UITableView&) {
+  if (segmentType == SegmentType::Pending) return static_cast<int>(sectData.size());
+  return segmentType == SegmentType::Completed ? 1 : 0;
+}
+
+const std::vector<TaskList>* FlaresHomeViewModel::rowsOf(int section) const {
+  return segmentType == SegmentType::Flare ? nullptr : HomeViewModel::rowsOf(section);
+}
+
+void FlaresHomeViewModel::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
+  if (segmentType == SegmentType::Pending) HomeViewModel::didSelectRowAt(table, indexPath);
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+// What the home screen asks of the participant after each task-list reply.
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "src/app/alerts.h"
+#include "src/app/health_data_sync.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/home/home_view_controller.h"
+
+namespace app {
+
+void HomeViewController::runEntryGate(const TaskListModel& reply) {
+  tasktListTableView->reloadData();
+  setupScrollSlider();
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  if (reply.medicalHistoryDone == false) {
+    showAlertWithAction("To continue, please complete the Participant Information survey.", "", "OK", [weak] {
+      if (auto self = weak.lock()) self->openMedicalHistorySurvey();
+    });
+    return;
+  }
+  runHealthStep();
+}
+
+void HomeViewController::runHealthStep() {
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  if (platform::UserDefaults::standard().boolForKey(SessionKey::appleHealth)) {
+    if (auto sync = makeHealthDataSync()) sync->syncHealthData(true);
+    return;
+  }
+  showAlertWithTwoActions(
+      "Do you agree to allow the app to sync Apple health data automatically?", "", "YES",
+      [weak] {
+        if (auto self = weak.lock()) self->acceptHealthSync();
+      },
+      "NO",
+      [weak] {
+        if (auto self = weak.lock()) self->declineHealthSync();
+      });
+}
+
+void HomeViewController::openMedicalHistorySurvey() {
+  pushScene(*this, "MedicationHistory", "MedHistorySurveyViewController");
+}
+
+void HomeViewController::acceptHealthSync() {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(true, SessionKey::appleHealth);
+  defaults.synchronize();
+  requestHealthAuthorization();
+}
+
+void HomeViewController::requestHealthAuthorization() {
+  if (!healthService) healthService = makeHealthDataSync();
+  if (!healthService) return;
+  healthService->requestAuthorization([](bool, const std::optional<std::string>& error) {
+    if (error) platform::Log::warning("Health data permission failed: " + *error);
+  });
+}
+
+void HomeViewController::declineHealthSync() {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(false, SessionKey::appleHealth);
+  defaults.synchronize();
+}
+
+}  // namespace app

@@ -1,0 +1,299 @@
+#include "src/home/home_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "src/app/alerts.h"
+#include "src/app/encryption.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/home/chat_badge.h"
+#include "src/home/offline_alert.h"
+#include "src/home/scroll_slider.h"
+#include "src/home/task_routing.h"
+#include "src/home/task_rules.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::UIColor;
+
+namespace {
+
+constexpr std::uint32_t allCorners = 0xF;
+
+void styleCaption(platform::UILabel& caption, bool selected) {
+  caption.setBackgroundColor(selected ? appCyan() : UIColor::white());
+  caption.setTextColor(selected ? UIColor::white() : appNavy());
+}
+
+}  // namespace
+
+ParticipantHeader HomeViewController::header() const {
+  return {imageShadowView, userImageView, usernameLbl, welcomeLbl};
+}
+
+void HomeViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<HomeViewController>();
+  myTasksBtn->addTarget(self, &HomeViewController::myTaskBtnaction, platform::UIControlEventTouchUpInside);
+  completedTasks->addTarget(self, &HomeViewController::completedTaskBtnAction, platform::UIControlEventTouchUpInside);
+  if (flareTasks) {
+    flareTasks->addTarget(self, &HomeViewController::flareTasksBtnAction, platform::UIControlEventTouchUpInside);
+  }
+  sideMenuBtn->addTarget(self, &HomeViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &HomeViewController::notificationBtnAction, platform::UIControlEventTouchUpInside);
+  bindViewModel();
+}
+
+void HomeViewController::bindViewModel() {
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  viewModel->reloadScreen = [weak](const std::optional<std::string>& idText, const std::optional<std::string>& name) {
+    if (auto self = weak.lock()) openTask(*self, self->segmentType, idText, name);
+  };
+  viewModel->reloadShowAlert = [](const std::optional<std::string>&) {
+    showAlert("This task is already completed.", "", "OK");
+  };
+  viewModel->handleScroll = [weak](double offset) {
+    if (auto self = weak.lock()) self->syncScrollSlider(offset);
+  };
+}
+
+void HomeViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  markHomeScreenVisited();
+  const auto conditions = platform::UserDefaults::standard().stringForKey(SessionKey::healthConditions);
+  viewFlareBackground->setHidden(conditions == "HEALTHY_CONTROL");
+  stackViewSegment->setNeedsLayout();
+  stackViewSegment->layoutIfNeeded();
+  setupHomeHeader();
+  setupTaskTable();
+  showLoader(view());
+  if (segmentType == SegmentType::Flare) {
+    fetchFlareTaskList();
+  } else {
+    fetchTaskList();
+  }
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  observeUnreadChat();
+}
+
+void HomeViewController::observeUnreadChat() {
+  const auto user = platform::CloudAuth::currentUserID();
+  if (!user) return;
+  if (listener) listener->remove();
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  listener = platform::DocumentCollections::shared().addSnapshotListener(
+      chatMessagesPath(*user), "createdAt", [weak, user = *user](const std::optional<platform::QuerySnapshot>& snapshot) {
+        auto self = weak.lock();
+        if (!self || !snapshot) return;
+        self->documents = snapshot->documents;
+        if (unreadStudyTeamMessages(*snapshot, user) > 0) return;
+        auto tabs = self->tabBarController();
+        if (auto item = tabs ? chatTabItem(tabs->tabBar()) : nullptr) {
+          item->badgeValue = "";
+          item->badgeColor = UIColor::clear();
+        }
+      });
+}
+
+void HomeViewController::markHomeScreenVisited() {
+  platform::Keychain::standard().set(Encryption::shared().encrypt("YES"), KeychainItem::isHomeScreenVisited);
+}
+
+void HomeViewController::setupHomeHeader() {
+  if (!segmentType) {
+    segmentType = SegmentType::Pending;
+    myTasksBtn->setSelected(true);
+    styleSegmentCaptions();
+  }
+  noDataFoundLbl->setHidden(true);
+  noDataFoundLbl->setText("You don\u2019t have any pending tasks yet");
+  progressView->progressTintColor = UIColor::orange();
+  if (!applyParticipantHeader(header(), 17)) return;
+  styleProgressArea();
+}
+
+void HomeViewController::styleSegmentCaptions() {
+  for (const auto& caption : {myTasksLbl, completedTasksLbl, flareTasksLbl}) {
+    if (!caption) continue;
+    styleCaption(*caption, caption == myTasksLbl);
+    caption->setFont(screenFont("Roboto-Regular", 17));
+    roundCorners(*caption, allCorners, 5);
+  }
+}
+
+void HomeViewController::styleProgressArea() {
+  setWhiteBorder(*surveyProgressView, 5);
+  studyProgressLbl->setFont(screenFont("Roboto-Regular", 14));
+  studyProgressLbl->setTextColor(appNavy());
+  bgView->setBackgroundColor(appOffWhite());
+}
+
+void HomeViewController::setupTaskTable() {
+  tasktListTableView->estimatedRowHeight = 100;
+  tasktListTableView->rowHeight = platform::UITableView::automaticDimension;
+  tasktListTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  tasktListTableView->setDelegate(viewModel);
+  tasktListTableView->setDataSource(viewModel);
+  tasktListTableView->registerNib(platform::UINib::named(TasksTableViewCell::nibName), TasksTableViewCell::nibName);
+}
+
+void HomeViewController::fetchTaskList() {
+  if (alertIfOffline(sharedAs<HomeViewController>())) return;
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  Router().requestData(WebApiType::GetTaskList(), [weak](auto body, auto response, auto failure) {
+    DataViewModel::decodeTaskList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->viewModel->groupTasksByStatus(model, failureModel, text, [weak](auto message, auto code, auto reply) {
+        if (auto screen = weak.lock()) screen->handleTaskListReply(message, code, reply);
+      });
+    });
+  });
+}
+
+void HomeViewController::handleTaskListReply(const std::optional<std::string>& message,
+                                             std::optional<std::int64_t> code,
+                                             const std::optional<TaskListModel>& reply) {
+  studyProgressLbl->setText("0%");
+  progressView->setProgress(0);
+  hideLoader(view());
+  if (message) {
+    if (code == 401) return logout();
+    return showAlert(taskListAlertTitle(*message), "", "Retry");
+  }
+  const auto progress = reply->totalProgress.value_or(0);
+  progressView->setProgress(static_cast<float>(progress) * 0.01f);
+  progressView->setProgress(progressView->progress(), true);
+  studyProgressLbl->setText(std::to_string(progress) + "%");
+  auto& defaults = platform::UserDefaults::standard();
+  if (reply->currentWeek) {
+    defaults.set(*reply->currentWeek, SessionKey::currentWeek);
+  } else {
+    defaults.removeObject(SessionKey::currentWeek);
+  }
+  viewModel->segmentType = segmentType;
+  completedTaskListArr.clear();
+  inProgressTasks.clear();
+  for (const TaskList& task : reply->list) {
+    if (!task.taskStatus) continue;
+    (*task.taskStatus == "completed" ? completedTaskListArr : inProgressTasks).push_back(task);
+  }
+  updateEmptyState();
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  platform::RunLoop::main().post([weak, gate = *reply] {
+    if (auto self = weak.lock()) self->runEntryGate(gate);
+  });
+}
+
+void HomeViewController::fetchFlareTaskList() {
+  if (alertIfOffline(sharedAs<HomeViewController>())) return;
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  showLoader(view());
+  Router().requestData(WebApiType::GetFlareTaskList(), [weak](auto body, auto response, auto failure) {
+    DataViewModel::decodeFlareTaskList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->viewModel->storeFlareTasks(model, failureModel, text, [weak](auto message, auto code, auto reply) {
+        if (auto screen = weak.lock()) screen->handleFlareTaskListReply(message, code, reply);
+      });
+    });
+  });
+}
+
+void HomeViewController::handleFlareTaskListReply(const std::optional<std::string>& message,
+                                                  std::optional<std::int64_t> code,
+                                                  const std::optional<std::vector<TaskList>>& reply) {
+  flareTasksList.clear();
+  hideLoader(view());
+  if (message) {
+    if (code == 401) return logout();
+    return showAlert(taskListAlertTitle(*message), "", "Retry");
+  }
+  viewModel->segmentType = segmentType;
+  flareTasksList = *reply;
+  updateEmptyState();
+  reloadTable();
+}
+
+void HomeViewController::reloadTable() {
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  platform::RunLoop::main().post([weak] {
+    if (auto self = weak.lock()) {
+      self->tasktListTableView->reloadData();
+      self->setupScrollSlider();
+    }
+  });
+}
+
+void HomeViewController::updateEmptyState() {
+  const std::vector<TaskList>& deciding = segmentType == SegmentType::Pending     ? inProgressTasks
+                                          : segmentType == SegmentType::Completed ? completedTaskListArr
+                                                                                  : flareTasksList;
+  tasktListTableView->setHidden(deciding.empty());
+  noDataFoundLbl->setHidden(!deciding.empty());
+}
+
+void HomeViewController::selectSegment(SegmentType segment) {
+  segmentType = segment;
+  myTasksBtn->setSelected(segment == SegmentType::Pending);
+  completedTasks->setSelected(segment == SegmentType::Completed);
+  styleCaption(*myTasksLbl, segment == SegmentType::Pending);
+  styleCaption(*completedTasksLbl, segment == SegmentType::Completed);
+  if (flareTasks) {
+    flareTasks->setSelected(segment == SegmentType::Flare);
+    styleCaption(*flareTasksLbl, segment == SegmentType::Flare);
+  }
+}
+
+void HomeViewController::showSegment() {
+  viewModel->segmentType = segmentType;
+  updateEmptyState();
+  tasktListTableView->reloadData();
+  setupScrollSlider();
+}
+
+void HomeViewController::myTaskBtnaction() {
+  selectSegment(myTasksBtn->isSelected() ? SegmentType::Completed : SegmentType::Pending);
+  showSegment();
+}
+
+void HomeViewController::completedTaskBtnAction() {
+  selectSegment(completedTasks->isSelected() ? SegmentType::Pending : SegmentType::Completed);
+  showSegment();
+}
+
+void HomeViewController::flareTasksBtnAction() {
+  selectSegment(SegmentType::Flare);
+  fetchFlareTaskList();
+  showSegment();
+}
+
+void HomeViewController::setupScrollSlider() {
+  app::setupScrollSlider(*scrollSlider, *scrollHidingView, *tasktListTableView);
+}
+
+void HomeViewController::syncScrollSlider(double offset) {
+  app::syncScrollSlider(*scrollSlider, *tasktListTableView, offset);
+}
+
+void HomeViewController::sideMenuBtnAction() {
+  presentSideMenu(*this, std::static_pointer_cast<SideBarViewControllerDelegate>(sharedAs<HomeViewController>()));
+}
+
+void HomeViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  BaseViewController::didSelectSideMenuItem(row);
+}
+
+void HomeViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+}  // namespace app

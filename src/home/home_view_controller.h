@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/progress_view.h"
+#include "platform/ui/controls/slider.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/stack_view.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/app/health_data_sync.h"
+#include "platform/cloud/document_collections.h"
+#include "src/app/side_bar_view_controller.h"
+#include "src/home/home_view_model.h"
+#include "src/home/participant_header.h"
+
+namespace app {
+
+// The home tab: the participant's header and study progress, the Pending, Completed and Flare
+// segments of the task table, and, after each task-list reply, the medical-history and
+// health-data questions.
+class HomeViewController : public BaseViewController, public SideBarViewControllerDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void didSelectSideMenuItem(const std::optional<std::string>& row) override;
+
+  void myTaskBtnaction();
+  void completedTaskBtnAction();
+  void flareTasksBtnAction();
+  void sideMenuBtnAction();
+  void notificationBtnAction();
+
+  // Clears the chat tab's badge once no study-team message is unread; a new appearance replaces
+  // the listener of the last one.
+  virtual void observeUnreadChat();
+  virtual void setupScrollSlider();
+  virtual void fetchTaskList();
+  virtual void fetchFlareTaskList();
+  virtual void setupHomeHeader();
+  virtual void setupTaskTable();
+  virtual void bindViewModel();
+  virtual void updateEmptyState();
+
+  void handleTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
+                           const std::optional<TaskListModel>& reply);
+  void handleFlareTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
+                                const std::optional<std::vector<TaskList>>& reply);
+  void syncScrollSlider(double offset);
+  virtual void runEntryGate(const TaskListModel& reply);
+  void acceptHealthSync();
+  virtual void requestHealthAuthorization();
+  void declineHealthSync();
+
+  std::shared_ptr<platform::UIView> segmentView;
+  std::shared_ptr<platform::UIImageView> userImageView;
+  std::shared_ptr<platform::UILabel> usernameLbl;
+  std::shared_ptr<platform::UIView> imageShadowView;
+  std::shared_ptr<platform::UILabel> welcomeLbl;
+  std::shared_ptr<platform::UIProgressView> progressView;
+  std::shared_ptr<platform::UIView> surveyProgressView;
+  std::shared_ptr<platform::UILabel> surveyProgressLbl;
+  std::shared_ptr<platform::UIButton> completedTasks;
+  std::shared_ptr<platform::UILabel> flareTasksLbl;
+  std::shared_ptr<platform::UIButton> flareTasks;
+  std::shared_ptr<platform::UIButton> myTasksBtn;
+  std::shared_ptr<platform::UITableView> tasktListTableView;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UILabel> studyProgressLbl;
+  std::shared_ptr<platform::UILabel> myTasksLbl;
+  std::shared_ptr<platform::UILabel> completedTasksLbl;
+  std::shared_ptr<platform::UILabel> noDataFoundLbl;
+  std::shared_ptr<platform::UIView> scrollHidingView;
+  std::shared_ptr<platform::UISlider> scrollSlider;
+  std::shared_ptr<platform::UIStackView> stackViewSegment;
+  std::shared_ptr<platform::UIView> viewFlareBackground;
+  std::shared_ptr<platform::UIButton> sideMenuBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+
+  std::shared_ptr<HomeViewModel> viewModel = std::make_shared<HomeViewModel>();
+  std::optional<SegmentType> segmentType;
+  std::vector<TaskList> completedTaskListArr;
+  std::vector<TaskList> inProgressTasks;
+  std::vector<TaskList> flareTasksList;
+  // Made on first use: the health subsystem may not be there.
+  std::shared_ptr<HealthDataSync> healthService;
+  std::shared_ptr<platform::ListenerRegistration> listener;
+  std::optional<std::vector<platform::DocumentSnapshot>> documents;
+
+ protected:
+  // The flare home has only the Pending and Completed segments.
+  virtual bool showsFlareSegment() const { return true; }
+  ParticipantHeader header() const;
+  // Stores the enciphered "YES" that says the home screen has been shown.
+  static void markHomeScreenVisited();
+  // Starts the daily health sync when the participant agreed to it, else asks.
+  void runHealthStep();
+  void reloadTable();
+  // The Pending caption cyan, the others white, all rounded.
+  void styleSegmentCaptions();
+  void styleProgressArea();
+
+ private:
+  // Selects one segment: its button and cyan caption, the others plain.
+  void selectSegment(SegmentType segment);
+  void showSegment();
+  void openMedicalHistorySurvey();
+};
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "src/home/segment_type.h"
+
+namespace app {
+
+// The names a tapped home row opens from.
+bool isAcceptedTaskName(const std::string& name);
+
+// Where a task's name leads. A survey opens "SurveyViewController" with `surveyTitle`.
+struct TaskRoute {
+  std::string storyboard;
+  std::string identifier;
+  std::optional<std::string> surveyTitle;
+  bool animated = true;
+};
+
+// The screen the task opens from the segment, or none for a name the segment does not open.
+// The Completed segment opens nothing.
+std::optional<TaskRoute> routeForTask(const std::string& name, SegmentType segment);
+
+// The alert title for a failed task or survey list: by the words the lower-cased message holds.
+std::string taskListAlertTitle(const std::string& message);
+
+}  // namespace app

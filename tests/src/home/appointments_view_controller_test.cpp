@@ -1,0 +1,195 @@
+#include "src/home/appointments_view_controller.h"
+
+#include "src/app/navigation_flags.h"
+#include "src/home/appointment_form.h"
+#include "tests/src/home/home_screen_test.h"
+
+namespace app {
+namespace {
+
+// Wednesday 4 March 2026, 10:15, and Friday 6 March 2026, 15:00, in Los Angeles.
+constexpr platform::Date wednesday(1'772'648'100);
+constexpr platform::Date fridayAfternoon(1'772'838'000);
+
+class InLosAngeles : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    setDeviceZone("America/Los_Angeles");
+  }
+};
+
+TEST_F(InLosAngeles, CombinesTheDayAndTimeInTheDeviceZone) {
+  EXPECT_EQ(combineDateAndTime("Mar 5,2026", "02:30 PM"), "2026-03-05T14:30:00.000-0800");
+  EXPECT_EQ(combineDateAndTime("", "02:30 PM"), "");
+  EXPECT_EQ(twelveHoursAfter("2026-03-06T15:00:00.000-0800"), "2026-03-07T03:00:00.000-0800");
+  EXPECT_EQ(appointmentDayText(fridayAfternoon), "Mar 6,2026");
+  EXPECT_EQ(appointmentTimeText(fridayAfternoon), "03:00 PM");
+}
+
+TEST(AppointmentForm, ChecksInOrder) {
+  EXPECT_EQ(appointmentInputProblem({}), "Please enter event name");
+  EXPECT_EQ(appointmentInputProblem({"Visit", " ", "", "", "", ""}), "Please select a member from dropdown list");
+  EXPECT_EQ(appointmentInputProblem({"Visit", "n", "Jo", "Mar 6,2026", "", ""}), "Please select start time");
+  EXPECT_FALSE(appointmentInputProblem({"Visit", "n", "Jo", "d", "s", "e"}));
+  const std::string start = "2026-03-06T15:00:00.000-0800";
+  EXPECT_EQ(appointmentTimesProblem(start, start), "End time cannot be before or same as start time");
+  EXPECT_EQ(appointmentTimesProblem("later", start), "Data Format mismatch");
+  EXPECT_EQ(appointmentTimesProblem(start, "later"), "");
+  EXPECT_FALSE(appointmentTimesProblem(start, "2026-03-06T16:00:00.000-0800"));
+}
+
+TEST(AppointmentForm, MemberTexts) {
+  EXPECT_EQ(memberDisplayName("Jo", "Lee"), "Jo Lee");
+  EXPECT_EQ(memberDisplayName(std::nullopt, "Lee"), " Lee");
+  EXPECT_EQ(memberReference("jo@study.org", "Jo Lee"), "jo@study.org(Jo Lee)");
+  EXPECT_EQ(memberReference(std::nullopt, "Jo Lee"), "(Jo Lee)");
+  EXPECT_EQ(segmentForFrequency("Weekly"), 2);
+  EXPECT_FALSE(segmentForFrequency("Monthly"));
+}
+
+class AppointmentsViewControllerTest : public HomeScreenTest {
+ protected:
+  void SetUp() override {
+    HomeScreenTest::SetUp();
+    setDeviceZone("America/Los_Angeles");
+    useTestClock(wednesday);
+    backEnd.reply("GET", "admin/getActiveStudyTeam",
+                  testing_support::ScriptedReply(
+                      200, R"({"data":[{"firstName":"Jo","lastName":"Lee","email":"jo@study.org","id":4}]})"));
+  }
+  std::shared_ptr<AppointmentsViewController> open(const std::function<void(AppointmentsViewController&)>& prepare) {
+    auto screen = std::make_shared<AppointmentsViewController>();
+    prepare(*screen);
+    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("CalendarViewController"));
+    show(navigation);
+    settle();
+    navigation->pushViewController(screen, false);
+    settle();
+    awaitReply(*screen);
+    return screen;
+  }
+  void tap(const std::string& query) {
+    auto tapped = driver.tap(query);
+    ASSERT_TRUE(tapped) << tapped.error();
+    settle();
+  }
+  void pick(AppointmentsViewController& screen, const std::string& button, platform::Date date) {
+    tap(button);
+    screen.appointmentDatePicker->simulatePick(date);
+    tap("#doneBtn");
+  }
+  // Title, note, member and Friday afternoon with the twelve-hour box.
+  void fillIn(AppointmentsViewController& screen) {
+    screen.titleTextField->setText("Skin check");
+    screen.noteTextField->setText(" ");
+    tap("#selectTeamMemberBtn");
+    tap("Jo Lee");
+    pick(screen, "#selDateBtn", fridayAfternoon);
+    pick(screen, "#startTimeBtn", fridayAfternoon);
+    tap("#termsBtn");
+  }
+};
+
+TEST_F(AppointmentsViewControllerTest, EmptyFormAsksForTheTitleFirst) {
+  auto screen = open([](auto& s) { s.isNewAppointment = true; });
+  screen->titleTextField->setText("");
+  screen->noteTextField->setText("");
+  screen->memberNameField->setText("");
+  tap("#createEvent");
+  EXPECT_EQ(alertTitle(), "Please enter event name");
+}
+
+TEST_F(AppointmentsViewControllerTest, AnAfternoonTwelveHourAppointmentIsSaved) {
+  backEnd.reply("POST", "appointment/saveAppointment",
+                testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  auto screen = open([](auto& s) { s.isNewAppointment = true; });
+  EXPECT_EQ(screen->createEvent->title(platform::UIControlStateNormal), "CREATE NEW TASK");
+  fillIn(*screen);
+  EXPECT_EQ(screen->memberNameField->text(), "Jo Lee");
+  EXPECT_EQ(screen->startTimeLbl->text(), "03:00 PM");
+  EXPECT_EQ(screen->endTimeLbl->text(), "03:00 AM");
+  EXPECT_FALSE(screen->endTimeBtn->isEnabled());
+  tap("#createEvent");
+  EXPECT_EQ(alertTitle(), "Appointment made successfully");
+  ASSERT_EQ(requestsTo("appointment/saveAppointment"), 1u);
+  const auto body = *backEnd.requests().back().json;
+  EXPECT_EQ(body["startDate"], "2026-03-06T15:00:00.000-0800");
+  EXPECT_EQ(body["endDate"], "2026-03-07T03:00:00.000-0800");
+  EXPECT_EQ(body["email"], "jo@study.org(Jo Lee)");
+  EXPECT_EQ(body["frequency"], "One Time");
+  EXPECT_EQ(body["description"], " ");
+  EXPECT_EQ(body["guid"], "");
+  for (const char* secret : {"Skin check", "jo@study.org", "2026-03-07T03:00"}) {
+    EXPECT_FALSE(loggedLineContaining(secret)) << secret;
+  }
+  isFromSideMenu = true;
+  tapAlert("OK");
+  EXPECT_EQ(topScreen(), "CalendarViewController");
+  EXPECT_FALSE(isFromSideMenu);
+}
+
+TEST_F(AppointmentsViewControllerTest, ARefusedSaveShowsTheBackEndsMessageAndStays) {
+  backEnd.reply("POST", "appointment/saveAppointment",
+                testing_support::ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Slot taken"}})"));
+  auto screen = open([](auto& s) { s.isNewAppointment = true; });
+  fillIn(*screen);
+  tap("#createEvent");
+  EXPECT_EQ(alertTitle(), "Slot taken");
+  tapAlert("OK");
+  EXPECT_EQ(topScreen(), "AppointmentsViewController");
+
+  backEnd.reply("POST", "appointment/saveAppointment",
+                testing_support::ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":""}})"));
+  tap("#createEvent");
+  EXPECT_EQ(alertTitle(), "The appointment could not be saved. Please try again.");
+}
+
+TEST_F(AppointmentsViewControllerTest, EqualStartAndEndAreRefused) {
+  auto screen = open([](auto& s) { s.isNewAppointment = true; });
+  screen->titleTextField->setText("Skin check");
+  screen->noteTextField->setText("n");
+  screen->memberNameField->setText("Jo Lee");
+  pick(*screen, "#selDateBtn", fridayAfternoon);
+  pick(*screen, "#startTimeBtn", fridayAfternoon);
+  pick(*screen, "#endTimeBtn", fridayAfternoon);
+  tap("#createEvent");
+  EXPECT_EQ(alertTitle(), "End time cannot be before or same as start time");
+  EXPECT_EQ(requestsTo("appointment/saveAppointment"), 0u);
+}
+
+TEST_F(AppointmentsViewControllerTest, UpdateModeKeepsTheHandedOverValues) {
+  backEnd.reply("POST", "appointment/saveAppointment",
+                testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  auto screen = open([](auto& s) {
+    s.titleData = "Skin check";
+    s.descriptionStr = "Bring your diary";
+    s.frequencyStr = "Monthly";
+    s.memberEmail = "jo@study.org(Jo Lee)";
+    s.appointmentID = "17";
+    s.startDateA = "2026-03-10 09:00:00.0";
+    s.endDateA = "2026-03-10 10:00:00.0";
+  });
+  EXPECT_EQ(screen->createEvent->title(platform::UIControlStateNormal), "UPDATE TASK");
+  EXPECT_TRUE(screen->createEvent->isEnabled());
+  EXPECT_EQ(screen->appointDateLbl->text(), "Mar 10,2026");
+  EXPECT_EQ(screen->startTimeLbl->text(), "09:00 AM");
+  EXPECT_EQ(screen->endTimeLbl->text(), "10:00 AM");
+  tap("#createEvent");
+  EXPECT_EQ(alertTitle(), "Appointment made successfully");
+  const auto body = *backEnd.requests().back().json;
+  EXPECT_EQ(body["frequency"], "Monthly");
+  EXPECT_EQ(body["id"], "17");
+  EXPECT_EQ(body["startDate"], "2026-03-10T09:00:00.000-0700");
+}
+
+TEST_F(AppointmentsViewControllerTest, APastAppointmentCannotBeSentAgain) {
+  auto screen = open([](auto& s) {
+    s.startDateA = "2026-03-01 09:00:00.0";
+    s.endDateA = "2026-03-01 10:00:00.0";
+  });
+  EXPECT_FALSE(screen->createEvent->isEnabled());
+}
+
+}  // namespace
+}  // namespace app

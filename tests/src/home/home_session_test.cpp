@@ -1,0 +1,122 @@
+// The home tab as a participant walks it, through the program's script host: a week of tasks,
+// a survey task, the calendar with the day's items and a new appointment.
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/graphics/image.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/hosts/application_main.h"
+#include "src/app/session_store.h"
+#include "src/home/reply_dates.h"
+#include "src/home/selected_date.h"
+#include "tests/src/home/home_screen_test.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace app {
+namespace {
+
+using testing::HasSubstr;
+
+// Home and, where the shell will place it, the calendar, each in a bar-less navigation controller.
+std::shared_ptr<platform::UITabBarController> sessionTabs() {
+  auto tabs = std::make_shared<platform::UITabBarController>();
+  std::vector<std::shared_ptr<platform::UIViewController>> controllers;
+  for (const auto& [storyboard, identifier, title] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"Main", "HomeViewController", "Home"}, {"Calendar", "CalendarViewController", "Calendar"}}) {
+    auto navigation =
+        platform::UINavigationController::withRoot(platform::UIStoryboard::named(storyboard)->instantiateViewController(identifier));
+    navigation->setNavigationBarHidden(true, false);
+    navigation->setTabBarItem(std::make_shared<platform::UITabBarItem>(title, nullptr, nullptr));
+    controllers.push_back(navigation);
+  }
+  tabs->setViewControllers(controllers, false);
+  return tabs;
+}
+
+class HomeSessionTest : public HomeScreenTest {
+ protected:
+  std::string dateIn(double hours) const {
+    return writeReplyDate(platform::Date::now().addingTimeInterval(hours * 3600), replyDatePattern);
+  }
+  nlohmann::json task(std::int64_t id, const std::string& name, const std::string& status, double dueInHours,
+                      std::int64_t percentage) const {
+    return {{"taskId", id},           {"taskName", name},         {"taskStatus", status},
+            {"taskPercentage", percentage}, {"startDate", dateIn(-24)}, {"dueDate", dateIn(dueInHours)},
+            {"graceEndDate", dateIn(dueInHours)}};
+  }
+  std::string run(const std::string& commands) {
+    const auto script = dataFolder() / "home-session.txt";
+    std::ofstream(script) << commands;
+    std::istringstream input;
+    std::ostringstream output, errors;
+    EXPECT_EQ(platform::UIApplicationMain({"velm-qir", "--script", script.string()}, nullptr,
+                                          platform::HostStreams{input, output, errors}),
+              0)
+        << errors.str();
+    return output.str();
+  }
+  static void expectPicture(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    const platform::Data bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(platform::UIImage::fromData(bytes)) << file;
+  }
+};
+
+TEST_F(HomeSessionTest, WalksTheWeekASurveyTheCalendarAndANewAppointment) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set("Alex Doe", SessionKey::userName);
+  defaults.set(true, SessionKey::appleHealth);
+  defaults.set("2", SessionKey::studySelected);
+  setSelectedDate(platform::Date::now());
+  replyTasks({{"data",
+               {{"list",
+                 {task(41, "Itch Survey", "overdue", -30, 30), task(42, "POEM", "current", 48, 60),
+                  task(43, "DLQI", "upcoming", 120, 0), task(44, "EQ-5D", "completed", -72, 100)}},
+                {"totalProgress", 45},
+                {"currentWeek", 3},
+                {"medicalHistoryDone", true}}}});
+  backEnd.reply("GET", "appointment/getAppointmentsAndTasks/studyId=2",
+                testing_support::ScriptedReply(
+                    200, nlohmann::json{{"data",
+                                         {{{"id", 17},
+                                           {"type", "appointment"},
+                                           {"title", "Skin check with Dr Lee"},
+                                           {"startDate", dateIn(0)}},
+                                          {{"id", 31},
+                                           {"type", "task"},
+                                           {"title", "Itch Survey"},
+                                           {"taskStatus", "current"},
+                                           {"taskPercentage", 40},
+                                           {"startDate", dateIn(0)}}}}}
+                             .dump()));
+  backEnd.reply("GET", "admin/getActiveStudyTeam",
+                testing_support::ScriptedReply(200, R"({"data":[{"firstName":"Jo","lastName":"Lee","email":"jo@study.org"}]})"));
+  platform::UIStoryboard::registerScene("Main", "HomeSession", [] { return sessionTabs(); });
+  platform::UIStoryboard::setInitialScene("Main", "HomeSession");
+
+  const std::vector<std::filesystem::path> pictures{
+      testing_support::snapshotPath(dataFolder(), "home-1-pending"),
+      testing_support::snapshotPath(dataFolder(), "home-2-completed"),
+      testing_support::snapshotPath(dataFolder(), "home-3-calendar"),
+      testing_support::snapshotPath(dataFolder(), "home-4-appointment")};
+  const std::string shown = run("wait 2.5\nsnapshot " + pictures[0].string() +
+                                "\ntap #completedTasks\nwait 2.2\nsnapshot " + pictures[1].string() +
+                                "\ntap #myTasksBtn\ntap POEM\nscreen\ntap Calendar\nwait 1.5\nsnapshot " +
+                                pictures[2].string() + "\ntap #addEventBtn\nwait 1\nsnapshot " + pictures[3].string() +
+                                "\nscreen\n");
+
+  EXPECT_THAT(shown, HasSubstr("Alex Doe"));
+  EXPECT_THAT(shown, HasSubstr("45%"));
+  for (const char* text : {"Overdue", "Current", "Upcoming", "Completed", "EQ-5D", "SurveyViewController",
+                           "Skin check with Dr Lee", "Itch Survey", "CREATE NEW TASK"}) {
+    EXPECT_THAT(shown, HasSubstr(text));
+  }
+  for (const auto& picture : pictures) expectPicture(picture);
+}
+
+}  // namespace
+}  // namespace app

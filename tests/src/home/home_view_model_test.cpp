@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "src/home/home_view_model.h"
+
+namespace app {
+namespace {
+
+TaskList task(std::int64_t id, std::optional<std::string> status, std::optional<std::string> name = "POEM",
+              std::optional<std::int64_t> percentage = std::nullopt) {
+  TaskList made;
+  made.taskID = id;
+  made.taskStatus = std::move(status);
+  made.taskName = std::move(name);
+  made.taskPercentage = percentage;
+  return made;
+}
+
+std::vector<std::int64_t> ids(const std::vector<TaskList>& tasks) {
+  std::vector<std::int64_t> out;
+  for (const auto& t : tasks) out.push_back(t.taskID.value_or(-1));
+  return out;
+}
+
+struct Completion {
+  int calls = 0;
+  std::optional<std::string> message;
+  std::optional<std::int64_t> code;
+  std::optional<TaskListModel> reply;
+};
+
+TaskReplyCompletion<TaskListModel> record(Completion& into) {
+  return [&into](auto message, auto code, auto reply) {
+    ++into.calls;
+    into.message = message;
+    into.code = code;
+    into.reply = reply;
+  };
+}
+
+TaskListDataModel replyOf(std::vector<TaskList> list) {
+  TaskListDataModel model;
+  model.data.list = std::move(list);
+  return model;
+}
+
+TEST(HomeViewModel, GroupsByExactStateInReplyOrder) {
+  HomeViewModel model;
+  Completion done;
+  model.groupTasksByStatus(replyOf({task(1, "overdue"), task(2, "current"), task(3, "overdue"), task(4, "completed"),
+                                    task(5, "Current"), task(6, "complete"), task(7, std::nullopt)}),
+                           std::nullopt, std::nullopt, record(done));
+  EXPECT_EQ(done.calls, 1);
+  EXPECT_EQ(ids(model.sectData[0]), (std::vector<std::int64_t>{1, 3}));
+  EXPECT_EQ(ids(model.sectData[1]), (std::vector<std::int64_t>{2}));
+  EXPECT_TRUE(model.sectData[2].empty());
+  EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{4}));
+
+  // A later reply rebuilds every section; a failure leaves them as they were.
+  model.groupTasksByStatus(replyOf({task(2, "completed")}), std::nullopt, std::nullopt, record(done));
+  EXPECT_TRUE(model.sectData[1].empty());
+  EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{2}));
+  model.groupTasksByStatus(std::nullopt, FailureModel{{401, "Unauthorised"}}, std::nullopt, record(done));
+  EXPECT_EQ(done.message, "Unauthorised");
+  EXPECT_EQ(done.code, 401);
+  EXPECT_FALSE(done.reply);
+  EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{2}));
+  model.groupTasksByStatus(std::nullopt, std::nullopt, "No Data found", record(done));
+  EXPECT_EQ(done.message, "No Data found");
+  EXPECT_FALSE(done.code);
+  EXPECT_EQ(done.calls, 4);
+}
+
+TEST(HomeViewModel, ANothingDecodedStillEndsTheRequest) {
+  HomeViewModel model;
+  Completion done;
+  model.groupTasksByStatus(std::nullopt, std::nullopt, std::nullopt, record(done));
+  EXPECT_EQ(done.calls, 1);
+  EXPECT_TRUE(done.message);
+}
+
+TEST(HomeViewModel, TapsOpenOnlyCurrentAcceptedTasks) {
+  HomeViewModel model;
+  std::vector<std::string> opened, alerts;
+  model.reloadScreen = [&](const auto& id, const auto& name) { opened.push_back(id.value_or("?") + " " + name.value_or("")); };
+  model.reloadShowAlert = [&](const auto& name) { alerts.push_back(name.value_or("?")); };
+  platform::UITableView table;
+  model.segmentType = SegmentType::Pending;
+  model.sectData = {{{task(1, "overdue")}, {task(2, "current", "ADVERSE EVENTS"), task(3, "current", "nrs pain")},
+                     {task(4, "upcoming")}}};
+  model.sectData[1].push_back([] {
+    TaskList unnamed = task(0, "current", "Itch Survey");
+    unnamed.taskID.reset();
+    return unnamed;
+  }());
+  for (int section = 0; section < 3; ++section) {
+    for (int row = 0; row < model.numberOfRowsInSection(table, section); ++row) model.didSelectRowAt(table, {section, row});
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"2 ADVERSE EVENTS", "0 Itch Survey"}));
+
+  opened.clear();
+  model.segmentType = SegmentType::Flare;
+  model.flareTaskList = {task(5, "upcoming", "Voice diary", 100), task(6, "upcoming", "Voice diary", 99),
+                         task(7, "current", "Voice diary")};
+  for (int row = 0; row < 3; ++row) model.didSelectRowAt(table, {0, row});
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Voice diary"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"7 Voice diary"}));
+
+  model.segmentType.reset();
+  EXPECT_EQ(model.numberOfSections(table), 1);
+  EXPECT_EQ(model.numberOfRowsInSection(table, 0), 0);
+}
+
+}  // namespace
+}  // namespace app
