@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "src/health/data_model.h"
+#include "src/home/task_list_data_model.h"
 #include "src/network/data_view_model.h"
+#include "src/network/success_model.h"
 #include "src/network/router.h"
 #include "tests/src/network/back_end_fixture.h"
 #include "tests/src/network/data_view_model_outcome.h"
