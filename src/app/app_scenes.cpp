@@ -4,6 +4,7 @@
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
+#include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/signin/signin_scenes.h"
 
@@ -18,6 +19,7 @@ void registerAppScenes() {
                               [] { return std::make_shared<SetPasscodeViewController>(); });
   registerComponentScenes();
   registerSignInScenes();
+  registerCameraScenes();
 }
 
 }  // namespace app
