@@ -17,14 +17,26 @@ constexpr platform::TimeInterval kSilentPlayback = 0.1;
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<Mute>& sharedDetector() {
+  static std::shared_ptr<Mute> detector;
+  return detector;
+}
+
+}  // namespace
+
 Mute& Mute::shared() {
-  static const std::shared_ptr<Mute> detector = [] {
+  auto& detector = sharedDetector();
+  if (!detector) {
     auto sound = platform::Bundle::main().path("mute", "aiff");
     if (!sound) Log::error("mute.aiff not found");
-    return make(sound);
-  }();
+    detector = make(sound);
+  }
   return *detector;
 }
+
+void Mute::resetShared() { sharedDetector().reset(); }
 
 std::shared_ptr<Mute> Mute::make(const std::optional<std::filesystem::path>& soundFile) {
   std::shared_ptr<Mute> detector(new Mute());

@@ -19,6 +19,8 @@ class Mute : public std::enable_shared_from_this<Mute> {
  public:
   // The app's detector, made on first use from the main bundle's "mute.aiff".
   static Mute& shared();
+  // Drops the app's detector; the next use makes a new one. Tests start from a fresh one.
+  static void resetShared();
   // A detector on its own probe sound. Without a playable sound it never probes and reports
   // "not muted", so the camera keeps its shutter sound.
   static std::shared_ptr<Mute> make(const std::optional<std::filesystem::path>& soundFile);
