@@ -88,11 +88,16 @@ bool CustomCameraViewController::checkCameraPermission() {
     case AVAuthorizationStatus::authorized:
     case AVAuthorizationStatus::restricted:
       return true;
-    case AVAuthorizationStatus::notDetermined:
-      // The participant opens the camera again once access is granted.
+    case AVAuthorizationStatus::notDetermined: {
+      // The participant opens the camera again once access is granted. The camera leaves once its
+      // appearance is over.
       AVCaptureDevice::requestAccess(nullptr);
-      close();
+      std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+      RunLoop::main().post([weak] {
+        if (auto self = weak.lock()) self->close();
+      });
       return false;
+    }
     case AVAuthorizationStatus::denied:
       break;
   }

@@ -77,7 +77,7 @@ class CameraScreenTest : public ShellTest {
 
   // Presents the camera over the opener and lets it appear.
   std::shared_ptr<CustomCameraViewController> openCamera(bool isFromCamera = false, bool isFromOptionalPhotos = false) {
-    show(opener);
+    if (window->rootViewController() != opener) show(opener);
     settle();
     camera = platform::UIStoryboard::named("Main")->instantiateViewController<CustomCameraViewController>(
         "CustomCameraViewController");

@@ -194,6 +194,8 @@ TEST_F(CameraScreenTest, FirstOpeningAsksForAccessAndClosesWithoutAResult) {
   EXPECT_FALSE(cameraIsUp());
   EXPECT_TRUE(opener->calls.empty());
   openCamera();
+  ASSERT_TRUE(cameraIsUp());
+  ASSERT_TRUE(camera->captureSession);
   EXPECT_TRUE(camera->captureSession->isRunning()) << "access was granted at the prompt";
 }
 
@@ -205,11 +207,15 @@ TEST_F(CameraScreenTest, DeniedAccessExplainsWhereToTurnItOn) {
   ASSERT_TRUE(driver.tapAlertButton("Settings"));
   wait(1);
   EXPECT_EQ(platform::UIApplication::shared().openedURLs(), std::vector<std::string>{"app-settings:"});
+  EXPECT_TRUE(cameraIsUp());
+  camera->cancelAction();
+  wait(1);
+
   openCamera();
   ASSERT_TRUE(driver.tapAlertButton("OK"));
   wait(1);
   EXPECT_FALSE(cameraIsUp());
-  EXPECT_TRUE(opener->calls.empty());
+  EXPECT_EQ(opener->calls, std::vector<std::string>{"cancel"}) << "only the close control reported";
 }
 
 }  // namespace
