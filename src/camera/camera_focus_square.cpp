@@ -52,7 +52,8 @@ void CameraFocusSquare::moveTo(CGPoint touch) { setFrame(squareAround(touch)); }
 void CameraFocusSquare::blink() {
   setAlpha(1);
   setHidden(false);
-  layer()->add(selectionBlink, kSelectionAnimation);
+  // The layer gets its own copy, as the phone's does, so the blink it replaces ends unfinished.
+  layer()->add(std::make_shared<platform::CABasicAnimation>(*selectionBlink), kSelectionAnimation);
 }
 
 }  // namespace app
