@@ -77,7 +77,19 @@ void UIImagePickerController::loadView() {
   auto root = std::make_shared<UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(UIColor::black());
   setView(root);
+  livePicture_ = std::make_shared<UIImageView>(root->bounds());
+  livePicture_->setContentMode(UIViewContentMode::scaleAspectFill);
+  livePicture_->layer()->masksToBounds = true;
+  root->addSubview(livePicture_);
   if (overlay_) root->addSubview(overlay_);
+}
+
+void UIImagePickerController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  const bool camera = sourceType_ == Source::camera;
+  auto frame = camera ? CameraFeed::shared().currentFrame() : nullptr;
+  livePicture_->setImage(frame ? UIImage::withCGImage(frame) : nullptr);
+  livePicture_->setHidden(!camera);
 }
 
 void UIImagePickerController::takePicture() {

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/bar_items.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/view_controller.h"
 
 namespace platform {
@@ -53,6 +54,8 @@ class UIImagePickerController : public UIViewController {
   std::shared_ptr<UIBarButtonItem> popoverBarButtonItem;
 
   void loadView() override;
+  // The camera shows what the camera feed sees under the overlay.
+  void viewWillAppear(bool animated) override;
 
   // Camera source only: takes one picture. Ignored while not shown.
   void takePicture();
@@ -66,6 +69,7 @@ class UIImagePickerController : public UIViewController {
 
   UIImagePickerControllerSourceType sourceType_ = UIImagePickerControllerSourceType::photoLibrary;
   std::shared_ptr<UIView> overlay_;
+  std::shared_ptr<UIImageView> livePicture_;
   int pictures_ = 0;
 };
 

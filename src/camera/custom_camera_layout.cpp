@@ -46,6 +46,11 @@ void CustomCameraViewController::loadView() {
   cameraOverLayView->setAccessibilityIdentifier("cameraOverLayView");
   cameraOverLayView->setBackgroundColor(UIColor::black());
 
+  // Dark bands keep the controls readable over any picture.
+  auto topBand = std::make_shared<platform::UIView>(CGRect{0, 0, kWidth, 100});
+  topBand->setBackgroundColor(UIColor::white(0, 0.55));
+  auto bottomBand = std::make_shared<platform::UIView>(CGRect{0, 664, kWidth, kHeight - 664});
+  bottomBand->setBackgroundColor(UIColor::white(0, 0.55));
   closeBtn = makeButton(CGRect{12, 50, 76, 44}, "Close", "closeBtn");
   mSelectedTimerImage = imageView(CGRect{228, 56, 32, 32}, "mSelectedTimerImage");
   timerSelectionBtn = makeButton(CGRect{222, 50, 44, 44}, "", "timerSelectionBtn");
@@ -99,7 +104,7 @@ void CustomCameraViewController::loadView() {
   }
 
   for (const auto& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           cameraOverLayView, mSelectedTimerImage, timerSelectionBtn, flashBtn, switchCameraBtn,
+           cameraOverLayView, topBand, bottomBand, mSelectedTimerImage, timerSelectionBtn, flashBtn, switchCameraBtn,
            mTimerOptionsStackView, countLabel1, mZoomSlider, mTakePictureButton, demoView, disableFeatureViw, closeBtn,
            mPreviewView}) {
     root->addSubview(child);
