@@ -3,11 +3,11 @@
 // only the app's own measure is timed.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 
+#include "bench/camera_photo.h"
 #include "platform/graphics/cg_image.h"
 #include "src/camera/image_quality_check.h"
 
@@ -17,28 +17,6 @@
 #endif
 
 namespace {
-
-constexpr std::size_t kWidth = 4032;
-constexpr std::size_t kHeight = 3024;
-
-// Smooth shading with fine noise and some edges, as a photo has; fixed from run to run.
-std::shared_ptr<const platform::CGImage> photo() {
-  platform::Data rgba(kWidth * kHeight * 4);
-  std::uint32_t seed = 12345;
-  for (std::size_t y = 0; y < kHeight; ++y) {
-    for (std::size_t x = 0; x < kWidth; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(seed >> 28) - 8;
-      const int edge = ((x / 97 + y / 89) % 2) * 40;
-      std::uint8_t* p = rgba.data() + (y * kWidth + x) * 4;
-      p[0] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(x * 200 / kWidth) + 10 + edge + noise, 0, 255));
-      p[1] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(y * 180 / kHeight) + 20 + edge + noise, 0, 255));
-      p[2] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>((x + y) % 256) / 2 + 30 + noise, 0, 255));
-      p[3] = 255;
-    }
-  }
-  return platform::CGImage::create(kWidth, kHeight, std::move(rgba), kWidth * 4);
-}
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -58,7 +36,7 @@ double openCVStdDev(const platform::CGImage& image) {
 // Each iteration times both measures back to back, so the ratio compares like with like.
 void BM_BlurCheckAgainstOpenCV(benchmark::State& state) {
   cv::setNumThreads(1);
-  const auto image = photo();
+  const auto image = bench::cameraPhoto();
   double ours = 0, theirs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -81,7 +59,7 @@ BENCHMARK(BM_BlurCheckAgainstOpenCV)->UseManualTime()->Unit(benchmark::kMillisec
 #endif
 
 void BM_BlurCheck(benchmark::State& state) {
-  const auto image = photo();
+  const auto image = bench::cameraPhoto();
   for (auto _ : state) benchmark::DoNotOptimize(app::laplacianStatistics(*image));
 }
 BENCHMARK(BM_BlurCheck)->Unit(benchmark::kMillisecond);

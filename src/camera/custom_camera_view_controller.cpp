@@ -5,11 +5,11 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/audio_session.h"
-#include "platform/ui/application.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "src/app/alerts.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/session_store.h"
+#include "src/camera/camera_access_alert.h"
 #include "src/camera/mute.h"
 #include "src/gallery/photo_file_utilities.h"
 
@@ -20,12 +20,6 @@ using platform::AVCaptureDevice;
 using platform::Log;
 using platform::RunLoop;
 using platform::UserDefaults;
-
-namespace {
-
-constexpr const char* kSettingsURL = "app-settings:";
-
-}  // namespace
 
 void CustomCameraViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
@@ -102,17 +96,9 @@ bool CustomCameraViewController::checkCameraPermission() {
       break;
   }
   std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
-  showAlertWithTwoActions(
-      "Unable to access the Camera",
-      "To turn on camera access, choose Settings > Privacy > Camera and turn on Camera access for this app.", "OK",
-      [weak] {
-        if (auto self = weak.lock()) self->close();
-      },
-      "Settings",
-      [] {
-        auto& application = platform::UIApplication::shared();
-        if (application.canOpenURL(kSettingsURL)) application.open(kSettingsURL);
-      });
+  showCameraAccessAlert([weak] {
+    if (auto self = weak.lock()) self->close();
+  });
   return false;
 }
 

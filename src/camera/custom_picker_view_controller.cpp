@@ -4,20 +4,13 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/media/capture_device.h"
-#include "platform/ui/application.h"
-#include "src/app/alerts.h"
+#include "src/camera/camera_access_alert.h"
 
 namespace app {
 
 using platform::CGRect;
 using platform::UIBarButtonItem;
 using Source = platform::UIImagePickerControllerSourceType;
-
-namespace {
-
-constexpr const char* kSettingsURL = "app-settings:";
-
-}  // namespace
 
 void CustomPickerViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -84,13 +77,7 @@ void CustomPickerViewController::showCameraAfterAuthorization(const std::shared_
       });
       return;
     case AVAuthorizationStatus::denied:
-      showAlertWithTwoActions(
-          "Unable to access the Camera",
-          "To turn on camera access, choose Settings > Privacy > Camera and turn on Camera access for this app.", "OK",
-          nullptr, "Settings", [] {
-            auto& application = platform::UIApplication::shared();
-            if (application.canOpenURL(kSettingsURL)) application.open(kSettingsURL);
-          });
+      showCameraAccessAlert(nullptr);
       return;
     default:
       showImagePicker(Source::camera, button);
