@@ -18,9 +18,9 @@
 
 namespace {
 
+#ifdef VELM_HAVE_OPENCV
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-#ifdef VELM_HAVE_OPENCV
 // Grey, the 4-neighbour Laplacian, then mean and standard deviation: the same steps with OpenCV.
 double openCVStdDev(const platform::CGImage& image) {
   const cv::Mat rgba(static_cast<int>(image.height()), static_cast<int>(image.width()), CV_8UC4,
