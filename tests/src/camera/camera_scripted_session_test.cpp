@@ -12,7 +12,7 @@
 #include "platform/graphics/image.h"
 #include "platform/ui/hosts/application_main.h"
 #include "src/app/scene_views.h"
-#include "src/camera/camera_scenes.h"
+#include "src/camera/camera_opening.h"
 #include "tests/src/camera/camera_screen_test.h"
 #include "tests/support/pixel_probe.h"
 #include "tests/support/snapshot_folder.h"
@@ -40,13 +40,7 @@ class CameraLauncher : public platform::UIViewController, public CustomCameraDel
     camera->addTarget(self, &CameraLauncher::openCamera, platform::UIControlEventTouchUpInside);
     picker->addTarget(self, &CameraLauncher::openPicker, platform::UIControlEventTouchUpInside);
   }
-  void openCamera() {
-    auto camera = platform::UIStoryboard::named("Main")->instantiateViewController<CustomCameraViewController>(
-        "CustomCameraViewController");
-    camera->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-    camera->customCameraDelegate = sharedAs<CameraLauncher>();
-    present(camera, true);
-  }
+  void openCamera() { presentCustomCamera(*this, sharedAs<CameraLauncher>()); }
   void openPicker() {
     auto picker = platform::UIStoryboard::named("Main")->instantiateViewController("CustomPickerViewController");
     picker->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
