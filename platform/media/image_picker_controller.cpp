@@ -90,6 +90,8 @@ void UIImagePickerController::viewWillAppear(bool animated) {
   auto frame = camera ? CameraFeed::shared().currentFrame() : nullptr;
   livePicture_->setImage(frame ? UIImage::withCGImage(frame) : nullptr);
   livePicture_->setHidden(!camera);
+  // The overlay belongs to the camera; the library shows none.
+  if (overlay_) overlay_->setHidden(!camera);
 }
 
 void UIImagePickerController::takePicture() {

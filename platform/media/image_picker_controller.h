@@ -46,7 +46,7 @@ class UIImagePickerController : public UIViewController {
   void setSourceType(UIImagePickerControllerSourceType type);
   bool allowsEditing = false;
   bool showsCameraControls = true;
-  // Installed over the camera picture; it gets the picker view's frame when shown.
+  // Installed over the camera picture, and shown only while the source is the camera.
   std::shared_ptr<UIView> cameraOverlayView() const { return overlay_; }
   void setCameraOverlayView(std::shared_ptr<UIView> overlay);
   std::weak_ptr<UIImagePickerControllerDelegate> delegate;

@@ -102,6 +102,7 @@ TEST_F(CustomPickerTest, IntervalPicturesBecomeAnEndlessSlideShow) {
     // The library stops the slide show before it opens.
     tap("Photos");
     EXPECT_FALSE(picker->imageView->isAnimating());
+    EXPECT_TRUE(picker->overlayView->isHidden()) << "the library shows no camera overlay";
     picker->imagePickerController->simulateCancel();
     wait(1);
   }
