@@ -9,30 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/camera_photo.h"
 #include "platform/graphics/image.h"
 
 namespace {
-
-constexpr std::size_t kWidth = 4032;
-constexpr std::size_t kHeight = 3024;
-
-// Smooth shading with fine noise, as a photo has; fixed so every run encodes the same bytes.
-std::shared_ptr<platform::UIImage> photo() {
-  platform::Data rgba(kWidth * kHeight * 4);
-  std::uint32_t seed = 12345;
-  for (std::size_t y = 0; y < kHeight; ++y) {
-    for (std::size_t x = 0; x < kWidth; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(seed >> 28) - 8;
-      std::uint8_t* p = rgba.data() + (y * kWidth + x) * 4;
-      p[0] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(x * 200 / kWidth) + 30 + noise, 0, 255));
-      p[1] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(y * 180 / kHeight) + 40 + noise, 0, 255));
-      p[2] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>((x + y) % 256) / 2 + 60 + noise, 0, 255));
-      p[3] = 255;
-    }
-  }
-  return platform::UIImage::withCGImage(platform::CGImage::create(kWidth, kHeight, std::move(rgba), kWidth * 4));
-}
 
 std::size_t bareEncode(const platform::CGImage& image) {
   jpeg_compress_struct info{};
@@ -63,7 +43,7 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 // Each iteration times both encodes back to back, so the ratio compares like with like.
 void BM_JpegEncodeQualityOne(benchmark::State& state) {
-  const auto image = photo();
+  const auto image = platform::UIImage::withCGImage(bench::cameraPhoto());
   double ours = 0, bare = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -20,6 +20,8 @@ class UIImageView : public UIView {
   bool isHighlighted = false;
   std::vector<std::shared_ptr<UIImage>> animationImages;
   TimeInterval animationDuration = 0;
+  // 0 repeats for ever.
+  int animationRepeatCount = 0;
   void startAnimating() { animating_ = true; }
   void stopAnimating() { animating_ = false; }
   bool isAnimating() const { return animating_; }

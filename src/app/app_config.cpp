@@ -31,6 +31,9 @@ constexpr std::array settings = {
     Setting{"cipherEncryptionPassword", "VELM_CIPHER_ENCRYPTION_PASSWORD",
             &AppConfig::cipherEncryptionPassword},
     Setting{"cipherHmacPassword", "VELM_CIPHER_HMAC_PASSWORD", &AppConfig::cipherHmacPassword},
+    Setting{"imageQualityServiceURL", "VELM_IMAGE_QUALITY_URL", &AppConfig::imageQualityServiceURL},
+    Setting{"imageQualityUserId", "VELM_IMAGE_QUALITY_USER", &AppConfig::imageQualityUserId},
+    Setting{"imageQualitySecret", "VELM_IMAGE_QUALITY_SECRET", &AppConfig::imageQualitySecret},
 };
 
 // The whole file, or none when it cannot be opened or read. Read through the stream's own

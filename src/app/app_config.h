@@ -24,6 +24,11 @@ struct AppConfig {
   // The payload cipher's two passwords. Stored values depend on them: never change the defaults.
   std::string cipherEncryptionPassword = "qirvelmpayloadcipherk";
   std::string cipherHmacPassword = "VelmQirSessionHmacSecret";
+  // The image-quality service: its base address (the check path is joined to it) and the
+  // account's user id and secret. No account is built in: the check fails until both are set.
+  std::string imageQualityServiceURL = "https://api.sightengine.com/";
+  std::string imageQualityUserId;
+  std::string imageQualitySecret;
   // The largest reply body the app accepts, in bytes once decoded; a larger one fails.
   std::size_t maximumReplySize = platform::URLRequest::defaultMaximumReplySize;
 
@@ -33,7 +38,8 @@ struct AppConfig {
 
   // The defaults, overridden by the file's members of the same names, then by the variables
   // (VELM_API_BASE_URL, VELM_DEVELOPMENT_BASE_URL, VELM_PRIVACY_POLICY_URL, VELM_TERMS_URL,
-  // VELM_STUDY_ACCESS_CODE, VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD). A file that cannot be read as
+  // VELM_STUDY_ACCESS_CODE, VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD,
+  // VELM_IMAGE_QUALITY_URL, VELM_IMAGE_QUALITY_USER, VELM_IMAGE_QUALITY_SECRET). A file that cannot be read as
   // a JSON object, or a member that is not a text, is reported and ignored. VELM_MAXIMUM_REPLY_SIZE
   // sets maximumReplySize; a value that is not a positive whole number is reported and ignored.
   static AppConfig load(const std::optional<std::filesystem::path>& file,

@@ -4,6 +4,7 @@
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
+#include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/signin/signin_scenes.h"
@@ -20,6 +21,7 @@ void registerAppScenes() {
   registerComponentScenes();
   registerSignInScenes();
   registerHomeScenes();
+  registerCameraScenes();
 }
 
 }  // namespace app

@@ -18,10 +18,11 @@ double averageLuminance(const std::shared_ptr<const platform::CGImage>& bitmap) 
   std::size_t count = 0;
   if (bitmap != nullptr) {
     const platform::Data& bytes = bitmap->data();
-    const std::size_t pixels = bitmap->width() * bitmap->height();
-    for (std::size_t k = 0; k < pixels && 4 * k + 4 <= bytes.size(); ++k) {
-      sum += luminanceAt(bytes, 4 * k);
-      ++count;
+    for (std::size_t y = 0; y < bitmap->height(); ++y) {
+      for (std::size_t x = 0; x < bitmap->width(); ++x) {
+        sum += luminanceAt(bytes, y * bitmap->bytesPerRow() + 4 * x);
+        ++count;
+      }
     }
   }
   // 0 / 0 on purpose: no pixel gives NaN, which no comparison passes.

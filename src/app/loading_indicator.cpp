@@ -4,11 +4,11 @@
 
 namespace app {
 
-void showLoader(const std::shared_ptr<platform::UIView>& view) {
+void showLoader(const std::shared_ptr<platform::UIView>& view, const std::string& label) {
   if (!view) return;
   auto hud = platform::ProgressHUD::showAdded(view, true);
   hud->setMode(platform::ProgressHUD::Mode::indeterminate);
-  hud->label()->setText("Loading");
+  hud->label()->setText(label);
 }
 
 void hideLoader(const std::shared_ptr<platform::UIView>& view) {

@@ -39,10 +39,10 @@ TEST(ImageBrightnessTest, AverageLuminanceWeighsTheFirstThreeBytes) {
   EXPECT_NEAR(averageLuminance(bitmap(3, 3, 0)), 255, 1e-9);
 }
 
-TEST(ImageBrightnessTest, AverageLuminanceReadsPixelsAsIfRowsHadNoPadding) {
-  // Rows of one pixel padded to 8 bytes: the second "pixel" read is the first row's padding.
+TEST(ImageBrightnessTest, AverageLuminanceSkipsRowPadding) {
+  // Rows of one black pixel padded to 8 bytes with white: only the two black pixels count.
   Data bytes = {0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255};
-  EXPECT_NEAR(averageLuminance(CGImage::create(1, 2, bytes, 8)), 127.5, 1e-9);
+  EXPECT_NEAR(averageLuminance(CGImage::create(1, 2, bytes, 8)), 0, 1e-9);
 }
 
 TEST(ImageBrightnessTest, NoBitmapIsNotANumber) {

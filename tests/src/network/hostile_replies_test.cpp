@@ -9,6 +9,7 @@
 #include "src/health/data_model.h"
 #include "src/home/task_list_data_model.h"
 #include "src/network/data_view_model.h"
+#include "src/network/success_model.h"
 #include "src/network/router.h"
 #include "src/network/success_model.h"
 #include "tests/src/network/back_end_fixture.h"

@@ -1,0 +1,260 @@
+#include "src/camera/custom_camera_view_controller.h"
+
+#include "platform/foundation/bundle.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/media/audio_session.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/session_store.h"
+#include "src/camera/camera_access_alert.h"
+#include "src/camera/mute.h"
+#include "src/gallery/photo_file_utilities.h"
+
+namespace app {
+
+using platform::AVAuthorizationStatus;
+using platform::AVCaptureDevice;
+using platform::Log;
+using platform::RunLoop;
+using platform::UserDefaults;
+
+void CustomCameraViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  wireActions();
+  Mute::shared().setCheckInterval(0.5);
+  setUpVolumeButtonShutter();
+  countLabel1->setHidden(true);
+  RunLoop::main().postAfter(0.5, [] {
+    if (auto failure = platform::AVAudioSession::sharedInstance().setActive(true)) {
+      Log::warning(failure->localizedDescription);
+    }
+  });
+  selfTimer = SelfTimer(SelfTimer::storedPosition(UserDefaults::standard().object(SessionKey::cameraTimerValue)));
+  showSelectedTimer();
+  demoView->setHidden(true);
+}
+
+void CustomCameraViewController::viewDidAppear(bool animated) {
+  platform::UIViewController::viewDidAppear(animated);
+  captureSession = std::make_shared<platform::AVCaptureSession>();
+  captureSession->sessionPreset = platform::AVCaptureSessionPreset1920x1080;
+  if (!checkCameraPermission()) return;
+  auto backCamera = AVCaptureDevice::defaultVideoDevice();
+  if (!backCamera) {
+    Log::warning("Unable to access back camera!");
+    return;
+  }
+  std::optional<platform::MediaError> failure;
+  auto input = platform::AVCaptureDeviceInput::make(backCamera, failure);
+  if (!input) {
+    Log::warning("Error Unable to initialize back camera:  " + failure->localizedDescription);
+  } else {
+    stillImageOutput = std::make_shared<platform::AVCapturePhotoOutput>();
+    if (captureSession->canAddInput(input) && captureSession->canAddOutput(stillImageOutput)) {
+      captureSession->addInput(input);
+      captureSession->addOutput(stillImageOutput);
+      setupLivePreview();
+    }
+  }
+  std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+  RunLoop::main().postAfter(0.2, [weak] {
+    if (auto self = weak.lock(); self && !self->closed_) self->restoreCameraSide();
+  });
+}
+
+void CustomCameraViewController::restoreCameraSide() {
+  if (UserDefaults::standard().boolForKey(SessionKey::isFrontCamera)) return switchCamera();
+  std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+  RunLoop::main().postAfter(0.3, [weak] {
+    auto self = weak.lock();
+    if (!self || self->closed_ || !UserDefaults::standard().boolForKey(SessionKey::isFlashOn)) return;
+    self->isFlashON = true;
+    self->setTorch(true);
+    self->flashBtn->setImage(platform::UIImage::named("Icon_ Flash_Fill"), platform::UIControlStateNormal);
+  });
+}
+
+bool CustomCameraViewController::checkCameraPermission() {
+  switch (AVCaptureDevice::authorizationStatus()) {
+    case AVAuthorizationStatus::authorized:
+    case AVAuthorizationStatus::restricted:
+      return true;
+    case AVAuthorizationStatus::notDetermined: {
+      // The participant opens the camera again once access is granted. The camera leaves once its
+      // appearance is over.
+      AVCaptureDevice::requestAccess(nullptr);
+      std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+      RunLoop::main().post([weak] {
+        if (auto self = weak.lock()) self->close();
+      });
+      return false;
+    }
+    case AVAuthorizationStatus::denied:
+      break;
+  }
+  std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+  showCameraAccessAlert([weak] {
+    if (auto self = weak.lock()) self->close();
+  });
+  return false;
+}
+
+void CustomCameraViewController::setupLivePreview() {
+  videoPreviewLayer = std::make_shared<platform::AVCaptureVideoPreviewLayer>(captureSession);
+  videoPreviewLayer->videoGravity = platform::AVLayerVideoGravity::resizeAspectFill;
+  videoPreviewLayer->videoOrientation = platform::AVCaptureVideoOrientation::portrait;
+  videoPreviewLayer->frame = cameraOverLayView->bounds();
+  cameraOverLayView->layer()->addSublayer(videoPreviewLayer);
+  const auto& input = captureSession->inputs().front();
+  if (input->device()->position() == platform::AVCaptureDevicePosition::back) {
+    newCamera = input->device();
+  }
+  // Starting returns once the camera runs, which the stand-in does at once.
+  captureSession->startRunning();
+}
+
+void CustomCameraViewController::takePicture() {
+  disableFeatureViw->setHidden(false);
+  startCapture();
+}
+
+void CustomCameraViewController::capturePhoto() {
+  if (!Mute::shared().isMute()) playShutterSound();
+  if (stillImageOutput) {
+    stillImageOutput->capturePhoto(platform::AVCapturePhotoSettings{},
+                                   std::weak_ptr<platform::AVCapturePhotoCaptureDelegate>(
+                                       sharedAs<CustomCameraViewController>()));
+  }
+  turnFlashOffForNow();
+}
+
+void CustomCameraViewController::playShutterSound() {
+  auto sound = platform::Bundle::main().path("camera_shutter", "mp3");
+  if (!sound) return;
+  auto& session = platform::AVAudioSession::sharedInstance();
+  std::optional<platform::MediaError> failure =
+      session.setCategory(platform::AVAudioSessionCategoryPlayback, platform::AVAudioSessionModeDefault);
+  if (!failure) failure = session.setActive(true);
+  if (!failure) player = platform::AVAudioPlayer::make(*sound, platform::AVFileTypeMPEGLayer3, failure);
+  if (failure) {
+    Log::warning(failure->localizedDescription);
+    return;
+  }
+  player->play();
+}
+
+void CustomCameraViewController::didFinishProcessingPhoto(platform::AVCapturePhotoOutput&,
+                                                          const platform::AVCapturePhoto& photo,
+                                                          const std::optional<platform::MediaError>&) {
+  std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+  RunLoop::main().post([weak, photo] {
+    if (auto self = weak.lock(); self && !self->closed_) self->showCapturedPhoto(photo);
+  });
+}
+
+void CustomCameraViewController::showCapturedPhoto(const platform::AVCapturePhoto& photo) {
+  const auto& data = photo.fileDataRepresentation();
+  auto image = data ? platform::UIImage::fromData(*data) : nullptr;
+  if (!image) {
+    resetAfterFailedCapture();
+    selectedImage.reset();
+    return;
+  }
+  selectedImage = image;
+  disableFeatureViw->setHidden(true);
+  mPreviewImage->setImage(selectedImage);
+  mPreviewView->setHidden(false);
+  mPreviewUse->setHidden(false);
+  setTorch(false);
+  showLoader(view());
+  checkImageQuality();
+}
+
+void CustomCameraViewController::checkImageQuality() {
+  std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+  ImageQualityService::check(*selectedImage, [weak](std::optional<QualityVerdict> verdict) {
+    if (auto self = weak.lock()) self->handleQualityReply(verdict);
+  });
+}
+
+void CustomCameraViewController::handleQualityReply(const std::optional<QualityVerdict>& verdict) {
+  hideLoader(view());
+  if (closed_ || !verdict) return;
+  if (verdict->diagnostics) {
+    standardDevLbl->setText((*verdict->diagnostics)[0]);
+    imgBrightLbl->setText((*verdict->diagnostics)[1]);
+    imgThreshHoldLbl->setText((*verdict->diagnostics)[2]);
+  }
+  if (verdict->alert) showAlert(*verdict->alert, "", "OK");
+}
+
+void CustomCameraViewController::retakePhoto() {
+  mTakePictureButton->setTitle("Take Picture", platform::UIControlStateNormal);
+  mPreviewView->setHidden(true);
+  mTakePictureButton->setHidden(false);
+  resetCountdown();
+  countLabel1->setText(std::to_string(selfTimer.count()));
+  countLabel1->setHidden(true);
+  selectedImage.reset();
+  timerSelectionBtn->setEnabled(true);
+}
+
+void CustomCameraViewController::resetAfterFailedCapture() {
+  retakePhoto();
+  mPreviewUse->setHidden(true);
+  disableFeatureViw->setHidden(true);
+}
+
+void CustomCameraViewController::usePhoto() {
+  if (!selectedImage) {
+    if (customCameraDelegate) customCameraDelegate->didCancelPickingImage();
+    return close();
+  }
+  if (isFromCamera && !isFromOptionalPhotos) return showUseOptions();
+  if (customCameraDelegate) customCameraDelegate->didFinishPickingImage(selectedImage);
+  close();
+}
+
+void CustomCameraViewController::showUseOptions() {
+  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
+                                                             platform::UIAlertController::Style::actionSheet);
+  std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
+  const std::pair<const char*, const char*> destinations[] = {
+      {"Keep (Save to Gallery)", "Gallery"}, {"Keep and attach to My Diary", "Diary"}, {"Keep and start adverse event.", "Adverse"}};
+  for (const auto& [entry, word] : destinations) {
+    sheet->addAction(std::make_shared<platform::UIAlertAction>(entry, platform::UIAlertAction::Style::defaultStyle,
+                                                   [weak, word = std::string(word)](platform::UIAlertAction&) {
+                                                     auto self = weak.lock();
+                                                     if (!self || !self->selectedImage) return;
+                                                     if (self->customCameraDelegate) {
+                                                       self->customCameraDelegate->didFinishPickingImageCamera(
+                                                           fixedOrientation(self->selectedImage), word);
+                                                     }
+                                                     self->close();
+                                                   }));
+  }
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel, nullptr));
+  present(sheet, true);
+}
+
+void CustomCameraViewController::cancelCamera() {
+  if (customCameraDelegate) customCameraDelegate->didCancelPickingImage();
+  timerSelectionBtn->setEnabled(true);
+  close();
+}
+
+// Every way out: nothing the participant left behind may still take or send a photograph, light
+// the torch or listen to the volume buttons.
+void CustomCameraViewController::close() {
+  closed_ = true;
+  stopCountdown();
+  turnFlashOffForNow();
+  if (captureSession) captureSession->stopRunning();
+  removeVolumeButtonShutter();
+  dismiss(true);
+}
+
+}  // namespace app
