@@ -73,7 +73,7 @@ void BM_JpegEncodeQualityOne(benchmark::State& state) {
   platform::Data ours;
   BareJpeg bare;
   bench_support::runPaired(
-      state, {.ours = "uiimage", .unitsPerSecond = 1e3, .unit = "ms"},
+      state, {.ours = "uiimage", .unitsPerSecond = 1e3, .unit = "ms", .threadCpuTime = true},
       [&] { ours = image->jpegData(1.0); },
       [&] {
         std::free(bare.bytes);

@@ -131,7 +131,7 @@ BENCHMARK(BM_StrictDecode)->Unit(benchmark::kMillisecond);
 void BM_StrictDecodeVersusParse(benchmark::State& state) {
   const platform::Data& bytes = reply();
   bench_support::runPaired(
-      state, {.ours = "decode", .bare = "parse", .unitsPerSecond = 1e3, .unit = "ms"},
+      state, {.ours = "decode", .bare = "parse", .unitsPerSecond = 1e3, .unit = "ms", .threadCpuTime = true},
       [&] { strictDecode(bytes); }, [&] { plainParse(bytes); });
   const std::size_t parsePeak = peakBytesOf([&] { plainParse(bytes); });
   const std::size_t decodePeak = peakBytesOf([&] { strictDecode(bytes); });
