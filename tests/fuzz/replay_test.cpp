@@ -3,6 +3,7 @@
 // harness's seed folder, its reproducer folder and whether seeds need the operation byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,33 +31,38 @@ Bytes contents(const fs::path& file) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A harness that finds a fault aborts the whole test program; the last line names the input.
+// A fault the harness finds stops the test (or the whole program); the last line printed names
+// the input.
 void replay(const fs::path& file, const Bytes& input) {
   std::fprintf(stderr, "replaying %s\n", file.c_str());
   LLVMFuzzerTestOneInput(input.data(), input.size());
+}
+
+// A bare reply body goes behind every value of the byte that picks the decoding operation.
+void replayBehindEveryOperation(const fs::path& file, const Bytes& body) {
+  std::fprintf(stderr, "replaying %s behind every operation byte\n", file.c_str());
+  Bytes input(body.size() + 1);
+  std::copy(body.begin(), body.end(), input.begin() + 1);
+  for (int operation = 0; operation <= UINT8_MAX; ++operation) {
+    input[0] = static_cast<std::uint8_t>(operation);
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+  }
 }
 
 TEST(FuzzReplay, SeedsPassThroughTheHarness) {
   const auto seeds = filesUnder(VELM_FUZZ_SEED_FOLDER);
   ASSERT_FALSE(seeds.empty()) << "no seeds in " << VELM_FUZZ_SEED_FOLDER;
   for (const auto& seed : seeds) {
-    const Bytes body = contents(seed);
-    if (!VELM_FUZZ_SEEDS_TAKE_OPERATION_BYTE) {
-      replay(seed, body);
-      continue;
-    }
-    for (int operation = 0; operation <= UINT8_MAX; ++operation) {
-      Bytes input{static_cast<std::uint8_t>(operation)};
-      input.insert(input.end(), body.begin(), body.end());
-      replay(seed, input);
+    if (VELM_FUZZ_SEEDS_TAKE_OPERATION_BYTE) {
+      replayBehindEveryOperation(seed, contents(seed));
+    } else {
+      replay(seed, contents(seed));
     }
   }
 }
 
 TEST(FuzzReplay, StoredReproducersPassThroughTheHarness) {
-  for (const auto& reproducer : filesUnder(VELM_FUZZ_CORPUS_FOLDER)) {
-    replay(reproducer, contents(reproducer));
-  }
+  for (const auto& reproducer : filesUnder(VELM_FUZZ_CORPUS_FOLDER)) replay(reproducer, contents(reproducer));
 }
 
 }  // namespace
