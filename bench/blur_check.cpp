@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "bench/camera_photo.h"
+#include "bench/support/camera_photo.h"
 #include "platform/graphics/cg_image.h"
 #include "src/camera/image_quality_check.h"
 

@@ -1,27 +1,33 @@
 // JPEG encoding of a full camera photo at quality 1.0 through UIImage against a bare
-// libjpeg-turbo encode of the same pixels with the same settings.
+// libjpeg-turbo encode of the same pixels with the same settings, each handing back the
+// compressed bytes. The counter "ratio_uiimage_to_bare" is the UIImage encode's time over the
+// bare one's.
 #include <benchmark/benchmark.h>
 
 #include <jpeglib.h>
 
-#include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
-#include "bench/camera_photo.h"
+#include "bench/support/camera_photo.h"
+#include "bench/support/paired_timing.h"
 #include "platform/graphics/image.h"
 
 namespace {
 
-std::size_t bareEncode(const platform::CGImage& image) {
+// The compressed bytes in libjpeg's own memory buffer, freed by the caller.
+struct BareJpeg {
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+};
+
+BareJpeg bareEncode(const platform::CGImage& image) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
   jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
+  BareJpeg jpeg;
+  jpeg_mem_dest(&info, &jpeg.bytes, &jpeg.size);
   info.image_width = static_cast<JDIMENSION>(image.width());
   info.image_height = static_cast<JDIMENSION>(image.height());
   info.input_components = 4;
@@ -35,33 +41,25 @@ std::size_t bareEncode(const platform::CGImage& image) {
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return size;
+  return jpeg;
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Each iteration times both encodes back to back, so the ratio compares like with like.
 void BM_JpegEncodeQualityOne(benchmark::State& state) {
   const auto image = platform::UIImage::withCGImage(bench::cameraPhoto());
-  double ours = 0, bare = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const platform::Data bytes = image->jpegData(1.0);
-    const auto middle = std::chrono::steady_clock::now();
-    const std::size_t bareBytes = bareEncode(*image->cgImage());
-    const auto end = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::DoNotOptimize(bareBytes);
-    ours += seconds(middle - start);
-    bare += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
-  }
-  state.counters["bare_ms"] = bare * 1000 / static_cast<double>(state.iterations());
-  state.counters["uiimage_ms"] = ours * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio_uiimage_to_bare"] = ours / bare;
+  // Each side's bytes live until that side is timed again, so neither frees inside the other's
+  // time.
+  platform::Data ours;
+  BareJpeg bare;
+  bench_support::runPaired(
+      state, {.ours = "uiimage", .unitsPerSecond = 1e3, .unit = "ms", .threadCpuTime = true},
+      [&] { ours = image->jpegData(1.0); },
+      [&] {
+        std::free(bare.bytes);
+        bare = bareEncode(*image->cgImage());
+      });
+  std::free(bare.bytes);
 }
-BENCHMARK(BM_JpegEncodeQualityOne)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_JpegEncodeQualityOne)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 

@@ -1,10 +1,10 @@
-// Strict decoding of a large task-list reply against a plain parse of the same bytes. Peak
+// Strict decoding of a large task-list reply into the app's own model against a plain parse of
+// the same bytes; "ratio_decode_to_parse" is the decode's time over the parse's. Peak
 // memory is counted by the global allocation functions below (live bytes requested, not the
 // allocator's overhead).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/coding/codable.h"
+#include "bench/support/paired_timing.h"
 #include "platform/foundation/coding/json_decoder.h"
+#include "src/home/task_list_data_model.h"
 
 namespace {
 
@@ -60,54 +61,7 @@ void operator delete[](void* pointer, const std::nothrow_t&) noexcept { release(
 
 namespace {
 
-struct Schedule {
-  std::string frequency;
-  std::int64_t weekNumber = 0;
-  std::optional<double> windowDays;
-};
-VELM_CODABLE(Schedule, (frequency, "frequency"), (weekNumber, "weekNumber"), (windowDays, "windowDays"));
-
-struct Reminder {
-  std::optional<std::string> at;
-  bool enabled = false;
-};
-VELM_CODABLE(Reminder, (at, "at"), (enabled, "enabled"));
-
-struct TaskList {
-  std::optional<std::int64_t> taskID;
-  std::optional<std::string> taskName;
-  std::optional<std::string> startDate;
-  std::optional<std::string> dueDate;
-  std::optional<std::string> taskStatus;
-  std::optional<std::string> taskType;
-  std::optional<std::string> graceEndDate;
-  std::optional<std::int64_t> taskPercentage;
-  std::optional<std::int64_t> seqNumber;
-  std::optional<std::int64_t> quatar;
-  std::optional<std::int64_t> duration;
-  std::optional<Schedule> schedule;
-  std::optional<std::vector<Reminder>> reminders;
-};
-VELM_CODABLE(TaskList, (taskID, "taskId"), (taskName, "taskName"), (startDate, "startDate"),
-             (dueDate, "dueDate"), (taskStatus, "taskStatus"), (taskType, "taskType"),
-             (graceEndDate, "graceEndDate"), (taskPercentage, "taskPercentage"), (seqNumber, "seqNumber"),
-             (quatar, "quatar"), (duration, "duration"), (schedule, "schedule"), (reminders, "reminders"));
-
-struct TaskListModel {
-  std::vector<TaskList> taskList;
-  std::optional<std::int64_t> totalProgress;
-  std::optional<std::int64_t> currentWeek;
-  std::optional<bool> medicalHistoryDone;
-};
-VELM_CODABLE(TaskListModel, (taskList, "taskList"), (totalProgress, "totalProgress"),
-             (currentWeek, "currentWeek"), (medicalHistoryDone, "medicalHistoryDone"));
-
-struct TaskListDataModel {
-  TaskListModel data;
-};
-VELM_CODABLE(TaskListDataModel, (data, "data"));
-
-// About 1 MB of tasks in the shape the back end sends, with the values varied per task.
+// About 1 MB of tasks in the shape of the task-list reply, with the values varied per task.
 const platform::Data& reply() {
   static const platform::Data bytes = [] {
     const char* names[] = {"Eczema Severity Survey", "Itch Survey", "Photographs", "Voice diary", "POEM"};
@@ -127,17 +81,12 @@ const platform::Data& reply() {
           {"taskPercentage", index % 101},
           {"seqNumber", index},
           {"quatar", index % 4 + 1},
-          {"duration", 7},
-          {"schedule", {{"frequency", "weekly"}, {"weekNumber", index % 52}, {"windowDays", 2.5}}},
-          {"reminders",
-           {{{"at", "2024-03-" + day + "T09:00:00.000+0000"}, {"enabled", true}},
-            {{"at", nullptr}, {"enabled", false}}}},
-          {"createdBy", "system"}};
+          {"duration", 7}};
       size += task.dump().size() + 1;
       tasks.push_back(std::move(task));
     }
     nlohmann::ordered_json body = {{"data",
-                                    {{"taskList", std::move(tasks)},
+                                    {{"list", std::move(tasks)},
                                      {"totalProgress", 40},
                                      {"currentWeek", 7},
                                      {"medicalHistoryDone", true}}}};
@@ -152,16 +101,9 @@ void plainParse(const platform::Data& bytes) {
 }
 
 void strictDecode(const platform::Data& bytes) {
-  auto decoded = platform::JSONDecoder::decode<TaskListDataModel>(bytes);
+  auto decoded = platform::JSONDecoder::decode<app::TaskListDataModel>(bytes);
   if (!decoded.ok()) throw std::runtime_error(decoded.error().debugDescription());
   benchmark::DoNotOptimize(decoded);
-}
-
-template <typename Work>
-double secondsOf(Work&& work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 template <typename Work>
@@ -186,21 +128,16 @@ void BM_StrictDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_StrictDecode)->Unit(benchmark::kMillisecond);
 
-// Both roads in each iteration, alternating, so that drift in the machine's speed hits both.
 void BM_StrictDecodeVersusParse(benchmark::State& state) {
   const platform::Data& bytes = reply();
-  double parseSeconds = 0;
-  double decodeSeconds = 0;
-  for (auto _ : state) {
-    parseSeconds += secondsOf([&] { plainParse(bytes); });
-    decodeSeconds += secondsOf([&] { strictDecode(bytes); });
-  }
-  std::size_t parsePeak = peakBytesOf([&] { plainParse(bytes); });
-  std::size_t decodePeak = peakBytesOf([&] { strictDecode(bytes); });
+  bench_support::runPaired(
+      state, {.ours = "decode", .bare = "parse", .unitsPerSecond = 1e3, .unit = "ms", .threadCpuTime = true},
+      [&] { strictDecode(bytes); }, [&] { plainParse(bytes); });
+  const std::size_t parsePeak = peakBytesOf([&] { plainParse(bytes); });
+  const std::size_t decodePeak = peakBytesOf([&] { strictDecode(bytes); });
   state.counters["reply_MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["parse_peak_MB"] = static_cast<double>(parsePeak) / 1e6;
   state.counters["decode_peak_MB"] = static_cast<double>(decodePeak) / 1e6;
-  state.counters["ratio_time"] = decodeSeconds / parseSeconds;
   state.counters["ratio_peak_memory"] = static_cast<double>(decodePeak) / static_cast<double>(parsePeak);
 }
 BENCHMARK(BM_StrictDecodeVersusParse)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -41,21 +41,43 @@ struct Decompressor {
   ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
+// Compressed bytes go straight into the Data the caller receives, so the encode copies its
+// output no more than a bare libjpeg encode into its own memory buffer does. The first guess
+// holds a full-quality photo; a larger output doubles the buffer as libjpeg's does.
+struct DataDestination : jpeg_destination_mgr {
+  Data bytes;
+  explicit DataDestination(std::size_t firstGuess) : jpeg_destination_mgr() {
+    bytes.resize(std::max<std::size_t>(firstGuess, 4096));
+    init_destination = [](j_compress_ptr info) {
+      auto& self = *static_cast<DataDestination*>(info->dest);
+      self.next_output_byte = self.bytes.data();
+      self.free_in_buffer = self.bytes.size();
+    };
+    empty_output_buffer = [](j_compress_ptr info) -> boolean {
+      auto& self = *static_cast<DataDestination*>(info->dest);
+      const std::size_t used = self.bytes.size();
+      self.bytes.resize(used * 2);
+      self.next_output_byte = self.bytes.data() + used;
+      self.free_in_buffer = self.bytes.size() - used;
+      return TRUE;
+    };
+    term_destination = [](j_compress_ptr info) {
+      auto& self = *static_cast<DataDestination*>(info->dest);
+      self.bytes.resize(self.bytes.size() - self.free_in_buffer);
+    };
+  }
+};
+
 struct Compressor {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
   Compressor() {
     info.err = jpeg_std_error(&errors);
     errors.error_exit = throwOnError;
     errors.output_message = ignoreMessage;
     jpeg_create_compress(&info);
   }
-  ~Compressor() {
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-  }
+  ~Compressor() { jpeg_destroy_compress(&info); }
 };
 
 }  // namespace
@@ -98,8 +120,9 @@ std::optional<DecodedJpeg> decodeJpeg(const Data& bytes) {
 }
 
 Data encodeJpeg(const CGImage& image, CGFloat quality, UIImageOrientation orientation) {
+  DataDestination destination(image.width() * image.height() / 2);
   Compressor c;
-  jpeg_mem_dest(&c.info, &c.buffer, &c.size);
+  c.info.dest = &destination;
   c.info.image_width = static_cast<JDIMENSION>(image.width());
   c.info.image_height = static_cast<JDIMENSION>(image.height());
   c.info.input_components = 4;
@@ -117,7 +140,7 @@ Data encodeJpeg(const CGImage& image, CGFloat quality, UIImageOrientation orient
     jpeg_write_scanlines(&c.info, &row, 1);
   }
   jpeg_finish_compress(&c.info);
-  return Data(c.buffer, c.buffer + c.size);
+  return std::move(destination.bytes);
 }
 
 }  // namespace platform

@@ -178,6 +178,22 @@ TEST_F(UIImageTest, EveryOrientationRedrawsUpright) {
   }
 }
 
+// Noise compresses badly: the encoder's output outgrows its first buffer several times over.
+TEST_F(UIImageTest, JpegLargerThanItsFirstBufferComesBackWhole) {
+  std::uint32_t seed = 7;
+  auto noise = bitmap(200, 150, [&seed](std::size_t, std::size_t) {
+    seed = seed * 1664525u + 1013904223u;
+    return Rgba{int(seed >> 24), int((seed >> 16) & 0xFF), int((seed >> 8) & 0xFF), 255};
+  });
+  const Data bytes = UIImage::withCGImage(noise)->jpegData(1.0);
+  EXPECT_GT(bytes.size(), 200u * 150u);
+  EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);  // the end-of-image marker closes the bytes
+  EXPECT_EQ(bytes.back(), 0xD9);
+  auto decoded = UIImage::fromData(bytes);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->pixelSize(), (CGSize{200, 150}));
+}
+
 TEST_F(UIImageTest, JpegCarriesItsOrientationInExif) {
   // Blocks of flat colour survive JPEG well enough to tell the corners apart.
   auto stored = bitmap(32, 16, [](std::size_t x, std::size_t y) {
