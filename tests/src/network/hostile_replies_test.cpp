@@ -8,6 +8,9 @@
 
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
+#include "src/health/data_model.h"
+#include "src/home/task_list_data_model.h"
+#include "src/network/success_model.h"
 #include "tests/src/network/back_end_fixture.h"
 #include "tests/src/network/data_view_model_outcome.h"
 #include "tests/support/main_loop_wait.h"
