@@ -6,6 +6,7 @@
 #include "src/app/tab_bar_controller.h"
 #include "src/components/component_scenes.h"
 #include "src/signin/signin_scenes.h"
+#include "src/surveys/survey_scenes.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ void registerAppScenes() {
                               [] { return std::make_shared<SetPasscodeViewController>(); });
   registerComponentScenes();
   registerSignInScenes();
+  registerSurveyScenes();
 }
 
 }  // namespace app
