@@ -147,6 +147,7 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
     if (auto self = weak.lock()) self->stepFinished(errorText);
   };
   if (!platform::Reachability::shared().isReachable()) {
+    hideLoader(view());
     postAlert("Please check network connection.", "Retry");
   } else {
     viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
@@ -163,10 +164,11 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
 
 void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {
   quesTableView->reloadData();
+  // The alert helper clears the indicator of the front-most screen, which is not this one.
+  hideLoader(view());
   if (errorText) {
     return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
   }
-  hideLoader(view());
   quesTableView->scrollToRow({0, 0}, platform::UITableView::ScrollPosition::top, true);
   setupScrollSlider();
 }

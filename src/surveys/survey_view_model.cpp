@@ -20,8 +20,8 @@ using platform::UITableViewCell;
 
 namespace {
 
-// What a reply that is neither a step nor an error text becomes, so the screen says "check
-// network".
+// What a reply that is neither a step nor an error text (an error envelope) becomes, so the
+// screen says "check network".
 constexpr const char* kUnreadableReply = "internet issue";
 // A step without an information member cannot be shown; the screen still hears of it.
 constexpr const char* kStepWithoutInformation = "No Data found";
@@ -53,11 +53,8 @@ void SurveyViewModel::submitAnswer(const std::string& surveyId, const std::strin
   std::weak_ptr<SurveyViewModel> weak = weak_from_this();
   Router().requestJSON(route(std::move(body)), [weak, decoder, completion = std::move(completion)](
                                                    auto reply, auto response, auto failure) {
-    decoder(reply, response, failure, [&weak, &completion](auto model, auto failureModel, auto text) {
-      auto self = weak.lock();
-      if (!self) return;
-      if (!text && failureModel) text = failureModel->error.message;
-      self->applySurveyReply(model, text, completion);
+    decoder(reply, response, failure, [&weak, &completion](auto model, auto, auto text) {
+      if (auto self = weak.lock()) self->applySurveyReply(model, text, completion);
     });
   });
 }
