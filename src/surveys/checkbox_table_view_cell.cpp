@@ -26,6 +26,8 @@ void CheckboxTableViewCell::awakeFromNib() {
   mainView->setBackgroundColor(appLightGray());
   optionLbl->setFont(screenFont("Roboto-Regular", 17));
   optionLbl->setTextColor(appNavy());
+  selectOptionBtn->layer()->cornerRadius = 4;
+  selectOptionBtn->layer()->masksToBounds = true;
 }
 
 void CheckboxTableViewCell::layoutSubviews() {

@@ -10,7 +10,7 @@ using platform::UIColor;
 
 ScaleTableViewCell::ScaleTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)), scaleSelectionView(std::make_shared<RKMultiUnitRuler>()) {
-  setFrame(platform::CGRect{0, 0, 390, 150});
+  setFrame(platform::CGRect{0, 0, 390, 200});
   contentView()->addSubview(scaleSelectionView);
 }
 

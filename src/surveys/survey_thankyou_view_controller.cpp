@@ -28,7 +28,6 @@ void SurveyThankyouViewController::loadView() {
   header->addSubview(backBtn);
   header->addSubview(titleLbl);
   thankuImg = std::make_shared<platform::UIImageView>(CGRect{145, 160, 100, 100});
-  thankuImg->setImage(platform::UIImage::named("checkbox_checked"));
   thankuLbl = makeLabel(CGRect{24, 290, 342, 120}, "", "thankuLbl");
   thankuLbl->setTextAlignment(platform::NSTextAlignment::center);
   otherLbl = makeLabel(CGRect{24, 420, 342, 40}, "", "otherLbl");

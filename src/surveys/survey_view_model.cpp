@@ -119,6 +119,8 @@ std::shared_ptr<UITableViewCell> SurveyViewModel::choiceCell(UITableView& table,
       const char* image = radio ? (look.chosen ? "radio-checked" : "radio-btn")
                                 : (look.chosen ? "checkbox_checked" : "checkbox");
       cell->selectOptionBtn->setImage(platform::UIImage::named(image));
+      // The check-box images are drawn white, for dark backgrounds; a navy tile keeps them visible.
+      cell->selectOptionBtn->setBackgroundColor(radio ? platform::UIColor::clear() : appNavy());
       cell->optionLbl->setText(look.text);
       return cell;
     }
@@ -169,7 +171,7 @@ CGFloat SurveyViewModel::heightForRowAt(UITableView& table, IndexPath indexPath)
   }
   switch (quesTypeFromString(question.cellType).value_or(QuesTypes::Quest)) {
     case QuesTypes::Scale:
-      return 150;
+      return 200;
     case QuesTypes::Slider:
       return 140;
     case QuesTypes::OpenEnd:
