@@ -10,6 +10,7 @@
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 #include "src/signin/error_alert_title.h"
+#include "src/surveys/survey_header.h"
 #include "src/surveys/survey_task_rules.h"
 #include "src/surveys/survey_view_controller.h"
 
@@ -20,13 +21,9 @@ using platform::CGRect;
 void SurveyThankyouViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 104});
-  header->setBackgroundColor(appNavy());
-  backBtn = makeButton(CGRect{8, 56, 64, 40}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{76, 52, 238, 48}, "", "titleLbl");
-  titleLbl->setTextAlignment(platform::NSTextAlignment::center);
-  header->addSubview(backBtn);
-  header->addSubview(titleLbl);
+  const SurveyHeader header = makeSurveyHeader();
+  backBtn = header.backBtn;
+  titleLbl = header.titleLbl;
   thankuImg = std::make_shared<platform::UIImageView>(CGRect{145, 160, 100, 100});
   thankuLbl = makeLabel(CGRect{24, 290, 342, 120}, "", "thankuLbl");
   thankuLbl->setTextAlignment(platform::NSTextAlignment::center);
@@ -36,7 +33,7 @@ void SurveyThankyouViewController::loadView() {
   yesBtn = makeButton(CGRect{45, 530, 300, 52}, "Next Survey", "yesBtn");
   noBtn = makeButton(CGRect{45, 600, 300, 52}, "Go To Home Screen", "noBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header, thankuImg, thankuLbl, otherLbl, activityIndicator, yesBtn, noBtn}) {
+           header.bar, thankuImg, thankuLbl, otherLbl, activityIndicator, yesBtn, noBtn}) {
     root->addSubview(child);
   }
 }

@@ -19,6 +19,7 @@
 #include "src/signin/error_alert_title.h"
 #include "src/surveys/checkbox_table_view_cell.h"
 #include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/surveys/survey_header.h"
 #include "src/surveys/survey_task_rules.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
 
@@ -43,13 +44,9 @@ std::string counterText(std::int64_t count, std::int64_t total) {
 void SurveyViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 104});
-  header->setBackgroundColor(appNavy());
-  backBtn = makeButton(CGRect{8, 56, 64, 40}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{76, 52, 238, 48}, "", "titleLbl");
-  titleLbl->setTextAlignment(platform::NSTextAlignment::center);
-  header->addSubview(backBtn);
-  header->addSubview(titleLbl);
+  const SurveyHeader header = makeSurveyHeader();
+  backBtn = header.backBtn;
+  titleLbl = header.titleLbl;
   progressLbl = makeLabel(CGRect{16, 112, 358, 24}, "", "progressLbl");
   progressView = std::make_shared<platform::UIProgressView>();
   progressView->setFrame(CGRect{16, 140, 358, 4});
@@ -63,7 +60,7 @@ void SurveyViewController::loadView() {
   nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
   continueBtn = makeButton(CGRect{110, 728, 170, 52}, "Continue", "continueBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header, progressLbl, progressView, quesTableView, scrollHidingView, scrollSlider, informativeLbl,
+           header.bar, progressLbl, progressView, quesTableView, scrollHidingView, scrollSlider, informativeLbl,
            previousBtn, nextBtn, continueBtn}) {
     root->addSubview(child);
   }

@@ -83,6 +83,17 @@ class SurveyScreenTest : public SignInScreenTest {
     return survey;
   }
 
+  // Opens survey "42" of the title on an open-ended question, with its answer on record if given.
+  std::shared_ptr<SurveyViewController> openTextQuestion(const std::string& title,
+                                                         std::optional<std::string> stored = std::nullopt) {
+    StepReply text;
+    text.type = "OPEN_ENDED";
+    text.choices = {{31, ""}};
+    text.stored = std::move(stored);
+    answerSteps(text);
+    return openSurvey("42", title);
+  }
+
   // The step requests received so far, their JSON bodies in order.
   std::vector<nlohmann::json> stepBodies(const char* path = kStepPath) const {
     std::vector<nlohmann::json> bodies;

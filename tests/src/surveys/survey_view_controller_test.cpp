@@ -109,13 +109,21 @@ TEST_F(SurveyScreenTest, PreviousFromTheLastQuestionNeitherThanksNorReturns) {
   EXPECT_EQ(survey->progressLbl->text(), "Question 2 of 3");
 }
 
-TEST_F(SurveyScreenTest, BloodDrawAnsweredNoReturnsWithoutPosting) {
-  StepReply single;
-  single.type = "DICHOTOMOUS";
-  single.total = 1;
-  single.last = true;
-  answerSteps(single);
-  auto survey = openSurvey("77", "At-Home Capillary Blood Draw");
+// The one yes/no question of the blood-draw check, survey "77".
+class BloodDrawTest : public SurveyScreenTest {
+ protected:
+  std::shared_ptr<SurveyViewController> openBloodDrawCheck() {
+    StepReply single;
+    single.type = "DICHOTOMOUS";
+    single.total = 1;
+    single.last = true;
+    answerSteps(single);
+    return openSurvey("77", "At-Home Capillary Blood Draw");
+  }
+};
+
+TEST_F(BloodDrawTest, AnsweredNoReturnsWithoutPosting) {
+  auto survey = openBloodDrawCheck();
   EXPECT_TRUE(survey->nextBtn->isHidden());
   tap("No");
   EXPECT_FALSE(survey->nextBtn->isHidden());
@@ -129,13 +137,8 @@ TEST_F(SurveyScreenTest, BloodDrawAnsweredNoReturnsWithoutPosting) {
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*survey->view()).empty());
 }
 
-TEST_F(SurveyScreenTest, BloodDrawAnsweredYesIsPosted) {
-  StepReply single;
-  single.type = "DICHOTOMOUS";
-  single.total = 1;
-  single.last = true;
-  answerSteps(single);
-  auto survey = openSurvey("77", "At-Home Capillary Blood Draw");
+TEST_F(BloodDrawTest, AnsweredYesIsPosted) {
+  auto survey = openBloodDrawCheck();
   tap("No");
   tap("Yes");
   tapAndAwait(*survey, "Submit");
@@ -205,12 +208,7 @@ TEST_F(SurveyScreenTest, AStepWithoutTotalShowsNoProgress) {
 }
 
 TEST_F(SurveyScreenTest, AStoredAnswerIsShownAndPostedAgain) {
-  StepReply revisit;
-  revisit.type = "OPEN_ENDED";
-  revisit.choices = {{31, ""}};
-  revisit.stored = "Dry patches";
-  answerSteps(revisit);
-  auto survey = openSurvey("42", "POEM");
+  auto survey = openTextQuestion("POEM", "Dry patches");
   auto field = driver.find<platform::UITextField>("#blankTextField");
   ASSERT_TRUE(field);
   EXPECT_EQ((*field)->text(), "Dry patches");
@@ -219,22 +217,14 @@ TEST_F(SurveyScreenTest, AStoredAnswerIsShownAndPostedAgain) {
 }
 
 TEST_F(SurveyScreenTest, TypedTextIsPostedWithoutLeavingTheField) {
-  StepReply text;
-  text.type = "OPEN_ENDED";
-  text.choices = {{31, ""}};
-  answerSteps(text);
-  auto survey = openSurvey("42", "POEM");
+  auto survey = openTextQuestion("POEM");
   ASSERT_TRUE(driver.type("#blankTextField", "Flaky elbows"));
   tapAndAwait(*survey, "Next");
   EXPECT_EQ(stepBodies().back(), body("42", "Flaky elbows", "Flaky elbows", "TRUE"));
 }
 
 TEST_F(SurveyScreenTest, APrepiNumberOutOfRangeIsRefusedAndNotPosted) {
-  StepReply number;
-  number.type = "OPEN_ENDED";
-  number.choices = {{31, ""}};
-  answerSteps(number);
-  auto survey = openSurvey("42", "PREPI");
+  auto survey = openTextQuestion("PREPI");
   auto field = driver.find<platform::UITextField>("#blankTextField");
   ASSERT_TRUE(field);
   EXPECT_EQ((*field)->placeholder(), "Please enter value (0 - 100)");
