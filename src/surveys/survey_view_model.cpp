@@ -137,8 +137,11 @@ std::shared_ptr<UITableViewCell> SurveyViewModel::choiceCell(UITableView& table,
       }
       cell->emailTextView->setHidden(true);
       cell->delegate = std::static_pointer_cast<OpenEndTableViewCellDelegate>(self);
-      cell->blankTextField->setText(look.fieldText);
-      cell->textFieldStr = look.fieldText;
+      // A redraw while the participant types leaves the field to them.
+      if (!cell->blankTextField->isFirstResponder()) {
+        cell->blankTextField->setText(look.fieldText);
+        cell->textFieldStr = look.fieldText;
+      }
       return cell;
     }
     case QuesTypes::Slider: {
