@@ -79,7 +79,8 @@ void DichotomousFreeTextTableViewCell::textFieldDidEndEditing(platform::UITextFi
 }
 
 FreeTextCheckboxTableViewCell::FreeTextCheckboxTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
-    : FreeTextChoiceCell(style, std::move(reuseIdentifier)), selectOptionBtn(std::make_shared<platform::UIImageView>()) {
+    : FreeTextChoiceCell(style, std::move(reuseIdentifier)),
+      selectOptionBtn(std::make_shared<platform::UIImageView>()) {
   labelInset = 48;
   mainView->addSubview(selectOptionBtn);
 }

@@ -28,7 +28,8 @@ void SurveyThankyouViewController::loadView() {
   thankuLbl = makeLabel(CGRect{24, 290, 342, 120}, "", "thankuLbl");
   thankuLbl->setTextAlignment(platform::NSTextAlignment::center);
   otherLbl = makeLabel(CGRect{24, 420, 342, 40}, "", "otherLbl");
-  activityIndicator = std::make_shared<platform::UIActivityIndicatorView>(platform::UIActivityIndicatorView::Style::large);
+  activityIndicator =
+      std::make_shared<platform::UIActivityIndicatorView>(platform::UIActivityIndicatorView::Style::large);
   activityIndicator->setFrame(CGRect{175, 470, 40, 40});
   yesBtn = makeButton(CGRect{45, 530, 300, 52}, "Next Survey", "yesBtn");
   noBtn = makeButton(CGRect{45, 600, 300, 52}, "Go To Home Screen", "noBtn");

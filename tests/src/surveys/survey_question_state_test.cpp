@@ -1,8 +1,9 @@
 // The answer rules of the survey, question type by question type, without views.
 
+#include "src/surveys/survey_question_state.h"
+
 #include <gtest/gtest.h>
 
-#include "src/surveys/survey_question_state.h"
 #include "tests/src/surveys/survey_fixtures.h"
 
 namespace app {
@@ -112,8 +113,9 @@ TEST(SurveyQuestionStateTest, AStoredAnswerIsPostedAgainWhenUnchanged) {
       {"SCALE", "73", "73", "73", "73"},
   };
   for (const auto& c : cases) {
-    SurveyQuestionState state = installed(questionStep(
-        c.type, choices, c.stored, c.storedDescription ? std::optional<std::string>(c.storedDescription) : std::nullopt));
+    SurveyQuestionState state =
+        installed(questionStep(c.type, choices, c.stored,
+                               c.storedDescription ? std::optional<std::string>(c.storedDescription) : std::nullopt));
     drawAll(state);
     EXPECT_TRUE(state.isAnswered) << c.type;
     const SurveyAnswerTexts posted = state.compose();

@@ -18,9 +18,19 @@ TEST(PercentAnswerTest, AcceptsBlankAndWholeNumbersUpToAHundred) {
     const char* typed;
     bool accepted;
   } cases[] = {
-      {"", true},      {"0", true},     {"100", true},  {"007", true},  {"101", false},
-      {"-1", false},   {"-5", false},   {"+5", false},  {"12a", false}, {"abc", false},
-      {" 5", false},   {"5.5", false},  {"99999999999999999999", false},
+      {"", true},
+      {"0", true},
+      {"100", true},
+      {"007", true},
+      {"101", false},
+      {"-1", false},
+      {"-5", false},
+      {"+5", false},
+      {"12a", false},
+      {"abc", false},
+      {" 5", false},
+      {"5.5", false},
+      {"99999999999999999999", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isAcceptedPercentAnswer(c.typed), c.accepted) << c.typed;
 }
@@ -30,8 +40,8 @@ TEST(HexColorTest, ReadsEightSixAndThreeDigitsAndFallsBackOtherwise) {
     const char* text;
     double r, g, b, a;
   } cases[] = {
-      {"#FFF", 255, 255, 255, 255},     {"11566D", 17, 86, 109, 255},   {"#11566D", 17, 86, 109, 255},
-      {"80FF0000", 255, 0, 0, 128},     {"12345", 1, 1, 0, 1},          {"", 1, 1, 0, 1},
+      {"#FFF", 255, 255, 255, 255}, {"11566D", 17, 86, 109, 255}, {"#11566D", 17, 86, 109, 255},
+      {"80FF0000", 255, 0, 0, 128}, {"12345", 1, 1, 0, 1},        {"", 1, 1, 0, 1},
       {"GGGGGG", 0, 0, 0, 255},
   };
   for (const auto& c : cases) {
@@ -76,9 +86,10 @@ SurveyList task(std::int64_t id, const char* status, const char* type) {
 }
 
 TEST(NextSurveyTest, TheFirstCurrentSurveyTaskIsOffered) {
-  EXPECT_EQ(firstCurrentSurvey({task(1, "current", "photo"), task(2, "current", "survey"), task(3, "current", "survey")})
-                ->surveyTrueID,
-            2);
+  EXPECT_EQ(
+      firstCurrentSurvey({task(1, "current", "photo"), task(2, "current", "survey"), task(3, "current", "survey")})
+          ->surveyTrueID,
+      2);
   EXPECT_FALSE(firstCurrentSurvey({task(1, "upcoming", "survey"), task(2, nullptr, "survey"),
                                    task(3, "current", nullptr), task(4, "Current", "survey")}));
   EXPECT_FALSE(firstCurrentSurvey({}));

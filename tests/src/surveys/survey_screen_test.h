@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
@@ -37,15 +36,15 @@ struct StepReply {
   std::string json() const {
     nlohmann::json list = nlohmann::json::array();
     for (const StepChoice& c : choices) list.push_back({{"id", c.id}, {"choice", c.text}, {"questionId", 9}});
-    nlohmann::json data = {{"surveyQuestion",
-                            {{"id", 900 + index}, {"description", question}, {"questionType", type},
-                             {"indexValue", index}}},
-                           {"choices", list},
-                           {"isLastQuestion", last},
-                           {"message", message},
-                           {"information", information},
-                           {"totalQuestions", total},
-                           {"skipCount", skipCount}};
+    nlohmann::json data = {
+        {"surveyQuestion",
+         {{"id", 900 + index}, {"description", question}, {"questionType", type}, {"indexValue", index}}},
+        {"choices", list},
+        {"isLastQuestion", last},
+        {"message", message},
+        {"information", information},
+        {"totalQuestions", total},
+        {"skipCount", skipCount}};
     if (stored) data["surveyAnswer"] = {{"answerChoice", *stored}};
     return nlohmann::json{{"data", data}}.dump();
   }
@@ -63,13 +62,14 @@ class SurveyScreenTest : public SignInScreenTest {
   }
 
   // Pushes the survey over a root screen without waiting for its first reply.
-  std::shared_ptr<SurveyViewController> pushSurvey(const std::string& id, const std::string& title, bool flare = false) {
+  std::shared_ptr<SurveyViewController> pushSurvey(const std::string& id, const std::string& title,
+                                                   bool flare = false) {
     auto root = std::make_shared<SceneDouble>("Root");
     navigation = platform::UINavigationController::withRoot(root);
     show(navigation);
     settle();
-    auto survey = platform::UIStoryboard::named("Main")->instantiateViewController<SurveyViewController>(
-        "SurveyViewController");
+    auto survey =
+        platform::UIStoryboard::named("Main")->instantiateViewController<SurveyViewController>("SurveyViewController");
     survey->surveyId = id;
     survey->surveyTitle = title;
     survey->isFlare = flare;
@@ -117,9 +117,7 @@ class SurveyScreenTest : public SignInScreenTest {
     tap(query);
     awaitReply(survey);
   }
-  static std::string title(const platform::UIButton& button) {
-    return button.currentTitle().value_or("");
-  }
+  static std::string title(const platform::UIButton& button) { return button.currentTitle().value_or(""); }
 };
 
 }  // namespace app
