@@ -221,6 +221,9 @@ TEST_F(SurveyScreenTest, TypedTextIsPostedWithoutLeavingTheField) {
   ASSERT_TRUE(driver.type("#blankTextField", "Flaky elbows"));
   tapAndAwait(*survey, "Next");
   EXPECT_EQ(stepBodies().back(), body("42", "Flaky elbows", "Flaky elbows", "TRUE"));
+  // Neither the body sent nor the reply reaches the log.
+  EXPECT_FALSE(loggedLineContaining("Flaky elbows"));
+  EXPECT_FALSE(loggedLineContaining("Did your skin itch"));
 }
 
 TEST_F(SurveyScreenTest, APrepiNumberOutOfRangeIsRefusedAndNotPosted) {
