@@ -256,5 +256,35 @@ TEST_F(SurveyScreenTest, BackLeavesWithoutPosting) {
   EXPECT_EQ(stepBodies().size(), sent);
 }
 
+TEST_F(SurveyScreenTest, ARecordedScaleOrSliderAnswerIsWhereTheControlStands) {
+  StepReply scale;
+  scale.type = "SCALE";
+  scale.choices = {{41, ""}};
+  scale.stored = "73";
+  answerSteps(scale);
+  auto survey = openSurvey("42", "NRS itch");
+  auto cell = std::dynamic_pointer_cast<ScaleTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell);
+  cell->scaleSelectionView->layoutIfNeeded();
+  EXPECT_EQ(cell->scaleSelectionView->scrollViews().front()->currentValue, 73.0f);
+  survey->quesTableView->reloadData();
+  settle();
+
+  StepReply slider;
+  slider.type = "SLIDER";
+  slider.choices = {{42, ""}};
+  slider.stored = "6";
+  slider.index = 2;
+  answerSteps(slider);
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back(), body("42", "73", "73", "TRUE"));
+  auto step = std::dynamic_pointer_cast<StepSliderTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->stepSliderView->index(), 6u);
+  survey->quesTableView->reloadData();
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back()["answer"], "6");
+}
+
 }  // namespace
 }  // namespace app
