@@ -8,6 +8,7 @@
 #include "src/components/component_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/signin/signin_scenes.h"
+#include "src/surveys/survey_scenes.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void registerAppScenes() {
   registerSignInScenes();
   registerHomeScenes();
   registerCameraScenes();
+  registerSurveyScenes();
 }
 
 }  // namespace app

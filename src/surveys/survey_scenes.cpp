@@ -1,0 +1,45 @@
+#include "src/surveys/survey_scenes.h"
+
+#include "platform/ui/storyboard.h"
+#include "src/components/ques_table_view_cell.h"
+#include "src/surveys/answer_cell_nib.h"
+#include "src/surveys/checkbox_table_view_cell.h"
+#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/surveys/free_text_choice_cells.h"
+#include "src/surveys/free_text_table_view_cell.h"
+#include "src/surveys/frequency_table_view_cell.h"
+#include "src/surveys/partial_text_table_view_cell.h"
+#include "src/surveys/ques_image_table_view_cell.h"
+#include "src/surveys/slider_table_view_cell.h"
+#include "src/surveys/text_opt_table_view_cell.h"
+#include "src/surveys/open_end_table_view_cell.h"
+#include "src/surveys/scale_table_view_cell.h"
+#include "src/surveys/step_slider_table_view_cell.h"
+#include "src/surveys/survey_thankyou_view_controller.h"
+#include "src/surveys/survey_view_controller.h"
+
+namespace app {
+
+void registerSurveyScenes() {
+  platform::UIStoryboard::registerScene("Main", "SurveyViewController",
+                                        [] { return std::make_shared<SurveyViewController>(); });
+  platform::UIStoryboard::registerScene("Main", "SurveyThankyouViewController",
+                                        [] { return std::make_shared<SurveyThankyouViewController>(); });
+  QuesTableViewCell::registerNib();
+  registerAnswerCellNib<CheckboxTableViewCell>(CheckboxTableViewCell::identifier);
+  registerAnswerCellNib<MCQTableViewCell>(MCQTableViewCell::identifier);
+  registerAnswerCellNib<DichotomousTableViewCell>(DichotomousTableViewCell::identifier);
+  registerAnswerCellNib<OpenEndTableViewCell>(OpenEndTableViewCell::identifier);
+  registerAnswerCellNib<StepSliderTableViewCell>(StepSliderTableViewCell::identifier);
+  registerAnswerCellNib<ScaleTableViewCell>(ScaleTableViewCell::identifier);
+  registerAnswerCellNib<SliderTableViewCell>(SliderTableViewCell::identifier);
+  registerAnswerCellNib<QuesImageTableViewCell>(QuesImageTableViewCell::identifier);
+  registerAnswerCellNib<DichotomousFreeTextTableViewCell>(DichotomousFreeTextTableViewCell::identifier);
+  registerAnswerCellNib<FreeTextCheckboxTableViewCell>(FreeTextCheckboxTableViewCell::identifier);
+  registerAnswerCellNib<FreeTextTableViewCell>(FreeTextTableViewCell::identifier);
+  registerAnswerCellNib<PartialTextTableViewCell>(PartialTextTableViewCell::identifier);
+  registerAnswerCellNib<FrequencyTableViewCell>(FrequencyTableViewCell::identifier);
+  registerAnswerCellNib<TextOptTableViewCell>(TextOptTableViewCell::identifier);
+}
+
+}  // namespace app

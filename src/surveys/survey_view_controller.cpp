@@ -1,0 +1,336 @@
+#include "src/surveys/survey_view_controller.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/components/ques_table_view_cell.h"
+#include "src/signin/error_alert_title.h"
+#include "src/surveys/checkbox_table_view_cell.h"
+#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/surveys/survey_header.h"
+#include "src/surveys/survey_task_rules.h"
+#include "src/surveys/survey_thankyou_view_controller.h"
+
+namespace app {
+
+using platform::CGFloat;
+using platform::CGRect;
+
+namespace {
+
+constexpr const char* kComeBackTitle = "Please come back when you have completed the home capillary blood draw.";
+constexpr const char* kTooManyBlanksTitle = "No more than 1 question may be left blank to score this questionnaire.";
+// Content taller than this scrolls; the scroll slider spans the overflow.
+constexpr CGFloat kVisibleContentHeight = 800;
+
+std::string counterText(std::int64_t count, std::int64_t total) {
+  return "Question " + std::to_string(count) + " of " + std::to_string(total);
+}
+
+}  // namespace
+
+void SurveyViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  const SurveyHeader header = makeSurveyHeader();
+  backBtn = header.backBtn;
+  titleLbl = header.titleLbl;
+  progressLbl = makeLabel(CGRect{16, 112, 358, 24}, "", "progressLbl");
+  progressView = std::make_shared<platform::UIProgressView>();
+  progressView->setFrame(CGRect{16, 140, 358, 4});
+  quesTableView = std::make_shared<platform::UITableView>(CGRect{0, 152, 382, 552});
+  quesTableView->setAccessibilityIdentifier("quesTableView");
+  scrollHidingView = std::make_shared<platform::UIView>(CGRect{382, 152, 6, 552});
+  scrollSlider = std::make_shared<platform::UISlider>();
+  informativeLbl = makeLabel(CGRect{24, 160, 342, 520}, "", "informativeLbl");
+  informativeLbl->setHidden(true);
+  previousBtn = makeButton(CGRect{16, 728, 170, 52}, "Previous", "previousBtn");
+  nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
+  continueBtn = makeButton(CGRect{110, 728, 170, 52}, "Continue", "continueBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.bar, progressLbl, progressView, quesTableView, scrollHidingView, scrollSlider, informativeLbl,
+           previousBtn, nextBtn, continueBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void SurveyViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setupViews();
+  setupTableView();
+  auto self = sharedAs<SurveyViewController>();
+  nextBtn->addTarget(self, &SurveyViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  continueBtn->addTarget(self, &SurveyViewController::continueBtnAction, platform::UIControlEventTouchUpInside);
+  previousBtn->addTarget(self, &SurveyViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &SurveyViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+}
+
+void SurveyViewController::setupViews() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  view()->setBackgroundColor(platform::UIColor::white());
+  viewModel->question.surveytitle = surveyTitle;
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(platform::UIColor::white());
+  informativeLbl->setFont(screenFont("Roboto-Medium", 18));
+  informativeLbl->setTextColor(appNavy());
+  progressLbl->setFont(screenFont("Roboto-Regular", 16));
+  progressLbl->setTextColor(appNavy());
+  progressView->progressTintColor = appCyan();
+  for (const auto& button : {previousBtn, nextBtn, continueBtn}) {
+    styleButton(*button, 8, appCyan(), platform::UIColor::white());
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  }
+  backBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
+  scrollHidingView->setHidden(true);
+}
+
+void SurveyViewController::setupTableView() {
+  quesTableView->rowHeight = platform::UITableView::automaticDimension;
+  quesTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
+  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  for (const char* cell : {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier,
+                           CheckboxTableViewCell::identifier, OpenEndTableViewCell::identifier,
+                           StepSliderTableViewCell::identifier, MCQTableViewCell::identifier,
+                           ScaleTableViewCell::identifier}) {
+    quesTableView->registerNib(platform::UINib::named(cell), cell);
+  }
+}
+
+void SurveyViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  continueBtn->setHidden(true);
+  nextBtn->setHidden(true);
+  progressLbl->setHidden(true);
+  progressView->setHidden(true);
+  titleLbl->setText(surveyTitle);
+  loadSurvey();
+}
+
+void SurveyViewController::loadSurvey() {
+  showLoader(view());
+  sendStep("NONE");
+  progressLbl->setText(counterText(questionCount, totalQues));
+  progressView->setHidden(false);
+  progressLbl->setHidden(false);
+  progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
+  previousBtn->setHidden(questionCount < 2);
+}
+
+void SurveyViewController::sendStep(const std::string& direction) {
+  if (isFlare) return sendFlareAnswer(direction);
+  sendAnswer(direction);
+}
+
+void SurveyViewController::sendAnswer(const std::string& direction) { postStep(direction, false); }
+
+void SurveyViewController::sendFlareAnswer(const std::string& direction) { postStep(direction, true); }
+
+void SurveyViewController::postStep(const std::string& direction, bool flare) {
+  std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
+  auto finished = [weak](std::optional<std::string> errorText) {
+    if (auto self = weak.lock()) self->stepFinished(errorText);
+  };
+  if (!platform::Reachability::shared().isReachable()) {
+    hideLoader(view());
+    postAlert("Please check network connection.", "Retry");
+  } else {
+    viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
+    if (flare) {
+      viewModel->saveFlareSurveyAnswer(surveyId, direction, finished);
+    } else {
+      viewModel->saveSurveyAnswer(surveyId, direction, finished);
+    }
+  }
+  viewModel->handleScroll = [weak](CGFloat offset) {
+    if (auto self = weak.lock()) self->updateScrollSlider(offset);
+  };
+}
+
+void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {
+  quesTableView->reloadData();
+  // The alert helper clears the indicator of the front-most screen, which is not this one.
+  hideLoader(view());
+  if (errorText) {
+    return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  }
+  quesTableView->scrollToRow({0, 0}, platform::UITableView::ScrollPosition::top, true);
+  setupScrollSlider();
+}
+
+void SurveyViewController::applyQuestionReply(std::int64_t count, bool isLast, const std::string& replyMessage,
+                                              const std::string& replyInformation, std::int64_t total,
+                                              std::int64_t skipped) {
+  checkEndOfSurvey(replyMessage);
+  questionCount = count;
+  isLastQues = isLast;
+  message = replyMessage;
+  information = replyInformation;
+  totalQues = total;
+  skipCount = skipped;
+  progressLbl->setText(counterText(questionCount, totalQues));
+  progressView->setHidden(false);
+  nextBtn->setTitle(isLast ? "Submit" : "Next", platform::UIControlStateNormal);
+  if (replyInformation.empty()) {
+    hideLoader(view());
+    continueBtn->setHidden(true);
+    nextBtn->setHidden(false);
+  } else {
+    informativeLbl->setText(replyInformation);
+    informativeLbl->setHidden(false);
+    for (const std::shared_ptr<platform::UIView>& hidden : std::initializer_list<std::shared_ptr<platform::UIView>>{
+             quesTableView, scrollSlider, nextBtn, progressLbl, progressView}) {
+      hidden->setHidden(true);
+    }
+    continueBtn->setHidden(false);
+  }
+  // A one-question survey offers Submit only once it is answered.
+  if (questionCount == 1 && isLast) nextBtn->setHidden(true);
+  progressView->setProgress(updateProgress(), false);
+  previousBtn->setHidden(questionCount < 2);
+}
+
+// Runs before the reply's flags are stored, so it sees whether the request left the last question.
+void SurveyViewController::checkEndOfSurvey(const std::string& replyMessage) {
+  if (isLastQues != true) return;
+  if (moveToHomeScreen) {
+    isFromSideMenu = false;
+    if (surveyTitle == kBloodDrawTitle) return showComeBackAlert();
+    return leave();
+  }
+  if (isBackPress) return;
+  if (isFlare) {
+    isFromSideMenu = false;
+    return leave();
+  }
+  hideLoader(view());
+  pushScene<SurveyThankyouViewController>(*this, "Main", "SurveyThankyouViewController",
+                                          [&replyMessage](SurveyThankyouViewController& thanks) {
+                                            thanks.messageStr = replyMessage;
+                                          });
+}
+
+float SurveyViewController::updateProgress() {
+  progressLbl->setText(counterText(questionCount, totalQues));
+  if (totalQues == 0) return 0;
+  return static_cast<float>(questionCount) / static_cast<float>(totalQues);
+}
+
+void SurveyViewController::nextAction() {
+  // A field still being edited hands its text over before the answer is composed.
+  view()->endEditing(true);
+  if (viewModel->question.hasRefusedText) return;
+  isBackPress = false;
+  if (isAnswred == true) {
+    if (!isFlare && moveToHomeScreen) {
+      isFromSideMenu = false;
+      showComeBackAlert();
+    } else {
+      showLoader(view());
+      sendStep("TRUE");
+    }
+  } else if (skipCount > 0) {
+    hideLoader(view());
+    showAlert(kTooManyBlanksTitle, "", "OK");
+  } else {
+    showLoader(view());
+    sendStep("TRUE");
+  }
+  showQuestionViews();
+  if (isLastQues.value_or(true)) return;
+  previousBtn->setHidden(questionCount < 2);
+  setNextTitle();
+}
+
+void SurveyViewController::showQuestionViews() {
+  for (const std::shared_ptr<platform::UIView>& shown : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           quesTableView, scrollSlider, progressLbl, progressView}) {
+    shown->setHidden(false);
+  }
+  informativeLbl->setHidden(true);
+}
+
+void SurveyViewController::setNextTitle() {
+  nextBtn->setTitle(questionCount == totalQues ? "Submit" : "Next", platform::UIControlStateNormal);
+}
+
+void SurveyViewController::continueAction() {
+  showLoader(view());
+  continueBtn->setHidden(true);
+  sendStep("TRUE");
+  showQuestionViews();
+  nextBtn->setHidden(false);
+}
+
+void SurveyViewController::previousAction() {
+  isBackPress = true;
+  if (questionCount == 1) return previousBtn->setHidden(true);
+  if (questionCount < 1) return;
+  showLoader(view());
+  previousBtn->setHidden(false);
+  sendStep("FALSE");
+  setNextTitle();
+}
+
+void SurveyViewController::backBtnAction() {
+  isFromSideMenu = false;
+  leave();
+}
+
+void SurveyViewController::setAnswered(bool answered) {
+  isAnswred = answered;
+  if (answered && questionCount == 1 && isLastQues == true) nextBtn->setHidden(false);
+}
+
+void SurveyViewController::checkBloodDrawAnswer(const std::string& choice) {
+  std::string lowered = choice;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  moveToHomeScreen = isBloodDrawTitle(surveyTitle) && lowered == "no";
+}
+
+void SurveyViewController::showComeBackAlert() {
+  std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
+  showAlertWithAction(kComeBackTitle, "", "OK", [weak] {
+    if (auto self = weak.lock()) self->leave();
+  });
+}
+
+void SurveyViewController::leave() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void SurveyViewController::setupScrollSlider() {
+  scrollSlider->setTransform(platform::CGAffineTransform::rotation(std::numbers::pi / 2));
+  scrollSlider->setThumbImage(nullptr, platform::UIControlStateNormal);
+  const CGRect host = scrollHidingView->frame();
+  scrollSlider->setFrame(host);
+  scrollSlider->setMinimumValue(0);
+  const CGFloat content = quesTableView->contentSize().height;
+  if (content > kVisibleContentHeight) {
+    scrollSlider->setMaximumValue(static_cast<float>(content - kVisibleContentHeight));
+  } else {
+    scrollSlider->setMaximumValue(1.0f);
+    scrollSlider->setValue(0.9f);
+  }
+}
+
+void SurveyViewController::updateScrollSlider(CGFloat offset) {
+  const CGFloat content = quesTableView->contentSize().height;
+  scrollSlider->setMaximumValue(content > kVisibleContentHeight ? static_cast<float>(content - kVisibleContentHeight)
+                                                                : 1.0f);
+  scrollSlider->setValue(static_cast<float>(offset));
+}
+
+}  // namespace app

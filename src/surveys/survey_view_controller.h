@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/progress_view.h"
+#include "platform/ui/controls/slider.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/surveys/survey_view_model.h"
+
+namespace app {
+
+// One study survey, answered one question at a time in a dialogue with the back end: each step
+// posts the answer on screen with a direction and shows what the reply brings next.
+class SurveyViewController : public BaseViewController, public SurveyQuesDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // Storyboard actions.
+  void nextBtnAction() { nextAction(); }
+  void continueBtnAction() { continueAction(); }
+  void previousBtnAction() { previousAction(); }
+  void backBtnAction();
+
+  void setupViews();
+  void loadSurvey();
+  void setupTableView();
+  void sendFlareAnswer(const std::string& direction);
+  void sendAnswer(const std::string& direction);
+  // Writes the counter and answers the share of questions reached (0 without a total).
+  float updateProgress();
+  void setupScrollSlider();
+  void updateScrollSlider(platform::CGFloat offset);
+  void nextAction();
+  void continueAction();
+  void previousAction();
+
+  // What the engine reports.
+  void applyQuestionReply(std::int64_t questionCount, bool isLastQues, const std::string& message,
+                          const std::string& information, std::int64_t totalQues, std::int64_t skipCount) override;
+  void setAnswered(bool answered) override;
+  void checkBloodDrawAnswer(const std::string& choice) override;
+
+  std::shared_ptr<platform::UITableView> quesTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIButton> nextBtn;
+  std::shared_ptr<platform::UIProgressView> progressView;
+  std::shared_ptr<platform::UILabel> progressLbl;
+  std::shared_ptr<platform::UIButton> previousBtn;
+  std::shared_ptr<platform::UILabel> informativeLbl;
+  std::shared_ptr<platform::UIButton> continueBtn;
+  std::shared_ptr<platform::UIView> scrollHidingView;
+  std::shared_ptr<platform::UISlider> scrollSlider;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<SurveyViewModel> viewModel = std::make_shared<SurveyViewModel>();
+  std::int64_t questionCount = 1;
+  std::int64_t totalQues = 0;
+  std::optional<bool> isLastQues;
+  std::optional<std::string> message;
+  std::optional<std::string> information;
+  std::string surveyId;
+  bool isFlare = false;
+  std::string surveyTitle;
+  std::int64_t skipCount = 0;
+  std::optional<bool> isAnswred;
+  bool moveToHomeScreen = false;
+  bool isBackPress = false;
+
+ private:
+  void sendStep(const std::string& direction);
+  // Posts to the flare call or the scheduled one; the rest is the same.
+  void postStep(const std::string& direction, bool flare);
+  void stepFinished(const std::optional<std::string>& errorText);
+  void checkEndOfSurvey(const std::string& replyMessage);
+  void showQuestionViews();
+  void showComeBackAlert();
+  void leave();
+  void setNextTitle();
+};
+
+}  // namespace app

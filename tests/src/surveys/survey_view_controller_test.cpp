@@ -1,0 +1,290 @@
+// The survey screen driven as a participant would, over the test back end.
+
+#include <gtest/gtest.h>
+
+#include "platform/net/reachability.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "src/app/navigation_flags.h"
+#include "src/surveys/survey_thankyou_view_controller.h"
+#include "tests/src/surveys/survey_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+TEST_F(SurveyScreenTest, OpeningAsksForTheCurrentQuestionAndShowsIt) {
+  answerSteps(StepReply{});
+  auto survey = pushSurvey("42", "Itch Numerical Rating Score");
+  EXPECT_EQ(survey->progressLbl->text(), "Question 1 of 0");
+  EXPECT_FLOAT_EQ(survey->progressView->progress(), 0.1f);
+  awaitReply(*survey);
+
+  EXPECT_EQ(stepBodies(), std::vector<nlohmann::json>{body("42", "", "", "NONE")});
+  EXPECT_EQ(survey->titleLbl->text(), "Itch Numerical Rating Score");
+  EXPECT_EQ(survey->progressLbl->text(), "Question 1 of 3");
+  EXPECT_NEAR(survey->progressView->progress(), 1.0 / 3, 1e-6);
+  EXPECT_TRUE(survey->previousBtn->isHidden());
+  EXPECT_FALSE(survey->nextBtn->isHidden());
+  EXPECT_EQ(title(*survey->nextBtn), "Next");
+  EXPECT_TRUE(driver.find("a. Yes"));
+  EXPECT_TRUE(driver.find("b. No"));
+}
+
+TEST_F(SurveyScreenTest, TheTappedChoiceIsPostedWithNextAndPreviousStepsBack) {
+  answerSteps(StepReply{});
+  auto survey = openSurvey("42", "EQ-5D");
+  StepReply second;
+  second.type = "DICHOTOMOUS";
+  second.index = 2;
+  answerSteps(second);
+  tap("b. No");
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back(), body("42", "12", "No", "TRUE"));
+  EXPECT_EQ(survey->progressLbl->text(), "Question 2 of 3");
+  EXPECT_FALSE(survey->previousBtn->isHidden());
+
+  answerSteps(StepReply{});
+  tapAndAwait(*survey, "Previous");
+  EXPECT_EQ(stepBodies().back(), body("42", "", "", "FALSE"));
+  EXPECT_TRUE(survey->previousBtn->isHidden());
+  EXPECT_EQ(topScreen(), "SurveyViewController");
+}
+
+TEST_F(SurveyScreenTest, OneQuestionMayBeLeftBlank) {
+  answerSteps(StepReply{});
+  auto survey = openSurvey("42", "DLQI");
+  StepReply second;
+  second.index = 2;
+  second.skipCount = 1;
+  answerSteps(second);
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back(), body("42", "", "", "TRUE"));
+
+  const auto sent = stepBodies().size();
+  tap("Next");
+  EXPECT_EQ(alertTitle(), "No more than 1 question may be left blank to score this questionnaire.");
+  EXPECT_EQ(alertButton(), "OK");
+  EXPECT_EQ(stepBodies().size(), sent);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*survey->view()).empty());
+}
+
+TEST_F(SurveyScreenTest, SubmittingTheLastQuestionThanksOrReturns) {
+  StepReply last;
+  last.index = 3;
+  last.last = true;
+  StepReply done = last;
+  done.message = "Your score was saved.";
+
+  answerSteps(last);
+  auto survey = openSurvey("42", "POEM");
+  EXPECT_EQ(title(*survey->nextBtn), "Submit");
+  answerSteps(done);
+  tap("a. Yes");
+  tapAndAwait(*survey, "Submit");
+  ASSERT_EQ(topScreen(), "SurveyThankyouViewController");
+  auto thanks = std::dynamic_pointer_cast<SurveyThankyouViewController>(navigation->topViewController());
+  EXPECT_EQ(thanks->messageStr, "Your score was saved.");
+
+  answerSteps(last, kFlareStepPath);
+  auto flare = openSurvey("43", "", true);
+  answerSteps(done, kFlareStepPath);
+  tap("a. Yes");
+  tapAndAwait(*flare, "Submit");
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_EQ(stepBodies(kFlareStepPath).back(), body("43", "11", "Yes", "TRUE"));
+}
+
+TEST_F(SurveyScreenTest, PreviousFromTheLastQuestionNeitherThanksNorReturns) {
+  StepReply last;
+  last.index = 3;
+  last.last = true;
+  answerSteps(last);
+  auto survey = openSurvey("42", "POEM");
+  StepReply second;
+  second.index = 2;
+  answerSteps(second);
+  tapAndAwait(*survey, "Previous");
+  EXPECT_EQ(topScreen(), "SurveyViewController");
+  EXPECT_EQ(survey->progressLbl->text(), "Question 2 of 3");
+}
+
+// The one yes/no question of the blood-draw check, survey "77".
+class BloodDrawTest : public SurveyScreenTest {
+ protected:
+  std::shared_ptr<SurveyViewController> openBloodDrawCheck() {
+    StepReply single;
+    single.type = "DICHOTOMOUS";
+    single.total = 1;
+    single.last = true;
+    answerSteps(single);
+    return openSurvey("77", "At-Home Capillary Blood Draw");
+  }
+};
+
+TEST_F(BloodDrawTest, AnsweredNoReturnsWithoutPosting) {
+  auto survey = openBloodDrawCheck();
+  EXPECT_TRUE(survey->nextBtn->isHidden());
+  tap("No");
+  EXPECT_FALSE(survey->nextBtn->isHidden());
+  EXPECT_EQ(title(*survey->nextBtn), "Submit");
+  const auto sent = stepBodies().size();
+  tap("Submit");
+  EXPECT_EQ(alertTitle(), "Please come back when you have completed the home capillary blood draw.");
+  dismissAlert();
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_EQ(stepBodies().size(), sent);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*survey->view()).empty());
+}
+
+TEST_F(BloodDrawTest, AnsweredYesIsPosted) {
+  auto survey = openBloodDrawCheck();
+  tap("No");
+  tap("Yes");
+  tapAndAwait(*survey, "Submit");
+  EXPECT_EQ(stepBodies().back(), body("77", "11", "Yes", "TRUE"));
+  EXPECT_EQ(topScreen(), "SurveyThankyouViewController");
+}
+
+TEST_F(SurveyScreenTest, AnInformationPageShowsItsTextAndContinueMovesOn) {
+  StepReply page;
+  page.information = "The next questions ask about sleep.";
+  answerSteps(page);
+  auto survey = openSurvey("42", "PREPI");
+  EXPECT_FALSE(survey->informativeLbl->isHidden());
+  EXPECT_EQ(survey->informativeLbl->text(), "The next questions ask about sleep.");
+  EXPECT_TRUE(survey->quesTableView->isHidden());
+  EXPECT_TRUE(survey->nextBtn->isHidden());
+  EXPECT_FALSE(survey->continueBtn->isHidden());
+
+  answerSteps(StepReply{});
+  tapAndAwait(*survey, "Continue");
+  EXPECT_EQ(stepBodies().back(), body("42", "", "", "TRUE"));
+  EXPECT_FALSE(survey->quesTableView->isHidden());
+  EXPECT_TRUE(survey->informativeLbl->isHidden());
+}
+
+TEST_F(SurveyScreenTest, EveryFailedStepEndsInAnAlert) {
+  const struct {
+    ScriptedReply reply;
+    const char* title;
+  } cases[] = {
+      {ScriptedReply(200, "[1, 2]"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      {ScriptedReply(200, R"({"data": {"totalQuestions": 3}})"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      {ScriptedReply(200, R"({"error": {"code": 7, "message": "Survey closed"}})"), "Please check network connection"},
+      {ScriptedReply(200, "not json"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      {ScriptedReply(200, R"({"data": {"totalQuestions": "3", "information": ""}})"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+  };
+  for (const auto& c : cases) {
+    backEnd.reply("POST", kStepPath, c.reply);
+    auto survey = openSurvey("42", "POEM");
+    EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
+    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*survey->view()).empty()) << c.reply.body;
+    dismissAlert();
+  }
+}
+
+TEST_F(SurveyScreenTest, OfflineStepsAreNotPosted) {
+  platform::Reachability::shared().setReachable(false);
+  auto survey = pushSurvey("42", "POEM");
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*survey->view()).empty());
+  EXPECT_TRUE(stepBodies().empty());
+}
+
+TEST_F(SurveyScreenTest, AStepWithoutTotalShowsNoProgress) {
+  StepReply noTotal;
+  noTotal.total = 0;
+  answerSteps(noTotal);
+  auto survey = openSurvey("42", "POEM");
+  EXPECT_EQ(survey->progressLbl->text(), "Question 1 of 0");
+  EXPECT_FLOAT_EQ(survey->progressView->progress(), 0.0f);
+}
+
+TEST_F(SurveyScreenTest, AStoredAnswerIsShownAndPostedAgain) {
+  auto survey = openTextQuestion("POEM", "Dry patches");
+  auto field = driver.find<platform::UITextField>("#blankTextField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ((*field)->text(), "Dry patches");
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back(), body("42", "Dry patches", "Dry patches", "TRUE"));
+}
+
+TEST_F(SurveyScreenTest, TypedTextIsPostedWithoutLeavingTheField) {
+  auto survey = openTextQuestion("POEM");
+  ASSERT_TRUE(driver.type("#blankTextField", "Flaky elbows"));
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back(), body("42", "Flaky elbows", "Flaky elbows", "TRUE"));
+  // Neither the body sent nor the reply reaches the log.
+  EXPECT_FALSE(loggedLineContaining("Flaky elbows"));
+  EXPECT_FALSE(loggedLineContaining("Did your skin itch"));
+}
+
+TEST_F(SurveyScreenTest, APrepiNumberOutOfRangeIsRefusedAndNotPosted) {
+  auto survey = openTextQuestion("PREPI");
+  auto field = driver.find<platform::UITextField>("#blankTextField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ((*field)->placeholder(), "Please enter value (0 - 100)");
+  EXPECT_EQ((*field)->keyboardType(), platform::UIKeyboardType::asciiCapableNumberPad);
+  const auto sent = stepBodies().size();
+  ASSERT_TRUE(driver.type("#blankTextField", "-5"));
+  tap("Next");
+  EXPECT_EQ(alertTitle(), "Please enter a number from 0 to 100.");
+  EXPECT_EQ(stepBodies().size(), sent);
+  dismissAlert();
+
+  (*field)->setText("");
+  ASSERT_TRUE(driver.type("#blankTextField", "64"));
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back(), body("42", "64", "64", "TRUE"));
+}
+
+TEST_F(SurveyScreenTest, BackLeavesWithoutPosting) {
+  answerSteps(StepReply{});
+  auto survey = openSurvey("42", "POEM");
+  isFromSideMenu = true;
+  const auto sent = stepBodies().size();
+  tap("Back");
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_FALSE(isFromSideMenu);
+  EXPECT_EQ(stepBodies().size(), sent);
+}
+
+TEST_F(SurveyScreenTest, ARecordedScaleOrSliderAnswerIsWhereTheControlStands) {
+  StepReply scale;
+  scale.type = "SCALE";
+  scale.choices = {{41, ""}};
+  scale.stored = "73";
+  answerSteps(scale);
+  auto survey = openSurvey("42", "NRS itch");
+  auto cell = std::dynamic_pointer_cast<ScaleTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell);
+  cell->scaleSelectionView->layoutIfNeeded();
+  EXPECT_EQ(cell->scaleSelectionView->scrollViews().front()->currentValue, 73.0f);
+  survey->quesTableView->reloadData();
+  settle();
+
+  StepReply slider;
+  slider.type = "SLIDER";
+  slider.choices = {{42, ""}};
+  slider.stored = "6";
+  slider.index = 2;
+  answerSteps(slider);
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back(), body("42", "73", "73", "TRUE"));
+  auto step = std::dynamic_pointer_cast<StepSliderTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->stepSliderView->index(), 6u);
+  survey->quesTableView->reloadData();
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back()["answer"], "6");
+}
+
+}  // namespace
+}  // namespace app
