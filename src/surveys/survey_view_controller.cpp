@@ -41,6 +41,12 @@ std::string counterText(std::int64_t count, std::int64_t total) {
 
 }  // namespace
 
+void SurveyViewController::prepareForTask(const TaskLaunchValues& values) {
+  surveyId = values.surveyId.value_or("");
+  surveyTitle = values.surveyTitle.value_or("");
+  isFlare = values.isFlare;
+}
+
 void SurveyViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);

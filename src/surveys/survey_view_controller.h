@@ -11,14 +11,18 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
+#include "src/home/task_launch.h"
 #include "src/surveys/survey_view_model.h"
 
 namespace app {
 
 // One study survey, answered one question at a time in a dialogue with the back end: each step
 // posts the answer on screen with a direction and shows what the reply brings next.
-class SurveyViewController : public BaseViewController, public SurveyQuesDelegate {
+class SurveyViewController : public BaseViewController, public SurveyQuesDelegate, public TaskLaunchTarget {
  public:
+  // The task lists open a survey by its id and title, on the flare road for a flare task.
+  void prepareForTask(const TaskLaunchValues& values) override;
+
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -1,6 +1,6 @@
 #include "src/surveys/survey_view_model.h"
 
-#include "platform/ui/text/text_layout.h"
+#include "platform/graphics/text_layout.h"
 #include "src/app/palette.h"
 #include "src/app/screen_font.h"
 #include "src/components/ques_table_view_cell.h"

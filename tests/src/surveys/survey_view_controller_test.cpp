@@ -5,6 +5,7 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/app/navigation_flags.h"
+#include "src/home/task_routing.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
 #include "tests/src/surveys/survey_screen_test.h"
 
@@ -29,6 +30,29 @@ TEST_F(SurveyScreenTest, OpeningAsksForTheCurrentQuestionAndShowsIt) {
   EXPECT_EQ(title(*survey->nextBtn), "Next");
   EXPECT_TRUE(driver.find("a. Yes"));
   EXPECT_TRUE(driver.find("b. No"));
+}
+
+// A task of the home list opens the survey with its id and title, on the flare road for a flare task.
+TEST_F(SurveyScreenTest, ATaskOpensTheSurveyWithItsIdAndTitle) {
+  answerSteps(StepReply{});
+  answerSteps(StepReply{}, kFlareStepPath);
+  for (const auto segment : {SegmentType::Pending, SegmentType::Flare}) {
+    auto root = std::make_shared<SceneDouble>("Root");
+    navigation = platform::UINavigationController::withRoot(root);
+    show(navigation);
+    settle();
+    openTask(*root, segment, "12", "Itch Survey");
+    auto survey = std::dynamic_pointer_cast<SurveyViewController>(navigation->topViewController());
+    ASSERT_TRUE(survey);
+    awaitReply(*survey);
+    EXPECT_EQ(survey->titleLbl->text(), "Itch Numerical Rating Score");
+    EXPECT_EQ(survey->isFlare, segment == SegmentType::Flare);
+  }
+  const auto requests = backEnd.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].path, std::string("/api/") + kStepPath);
+  EXPECT_EQ(requests[1].path, std::string("/api/") + kFlareStepPath);
+  for (const auto& request : requests) EXPECT_EQ(request.json->at("surveyId"), "12");
 }
 
 TEST_F(SurveyScreenTest, TheTappedChoiceIsPostedWithNextAndPreviousStepsBack) {
