@@ -77,7 +77,7 @@ void SearchMedViewController::viewDidLoad() {
   searchTextfield->delegate = std::static_pointer_cast<platform::UITextFieldDelegate>(self);
   const auto tap = platform::UIControlEventTouchUpInside;
   nextBtnOutlt->addTarget(self, &SearchMedViewController::nextBtnAction, tap);
-  btnSearchCross->addTarget(self, &SearchMedViewController::searchCrossAction, tap);
+  btnSearchCross->addTarget(self, &SearchMedViewController::crossBtnAction, tap);
   backBtn->addTarget(self, &SearchMedViewController::backBtnAction, tap);
   notificationBtn->addTarget(self, &SearchMedViewController::notificationBtnAction, tap);
   loadMedicines();
@@ -166,12 +166,8 @@ void SearchMedViewController::nextBtnAction() {
   close();
 }
 
-void SearchMedViewController::searchCrossAction() { resetSearch(); }
-
-void SearchMedViewController::crossBtnAction() {
-  searchTextfield->setText("");
-  filter.reset();
-}
+// Reloads as it resets, so the rows shown are the ones a tap hands back.
+void SearchMedViewController::crossBtnAction() { resetSearch(); }
 
 void SearchMedViewController::close() {
   if (auto navigation = navigationController()) navigation->popViewController(true);

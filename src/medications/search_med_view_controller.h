@@ -48,7 +48,7 @@ class SearchMedViewController : public BaseViewController,
   bool textFieldShouldReturn(platform::UITextField& field) override;
 
   void nextBtnAction();
-  void searchCrossAction();
+  // The search field's cross: back to the whole catalogue, shown at once.
   void crossBtnAction();
   void backBtnAction();
   void notificationBtnAction();
