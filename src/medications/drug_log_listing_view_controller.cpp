@@ -63,6 +63,7 @@ void DrugLogListingViewController::setUpView() {
 
 void DrugLogListingViewController::setUpTableView() {
   notificationTableView->rowHeight = platform::UITableView::automaticDimension;
+  notificationTableView->estimatedRowHeight = 88;
   notificationTableView->allowsSelection = true;
   notificationTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
   notificationTableView->registerClass<StudyDrugLogListTableViewCell>(StudyDrugLogListTableViewCell::reuseIdentifier);

@@ -99,6 +99,7 @@ std::shared_ptr<platform::UITableViewCell> MedTakenViewModel::cellForRowAt(platf
   const Archived* entry = shownEntry(indexPath.row);
   if (!cell || !entry) return cell;
   cell->medNameLbl->setAttributedText(medicationTitle(*entry));
+  cell->medNameLbl->setAccessibilityLabel(entry->medicineName.value_or("") + ", " + entry->type.value_or(""));
   const bool opens = !isFromList && segmentType == MedSegmentType::Currently;
   cell->accessoryType = opens ? platform::UITableViewCell::AccessoryType::disclosureIndicator
                               : platform::UITableViewCell::AccessoryType::none;

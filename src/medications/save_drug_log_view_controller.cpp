@@ -119,9 +119,17 @@ void SaveDrugLogViewController::setUpView() {
     field->setFont(screenFont("Roboto-Regular", 17));
     addBottomLine(*field);
   }
+  // The picker buttons carry no title; a caption inside tells what they open.
   for (const auto& button : {datePickerButton, timePickerButton}) {
     button->setTitle("", platform::UIControlStateNormal);
     setBorder(*button, 5, appNavy(), 1);
+    auto caption = makeLabel(CGRect{0, 0, button->frame().size.width, button->frame().size.height}, "Pick",
+                             button->accessibilityIdentifier().value_or("") + "Caption");
+    caption->setTextAlignment(platform::NSTextAlignment::center);
+    caption->setTextColor(appNavy());
+    caption->setFont(screenFont("Roboto-Regular", 15));
+    caption->setUserInteractionEnabled(false);
+    button->addSubview(caption);
   }
   for (const auto& button : {todayButton, nowButton}) button->setTitleColor(appCyan(), platform::UIControlStateNormal);
   commentsTextView->layer()->borderColor = appNavy();

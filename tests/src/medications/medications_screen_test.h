@@ -12,6 +12,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/driver/class_name.h"
 #include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/packages/progress_hud.h"
@@ -24,10 +25,23 @@
 namespace app {
 
 // Stands in for the medication questionnaire, which lives with the questionnaires; it keeps the
-// inputs it was given.
+// inputs it was given and its one button leaves it.
 class MedicationSurveyDouble : public SceneDouble, public MedicationSurveyInputReceiver {
  public:
   MedicationSurveyDouble() : SceneDouble("MedicationSurveyViewController") {}
+  void viewDidLoad() override {
+    SceneDouble::viewDidLoad();
+    view()->setBackgroundColor(platform::UIColor::white());
+    auto leave = std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::system);
+    leave->setFrame(platform::CGRect{20, 150, 200, 40});
+    leave->setTitle("Leave questionnaire", platform::UIControlStateNormal);
+    leave->addTarget(sharedAs<MedicationSurveyDouble>(), &MedicationSurveyDouble::leave,
+                     platform::UIControlEventTouchUpInside);
+    view()->addSubview(leave);
+  }
+  void leave() {
+    if (auto navigation = navigationController()) navigation->popViewController(true);
+  }
   void receiveMedicationSurveyInputs(const MedicationSurveyInputs& given) override { inputs = given; }
   std::optional<MedicationSurveyInputs> inputs;
 };
