@@ -13,6 +13,7 @@
 #include "src/app/styling.h"
 #include "src/components/keyboard_listener.h"
 #include "src/medications/add_medicine_form.h"
+#include "src/medications/screen_header.h"
 #include "src/medications/stored_participant.h"
 
 namespace app {
@@ -39,14 +40,10 @@ void AddMedicineViewController::loadView() {
   setView(root);
   bgView = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   bgView->setBackgroundColor(appOffWhite());
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  header->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{84, 50, 190, 36}, "", "titleLbl");
-  notificationBtn = makeButton(CGRect{280, 50, 102, 36}, "Alerts", "notificationBtn");
-  header->addSubview(backBtn);
-  header->addSubview(titleLbl);
-  header->addSubview(notificationBtn);
+  auto header = makeScreenHeader("", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
   medicineNameLbl = makeLabel(CGRect{24, 110, 342, 24}, "Medicine name", "medicineNameLbl");
   medicineField = makeFormField(CGRect{24, 136, 342, 34}, "medicineField");
   dosageLbl = makeLabel(CGRect{24, 178, 342, 24}, "Dosage", "dosageLbl");
@@ -78,7 +75,7 @@ void AddMedicineViewController::loadView() {
   datePickerView->addSubview(doneBtn);
   datePickerView->addSubview(medicineDatePicker);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgView, header, medicineNameLbl, medicineField, dosageLbl, dosageField, programLbl, programField,
+           bgView, header.view, medicineNameLbl, medicineField, dosageLbl, dosageField, programLbl, programField,
            dateAdminLbl, dateAminField, dateBtn, affecedAreaLbl, affectedAreaField, addDescView, issuTexView,
            submitBtn, datePickerView}) {
     root->addSubview(child);

@@ -1,16 +1,9 @@
 #include "src/medications/drug_log_entry_form.h"
 
 #include "src/app/date_helpers.h"
+#include "src/medications/milliseconds.h"
 
 namespace app {
-
-namespace {
-
-platform::Date dateOfMilliseconds(std::int64_t milliseconds) {
-  return platform::Date(static_cast<double>(milliseconds) / 1000);
-}
-
-}  // namespace
 
 platform::Date DrugLogEntryForm::onPickedDay(platform::Date time, platform::Date now) const {
   const platform::Date day = selectedLongDate_ != 0 ? dateOfMilliseconds(selectedLongDate_) : now;

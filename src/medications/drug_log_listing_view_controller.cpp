@@ -12,6 +12,7 @@
 #include "src/app/screen_routing.h"
 #include "src/medications/drug_log_row_text.h"
 #include "src/medications/save_drug_log_view_controller.h"
+#include "src/medications/screen_header.h"
 #include "src/medications/stored_participant.h"
 #include "src/medications/study_drug_log_list_table_view_cell.h"
 #include "src/network/data_view_model.h"
@@ -33,16 +34,13 @@ void DrugLogListingViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
   bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  header->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{84, 50, 290, 36}, "Study Drug Log", "titleLbl");
-  header->addSubview(backBtn);
-  header->addSubview(titleLbl);
+  auto header = makeScreenHeader("Study Drug Log", "titleLbl", HeaderBell::none);
+  backBtn = header.backButton;
+  titleLbl = header.title;
   notificationTableView = std::make_shared<platform::UITableView>(CGRect{0, 110, 390, 734});
   notificationTableView->setAccessibilityIdentifier("notificationTableView");
   root->addSubview(bgView);
-  root->addSubview(header);
+  root->addSubview(header.view);
   root->addSubview(notificationTableView);
 }
 

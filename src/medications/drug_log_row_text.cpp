@@ -5,6 +5,7 @@
 
 #include "platform/foundation/calendar.h"
 #include "src/app/date_helpers.h"
+#include "src/medications/milliseconds.h"
 
 namespace app {
 
@@ -23,7 +24,7 @@ std::string ordinalDay(int day) {
 }
 
 DrugLogRowText drugLogRowText(const StudyDrugLogData& entry) {
-  const platform::Date scheduled(static_cast<double>(entry.startDate.value_or(0)) / 1000);
+  const platform::Date scheduled = dateOfMilliseconds(entry.startDate.value_or(0));
   // The time is what follows the date in the full text; a day-period of several words keeps its
   // first word only, as the row has room for one.
   std::istringstream words(dateToString(scheduled, "dd-MM-yyyy hh:mm a"));

@@ -14,6 +14,7 @@
 #include "src/app/styling.h"
 #include "src/medications/med_taken_table_view_cell.h"
 #include "src/medications/medication_survey_inputs.h"
+#include "src/medications/screen_header.h"
 #include "src/medications/show_medication_view_controller.h"
 
 namespace app {
@@ -25,14 +26,10 @@ void MedTakenViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
   bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  header->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{84, 50, 190, 36}, "Medications", "titleLbl");
-  notificationBtn = makeButton(CGRect{280, 50, 102, 36}, "Alerts", "notificationBtn");
-  header->addSubview(backBtn);
-  header->addSubview(titleLbl);
-  header->addSubview(notificationBtn);
+  auto header = makeScreenHeader("Medications", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
   segmentControl = std::make_shared<platform::UISegmentedControl>(std::vector<std::string>{"Current", "Archived"});
   segmentControl->setFrame(CGRect{24, 116, 342, 36});
   segmentControl->setAccessibilityIdentifier("segmentControl");
@@ -42,7 +39,7 @@ void MedTakenViewController::loadView() {
   noDataFoundLbl->setHidden(true);
   addNewMedBtn = makeButton(CGRect{300, 760, 64, 64}, "+", "addNewMedBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgView, header, segmentControl, medTableView, noDataFoundLbl, addNewMedBtn}) {
+           bgView, header.view, segmentControl, medTableView, noDataFoundLbl, addNewMedBtn}) {
     root->addSubview(child);
   }
 }

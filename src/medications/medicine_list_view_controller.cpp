@@ -8,6 +8,7 @@
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
 #include "src/medications/med_taken_table_view_cell.h"
+#include "src/medications/screen_header.h"
 
 namespace app {
 
@@ -17,17 +18,11 @@ void MedicineListViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
   setView(root);
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  header->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
-  auto title = makeLabel(CGRect{84, 50, 290, 36}, "Your medicines", "titleLbl");
-  title->setFont(screenFont("Roboto-Bold", 20));
-  title->setTextColor(platform::UIColor::white());
-  header->addSubview(backBtn);
-  header->addSubview(title);
+  auto header = makeScreenHeader("Your medicines", "titleLbl", HeaderBell::none);
+  backBtn = header.backButton;
   medicineListTableView = std::make_shared<platform::UITableView>(CGRect{24, 112, 342, 720});
   medicineListTableView->setAccessibilityIdentifier("medicineListTableView");
-  root->addSubview(header);
+  root->addSubview(header.view);
   root->addSubview(medicineListTableView);
 }
 

@@ -11,6 +11,8 @@
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
 #include "src/app/styling.h"
+#include "src/medications/milliseconds.h"
+#include "src/medications/screen_header.h"
 #include "src/medications/stored_participant.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
@@ -23,10 +25,6 @@ using platform::UIColor;
 using Mode = platform::UIDatePicker::Mode;
 
 namespace {
-
-std::string formatMilliseconds(std::int64_t milliseconds, const std::string& pattern) {
-  return dateToString(platform::Date(static_cast<double>(milliseconds) / 1000), pattern);
-}
 
 std::shared_ptr<platform::UITextField> makeEntryField(CGRect frame, const std::string& identifier) {
   auto field = std::make_shared<platform::UITextField>(frame);
@@ -58,14 +56,8 @@ void SaveDrugLogViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
   setView(root);
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  header->setBackgroundColor(appDarkBlue());
-  backButton = makeButton(CGRect{8, 50, 70, 36}, "Back", "backButton");
-  auto heading = makeLabel(CGRect{84, 50, 290, 36}, "Study Drug Dose", "headingLbl");
-  heading->setFont(screenFont("Roboto-Bold", 20));
-  heading->setTextColor(UIColor::white());
-  header->addSubview(backButton);
-  header->addSubview(heading);
+  auto header = makeScreenHeader("Study Drug Dose", "headingLbl", HeaderBell::none);
+  backButton = header.backButton;
   dateTitleLabel = makeLabel(CGRect{24, 112, 160, 24}, "Scheduled on", "dateTitleLabel");
   dateValueLabel = makeLabel(CGRect{190, 112, 176, 24}, "", "dateValueLabel");
   kitNumberLabel = makeLabel(CGRect{24, 142, 342, 72}, "", "kitNumberLabel");
@@ -87,7 +79,7 @@ void SaveDrugLogViewController::loadView() {
   dateField->setEnabled(false);
   timeField->setEnabled(false);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header, dateTitleLabel, dateValueLabel, kitNumberLabel, locationTitle, locationField, dateTitle,
+           header.view, dateTitleLabel, dateValueLabel, kitNumberLabel, locationTitle, locationField, dateTitle,
            dateField, todayButton, datePickerButton, timeTitle, timeField, nowButton, timePickerButton,
            commentsTitle, commentsTextView, submitButton}) {
     root->addSubview(child);

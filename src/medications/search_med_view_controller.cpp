@@ -11,6 +11,7 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/medications/screen_header.h"
 
 namespace app {
 
@@ -25,16 +26,10 @@ void SearchMedViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
   setView(root);
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  header->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{84, 50, 190, 36}, "Medicines", "titleLbl");
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
-  notificationBtn = makeButton(CGRect{280, 50, 102, 36}, "Alerts", "notificationBtn");
-  header->addSubview(backBtn);
-  header->addSubview(titleLbl);
-  header->addSubview(notificationBtn);
+  auto header = makeScreenHeader("Medicines", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
   lblHeader = makeLabel(CGRect{24, 112, 342, 24}, "Search for your medicine", "lblHeader");
   lblHeader->setTextColor(appNavy());
   lblHeader->setFont(screenFont("Roboto-Regular", 17));
@@ -57,7 +52,7 @@ void SearchMedViewController::loadView() {
   searchTableView->setAccessibilityIdentifier("searchTableView");
   nextBtnOutlt = makeButton(CGRect{24, 756, 342, 52}, "Next", "nextBtnOutlt");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header, lblHeader, viewSearch, searchTableView, nextBtnOutlt}) {
+           header.view, lblHeader, viewSearch, searchTableView, nextBtnOutlt}) {
     root->addSubview(child);
   }
 }

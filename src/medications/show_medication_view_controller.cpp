@@ -13,6 +13,8 @@
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
 #include "src/medications/medication_title.h"
+#include "src/medications/milliseconds.h"
+#include "src/medications/screen_header.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"
@@ -33,10 +35,6 @@ std::shared_ptr<platform::UITextField> makeReadOnlyField(CGRect frame, const std
   return field;
 }
 
-platform::Date dateOfMilliseconds(std::int64_t milliseconds) {
-  return platform::Date(static_cast<double>(milliseconds) / 1000);
-}
-
 }  // namespace
 
 std::string supplementsText(const std::optional<std::vector<std::optional<std::string>>>& supplements) {
@@ -51,14 +49,10 @@ void ShowMedicationViewController::loadView() {
   setView(root);
   bgView = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   bgView->setBackgroundColor(appOffWhite());
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  header->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{84, 50, 190, 36}, "Medication", "titleLbl");
-  notificationBtn = makeButton(CGRect{280, 50, 102, 36}, "Alerts", "notificationBtn");
-  header->addSubview(backBtn);
-  header->addSubview(titleLbl);
-  header->addSubview(notificationBtn);
+  auto header = makeScreenHeader("Medication", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
   medImgView = std::make_shared<platform::UIView>(CGRect{24, 112, 48, 48});
   medImg = std::make_shared<platform::UIImageView>(CGRect{0, 0, 48, 48});
   medImgView->addSubview(medImg);
@@ -89,7 +83,7 @@ void ShowMedicationViewController::loadView() {
   datePickerView->addSubview(doneBtn);
   datePickerView->addSubview(datePicker);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgView, header, medImgView, medicineNameLbl, editBtn, condLbl, condField, freLbl, freqField,
+           bgView, header.view, medImgView, medicineNameLbl, editBtn, condLbl, condField, freLbl, freqField,
            startDateLbl, startDateField, endDateLbl, selendDateLbl, selectEndDateBtn, nameOfSuppLbl,
            supplementsTextView, saveBtn, datePickerView}) {
     root->addSubview(child);
