@@ -26,10 +26,8 @@ namespace {
 constexpr const char* shownDatePattern = "MM/dd/yyyy HH:mm a";
 
 std::shared_ptr<platform::UITextField> makeFormField(CGRect frame, const std::string& identifier) {
-  auto field = std::make_shared<platform::UITextField>(frame);
-  field->setText("");
+  auto field = makeEntryField(frame, identifier);
   field->borderStyle = platform::UITextBorderStyle::roundedRect;
-  field->setAccessibilityIdentifier(identifier);
   return field;
 }
 

@@ -26,14 +26,6 @@ using Mode = platform::UIDatePicker::Mode;
 
 namespace {
 
-std::shared_ptr<platform::UITextField> makeEntryField(CGRect frame, const std::string& identifier) {
-  auto field = std::make_shared<platform::UITextField>(frame);
-  field->setText("");
-  field->textColor = appNavy();
-  field->setAccessibilityIdentifier(identifier);
-  return field;
-}
-
 // A line under the field in place of its border.
 void addBottomLine(platform::UITextField& field) {
   field.borderStyle = platform::UITextBorderStyle::none;

@@ -25,4 +25,12 @@ ScreenHeader makeScreenHeader(const std::string& title, const std::string& title
   return header;
 }
 
+std::shared_ptr<platform::UITextField> makeEntryField(CGRect frame, const std::string& identifier) {
+  auto field = std::make_shared<platform::UITextField>(frame);
+  field->setText("");
+  field->textColor = appNavy();
+  field->setAccessibilityIdentifier(identifier);
+  return field;
+}
+
 }  // namespace app

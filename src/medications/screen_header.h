@@ -5,6 +5,7 @@
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
 #include "platform/ui/view.h"
 
 namespace app {
@@ -22,5 +23,8 @@ enum class HeaderBell { none, shown };
 
 // Identifiers: "backBtn", `titleIdentifier`, "notificationBtn".
 ScreenHeader makeScreenHeader(const std::string& title, const std::string& titleIdentifier, HeaderBell bell);
+
+// A field of these screens: navy text, holding the empty text as a scene's fields do.
+std::shared_ptr<platform::UITextField> makeEntryField(platform::CGRect frame, const std::string& identifier);
 
 }  // namespace app

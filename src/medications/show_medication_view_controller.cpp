@@ -27,11 +27,8 @@ using platform::UIColor;
 namespace {
 
 std::shared_ptr<platform::UITextField> makeReadOnlyField(CGRect frame, const std::string& identifier) {
-  auto field = std::make_shared<platform::UITextField>(frame);
-  field->setText("");
+  auto field = makeEntryField(frame, identifier);
   field->setEnabled(false);
-  field->textColor = appNavy();
-  field->setAccessibilityIdentifier(identifier);
   return field;
 }
 
