@@ -168,7 +168,7 @@ TEST_F(DrugLogScreensTest, ADoseOfAnEarlierDayIsRecordedAtAnEveningTimeOfThatDay
   (*picker)->simulatePick(lateEvening);
   tapAlertButton("Ok");
   EXPECT_EQ(screen->timeField->text(), "11:59 PM");
-  ASSERT_TRUE(driver.type("#locationField", "Home"));
+  ASSERT_TRUE(driver.type("#locationField", "Garden shed"));
   ASSERT_TRUE(driver.type("#commentsTextView", "Late dose"));
   ASSERT_TRUE(driver.tap("#submitButton"));
 
@@ -178,7 +178,7 @@ TEST_F(DrugLogScreensTest, ADoseOfAnEarlierDayIsRecordedAtAnEveningTimeOfThatDay
   ASSERT_EQ(requests.size(), 1u);
   const nlohmann::json& body = *requests[0].json;
   EXPECT_EQ(body.at("comments"), "Late dose");
-  EXPECT_EQ(body.at("location"), "Home");
+  EXPECT_EQ(body.at("location"), "Garden shed");
   EXPECT_EQ(body.at("drugLogId"), "9");
   EXPECT_EQ(body.at("studyId"), "3");
   const auto initiatedTime = std::stoll(body.at("initiatedTime").get<std::string>());
@@ -186,6 +186,9 @@ TEST_F(DrugLogScreensTest, ADoseOfAnEarlierDayIsRecordedAtAnEveningTimeOfThatDay
   EXPECT_LT(initiatedTime, static_cast<std::int64_t>(now.timeIntervalSince1970() * 1000));
   tapAlertButton("OK");
   EXPECT_EQ(topScreen(), "Root");
+  EXPECT_TRUE(loggedLineContaining("Drug log save: saved"));
+  EXPECT_FALSE(loggedLineContaining("Late dose")) << "comments stay out of the log";
+  EXPECT_FALSE(loggedLineContaining("Garden shed")) << "locations stay out of the log";
 }
 
 TEST_F(DrugLogScreensTest, TodaysTimePickerStopsAtNowAndCancelKeepsTheField) {

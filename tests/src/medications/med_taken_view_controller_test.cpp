@@ -74,6 +74,8 @@ TEST_F(MedTakenViewControllerTest, TheTableSwitchesWithItsSegmentSoNoRowRunsPast
   screen->segmentControl->simulateSelectSegment(0);
   EXPECT_EQ(screen->medTableView->numberOfRows(0), 1);
   EXPECT_EQ(rowText(*screen, 0), "Hydrocortisone\nCream");
+  EXPECT_TRUE(loggedLineContaining("Medications: 1 current, 3 archived"));
+  EXPECT_FALSE(loggedLineContaining("Hydrocortisone")) << "medication records stay out of the log";
 }
 
 TEST_F(MedTakenViewControllerTest, ACurrentRowOpensItsDetailAndTheReturnRefetchesTheFirstSegment) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -58,6 +59,12 @@ class MedicationsScreenTest : public ShellTest {
                                           [] { return std::make_shared<MedicationSurveyDouble>(); });
     platform::UserDefaults::standard().set(std::int64_t{7}, SessionKey::userId);
     platform::UserDefaults::standard().set(std::string("3"), SessionKey::studySelected);
+    // Debug lines too, so a test sees that no personal value reaches any log line.
+    platform::Log::setMinimumLevel(platform::Log::Level::debug);
+  }
+  void TearDown() override {
+    platform::Log::setMinimumLevel(platform::Log::Level::info);
+    ShellTest::TearDown();
   }
 
   // Pushes the scene over a root screen, after `prepare` has set it up, and lets it settle.
