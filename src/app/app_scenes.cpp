@@ -7,6 +7,7 @@
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/home/home_scenes.h"
+#include "src/medications/medications_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "src/surveys/survey_scenes.h"
 
@@ -24,6 +25,7 @@ void registerAppScenes() {
   registerHomeScenes();
   registerCameraScenes();
   registerSurveyScenes();
+  registerMedicationsScenes();
 }
 
 }  // namespace app

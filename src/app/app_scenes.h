@@ -3,7 +3,7 @@
 namespace app {
 
 // Registers the shell's scenes in the storyboard "Main" (tab bar, side menu, passcode screen)
-// and the scenes of the component kit and of sign-in.
+// and the scenes of the component kit and of every subsystem built so far.
 void registerAppScenes();
 
 }  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/medications/study_drug_log_listing_model.h"
+
+namespace app {
+
+// The participant's scheduled study-drug doses, fetched on every appearance; a row opens the
+// dose entry, which records the dose or shows the recorded one.
+class DrugLogListingViewController : public BaseViewController,
+                                     public platform::UITableViewDataSource,
+                                     public platform::UITableViewDelegate {
+ public:
+  using Completion = std::function<void(std::optional<std::string>, std::optional<std::vector<StudyDrugLogData>>)>;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void setUpView();
+  void setUpTableView();
+  // Calls back exactly once, on a later turn of the main loop.
+  void fetchDrugLog(Completion completion);
+
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  void backBtnAction();
+
+  std::shared_ptr<platform::UITableView> notificationTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::optional<std::vector<StudyDrugLogData>> drugLogList;
+};
+
+}  // namespace app

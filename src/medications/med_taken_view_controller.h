@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/medications/med_taken_view_model.h"
+
+namespace app {
+
+// The participant's medications in two segments, current and archived; a current one opens its
+// detail, and the add button starts the medication questionnaire for a chosen kind.
+class MedTakenViewController : public BaseViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  void fetchMedications();
+  void setUpView();
+  void segmentChanged();
+  void setUpTableView();
+  void openMedicationSurvey(const std::string& typeName, const std::string& typeId);
+  void showMedicationTypes();
+  void openMedicationDetail(const std::optional<Archived>& entry);
+
+  void addMedBtnAction();
+  void backBtnAction();
+  void notificationBtnAction();
+  void handleTap();
+
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UITableView> medTableView;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UISegmentedControl> segmentControl;
+  std::shared_ptr<platform::UILabel> noDataFoundLbl;
+  std::shared_ptr<platform::UIButton> addNewMedBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  std::shared_ptr<MedTakenViewModel> viewModel = std::make_shared<MedTakenViewModel>();
+  std::shared_ptr<platform::UIAlertController> alert;
+
+ private:
+  void handleTakenMedication(const std::optional<std::string>& message,
+                             const std::optional<std::vector<Archived>>& archived);
+  // Shows the selected segment's rows, or the empty-list label when it has none.
+  void showSelectedList();
+  void bindReloadScreen();
+};
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include "src/medications/medicine_list_view_controller.h"
+
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/medications/med_taken_table_view_cell.h"
+#include "src/medications/screen_header.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void MedicineListViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  auto header = makeScreenHeader("Your medicines", "titleLbl", HeaderBell::none);
+  backBtn = header.backButton;
+  medicineListTableView = std::make_shared<platform::UITableView>(CGRect{24, 112, 342, 720});
+  medicineListTableView->setAccessibilityIdentifier("medicineListTableView");
+  root->addSubview(header.view);
+  root->addSubview(medicineListTableView);
+}
+
+void MedicineListViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  setUpTableView();
+  backBtn->addTarget(sharedAs<MedicineListViewController>(), &MedicineListViewController::backBtnAction,
+                     platform::UIControlEventTouchUpInside);
+}
+
+void MedicineListViewController::setUpTableView() {
+  viewModel->isFromList = true;
+  medicineListTableView->estimatedRowHeight = 100;
+  medicineListTableView->rowHeight = platform::UITableView::automaticDimension;
+  medicineListTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  medicineListTableView->registerClass<MedTakenTableViewCell>(MedTakenTableViewCell::nibName);
+  medicineListTableView->setDataSource(viewModel);
+  medicineListTableView->setDelegate(viewModel);
+}
+
+void MedicineListViewController::viewWillAppear(bool animated) {
+  platform::UIViewController::viewWillAppear(animated);
+  isFromSideMenu = true;
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  loadMedicines();
+}
+
+void MedicineListViewController::loadMedicines() {
+  showLoader(view());
+  std::weak_ptr<MedicineListViewController> weak = sharedAs<MedicineListViewController>();
+  viewModel->getTakenMedication([weak](std::optional<std::string> message, std::optional<std::vector<Archived>>,
+                                       std::optional<std::vector<Archived>> current) {
+    auto self = weak.lock();
+    if (!self) return;
+    hideLoader(self->view());
+    if (message) return showAlert(*message, "", "Retry");
+    self->medicineListTableView->setHidden(!current || current->empty());
+    self->medicineListTableView->reloadData();
+  });
+}
+
+void MedicineListViewController::backBtnAction() { dismiss(true); }
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/tables/table_view.h"
+#include "platform/ui/view_controller.h"
+#include "src/medications/med_taken_view_model.h"
+
+namespace app {
+
+// The medicines the participant currently takes, read-only, over the medication questionnaire.
+class MedicineListViewController : public platform::UIViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void setUpTableView();
+  void loadMedicines();
+  void backBtnAction();
+
+  std::shared_ptr<platform::UITableView> medicineListTableView;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<MedTakenViewModel> viewModel = std::make_shared<MedTakenViewModel>();
+};
+
+}  // namespace app

@@ -1,0 +1,253 @@
+#include "src/medications/save_drug_log_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/date_helpers.h"
+#include "src/app/html_text.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/styling.h"
+#include "src/medications/milliseconds.h"
+#include "src/medications/screen_header.h"
+#include "src/medications/stored_participant.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+using Mode = platform::UIDatePicker::Mode;
+
+namespace {
+
+// A line under the field in place of its border.
+void addBottomLine(platform::UITextField& field) {
+  field.borderStyle = platform::UITextBorderStyle::none;
+  auto line = std::make_shared<platform::CALayer>();
+  line->frame = CGRect{0, field.frame().size.height - 1, field.frame().size.width, 0.8};
+  line->backgroundColor = appNavy();
+  field.layer()->addSublayer(line);
+}
+
+}  // namespace
+
+std::string drugLogInstructionHTML(const StudyDrugLogData& entry) {
+  return std::string("<p style=\"") + "font-family:Roboto-regular;color:#131B34;font-size:18px;\"" +
+         "> Please take Kit Number <b>" + std::to_string(entry.kitNo.value_or(0)) + "</b> <br/> on <b> " +
+         formatMilliseconds(entry.startDate.value_or(0), "dd MMM, yyyy") + " </b> for your week " +
+         std::to_string(entry.week.value_or(0));
+}
+
+void SaveDrugLogViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  auto header = makeScreenHeader("Study Drug Dose", "headingLbl", HeaderBell::none);
+  backButton = header.backButton;
+  dateTitleLabel = makeLabel(CGRect{24, 112, 160, 24}, "Scheduled on", "dateTitleLabel");
+  dateValueLabel = makeLabel(CGRect{190, 112, 176, 24}, "", "dateValueLabel");
+  kitNumberLabel = makeLabel(CGRect{24, 142, 342, 72}, "", "kitNumberLabel");
+  locationTitle = makeLabel(CGRect{24, 224, 342, 24}, "Location", "locationTitle");
+  locationField = makeEntryField(CGRect{24, 250, 342, 36}, "locationField");
+  dateTitle = makeLabel(CGRect{24, 298, 342, 24}, "Date taken", "dateTitle");
+  dateField = makeEntryField(CGRect{24, 324, 190, 36}, "dateField");
+  todayButton = makeButton(CGRect{224, 324, 80, 36}, "Today", "todayButton");
+  datePickerButton = makeButton(CGRect{314, 324, 52, 36}, "", "datePickerButton");
+  timeTitle = makeLabel(CGRect{24, 372, 342, 24}, "Time taken", "timeTitle");
+  timeField = makeEntryField(CGRect{24, 398, 190, 36}, "timeField");
+  nowButton = makeButton(CGRect{224, 398, 80, 36}, "Now", "nowButton");
+  timePickerButton = makeButton(CGRect{314, 398, 52, 36}, "", "timePickerButton");
+  commentsTitle = makeLabel(CGRect{24, 446, 342, 24}, "Comments", "commentsTitle");
+  commentsTextView = std::make_shared<platform::UITextView>(CGRect{24, 472, 342, 110});
+  commentsTextView->setAccessibilityIdentifier("commentsTextView");
+  submitButton = makeButton(CGRect{24, 606, 342, 52}, "Submit", "submitButton");
+  // The date and time come from the pickers and the shortcuts only.
+  dateField->setEnabled(false);
+  timeField->setEnabled(false);
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, dateTitleLabel, dateValueLabel, kitNumberLabel, locationTitle, locationField, dateTitle,
+           dateField, todayButton, datePickerButton, timeTitle, timeField, nowButton, timePickerButton,
+           commentsTitle, commentsTextView, submitButton}) {
+    root->addSubview(child);
+  }
+}
+
+void SaveDrugLogViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  setUpView();
+  showSelectedDrugLog();
+  auto self = sharedAs<SaveDrugLogViewController>();
+  const auto tap = platform::UIControlEventTouchUpInside;
+  todayButton->addTarget(self, &SaveDrugLogViewController::todayAction, tap);
+  nowButton->addTarget(self, &SaveDrugLogViewController::nowAction, tap);
+  datePickerButton->addTarget(self, &SaveDrugLogViewController::datePickerShowingAction, tap);
+  timePickerButton->addTarget(self, &SaveDrugLogViewController::timePickerShowingAction, tap);
+  submitButton->addTarget(self, &SaveDrugLogViewController::submitAction, tap);
+  backButton->addTarget(self, &SaveDrugLogViewController::backAction, tap);
+}
+
+void SaveDrugLogViewController::setUpView() {
+  for (const auto& caption : {dateTitle, timeTitle, commentsTitle, locationTitle, dateTitleLabel}) {
+    caption->setFont(screenFont("Roboto-Regular", 18));
+    caption->setTextColor(appNavy());
+  }
+  dateValueLabel->setFont(screenFont("Roboto-Bold", 18));
+  dateValueLabel->setTextColor(appNavy());
+  for (const auto& field : {locationField, dateField, timeField}) {
+    field->setFont(screenFont("Roboto-Regular", 17));
+    addBottomLine(*field);
+  }
+  // The picker buttons carry no title; a caption inside tells what they open.
+  for (const auto& button : {datePickerButton, timePickerButton}) {
+    button->setTitle("", platform::UIControlStateNormal);
+    setBorder(*button, 5, appNavy(), 1);
+    auto caption = makeLabel(CGRect{0, 0, button->frame().size.width, button->frame().size.height}, "Pick",
+                             button->accessibilityIdentifier().value_or("") + "Caption");
+    caption->setTextAlignment(platform::NSTextAlignment::center);
+    caption->setTextColor(appNavy());
+    caption->setFont(screenFont("Roboto-Regular", 15));
+    caption->setUserInteractionEnabled(false);
+    button->addSubview(caption);
+  }
+  for (const auto& button : {todayButton, nowButton}) button->setTitleColor(appCyan(), platform::UIControlStateNormal);
+  commentsTextView->layer()->borderColor = appNavy();
+  commentsTextView->layer()->borderWidth = 1;
+  commentsTextView->layer()->cornerRadius = 5;
+  styleButton(*submitButton, 26, appCyan(), UIColor::white());
+}
+
+void SaveDrugLogViewController::showSelectedDrugLog() {
+  const StudyDrugLogData entry = selectedDrugLog.value_or(StudyDrugLogData{});
+  dateValueLabel->setText(formatMilliseconds(entry.startDate.value_or(0), "dd MMM, yyyy"));
+  kitNumberLabel->setAttributedText(htmlToAttributedString(drugLogInstructionHTML(entry)));
+  if (!selectedDrugLog || entry.initiatedDate.value_or(0) <= 0) return;
+  isFilled = true;
+  locationField->setText(entry.location.value_or(""));
+  locationField->setEnabled(false);
+  dateField->setText(formatMilliseconds(*entry.initiatedDate, "dd MMM, yyyy"));
+  if (entry.initiatedTime.value_or(0) >= 1) timeField->setText(formatMilliseconds(*entry.initiatedTime, "hh:mm a"));
+  commentsTextView->setText(entry.comments.value_or(""));
+  commentsTextView->isEditable = false;
+  submitButton->setHidden(true);
+}
+
+void SaveDrugLogViewController::showDatePicker() { presentDateTimePicker(Mode::date); }
+
+void SaveDrugLogViewController::showTimePicker() { presentDateTimePicker(Mode::time); }
+
+void SaveDrugLogViewController::presentDateTimePicker(Mode mode) {
+  const platform::Date now = platform::Date::now();
+  auto picker = std::make_shared<platform::UIDatePicker>(CGRect{0, 15, 272, 200});
+  picker->timeZone = platform::TimeZone::current();
+  picker->datePickerMode = mode;
+  picker->preferredDatePickerStyle = platform::UIDatePicker::Style::wheels;
+  picker->setAccessibilityIdentifier("dateTimePicker");
+  if (mode == Mode::time) {
+    // An earlier day's dose may have been taken at any time of that day.
+    picker->setMaximumDate(form.latestTime(now));
+    picker->setDate(form.timePickerStart(now));
+  } else {
+    picker->setMaximumDate(now);
+    picker->setDate(now);
+  }
+  auto sheet = std::make_shared<platform::UIAlertController>(std::string(8, '\n'), std::nullopt,
+                                                             platform::UIAlertController::Style::alert);
+  sheet->view()->addSubview(picker);
+  std::weak_ptr<SaveDrugLogViewController> weak = sharedAs<SaveDrugLogViewController>();
+  std::weak_ptr<platform::UIDatePicker> weakPicker = picker;
+  sheet->addAction(std::make_shared<platform::UIAlertAction>(
+      "Ok", platform::UIAlertAction::Style::defaultStyle, [weak, weakPicker, mode](platform::UIAlertAction&) {
+        auto self = weak.lock();
+        auto shown = weakPicker.lock();
+        if (self && shown) self->applyPickedDate(mode, shown->date());
+      }));
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel,
+                                                             [](platform::UIAlertAction&) {}));
+  present(sheet, true);
+}
+
+void SaveDrugLogViewController::applyPickedDate(Mode mode, platform::Date picked) {
+  if (mode == Mode::date) {
+    form.setDate(picked);
+    dateField->setText(dateToString(picked, "MM/dd/yy"));
+  } else {
+    form.setTime(picked, platform::Date::now());
+    timeField->setText(formatMilliseconds(form.selectedLongTime(), "hh:mm a"));
+  }
+}
+
+void SaveDrugLogViewController::setTodayDate() {
+  if (isFilled) return;
+  const platform::Date now = platform::Date::now();
+  form.setDate(now);
+  dateField->setText(dateToString(now, "MM/dd/yy"));
+}
+
+void SaveDrugLogViewController::setCurrentTime() {
+  if (isFilled) return;
+  const platform::Date now = platform::Date::now();
+  form.setTime(now, now);
+  timeField->setText(formatMilliseconds(form.selectedLongTime(), "hh:mm a"));
+}
+
+void SaveDrugLogViewController::submitDrugLog() {
+  const auto comment = commentsTextView->text();
+  if (auto problem = form.problem(comment, platform::Date::now())) return showAlert("Failed", *problem, "OK");
+  showLoader(view());
+  const auto body = form.body(*comment, locationField->text().value_or(""),
+                              selectedDrugLog ? selectedDrugLog->drugLogId.value_or(0) : 0,
+                              storedStudyId().value_or(""));
+  std::weak_ptr<SaveDrugLogViewController> weak = sharedAs<SaveDrugLogViewController>();
+  Router router;
+  router.requestJSON(WebApiType::SaveStudyDrugLog(body),
+                     [weak](ReplyBody replyBody, ReplyResponse response, ReplyFailure failure) {
+                       DataViewModel::decodeDrugLogSaveReply(
+                           replyBody, response, failure,
+                           [weak](std::optional<std::string> success, std::optional<FailureModel> envelope,
+                                  std::optional<std::string> errorText) {
+                             if (auto self = weak.lock()) self->handleSaveReply(success, envelope, errorText);
+                           });
+                     });
+}
+
+void SaveDrugLogViewController::handleSaveReply(std::optional<std::string> success,
+                                                std::optional<FailureModel> failure,
+                                                std::optional<std::string> errorText) {
+  platform::Log::debug(std::string("Drug log save: ") + (success ? "saved" : "not saved"));
+  if (failure) {
+    showAlert("Failed", failure->error.message, "OK");
+  } else if (errorText) {
+    showAlert("Failed", *errorText, "OK");
+  } else if (success) {
+    std::weak_ptr<SaveDrugLogViewController> weak = sharedAs<SaveDrugLogViewController>();
+    showAlertWithAction("Success", *success, "OK", [weak] {
+      auto self = weak.lock();
+      if (!self) return;
+      if (auto navigation = self->navigationController()) navigation->popViewController(true);
+    });
+  } else {
+    showAlert("Failed", reply_texts::unexpectedReply, "OK");
+  }
+  hideLoader(view());
+}
+
+void SaveDrugLogViewController::todayAction() { setTodayDate(); }
+void SaveDrugLogViewController::nowAction() { setCurrentTime(); }
+void SaveDrugLogViewController::datePickerShowingAction() {
+  if (!isFilled) showDatePicker();
+}
+void SaveDrugLogViewController::timePickerShowingAction() {
+  if (!isFilled) showTimePicker();
+}
+void SaveDrugLogViewController::submitAction() { submitDrugLog(); }
+void SaveDrugLogViewController::backAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace app

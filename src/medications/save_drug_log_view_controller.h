@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/date_picker.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/text/text_view.h"
+#include "platform/ui/view_controller.h"
+#include "src/medications/drug_log_entry_form.h"
+#include "src/medications/study_drug_log_listing_model.h"
+#include "src/network/failure_model.h"
+
+namespace app {
+
+// One scheduled study-drug dose with its instruction; records when, where and with which comment
+// it was taken, or shows the recorded dose read-only.
+class SaveDrugLogViewController : public platform::UIViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void setUpView();
+  void showSelectedDrugLog();
+  void showDatePicker();
+  void showTimePicker();
+  void setTodayDate();
+  void setCurrentTime();
+  void submitDrugLog();
+
+  void todayAction();
+  void nowAction();
+  void datePickerShowingAction();
+  void timePickerShowingAction();
+  void submitAction();
+  void backAction();
+
+  std::optional<StudyDrugLogData> selectedDrugLog;
+  DrugLogEntryForm form;
+  bool isFilled = false;
+  std::shared_ptr<platform::UILabel> dateTitleLabel;
+  std::shared_ptr<platform::UILabel> dateValueLabel;
+  std::shared_ptr<platform::UILabel> kitNumberLabel;
+  std::shared_ptr<platform::UILabel> locationTitle;
+  std::shared_ptr<platform::UITextField> locationField;
+  std::shared_ptr<platform::UILabel> dateTitle;
+  std::shared_ptr<platform::UITextField> dateField;
+  std::shared_ptr<platform::UIButton> todayButton;
+  std::shared_ptr<platform::UIButton> datePickerButton;
+  std::shared_ptr<platform::UILabel> timeTitle;
+  std::shared_ptr<platform::UITextField> timeField;
+  std::shared_ptr<platform::UIButton> nowButton;
+  std::shared_ptr<platform::UIButton> timePickerButton;
+  std::shared_ptr<platform::UILabel> commentsTitle;
+  std::shared_ptr<platform::UITextView> commentsTextView;
+  std::shared_ptr<platform::UIButton> submitButton;
+  std::shared_ptr<platform::UIButton> backButton;
+
+ private:
+  void presentDateTimePicker(platform::UIDatePicker::Mode mode);
+  void applyPickedDate(platform::UIDatePicker::Mode mode, platform::Date picked);
+  void handleSaveReply(std::optional<std::string> success, std::optional<FailureModel> failure,
+                       std::optional<std::string> errorText);
+};
+
+// The instruction shown above the form, as HTML: which kit, on which date, for which week.
+std::string drugLogInstructionHTML(const StudyDrugLogData& entry);
+
+}  // namespace app

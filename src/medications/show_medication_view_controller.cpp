@@ -1,0 +1,222 @@
+#include "src/medications/show_medication_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/date_helpers.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/medications/medication_title.h"
+#include "src/medications/milliseconds.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+namespace {
+
+std::shared_ptr<platform::UITextField> makeReadOnlyField(CGRect frame, const std::string& identifier) {
+  auto field = makeEntryField(frame, identifier);
+  field->setEnabled(false);
+  return field;
+}
+
+}  // namespace
+
+std::string supplementsText(const std::optional<std::vector<std::optional<std::string>>>& supplements) {
+  if (!supplements) return "No Supplements";
+  std::string text;
+  for (const auto& supplement : *supplements) text += supplement.value_or("") + "\n";
+  return text;
+}
+
+void ShowMedicationViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  bgView->setBackgroundColor(appOffWhite());
+  auto header = makeScreenHeader("Medication", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
+  medImgView = std::make_shared<platform::UIView>(CGRect{24, 112, 48, 48});
+  medImg = std::make_shared<platform::UIImageView>(CGRect{0, 0, 48, 48});
+  medImgView->addSubview(medImg);
+  medicineNameLbl = makeLabel(CGRect{84, 110, 200, 52}, "", "medicineNameLbl");
+  editBtn = makeButton(CGRect{296, 118, 70, 36}, "Edit", "editBtn");
+  condLbl = makeLabel(CGRect{24, 174, 342, 20}, "Condition", "condLbl");
+  condField = makeReadOnlyField(CGRect{24, 196, 342, 34}, "condField");
+  freLbl = makeLabel(CGRect{24, 240, 342, 20}, "Frequency", "freLbl");
+  freqField = makeReadOnlyField(CGRect{24, 262, 342, 34}, "freqField");
+  startDateLbl = makeLabel(CGRect{24, 306, 342, 20}, "Start date", "startDateLbl");
+  startDateField = makeReadOnlyField(CGRect{24, 328, 342, 34}, "startDateField");
+  endDateLbl = makeLabel(CGRect{24, 372, 342, 20}, "End date", "endDateLbl");
+  selendDateLbl = makeLabel(CGRect{24, 396, 200, 34}, "", "selendDateLbl");
+  selectEndDateBtn = makeButton(CGRect{236, 396, 130, 34}, "Select date", "selectEndDateBtn");
+  nameOfSuppLbl = makeLabel(CGRect{24, 444, 342, 20}, "Supplements", "nameOfSuppLbl");
+  supplementsTextView = std::make_shared<platform::UITextView>(CGRect{24, 468, 342, 120});
+  supplementsTextView->isEditable = false;
+  supplementsTextView->setAccessibilityIdentifier("supplementsTextView");
+  saveBtn = makeButton(CGRect{24, 620, 342, 52}, "Save", "saveBtn");
+  datePickerView = std::make_shared<platform::UIView>(CGRect{0, 520, 390, 324});
+  datePickerView->setBackgroundColor(UIColor::white());
+  datePicker = std::make_shared<platform::UIDatePicker>(CGRect{35, 50, 320, 216});
+  datePicker->setAccessibilityIdentifier("datePicker");
+  cancelBtn = makeButton(CGRect{16, 8, 90, 34}, "Cancel", "cancelBtn");
+  doneBtn = makeButton(CGRect{284, 8, 90, 34}, "Done", "doneBtn");
+  for (const auto& button : {cancelBtn, doneBtn}) button->setTitleColor(appCyan(), platform::UIControlStateNormal);
+  datePickerView->addSubview(cancelBtn);
+  datePickerView->addSubview(doneBtn);
+  datePickerView->addSubview(datePicker);
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           bgView, header.view, medImgView, medicineNameLbl, editBtn, condLbl, condField, freLbl, freqField,
+           startDateLbl, startDateField, endDateLbl, selendDateLbl, selectEndDateBtn, nameOfSuppLbl,
+           supplementsTextView, saveBtn, datePickerView}) {
+    root->addSubview(child);
+  }
+}
+
+void ShowMedicationViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  setUpView();
+  auto self = sharedAs<ShowMedicationViewController>();
+  const auto tap = platform::UIControlEventTouchUpInside;
+  editBtn->addTarget(self, &ShowMedicationViewController::editBtnAction, tap);
+  selectEndDateBtn->addTarget(self, &ShowMedicationViewController::openDatePicker, tap);
+  cancelBtn->addTarget(self, &ShowMedicationViewController::cancelBtnAction, tap);
+  doneBtn->addTarget(self, &ShowMedicationViewController::doneAction, tap);
+  saveBtn->addTarget(self, &ShowMedicationViewController::saveBtnAction, tap);
+  backBtn->addTarget(self, &ShowMedicationViewController::backBtnAction, tap);
+  notificationBtn->addTarget(self, &ShowMedicationViewController::notificationBtnAction, tap);
+}
+
+void ShowMedicationViewController::viewWillAppear(bool animated) {
+  platform::UIViewController::viewWillAppear(animated);
+  showMedication();
+}
+
+void ShowMedicationViewController::setUpView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  selectEndDateBtn->setEnabled(false);
+  datePicker->setMaximumDate(platform::Date::now());
+  // A medication cannot end before it started.
+  if (currentArrData && currentArrData->startDate) {
+    datePicker->setMinimumDate(dateOfMilliseconds(*currentArrData->startDate));
+  }
+  datePickerView->setHidden(true);
+  for (const auto& field : {condField, freqField, startDateField}) field->setFont(screenFont("Roboto-Regular", 17));
+  selendDateLbl->setFont(screenFont("Roboto-Regular", 14));
+  selendDateLbl->setTextColor(appNavy());
+  selendDateLbl->layer()->cornerRadius = 3;
+  selendDateLbl->layer()->masksToBounds = true;
+  selendDateLbl->setBackgroundColor(appLightGray());
+  for (const auto& caption : {startDateLbl, endDateLbl, condLbl, freLbl, nameOfSuppLbl}) {
+    caption->setFont(screenFont("Roboto-Regular", 14));
+    caption->setTextColor(appNavy());
+  }
+  supplementsTextView->setFont(screenFont("Roboto-Regular", 17));
+  supplementsTextView->textColor = appNavy();
+  setBlackBorder(*supplementsTextView, 5);
+  saveBtn->setHidden(true);
+  styleButton(*saveBtn, 26, appCyan(), UIColor::white());
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(UIColor::white());
+  selectEndDateBtn->setTitleColor(appCyan(), platform::UIControlStateNormal);
+  editBtn->setTitleColor(appCyan(), platform::UIControlStateNormal);
+}
+
+void ShowMedicationViewController::showMedication() {
+  if (!currentArrData) return;
+  const Archived& entry = *currentArrData;
+  condField->setText(entry.condition);
+  freqField->setText(entry.frequency.value_or(""));
+  medicineNameLbl->setAttributedText(medicationTitle(entry));
+  supplementsTextView->setText(supplementsText(entry.supplements));
+  startDateField->setText(entry.startDate ? dateToString(dateOfMilliseconds(*entry.startDate), "MM/dd/yyyy") : "");
+}
+
+void ShowMedicationViewController::editBtnAction() {
+  saveBtn->setHidden(false);
+  selectEndDateBtn->setEnabled(true);
+}
+
+void ShowMedicationViewController::openDatePicker() {
+  datePickerView->setHidden(false);
+  datePicker->datePickerMode = platform::UIDatePicker::Mode::date;
+}
+
+void ShowMedicationViewController::cancelBtnAction() { datePickerView->setHidden(true); }
+
+void ShowMedicationViewController::doneAction() {
+  const platform::Date picked = datePicker->date();
+  selendDateLbl->setText(dateToString(picked, "MMM d,yyyy"));
+  editedEndDate = std::to_string(epochMilliseconds(picked));
+  datePickerView->setHidden(true);
+}
+
+void ShowMedicationViewController::saveBtnAction() {
+  if (editedEndDate.empty()) return showAlert("Please select an end date", "", "OK");
+  updateEndDate(editedEndDate);
+}
+
+void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
+  showLoader(view());
+  const Archived entry = currentArrData.value_or(Archived{});
+  std::weak_ptr<ShowMedicationViewController> weak = sharedAs<ShowMedicationViewController>();
+  Router router;
+  router.requestJSONPassingErrorData(
+      WebApiType::UpdateMedication({{"medicationId", std::to_string(entry.id.value_or(0))},
+                                    {"endDate", endDate},
+                                    {"supplementId", std::to_string(entry.supplementId.value_or(0))}}),
+      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeMedicationUpdateReply(
+            body, response, failure,
+            [weak](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
+                   std::optional<std::string> errorText) {
+              if (auto self = weak.lock()) self->handleUpdateReply(reply, envelope, errorText);
+            });
+      });
+}
+
+void ShowMedicationViewController::handleUpdateReply(std::optional<ForgotPassModel> reply,
+                                                     std::optional<FailureModel> failure,
+                                                     std::optional<std::string> errorText) {
+  hideLoader(view());
+  std::optional<std::string> message = failure ? std::optional(failure->error.message) : errorText;
+  if (!message && !reply) message = reply_texts::unexpectedReply;
+  if (message) return showAlert(*message, "", "Retry");
+  if (reply->data.isSuccess) return showSuccessAlert(reply->data.responseMessage);
+  showAlert("Please login again", "", "Retry");
+}
+
+void ShowMedicationViewController::showSuccessAlert(const std::string& title) {
+  std::weak_ptr<ShowMedicationViewController> weak = sharedAs<ShowMedicationViewController>();
+  showAlertWithAction(title, "", "OK", [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    isFromSideMenu = false;
+    if (auto navigation = self->navigationController()) navigation->popViewController(true);
+  });
+}
+
+void ShowMedicationViewController::backBtnAction() {
+  isFromSideMenu = false;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void ShowMedicationViewController::notificationBtnAction() {
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+}  // namespace app

@@ -1,0 +1,104 @@
+// The rules behind the study-drug log: the row's day label and the dose's date and time.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/device.h"
+#include "src/medications/drug_log_entry_form.h"
+#include "src/medications/drug_log_row_text.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+using platform::Date;
+
+class DrugLogRulesTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = "UTC"});
+  }
+};
+
+TEST_F(DrugLogRulesTest, DayLabelsReadAsEnglishOrdinals) {
+  const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
+                                               {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"},
+                                               {22, "22nd"}, {23, "23rd"}, {30, "30th"}, {31, "31st"}};
+  for (const auto& [day, label] : cases) EXPECT_EQ(ordinalDay(day), label) << day;
+}
+
+TEST_F(DrugLogRulesTest, ARowShowsTheCommentTheTimeTheDayAndTheMonth) {
+  StudyDrugLogData entry;
+  entry.comments = "Morning dose";
+  entry.startDate = 1709631000000;  // 5 March 2024, 09:30 UTC
+  const DrugLogRowText text = drugLogRowText(entry);
+  EXPECT_EQ(text.title, "Morning dose");
+  EXPECT_EQ(text.time, "09:30 AM");
+  EXPECT_EQ(text.day, "5th");
+  EXPECT_EQ(text.month, "Mar");
+
+  const DrugLogRowText empty = drugLogRowText(StudyDrugLogData{});
+  EXPECT_EQ(empty.title, "");
+  EXPECT_EQ(empty.time, "12:00 AM");
+  EXPECT_EQ(empty.day, "1st");
+  EXPECT_EQ(empty.month, "Jan");
+}
+
+// 14 November 2023, 22:13:20 UTC, and the evening before.
+constexpr Date now(1'700'000'000);
+constexpr Date yesterdayEvening(1'700'000'000 - 86400 + 3600);
+
+TEST_F(DrugLogRulesTest, AnEarlierDaysDoseTakesAnyTimeOfThatDay) {
+  DrugLogEntryForm form;
+  form.setDate(Date(1'700'000'000 - 86400));
+  EXPECT_FALSE(form.latestTime(now)) << "the time picker has no latest time for an earlier day";
+
+  form.setTime(yesterdayEvening, now);  // 23:13 picked on the wheels
+  EXPECT_EQ(form.selectedLongTime(), (1'700'000'000 - 86400 + 3600) * 1000LL);
+  EXPECT_LT(form.selectedLongTime(), 1'700'000'000 * 1000LL);
+  EXPECT_EQ(form.problem("Taken", now), std::nullopt);
+
+  // A wheel time later than now's time of day still lands on the picked day.
+  form.setTime(Date(1'700'000'000 + 3000), now);
+  EXPECT_EQ(form.selectedLongTime(), (1'700'000'000 - 86400 + 3000) * 1000LL);
+}
+
+TEST_F(DrugLogRulesTest, TodaysDoseCannotBeLaterThanNow) {
+  DrugLogEntryForm form;
+  EXPECT_EQ(form.latestTime(now), now) << "with no day picked yet";
+  form.setDate(now);
+  EXPECT_EQ(form.latestTime(now), now);
+  form.setTime(Date(1'700'000'000 + 600), now);
+  EXPECT_EQ(form.problem("Taken", now), "Please select the time");
+  form.setTime(now, now);
+  EXPECT_EQ(form.problem("Taken", now), std::nullopt);
+}
+
+TEST_F(DrugLogRulesTest, MovingTheDayCarriesThePickedTimeAlong) {
+  DrugLogEntryForm form;
+  form.setDate(now);
+  form.setTime(Date(1'700'000'000 - 7200), now);
+  form.setDate(Date(1'700'000'000 - 3 * 86400));
+  EXPECT_EQ(form.selectedLongTime(), (1'700'000'000 - 3 * 86400 - 7200) * 1000LL);
+}
+
+TEST_F(DrugLogRulesTest, TheChecksComeInOrderAndTheBodyIsAllText) {
+  DrugLogEntryForm form;
+  EXPECT_EQ(form.problem(std::nullopt, now), "Please select a date");
+  form.setDate(yesterdayEvening);
+  EXPECT_EQ(form.problem("x", now), "Please select the time");
+  form.setTime(yesterdayEvening, now);
+  EXPECT_EQ(form.problem(std::string(), now), "Please enter the comment");
+  EXPECT_EQ(form.problem(std::string(" "), now), std::nullopt) << "blanks are a comment";
+
+  const auto body = form.body("Taken", "", 9, "3");
+  const TextParameters expected{{"comments", "Taken"},
+                                {"drugLogId", "9"},
+                                {"initiatedDate", std::to_string(form.selectedLongDate())},
+                                {"initiatedTime", std::to_string(form.selectedLongTime())},
+                                {"location", ""},
+                                {"studyId", "3"}};
+  EXPECT_EQ(body, expected);
+}
+
+}  // namespace
+}  // namespace app

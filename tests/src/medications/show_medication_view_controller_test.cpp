@@ -1,0 +1,122 @@
+// The medication detail: what it shows of an entry, and setting and saving an end date.
+#include <gmock/gmock.h>
+
+#include "src/medications/show_medication_view_controller.h"
+#include "tests/src/medications/medications_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* updatePath = "medicationAnswers/updateMedicineEndDateQirStudy";
+// 5 March 2024, 00:00 UTC.
+constexpr double march5 = 1709596800;
+
+class ShowMedicationViewControllerTest : public MedicationsScreenTest {
+ protected:
+  std::shared_ptr<ShowMedicationViewController> openDetail(Archived entry) {
+    return pushScreen<ShowMedicationViewController>(
+        "ShowMedicationViewController", [&entry](ShowMedicationViewController& screen) { screen.currentArrData = entry; });
+  }
+  void pickEndDate(ShowMedicationViewController& screen, platform::Date date) {
+    ASSERT_TRUE(driver.tap("#editBtn"));
+    ASSERT_TRUE(driver.tap("#selectEndDateBtn"));
+    screen.datePicker->simulatePick(date);
+    ASSERT_TRUE(driver.tap("#doneBtn"));
+    settle();
+  }
+};
+
+TEST_F(ShowMedicationViewControllerTest, ShowsTheEntryReadOnly) {
+  Archived entry;
+  entry.condition = "Eczema";
+  entry.medicineName = "Hydrocortisone";
+  entry.type = "Cream";
+  entry.startDate = 86400000;
+  entry.supplements = std::vector<std::optional<std::string>>{std::nullopt, "Zinc"};
+  auto screen = openDetail(entry);
+
+  EXPECT_EQ(screen->condField->text(), "Eczema");
+  EXPECT_EQ(screen->freqField->text(), "");
+  EXPECT_EQ(screen->startDateField->text(), "01/02/1970");
+  EXPECT_EQ(screen->supplementsTextView->text(), "\nZinc\n");
+  EXPECT_EQ(screen->medicineNameLbl->attributedText()->string(), "Hydrocortisone\nCream");
+  EXPECT_TRUE(screen->saveBtn->isHidden());
+  EXPECT_FALSE(screen->selectEndDateBtn->isEnabled());
+  EXPECT_TRUE(screen->datePickerView->isHidden());
+  EXPECT_EQ(supplementsText(std::nullopt), "No Supplements");
+  EXPECT_EQ(supplementsText(std::vector<std::optional<std::string>>{}), "");
+}
+
+TEST_F(ShowMedicationViewControllerTest, SavingWithoutAConfirmedDateAsksForOneAndSendsNothing) {
+  auto screen = openDetail(Archived{});
+  ASSERT_TRUE(driver.tap("#editBtn"));
+  ASSERT_TRUE(driver.tap("#selectEndDateBtn"));
+  ASSERT_TRUE(driver.tap("#cancelBtn"));
+  ASSERT_TRUE(driver.tap("#saveBtn"));
+  EXPECT_EQ(alertTitle(), "Please select an end date");
+  EXPECT_EQ(alertButton(), "OK");
+  EXPECT_TRUE(backEnd.requests().empty());
+}
+
+TEST_F(ShowMedicationViewControllerTest, AConfirmedDateIsSentAndTheSuccessClosesTheScreen) {
+  backEnd.reply("POST", updatePath,
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"End date updated"}})"));
+  Archived entry;
+  entry.id = 42;
+  auto screen = openDetail(entry);
+  pickEndDate(*screen, platform::Date(march5));
+  EXPECT_EQ(screen->selendDateLbl->text(), "Mar 5,2024");
+  EXPECT_TRUE(screen->datePickerView->isHidden());
+
+  ASSERT_TRUE(driver.tap("#saveBtn"));
+  EXPECT_EQ(alertTitle(), "End date updated");
+  const auto requests = backEnd.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].query.find("medicationId")->second, "42");
+  EXPECT_EQ(requests[0].query.find("endDate")->second, "1709596800000");
+  EXPECT_EQ(requests[0].query.find("supplementId")->second, "0");
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_FALSE(isFromSideMenu);
+}
+
+TEST_F(ShowMedicationViewControllerTest, AFailedSaveIsToldAndTheScreenStays) {
+  struct Case {
+    const char* reply;
+    const char* title;
+  };
+  const Case cases[] = {
+      {R"({"data":{"isSuccess":false,"responseMessage":"Expired"}})", "Please login again"},
+      {R"({"error":{"code":400,"message":"Bad date"}})", "Bad date"},
+      {R"({"note":1})", "No Data found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    backEnd.reply("POST", updatePath, ScriptedReply(200, c.reply));
+    auto screen = openDetail(Archived{});
+    pickEndDate(*screen, platform::Date(march5));
+    ASSERT_TRUE(driver.tap("#saveBtn"));
+    EXPECT_EQ(alertTitle(), c.title);
+    EXPECT_EQ(alertButton(), "Retry");
+    tapAlertButton("Retry");
+    EXPECT_EQ(topScreen(), "ShowMedicationViewController");
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  }
+}
+
+TEST_F(ShowMedicationViewControllerTest, AnEndDateCannotFallBeforeTheStartOrAfterToday) {
+  backEnd.reply("POST", updatePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Done"}})"));
+  Archived entry;
+  entry.startDate = static_cast<std::int64_t>(march5) * 1000;
+  auto screen = openDetail(entry);
+  EXPECT_LE(*screen->datePicker->maximumDate(), platform::Date::now());
+
+  pickEndDate(*screen, platform::Date(march5 - 10 * 86400));
+  EXPECT_EQ(screen->editedEndDate, "1709596800000") << "the picker stops at the start date";
+}
+
+}  // namespace
+}  // namespace app
