@@ -38,11 +38,18 @@ void SessionStore::setAccessToken(const std::string& token) {
 
 void LogoutViewModel::clearUserSession() {
   auto& defaults = platform::UserDefaults::standard();
+  if (const auto userId = defaults.stringForKey(SessionKey::userId)) {
+    defaults.removeObject(healthSyncedThroughKey(*userId));
+  }
   for (const char* key : sessionKeys) {
     defaults.removeObject(key);
     if (std::string_view(key) == SessionKey::accessToken) platform::Keychain::standard().remove(KeychainItem::accessToken);
   }
   platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
+}
+
+std::string healthSyncedThroughKey(const std::string& userId) {
+  return std::string(SessionKey::healthSyncedThrough) + "." + userId;
 }
 
 bool isKeyPresentInUserDefaults(const std::string& key) {
