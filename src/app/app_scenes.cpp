@@ -5,6 +5,7 @@
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
 #include "src/components/component_scenes.h"
+#include "src/health/health_scenes.h"
 #include "src/signin/signin_scenes.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void registerAppScenes() {
                               [] { return std::make_shared<SetPasscodeViewController>(); });
   registerComponentScenes();
   registerSignInScenes();
+  registerHealthScenes();
 }
 
 }  // namespace app

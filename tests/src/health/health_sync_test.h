@@ -17,19 +17,20 @@ namespace app {
 
 // A signed-in participant on a phone in UTC, at 10:00 on 2024-03-08 by the test clock, with a
 // health store that holds whatever the test puts in it and a back end that takes uploads.
-class HealthSyncTest : public testing_support::AppTest {
+template <class Base>
+class HealthFixture : public Base {
  protected:
   static constexpr double march8 = 1709856000;  // 2024-03-08 00:00 UTC
   static constexpr double hour = 3600;
   static constexpr const char* confirmedReply = R"({"data":{"isSuccess":true,"responseMessage":"saved"}})";
 
   void SetUp() override {
-    AppTest::SetUp();
+    Base::SetUp();
     platform::Device device = platform::Device::current();
     device.timeZoneIdentifier = "UTC";
     device.localeIdentifier = "en_US";
     platform::Device::set(device);
-    clock = &useTestClock(at(10));
+    clock = &this->useTestClock(at(10));
     platform::HealthStoreContents::shared().reset();
     platform::HealthStoreContents::shared().accessAsked = true;
     auto& defaults = platform::UserDefaults::standard();
@@ -39,7 +40,7 @@ class HealthSyncTest : public testing_support::AppTest {
   }
   void TearDown() override {
     platform::HealthStoreContents::shared().reset();
-    AppTest::TearDown();
+    Base::TearDown();
   }
 
   static platform::Date at(double hoursFromMarch8) { return platform::Date(march8 + hoursFromMarch8 * hour); }
@@ -69,5 +70,7 @@ class HealthSyncTest : public testing_support::AppTest {
   platform::TestClock* clock = nullptr;
   testing_support::AppBackEnd backEnd;
 };
+
+using HealthSyncTest = HealthFixture<testing_support::AppTest>;
 
 }  // namespace app
