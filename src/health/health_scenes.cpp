@@ -4,6 +4,7 @@
 #include "src/health/data_view_controller.h"
 #include "src/health/lab_data_list_view_controller.h"
 #include "src/health/physical_activity_view_controller.h"
+#include "src/health/sleep_measure_view_controller.h"
 #include "src/health/show_lab_data_view_controller.h"
 #include "src/health/zoreda_zov_uzerevov_service.h"
 
@@ -21,6 +22,7 @@ void registerScene(const char* storyboard, const char* identifier) {
 void registerHealthScenes() {
   registerScene<DataViewController>("Main", "DataViewController");
   registerScene<PhysicalActivityViewController>("Main", "PhysicalActivityViewController");
+  registerScene<SleepMeasureViewController>("Main", "SleepMeasureViewController");
   // No screen opens the lab list; it is reached through the registry by its class name.
   registerScene<LabDataListViewController>("Lab", "LabDataListViewController");
   registerScene<ShowLabDataViewController>("Lab", "ShowLabDataViewController");
