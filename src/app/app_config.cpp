@@ -31,6 +31,8 @@ constexpr std::array settings = {
     Setting{"cipherEncryptionPassword", "VELM_CIPHER_ENCRYPTION_PASSWORD",
             &AppConfig::cipherEncryptionPassword},
     Setting{"cipherHmacPassword", "VELM_CIPHER_HMAC_PASSWORD", &AppConfig::cipherHmacPassword},
+    Setting{"weatherBaseURL", "VELM_WEATHER_BASE_URL", &AppConfig::weatherBaseURL},
+    Setting{"weatherAPIKey", "VELM_WEATHER_API_KEY", &AppConfig::weatherAPIKey},
 };
 
 // The whole file, or none when it cannot be opened or read. Read through the stream's own
