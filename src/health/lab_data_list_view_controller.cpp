@@ -72,7 +72,9 @@ void LabDataListViewController::viewWillAppear(bool animated) {
 void LabDataListViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
   if (isFromSideMenu && !isTabBarItemSelected) return;
-  if (auto navigation = navigationController()) navigation->popViewController(true);
+  // Only the list itself leaves: a screen pushed over it is never popped in its place.
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
 }
 
 void LabDataListViewController::setUpHeader() {

@@ -3,6 +3,7 @@
 #include "src/health/show_lab_data_view_controller.h"
 #include "src/health/show_lab_table_view_cell.h"
 #include "platform/ui/packages/progress_hud.h"
+#include "src/app/navigation_flags.h"
 #include "tests/src/health/health_screen_test.h"
 
 namespace app {
@@ -67,6 +68,7 @@ TEST_F(LabScreensTest, RowsShowTheCalendarYearOfEachResultInReplyOrder) {
 TEST_F(LabScreensTest, ADetailShowsOnlyItsOwnResult) {
   backEnd.reply("GET", labPath, ScriptedReply(200, twoResults));
   list = openList();
+  isTabBarItemSelected = true;  // a tab was tapped earlier in the session
   auto detail = openRow(0);
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->dateTextField->text(), "Dec-30-2024");
