@@ -19,7 +19,7 @@ ChartScreenBar ChartScreenBar::build(platform::UIView& root, const std::string& 
   built.backButton = makeButton(CGRect{12, 56, 70, 44}, "Back", "backButton");
   built.bellButton = makeButton(CGRect{root.frame().size.width - 92, 56, 80, 44}, "Alerts", "notificationButton");
   auto titleLabel = makeLabel(CGRect{90, 56, root.frame().size.width - 190, 44}, title, "titleLbl");
-  titleLabel->setFont(screenFont("Roboto-Bold", 20));
+  titleLabel->setFont(screenFont("Roboto-Bold", 17));
   titleLabel->setTextColor(platform::UIColor::white());
   titleLabel->setTextAlignment(platform::NSTextAlignment::center);
   root.addSubview(built.backButton);

@@ -84,6 +84,8 @@ std::shared_ptr<platform::UITableViewCell> DataViewController::cellForRowAt(plat
   if (!cell || section >= dataArray.size()) return std::make_shared<platform::UITableViewCell>();
   cell->mImage->setImage(platform::UIImage::named(dataImagesArray[section]));
   cell->mText->setText(dataArray[section]);
+  cell->mBgView->setBackgroundColor(platform::UIColor::white());
+  cell->mText->setTextColor(appNavy());
   cell->mBgView->layer()->cornerRadius = 10;
   cell->mBgView->setClipsToBounds(true);
   cell->selectionStyle = platform::UITableViewCell::SelectionStyle::none;

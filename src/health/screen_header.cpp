@@ -17,20 +17,18 @@ ScreenHeader ScreenHeader::build(platform::UIView& root, platform::CGFloat heigh
   ScreenHeader header;
   header.background = std::make_shared<platform::UIView>(CGRect{0, 0, root.frame().size.width, height});
   header.background->setBackgroundColor(appDarkBlue());
-  header.menuButton = makeButton(CGRect{12, 56, 44, 44}, "", "navButton");
-  header.menuButton->setImage(platform::UIImage::named("menu"), platform::UIControlStateNormal);
-  header.bellButton = makeButton(CGRect{root.frame().size.width - 56, 56, 44, 44}, "", "notificationButton");
-  header.bellButton->setImage(platform::UIImage::named("notification"), platform::UIControlStateNormal);
-  header.imageShadowView = std::make_shared<platform::UIView>(CGRect{68, 56, 64, 64});
+  header.menuButton = makeButton(CGRect{8, 66, 64, 44}, "Menu", "navButton");
+  header.bellButton = makeButton(CGRect{root.frame().size.width - 80, 66, 72, 44}, "Alerts", "notificationButton");
+  header.imageShadowView = std::make_shared<platform::UIView>(CGRect{80, 56, 64, 64});
   header.imageShadowView->setAccessibilityIdentifier("imageShadowView");
   header.imageShadowView->setBackgroundColor(UIColor::white());
   header.userImageView = std::make_shared<platform::UIImageView>(CGRect{0, 0, 64, 64});
   header.userImageView->setAccessibilityIdentifier("userImageView");
   header.userImageView->setImage(platform::UIImage::named("childDP"));
   header.imageShadowView->addSubview(header.userImageView);
-  header.welcomeLbl = makeLabel(CGRect{144, 60, 170, 22}, "Welcome", "welcomeLbl");
+  header.welcomeLbl = makeLabel(CGRect{156, 60, 150, 22}, "Welcome", "welcomeLbl");
   header.welcomeLbl->setTextColor(UIColor::white());
-  header.usernameLbl = makeLabel(CGRect{144, 84, 170, 26}, "", "usernameLbl");
+  header.usernameLbl = makeLabel(CGRect{156, 84, 150, 26}, "", "usernameLbl");
   header.usernameLbl->setTextColor(UIColor::white());
   for (const auto& view : std::initializer_list<std::shared_ptr<platform::UIView>>{
            header.background, header.menuButton, header.bellButton, header.imageShadowView, header.welcomeLbl,
