@@ -1,8 +1,7 @@
 #include "src/health/lab_view_model.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "src/app/date_helpers.h"
-#include "src/app/session_store.h"
+#include "src/health/stored_participant.h"
 #include "src/health/show_lab_table_view_cell.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
@@ -14,8 +13,7 @@ std::string LabViewModel::dateText(std::int64_t milliseconds) {
 }
 
 void LabViewModel::fetchLabData(Completion completion) {
-  const auto stored = platform::UserDefaults::standard().object(SessionKey::userId);
-  const auto* userId = stored ? stored->as<std::int64_t>() : nullptr;
+  const auto userId = storedUserId();
   if (!userId) return completion(std::nullopt, std::nullopt);
   // The model lives as long as its screen; a reply after that finds it gone.
   std::weak_ptr<LabViewModel> weak = weak_from_this();

@@ -1,12 +1,11 @@
 #include "src/health/physical_activity_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "src/app/alerts.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/screen_font.h"
-#include "src/app/session_store.h"
+#include "src/health/stored_participant.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 
@@ -58,15 +57,12 @@ void PhysicalActivityViewController::setUpSegments() {
 }
 
 void PhysicalActivityViewController::fetchActivityData() {
-  auto& defaults = platform::UserDefaults::standard();
-  const auto stored = defaults.object(SessionKey::userId);
-  const auto* userId = stored ? stored->as<std::int64_t>() : nullptr;
-  const auto studyId = defaults.stringForKey(SessionKey::studySelected);
-  if (!userId || !studyId) return;
+  const auto participant = storedParticipant();
+  if (!participant) return;
   showLoader(view());
   std::weak_ptr<PhysicalActivityViewController> weak = sharedAs<PhysicalActivityViewController>();
   Router router;
-  router.requestData(WebApiType::GetAppleHeathInfo(*userId, *studyId),
+  router.requestData(WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId),
                      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
                        DataViewModel::decodeAppleHealthInfo(
                            body, response, failure,

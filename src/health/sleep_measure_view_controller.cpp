@@ -1,10 +1,9 @@
 #include "src/health/sleep_measure_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
-#include "src/app/session_store.h"
+#include "src/health/stored_participant.h"
 #include "src/health/chart_series.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
@@ -34,15 +33,12 @@ void SleepMeasureViewController::viewDidLoad() {
 }
 
 void SleepMeasureViewController::fetchSleepData() {
-  auto& defaults = platform::UserDefaults::standard();
-  const auto stored = defaults.object(SessionKey::userId);
-  const auto* userId = stored ? stored->as<std::int64_t>() : nullptr;
-  const auto studyId = defaults.stringForKey(SessionKey::studySelected);
-  if (!userId || !studyId) return;
+  const auto participant = storedParticipant();
+  if (!participant) return;
   showLoader(view());
   std::weak_ptr<SleepMeasureViewController> weak = sharedAs<SleepMeasureViewController>();
   Router router;
-  router.requestData(WebApiType::GetSleepInfo(*userId, *studyId),
+  router.requestData(WebApiType::GetSleepInfo(participant->userId, participant->studyId),
                      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
                        DataViewModel::decodeSleepInfo(
                            body, response, failure,

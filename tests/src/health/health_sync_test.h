@@ -16,7 +16,8 @@
 namespace app {
 
 // A signed-in participant on a phone in UTC, at 10:00 on 2024-03-08 by the test clock, with a
-// health store that holds whatever the test puts in it and a back end that takes uploads.
+// health store that holds whatever the test puts in it, over a base fixture whose `backEnd`
+// takes the uploads.
 template <class Base>
 class HealthFixture : public Base {
  protected:
@@ -55,9 +56,9 @@ class HealthFixture : public Base {
     }
   }
   void replyToUploads(const std::string& body = confirmedReply, int status = 200) {
-    backEnd.reply("POST", healthUploadPath, testing_support::ScriptedReply(status, body));
+    this->backEnd.reply("POST", healthUploadPath, testing_support::ScriptedReply(status, body));
   }
-  std::vector<testing_support::ReceivedRequest> uploads() const { return backEnd.requests(); }
+  std::vector<testing_support::ReceivedRequest> uploads() const { return this->backEnd.requests(); }
   static std::vector<std::string> uploadedDates(const testing_support::ReceivedRequest& upload) {
     std::vector<std::string> dates;
     for (const auto& day : *upload.json) dates.push_back(day.value("date", "(none)"));
@@ -68,9 +69,13 @@ class HealthFixture : public Base {
   }
 
   platform::TestClock* clock = nullptr;
+};
+
+class BackEndTest : public testing_support::AppTest {
+ protected:
   testing_support::AppBackEnd backEnd;
 };
 
-using HealthSyncTest = HealthFixture<testing_support::AppTest>;
+using HealthSyncTest = HealthFixture<BackEndTest>;
 
 }  // namespace app

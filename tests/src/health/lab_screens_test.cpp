@@ -20,7 +20,7 @@ constexpr const char* twoResults = R"({"data":[
 class LabScreensTest : public HealthScreenTest {
  protected:
   std::shared_ptr<LabDataListViewController> openList() {
-    auto list = showScene<LabDataListViewController>("LabDataListViewController", "Lab");
+    auto list = showSceneOf<LabDataListViewController>("Lab", "LabDataListViewController");
     awaitList(*list);
     return list;
   }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The signed-in participant's stored user id, when it is stored as a number.
+std::optional<std::int64_t> storedUserId();
+
+// The stored numeric user id and selected study, when both are there.
+struct StoredParticipant {
+  std::int64_t userId;
+  std::string studyId;
+};
+std::optional<StoredParticipant> storedParticipant();
+
+}  // namespace app
