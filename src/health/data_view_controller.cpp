@@ -22,6 +22,7 @@
 #include "src/app/top_most_view_controller.h"
 #include "src/components/data_table_view_cell.h"
 #include "src/health/bulk_health_model.h"
+#include "src/health/chart_screen_bar.h"
 #include "src/health/health_upload_request.h"
 
 namespace app {
@@ -163,27 +164,8 @@ void DataViewController::restoreDataTable() {
   if (auto top = topMostViewControllerOfKeyWindow(); top && top->view() != view()) hideLoader(top->view());
 }
 
-void DataViewController::openSideMenu() {
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(true, SessionKey::sideBarOpen);
-  defaults.synchronize();
-  auto navigation = navigationController();
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto menu = storyboard ? storyboard->instantiateViewController("SideBarViewController") : nullptr;
-  if (!navigation || !menu) return;
-  if (auto sideBar = std::dynamic_pointer_cast<SideBarViewController>(menu)) {
-    sideBar->delegate = sharedAs<DataViewController>();
-  }
-  menu->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
-  navigation->present(menu, false);
-}
+void DataViewController::openSideMenu() { presentSideMenu(*this, sharedAs<DataViewController>()); }
 
-void DataViewController::openNotifications() {
-  auto tabs = tabBarController();
-  auto navigation = tabs ? tabs->navigationController() : nullptr;
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto notifications = storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr;
-  if (navigation && notifications) navigation->pushViewController(notifications, true);
-}
+void DataViewController::openNotifications() { openNotificationsFromTabs(*this); }
 
 }  // namespace app

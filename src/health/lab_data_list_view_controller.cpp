@@ -116,20 +116,7 @@ void LabDataListViewController::openLabDetail(const std::optional<std::string>& 
                                        });
 }
 
-void LabDataListViewController::openSideMenu() {
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(true, SessionKey::sideBarOpen);
-  defaults.synchronize();
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto menu = storyboard ? storyboard->instantiateViewController("SideBarViewController") : nullptr;
-  auto navigation = navigationController();
-  if (!menu || !navigation) return;
-  if (auto sideBar = std::dynamic_pointer_cast<SideBarViewController>(menu)) {
-    sideBar->delegate = sharedAs<LabDataListViewController>();
-  }
-  menu->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
-  navigation->present(menu, false);
-}
+void LabDataListViewController::openSideMenu() { presentSideMenu(*this, sharedAs<LabDataListViewController>()); }
 
 void LabDataListViewController::backAction() {
   if (auto navigation = navigationController()) navigation->popViewController(true);

@@ -1,7 +1,9 @@
 #include "src/health/screen_header.h"
 
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/packages/remote_image_loader.h"
+#include "platform/ui/storyboard.h"
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
@@ -61,6 +63,19 @@ void ScreenHeader::fill() const {
   } else {
     platform::RemoteImageLoader::shared().setImage(userImageView, *imageURL);
   }
+}
+
+void presentSideMenu(platform::UIViewController& screen, std::weak_ptr<SideBarViewControllerDelegate> delegate) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(true, SessionKey::sideBarOpen);
+  defaults.synchronize();
+  auto navigation = screen.navigationController();
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto menu = storyboard ? storyboard->instantiateViewController("SideBarViewController") : nullptr;
+  if (!navigation || !menu) return;
+  if (auto sideBar = std::dynamic_pointer_cast<SideBarViewController>(menu)) sideBar->delegate = std::move(delegate);
+  menu->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
+  navigation->present(menu, false);
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
+#include "platform/ui/view_controller.h"
+#include "src/app/side_bar_view_controller.h"
 
 namespace app {
 
@@ -26,5 +28,9 @@ struct ScreenHeader {
   // "userName" the name and photo stay as built; an empty "imageURL" shows "childDP".
   void fill() const;
 };
+
+// The menu button's action: notes "SIDE_BAR_OPEN" and presents the side menu, without
+// animation, from the screen's navigation controller, with `delegate` hearing the tapped row.
+void presentSideMenu(platform::UIViewController& screen, std::weak_ptr<SideBarViewControllerDelegate> delegate);
 
 }  // namespace app
