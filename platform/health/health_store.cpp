@@ -6,8 +6,11 @@
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 #include <tuple>
+
+#include "platform/health/health_export.h"
 
 namespace platform {
 namespace {
@@ -141,6 +144,17 @@ void HealthStoreContents::reset() {
 std::optional<std::string> HealthStoreContents::load(const std::filesystem::path& file) {
   std::ifstream stream(file);
   if (!stream) return "The health data file " + file.string() + " cannot be read";
+  if (file.extension() == ".xml") {
+    std::ostringstream text;
+    text << stream.rdbuf();
+    HealthExport exported;
+    if (auto error = readHealthExport(text.str(), exported)) return error;
+    std::lock_guard lock(mutex_);
+    steps = std::move(exported.steps);
+    sleep = std::move(exported.sleep);
+    activitySummaries = std::move(exported.activitySummaries);
+    return std::nullopt;
+  }
   const auto document = nlohmann::json::parse(stream, nullptr, false);
   if (!document.is_object()) return "The health data file " + file.string() + " is not a JSON object";
   std::vector<HKQuantitySample> readSteps;

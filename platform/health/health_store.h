@@ -75,8 +75,9 @@ class HealthStoreContents {
 
   // Empty, available, access not yet asked.
   void reset();
-  // Replaces the contents by those of a JSON file (see health_fixture.h); an error text when the
-  // file cannot be read, and the contents stay as they were.
+  // Replaces the samples by those of a file: a phone's health export (".xml", see
+  // health_export.h) or a JSON fixture (see `load` in the source); an error text when the file
+  // cannot be read, and the contents stay as they were.
   std::optional<std::string> load(const std::filesystem::path& file);
 
   // Guards the members against a query copying them on its worker thread.
