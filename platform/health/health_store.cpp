@@ -10,6 +10,7 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/foundation/log.h"
 #include "platform/health/health_export.h"
 
 namespace platform {
@@ -121,7 +122,9 @@ HealthStoreContents& HealthStoreContents::shared() {
   static HealthStoreContents contents;
   static std::once_flag loaded;
   std::call_once(loaded, [] {
-    if (const char* file = std::getenv("VELM_HEALTH_DATA_FILE"); file && *file) contents.load(file);
+    const char* file = std::getenv("VELM_HEALTH_DATA_FILE");
+    if (!file || !*file) return;
+    if (const auto error = contents.load(file)) Log::warning(*error);
   });
   return contents;
 }
