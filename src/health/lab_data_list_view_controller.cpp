@@ -4,7 +4,6 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
-#include "platform/ui/storyboard.h"
 #include "src/app/alerts.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/navigation_flags.h"
