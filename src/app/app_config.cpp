@@ -34,6 +34,8 @@ constexpr std::array settings = {
     Setting{"imageQualityServiceURL", "VELM_IMAGE_QUALITY_URL", &AppConfig::imageQualityServiceURL},
     Setting{"imageQualityUserId", "VELM_IMAGE_QUALITY_USER", &AppConfig::imageQualityUserId},
     Setting{"imageQualitySecret", "VELM_IMAGE_QUALITY_SECRET", &AppConfig::imageQualitySecret},
+    Setting{"weatherBaseURL", "VELM_WEATHER_BASE_URL", &AppConfig::weatherBaseURL},
+    Setting{"weatherAPIKey", "VELM_WEATHER_API_KEY", &AppConfig::weatherAPIKey},
 };
 
 // The whole file, or none when it cannot be opened or read. Read through the stream's own

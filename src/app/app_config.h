@@ -29,6 +29,10 @@ struct AppConfig {
   std::string imageQualityServiceURL = "https://api.sightengine.com/";
   std::string imageQualityUserId;
   std::string imageQualitySecret;
+  // The weather and allergen service: its base address (https) and API key. There is no
+  // built-in key; without one no weather request is sent.
+  std::string weatherBaseURL = "https://dataservice.accuweather.com/";
+  std::string weatherAPIKey;
   // The largest reply body the app accepts, in bytes once decoded; a larger one fails.
   std::size_t maximumReplySize = platform::URLRequest::defaultMaximumReplySize;
 
@@ -39,9 +43,10 @@ struct AppConfig {
   // The defaults, overridden by the file's members of the same names, then by the variables
   // (VELM_API_BASE_URL, VELM_DEVELOPMENT_BASE_URL, VELM_PRIVACY_POLICY_URL, VELM_TERMS_URL,
   // VELM_STUDY_ACCESS_CODE, VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD,
-  // VELM_IMAGE_QUALITY_URL, VELM_IMAGE_QUALITY_USER, VELM_IMAGE_QUALITY_SECRET). A file that cannot be read as
-  // a JSON object, or a member that is not a text, is reported and ignored. VELM_MAXIMUM_REPLY_SIZE
-  // sets maximumReplySize; a value that is not a positive whole number is reported and ignored.
+  // VELM_IMAGE_QUALITY_URL, VELM_IMAGE_QUALITY_USER, VELM_IMAGE_QUALITY_SECRET, VELM_WEATHER_BASE_URL,
+  // VELM_WEATHER_API_KEY). A file that cannot be read as a JSON object, or a member that is not a
+  // text, is reported and ignored. VELM_MAXIMUM_REPLY_SIZE sets maximumReplySize; a value that is
+  // not a positive whole number is reported and ignored.
   static AppConfig load(const std::optional<std::filesystem::path>& file,
                         const std::map<std::string, std::string>& environment);
 };

@@ -1,6 +1,7 @@
 #include "src/app/session_store.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "platform/foundation/user_defaults.h"
@@ -38,6 +39,9 @@ void SessionStore::setAccessToken(const std::string& token) {
 
 void LogoutViewModel::clearUserSession() {
   auto& defaults = platform::UserDefaults::standard();
+  if (const auto userId = defaults.stringForKey(SessionKey::userId)) {
+    defaults.removeObject(healthSyncedThroughKey(*userId));
+  }
   for (const char* key : sessionKeys) {
     defaults.removeObject(key);
     if (std::string_view(key) == SessionKey::accessToken) platform::Keychain::standard().remove(KeychainItem::accessToken);
@@ -45,8 +49,31 @@ void LogoutViewModel::clearUserSession() {
   platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
 }
 
+std::string healthSyncedThroughKey(const std::string& userId) {
+  return std::string(SessionKey::healthSyncedThrough) + "." + userId;
+}
+
 bool isKeyPresentInUserDefaults(const std::string& key) {
   return platform::UserDefaults::standard().object(key).has_value();
+}
+
+std::optional<std::int64_t> storedUserId() {
+  auto stored = platform::UserDefaults::standard().object(SessionKey::userId);
+  if (!stored) return std::nullopt;
+  if (const auto* whole = stored->as<std::int64_t>()) return *whole;
+  // 2^63 itself is out of range, so the bound is exclusive.
+  if (const auto* real = stored->as<double>();
+      real && std::trunc(*real) == *real && std::abs(*real) < 9223372036854775808.0) {
+    return static_cast<std::int64_t>(*real);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> storedStudyId() {
+  auto stored = platform::UserDefaults::standard().object(SessionKey::studySelected);
+  const std::string* text = stored ? stored->as<std::string>() : nullptr;
+  if (!text) return std::nullopt;
+  return *text;
 }
 
 }  // namespace app

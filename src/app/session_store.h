@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,8 @@ inline constexpr const char* showWaitingScreen = "showWaitingScreen";
 inline constexpr const char* cameraTimerValue = "cameraTimerValue";
 inline constexpr const char* closeUpReview = "CLOSEUP_REVIEW";
 inline constexpr const char* sideBarOpen = "SIDE_BAR_OPEN";
+// Followed by "." and the user id: the last day whose health data the back end confirmed.
+inline constexpr const char* healthSyncedThrough = "healthSyncedThrough";
 }  // namespace SessionKey
 
 // The keychain items; their values are enciphered by the payload cipher, except the access
@@ -79,11 +82,20 @@ class LogoutViewModel {
  public:
   // Removes the session's keys in a fixed order, the access token among them, then the keychain
   // item "isHomeScreenVisited". Settings that outlive a session (the access-code flag, the
-  // passcode, the health-sync choice, the push token...) stay.
+  // passcode, the health-sync choice, the push token...) stay. The signed-in user's health-sync
+  // progress goes with the session.
   void clearUserSession();
 };
 
 // True when the preferences store holds any value for the key, false and empty text included.
 bool isKeyPresentInUserDefaults(const std::string& key);
+
+// The key of the user's health-sync progress.
+std::string healthSyncedThroughKey(const std::string& userId);
+
+// The signed-in participant's user id, when it is stored as a whole number.
+std::optional<std::int64_t> storedUserId();
+// The selected study's id as stored; none when it is absent or not a text.
+std::optional<std::string> storedStudyId();
 
 }  // namespace app

@@ -14,7 +14,7 @@
 #include "src/components/keyboard_listener.h"
 #include "src/medications/add_medicine_form.h"
 #include "src/medications/screen_header.h"
-#include "src/medications/stored_participant.h"
+#include "src/app/session_store.h"
 
 namespace app {
 

@@ -13,7 +13,7 @@
 #include "src/medications/drug_log_row_text.h"
 #include "src/medications/save_drug_log_view_controller.h"
 #include "src/medications/screen_header.h"
-#include "src/medications/stored_participant.h"
+#include "src/app/session_store.h"
 #include "src/medications/study_drug_log_list_table_view_cell.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"

@@ -13,7 +13,7 @@
 #include "src/app/styling.h"
 #include "src/medications/milliseconds.h"
 #include "src/medications/screen_header.h"
-#include "src/medications/stored_participant.h"
+#include "src/app/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/label.h"
+#include "platform/ui/view.h"
+
+namespace platform {
+
+// The charting package's model: a chart type, titles, the categories along one axis and the
+// series of values, each with its name and colour ("#RRGGBB").
+struct AAChartModel {
+  struct Series {
+    std::string name;
+    std::string color;
+    std::vector<double> data;
+  };
+  std::string chartType = "column";
+  std::string title;
+  std::string subtitle;
+  std::vector<std::string> categories;
+  std::string yAxisTitle;
+  std::vector<Series> series;
+};
+
+// The charting view, bar type only: the title and subtitle on top, a legend of the series, and
+// per category a group of bars side by side, scaled to the largest value, with the category
+// under the group. Drawn with plain subviews, so every text can be found and read.
+class AAChartView : public UIView {
+ public:
+  using UIView::UIView;
+
+  void aa_drawChartWithChartModel(const AAChartModel& model);
+  const std::optional<AAChartModel>& chartModel() const { return model_; }
+
+  void layoutSubviews() override;
+
+ private:
+  void rebuild();
+  std::optional<AAChartModel> model_;
+  CGSize builtSize_;
+};
+
+// "#RRGGBB" as a colour; black for anything else.
+UIColor colorFromHexText(const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "src/health/data_view_controller.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/foundation/coding/json_decoder.h"
+#include "platform/foundation/log.h"
+#include "platform/net/http_client.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/application.h"
+#include "platform/ui/nib.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/screen_routing.h"
+#include "src/app/top_most_view_controller.h"
+#include "src/components/data_table_view_cell.h"
+#include "src/health/bulk_health_model.h"
+#include "src/health/chart_screen_bar.h"
+#include "src/health/health_upload_request.h"
+
+namespace app {
+
+using platform::CGRect;
+
+namespace {
+
+// The alert title of a failed transfer, chosen by the words of its description.
+std::string transferFailureTitle(std::string description) {
+  std::transform(description.begin(), description.end(), description.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (description.find("the request timed") != std::string::npos) return "Network connection was lost";
+  if (description.find("network") != std::string::npos || description.find("internet") != std::string::npos) {
+    return "Please check network connection";
+  }
+  return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+}
+
+}  // namespace
+
+void DataViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  header = DataScreenHeader::build(*root, 140);
+  dataTableView = std::make_shared<platform::UITableView>(CGRect{0, 150, 390, 600});
+  dataTableView->setAccessibilityIdentifier("dataTableView");
+  root->addSubview(dataTableView);
+}
+
+void DataViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  view()->setBackgroundColor(appOffWhite());
+  auto self = sharedAs<DataViewController>();
+  header.menuButton->addTarget(self, &DataViewController::openSideMenu, platform::UIControlEventTouchUpInside);
+  header.bellButton->addTarget(self, &DataViewController::openNotifications, platform::UIControlEventTouchUpInside);
+  DataTableViewCell::registerNib();
+  dataTableView->registerNib(platform::UINib::named(DataTableViewCell::identifier), DataTableViewCell::identifier);
+  dataTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  dataTableView->setBackgroundColor(appOffWhite());
+  dataTableView->setDataSource(self);
+  dataTableView->setDelegate(self);
+  requestHealthAuthorization();
+  setUpHeader();
+  dataTableView->reloadData();
+}
+
+void DataViewController::setUpHeader() { header.fill(); }
+
+void DataViewController::requestHealthAuthorization() { zoredaZovUzerevovSerivce->requestHealthAuthorization(); }
+
+int DataViewController::numberOfSections(platform::UITableView&) { return static_cast<int>(dataArray.size()); }
+
+int DataViewController::numberOfRowsInSection(platform::UITableView&, int) { return 1; }
+
+std::shared_ptr<platform::UITableViewCell> DataViewController::cellForRowAt(platform::UITableView& table,
+                                                                            platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell<DataTableViewCell>(DataTableViewCell::identifier, indexPath);
+  const auto section = static_cast<std::size_t>(indexPath.section);
+  if (!cell || section >= dataArray.size()) return std::make_shared<platform::UITableViewCell>();
+  cell->mImage->setImage(platform::UIImage::named(dataImagesArray[section]));
+  cell->mText->setText(dataArray[section]);
+  cell->mBgView->setBackgroundColor(platform::UIColor::white());
+  cell->mText->setTextColor(appNavy());
+  cell->mBgView->layer()->cornerRadius = 10;
+  cell->mBgView->setClipsToBounds(true);
+  cell->selectionStyle = platform::UITableViewCell::SelectionStyle::none;
+  return cell;
+}
+
+platform::CGFloat DataViewController::heightForRowAt(platform::UITableView&, platform::IndexPath) { return 70; }
+
+void DataViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  switch (indexPath.section) {
+    case 0: return pushScene(*this, "Main", "PhysicalActivityViewController");
+    case 1: return pushScene(*this, "Main", "SleepMeasureViewController");
+    case 2: return pushScene(*this, "Main", "EnvironmentalFactorsViewController");
+    case 3:
+      dataTableView->setUserInteractionEnabled(false);
+      zoredaZovUzerevovSerivce->delegate = sharedAs<DataViewController>();
+      return zoredaZovUzerevovSerivce->syncHealthData(false);
+    default: platform::Log::info("default");
+  }
+}
+
+void DataViewController::didReceiveHealthData(const std::vector<healthKitDataModel>& records) {
+  if (!records.empty()) return uploadHealthData(records);
+  dataTableView->setUserInteractionEnabled(true);
+  openHealthSources();
+}
+
+void DataViewController::healthSyncDidFail(const std::string& message) {
+  restoreDataTable();
+  showAlert(message, "", "Ok");
+}
+
+void DataViewController::openHealthSources() {
+  auto& application = platform::UIApplication::shared();
+  if (application.canOpenURL(healthSourcesURL)) application.open(healthSourcesURL);
+}
+
+void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>& records) {
+  if (isAPICalledHK) return restoreDataTable();
+  isAPICalledHK = true;
+  if (!platform::Reachability::shared().isReachable()) {
+    isAPICalledHK = false;
+    restoreDataTable();
+    return showAlert("Please check network connection.", "", "Retry");
+  }
+  showLoader(view());
+  platform::Log::info("Uploading health data of " + std::to_string(records.size()) + " days");
+  std::weak_ptr<DataViewController> weak = sharedAs<DataViewController>();
+  platform::HTTPClient::shared().send(healthUploadRequest(records), [weak](platform::HTTPReply reply) {
+    if (auto self = weak.lock()) self->handleUploadReply(reply);
+  });
+}
+
+void DataViewController::handleUploadReply(const platform::HTTPReply& reply) {
+  isAPICalledHK = false;
+  restoreDataTable();
+  if (reply.data) {
+    const auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*reply.data);
+    if (!decoded.ok()) platform::Log::info("erroMsg " + decoded.error().localizedDescription());
+    const auto& data = decoded.ok() ? decoded.value().data : std::nullopt;
+    if (data && data->isSuccess.value_or(false)) {
+      showAlert("Success", "Data Saved Successfully", "Ok");
+    } else {
+      showAlert("Failed", data ? data->responseMessage.value_or("Something went wrong") : "Something went wrong",
+                "Ok");
+    }
+    return;
+  }
+  if (reply.error) showAlert(transferFailureTitle(reply.error->localizedDescription()), "", "Retry");
+}
+
+void DataViewController::restoreDataTable() {
+  dataTableView->setUserInteractionEnabled(true);
+  while (!platform::ProgressHUD::allHUDs(*view()).empty()) hideLoader(view());
+  if (auto top = topMostViewControllerOfKeyWindow(); top && top->view() != view()) hideLoader(top->view());
+}
+
+void DataViewController::openSideMenu() { presentSideMenu(*this, sharedAs<DataViewController>()); }
+
+void DataViewController::openNotifications() { openNotificationsFromTabs(*this); }
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "src/health/health_upload_request.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/foundation/coding/json_decoder.h"
+#include "platform/foundation/user_defaults.h"
+#include "src/app/app_config.h"
+#include "src/app/session_store.h"
+
+namespace app {
+namespace {
+
+// A measure cut toward zero; values a health store never gives (not finite, too large) count as 0.
+std::string wholeText(std::optional<double> value) {
+  const double v = value.value_or(0);
+  if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) return "0";
+  return std::to_string(static_cast<std::int64_t>(std::trunc(v)));
+}
+
+}  // namespace
+
+nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records) {
+  auto& defaults = platform::UserDefaults::standard();
+  const std::string studyId = defaults.stringForKey(SessionKey::studySelected).value_or("");
+  const auto userId = defaults.stringForKey(SessionKey::userId);
+  auto body = nlohmann::json::array();
+  for (const auto& record : records) {
+    nlohmann::json day = {
+        {"steps", wholeText(record.stepsCount)},
+        {"exercise", wholeText(record.excersice)},
+        {"move", wholeText(record.move)},
+        {"stand", wholeText(record.standHours)},
+        {"status", "InBed:Asleep"},
+        {"time", std::to_string(record.time.value_or(0)) + ":" + std::to_string(record.asleepTime.value_or(0))},
+        {"studyId", studyId},
+    };
+    if (record.date) day["date"] = *record.date;
+    if (userId) day["userId"] = *userId;
+    body.push_back(std::move(day));
+  }
+  return body;
+}
+
+platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records) {
+  platform::URLRequest request(AppConfig::shared().apiBaseURL + healthUploadPath, "POST");
+  request.timeoutInterval = 60;
+  request.headers.set("Content-Type", "application/json");
+  request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
+  request.setJSONBody(healthUploadBody(records));
+  return request;
+}
+
+bool healthUploadSucceeded(const platform::HTTPReply& reply) {
+  if (!reply.data) return false;
+  const auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*reply.data);
+  return decoded.ok() && decoded.value().data && decoded.value().data->isSuccess.value_or(false);
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/http_reply.h"
+#include "platform/net/url_request.h"
+#include "src/health/bulk_health_model.h"
+#include "src/health/health_kit_data_model.h"
+
+namespace app {
+
+// The path of the health-data upload under the back end's "/api/" prefix.
+inline constexpr const char* healthUploadPath = "appleHealth/saveAppleHeathAndSleepData";
+
+// One object per day, every member a text; reads "studySelected" and "userId" now.
+nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records);
+
+// The POST of the body with the stored bearer token, built by hand beside the catalogue calls.
+platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records);
+
+// Whether the reply's body decodes as a BulkHealthModel whose data reports success.
+bool healthUploadSucceeded(const platform::HTTPReply& reply);
+
+}  // namespace app

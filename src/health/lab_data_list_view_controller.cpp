@@ -1,0 +1,129 @@
+#include "src/health/lab_data_list_view_controller.h"
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/health/show_lab_data_view_controller.h"
+#include "src/health/show_lab_table_view_cell.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void LabDataListViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  header = DataScreenHeader::build(*root, 140);
+  backButton = makeButton(CGRect{12, 148, 80, 36}, "Back", "backButton");
+  backButton->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  titleLbl = makeLabel(CGRect{100, 148, 190, 36}, "Lab Results", "titleLbl");
+  labTableView = std::make_shared<platform::UITableView>(CGRect{0, 192, 390, 600});
+  labTableView->setAccessibilityIdentifier("labTableView");
+  noDataFoundLbl = makeLabel(CGRect{24, 300, 342, 30}, noDataText, "noDataFoundLbl");
+  noDataFoundLbl->setTextAlignment(platform::NSTextAlignment::center);
+  noDataFoundLbl->setHidden(true);
+  for (const auto& view : std::initializer_list<std::shared_ptr<platform::UIView>>{backButton, titleLbl, labTableView,
+                                                                                  noDataFoundLbl}) {
+    root->addSubview(view);
+  }
+}
+
+void LabDataListViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  view()->setBackgroundColor(appOffWhite());
+  auto self = sharedAs<LabDataListViewController>();
+  header.menuButton->addTarget(self, &LabDataListViewController::openSideMenu, platform::UIControlEventTouchUpInside);
+  header.bellButton->addTarget(self, &LabDataListViewController::openNotifications,
+                               platform::UIControlEventTouchUpInside);
+  backButton->addTarget(self, &LabDataListViewController::backAction, platform::UIControlEventTouchUpInside);
+  setUpTableView();
+  std::weak_ptr<LabDataListViewController> weak = self;
+  viewModel->reloadScreen = [weak](std::optional<std::string> testDate, std::optional<std::string> attachment) {
+    if (auto screen = weak.lock()) screen->openLabDetail(testDate, attachment);
+  };
+}
+
+void LabDataListViewController::setUpTableView() {
+  ShowLabTableViewCell::registerNib();
+  labTableView->registerNib(platform::UINib::named(ShowLabTableViewCell::identifier), ShowLabTableViewCell::identifier);
+  labTableView->estimatedRowHeight = 100;
+  labTableView->rowHeight = 80;
+  labTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  labTableView->setDataSource(viewModel);
+  labTableView->setDelegate(viewModel);
+}
+
+void LabDataListViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setUpHeader();
+  loadLabData();
+}
+
+void LabDataListViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (isFromSideMenu && !isTabBarItemSelected) return;
+  // Only the list itself leaves: a screen pushed over it is never popped in its place.
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
+}
+
+void LabDataListViewController::setUpHeader() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(appNavy());
+  header.fill();
+  if (platform::UserDefaults::standard().stringForKey(SessionKey::userName)) {
+    labTableView->setBackgroundColor(appOffWhite());
+  }
+}
+
+void LabDataListViewController::loadLabData() {
+  showLoader(view());
+  std::weak_ptr<LabDataListViewController> weak = sharedAs<LabDataListViewController>();
+  viewModel->fetchLabData([weak](std::optional<std::string> error, std::optional<std::vector<LabModel>> list) {
+    if (auto self = weak.lock()) self->handleLabListResult(error, list);
+  });
+}
+
+void LabDataListViewController::handleLabListResult(const std::optional<std::string>& error,
+                                                    const std::optional<std::vector<LabModel>>& list) {
+  hideLoader(view());
+  if (error) return showAlert(*error, "", "Retry");
+  const bool any = list && !list->empty();
+  noDataFoundLbl->setHidden(any);
+  labTableView->setHidden(!any);
+  if (any) labTableView->reloadData();
+}
+
+void LabDataListViewController::openLabDetail(const std::optional<std::string>& testDate,
+                                              const std::optional<std::string>& attachment) {
+  hideLoader(view());
+  isFromSideMenu = true;
+  pushScene<ShowLabDataViewController>(*this, "Lab", "ShowLabDataViewController",
+                                       [&](ShowLabDataViewController& detail) {
+                                         detail.testDate = testDate.value_or("");
+                                         detail.attachmentUrl = attachment.value_or("");
+                                       });
+}
+
+void LabDataListViewController::openSideMenu() { presentSideMenu(*this, sharedAs<LabDataListViewController>()); }
+
+void LabDataListViewController::backAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void LabDataListViewController::openNotifications() {
+  isFromSideMenu = true;
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#include "src/health/physical_activity_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/screen_font.h"
+#include "src/health/stored_participant.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void PhysicalActivityViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  bar = ChartScreenBar::build(*root, "Physical Activity");
+  segmentControl = std::make_shared<platform::UISegmentedControl>();
+  segmentControl->setFrame(CGRect{8, 126, 374, 56});
+  segmentControl->setAccessibilityIdentifier("segmentControl");
+  mChartOuterView = std::make_shared<platform::UIView>(CGRect{8, 196, 374, 420});
+  lineChart = std::make_shared<LineChart>(CGRect{0, 0, 374, 420});
+  lineChart->setAccessibilityIdentifier("lineChart");
+  mChartOuterView->addSubview(lineChart);
+  root->addSubview(segmentControl);
+  root->addSubview(mChartOuterView);
+}
+
+void PhysicalActivityViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  view()->setBackgroundColor(appOffWhite());
+  mChartOuterView->setBackgroundColor(platform::UIColor::white());
+  auto self = sharedAs<PhysicalActivityViewController>();
+  bar.backButton->addTarget(self, &PhysicalActivityViewController::backAction, platform::UIControlEventTouchUpInside);
+  bar.bellButton->addTarget(self, &PhysicalActivityViewController::openNotifications,
+                            platform::UIControlEventTouchUpInside);
+  setUpSegments();
+  fetchActivityData();
+  segmentControl->addTarget(self, &PhysicalActivityViewController::segmentSelected,
+                            platform::UIControlEventValueChanged);
+}
+
+void PhysicalActivityViewController::setUpSegments() {
+  int index = 0;
+  for (const char* title : {"Daily Steps", "Duration of Exercise in minutes", "Move", "Stand Hours"}) {
+    segmentControl->insertSegment(std::string(title), index++);
+  }
+  segmentControl->setBackgroundColor(platform::UIColor::white());
+  segmentControl->selectedSegmentTintColor = appCyan();
+  platform::NSTextAttributes attributes;
+  attributes.font = screenFont("Roboto-Regular", 12);
+  attributes.foregroundColor = platform::UIColor::black();
+  segmentControl->setTitleTextAttributes(attributes, platform::UIControlStateNormal);
+  segmentControl->setSelectedSegmentIndex(0);
+}
+
+void PhysicalActivityViewController::fetchActivityData() {
+  const auto participant = storedParticipant();
+  if (!participant) return;
+  showLoader(view());
+  std::weak_ptr<PhysicalActivityViewController> weak = sharedAs<PhysicalActivityViewController>();
+  Router router;
+  router.requestData(WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId),
+                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+                       DataViewModel::decodeAppleHealthInfo(
+                           body, response, failure,
+                           [weak](std::optional<DataModel> model, std::optional<FailureModel> envelope,
+                                  std::optional<std::string> error) {
+                             auto self = weak.lock();
+                             if (!self) return;
+                             if (envelope) return self->handleActivityReply(envelope->error.message, std::nullopt);
+                             self->handleActivityReply(error, std::move(model));
+                           });
+                     });
+}
+
+void PhysicalActivityViewController::handleActivityReply(const std::optional<std::string>& error,
+                                                         std::optional<DataModel> model) {
+  hideLoader(view());
+  if (!model) return platform::Log::info("err-" + error.value_or(""));
+  dataModel = std::move(model);
+  drawStepsChart();
+}
+
+void PhysicalActivityViewController::segmentSelected() {
+  const int index = segmentControl->selectedSegmentIndex();
+  platform::Log::info("Selected item: " + std::to_string(index));
+  if (index >= 0 && index <= 3) drawChart(static_cast<ActivityMeasure>(index));
+}
+
+void PhysicalActivityViewController::drawChart(ActivityMeasure measure) {
+  if (!dataModel) return;
+  if (dataModel->data.empty()) return showAlert(noDataTitle, noDataMessage, "Ok");
+  lineChart->setDataEntries(activitySeries(*dataModel, measure));
+  lineChart->setNeedsLayout();
+  lineChart->isCurved = true;
+}
+
+}  // namespace app

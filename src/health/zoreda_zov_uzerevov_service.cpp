@@ -1,0 +1,233 @@
+#include "src/health/zoreda_zov_uzerevov_service.h"
+
+#include <algorithm>
+
+#include "platform/foundation/calendar.h"
+#include "platform/foundation/date_formatter.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/http_client.h"
+#include "platform/net/reachability.h"
+#include "src/app/session_store.h"
+#include "src/health/health_upload_request.h"
+
+namespace app {
+
+using platform::Calendar;
+using platform::Date;
+using platform::Log;
+
+namespace {
+
+// Whether any service's sync is running; touched on the main queue only.
+bool& syncRunning() {
+  static bool running = false;
+  return running;
+}
+
+platform::DateFormatter dayFormatter(const Calendar& calendar) {
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setTimeZone(calendar.timeZone());
+  formatter.setDateFormat("yyyy-MM-dd");
+  return formatter;
+}
+
+Date daysAfter(const Calendar& calendar, Date day, int count) {
+  return calendar.adding(Calendar::Component::day, count, day).value_or(day);
+}
+
+}  // namespace
+
+ZoredaZovUzerevovService::ZoredaZovUzerevovService() {
+  if (platform::HKHealthStore::isHealthDataAvailable()) {
+    reporter.emplace();
+  } else {
+    Log::info("The health store is not available on this device");
+  }
+}
+
+bool ZoredaZovUzerevovService::isSyncRunning() { return syncRunning(); }
+
+void ZoredaZovUzerevovService::requestHealthAuthorization() {
+  if (!reporter) return;
+  reporter->requestAuthorization(
+      {}, {platform::HKIdentifier::stepCount, platform::HKIdentifier::sleepAnalysis, platform::HKIdentifier::activitySummary},
+      [](bool success, std::optional<std::string> error) {
+        if (!success || error) Log::warning("Health access: " + error.value_or("error"));
+      });
+}
+
+template <class Work>
+void ZoredaZovUzerevovService::onMain(std::uint64_t chain, Work work) {
+  platform::RunLoop::main().post([self = shared_from_this(), chain, work = std::move(work)]() mutable {
+    if (self->chainRunning_ && self->chain_ == chain) work(*self);
+  });
+}
+
+void ZoredaZovUzerevovService::syncHealthData(bool daily) {
+  dailySync = daily;
+  if (!reporter) {
+    Log::info("No health store to read");
+    return tellParticipant(notAvailableText);
+  }
+  if (syncRunning()) {
+    Log::info("A health-data sync is running already");
+    return tellParticipant(busyText);
+  }
+  const Calendar calendar = Calendar::current();
+  const Date today = calendar.startOfDay(Date::now());
+  Date first = daysAfter(calendar, today, -caughtUpDays);
+  Date last = daysAfter(calendar, today, 1);  // sleep after 18:00 today belongs to tomorrow
+  if (daily) {
+    // Completed days only: from the day after the last confirmed one (yesterday on the first
+    // sync) to yesterday, at most thirty of them.
+    last = daysAfter(calendar, today, -1);
+    userId_ = platform::UserDefaults::standard().stringForKey(SessionKey::userId);
+    const auto confirmed = userId_ ? platform::UserDefaults::standard().stringForKey(healthSyncedThroughKey(*userId_))
+                                   : std::nullopt;
+    const auto confirmedDay = confirmed ? dayFormatter(calendar).date(*confirmed) : std::nullopt;
+    const Date next = confirmedDay ? daysAfter(calendar, calendar.startOfDay(*confirmedDay), 1) : last;
+    first = std::max(first, next);
+    if (first > last) {
+      Log::info("Health data is uploaded up to yesterday already");
+      return;
+    }
+  }
+  days_.emplace(calendar, first, last);
+  healthDataArr.clear();
+  syncRunning() = true;
+  chainRunning_ = true;
+  const auto chain = ++chain_;
+  platform::RunLoop::main().postAfter(queryTimeLimit, [self = shared_from_this(), chain] {
+    if (self->chainRunning_ && self->chain_ == chain && self->days_) {
+      self->fail("The health store did not answer in time", readFailedText);
+    }
+  });
+  querySleep();
+}
+
+void ZoredaZovUzerevovService::querySleep() {
+  const auto chain = chain_;
+  reporter->executeCategorySampleQuery(
+      platform::HKIdentifier::sleepAnalysis, days_->sleepStart(), std::min(days_->sleepEnd(), Date::now()),
+      [self = shared_from_this(), chain](auto samples, std::optional<std::string> error) {
+        self->onMain(chain, [samples = std::move(samples), error](ZoredaZovUzerevovService& service) {
+          if (!samples) return service.fail("Sleep query failed: " + error.value_or(""), readFailedText);
+          service.days_->addSleep(*samples);
+          service.queryStepUnits();
+        });
+      });
+}
+
+void ZoredaZovUzerevovService::queryStepUnits() {
+  const auto chain = chain_;
+  reporter->preferredUnits({platform::HKIdentifier::stepCount}, [self = shared_from_this(), chain](
+                                                                    auto units, std::optional<std::string> error) {
+    self->onMain(chain, [units = std::move(units), error](ZoredaZovUzerevovService& service) {
+      const auto unit = units.find(platform::HKIdentifier::stepCount);
+      if (error || unit == units.end()) {
+        return service.fail("No preferred step unit: " + error.value_or(""), readFailedText);
+      }
+      service.querySteps(unit->second);
+    });
+  });
+}
+
+void ZoredaZovUzerevovService::querySteps(const std::string& unit) {
+  const auto chain = chain_;
+  reporter->executeQuantitySampleQuery(
+      platform::HKIdentifier::stepCount, unit, days_->stepsStart(), std::min(days_->stepsEnd(), Date::now()),
+      [self = shared_from_this(), chain](auto samples, std::optional<std::string> error) {
+        self->onMain(chain, [samples = std::move(samples), error](ZoredaZovUzerevovService& service) {
+          if (!samples) return service.fail("Step query failed: " + error.value_or(""), readFailedText);
+          service.days_->addSteps(*samples);
+          service.queryActivitySummaries();
+        });
+      });
+}
+
+void ZoredaZovUzerevovService::queryActivitySummaries() {
+  const auto chain = chain_;
+  const Calendar calendar = Calendar::current();
+  const auto& texts = days_->dayTexts();
+  const auto dayOf = [&](const std::string& text) {
+    return calendar.dateComponents({Calendar::Component::year, Calendar::Component::month, Calendar::Component::day},
+                                   dayFormatter(calendar).date(text).value_or(Date::now()));
+  };
+  healthStore.executeActivitySummaryQuery(
+      dayOf(texts.front()), dayOf(texts.back()),
+      [self = shared_from_this(), chain](auto summaries, std::optional<std::string> error) {
+        self->onMain(chain, [summaries = std::move(summaries), error](ZoredaZovUzerevovService& service) {
+          if (!summaries) return service.fail("Activity query failed: " + error.value_or(""), readFailedText);
+          service.days_->addActivitySummaries(*summaries);
+          service.finishReading();
+        });
+      });
+}
+
+void ZoredaZovUzerevovService::finishReading() {
+  healthDataArr = days_->records();
+  if (dailySync) return uploadHealthData();
+  endChain();
+  if (auto receiver = delegate.lock()) receiver->didReceiveHealthData(healthDataArr);
+}
+
+void ZoredaZovUzerevovService::fail(const std::string& logLine, const char* participantText) {
+  Log::warning(logLine);
+  endChain();
+  tellParticipant(participantText);
+}
+
+void ZoredaZovUzerevovService::tellParticipant(const char* participantText) {
+  if (dailySync) return;
+  // Told on a later turn, as a sync's outcome always comes after the tap that started it.
+  platform::RunLoop::main().post([weak = delegate, text = std::string(participantText)] {
+    if (auto receiver = weak.lock()) receiver->healthSyncDidFail(text);
+  });
+}
+
+void ZoredaZovUzerevovService::endChain() {
+  chainRunning_ = false;
+  days_.reset();
+  syncRunning() = false;
+}
+
+void ZoredaZovUzerevovService::uploadHealthData() {
+  if (isAPICalledHK) {
+    Log::info("2nd time api called");
+    return endChain();
+  }
+  isAPICalledHK = true;
+  if (!platform::Reachability::shared().isReachable()) {
+    isAPICalledHK = false;
+    Log::info("Please check network connection.");
+    return endChain();
+  }
+  // The day list is dropped when the chain ends; the reply confirms up to its last day.
+  const std::string confirmedDay = days_->dayTexts().back();
+  days_.reset();
+  Log::info("Uploading health data of " + std::to_string(healthDataArr.size()) + " days");
+  platform::HTTPClient::shared().send(healthUploadRequest(healthDataArr),
+                                      [self = shared_from_this(), confirmedDay](platform::HTTPReply reply) {
+                                        self->handleUploadReply(reply, confirmedDay);
+                                      });
+}
+
+void ZoredaZovUzerevovService::handleUploadReply(const platform::HTTPReply& reply, const std::string& confirmedDay) {
+  isAPICalledHK = false;
+  const int status = reply.response ? reply.response->statusCode : 0;
+  const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(reply);
+  Log::info("Health data upload answered with status " + std::to_string(status) + (confirmed ? ", confirmed" : ""));
+  if (confirmed && userId_) {
+    platform::UserDefaults::standard().set(confirmedDay, healthSyncedThroughKey(*userId_));
+  }
+  endChain();
+}
+
+void registerHealthDataSync() {
+  setHealthDataSyncFactory([] { return std::make_shared<ZoredaZovUzerevovService>(); });
+}
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/date.h"
+#include "platform/health/health_store.h"
+#include "platform/net/http_reply.h"
+#include "src/app/health_data_sync.h"
+#include "src/health/health_day_aggregator.h"
+#include "src/health/health_kit_data_model.h"
+
+namespace app {
+
+// Receives the records of a manual sync, on the main queue.
+class HealthKitDataDelegate {
+ public:
+  virtual ~HealthKitDataDelegate() = default;
+  virtual void didReceiveHealthData(const std::vector<healthKitDataModel>& records) = 0;
+  // The manual sync ended without records; `message` is for the participant.
+  virtual void healthSyncDidFail(const std::string& message) = 0;
+};
+
+// Reads sleep, steps and activity summaries from the health store and sums them per local day.
+// The daily sync uploads the completed days since the last day the back end confirmed (at most
+// thirty, never today); the manual sync hands the last thirty days and today to the delegate.
+// Only one sync runs at a time in the app. A running sync keeps the service alive through its
+// pending work, so a starter may let go of it at once.
+class ZoredaZovUzerevovService final : public HealthDataSync,
+                                       public std::enable_shared_from_this<ZoredaZovUzerevovService> {
+ public:
+  static constexpr int caughtUpDays = 30;
+  // How long a sync waits for the health store before it gives up.
+  static constexpr platform::TimeInterval queryTimeLimit = 60;
+  static constexpr const char* notAvailableText = "Health data is not available on this device.";
+  static constexpr const char* readFailedText = "Your health data could not be read. Please try again.";
+  static constexpr const char* busyText = "Your health data is being synced already. Please try again shortly.";
+
+  ZoredaZovUzerevovService();
+
+  void syncHealthData(bool dailySync) override;
+  // Asks read access to steps, sleep and activity summaries; a refusal is only logged.
+  void requestHealthAuthorization();
+  bool hasReporter() const { return reporter.has_value(); }
+
+  bool isAPICalledHK = false;
+  std::vector<healthKitDataModel> healthDataArr;
+  std::weak_ptr<HealthKitDataDelegate> delegate;
+  bool dailySync = false;
+
+  // Whether a sync of any service is running now.
+  static bool isSyncRunning();
+
+ private:
+  void querySleep();
+  void queryStepUnits();
+  void querySteps(const std::string& unit);
+  void queryActivitySummaries();
+  void finishReading();
+  // Ends the running chain: tells the delegate of a manual sync, logs for a daily one.
+  void fail(const std::string& logLine, const char* participantText);
+  // Tells the delegate of a manual sync, on a later turn of the main queue.
+  void tellParticipant(const char* participantText);
+  void endChain();
+  void uploadHealthData();
+  void handleUploadReply(const platform::HTTPReply& reply, const std::string& confirmedDay);
+  // Runs `work` with the service on the main queue, unless the chain has ended meanwhile.
+  template <class Work>
+  void onMain(std::uint64_t chain, Work work);
+
+  std::optional<platform::HKHealthStore> reporter;
+  platform::HKHealthStore healthStore;
+  std::optional<HealthDayAggregator> days_;
+  std::optional<std::string> userId_;
+  std::uint64_t chain_ = 0;
+  bool chainRunning_ = false;
+};
+
+// Registers the service as the shell's health-data sync.
+void registerHealthDataSync();
+
+}  // namespace app

@@ -1,0 +1,124 @@
+#include "src/health/health_day_aggregator.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/device.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+using platform::Date;
+using platform::HKCategorySample;
+using platform::HKQuantitySample;
+
+constexpr double march5 = 1709596800;  // 2024-03-05 00:00 UTC
+constexpr double hour = 3600;
+
+Date at(double hoursFromMarch5) { return Date(march5 + hoursFromMarch5 * hour); }
+
+class HealthDayAggregatorTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::Device device = platform::Device::current();
+    device.timeZoneIdentifier = "UTC";
+    platform::Device::set(device);
+  }
+  // The days 2024-03-04 to 2024-03-07.
+  HealthDayAggregator days() const { return HealthDayAggregator(platform::Calendar::current(), at(-24), at(48)); }
+
+  static const healthKitDataModel* record(const std::vector<healthKitDataModel>& records, const std::string& date) {
+    for (const auto& day : records) {
+      if (day.date == date) return &day;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(HealthDayAggregatorTest, WindowRunsFromMidnightForStepsAndFromSixInTheEveningForSleep) {
+  auto aggregator = days();
+  EXPECT_EQ(aggregator.dayTexts(), (std::vector<std::string>{"2024-03-04", "2024-03-05", "2024-03-06", "2024-03-07"}));
+  EXPECT_EQ(aggregator.stepsStart(), at(-24));
+  EXPECT_EQ(aggregator.stepsEnd(), at(72));
+  EXPECT_EQ(aggregator.sleepStart(), at(-30)) << "18:00 on the evening before the first day";
+  EXPECT_EQ(aggregator.sleepEnd(), at(66));
+}
+
+TEST_F(HealthDayAggregatorTest, SleepLandsOnTheDayItsEveningToEveningSpanEnds) {
+  struct Case {
+    const char* name;
+    std::vector<HKCategorySample> samples;
+    std::vector<std::tuple<std::string, std::optional<std::int64_t>, std::optional<std::int64_t>>> expected;
+  };
+  const std::vector<Case> cases = {
+      {"night in bed", {{at(-1), at(7), "In Bed"}}, {{"2024-03-05", 480, std::nullopt}}},
+      {"nap across 18:00", {{at(17), at(19), "Asleep"}}, {{"2024-03-05", std::nullopt, 60}, {"2024-03-06", std::nullopt, 60}}},
+      {"start at 18:00 exactly", {{at(18), at(19), "Asleep Core"}}, {{"2024-03-06", std::nullopt, 60}}},
+      {"59 seconds", {{at(2), Date(at(2).timeIntervalSince1970() + 59), "Asleep"}}, {{"2024-03-05", std::nullopt, 1}}},
+      {"61 seconds", {{at(2), Date(at(2).timeIntervalSince1970() + 61), "Asleep"}}, {{"2024-03-05", std::nullopt, 2}}},
+      {"bed and asleep of one night",
+       {{at(-1), at(7), "In Bed"}, {at(0), at(6.5), "asleep"}},
+       {{"2024-03-05", 480, 390}}},
+      {"two sources overlapping count once", {{at(-1), at(5), "Asleep"}, {at(1), at(7), "Asleep"}}, {{"2024-03-05", std::nullopt, 480}}},
+      {"awake changes nothing", {{at(1), at(2), "Awake"}}, {}},
+      {"never more than a day",
+       {{at(-6), at(18), "In Bed"}, {at(-6), at(18), "In Bed"}, {at(-3), at(15), "In Bed"}},
+       {{"2024-03-05", 1440, std::nullopt}}},
+  };
+  for (const auto& test : cases) {
+    auto aggregator = days();
+    aggregator.addSleep(test.samples);
+    const auto records = aggregator.records();
+    ASSERT_EQ(records.size(), test.expected.size()) << test.name;
+    for (const auto& [date, inBed, asleep] : test.expected) {
+      const auto* day = record(records, date);
+      ASSERT_TRUE(day) << test.name << " " << date;
+      EXPECT_EQ(day->time, inBed) << test.name;
+      EXPECT_EQ(day->asleepTime, asleep) << test.name;
+    }
+  }
+}
+
+TEST_F(HealthDayAggregatorTest, StepsAreSharedBetweenDaysByOverlap) {
+  auto aggregator = days();
+  aggregator.addSteps({
+      {at(10), at(11), 500},
+      {at(12), at(12), 7},       // an instant counts on its own day
+      {at(23), at(25), 120},     // across midnight: half on each day
+      {at(-48), at(-23), 250},   // mostly before the first day: its last hour only
+      {at(100), at(101), 999},   // after the last day
+  });
+  const auto records = aggregator.records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_DOUBLE_EQ(*record(records, "2024-03-04")->stepsCount, 10);
+  EXPECT_DOUBLE_EQ(*record(records, "2024-03-05")->stepsCount, 567);
+  EXPECT_DOUBLE_EQ(*record(records, "2024-03-06")->stepsCount, 60);
+}
+
+TEST_F(HealthDayAggregatorTest, ActivitySummariesFillTheirOwnDayOnly) {
+  auto aggregator = days();
+  auto summary = [](int day, double move) {
+    platform::HKActivitySummary entry;
+    entry.day.year = 2024;
+    entry.day.month = 3;
+    entry.day.day = day;
+    entry.activeEnergyBurned = move;
+    entry.appleStandHours = 10;
+    entry.appleExerciseTime = 30;
+    return entry;
+  };
+  aggregator.addActivitySummaries({summary(5, 412.5), summary(9, 100)});
+  aggregator.addSteps({{at(10), at(11), 500}});
+  const auto records = aggregator.records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].date, "2024-03-05");
+  EXPECT_DOUBLE_EQ(*records[0].move, 412.5);
+  EXPECT_DOUBLE_EQ(*records[0].standHours, 10);
+  EXPECT_DOUBLE_EQ(*records[0].excersice, 30);
+  EXPECT_DOUBLE_EQ(*records[0].stepsCount, 500);
+  EXPECT_FALSE(records[0].time);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/foundation/clock.h"
+#include "platform/foundation/device.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/health/health_store.h"
+#include "src/app/session_store.h"
+#include "src/health/health_upload_request.h"
+#include "tests/support/app_back_end.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+
+// A signed-in participant on a phone in UTC, at 10:00 on 2024-03-08 by the test clock, with a
+// health store that holds whatever the test puts in it, over a base fixture whose `backEnd`
+// takes the uploads.
+template <class Base>
+class HealthFixture : public Base {
+ protected:
+  static constexpr double march8 = 1709856000;  // 2024-03-08 00:00 UTC
+  static constexpr double hour = 3600;
+  static constexpr const char* confirmedReply = R"({"data":{"isSuccess":true,"responseMessage":"saved"}})";
+
+  void SetUp() override {
+    Base::SetUp();
+    platform::Device device = platform::Device::current();
+    device.timeZoneIdentifier = "UTC";
+    device.localeIdentifier = "en_US";
+    platform::Device::set(device);
+    clock = &this->useTestClock(at(10));
+    platform::HealthStoreContents::shared().reset();
+    platform::HealthStoreContents::shared().accessAsked = true;
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set(std::int64_t{5307}, SessionKey::userId);
+    defaults.set("2", SessionKey::studySelected);
+    SessionStore::setAccessToken("token-1");
+  }
+  void TearDown() override {
+    platform::HealthStoreContents::shared().reset();
+    Base::TearDown();
+  }
+
+  static platform::Date at(double hoursFromMarch8) { return platform::Date(march8 + hoursFromMarch8 * hour); }
+  // A night in bed and asleep, and a walk, on each of the days back from 2024-03-08 (day 0).
+  static void fillDays(int firstDayBack, int lastDayBack) {
+    auto& contents = platform::HealthStoreContents::shared();
+    for (int back = firstDayBack; back >= lastDayBack; --back) {
+      const double day = -24.0 * back;
+      contents.sleep.push_back({at(day - 1), at(day + 7), "In Bed"});
+      contents.sleep.push_back({at(day), at(day + 6), "Asleep"});
+      contents.steps.push_back({at(day + 9), at(day + 10), 1000.0 + back});
+    }
+  }
+  void replyToUploads(const std::string& body = confirmedReply, int status = 200) {
+    this->backEnd.reply("POST", healthUploadPath, testing_support::ScriptedReply(status, body));
+  }
+  std::vector<testing_support::ReceivedRequest> uploads() const { return this->backEnd.requests(); }
+  static std::vector<std::string> uploadedDates(const testing_support::ReceivedRequest& upload) {
+    std::vector<std::string> dates;
+    for (const auto& day : *upload.json) dates.push_back(day.value("date", "(none)"));
+    return dates;
+  }
+  static std::optional<std::string> syncedThrough() {
+    return platform::UserDefaults::standard().stringForKey(healthSyncedThroughKey("5307"));
+  }
+
+  platform::TestClock* clock = nullptr;
+};
+
+class BackEndTest : public testing_support::AppTest {
+ protected:
+  testing_support::AppBackEnd backEnd;
+};
+
+using HealthSyncTest = HealthFixture<BackEndTest>;
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#include "src/health/physical_activity_view_controller.h"
+
+#include "platform/ui/packages/progress_hud.h"
+#include "tests/src/health/health_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* activityPath = "appleHealth/getPatientAppleHeathInfo/5307/2";
+
+std::string dayJSON(const std::string& date, const std::string& steps, const std::string& move) {
+  return R"({"date":")" + date + R"(","move":")" + move + R"(","lastModifiedDate":"x","lastModifiedBy":"x",
+    "exercise":"30","userId":5307,"steps":")" + steps + R"(","createdDate":"x","createdBy":"x","id":1,"stand":"10"})";
+}
+
+class ActivityScreenTest : public HealthScreenTest {
+ protected:
+  std::shared_ptr<PhysicalActivityViewController> open() {
+    auto screen = showScene<PhysicalActivityViewController>("PhysicalActivityViewController");
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return platform::ProgressHUD::allHUDs(*screen->view()).empty(); }));
+    settle();
+    return screen;
+  }
+  static std::vector<std::int64_t> values(const PhysicalActivityViewController& screen) {
+    std::vector<std::int64_t> values;
+    for (const auto& point : screen.lineChart->dataEntries().value_or(std::vector<PointEntry>{})) values.push_back(point.value);
+    return values;
+  }
+};
+
+TEST_F(ActivityScreenTest, ChartsStepsThenTheChosenMeasureFromOneReply) {
+  backEnd.reply("GET", activityPath, ScriptedReply(200, R"({"data":[)" + dayJSON("2024-03-05", "8000", "412.5") + "," +
+                                                            dayJSON("2024-03-04", "12.7", "300") + "]}"));
+  auto screen = open();
+  EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 8000, 12}));
+  EXPECT_EQ(screen->lineChart->dataEntries()->at(1).label, "5 Mar");
+  ASSERT_TRUE(driver.tap("Move"));
+  EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 412, 300}));
+  EXPECT_EQ(backEnd.requests().size(), 1u);
+}
+
+TEST_F(ActivityScreenTest, EmptyDataAlertsOnEverySelectionAndFailuresStayQuiet) {
+  backEnd.reply("GET", activityPath, ScriptedReply(200, R"({"data":[]})"));
+  auto screen = open();
+  EXPECT_EQ(alertTitle(), PhysicalActivityViewController::noDataTitle);
+  EXPECT_EQ(driver.alert()->message, PhysicalActivityViewController::noDataMessage);
+  dismissAlert();
+  ASSERT_TRUE(driver.tap("Stand Hours"));
+  EXPECT_EQ(alertTitle(), PhysicalActivityViewController::noDataTitle);
+  dismissAlert();
+
+  backEnd.reply("GET", activityPath, ScriptedReply(200, R"({"data":[{"date":"2024-03-05","steps":8000}]})"));
+  screen = open();
+  EXPECT_FALSE(screen->dataModel);
+  ASSERT_TRUE(driver.tap("Move"));
+  settle();
+  EXPECT_EQ(driver.currentAlert(), nullptr);
+  EXPECT_TRUE(values(*screen).empty());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,154 @@
+#include "src/health/zoreda_zov_uzerevov_service.h"
+
+#include "platform/foundation/log.h"
+#include "tests/src/health/health_sync_test.h"
+#include "tests/support/main_loop_wait.h"
+
+namespace app {
+namespace {
+
+using platform::HealthStoreContents;
+using testing_support::waitOnMainLoop;
+
+// Records what a manual sync hands over.
+class ReceivingDelegate : public HealthKitDataDelegate {
+ public:
+  void didReceiveHealthData(const std::vector<healthKitDataModel>& records) override { received = records; }
+  void healthSyncDidFail(const std::string& message) override { failure = message; }
+  std::optional<std::vector<healthKitDataModel>> received;
+  std::optional<std::string> failure;
+};
+
+class ReaderServiceTest : public HealthSyncTest {
+ protected:
+  // Starts a daily sync on a service nobody keeps, as the background fetch does, and waits for it.
+  void runDailySync() {
+    std::make_shared<ZoredaZovUzerevovService>()->syncHealthData(true);
+    ASSERT_TRUE(waitOnMainLoop([] { return !ZoredaZovUzerevovService::isSyncRunning(); }));
+  }
+  // A manual sync of a service kept by the test, with the delegate set.
+  std::shared_ptr<ReceivingDelegate> runManualSync() {
+    auto receiver = std::make_shared<ReceivingDelegate>();
+    service = std::make_shared<ZoredaZovUzerevovService>();
+    service->delegate = receiver;
+    service->syncHealthData(false);
+    EXPECT_TRUE(waitOnMainLoop([&] { return receiver->received || receiver->failure; }));
+    return receiver;
+  }
+  std::shared_ptr<ZoredaZovUzerevovService> service;
+};
+
+TEST_F(ReaderServiceTest, FirstDailySyncUploadsYesterdayOnlyAndStoresTheConfirmedDay) {
+  fillDays(3, 0);
+  replyToUploads();
+  std::vector<std::string> logged;
+  platform::Log::setSink([&](platform::Log::Level, std::string_view line) { logged.emplace_back(line); });
+  runDailySync();
+  platform::Log::setSink(nullptr);
+
+  const auto sent = uploads();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].path, "/api/appleHealth/saveAppleHeathAndSleepData");
+  EXPECT_EQ(sent[0].headers.value("Authorization"), "Bearer token-1");
+  ASSERT_EQ(uploadedDates(sent[0]), std::vector<std::string>{"2024-03-07"});
+  const auto& day = (*sent[0].json)[0];
+  EXPECT_EQ(day["steps"], "1001");
+  EXPECT_EQ(day["time"], "480:360");
+  EXPECT_EQ(day["status"], "InBed:Asleep");
+  EXPECT_EQ(day["studyId"], "2");
+  EXPECT_EQ(day["userId"], "5307");
+  EXPECT_EQ(syncedThrough(), "2024-03-07");
+  for (const auto& line : logged) {
+    EXPECT_EQ(line.find("5307"), std::string::npos) << "the upload body is never logged: " << line;
+    EXPECT_EQ(line.find("InBed"), std::string::npos) << line;
+  }
+}
+
+TEST_F(ReaderServiceTest, DailySyncCatchesUpMissedDaysButNeverToday) {
+  fillDays(40, 0);
+  replyToUploads();
+  platform::UserDefaults::standard().set("2024-03-04", healthSyncedThroughKey("5307"));
+  runDailySync();
+  ASSERT_EQ(uploads().size(), 1u);
+  EXPECT_EQ(uploadedDates(uploads()[0]), (std::vector<std::string>{"2024-03-05", "2024-03-06", "2024-03-07"}));
+  EXPECT_EQ(syncedThrough(), "2024-03-07");
+
+  runDailySync();
+  EXPECT_EQ(uploads().size(), 1u) << "nothing is sent once yesterday is confirmed";
+
+  platform::UserDefaults::standard().set("2023-12-01", healthSyncedThroughKey("5307"));
+  runDailySync();
+  ASSERT_EQ(uploads().size(), 2u);
+  const auto dates = uploadedDates(uploads()[1]);
+  ASSERT_EQ(dates.size(), 30u) << "at most thirty days are caught up";
+  EXPECT_EQ(dates.front(), "2024-02-07");
+  EXPECT_EQ(dates.back(), "2024-03-07");
+}
+
+TEST_F(ReaderServiceTest, AnUnconfirmedUploadKeepsTheDaysForTheNextSync) {
+  fillDays(2, 0);
+  platform::UserDefaults::standard().set("2024-03-05", healthSyncedThroughKey("5307"));
+  for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
+           {200, R"({"data":{"isSuccess":false,"responseMessage":"no"}})"}, {500, confirmedReply}, {200, "oops"}}) {
+    replyToUploads(body, status);
+    runDailySync();
+    EXPECT_EQ(syncedThrough(), "2024-03-05") << status << " " << body;
+  }
+  EXPECT_EQ(uploads().size(), 3u);
+  EXPECT_EQ(uploadedDates(uploads().back()), (std::vector<std::string>{"2024-03-06", "2024-03-07"}));
+}
+
+TEST_F(ReaderServiceTest, SignOutForgetsTheUsersSyncProgress) {
+  platform::UserDefaults::standard().set("2024-03-05", healthSyncedThroughKey("5307"));
+  LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(syncedThrough());
+}
+
+TEST_F(ReaderServiceTest, OnlyOneSyncRunsAtATime) {
+  fillDays(1, 0);
+  backEnd.reply("POST", healthUploadPath, testing_support::ScriptedReply(200, confirmedReply).delayedBy(0.3));
+  std::make_shared<ZoredaZovUzerevovService>()->syncHealthData(true);
+  std::make_shared<ZoredaZovUzerevovService>()->syncHealthData(true);
+  auto receiver = runManualSync();
+  EXPECT_EQ(receiver->failure, ZoredaZovUzerevovService::busyText);
+  ASSERT_TRUE(waitOnMainLoop([] { return !ZoredaZovUzerevovService::isSyncRunning(); }));
+  EXPECT_EQ(uploads().size(), 1u);
+}
+
+TEST_F(ReaderServiceTest, ManualSyncHandsOverThirtyDaysAndToday) {
+  fillDays(40, 0);
+  HealthStoreContents::shared().sleep.push_back({at(-5), at(9), "In Bed"});  // overlaps last night's
+  HealthStoreContents::shared().steps.push_back({at(-1), at(1), 200});       // across midnight
+  auto receiver = runManualSync();
+  ASSERT_TRUE(receiver->received);
+  const auto& records = *receiver->received;
+  ASSERT_EQ(records.size(), 31u);
+  EXPECT_EQ(records.front().date, "2024-02-07");
+  EXPECT_EQ(records.back().date, "2024-03-08");
+  EXPECT_EQ(records.back().time, 14 * 60) << "overlapping nights are merged";
+  EXPECT_DOUBLE_EQ(*records.back().stepsCount, 1100);
+  EXPECT_DOUBLE_EQ(*records[29].stepsCount, 1101);
+  EXPECT_TRUE(uploads().empty()) << "a manual sync leaves the upload to the data tab";
+}
+
+TEST_F(ReaderServiceTest, ManualSyncThatCannotReadTellsTheParticipant) {
+  HealthStoreContents::shared().answer = HealthStoreContents::Answer::withError;
+  EXPECT_EQ(runManualSync()->failure, ZoredaZovUzerevovService::readFailedText);
+
+  HealthStoreContents::shared().answer = HealthStoreContents::Answer::never;
+  auto receiver = std::make_shared<ReceivingDelegate>();
+  service->delegate = receiver;
+  service->syncHealthData(false);
+  platform::RunLoop::main().runFor(0.05);
+  EXPECT_FALSE(receiver->failure);
+  clock->advance(ZoredaZovUzerevovService::queryTimeLimit);
+  ASSERT_TRUE(waitOnMainLoop([&] { return receiver->failure.has_value(); }));
+  EXPECT_EQ(receiver->failure, ZoredaZovUzerevovService::readFailedText);
+  EXPECT_FALSE(ZoredaZovUzerevovService::isSyncRunning());
+
+  HealthStoreContents::shared().available = false;
+  EXPECT_EQ(runManualSync()->failure, ZoredaZovUzerevovService::notAvailableText);
+}
+
+}  // namespace
+}  // namespace app
