@@ -1,6 +1,7 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
@@ -57,11 +58,23 @@ CGRect UIView::frame() const {
   return {center_.x - size.width / 2, center_.y - size.height / 2, size.width, size.height};
 }
 
+// The bounds whose transformed box is `size`: a view turned a quarter turn takes the frame's
+// height as its width. A transform that cannot be undone that way (a shear to a line, a turn of
+// 45 degrees) keeps the size as given.
+CGSize UIView::boundsSizeFitting(CGSize size) const {
+  if (transform_.isIdentity()) return size;
+  const CGFloat a = std::abs(transform_.a), b = std::abs(transform_.b);
+  const CGFloat c = std::abs(transform_.c), d = std::abs(transform_.d);
+  const CGFloat determinant = a * d - b * c;
+  if (std::abs(determinant) < 1e-9) return size;
+  return {(d * size.width - c * size.height) / determinant, (a * size.height - b * size.width) / determinant};
+}
+
 void UIView::setFrame(CGRect frame) {
   VELM_ASSERT_MAIN_THREAD();
   center_ = {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
   const CGSize oldSize = bounds_.size;
-  bounds_.size = frame.size;
+  bounds_.size = boundsSizeFitting(frame.size);
   applyFrameToLayer();
   if (oldSize != bounds_.size) resizeSubviews(oldSize);
 }

@@ -192,6 +192,7 @@ class UIView : public UIResponder {
   static std::optional<UIViewAnimation> lastAnimation();
 
  private:
+  CGSize boundsSizeFitting(CGSize size) const;
   friend class UIViewController;
   void applyFrameToLayer();
   void resizeSubviews(CGSize oldSize);

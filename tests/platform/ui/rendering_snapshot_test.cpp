@@ -40,6 +40,27 @@ class SnapshotTest : public UITest {
   static Rgba at(const UIImage& image, CGFloat x, CGFloat y) { return testing_support::pixelAtPoint(image, x, y); }
 };
 
+// A view turned a quarter turn and then given a frame fills that frame, as on the phone: an
+// upright strip holds the whole of a turned bar and nothing of it falls outside.
+TEST_F(SnapshotTest, ATurnedViewGivenAFrameFillsThatFrame) {
+  auto bar = std::make_shared<UIView>();
+  bar->setBackgroundColor(UIColor::blue());
+  bar->setTransform(CGAffineTransform::rotation(M_PI / 2));
+  bar->setFrame({100, 100, 10, 300});
+  EXPECT_NEAR(bar->bounds().size.width, 300, 1e-9);
+  EXPECT_NEAR(bar->bounds().size.height, 10, 1e-9);
+  EXPECT_NEAR(bar->frame().size.width, 10, 1e-9);
+  EXPECT_NEAR(bar->frame().size.height, 300, 1e-9);
+  window->addSubview(bar);
+
+  const auto file = dataFolder() / "turned.png";
+  ASSERT_TRUE(renderSnapshot(*window, file));
+  auto image = UIImage::withCGImage(UIImage::fromFile(file)->cgImage(), Device::current().screenScale);
+  EXPECT_EQ(at(*image, 105, 110), kBlue);
+  EXPECT_EQ(at(*image, 105, 390), kBlue);
+  EXPECT_EQ(at(*image, 150, 250), kWhite);
+}
+
 TEST_F(SnapshotTest, LabelAndButtonShowWhereTheirFramesSay) {
   auto label = std::make_shared<UILabel>(CGRect{20, 100, 200, 30});
   label->setText("Hello participant");

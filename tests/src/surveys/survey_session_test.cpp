@@ -96,7 +96,10 @@ TEST_F(SurveySessionTest, AParticipantAnswersEveryQuestionTypeAndMovesOnToTheNex
         platform::UIStoryboard::named("Main")->instantiateViewController<SurveyViewController>("SurveyViewController");
     survey->surveyId = "21";
     survey->surveyTitle = "PREPI";
-    return platform::UINavigationController::withRoot(survey);
+    // As in the app, whose root navigation controller hides its bar.
+    auto navigation = platform::UINavigationController::withRoot(survey);
+    navigation->setNavigationBarHidden(true, false);
+    return navigation;
   });
 
   const std::string next = "tap Next\nwait 0.5\n";
