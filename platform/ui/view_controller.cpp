@@ -196,12 +196,15 @@ void UIViewController::present(const std::shared_ptr<UIViewController>& controll
   controller->view_->setFrame(window->bounds());
   window->addSubview(controller->view_);
   controller->endAppearanceTransition();
-  if (covers) {
-    context->endAppearanceTransition();
-    context->view_->removeFromSuperview();
-  }
+  // Unless the presented screen dismissed itself on appearing, which finished this already.
+  if (covers && context->appearance_ == Appearance::disappearing) context->finishBeingCovered();
   controller->beingPresented_ = false;
   postCompletion(std::move(completion));
+}
+
+void UIViewController::finishBeingCovered() {
+  endAppearanceTransition();
+  if (view_) view_->removeFromSuperview();
 }
 
 void UIViewController::dismiss(bool animated, std::function<void()> completion) {
@@ -225,6 +228,8 @@ void UIViewController::dismissPresented(bool animated) {
   for (auto c = presented_; c; c = c->presented_) chain.push_back(c);
   if (chain.empty()) return;
   auto window = chain.front()->view_ ? chain.front()->view_->window() : nullptr;
+  // A screen dismissed from its own viewDidAppear: the presentation finishes before the dismissal.
+  if (coversPresenter(presentedStyle_) && appearance_ == Appearance::disappearing) finishBeingCovered();
   const bool restore = coversPresenter(presentedStyle_) && appearance_ == Appearance::disappeared;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     (*it)->beingDismissed_ = true;

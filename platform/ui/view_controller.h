@@ -119,6 +119,8 @@ class UIViewController : public UIResponder {
   std::shared_ptr<UIViewController> rootAncestor();
   static bool coversPresenter(UIModalPresentationStyle style);
   void dismissPresented(bool animated);
+  // Ends the disappearance a full-screen presentation started and takes the view off the window.
+  void finishBeingCovered();
 
   std::shared_ptr<UIView> view_;
   bool loadingView_ = false;

@@ -23,6 +23,11 @@ void UIAlertController::addTextField(const std::function<void(UITextField&)>& co
 }
 
 void UIAlertController::viewDidLayoutSubviews() {
+  // The view covers the screen to dim it, but its own coordinates start at the box's corner, as
+  // on the phone, where the view is the box: what a screen adds to it lies in the box.
+  const CGSize size = view()->bounds().size;
+  const CGRect box = layoutAlert(*this, {{0, 0}, size}).box;
+  view()->setBounds({{-box.minX(), -box.minY()}, size});
   const AlertLayout layout = layoutAlert(*this, view()->bounds());
   for (std::size_t i = 0; i < textFields_.size() && i < layout.fields.size(); ++i) {
     // The field's text keeps clear of the box's rounded outline.

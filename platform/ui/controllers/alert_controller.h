@@ -53,7 +53,7 @@ class UIAlertController : public UIViewController {
   // Taps the action with that title; false when there is none or it is disabled.
   bool simulateTapAction(std::string_view title);
 
-  // Puts the text fields in the alert's box.
+  // Starts the view's coordinates at the alert's box and puts the text fields in it.
   void viewDidLayoutSubviews() override;
 
  private:

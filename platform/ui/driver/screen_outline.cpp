@@ -57,7 +57,10 @@ class OutlineWriter {
     if (alert.title()) heading += " " + inQuotes(*alert.title());
     if (alert.message()) heading += ": " + inQuotes(*alert.message());
     line(0, heading);
-    for (const auto& field : alert.textFields()) writeView(field, 1, screen());
+    // Its text fields and whatever the screen added to its view, such as a picker.
+    if (auto view = alert.viewIfLoaded()) {
+      for (const auto& subview : view->subviews()) writeView(subview, 1, screen());
+    }
     std::string buttons;
     for (const auto& action : alert.actions()) {
       if (!buttons.empty()) buttons += ' ';

@@ -114,7 +114,8 @@ TEST_F(ElementSnapshotTest, AlertFieldsSitInTheBoxAndSheetsStackAtTheBottom) {
   auto image = snapshot("alert_field");
   const AlertLayout layout = layoutAlert(*alert, window->bounds());
   ASSERT_EQ(layout.fields.size(), 1u);
-  EXPECT_TRUE(layout.box.contains(alert->textFields()[0]->frame().origin));
+  const auto& field = alert->textFields()[0];
+  EXPECT_TRUE(layout.box.contains(field->convert(field->bounds(), nullptr)));
   EXPECT_GT(darkPixels(*image, layout.fields[0]), 50);  // the field's text inside its box
   // Three buttons stack one under the other, each with its blue title.
   ASSERT_EQ(layout.buttons.size(), 3u);
@@ -131,6 +132,27 @@ TEST_F(ElementSnapshotTest, AlertFieldsSitInTheBoxAndSheetsStackAtTheBottom) {
   EXPECT_GT(sheetLayout.box.minY(), window->bounds().midY());
   EXPECT_GT(darkPixels(*image, sheetLayout.title), 50);
   EXPECT_GT(pixelsNear(*image, sheetLayout.buttons[0], kSystemBlue, 40), 30);
+}
+
+TEST_F(ElementSnapshotTest, ViewsAddedToAnAlertsViewLieInItsBox) {
+  show(screen);
+  // Blank lines in the title make room for the added view, as screens with a picker in an alert do.
+  auto alert = std::make_shared<UIAlertController>(std::string(4, '\n'), std::nullopt, UIAlertController::Style::alert);
+  alert->addAction(std::make_shared<UIAlertAction>("Ok", UIAlertAction::Style::defaultStyle, nullptr));
+  auto added = std::make_shared<UIView>(CGRect{10, 15, 60, 30});
+  added->setBackgroundColor(UIColor::systemRed());
+  added->setAccessibilityIdentifier("added");
+  alert->view()->addSubview(added);
+  screen->present(alert, false);
+  auto image = snapshot("alert_subview");
+
+  const AlertLayout layout = layoutAlert(*alert, window->bounds());
+  const CGRect onScreen = added->convert(added->bounds(), nullptr);
+  EXPECT_EQ(onScreen, (CGRect{layout.box.minX() + 10, layout.box.minY() + 15, 60, 30}));
+  EXPECT_GT(pixelsNear(*image, onScreen.insetBy(2, 2), kSystemRed, 10), 1000);
+  // The top of the screen stays dimmed, with nothing drawn over it.
+  EXPECT_EQ(pixelsNear(*image, {0, 0, window->bounds().size.width, layout.box.minY()}, kSystemRed, 60), 0);
+  EXPECT_THAT(outline(), HasSubstr("Alert \"\n\n\n\n\"\n  UIView #added\n  [Ok]\n"));
 }
 
 TEST_F(ElementSnapshotTest, NavigationBarShowsTitleBackButtonAndBarButtons) {

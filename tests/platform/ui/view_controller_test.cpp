@@ -179,6 +179,33 @@ TEST_F(PresentationTest, FullScreenTakesThePresenterOffTheWindowUntilDismissal) 
   EXPECT_EQ(a->appearance(), UIViewController::Appearance::appeared);
 }
 
+// Leaves as soon as it has appeared, as a screen with nothing left to show does.
+class DismissesOnAppearing : public RecordingController {
+ public:
+  using RecordingController::RecordingController;
+  void viewDidAppear(bool animated) override {
+    RecordingController::viewDidAppear(animated);
+    dismiss(false);
+  }
+};
+
+TEST_F(PresentationTest, AFullScreenThatDismissesItselfOnAppearingPutsThePresenterBack) {
+  auto a = make("A");
+  auto b = std::make_shared<DismissesOnAppearing>("B", journal);
+  b->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+  show(a);
+  journal->clear();
+  a->present(b, true);
+  // The presentation finishes before the dismissal starts.
+  EXPECT_EQ(*journal, (std::vector<std::string>{"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear",
+                                                "B.viewDidAppear", "A.viewDidDisappear", "B.viewWillDisappear",
+                                                "A.viewWillAppear", "A.viewDidAppear", "B.viewDidDisappear"}));
+  EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<UIView>>{a->view()});
+  EXPECT_EQ(a->appearance(), UIViewController::Appearance::appeared);
+  EXPECT_EQ(a->presentedViewController(), nullptr);
+  EXPECT_EQ(b->presentingViewController(), nullptr);
+}
+
 TEST_F(PresentationTest, PresentingFromAScreenOutsideAWindowIsRefused) {
   auto a = make("A");
   a->present(make("B"), false);
