@@ -18,7 +18,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/health/health_scenes.h"
-#include "tests/src/app/shell_test.h"
+#include "tests/src/app/screen_test.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/snapshot_folder.h"
 
@@ -44,10 +44,10 @@ class HomeWithLabEntry : public SceneDouble {
   void openLabResults() { pushScene(*this, "Lab", "LabDataListViewController"); }
 };
 
-class HealthSessionTest : public ShellTest {
+class HealthSessionTest : public ScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    ScreenTest::SetUp();
     platform::Device device = platform::Device::current();
     device.timeZoneIdentifier = "UTC";
     device.localeIdentifier = "en_US";
@@ -72,7 +72,7 @@ class HealthSessionTest : public ShellTest {
   void TearDown() override {
     platform::HealthStoreContents::shared().reset();
     platform::LocationServices::shared().reset();
-    ShellTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   // Seven nights and days of walking before today.
@@ -131,15 +131,7 @@ class HealthSessionTest : public ShellTest {
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "health-" + step).string();
   }
-  std::string screenAfter(const std::string& command) const {
-    const std::string shown = output.str();
-    const auto start = shown.find("> " + command);
-    if (start == std::string::npos) return "";
-    const auto end = shown.find("\n> ", start + 1);
-    return shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  }
 
-  testing_support::AppBackEnd backEnd;
   std::vector<std::string> dates;
 };
 

@@ -16,7 +16,7 @@
 #include "platform/ui/packages/progress_hud.h"
 #include "src/home/home_scenes.h"
 #include "src/home/task_launch.h"
-#include "tests/src/app/shell_test.h"
+#include "tests/src/app/screen_test.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/main_loop_wait.h"
 
@@ -53,10 +53,10 @@ inline nlohmann::json taskJson(std::int64_t id, const std::string& name, const s
 
 // The home tab's scenes in a navigation controller in the key window, doubles for the screens
 // of other subsystems, and a test back end answering.
-class HomeScreenTest : public ShellTest {
+class HomeScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    ScreenTest::SetUp();
     setDeviceZone("UTC");
     registerHomeScenes();
     for (const auto& [storyboard, identifier] : std::vector<std::pair<std::string, std::string>>{
@@ -86,27 +86,10 @@ class HomeScreenTest : public ShellTest {
     return screen;
   }
 
-  std::string topScreen() const {
-    auto top = navigation->topViewController();
-    auto scene = std::dynamic_pointer_cast<SceneDouble>(top);
-    return scene ? scene->name : platform::className(*top);
-  }
   std::shared_ptr<TaskSceneDouble> topDouble() const {
     return std::dynamic_pointer_cast<TaskSceneDouble>(navigation->topViewController());
   }
 
-  // Runs the main loop until the screen's loading indicators are gone and the queue is idle.
-  void awaitReply(platform::UIViewController& screen) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return platform::ProgressHUD::allHUDs(*screen.view()).empty(); }))
-        << "the loading indicator stayed up";
-    settle();
-  }
-  std::string alertTitle() {
-    testing_support::waitOnMainLoop([this] { return driver.currentAlert() != nullptr; });
-    settle();
-    auto alert = driver.alert();
-    return alert ? alert->title.value_or("") : "(no alert)";
-  }
   void tapAlert(const std::string& button) {
     ASSERT_TRUE(driver.tapAlertButton(button));
     settle();
@@ -123,9 +106,6 @@ class HomeScreenTest : public ShellTest {
     return count;
   }
 
-  testing_support::AppBackEnd backEnd;
-  platform::ScreenDriver driver;
-  std::shared_ptr<platform::UINavigationController> navigation;
 };
 
 }  // namespace app

@@ -19,7 +19,7 @@
 #include "platform/ui/packages/progress_hud.h"
 #include "src/app/session_store.h"
 #include "src/medications/medication_survey_inputs.h"
-#include "tests/src/app/shell_test.h"
+#include "tests/src/app/screen_test.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/main_loop_wait.h"
 
@@ -49,10 +49,10 @@ class MedicationSurveyDouble : public SceneDouble, public MedicationSurveyInputR
 
 // The medications screens on a navigation controller in the key window, a participant signed in
 // to study "3" as user 7, a device in US English on UTC, and a test back end answering.
-class MedicationsScreenTest : public ShellTest {
+class MedicationsScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    ScreenTest::SetUp();
     platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = "UTC"});
     registerDouble("Main", "NotificationsViewController");
     platform::UIStoryboard::registerScene("Medications", "MedicationSurveyViewController",
@@ -64,7 +64,7 @@ class MedicationsScreenTest : public ShellTest {
   }
   void TearDown() override {
     platform::Log::setMinimumLevel(platform::Log::Level::info);
-    ShellTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   // Pushes the scene over a root screen, after `prepare` has set it up, and lets it settle.
@@ -82,38 +82,15 @@ class MedicationsScreenTest : public ShellTest {
     return screen;
   }
 
-  std::string topScreen() const {
-    auto top = navigation->topViewController();
-    auto scene = std::dynamic_pointer_cast<SceneDouble>(top);
-    return scene ? scene->name : platform::className(*top);
-  }
-
-  // Runs the main loop until an alert is up and returns its title, or "(no alert)".
-  std::string alertTitle() {
-    testing_support::waitOnMainLoop([this] { return driver.currentAlert() != nullptr; });
-    settle();
-    auto alert = driver.alert();
-    return alert ? alert->title.value_or("") : "(no alert)";
-  }
   std::string alertMessage() const {
     auto alert = driver.alert();
     return alert ? alert->message.value_or("") : "(no alert)";
-  }
-  std::string alertButton() const {
-    auto alert = driver.alert();
-    return alert && !alert->buttons.empty() ? alert->buttons.front() : "(none)";
   }
   void tapAlertButton(const std::string& title) {
     ASSERT_TRUE(driver.tapAlertButton(title)) << title;
     settle();
   }
 
-  // Waits until the screen's loading indicator is gone: its reply has been handled.
-  void awaitReply(platform::UIViewController& screen) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return platform::ProgressHUD::allHUDs(*screen.view()).empty(); }))
-        << "the loading indicator stayed up";
-    settle();
-  }
   // Waits until the back end has received `count` requests.
   void awaitRequests(std::size_t count) {
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }));
@@ -126,9 +103,6 @@ class MedicationsScreenTest : public ShellTest {
                        [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
   }
 
-  testing_support::AppBackEnd backEnd;
-  platform::ScreenDriver driver;
-  std::shared_ptr<platform::UINavigationController> navigation;
 };
 
 }  // namespace app

@@ -59,14 +59,6 @@ class MedicationsSessionTest : public MedicationsScreenTest {
       }
     });
   }
-  // What the host printed after the command that starts with `command`, up to the next command.
-  std::string screenAfter(const std::string& command) const {
-    const std::string shown = output.str();
-    const auto start = shown.find("> " + command);
-    if (start == std::string::npos) return "";
-    const auto end = shown.find("\n> ", start + 1);
-    return shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  }
 
  private:
   std::shared_ptr<platform::Timer> wheels_;

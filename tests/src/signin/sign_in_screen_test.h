@@ -13,7 +13,7 @@
 #include "platform/ui/responder.h"
 #include "platform/ui/text/text_field.h"
 #include "src/signin/signin_scenes.h"
-#include "tests/src/app/shell_test.h"
+#include "tests/src/app/screen_test.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/main_loop_wait.h"
 
@@ -21,10 +21,10 @@ namespace app {
 
 // The sign-in screens from storyboard "Main" on a navigation controller in the key window, the
 // shell's scenes beside them and a test back end answering.
-class SignInScreenTest : public ShellTest {
+class SignInScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    ScreenTest::SetUp();
     registerSignInScenes();
   }
 
@@ -50,29 +50,6 @@ class SignInScreenTest : public ShellTest {
     return screen;
   }
 
-  std::string topScreen() const {
-    auto top = navigation->topViewController();
-    auto scene = std::dynamic_pointer_cast<SceneDouble>(top);
-    return scene ? scene->name : platform::className(*top);
-  }
-
-  // Runs the main loop until an alert is up and returns its title, or "(no alert)".
-  std::string alertTitle() {
-    testing_support::waitOnMainLoop([this] { return driver.currentAlert() != nullptr; });
-    settle();
-    auto alert = driver.alert();
-    return alert ? alert->title.value_or("") : "(no alert)";
-  }
-  std::string alertButton() const {
-    auto alert = driver.alert();
-    return alert && !alert->buttons.empty() ? alert->buttons.front() : "(none)";
-  }
-  void dismissAlert() {
-    auto alert = driver.alert();
-    if (alert && !alert->buttons.empty()) driver.tapAlertButton(alert->buttons.front());
-    settle();
-  }
-
   // Types each character into whichever field has the focus when it arrives.
   static void typeKeys(const std::string& keys) {
     for (char key : keys) {
@@ -81,17 +58,6 @@ class SignInScreenTest : public ShellTest {
       field->insertText(std::string(1, key));
     }
   }
-
-  // Waits until the screen's loading indicator is gone: its reply has been handled.
-  void awaitReply(platform::UIViewController& screen) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return platform::ProgressHUD::allHUDs(*screen.view()).empty(); }))
-        << "the loading indicator stayed up";
-    settle();
-  }
-
-  testing_support::AppBackEnd backEnd;
-  platform::ScreenDriver driver;
-  std::shared_ptr<platform::UINavigationController> navigation;
 };
 
 }  // namespace app

@@ -25,14 +25,6 @@ class SignInSessionTest : public SignInScreenTest {
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "signin-" + step).string();
   }
-  // What the host printed after the command that starts with `command`, up to the next command.
-  std::string screenAfter(const std::string& command) const {
-    const std::string shown = output.str();
-    const auto start = shown.find("> " + command);
-    if (start == std::string::npos) return "";
-    const auto end = shown.find("\n> ", start + 1);
-    return shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  }
 };
 
 TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/driver/class_name.h"
+#include "platform/ui/driver/screen_driver.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "tests/src/app/shell_test.h"
+#include "tests/support/app_back_end.h"
+#include "tests/support/main_loop_wait.h"
+
+namespace app {
+
+// The shell's scenes with a test back end answering, the screen driver, and the navigation
+// controller a test shows its screens on: what every subsystem's screen tests stand on.
+class ScreenTest : public ShellTest {
+ protected:
+  // The class name of the screen on top, or a double's name.
+  std::string topScreen() const {
+    auto top = navigation->topViewController();
+    auto scene = std::dynamic_pointer_cast<SceneDouble>(top);
+    return scene ? scene->name : platform::className(*top);
+  }
+
+  // Runs the main loop until an alert is up and returns its title, or "(no alert)".
+  std::string alertTitle() {
+    testing_support::waitOnMainLoop([this] { return driver.currentAlert() != nullptr; });
+    settle();
+    auto alert = driver.alert();
+    return alert ? alert->title.value_or("") : "(no alert)";
+  }
+  std::string alertButton() const {
+    auto alert = driver.alert();
+    return alert && !alert->buttons.empty() ? alert->buttons.front() : "(none)";
+  }
+  void dismissAlert() {
+    auto alert = driver.alert();
+    if (alert && !alert->buttons.empty()) driver.tapAlertButton(alert->buttons.front());
+    settle();
+  }
+
+  // Waits until the screen's loading indicators are gone: its reply has been handled.
+  void awaitReply(platform::UIViewController& screen) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop(
+        [&] { return platform::ProgressHUD::allHUDs(*screen.view()).empty(); }))
+        << "the loading indicator stayed up";
+    settle();
+  }
+
+  // What the script host printed after the command that starts with `command`, up to the next.
+  std::string screenAfter(const std::string& command) const {
+    const std::string shown = output.str();
+    const auto start = shown.find("> " + command);
+    if (start == std::string::npos) return "";
+    const auto end = shown.find("\n> ", start + 1);
+    return shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+
+  testing_support::AppBackEnd backEnd;
+  platform::ScreenDriver driver;
+  std::shared_ptr<platform::UINavigationController> navigation;
+};
+
+}  // namespace app
