@@ -12,6 +12,8 @@ pkg_check_modules(GRAPHICS REQUIRED IMPORTED_TARGET cairo-ft libjpeg libpng libg
 if(VELM_BUILD_TESTS OR VELM_BUILD_BENCHMARKS)
   find_package(GTest REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  # The test back end compresses replies itself to send gzip bombs.
+  find_package(ZLIB REQUIRED)
 endif()
 if(VELM_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
