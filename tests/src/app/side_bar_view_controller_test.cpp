@@ -8,6 +8,7 @@
 #include "src/app/side_bar_table_view_cell.h"
 #include "src/components/custom_web_view_controller.h"
 #include "tests/src/app/shell_test.h"
+#include "tests/support/snapshot_folder.h"
 
 namespace app {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(SideBarTest, TheLinksOpenTheirPagesFullScreenOverTheMenu) {
 TEST_F(SideBarTest, TheMenuDrawsItsRowsInCyan) {
   UserDefaults::standard().set("ada", SessionKey::userName);
   auto menu = open();
-  const auto file = dataFolder() / "side_menu.png";
+  const auto file = testing_support::snapshotPath(dataFolder(), "app-3-side-menu");
   ASSERT_TRUE(platform::renderSnapshot(*menu->view(), file.string()));
   auto image = platform::UIImage::fromFile(file);
   ASSERT_TRUE(image && image->cgImage());
