@@ -1,6 +1,7 @@
 #include "src/app/app_scenes.h"
 
 #include "platform/ui/storyboard.h"
+#include "src/adverse_events/adverse_events_scenes.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
@@ -28,6 +29,7 @@ void registerAppScenes() {
   registerSurveyScenes();
   registerMedicationsScenes();
   registerHealthScenes();
+  registerAdverseEventsScenes();
 }
 
 }  // namespace app

@@ -1,0 +1,182 @@
+#include "src/adverse_events/add_side_effect_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+#include "src/signin/error_alert_title.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void AddSideEffectViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  ScreenHeader header = makeScreenHeader("Adverse Event", "viewTitleLabel", HeaderBell::none);
+  viewTitleLabel = header.title;
+  backBtn = header.backButton;
+  progressLabel = makeLabel(CGRect{24, 112, 342, 24}, "", "progressLabel");
+  progressBar = std::make_shared<platform::UIProgressView>();
+  progressBar->setFrame(CGRect{24, 142, 342, 6});
+  questionTableView = std::make_shared<platform::UITableView>(CGRect{0, 160, 390, 580});
+  questionTableView->setAccessibilityIdentifier("questionTableView");
+  questionTableView->setBackgroundColor(UIColor::clear());
+  previousBtn = makeButton(CGRect{24, 760, 160, 52}, "Previous", "previousBtn");
+  nextBtn = makeButton(CGRect{206, 760, 160, 52}, "Next", "nextBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, progressLabel, progressBar, questionTableView, previousBtn, nextBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void AddSideEffectViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpView();
+  setUpTableView();
+  rules.studyId = storedStudyId().value_or("0");
+  auto self = sharedAs<AddSideEffectViewController>();
+  backBtn->addTarget(self, &AddSideEffectViewController::backAction, platform::UIControlEventTouchUpInside);
+  nextBtn->addTarget(self, &AddSideEffectViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  previousBtn->addTarget(self, &AddSideEffectViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
+}
+
+void AddSideEffectViewController::prepareForTask(const TaskLaunchValues& values) {
+  rules.taskId = values.taskID.value_or("0");
+}
+
+void AddSideEffectViewController::prepareWithPhoto(const SideEffectPhotoValues& values) {
+  rules.isSkip = values.isSkip;
+  rules.handInPhoto(values.photoFromPhotgraphModule, values.selectedImageFromPhotographModule);
+}
+
+void AddSideEffectViewController::setUpView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  viewTitleLabel->setFont(screenFont("Roboto-Bold", 20));
+  viewTitleLabel->setTextColor(UIColor::white());
+  for (const auto& button : {previousBtn, nextBtn}) {
+    styleButton(*button, 8, appCyan(), UIColor::white());
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  }
+  progressLabel->setFont(screenFont("Roboto-Medium", 16));
+  progressLabel->setTextColor(appNavy());
+  progressBar->progressTintColor = appCyan();
+}
+
+void AddSideEffectViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (isTakingImage || isFetchingMed) {
+    isTakingImage = false;
+    isFetchingMed = false;
+    return;
+  }
+  submitAnswer();
+  progressLabel->setText(rules.progressText);
+  progressBar->setProgress(rules.progress);
+  previousBtn->setHidden(rules.previousHidden);
+  updateNextButton();
+}
+
+void AddSideEffectViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  isFetchingMed = true;
+}
+
+void AddSideEffectViewController::updateNextButton() {
+  const bool answered = rules.isAnswered();
+  nextBtn->setBackgroundColor(answered ? appCyan() : appLightGray());
+  nextBtn->setEnabled(answered);
+}
+
+void AddSideEffectViewController::goToNextQuestion() {
+  if (!rules.canGoForward()) return;
+  rules.forwardOrBackward = "TRUE";
+  submitAnswer();
+}
+
+void AddSideEffectViewController::nextBtnAction() {
+  // A field still being edited hands its text over before the answer is sent.
+  view()->endEditing(true);
+  goToNextQuestion();
+}
+
+void AddSideEffectViewController::previousBtnAction() {
+  view()->endEditing(true);
+  rules.forwardOrBackward = "FALSE";
+  submitAnswer();
+}
+
+void AddSideEffectViewController::backAction() { leave(); }
+
+void AddSideEffectViewController::leave() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void AddSideEffectViewController::submitAnswer() {
+  const auto body = rules.requestBody();
+  if (!body) return;
+  showLoader(view());
+  std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
+  auto handle = [weak](std::optional<AddSideEffectModel> reply, std::optional<FailureModel> failure,
+                       std::optional<std::string> errorText) {
+    if (auto self = weak.lock()) self->handleAnswerReply(std::move(reply), std::move(failure), std::move(errorText));
+  };
+  const bool followUp = rules.isFollowup;
+  Router router;
+  router.requestJSON(
+      followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body),
+      [handle, followUp](ReplyBody replyBody, ReplyResponse response, ReplyFailure failure) {
+        if (followUp) {
+          DataViewModel::decodeSideEffectFollowUpQuestion(replyBody, response, failure, handle);
+        } else {
+          DataViewModel::decodeSideEffectQuestion(replyBody, response, failure, handle);
+        }
+      });
+}
+
+// A failed request closes the questionnaire; a reply the back end refused keeps the step on screen
+// so the participant can try again.
+void AddSideEffectViewController::handleAnswerReply(std::optional<AddSideEffectModel> reply,
+                                                    std::optional<FailureModel> failure,
+                                                    std::optional<std::string> errorText) {
+  hideLoader(view());
+  if (errorText) {
+    platform::Log::debug("Adverse event answer not saved: " + *errorText);
+    showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+    return leave();
+  }
+  if (failure || !reply) {
+    return showAlert(failure ? failure->error.message : reply_texts::unexpectedReply, "", "Retry");
+  }
+  if (reply->data && reply->data->information) platform::Log::debug("Adverse event step carries information");
+  if (rules.applyReply(*reply) == SideEffectReplyOutcome::end) {
+    std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
+    return showAlertWithAction(rules.endTitle(), rules.endMessage, "OK", [weak] {
+      if (auto self = weak.lock()) self->leave();
+    });
+  }
+  showStep();
+}
+
+void AddSideEffectViewController::showStep() {
+  progressLabel->setText(rules.progressText);
+  progressBar->setProgress(rules.progress);
+  previousBtn->setHidden(rules.previousHidden);
+  if (rules.nextTitle) nextBtn->setTitle(*rules.nextTitle, platform::UIControlStateNormal);
+  questionTableView->reloadData();
+  updateNextButton();
+}
+
+}  // namespace app

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/progress_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/adverse_events/add_side_effect_model.h"
+#include "src/adverse_events/side_effect_handover.h"
+#include "src/adverse_events/side_effect_questionnaire.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/home/task_launch.h"
+#include "src/medications/search_med_view_controller.h"
+#include "src/medications/search_table_view_cell.h"
+#include "src/network/failure_model.h"
+#include "src/surveys/free_text_table_view_cell.h"
+#include "src/surveys/frequency_table_view_cell.h"
+#include "src/surveys/open_end_table_view_cell.h"
+
+namespace app {
+
+class PhotoTableViewCell;
+
+// The adverse-event questionnaire: the back end serves one question at a time, the screen sends
+// the answer with a direction and shows the step that comes back, until a reply has no question.
+// The rules live in `rules`; the screen draws them and carries the requests.
+class AddSideEffectViewController : public BaseViewController,
+                                    public TaskLaunchTarget,
+                                    public SideEffectPhotoTarget,
+                                    public platform::UITableViewDataSource,
+                                    public platform::UITableViewDelegate,
+                                    public platform::UIImagePickerControllerDelegate,
+                                    public CustomCameraDelegate,
+                                    public SearchMedViewControllerDelegate,
+                                    public SearchTableViewCellDelegate,
+                                    public OpenEndTableViewCellDelegate,
+                                    public FreeTextTableViewCellDelegate,
+                                    public FrequencyTableViewCellDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void prepareForTask(const TaskLaunchValues& values) override;
+  void prepareWithPhoto(const SideEffectPhotoValues& values) override;
+
+  void setUpView();
+  void setUpTableView();
+  void submitAnswer();
+  void updateNextButton();
+  void showStep();
+  void goToNextQuestion();
+
+  void backAction();
+  void nextBtnAction();
+  void previousBtnAction();
+
+  // The question table.
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  // Answer reports of the rows and of the pickers they open.
+  void blankTextDidEndEditing(OpenEndTableViewCell& cell, const std::string& text) override;
+  void showDatePicker(FreeTextTableViewCell& cell, const std::string& action) override;
+  void dateChosen(std::optional<platform::Date> date);
+  void didTapSearchField(SearchTableViewCell& cell, bool tapped) override;
+  void didSelectMedicine(SearchMedViewController& picker, const std::string& name,
+                         const std::string& medicineId) override;
+  void frequencyDidChange(FrequencyTableViewCell& cell, const std::string& text, const std::string& count,
+                          const std::string& interval) override;
+  void heightDidChange(FrequencyTableViewCell& cell, const std::string& text, const std::string& feet,
+                       const std::string& inches) override;
+  void showUnitOptions(FrequencyTableViewCell& cell, const std::string& action) override;
+
+  // The photo question's slots and where their photographs come from.
+  void didTapPhoto1Button();
+  void didTapPhoto2Button();
+  void choosePhotoSlot(int slot);
+  void showPhotoSourceSheet();
+  void openCamera();
+  void openPhotoLibrary();
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override;
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  std::shared_ptr<platform::UILabel> viewTitleLabel;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> previousBtn;
+  std::shared_ptr<platform::UIButton> nextBtn;
+  std::shared_ptr<platform::UILabel> progressLabel;
+  std::shared_ptr<platform::UIProgressView> progressBar;
+  std::shared_ptr<platform::UITableView> questionTableView;
+
+  SideEffectQuestionnaire rules;
+  // A photo source or the medicine picker is open: the next appearance sends nothing.
+  bool isTakingImage = false;
+  bool isFetchingMed = false;
+  int pickingImageIndex = -1;
+
+ private:
+  void handleAnswerReply(std::optional<AddSideEffectModel> reply, std::optional<FailureModel> failure,
+                         std::optional<std::string> errorText);
+  void leave();
+  void storePickedPhoto(const std::shared_ptr<platform::UIImage>& photo);
+  std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath,
+                                                        const SideEffectRowLook& look);
+  std::shared_ptr<platform::UITableViewCell> photoCell(platform::UITableView& table, platform::IndexPath indexPath);
+  std::shared_ptr<platform::UITableViewCell> frequencyCell(platform::UITableView& table, platform::IndexPath indexPath);
+  void openEndedTextChanged(const std::string& text);
+};
+
+}  // namespace app

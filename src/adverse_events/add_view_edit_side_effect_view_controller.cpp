@@ -1,0 +1,277 @@
+#include "src/adverse_events/add_view_edit_side_effect_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/time_zone.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/controls/date_picker.h"
+#include "src/adverse_events/photo_source.h"
+#include "src/adverse_events/photo_text.h"
+#include "src/app/alerts.h"
+#include "src/app/date_helpers.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/styling.h"
+#include "src/camera/camera_opening.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+namespace {
+
+// One captioned field of the form, placed at `y`.
+std::shared_ptr<platform::UITextField> addField(platform::UIView& root, const std::string& caption,
+                                                const std::string& identifier, platform::CGFloat y) {
+  auto label = makeLabel(CGRect{24, y, 342, 22}, caption, identifier + "Caption");
+  label->setFont(screenFont("Roboto-Medium", 15));
+  label->setTextColor(appNavy());
+  auto field = makeEntryField(CGRect{24, y + 24, 342, 36}, identifier);
+  field->setBackgroundColor(UIColor::white());
+  setBorder(*field, 6, appLightGray(), 1);
+  root.addSubview(label);
+  root.addSubview(field);
+  return field;
+}
+
+}  // namespace
+
+void AddViewEditSideEffectViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  ScreenHeader header = makeScreenHeader("", "viewTitle", HeaderBell::none);
+  root->addSubview(header.view);
+  viewTitle = header.title;
+  viewTitle->setFrame(CGRect{84, 44, 290, 52});
+  backBtn = header.backButton;
+  typeOfReaction = addField(*root, "Type of Reaction", "typeOfReaction", 112);
+  descriptionOfAdverseEvent = addField(*root, "Description", "descriptionOfAdverseEvent", 176);
+  dateOfOnset = addField(*root, "Date of Onset", "dateOfOnset", 240);
+  dateOfResolution = addField(*root, "Date of Resolution", "dateOfResolution", 304);
+  treatedByProvider = addField(*root, "Treated by Provider", "treatedByProvider", 368);
+  treatedForEvent = addField(*root, "Were you treated for the event", "treatedForEvent", 432);
+  treatedWith = addField(*root, "Treated with", "treatedWith", 496);
+  btnDateOfOnset = makeButton(dateOfOnset->frame(), "", "btnDateOfOnset");
+  btnDateOfResolution = makeButton(dateOfResolution->frame(), "", "btnDateOfResolution");
+  btnTreatedByProvider = makeButton(treatedByProvider->frame(), "", "btnTreatedByProvider");
+  btnTreatedFor = makeButton(treatedForEvent->frame(), "", "btnTreatedFor");
+  btnUploadAttachment = makeButton(CGRect{24, 568, 160, 36}, "Upload Attachment", "btnUploadAttachment");
+  imageView = std::make_shared<platform::UIImageView>(CGRect{24, 568, 120, 120});
+  imageView->setContentMode(platform::UIViewContentMode::scaleAspectFit);
+  submitButton = makeButton(CGRect{24, 740, 342, 52}, "Submit", "submitButton");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           btnDateOfOnset, btnDateOfResolution, btnTreatedByProvider, btnTreatedFor, btnUploadAttachment, imageView,
+           submitButton}) {
+    root->addSubview(child);
+  }
+  auto self = sharedAs<AddViewEditSideEffectViewController>();
+  const auto tap = platform::UIControlEventTouchUpInside;
+  using Screen = AddViewEditSideEffectViewController;
+  backBtn->addTarget(self, &Screen::backAction, tap);
+  btnTreatedByProvider->addTarget(self, &Screen::treatedByProviderAction, tap);
+  btnTreatedFor->addTarget(self, &Screen::treatedForEventAction, tap);
+  btnDateOfOnset->addTarget(self, &Screen::dateOfOnsetAction, tap);
+  btnDateOfResolution->addTarget(self, &Screen::dateofResolutionAction, tap);
+  btnUploadAttachment->addTarget(self, &Screen::uploadAttachmentAction, tap);
+  submitButton->addTarget(self, &Screen::submitAction, tap);
+}
+
+void AddViewEditSideEffectViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpView();
+}
+
+void AddViewEditSideEffectViewController::setViewingMode(const SideEffectData& entry) {
+  form.mode = SideEffectFormMode::viewing;
+  form.sideEffectData = entry;
+}
+
+void AddViewEditSideEffectViewController::setUpView() {
+  switch (form.mode) {
+    case SideEffectFormMode::adding:
+      viewTitle->setText("New Adverse Event Details");
+      break;
+    case SideEffectFormMode::editing:
+      viewTitle->setText("Edit Adverse Event Details");
+      break;
+    case SideEffectFormMode::viewing:
+      setUpViewingMode();
+      break;
+  }
+  btnUploadAttachment->setHidden(true);
+  for (const auto& button : {btnTreatedFor, btnTreatedByProvider, btnDateOfOnset, btnDateOfResolution}) {
+    button->setTitle("", platform::UIControlStateNormal);
+  }
+  for (const auto& field : {typeOfReaction, descriptionOfAdverseEvent, dateOfOnset, dateOfResolution, treatedWith,
+                            treatedForEvent, treatedByProvider}) {
+    field->setFont(screenFont("Roboto-Regular", 14));
+  }
+  viewTitle->setFont(screenFont("Roboto-Medium", 18));
+  viewTitle->setTextColor(UIColor::white());
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleButton(*submitButton, 26, appCyan(), UIColor::white());
+  submitButton->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+}
+
+void AddViewEditSideEffectViewController::setUpViewingMode() {
+  viewTitle->setText("View Ongoing Adverse Event Details");
+  for (const auto& field : {typeOfReaction, descriptionOfAdverseEvent, dateOfOnset, dateOfResolution, treatedWith,
+                            treatedForEvent, treatedByProvider}) {
+    field->setUserInteractionEnabled(false);
+  }
+  submitButton->setHidden(true);
+  const std::string description = form.sideEffectData ? form.sideEffectData->description.value_or("") : "";
+  typeOfReaction->setText(description);
+  descriptionOfAdverseEvent->setText(description);
+}
+
+void AddViewEditSideEffectViewController::treatedByProviderAction() {
+  showOptionSheet("Treated by Provider", treatedByProvider, &SideEffectForm::isTreatedByProvider);
+}
+
+void AddViewEditSideEffectViewController::treatedForEventAction() {
+  showOptionSheet("Were you treated for the event", treatedForEvent, &SideEffectForm::isTreatedForEvent);
+}
+
+void AddViewEditSideEffectViewController::showOptionSheet(const std::string& title,
+                                                          const std::shared_ptr<platform::UITextField>& field,
+                                                          std::string SideEffectForm::*answer) {
+  if (form.isViewing()) return;
+  using platform::UIAlertAction;
+  auto sheet = std::make_shared<platform::UIAlertController>(title, "Please Select an Option",
+                                                             platform::UIAlertController::Style::actionSheet);
+  std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
+  std::weak_ptr<platform::UITextField> weakField = field;
+  for (const auto& [shown, flag] : {std::pair{"Yes", "true"}, std::pair{"No", "false"}}) {
+    sheet->addAction(std::make_shared<UIAlertAction>(shown, UIAlertAction::Style::defaultStyle,
+                                                     [weak, weakField, answer, shown, flag](UIAlertAction&) {
+                                                       auto self = weak.lock();
+                                                       auto target = weakField.lock();
+                                                       if (!self || !target) return;
+                                                       target->setText(std::string(shown));
+                                                       self->form.*answer = flag;
+                                                     }));
+  }
+  sheet->addAction(std::make_shared<UIAlertAction>("Cancel", UIAlertAction::Style::cancel, [](UIAlertAction&) {}));
+  present(sheet, true);
+}
+
+void AddViewEditSideEffectViewController::dateOfOnsetAction() { showDatePicker(dateOfOnset); }
+
+void AddViewEditSideEffectViewController::dateofResolutionAction() { showDatePicker(dateOfResolution); }
+
+void AddViewEditSideEffectViewController::showDatePicker(const std::shared_ptr<platform::UITextField>& field) {
+  if (form.isViewing()) return;
+  auto picker = std::make_shared<platform::UIDatePicker>(CGRect{0, 15, 270, 200});
+  picker->datePickerMode = platform::UIDatePicker::Mode::date;
+  picker->timeZone = platform::TimeZone::current();
+  picker->preferredDatePickerStyle = platform::UIDatePicker::Style::wheels;
+  picker->setAccessibilityIdentifier("datePicker");
+  picker->setDate(platform::Date::now());
+  auto alert = std::make_shared<platform::UIAlertController>(std::string(8, '\n'), std::nullopt,
+                                                             platform::UIAlertController::Style::alert);
+  alert->view()->addSubview(picker);
+  std::weak_ptr<platform::UIDatePicker> weakPicker = picker;
+  std::weak_ptr<platform::UITextField> weakField = field;
+  alert->addAction(std::make_shared<platform::UIAlertAction>(
+      "Ok", platform::UIAlertAction::Style::defaultStyle, [weakPicker, weakField](platform::UIAlertAction&) {
+        auto shown = weakPicker.lock();
+        auto target = weakField.lock();
+        if (shown && target) target->setText(dateToString(shown->date(), "yyyy-MM-dd"));
+      }));
+  alert->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel,
+                                                             [](platform::UIAlertAction&) {}));
+  present(alert, true);
+}
+
+void AddViewEditSideEffectViewController::uploadAttachmentAction() {
+  std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
+  presentPhotoSourceSheet(
+      *this,
+      [weak] {
+        if (auto self = weak.lock()) presentCustomCamera(*self, std::static_pointer_cast<CustomCameraDelegate>(self));
+      },
+      [weak] {
+        auto self = weak.lock();
+        if (self) presentPhotoLibrary(*self, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(self));
+      },
+      {});
+}
+
+void AddViewEditSideEffectViewController::storePhoto(const std::shared_ptr<platform::UIImage>& image) {
+  imageView->setImage(image);
+  form.selectedImage = photoText(image);
+}
+
+void AddViewEditSideEffectViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
+  storePhoto(image);
+}
+
+void AddViewEditSideEffectViewController::didCancelPickingImage() {}
+
+void AddViewEditSideEffectViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
+                                                                const platform::UIImagePickerMediaInfo& info) {
+  if (!info.originalImage) return;
+  storePhoto(info.originalImage);
+  picker.dismiss(true);
+}
+
+void AddViewEditSideEffectViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+}
+
+void AddViewEditSideEffectViewController::submitAction() {
+  if (form.isViewing()) return;
+  submitSideEffect();
+}
+
+void AddViewEditSideEffectViewController::submitSideEffect() {
+  const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
+  const TextParameters body = form.body({text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
+                                         text(dateOfResolution), text(treatedWith)});
+  showLoader(view());
+  std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
+  Router router;
+  router.requestJSON(WebApiType::SaveSideEffect(body),
+                     [weak](ReplyBody replyBody, ReplyResponse response, ReplyFailure failure) {
+                       DataViewModel::decodeSideEffectReply(
+                           replyBody, response, failure,
+                           [weak](std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
+                                  std::optional<std::string> errorText) {
+                             if (auto self = weak.lock()) self->handleSaveReply(model, envelope, errorText);
+                           });
+                     });
+}
+
+// Every outcome is told: a refused save shows the back end's words, and the form stays to be sent
+// again.
+void AddViewEditSideEffectViewController::handleSaveReply(std::optional<ForgotPassModel> model,
+                                                          std::optional<FailureModel> failure,
+                                                          std::optional<std::string> errorText) {
+  hideLoader(view());
+  if (failure) return showAlert(failure->error.message, "", "Retry");
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (!model) return showAlert(reply_texts::unexpectedReply, "", "Retry");
+  if (!model->data.isSuccess) return showAlert(model->data.responseMessage, "", "Retry");
+  std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
+  showAlertWithAction("Success", "Side Effect Added", "OK", [weak] {
+    if (auto self = weak.lock()) self->backAction();
+  });
+}
+
+void AddViewEditSideEffectViewController::backAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void AddViewEditSideEffectViewController::notificationAction() {}
+
+}  // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
+#include "src/adverse_events/side_effect_form.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/network/failure_model.h"
+#include "src/network/forgot_pass_model.h"
+
+namespace app {
+
+// A plain form for one adverse event. The list opens it read-only for an ongoing event; in its
+// adding and editing modes it sends the event with SaveSideEffect.
+class AddViewEditSideEffectViewController : public BaseViewController,
+                                            public platform::UIImagePickerControllerDelegate,
+                                            public CustomCameraDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  // Before the view loads: read-only display of the entry.
+  void setViewingMode(const SideEffectData& entry);
+
+  void setUpView();
+  void setUpViewingMode();
+
+  void treatedByProviderAction();
+  void treatedForEventAction();
+  void dateOfOnsetAction();
+  void dateofResolutionAction();
+  void uploadAttachmentAction();
+  void submitAction();
+  void backAction();
+  void notificationAction();
+
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override;
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  std::shared_ptr<platform::UILabel> viewTitle;
+  std::shared_ptr<platform::UITextField> typeOfReaction;
+  std::shared_ptr<platform::UITextField> descriptionOfAdverseEvent;
+  std::shared_ptr<platform::UITextField> dateOfOnset;
+  std::shared_ptr<platform::UITextField> dateOfResolution;
+  std::shared_ptr<platform::UITextField> treatedByProvider;
+  std::shared_ptr<platform::UITextField> treatedForEvent;
+  std::shared_ptr<platform::UITextField> treatedWith;
+  std::shared_ptr<platform::UIButton> submitButton;
+  std::shared_ptr<platform::UIButton> btnTreatedFor;
+  std::shared_ptr<platform::UIButton> btnTreatedByProvider;
+  std::shared_ptr<platform::UIButton> btnDateOfOnset;
+  std::shared_ptr<platform::UIButton> btnDateOfResolution;
+  std::shared_ptr<platform::UIButton> btnUploadAttachment;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIImageView> imageView;
+
+  SideEffectForm form;
+
+ private:
+  void showOptionSheet(const std::string& title, const std::shared_ptr<platform::UITextField>& field,
+                       std::string SideEffectForm::*answer);
+  void showDatePicker(const std::shared_ptr<platform::UITextField>& field);
+  void submitSideEffect();
+  void handleSaveReply(std::optional<ForgotPassModel> model, std::optional<FailureModel> failure,
+                       std::optional<std::string> errorText);
+  void storePhoto(const std::shared_ptr<platform::UIImage>& image);
+};
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "src/adverse_events/side_effects_model.h"
+#include "src/network/http_task.h"
+
+namespace app {
+
+enum class SideEffectFormMode { adding, editing, viewing };
+
+// What the form's fields hold when it is submitted.
+struct SideEffectFormEntries {
+  std::string typeOfReaction;
+  std::string description;
+  // "yyyy-MM-dd", or empty when no date was picked.
+  std::string dateOfOnset;
+  std::string dateOfResolution;
+  std::string treatedWith;
+};
+
+// The adverse-event form's answers and the request it sends.
+class SideEffectForm {
+ public:
+  SideEffectFormMode mode = SideEffectFormMode::adding;
+  // "true", "false" or empty.
+  std::string isTreatedByProvider;
+  std::string isTreatedForEvent;
+  // The chosen photograph as Base64 JPEG text, or empty.
+  std::string selectedImage;
+  std::optional<SideEffectData> sideEffectData;
+
+  bool isViewing() const { return mode == SideEffectFormMode::viewing; }
+  // The body of SaveSideEffect: every value a text, "id" only when editing.
+  TextParameters body(const SideEffectFormEntries& entries) const;
+};
+
+}  // namespace app

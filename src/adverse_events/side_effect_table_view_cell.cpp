@@ -1,0 +1,69 @@
+#include "src/adverse_events/side_effect_table_view_cell.h"
+
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+SideEffectTableViewCell::SideEffectTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
+    : platform::UITableViewCell(style, std::move(reuseIdentifier)),
+      dateLabel(makeLabel(CGRect{0, 4, 52, 20}, "", "dateLabel")),
+      monthLabel(makeLabel(CGRect{0, 24, 52, 18}, "", "monthLabel")),
+      sideEffectLabel(makeLabel(CGRect{66, 4, 192, 44}, "", "sideEffectLabel")),
+      editIcon(std::make_shared<platform::UIImageView>(CGRect{306, 14, 24, 24})),
+      editButton(std::make_shared<platform::UIImageView>(CGRect{306, 14, 24, 24})),
+      viewIcon(std::make_shared<platform::UIImageView>(CGRect{272, 14, 24, 24})),
+      viewButton(std::make_shared<platform::UIImageView>(CGRect{272, 14, 24, 24})),
+      outerView(std::make_shared<platform::UIView>(CGRect{0, 4, 342, 52})),
+      bgDateImageView(std::make_shared<platform::UIView>(CGRect{6, 4, 52, 44})),
+      viewBtn(makeButton(CGRect{262, 10, 40, 32}, "", "viewBtn")),
+      editBtn(makeButton(CGRect{302, 10, 40, 32}, "", "editBtn")) {
+  setFrame(CGRect{0, 0, 342, 60});
+  setBackgroundColor(UIColor::clear());
+  outerView->setBackgroundColor(UIColor::white());
+  bgDateImageView->setBackgroundColor(appCyan());
+  for (const auto& label : {dateLabel, monthLabel}) {
+    label->setTextAlignment(platform::NSTextAlignment::center);
+    label->setTextColor(UIColor::white());
+    label->setFont(screenFont("Roboto-Bold", 14));
+    bgDateImageView->addSubview(label);
+  }
+  sideEffectLabel->setNumberOfLines(2);
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           bgDateImageView, sideEffectLabel, viewButton, editButton, viewIcon, editIcon, viewBtn, editBtn}) {
+    outerView->addSubview(child);
+  }
+  contentView()->addSubview(outerView);
+}
+
+void SideEffectTableViewCell::awakeFromNib() {
+  UITableViewCell::awakeFromNib();
+  applyStyle();
+}
+
+void SideEffectTableViewCell::applyStyle() {
+  sideEffectLabel->setFont(screenFont("Roboto-Regular", 18));
+  sideEffectLabel->setTextColor(appNavy());
+  outerView->layer()->cornerRadius = 10;
+  bgDateImageView->layer()->cornerRadius = 5;
+}
+
+void SideEffectTableViewCell::configure(const std::string& day, const std::string& month,
+                                        const std::string& description) {
+  dateLabel->setText(day);
+  monthLabel->setText(month);
+  sideEffectLabel->setText(description);
+  // The app bundles no view and edit icons, so the controls carry their words.
+  viewBtn->setTitle("View", platform::UIControlStateNormal);
+  editBtn->setTitle("Edit", platform::UIControlStateNormal);
+  for (const auto& button : {viewBtn, editBtn}) {
+    button->setTitleColor(appCyan(), platform::UIControlStateNormal);
+    button->titleLabel()->setFont(screenFont("Roboto-Medium", 14));
+  }
+}
+
+}  // namespace app
