@@ -36,7 +36,7 @@ std::shared_ptr<platform::UITextField> addField(platform::UIView& root, const st
   label->setTextColor(appNavy());
   auto field = makeEntryField(CGRect{24, y + 24, 342, 36}, identifier);
   field->setBackgroundColor(UIColor::white());
-  setBorder(*field, 6, appLightGray(), 1);
+  field->borderStyle = platform::UITextBorderStyle::roundedRect;
   root.addSubview(label);
   root.addSubview(field);
   return field;

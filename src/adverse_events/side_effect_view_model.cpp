@@ -76,6 +76,8 @@ std::shared_ptr<platform::UITableViewCell> SideEffectViewModel::cellForRowAt(pla
   cell->editIcon->setHidden(!ongoing);
   cell->editBtn->setHidden(!ongoing);
   // The tags are rows of the section's list: an event id may not fit a tag.
+  // A script or a test tells the two sections' view controls apart.
+  cell->viewBtn->setAccessibilityIdentifier(ongoing ? "viewBtn" : "resolvedViewBtn");
   cell->viewBtn->setTag(indexPath.row);
   cell->editBtn->setTag(indexPath.row);
   std::weak_ptr<SideEffectViewModel> weak = shared_from_this();

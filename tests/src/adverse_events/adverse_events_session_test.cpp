@@ -1,0 +1,156 @@
+// A participant walks the adverse-event list, reports a new event through its questionnaire with a
+// photograph, and opens a resolved event, through the program's script host with the test back end
+// answering; each step's screen is kept as a picture.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/timer.h"
+#include "platform/media/camera_feed.h"
+#include "platform/ui/driver/screen_driver.h"
+#include "platform/ui/hosts/application_main.h"
+#include "tests/src/adverse_events/adverse_events_screen_test.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace app {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::ScriptedReply;
+
+class AdverseEventsSessionTest : public AdverseEventsScreenTest {
+ protected:
+  void TearDown() override {
+    if (hand_) hand_->invalidate();
+    AdverseEventsScreenTest::TearDown();
+  }
+  std::string picture(const std::string& step) {
+    return testing_support::snapshotPath(dataFolder(), "adverse-events-" + step).string();
+  }
+  // Starts the program on the adverse-event list, its bar hidden as the app keeps it.
+  int runOnList(const std::string& commands) {
+    platform::UIStoryboard::registerScene("Main", "AdverseEventsSession", [] {
+      auto navigation = platform::UINavigationController::withRoot(
+          platform::UIStoryboard::named("SideEffect")->instantiateViewController("SideEffectListViewController"));
+      navigation->setNavigationBarHidden(true, false);
+      return navigation;
+    });
+    platform::UIStoryboard::setInitialScene("Main", "AdverseEventsSession");
+    const auto script = (dataFolder() / "session.txt").string();
+    std::ofstream(script) << commands;
+    return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
+                                       platform::HostStreams{input, output, errors});
+  }
+  // The back end serves the steps in turn, one per request received; and the host has no command
+  // for the library's own screen, so the participant's pick is played here while the script waits.
+  void playAlong(std::vector<std::string> steps) {
+    backEnd.reply("POST", kReportPath, ScriptedReply(200, steps.front()));
+    hand_ = platform::Timer::scheduledTimer(0.02, true, [this, steps](platform::Timer&) {
+      const std::size_t received = bodiesSentTo(kReportPath).size();
+      if (received < steps.size()) backEnd.reply("POST", kReportPath, ScriptedReply(200, steps[received]));
+      platform::ScreenDriver driver;
+      if (auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(driver.visibleController())) {
+        picker->simulatePickFromLibrary();
+      }
+    });
+  }
+
+ private:
+  std::shared_ptr<platform::Timer> hand_;
+};
+
+TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEvent) {
+  platform::UserDefaults::standard().set(std::string("Alex Morgan"), SessionKey::userName);
+  backEnd.reply("GET", kListPath, ScriptedReply(200, R"({"data":[
+      {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on both arms","isResolved":"ongoing"},
+      {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes","isResolved":"Resolved"}]})"));
+  platform::UIImagePickerController::setLibraryImage(
+      platform::UIImage::withCGImage(platform::generatedCameraFrame(640, 480)));
+  playAlong({
+      R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","indexValue":1,
+          "description":"Did you notice a new skin reaction?"},"totalQuestions":3,"adverseEventId":1301,
+          "choices":[{"choice":"Yes"},{"choice":"No"}]}})",
+      R"({"data":{"adverseEventQuestions":{"questionType":"OPEN_ENDED","indexValue":2,
+          "description":"Describe the reaction"},"totalQuestions":3,"adverseEventId":1301,
+          "choices":[{"choice":"text"}]}})",
+      R"({"data":{"adverseEventQuestions":{"questionType":"PHOTO","indexValue":3,
+          "description":"Add a photograph of the area"},"totalQuestions":3,"adverseEventId":1301,
+          "choices":[{"choice":"photo"}]}})",
+      R"({"data":{"message":"Your adverse event has been recorded"}})",
+  });
+
+  ASSERT_EQ(runOnList("wait 1\n"
+                      "snapshot " +
+                      picture("1-list") +
+                      "\n"
+                      "tap #addEventBtn\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("2-question") +
+                      "\n"
+                      "tap Yes\n"
+                      "tap #nextBtn\n"
+                      "wait 1\n"
+                      "type #blankTextField Red patches inside both elbows\n"
+                      "snapshot " +
+                      picture("3-described") +
+                      "\n"
+                      "tap #nextBtn\n"
+                      "wait 1\n"
+                      "tap #selectPhotoBtn1\n"
+                      "alert Gallery\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("4-photo") +
+                      "\n"
+                      "tap #nextBtn\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("5-saved") +
+                      "\n"
+                      "alert OK\n"
+                      "wait 1\n"
+                      "tap #resolvedViewBtn\n"
+                      "wait 0.5\n"
+                      "snapshot " +
+                      picture("6-resolved") +
+                      "\n"
+                      "tap #backBtn\n"
+                      "wait 1\n"
+                      "tap #viewBtn\n"
+                      "wait 0.5\n"
+                      "snapshot " +
+                      picture("7-ongoing") + "\n"),
+            0)
+      << errors.str() << output.str();
+
+  const std::string list = screenAfter("snapshot " + picture("1-list"));
+  EXPECT_THAT(list, HasSubstr("Rash on both arms"));
+  EXPECT_THAT(list, HasSubstr("22nd"));
+  EXPECT_THAT(list, HasSubstr("Dry, itchy eyes"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-question")), HasSubstr("1. Did you notice a new skin reaction?"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-question")), HasSubstr("Question 1 of 3"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("3-described")), HasSubstr("2. Describe the reaction"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("4-photo")), HasSubstr("3. Add a photograph of the area"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("4-photo")), Not(HasSubstr("Select Option")));
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-saved")), HasSubstr("Your adverse event has been recorded"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-resolved")), HasSubstr("View Resolved Adverse Event Details"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-resolved")), HasSubstr("Dry, itchy eyes"));
+
+  EXPECT_THAT(screenAfter("snapshot " + picture("7-ongoing")), HasSubstr("View Ongoing Adverse Event Details"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("7-ongoing")), HasSubstr("Rash on both arms"));
+
+  const auto bodies = bodiesSentTo(kReportPath);
+  ASSERT_EQ(bodies.size(), 4u);
+  EXPECT_EQ(bodies[1]["answer"], "Yes");
+  EXPECT_EQ(bodies[2]["answer"], "Red patches inside both elbows");
+  EXPECT_EQ(bodies[3]["answer"], "yes");
+  EXPECT_FALSE(bodies[3]["image1"].get<std::string>().empty());
+  EXPECT_EQ(bodies[3]["adverseEventId"], "1301");
+  EXPECT_TRUE(std::filesystem::exists(picture("6-resolved")));
+}
+
+}  // namespace
+}  // namespace app
