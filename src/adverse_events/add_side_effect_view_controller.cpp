@@ -54,7 +54,8 @@ void AddSideEffectViewController::viewDidLoad() {
 }
 
 void AddSideEffectViewController::prepareForTask(const TaskLaunchValues& values) {
-  rules.taskId = values.taskID.value_or("0");
+  const std::string taskId = values.taskID.value_or("");
+  rules.taskId = taskId.empty() ? "0" : taskId;
 }
 
 void AddSideEffectViewController::prepareWithPhoto(const SideEffectPhotoValues& values) {

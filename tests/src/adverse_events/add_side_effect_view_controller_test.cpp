@@ -109,6 +109,19 @@ TEST_F(AddSideEffectViewControllerTest, PreviousSendsBackwardAndShowsTheStoredAn
   EXPECT_TRUE(nextEnabled()) << "the first choice of a text selection can be picked";
 }
 
+TEST_F(AddSideEffectViewControllerTest, CheckBoxesAndFillInsAnswerThroughTheSharedRows) {
+  open(step("CHECKBOX", 2, "Which symptoms?", R"([{"choice":"Itch"},{"choice":"Rash"},{"choice":"Pain"}])"));
+  EXPECT_FALSE(nextEnabled());
+  tap("Pain");
+  tap("Itch");
+  EXPECT_TRUE(nextEnabled());
+  EXPECT_EQ(next(step("Fill in the blank(OPEN_ENDED)", 3, "Where?", R"([{"choice":"blank"}])"))["answer"],
+            "Itch,Pain");
+  ASSERT_TRUE(driver.type("#blankTextField", "Elbows"));
+  EXPECT_TRUE(nextEnabled());
+  EXPECT_EQ(next(R"({"data":{}})")["answer"], "Elbows");
+}
+
 TEST_F(AddSideEffectViewControllerTest, ARefusedAnswerKeepsTheStep) {
   open(step("DICHOTOMOUS", 2, "Still itching?", R"([{"choice":"Yes"},{"choice":"No"}])", "Yes"));
   const struct {
