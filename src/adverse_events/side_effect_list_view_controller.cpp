@@ -76,7 +76,9 @@ void SideEffectListViewController::viewWillAppear(bool animated) {
 void SideEffectListViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
   if (isFromSideMenu && !isTabBarItemSelected) return;
-  if (auto navigation = navigationController()) navigation->popViewController(true);
+  // Only the list itself leaves: a screen it has just opened stays.
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
 }
 
 void SideEffectListViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {

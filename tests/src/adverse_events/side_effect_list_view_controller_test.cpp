@@ -137,6 +137,13 @@ TEST_F(SideEffectListViewControllerTest, AnOngoingEventIsShownReadOnly) {
   EXPECT_FALSE(driver.alert()) << "the controls do nothing while viewing";
 }
 
+TEST_F(SideEffectListViewControllerTest, LeavingTheListNeverClosesTheScreenItOpened) {
+  openList(kEvents);
+  isFromSideMenu = false;
+  tapControl(row(0, 0)->viewBtn);
+  EXPECT_EQ(topScreen(), "AddViewEditSideEffectViewController");
+}
+
 TEST_F(SideEffectListViewControllerTest, AResolvedEventOpensItsView) {
   openList(kEvents);
   tapControl(row(1, 0)->viewBtn);
