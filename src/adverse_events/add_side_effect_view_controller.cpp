@@ -153,6 +153,11 @@ void AddSideEffectViewController::handleAnswerReply(std::optional<AddSideEffectM
                                                     std::optional<FailureModel> failure,
                                                     std::optional<std::string> errorText) {
   hideLoader(view());
+  // The decoder's own words for a reply with neither a step nor an error: the back end answered,
+  // so this is a refusal, not a lost connection.
+  const bool unanswered =
+      errorText && (*errorText == reply_texts::noDataFound || *errorText == reply_texts::unexpectedReply);
+  if (unanswered) return showAlert(*errorText, "", "Retry");
   if (errorText) {
     platform::Log::debug("Adverse event answer not saved: " + *errorText);
     showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");

@@ -115,8 +115,7 @@ TEST_F(AddSideEffectViewControllerTest, CheckBoxesAndFillInsAnswerThroughTheShar
   tap("Pain");
   tap("Itch");
   EXPECT_TRUE(nextEnabled());
-  EXPECT_EQ(next(step("Fill in the blank(OPEN_ENDED)", 3, "Where?", R"([{"choice":"blank"}])"))["answer"],
-            "Itch,Pain");
+  EXPECT_EQ(next(step("Fill in the blank(OPEN_ENDED)", 3, "Where?", R"([{"choice":"blank"}])"))["answer"], "Itch,Pain");
   ASSERT_TRUE(driver.type("#blankTextField", "Elbows"));
   EXPECT_TRUE(nextEnabled());
   EXPECT_EQ(next(R"({"data":{}})")["answer"], "Elbows");
@@ -124,26 +123,26 @@ TEST_F(AddSideEffectViewControllerTest, CheckBoxesAndFillInsAnswerThroughTheShar
 
 TEST_F(AddSideEffectViewControllerTest, ARefusedAnswerKeepsTheStep) {
   open(step("DICHOTOMOUS", 2, "Still itching?", R"([{"choice":"Yes"},{"choice":"No"}])", "Yes"));
-  const struct {
-    const char* body;
-    const char* title;
-  } refusals[] = {
+  const std::pair<const char*, const char*> refusals[] = {
       {R"({"error":{"code":400,"message":"Answer not accepted"}})", "Answer not accepted"},
-      {R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","id":"12"}}})",
-       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      {R"({"data":null})", "No Data found"},
+      {R"({})", "No Data found"},
   };
-  serve(refusals[0].body);
-  tap("#nextBtn");
-  EXPECT_EQ(alertTitle(), refusals[0].title);
-  EXPECT_EQ(alertButton(), "Retry");
-  dismissAlert();
-  EXPECT_EQ(topScreen(), "AddSideEffectViewController");
-  EXPECT_TRUE(showsText("2. Still itching?")) << "the step stays for another try";
+  for (const auto& [body, title] : refusals) {
+    serve(body);
+    tap("#nextBtn");
+    EXPECT_EQ(alertTitle(), title) << body;
+    EXPECT_EQ(alertButton(), "Retry") << body;
+    dismissAlert();
+    EXPECT_EQ(topScreen(), "AddSideEffectViewController") << body;
+    EXPECT_TRUE(showsText("2. Still itching?")) << body << ": the step stays for another try";
+  }
 
   // A reply that does not decode is a failed request: the questionnaire closes.
-  serve(refusals[1].body);
+  serve(R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","id":"12"}}})");
   tap("#nextBtn");
-  EXPECT_EQ(alertTitle(), refusals[1].title);
+  EXPECT_EQ(alertTitle(),
+            "Request is taking longer than expected. Please try restarting the app or check your internet connection");
   dismissAlert();
   EXPECT_EQ(topScreen(), "Root");
 }

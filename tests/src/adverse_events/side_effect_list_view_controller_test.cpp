@@ -114,6 +114,7 @@ TEST_F(SideEffectListViewControllerTest, AnOngoingEventIsUpdatedThroughTheQuesti
   const nlohmann::json opening = bodiesSentTo(kReportPath).front();
   EXPECT_EQ(opening["update"], "true");
   EXPECT_EQ(opening["adverseEventId"], "0") << "the entry has no id";
+  EXPECT_EQ(alertTitle(), "Adverse Event");
   dismissAlert();
   EXPECT_EQ(topScreen(), "SideEffectListViewController");
   tapControl(row(0, 0)->editBtn);
