@@ -4,6 +4,7 @@
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
+#include "src/account/account_scenes.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/health/health_scenes.h"
@@ -28,6 +29,7 @@ void registerAppScenes() {
   registerSurveyScenes();
   registerMedicationsScenes();
   registerHealthScenes();
+  registerAccountScenes();
 }
 
 }  // namespace app

@@ -1,0 +1,23 @@
+#include "src/account/account_scenes.h"
+
+#include "platform/ui/storyboard.h"
+#include "src/account/my_account_view_controller.h"
+#include "src/account/notification_setting_view_controller.h"
+
+namespace app {
+
+namespace {
+
+template <class Screen>
+void registerAccountScene(const char* storyboard, const char* identifier) {
+  platform::UIStoryboard::registerScene(storyboard, identifier, [] { return std::make_shared<Screen>(); });
+}
+
+}  // namespace
+
+void registerAccountScenes() {
+  registerAccountScene<MyAccountViewController>("MyAccount", "MyAccountViewController");
+  registerAccountScene<NotificationSettingViewController>("Settings", "NotificationSettingViewController");
+}
+
+}  // namespace app
