@@ -24,6 +24,7 @@ void DeacivateFormViewController::loadView() {
   reasonCaption->setTextColor(appNavy());
   reasonTextView = std::make_shared<platform::UITextView>(CGRect{24, 424, 342, 90});
   reasonTextView->setAccessibilityIdentifier("reasonTextView");
+  reasonTextView->setText("");
   participantSignLbl = makeLabel(CGRect{24, 526, 342, 22}, "Participant Signature", "participantSignLbl");
   outerSignView = std::make_shared<platform::UIView>(CGRect{24, 552, 342, 160});
   outerSignView->setBackgroundColor(platform::UIColor::white());
@@ -34,7 +35,8 @@ void DeacivateFormViewController::loadView() {
   clearBtn = makeButton(CGRect{24, 718, 100, 34}, "Clear", "clearBtn");
   undoBtn = makeButton(CGRect{145, 718, 100, 34}, "Undo", "undoBtn");
   doneBtn = makeButton(CGRect{266, 718, 100, 34}, "Done", "doneBtn");
-  for (const auto& button : {clearBtn, undoBtn, doneBtn}) button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  for (const auto& button : {clearBtn, undoBtn, doneBtn})
+    button->setTitleColor(appNavy(), platform::UIControlStateNormal);
   dateLbl = makeLabel(CGRect{24, 766, 100, 34}, "Date", "dateLbl");
   dateTextField = std::make_shared<platform::UITextField>(CGRect{130, 766, 236, 34});
   dateTextField->setAccessibilityIdentifier("dateTextField");

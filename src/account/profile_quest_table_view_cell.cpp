@@ -63,9 +63,9 @@ void ProfileQuestTableViewCell::awakeFromNib() {
 }
 
 double ProfileQuestTableViewCell::heightFor(const std::optional<std::string>& question,
-                                           const std::optional<std::string>& answer) {
-  return 8 + std::max(28.0, textHeight(questionLabel(), question)) + 6 + std::max(22.0, textHeight(answerLabel(), answer)) +
-         16;
+                                            const std::optional<std::string>& answer) {
+  return 8 + std::max(28.0, textHeight(questionLabel(), question)) + 6 +
+         std::max(22.0, textHeight(answerLabel(), answer)) + 16;
 }
 
 void ProfileQuestTableViewCell::show(int row, const std::optional<std::string>& question,

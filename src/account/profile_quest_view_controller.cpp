@@ -83,22 +83,22 @@ void ProfileQuestViewController::fetchScreeningData() {
                                {"type", "screening"},
                                {"userId", defaults.stringForKey(SessionKey::userId).value_or("")}};
   std::weak_ptr<ProfileQuestViewController> weak = sharedAs<ProfileQuestViewController>();
-  Router().requestJSON(WebApiType::GetScreeningData(body), [weak](ReplyBody reply, ReplyResponse response,
-                                                                   ReplyFailure failure) {
-    DataViewModel::decodeScreeningReview(
-        reply, response, failure,
-        [weak](std::optional<ScreeningDataModel> model, std::optional<FailureModel> envelope,
-               std::optional<std::string> text) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (!model && !envelope && !text) text = reply_texts::unexpectedReply;
-          self->viewModel.handleScreeningDataResponse(
-              model, envelope, text,
-              [weak](std::optional<std::string> error, std::optional<std::vector<ScreeningAccountModel>> list) {
-                if (auto alive = weak.lock()) alive->handleScreeningDataReply(error, list);
-              });
-        });
-  });
+  Router().requestJSON(
+      WebApiType::GetScreeningData(body), [weak](ReplyBody reply, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeScreeningReview(
+            reply, response, failure,
+            [weak](std::optional<ScreeningDataModel> model, std::optional<FailureModel> envelope,
+                   std::optional<std::string> text) {
+              auto self = weak.lock();
+              if (!self) return;
+              if (!model && !envelope && !text) text = reply_texts::unexpectedReply;
+              self->viewModel.handleScreeningDataResponse(
+                  model, envelope, text,
+                  [weak](std::optional<std::string> error, std::optional<std::vector<ScreeningAccountModel>> list) {
+                    if (auto alive = weak.lock()) alive->handleScreeningDataReply(error, list);
+                  });
+            });
+      });
 }
 
 void ProfileQuestViewController::handleScreeningDataReply(
@@ -141,8 +141,9 @@ std::shared_ptr<platform::UITableViewCell> ProfileQuestViewController::cellForRo
 
 void ProfileQuestViewController::goToPhotosBtnAction() {
   const auto entries = profileQuesArr;
-  pushScene<ProfilePhotosTarget>(*this, "Settings", "ProfilePhotosViewController",
-                                 [&entries](ProfilePhotosTarget& photos) { photos.prepareProfilePhotos(false, entries); });
+  pushScene<ProfilePhotosTarget>(
+      *this, "Settings", "ProfilePhotosViewController",
+      [&entries](ProfilePhotosTarget& photos) { photos.prepareProfilePhotos(false, entries); });
 }
 
 void ProfileQuestViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }

@@ -13,8 +13,8 @@
 #include "src/app/navigation_flags.h"
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
-#include "src/app/screen_routing.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/home/participant_header.h"
@@ -89,10 +89,10 @@ void SettingsViewController::setUpHeader() {
 
 void SettingsViewController::setUpTableView() {
   settingsTableView->setBackgroundColor(appOffWhite());
-  settingsTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(
-      sharedAs<SettingsViewController>()));
-  settingsTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(
-      sharedAs<SettingsViewController>()));
+  settingsTableView->setDataSource(
+      std::static_pointer_cast<platform::UITableViewDataSource>(sharedAs<SettingsViewController>()));
+  settingsTableView->setDelegate(
+      std::static_pointer_cast<platform::UITableViewDelegate>(sharedAs<SettingsViewController>()));
 }
 
 int SettingsViewController::numberOfRowsInSection(platform::UITableView&, int) {

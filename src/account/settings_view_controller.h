@@ -60,9 +60,9 @@ class SettingsViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> sideMenuBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
   SettingsViewModel viewModel;
-  static constexpr std::array<const char*, 6> titleItemArr = {"Email Notifications", "Invitation to Future Studies",
-                                                              "Push Notifications",  "My Account",
-                                                              "Support",             "Change Passcode"};
+  static constexpr std::array<const char*, 6> titleItemArr = {
+      "Email Notifications", "Invitation to Future Studies", "Push Notifications", "My Account", "Support",
+      "Change Passcode"};
   static constexpr std::array<const char*, 6> titleImgArr = {"email_notifications", "case-study", "notification",
                                                              "my-account-black",    "support",    "change-password"};
   std::optional<bool> isEmailEnabled;
