@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -53,6 +54,12 @@ class AccountScreenTest : public ScreenTest {
     defaults.set(std::string("alex@example.org"), SessionKey::emailID);
     defaults.set(true, SessionKey::loggedIn);
     SessionStore::setAccessToken("token-1");
+    // Debug lines too, so a test sees that no token or body reaches any log line.
+    platform::Log::setMinimumLevel(platform::Log::Level::debug);
+  }
+  void TearDown() override {
+    platform::Log::setMinimumLevel(platform::Log::Level::info);
+    ScreenTest::TearDown();
   }
 
   // Pushes the scene over a root screen and lets it settle.

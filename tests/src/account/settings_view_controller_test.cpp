@@ -50,7 +50,7 @@ TEST_F(SettingsTest, NoPutsTheSwitchBackAndSendsNothing) {
 
 TEST_F(SettingsTest, TheReplyNotTheTapDecidesTheSwitches) {
   backEnd.reply("POST", "users/updateAccountSettings",
-                ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false,"pushEnabled":true,
+                ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false,"pushEnabled":true,"authToken":"token-9",
                                                "studyWeek":null,"roles":[]}})"));
   auto screen = openSettings();
   toggle(*screen, 1);
@@ -67,6 +67,7 @@ TEST_F(SettingsTest, TheReplyNotTheTapDecidesTheSwitches) {
   EXPECT_TRUE(switchOf(*screen, 2)->isOn());
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::pushEnabled));
   EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::studyInviteEnabled));
+  EXPECT_FALSE(loggedAny("token-9")) << "the settings record carries the token and is never printed";
 
   EXPECT_EQ(screen->settingsTableView->rectForRow({0, 2}).height(), 115) << "the push row shows its second line";
   ASSERT_TRUE(driver.tap("Choose when notifications may arrive"));
