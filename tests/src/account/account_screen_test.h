@@ -86,10 +86,6 @@ class AccountScreenTest : public ScreenTest {
     ASSERT_TRUE(driver.tapAlertButton(title)) << title;
     settle();
   }
-  void awaitRequests(std::size_t count) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }));
-    settle();
-  }
   // The requests received on `path` ("/api/...").
   std::vector<testing_support::ReceivedRequest> requestsTo(const std::string& path) const {
     std::vector<testing_support::ReceivedRequest> found;

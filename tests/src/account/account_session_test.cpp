@@ -84,42 +84,59 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
 
   ASSERT_EQ(runOn("Settings", "SettingsViewController",
                   "wait 0.5\n"
-                  "snapshot " + picture("1-settings") + "\n"
-                  "tap My Account\n"
-                  "snapshot " + picture("2-account") + "\n"
-                  "tap #editBtn\n"
-                  "alert OK\n"
-                  "tap #mPhotoButton\n"
-                  "alert Gallery\n"
-                  "wait 0.5\n"
-                  "tap #mNewPasswordTextField\n"
-                  "snapshot " + picture("3-editing") + "\n"
-                  "tap #mHideInfoViewButton\n"
-                  "tap #mSaveButton\n"
-                  "wait 1\n"
-                  "snapshot " + picture("4-saved") + "\n"
-                  "alert OK\n"
-                  "tap #backBtn\n"
-                  "tap Choose when notifications may arrive\n"
-                  "wait 1\n"
-                  "snapshot " + picture("5-schedule") + "\n"
-                  "tap #timeZoneBtn\n"
-                  "type #timeZoneSearchField Berlin\n"
-                  "snapshot " + picture("6-time-zones") + "\n"
-                  "tap Europe/Berlin\n"
-                  "wait 0.5\n"
-                  "tap #saveBtn\n"
-                  "wait 1\n"
-                  "snapshot " + picture("7-schedule-saved") + "\n"
-                  "alert OK\n"
-                  "tap My Account\n"
-                  "tap #deactivateBtn\n"
-                  "type #reasonTextView Moving abroad\n"
-                  "wait 0.5\n"
-                  "snapshot " + picture("8-withdrawal") + "\n"
-                  "tap #submitBtn\n"
-                  "wait 1\n"
-                  "snapshot " + picture("9-signed-out") + "\n"),
+                  "snapshot " +
+                      picture("1-settings") +
+                      "\n"
+                      "tap My Account\n"
+                      "snapshot " +
+                      picture("2-account") +
+                      "\n"
+                      "tap #editBtn\n"
+                      "alert OK\n"
+                      "tap #mPhotoButton\n"
+                      "alert Gallery\n"
+                      "wait 0.5\n"
+                      "tap #mNewPasswordTextField\n"
+                      "snapshot " +
+                      picture("3-editing") +
+                      "\n"
+                      "tap #mHideInfoViewButton\n"
+                      "tap #mSaveButton\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("4-saved") +
+                      "\n"
+                      "alert OK\n"
+                      "tap #backBtn\n"
+                      "tap Choose when notifications may arrive\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("5-schedule") +
+                      "\n"
+                      "tap #timeZoneBtn\n"
+                      "type #timeZoneSearchField Berlin\n"
+                      "snapshot " +
+                      picture("6-time-zones") +
+                      "\n"
+                      "tap Europe/Berlin\n"
+                      "wait 0.5\n"
+                      "tap #saveBtn\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("7-schedule-saved") +
+                      "\n"
+                      "alert OK\n"
+                      "tap My Account\n"
+                      "tap #deactivateBtn\n"
+                      "type #reasonTextView Moving abroad\n"
+                      "wait 0.5\n"
+                      "snapshot " +
+                      picture("8-withdrawal") +
+                      "\n"
+                      "tap #submitBtn\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("9-signed-out") + "\n"),
             0)
       << errors.str() << output.str();
 
@@ -136,8 +153,8 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
 
   const auto edits = requestsTo("/api/users/editPatient/7");
   ASSERT_EQ(edits.size(), 1u);
-  const auto file = std::find_if(edits[0].parts.begin(), edits[0].parts.end(),
-                                 [](const auto& part) { return part.name == "file"; });
+  const auto file =
+      std::find_if(edits[0].parts.begin(), edits[0].parts.end(), [](const auto& part) { return part.name == "file"; });
   ASSERT_NE(file, edits[0].parts.end());
   EXPECT_FALSE(file->content.empty()) << "the photo went with the edit";
   const auto saves = requestsTo("/api/notifications/addNotificationSchedule");
@@ -150,17 +167,19 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
 }
 
 TEST_F(AccountSessionTest, TheScreeningAnswersAndTheirPhotographs) {
-  backEnd.reply("POST", "study/reviewStudy",
-                ScriptedReply(200, R"({"data":[
+  backEnd.reply("POST", "study/reviewStudy", ScriptedReply(200, R"({"data":[
                     {"question":"How long have you had eczema?","answer":"Since childhood"},
                     {"question":"Which areas are affected most often?","answer":"Inner elbows, the backs of the knees and the neck"},
                     {"question":"Do you use a moisturiser every day?","answer":"Yes"},
                     {"studyImages":[]}]})"));
   ASSERT_EQ(runOn("Settings", "ProfileQuestViewController",
                   "wait 1\n"
-                  "snapshot " + picture("10-screening") + "\n"
-                  "tap PHOTOS\n"
-                  "snapshot " + picture("11-photographs") + "\n"),
+                  "snapshot " +
+                      picture("10-screening") +
+                      "\n"
+                      "tap PHOTOS\n"
+                      "snapshot " +
+                      picture("11-photographs") + "\n"),
             0)
       << errors.str() << output.str();
   const auto review = screenAfter("snapshot " + picture("10-screening"));

@@ -34,6 +34,12 @@ class MyAccountTest : public AccountScreenTest {
     }
     return nullptr;
   }
+  // Opens the library from the photo button; the picker it shows.
+  std::shared_ptr<platform::UIImagePickerController> openLibrary(MyAccountViewController& screen) {
+    tap("#mPhotoButton");
+    tapAlertButton("Gallery");
+    return std::dynamic_pointer_cast<platform::UIImagePickerController>(screen.presentedViewController());
+  }
   // Saves and waits for the outcome's alert.
   void save(MyAccountViewController& screen) {
     tap("#mSaveButton");
@@ -75,9 +81,7 @@ TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
   auto screen = openAccount();
   startEditing();
-  tap("#mPhotoButton");
-  tapAlertButton("Gallery");
-  auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
+  auto picker = openLibrary(*screen);
   ASSERT_TRUE(picker);
   picker->simulatePickFromLibrary();
   settle();
@@ -196,16 +200,12 @@ TEST_F(MyAccountTest, ThePhotoCancelledKeepsThePictureButSendsNone) {
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
   auto screen = openAccount();
   startEditing();
-  tap("#mPhotoButton");
-  tapAlertButton("Gallery");
-  auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
+  auto picker = openLibrary(*screen);
   ASSERT_TRUE(picker);
   picker->simulatePickFromLibrary();
   settle();
   const auto shown = screen->userImageView->image();
-  tap("#mPhotoButton");
-  tapAlertButton("Gallery");
-  picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
+  picker = openLibrary(*screen);
   ASSERT_TRUE(picker);
   picker->simulateCancel();
   settle();

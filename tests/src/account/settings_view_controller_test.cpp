@@ -49,8 +49,10 @@ TEST_F(SettingsTest, NoPutsTheSwitchBackAndSendsNothing) {
 }
 
 TEST_F(SettingsTest, TheReplyNotTheTapDecidesTheSwitches) {
-  backEnd.reply("POST", "users/updateAccountSettings",
-                ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false,"pushEnabled":true,"authToken":"token-9",
+  backEnd.reply(
+      "POST", "users/updateAccountSettings",
+      ScriptedReply(200,
+                    R"({"data":{"emailEnabled":true,"studyInviteEnabled":false,"pushEnabled":true,"authToken":"token-9",
                                                "studyWeek":null,"roles":[]}})"));
   auto screen = openSettings();
   toggle(*screen, 1);
