@@ -2,6 +2,15 @@
 
 namespace app {
 
+void SettingsViewModel::handleUpdateSettingsResponse(const std::optional<SettingsDataModel>& model,
+                                                     const std::optional<FailureModel>& failure,
+                                                     const std::optional<std::string>& errorText,
+                                                     const SettingsCompletion& completion) {
+  if (failure) return completion(failure->error.message, std::nullopt);
+  if (errorText) return completion(errorText, std::nullopt);
+  if (model) completion(std::nullopt, model->data);
+}
+
 void SettingsViewModel::handleScreeningDataResponse(const std::optional<ScreeningDataModel>& model,
                                                     const std::optional<FailureModel>& failure,
                                                     const std::optional<std::string>& errorText,

@@ -5,6 +5,7 @@
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
+#include "src/account/account_scenes.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/health/health_scenes.h"
@@ -30,6 +31,7 @@ void registerAppScenes() {
   registerMedicationsScenes();
   registerHealthScenes();
   registerAdverseEventsScenes();
+  registerAccountScenes();
 }
 
 }  // namespace app

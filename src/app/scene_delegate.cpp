@@ -28,13 +28,13 @@ std::optional<bool> storedLoggedIn() {
   return std::nullopt;
 }
 
+}  // namespace
+
 std::shared_ptr<UINavigationController> barlessNavigation(const std::shared_ptr<platform::UIViewController>& root) {
   auto navigation = UINavigationController::withRoot(root);
   navigation->setNavigationBarHidden(true, false);
   return navigation;
 }
-
-}  // namespace
 
 void SceneDelegate::willConnectTo(platform::UIWindowScene&) {
   auto loggedIn = storedLoggedIn();

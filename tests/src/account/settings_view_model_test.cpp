@@ -50,5 +50,28 @@ TEST(SettingsViewModelTest, StudyImageRepliesPassTheBytesOrTheFailureText) {
   EXPECT_FALSE(bytes);
 }
 
+TEST(SettingsViewModelTest, SettingsRepliesGiveTheEnvelopeFirstThenTheTextThenTheRecord) {
+  SettingsViewModel model;
+  int calls = 0;
+  std::optional<std::string> error;
+  std::optional<SettingsModel> record;
+  auto keep = [&](auto e, auto r) {
+    ++calls;
+    error = e;
+    record = r;
+  };
+  model.handleUpdateSettingsResponse(SettingsDataModel{}, FailureModel{{500, "Down"}}, std::string("timed out"), keep);
+  EXPECT_EQ(error, "Down");
+  EXPECT_FALSE(record);
+  model.handleUpdateSettingsResponse(std::nullopt, std::nullopt, std::string("timed out"), keep);
+  EXPECT_EQ(error, "timed out");
+  model.handleUpdateSettingsResponse(SettingsDataModel{}, std::nullopt, std::nullopt, keep);
+  EXPECT_FALSE(error);
+  ASSERT_TRUE(record) << "a record without members is still a record";
+  EXPECT_FALSE(record->emailEnabled);
+  model.handleUpdateSettingsResponse(std::nullopt, std::nullopt, std::nullopt, keep);
+  EXPECT_EQ(calls, 3);
+}
+
 }  // namespace
 }  // namespace app

@@ -1,0 +1,170 @@
+#include "src/account/deacivate_form_view_controller.h"
+
+#include "platform/foundation/date_formatter.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/base64.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/account/sign_in_return.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/screen_font.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::UIColor;
+
+const char* const withdrawalConsequences =
+    "Ending my participation means: \n    • I will no longer be contacted about this research study unless I "
+    "need to be notified of a safety concern. \n     • Information about me, including my health information, "
+    "will no longer be collected.\n\n I understand that any data collected as part of my participation in the "
+    "study will remain as part of the study records and cannot be removed.";
+
+std::string withdrawalStatement(const std::string& userName) {
+  return "I, " + userName + " want to end my participation in this study.";
+}
+
+void DeacivateFormViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpWithdrawalForm();
+  bindActions();
+}
+
+void DeacivateFormViewController::bindActions() {
+  auto self = sharedAs<DeacivateFormViewController>();
+  using Screen = DeacivateFormViewController;
+  constexpr auto tap = platform::UIControlEventTouchUpInside;
+  backBtn->addTarget(self, &Screen::backBtnAction, tap);
+  submitBtn->addTarget(self, &Screen::submitBtnAction, tap);
+  doneBtn->addTarget(self, &Screen::doneBtnAction, tap);
+  clearBtn->addTarget(self, &Screen::clearBtnAction, tap);
+  undoBtn->addTarget(self, &Screen::undoBtnAction, tap);
+  signatureView->delegate = std::static_pointer_cast<platform::SignatureViewDelegate>(self);
+}
+
+void DeacivateFormViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setUpWithdrawalForm();
+}
+
+void DeacivateFormViewController::setUpWithdrawalForm() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  platform::DateFormatter formatter;
+  formatter.setDateFormat("MM/dd/yy");
+  dateTextField->setText(formatter.string(datePicker->date()));
+  dateTextField->setUserInteractionEnabled(false);
+
+  reasonTextView->setFont(screenFont("Roboto-Regular", 17));
+  reasonTextView->textColor = appNavy();
+  setBorder(*reasonTextView, 1, UIColor::lightGray(), 0.7);
+  for (const auto& label : {contentLbl, participantSignLbl, dateLbl, subTitleLbl, nameContentLbl}) {
+    label->setFont(screenFont("Roboto-Regular", 17));
+    label->setTextColor(appNavy());
+  }
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(UIColor::white());
+  dateTextField->setFont(screenFont("Roboto-Regular", 14));
+  setColoredBorder(*dateTextField, 5, UIColor::black());
+  styleButton(*submitBtn, 26, appCyan(), UIColor::white());
+  submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  setBlackBorder(*outerSignView, 3);
+  setBorder(*signatureView, 3, UIColor::lightGray(), 0.3);
+
+  const auto userName = platform::UserDefaults::standard().stringForKey(SessionKey::userName);
+  nameContentLbl->setText(withdrawalStatement(userName.value_or("")));
+  contentLbl->setText(std::string(withdrawalConsequences));
+}
+
+void DeacivateFormViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  std::weak_ptr<DeacivateFormViewController> weak = sharedAs<DeacivateFormViewController>();
+  timerForShowScrollIndicator = platform::Timer::scheduledTimer(1.0, true, [weak](platform::Timer&) {
+    if (auto self = weak.lock()) self->showScrollIndicatorsInContacts();
+  });
+}
+
+void DeacivateFormViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (timerForShowScrollIndicator) timerForShowScrollIndicator->invalidate();
+  timerForShowScrollIndicator = nullptr;
+}
+
+void DeacivateFormViewController::showScrollIndicatorsInContacts() {
+  std::weak_ptr<platform::UIScrollView> weak = scrollView;
+  platform::UIView::animate(0.5, [weak] {
+    if (auto scroll = weak.lock()) scroll->flashScrollIndicators();
+  });
+}
+
+void DeacivateFormViewController::didStartDrawing(platform::SignatureView&) {
+  scrollView->isScrollEnabled = false;
+  signNonEmpty = true;
+}
+
+void DeacivateFormViewController::didFinishDrawing(platform::SignatureView&) { scrollView->isScrollEnabled = false; }
+
+void DeacivateFormViewController::backBtnAction() {
+  isFromSideMenu = false;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void DeacivateFormViewController::submitBtnAction() { validateWithdrawal(); }
+
+void DeacivateFormViewController::doneBtnAction() { scrollView->isScrollEnabled = true; }
+
+void DeacivateFormViewController::clearBtnAction() {
+  signatureView->clear();
+  signNonEmpty = false;
+}
+
+void DeacivateFormViewController::undoBtnAction() { signatureView->undoLastStroke(); }
+
+void DeacivateFormViewController::validateWithdrawal() {
+  isFromSideMenu = false;
+  const auto reason = reasonTextView->text();
+  if (!reason) return;
+  if (reason->empty()) return showAlert("Please write a reason for your withdrawal", "", "OK");
+  if (!signNonEmpty) return showAlert("Signature is mandatory for the submission", "", "OK");
+  auto image = signatureView->signatureImage();
+  if (!image) return;
+  const platform::Data jpeg = image->jpegData(1.0);
+  sendWithdrawal(jpeg.empty() ? "" : platform::base64Encode(jpeg), *reason);
+}
+
+void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {
+  showLoader(view());
+  std::weak_ptr<DeacivateFormViewController> weak = sharedAs<DeacivateFormViewController>();
+  Router().requestJSON(WebApiType::WithdrawalAccount({{"reason", reason}, {"signature", signature}}),
+                       [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+                         DataViewModel::decodeWithdrawalReply(
+                             body, response, failure,
+                             [weak](std::optional<ConsentDataModel> model, std::optional<FailureModel> envelope,
+                                    std::optional<std::string> text) {
+                               auto self = weak.lock();
+                               if (!self) return;
+                               if (envelope) return self->handleWithdrawalReply(envelope->error.message, std::nullopt);
+                               if (text) return self->handleWithdrawalReply(text, std::nullopt);
+                               if (model) return self->handleWithdrawalReply(std::nullopt, model->data);
+                               self->handleWithdrawalReply("Something went wrong, please try again.", std::nullopt);
+                             });
+                       });
+}
+
+void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,
+                                                        const std::optional<ConsentModel>& model) {
+  hideLoader(view());
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (!model) return;
+  platform::Log::info(std::string("Withdrawal confirmed: ") + (model->isSuccess ? "true" : "false"));
+  if (!model->isSuccess) return showAlert(model->responseMessage, "", "OK");
+  endSessionAndShowSignIn();
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/timer.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/date_picker.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/signature_view.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/text/text_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/enrolment/consent_data_model.h"
+
+namespace app {
+
+// The signed withdrawal from the study: the participant's statement, the consequences, a reason
+// and a drawn signature. A confirmed withdrawal ends the session for good.
+class DeacivateFormViewController : public BaseViewController, public platform::SignatureViewDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  void backBtnAction();
+  void submitBtnAction();
+  void doneBtnAction();
+  void clearBtnAction();
+  void undoBtnAction();
+  void showScrollIndicatorsInContacts();
+
+  void didStartDrawing(platform::SignatureView& view) override;
+  void didFinishDrawing(platform::SignatureView& view) override;
+
+  void setUpWithdrawalForm();
+  void validateWithdrawal();
+  void sendWithdrawal(const std::string& signature, const std::string& reason);
+  void handleWithdrawalReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& model);
+
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UILabel> subTitleLbl;
+  std::shared_ptr<platform::UILabel> dateLbl;
+  std::shared_ptr<platform::UIScrollView> scrollView;
+  std::shared_ptr<platform::UILabel> contentLbl;
+  std::shared_ptr<platform::UIButton> submitBtn;
+  std::shared_ptr<platform::UITextField> dateTextField;
+  std::shared_ptr<platform::SignatureView> signatureView;
+  std::shared_ptr<platform::UIView> outerSignView;
+  std::shared_ptr<platform::UILabel> participantSignLbl;
+  std::shared_ptr<platform::UIDatePicker> datePicker;
+  std::shared_ptr<platform::UITextView> reasonTextView;
+  std::shared_ptr<platform::UILabel> nameContentLbl;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> clearBtn;
+  std::shared_ptr<platform::UIButton> undoBtn;
+  std::shared_ptr<platform::UIButton> doneBtn;
+  bool signNonEmpty = false;
+  std::shared_ptr<platform::Timer> timerForShowScrollIndicator;
+
+ private:
+  void bindActions();
+};
+
+// "I, <name> want to end my participation in this study."
+std::string withdrawalStatement(const std::string& userName);
+// What ending the participation means, as the form shows it.
+extern const char* const withdrawalConsequences;
+
+}  // namespace app

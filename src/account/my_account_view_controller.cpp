@@ -1,0 +1,278 @@
+#include "src/account/my_account_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/packages/remote_image_loader.h"
+#include "platform/ui/storyboard.h"
+#include "src/account/profile_form_rules.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/gallery/photo_file_utilities.h"
+
+namespace app {
+
+using platform::UIColor;
+using platform::UserDefaults;
+using Source = platform::UIImagePickerControllerSourceType;
+
+void MyAccountViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  setUpProfileView();
+  bindActions();
+}
+
+void MyAccountViewController::bindActions() {
+  auto self = sharedAs<MyAccountViewController>();
+  using Screen = MyAccountViewController;
+  constexpr auto tap = platform::UIControlEventTouchUpInside;
+  mNewPasswordTextField->addTarget(self, &Screen::passwordEditBegin, platform::UIControlEventEditingDidBegin);
+  for (const auto& field : {mNewPasswordTextField, mReenterPasswordTextField}) {
+    std::weak_ptr<Screen> weak = self;
+    field->addTarget(
+        this,
+        [weak](platform::UIControl& sender) {
+          auto screen = weak.lock();
+          if (auto* typed = dynamic_cast<platform::UITextField*>(&sender); screen && typed) {
+            screen->passwordTextField(*typed);
+          }
+        },
+        platform::UIControlEventEditingDidEnd);
+  }
+  editBtn->addTarget(self, &Screen::editActions, tap);
+  deactivateBtn->addTarget(self, &Screen::goToStudyWithdrawalBtnAction, tap);
+  mPhotoButton->addTarget(self, &Screen::profileImageAction, tap);
+  mSaveButton->addTarget(self, &Screen::saveProfileAction, tap);
+  backBtn->addTarget(self, &Screen::backAction, tap);
+  notificationBtn->addTarget(self, &Screen::notificationAction, tap);
+  infoBtn->addTarget(self, &Screen::showInfoView, tap);
+  mHideInfoViewButton->addTarget(self, &Screen::hideInfoView, tap);
+}
+
+void MyAccountViewController::setUpProfileView() {
+  for (const auto& caption : {mFirstNameLabel, mLastName, mEmail, mOldPassword, mNewPassword, mReenterPassword}) {
+    caption->setFont(screenFont("Roboto-Regular", 18));
+    caption->setTextColor(UIColor::black());
+  }
+  for (const auto& field : {mFirstNameTextField, mLastNameTextField, mOldPasswordTextField, mNewPasswordTextField,
+                            mReenterPasswordTextField}) {
+    field->setFont(screenFont("Roboto-Regular", 16));
+  }
+  mEmailTextView->setFont(screenFont("Roboto-Regular", 16));
+  mEmailTextView->textColor = appNavy();
+  styleButton(*mSaveButton, 8, appCyan(), UIColor::white());
+  mSaveButton->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  styleButton(*deactivateBtn, 3, appCyan(), UIColor::white());
+  deactivateBtn->titleLabel()->setFont(screenFont("Roboto-Regular", 18));
+  for (const auto& button : {editBtn, mPhotoButton, infoBtn}) {
+    button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  }
+
+  const double width = imageShadowView->frame().size.width;
+  addShadow(*imageShadowView, UIColor::darkGray(), 0, 0, 8, 0.6f);
+  userImageView->layer()->cornerRadius = width / 2;
+  userImageView->setClipsToBounds(true);
+  userImageView->layer()->borderWidth = 1;
+  userImageView->layer()->borderColor = UIColor::white();
+
+  view()->setBackgroundColor(appOffWhite());
+  mHideInfoViewButton->layer()->cornerRadius = 12.5;
+  mHideInfoViewButton->setClipsToBounds(true);
+  mHideInfoViewButton->setBackgroundColor(appNavy());
+  passwordInfoLbl->setFont(screenFont("Roboto-Medium", 18));
+  passwordInfoLbl->setTextColor(appNavy());
+  setWhiteBorder(*popUpView, 3);
+  addShadow(*mInfoView, UIColor::darkGray(), 0, 0, 8, 0.6f);
+
+  auto& defaults = UserDefaults::standard();
+  if (const auto userName = defaults.stringForKey(SessionKey::userName)) {
+    const ProfileNames names = namesFromUserName(*userName);
+    mFirstNameTextField->setText(names.firstName);
+    mLastNameTextField->setText(names.lastName);
+  }
+  mEmailTextView->setText(defaults.stringForKey(SessionKey::emailID).value_or(""));
+  if (const auto imageURL = defaults.stringForKey(SessionKey::imageURL)) {
+    if (imageURL->empty()) {
+      userImageView->setImage(platform::UIImage::named("childDP"));
+    } else {
+      platform::RemoteImageLoader::shared().setImage(userImageView, *imageURL);
+    }
+  }
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  disableEditing();
+}
+
+void MyAccountViewController::viewWillAppear(bool animated) {
+  platform::UIViewController::viewWillAppear(animated);
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+}
+
+void MyAccountViewController::viewWillDisappear(bool animated) {
+  platform::UIViewController::viewWillDisappear(animated);
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+}
+
+void MyAccountViewController::passwordEditBegin() {
+  if (isPopUpOpen) return mInfoView->setHidden(true);
+  mInfoView->setHidden(false);
+  isPopUpOpen = true;
+}
+
+void MyAccountViewController::passwordTextField(platform::UITextField& sender) {
+  if (isGoingBack) return;
+  if (!isValidPassword(sender.text().value_or(""))) showAlert("", "Password is invalid", "OK");
+}
+
+void MyAccountViewController::setEditable(bool editable) {
+  for (const auto& field : {mFirstNameTextField, mLastNameTextField, mOldPasswordTextField, mNewPasswordTextField,
+                            mReenterPasswordTextField}) {
+    field->setUserInteractionEnabled(editable);
+  }
+  mPhotoButton->setHidden(!editable);
+  mSaveButton->setHidden(!editable);
+}
+
+void MyAccountViewController::editActions() {
+  if (isEditingProfile) {
+    disableEditing();
+    isEditingProfile = false;
+    return;
+  }
+  enableEditing();
+  isEditingProfile = true;
+  showAlert("", "Editing is enabled", "OK");
+}
+
+void MyAccountViewController::enableEditing() { setEditable(true); }
+
+void MyAccountViewController::disableEditing() {
+  setEditable(false);
+  mEmailTextView->setUserInteractionEnabled(false);
+}
+
+void MyAccountViewController::goToStudyWithdrawalBtnAction() {
+  isFromSideMenu = true;
+  pushScene(*this, "MyAccount", "DeacivateFormViewController");
+}
+
+void MyAccountViewController::profileImageAction() {
+  showLoader(view());
+  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
+                                                             platform::UIAlertController::Style::actionSheet);
+  std::weak_ptr<MyAccountViewController> weak = sharedAs<MyAccountViewController>();
+  using Action = platform::UIAlertAction;
+  sheet->addAction(std::make_shared<Action>("Camera", Action::Style::defaultStyle, [weak](Action&) {
+    if (auto self = weak.lock()) self->openCamera();
+  }));
+  sheet->addAction(std::make_shared<Action>("Gallery", Action::Style::defaultStyle, [weak](Action&) {
+    if (auto self = weak.lock()) self->openGallery();
+  }));
+  sheet->addAction(std::make_shared<Action>("Cancel", Action::Style::cancel, [weak](Action&) {
+    if (auto self = weak.lock()) hideLoader(self->view());
+  }));
+  present(sheet, true);
+}
+
+void MyAccountViewController::presentPicker(Source source) {
+  auto picker = std::make_shared<platform::UIImagePickerController>();
+  picker->setSourceType(source);
+  picker->allowsEditing = true;
+  picker->delegate = sharedAs<MyAccountViewController>();
+  present(picker, true);
+}
+
+void MyAccountViewController::openCamera() {
+  if (platform::UIImagePickerController::isSourceTypeAvailable(Source::camera)) {
+    presentPicker(Source::camera);
+  } else {
+    showAlert("No Camera", "Sorry, this device has no camera", "Ok");
+  }
+  hideLoader(view());
+}
+
+void MyAccountViewController::openGallery() {
+  presentPicker(Source::photoLibrary);
+  hideLoader(view());
+}
+
+void MyAccountViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
+                                                    const platform::UIImagePickerMediaInfo& info) {
+  if (!info.editedImage) return;
+  picker.dismiss(true);
+  selectedImage = fixedOrientation(info.editedImage);
+  userImageView->setImage(selectedImage);
+}
+
+void MyAccountViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+  selectedImage = nullptr;
+  hideLoader(view());
+}
+
+void MyAccountViewController::saveProfileAction() {
+  const auto firstName = mFirstNameTextField->text();
+  const auto lastName = mLastNameTextField->text();
+  const auto oldPassword = mOldPasswordTextField->text();
+  const auto newPassword = mNewPasswordTextField->text();
+  const auto repeated = mReenterPasswordTextField->text();
+  if (!firstName || !lastName || !oldPassword || !newPassword || !repeated) return;
+  if (auto problem = profileSaveProblem({*firstName, *lastName, *oldPassword, *newPassword, *repeated})) {
+    return showAlert("", *problem, "OK");
+  }
+  showLoader(view());
+  if (!platform::Reachability::shared().isReachable()) {
+    return postAlert("Please check network connection.", "Retry");
+  }
+  const auto userId = UserDefaults::standard().stringForKey(SessionKey::userId);
+  if (!userId) {
+    // Only a broken session gets here: the screen needs a signed-in participant.
+    return postAlert("Something went wrong", "OK");
+  }
+  std::optional<platform::Data> photo;
+  if (selectedImage) photo = selectedImage->jpegData(1.0);
+  editPatient({*userId, std::move(photo), *firstName, *lastName,
+               oldPassword->empty() ? std::nullopt : std::optional<std::string>(*oldPassword), *newPassword});
+}
+
+void MyAccountViewController::editPatient(const ProfileEdit& edit) {
+  std::weak_ptr<MyAccountViewController> weak = sharedAs<MyAccountViewController>();
+  sendProfileEdit(edit, [weak](ProfileEditOutcome outcome) {
+    if (auto self = weak.lock()) return self->handleEditPatientResponse(outcome);
+    // The participant has left the screen; the keys are written and the outcome still shows.
+    showAlert(outcome.title, outcome.message, "OK");
+  });
+}
+
+void MyAccountViewController::handleEditPatientResponse(const ProfileEditOutcome& outcome) {
+  hideLoader(view());
+  showAlert(outcome.title, outcome.message, "OK");
+}
+
+void MyAccountViewController::backAction() {
+  isGoingBack = true;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void MyAccountViewController::notificationAction() {
+  auto tabs = tabBarController();
+  if (!tabs || !tabs->navigationController()) return pushScene(*this, "Main", "NotificationsViewController");
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto list = storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr;
+  if (list) tabs->navigationController()->pushViewController(list, true);
+}
+
+void MyAccountViewController::showInfoView() { showAlert(passwordRuleText, "", "OK"); }
+
+void MyAccountViewController::hideInfoView() { mInfoView->setHidden(true); }
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/foundation/data.h"
+#include "platform/graphics/image.h"
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/text/text_view.h"
+#include "platform/ui/view_controller.h"
+#include "src/account/profile_edit_upload.h"
+
+namespace app {
+
+// The participant's profile: names, e-mail address and photo, read-only until Edit; Save sends
+// the changes with the password change and the photo. Also the way to the withdrawal form.
+class MyAccountViewController : public platform::UIViewController, public platform::UIImagePickerControllerDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void passwordEditBegin();
+  void setUpProfileView();
+  void passwordTextField(platform::UITextField& sender);
+  void editActions();
+  void enableEditing();
+  void disableEditing();
+  void goToStudyWithdrawalBtnAction();
+  void profileImageAction();
+  void saveProfileAction();
+  void handleEditPatientResponse(const ProfileEditOutcome& outcome);
+  void backAction();
+  void notificationAction();
+  void showInfoView();
+  void hideInfoView();
+  void editPatient(const ProfileEdit& edit);
+  void openCamera();
+  void openGallery();
+
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  std::shared_ptr<platform::UILabel> mFirstNameLabel;
+  std::shared_ptr<platform::UITextField> mFirstNameTextField;
+  std::shared_ptr<platform::UILabel> mLastName;
+  std::shared_ptr<platform::UITextField> mLastNameTextField;
+  std::shared_ptr<platform::UILabel> mEmail;
+  std::shared_ptr<platform::UITextView> mEmailTextView;
+  std::shared_ptr<platform::UILabel> mOldPassword;
+  std::shared_ptr<platform::UITextField> mOldPasswordTextField;
+  std::shared_ptr<platform::UILabel> mNewPassword;
+  std::shared_ptr<platform::UITextField> mNewPasswordTextField;
+  std::shared_ptr<platform::UILabel> mReenterPassword;
+  std::shared_ptr<platform::UITextField> mReenterPasswordTextField;
+  std::shared_ptr<platform::UIButton> mPhotoButton;
+  std::shared_ptr<platform::UIButton> mSaveButton;
+  std::shared_ptr<platform::UIView> imageShadowView;
+  std::shared_ptr<platform::UIImageView> userImageView;
+  std::shared_ptr<platform::UIView> mInfoView;
+  std::shared_ptr<platform::UIButton> mHideInfoViewButton;
+  std::shared_ptr<platform::UIView> popUpView;
+  std::shared_ptr<platform::UILabel> passwordInfoLbl;
+  std::shared_ptr<platform::UIButton> deactivateBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  std::shared_ptr<platform::UIButton> editBtn;
+  std::shared_ptr<platform::UIButton> infoBtn;
+  bool isEditingProfile = false;
+  std::shared_ptr<platform::UIImage> selectedImage;
+  bool isPopUpOpen = false;
+  bool isGoingBack = false;
+
+ private:
+  void bindActions();
+  void setEditable(bool editable);
+  void presentPicker(platform::UIImagePickerControllerSourceType source);
+};
+
+}  // namespace app

@@ -1,0 +1,234 @@
+#include "src/account/notification_setting_view_controller.h"
+
+#include "platform/foundation/calendar.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/styling.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::UIColor;
+
+NotificationSettingViewController::NotificationSettingViewController() : schedule(platform::Date::now()) {}
+
+void NotificationSettingViewController::viewDidLoad() {
+  platform::UIViewController::viewDidLoad();
+  setUpScreen();
+  bindActions();
+  loadSchedule();
+}
+
+void NotificationSettingViewController::bindActions() {
+  auto self = sharedAs<NotificationSettingViewController>();
+  using Screen = NotificationSettingViewController;
+  constexpr auto tap = platform::UIControlEventTouchUpInside;
+  backBtn->addTarget(self, &Screen::backBtnTapped, tap);
+  timeZoneBtn->addTarget(self, &Screen::openTimeZonePicker, tap);
+  allDayBtn->addTarget(self, &Screen::chooseAllDay, tap);
+  customDaysBtn->addTarget(self, &Screen::chooseCustomWindow, tap);
+  fromTimeBtn->addTarget(self, &Screen::openStartTimePicker, tap);
+  toTimeBtn->addTarget(self, &Screen::openEndTimePicker, tap);
+  cancelBtn->addTarget(self, &Screen::cancelTimePicker, tap);
+  doneBtn->addTarget(self, &Screen::applyPickedTime, tap);
+  saveBtn->addTarget(self, &Screen::validateAndSaveSchedule, tap);
+}
+
+void NotificationSettingViewController::setUpScreen() {
+  timeZoneBtn->setTitle("", platform::UIControlStateNormal);
+  timeZoneTextField->setUserInteractionEnabled(false);
+  timeZoneTextField->setPlaceholder("Select Time Zone");
+  allDayBtn->setImage(platform::UIImage::named("selectedradio"), platform::UIControlStateNormal);
+  allDayBtn->setTitle("", platform::UIControlStateNormal);
+  customDaysBtn->setImage(platform::UIImage::named("radio"), platform::UIControlStateNormal);
+  customDaysBtn->setTitle("", platform::UIControlStateNormal);
+  for (const auto& panel : {allDaySelectionView, customSelectionView}) {
+    panel->layer()->cornerRadius = 8;
+    panel->setClipsToBounds(true);
+    addShadow(*panel, UIColor::lightGray(), 0, 0, 8, 0.8f);
+  }
+  timeRangeSubView->layer()->cornerRadius = 8;
+  timeRangeSubView->setClipsToBounds(true);
+  addShadow(*timeRangeSubView, UIColor::lightGray(), 0, 0, 8, 0.6f);
+  for (const auto& button : {fromTimeBtn, toTimeBtn, saveBtn}) {
+    button->layer()->cornerRadius = 6;
+    button->setClipsToBounds(true);
+  }
+  limitTimePicker();
+}
+
+void NotificationSettingViewController::limitTimePicker() {
+  const auto today = platform::Calendar::current().startOfDay(platform::Date::now());
+  timePicker->setMinimumDate(today);
+  timePicker->setMaximumDate(today.addingTimeInterval(86400));
+}
+
+void NotificationSettingViewController::loadSchedule() {
+  showLoader(view());
+  schedule.load = ScheduleLoad::running;
+  std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
+  if (!platform::Reachability::shared().isReachable()) {
+    schedule.load = ScheduleLoad::failedInTransport;
+    platform::RunLoop::main().post([weak] {
+      if (auto self = weak.lock()) self->showNoConnectionAlert();
+    });
+    return;
+  }
+  Router().requestData(
+      WebApiType::GetNotificationScheduled(), [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        auto self = weak.lock();
+        if (!self) return;
+        const bool transport = failure && failure->kind() == RequestError::Kind::transport;
+        self->schedule.load = transport ? ScheduleLoad::failedInTransport : ScheduleLoad::loaded;
+        DataViewModel::decodeNotificationSchedule(
+            body, response, failure,
+            [weak](std::optional<NotificationTimeDataModel> model, std::optional<FailureModel> envelope,
+                   std::optional<std::string> text) {
+              auto screen = weak.lock();
+              if (!screen) return;
+              screen->viewModel.relayScheduleReply(
+                  model, envelope, text,
+                  [weak](std::optional<std::string> message, std::optional<NotificationTimeDataModel> reply) {
+                    if (auto alive = weak.lock()) alive->handleScheduleReply(message, reply);
+                  });
+            });
+      });
+}
+
+void NotificationSettingViewController::handleScheduleReply(const std::optional<std::string>& message,
+                                                            const std::optional<NotificationTimeDataModel>& model) {
+  hideLoader(view());
+  if (message || !model) return;
+  platform::Log::info("Notification schedule loaded");
+  fillSchedule(model->data);
+}
+
+void NotificationSettingViewController::fillSchedule(const NotificationTimeModel& model) {
+  schedule.fill(model, platform::Date::now());
+  timeZoneTextField->setText(schedule.timeZone);
+  fromTimeBtn->setTitle(schedule.startText, platform::UIControlStateNormal);
+  toTimeBtn->setTitle(schedule.endText, platform::UIControlStateNormal);
+  showChoice(schedule.isCustomTime);
+}
+
+void NotificationSettingViewController::showChoice(bool custom) {
+  timeRangeView->setHidden(!custom);
+  allDayBtn->setImage(platform::UIImage::named(custom ? "radio" : "selectedradio"), platform::UIControlStateNormal);
+  customDaysBtn->setImage(platform::UIImage::named(custom ? "selectedradio" : "radio"), platform::UIControlStateNormal);
+}
+
+void NotificationSettingViewController::chooseAllDay() {
+  schedule.chooseAllDay();
+  showChoice(false);
+}
+
+void NotificationSettingViewController::chooseCustomWindow() {
+  schedule.chooseCustomWindow();
+  showChoice(true);
+}
+
+void NotificationSettingViewController::openStartTimePicker() {
+  datePickerView->setHidden(false);
+  isFromTime = true;
+}
+
+void NotificationSettingViewController::openEndTimePicker() {
+  timePicker->setMinimumDate(schedule.fromTime);
+  datePickerView->setHidden(false);
+  isFromTime = false;
+}
+
+void NotificationSettingViewController::cancelTimePicker() { datePickerView->setHidden(true); }
+
+void NotificationSettingViewController::applyPickedTime() {
+  datePickerView->setHidden(true);
+  const platform::Date picked = timePicker->date();
+  if (isFromTime) {
+    schedule.pickStart(picked);
+    fromTimeBtn->setTitle(NotificationScheduleRules::buttonText(picked), platform::UIControlStateNormal);
+  } else {
+    schedule.pickEnd(picked);
+    toTimeBtn->setTitle(NotificationScheduleRules::buttonText(picked), platform::UIControlStateNormal);
+  }
+}
+
+void NotificationSettingViewController::openTimeZonePicker() {
+  auto picker = platform::TimeZonePickerViewController::makePicker(
+      std::static_pointer_cast<platform::TimeZonePickerDelegate>(sharedAs<NotificationSettingViewController>()));
+  present(picker, true);
+}
+
+void NotificationSettingViewController::didPickTimeZone(platform::TimeZonePickerViewController& picker,
+                                                        const platform::TimeZone& zone) {
+  timeZoneTextField->setText(zone.identifier());
+  platform::Log::info("Time zone picked: " + zone.identifier());
+  schedule.timeZone = zone.identifier();
+  if (auto navigation = picker.navigationController()) {
+    navigation->dismiss(true);
+  } else {
+    picker.dismiss(true);
+  }
+}
+
+void NotificationSettingViewController::validateAndSaveSchedule() {
+  if (auto problem = schedule.prepareSave()) return showAlert(*problem, "", "Ok");
+  if (!platform::Reachability::shared().isReachable()) {
+    std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
+    platform::RunLoop::main().post([weak] {
+      if (auto self = weak.lock()) self->showNoConnectionAlert();
+    });
+    return;
+  }
+  sendSchedule();
+}
+
+void NotificationSettingViewController::sendSchedule() {
+  showLoader(view());
+  std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
+  Router().requestJSON(
+      WebApiType::AddNotificationSchedule(schedule.body()),
+      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeAddNotificationSchedule(
+            body, response, failure,
+            [weak](std::optional<NotificationTimeDataModel> model, std::optional<FailureModel> envelope,
+                   std::optional<std::string> text) {
+              auto self = weak.lock();
+              if (!self) return;
+              self->viewModel.relayScheduleReply(
+                  model, envelope, text,
+                  [weak](std::optional<std::string> message, std::optional<NotificationTimeDataModel> reply) {
+                    if (auto alive = weak.lock()) alive->handleSaveReply(message, reply);
+                  });
+            });
+      });
+}
+
+void NotificationSettingViewController::handleSaveReply(const std::optional<std::string>& message,
+                                                        const std::optional<NotificationTimeDataModel>& model) {
+  hideLoader(view());
+  if (message || !model) return showAlert(message.value_or(""), "", "Ok");
+  const std::string title = model->data.responseMessage.value_or("Something went wrong, please try again.");
+  if (!model->data.isSuccess.value_or(false)) return showAlert(title, "", "Ok");
+  std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
+  showAlertWithAction(title, "", "OK", [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto navigation = self->navigationController()) navigation->popViewController(true);
+  });
+}
+
+void NotificationSettingViewController::showNoConnectionAlert() {
+  hideLoader(view());
+  showAlert("Please check network connection.", "", "Retry");
+}
+
+void NotificationSettingViewController::backBtnTapped() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/date_picker.h"
+#include "platform/ui/packages/time_zone_picker.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/view_controller.h"
+#include "src/account/notification_schedule_rules.h"
+#include "src/account/notification_setting_view_model.h"
+
+namespace app {
+
+// The daily window in which study notifications may come: all day or between two times, in a
+// chosen time zone. Reads the stored window on opening; Save sends the choice.
+class NotificationSettingViewController : public platform::UIViewController, public platform::TimeZonePickerDelegate {
+ public:
+  NotificationSettingViewController();
+
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void setUpScreen();
+  void limitTimePicker();
+  void loadSchedule();
+  void handleScheduleReply(const std::optional<std::string>& message,
+                           const std::optional<NotificationTimeDataModel>& model);
+  void fillSchedule(const NotificationTimeModel& model);
+  void chooseAllDay();
+  void chooseCustomWindow();
+  void openStartTimePicker();
+  void openEndTimePicker();
+  void cancelTimePicker();
+  void applyPickedTime();
+  void openTimeZonePicker();
+  void didPickTimeZone(platform::TimeZonePickerViewController& picker, const platform::TimeZone& zone) override;
+  void validateAndSaveSchedule();
+  void sendSchedule();
+  void handleSaveReply(const std::optional<std::string>& message,
+                       const std::optional<NotificationTimeDataModel>& model);
+  void showNoConnectionAlert();
+  void backBtnTapped();
+
+  std::shared_ptr<platform::UITextField> timeZoneTextField;
+  std::shared_ptr<platform::UIButton> timeZoneBtn;
+  std::shared_ptr<platform::UIView> allDaySelectionView;
+  std::shared_ptr<platform::UIView> customSelectionView;
+  std::shared_ptr<platform::UIButton> allDayBtn;
+  std::shared_ptr<platform::UIButton> customDaysBtn;
+  std::shared_ptr<platform::UIView> timeRangeView;
+  std::shared_ptr<platform::UIView> timeRangeSubView;
+  std::shared_ptr<platform::UIButton> fromTimeBtn;
+  std::shared_ptr<platform::UIButton> toTimeBtn;
+  std::shared_ptr<platform::UIButton> saveBtn;
+  std::shared_ptr<platform::UIView> datePickerView;
+  std::shared_ptr<platform::UIDatePicker> timePicker;
+  std::shared_ptr<platform::UIButton> cancelBtn;
+  std::shared_ptr<platform::UIButton> doneBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+
+  NotificationSettingViewModel viewModel;
+  NotificationScheduleRules schedule;
+  bool isFromTime = false;
+
+ private:
+  void bindActions();
+  void showChoice(bool custom);
+};
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/data.h"
+#include "platform/foundation/date.h"
+#include "platform/net/url_request.h"
+
+namespace app {
+
+// One profile change as the profile screen's Save hands it over.
+struct ProfileEdit {
+  std::string userId;
+  // The photo's JPEG bytes.
+  std::optional<platform::Data> photo;
+  std::string firstName;
+  std::string lastName;
+  // None when no password change is asked for.
+  std::optional<std::string> oldPassword;
+  std::string newPassword;
+};
+
+// The first candidate that occurs in none of the contents.
+std::string boundaryAvoiding(const std::vector<std::string_view>& contents,
+                             const std::function<std::string()>& nextCandidate);
+
+// The multipart POST of the edit to "users/editPatient/<user id>" with the bearer header; the
+// photo is named after `now` in milliseconds.
+platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date now);
+
+// What the participant is told about an upload.
+struct ProfileEditOutcome {
+  std::string title;
+  std::string message;
+};
+
+// Reads the reply: a record without an error refreshes the session keys it carries; anything
+// else changes no key.
+ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body);
+
+// Sends the edit; the completion runs on the main loop once the reply has been applied.
+void sendProfileEdit(const ProfileEdit& edit, std::function<void(ProfileEditOutcome)> completion);
+
+}  // namespace app

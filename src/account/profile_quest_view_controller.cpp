@@ -1,0 +1,156 @@
+#include "src/account/profile_quest_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "src/account/profile_quest_table_view_cell.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/gallery/profile_photos_handover.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void ProfileQuestViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  auto header = makeScreenHeader("Screening Answers", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  notificationBtn = header.notificationButton;
+  titleLbl = header.title;
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
+  quesTableView = std::make_shared<platform::UITableView>(CGRect{0, 104, 390, 652});
+  quesTableView->setAccessibilityIdentifier("quesTableView");
+  goToPhotosBtn = makeButton(CGRect{24, 772, 342, 52}, "PHOTOS", "goToPhotosBtn");
+  root->addSubview(header.view);
+  root->addSubview(bgView);
+  root->addSubview(quesTableView);
+  root->addSubview(goToPhotosBtn);
+}
+
+void ProfileQuestViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  quesTableView->registerNib(platform::UINib::named(ProfileQuestTableViewCell::nibName),
+                             ProfileQuestTableViewCell::nibName);
+  quesTableView->setDataSource(
+      std::static_pointer_cast<platform::UITableViewDataSource>(sharedAs<ProfileQuestViewController>()));
+  quesTableView->setDelegate(
+      std::static_pointer_cast<platform::UITableViewDelegate>(sharedAs<ProfileQuestViewController>()));
+  auto self = sharedAs<ProfileQuestViewController>();
+  constexpr auto tap = platform::UIControlEventTouchUpInside;
+  backBtn->addTarget(self, &ProfileQuestViewController::backBtnAction, tap);
+  notificationBtn->addTarget(self, &ProfileQuestViewController::notificationBtnAction, tap);
+  goToPhotosBtn->addTarget(self, &ProfileQuestViewController::goToPhotosBtnAction, tap);
+  setUpView();
+  setUpTable();
+  fetchScreeningData();
+}
+
+void ProfileQuestViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setUpTable();
+  setUpView();
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+}
+
+void ProfileQuestViewController::setUpTable() { quesTableView->setBackgroundColor(appOffWhite()); }
+
+void ProfileQuestViewController::setUpView() {
+  bgView->setBackgroundColor(appOffWhite());
+  goToPhotosBtn->setTitle("PHOTOS", platform::UIControlStateNormal);
+  goToPhotosBtn->setEnabled(true);
+  styleButton(*goToPhotosBtn, 26, appCyan(), platform::UIColor::white());
+}
+
+void ProfileQuestViewController::fetchScreeningData() {
+  showLoader(view());
+  auto& defaults = platform::UserDefaults::standard();
+  const TextParameters body = {{"studyId", defaults.stringForKey(SessionKey::studySelected).value_or("")},
+                               {"type", "screening"},
+                               {"userId", defaults.stringForKey(SessionKey::userId).value_or("")}};
+  std::weak_ptr<ProfileQuestViewController> weak = sharedAs<ProfileQuestViewController>();
+  Router().requestJSON(
+      WebApiType::GetScreeningData(body), [weak](ReplyBody reply, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeScreeningReview(
+            reply, response, failure,
+            [weak](std::optional<ScreeningDataModel> model, std::optional<FailureModel> envelope,
+                   std::optional<std::string> text) {
+              auto self = weak.lock();
+              if (!self) return;
+              if (!model && !envelope && !text) text = reply_texts::unexpectedReply;
+              self->viewModel.handleScreeningDataResponse(
+                  model, envelope, text,
+                  [weak](std::optional<std::string> error, std::optional<std::vector<ScreeningAccountModel>> list) {
+                    if (auto alive = weak.lock()) alive->handleScreeningDataReply(error, list);
+                  });
+            });
+      });
+}
+
+void ProfileQuestViewController::handleScreeningDataReply(
+    const std::optional<std::string>& errorText, const std::optional<std::vector<ScreeningAccountModel>>& list) {
+  hideLoader(view());
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (!list) return;
+  profileQuesArr = *list;
+  platform::Log::info("Screening review: " + std::to_string(profileQuesArr.size()) + " entries");
+  if (profileQuesArr.empty()) return;
+  std::weak_ptr<platform::UITableView> table = quesTableView;
+  platform::RunLoop::main().post([table] {
+    if (auto alive = table.lock()) alive->reloadData();
+  });
+}
+
+const ScreeningAccountModel* ProfileQuestViewController::answeredEntry(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) + 1 >= profileQuesArr.size()) return nullptr;
+  return &profileQuesArr[static_cast<std::size_t>(row)];
+}
+
+int ProfileQuestViewController::numberOfRowsInSection(platform::UITableView&, int) {
+  return profileQuesArr.empty() ? 0 : static_cast<int>(profileQuesArr.size()) - 1;
+}
+
+platform::CGFloat ProfileQuestViewController::heightForRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  const ScreeningAccountModel* entry = answeredEntry(indexPath.row);
+  return entry ? ProfileQuestTableViewCell::heightFor(entry->question, entry->answer) : 0;
+}
+
+std::shared_ptr<platform::UITableViewCell> ProfileQuestViewController::cellForRowAt(platform::UITableView& table,
+                                                                                    platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell<ProfileQuestTableViewCell>(ProfileQuestTableViewCell::nibName, indexPath);
+  const ScreeningAccountModel* entry = answeredEntry(indexPath.row);
+  if (!cell || !entry) return cell;
+  cell->setBackgroundColor(appOffWhite());
+  cell->show(indexPath.row, entry->question, entry->answer);
+  return cell;
+}
+
+void ProfileQuestViewController::goToPhotosBtnAction() {
+  const auto entries = profileQuesArr;
+  pushScene<ProfilePhotosTarget>(
+      *this, "Settings", "ProfilePhotosViewController",
+      [&entries](ProfilePhotosTarget& photos) { photos.prepareProfilePhotos(false, entries); });
+}
+
+void ProfileQuestViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+void ProfileQuestViewController::backBtnAction() {
+  isFromSideMenu = false;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace app

@@ -1,0 +1,227 @@
+#include "src/account/settings_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "src/account/setting_types.h"
+#include "src/account/sign_in_return.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/set_passcode_view_controller.h"
+#include "src/home/participant_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+#include "src/signin/error_alert_title.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UserDefaults;
+
+namespace {
+
+constexpr int pushRow = 2;
+constexpr double pushSecondLine = 55;
+
+std::optional<bool> storedFlag(const char* key) { return UserDefaults::standard().boolForKey(key); }
+
+void storeFlag(const std::optional<bool>& flag, const char* key) {
+  if (flag) {
+    UserDefaults::standard().set(*flag, key);
+  } else {
+    UserDefaults::standard().removeObject(key);
+  }
+}
+
+}  // namespace
+
+void SettingsViewController::loadView() {
+  HeaderScreen top = makeHeaderScreen("Manage your preferences");
+  adoptHeaderScreen(*this, top);
+  titleLbl = makeLabel(CGRect{98, 52, 180, 30}, "Settings", "titleLbl");
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(platform::UIColor::white());
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 176, 390, 668});
+  settingsTableView = std::make_shared<platform::UITableView>(CGRect{0, 184, 390, 660});
+  settingsTableView->setAccessibilityIdentifier("settingsTableView");
+  top.root->addSubview(titleLbl);
+  top.root->addSubview(bgView);
+  top.root->addSubview(settingsTableView);
+}
+
+void SettingsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  settingsTableView->registerNib(platform::UINib::named(SettingsTableViewCell::nibName),
+                                 SettingsTableViewCell::nibName);
+  auto self = sharedAs<SettingsViewController>();
+  sideMenuBtn->addTarget(self, &SettingsViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &SettingsViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  setUpHeader();
+  setUpTableView();
+}
+
+void SettingsViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setUpTableView();
+  setUpHeader();
+  settingsTableView->reloadData();
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+}
+
+void SettingsViewController::setUpHeader() {
+  isEmailEnabled = storedFlag(SessionKey::emailEnabled);
+  isPushEnabled = storedFlag(SessionKey::pushEnabled);
+  isStudyInvitationEnabled = storedFlag(SessionKey::studyInviteEnabled);
+  if (!applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 17)) return;
+  bgView->setBackgroundColor(appOffWhite());
+}
+
+void SettingsViewController::setUpTableView() {
+  settingsTableView->setBackgroundColor(appOffWhite());
+  settingsTableView->setDataSource(
+      std::static_pointer_cast<platform::UITableViewDataSource>(sharedAs<SettingsViewController>()));
+  settingsTableView->setDelegate(
+      std::static_pointer_cast<platform::UITableViewDelegate>(sharedAs<SettingsViewController>()));
+}
+
+int SettingsViewController::numberOfRowsInSection(platform::UITableView&, int) {
+  return static_cast<int>(titleItemArr.size());
+}
+
+platform::CGFloat SettingsViewController::heightForRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  const bool tall = indexPath.row == pushRow && isPushEnabled.value_or(false);
+  return SettingsTableViewCell::rowHeight + (tall ? pushSecondLine : 0);
+}
+
+std::shared_ptr<platform::UITableViewCell> SettingsViewController::cellForRowAt(platform::UITableView& table,
+                                                                                platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell<SettingsTableViewCell>(SettingsTableViewCell::nibName, indexPath);
+  const int row = indexPath.row;
+  if (!cell || row < 0 || row >= static_cast<int>(titleItemArr.size())) return cell;
+  cell->setBackgroundColor(appOffWhite());
+  cell->setSecondLineHeight(0);
+  if (row == 2) {
+    cell->settingSwitchBtn->setOn(isPushEnabled.value_or(false));
+    if (isPushEnabled.value_or(false)) cell->setSecondLineHeight(pushSecondLine);
+  } else if (row == 1) {
+    cell->settingSwitchBtn->setOn(isStudyInvitationEnabled.value_or(false));
+  } else if (row == 0) {
+    cell->settingSwitchBtn->setOn(isEmailEnabled.value_or(false));
+  }
+  cell->settingTitleLbl->setText(std::string(titleItemArr[static_cast<std::size_t>(row)]));
+  cell->titleImg->setImage(platform::UIImage::named(titleImgArr[static_cast<std::size_t>(row)]));
+  cell->delegate = std::static_pointer_cast<SettingsTableViewCellDelegate>(sharedAs<SettingsViewController>());
+  cell->fwdArrowImg->setHidden(row <= pushRow);
+  cell->settingSwitchBtn->setHidden(row > pushRow);
+  cell->settingSwitchBtn->setTag(row);
+  return cell;
+}
+
+void SettingsViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(titleItemArr.size())) return;
+  const std::string title = titleItemArr[static_cast<std::size_t>(indexPath.row)];
+  if (title == "Push Notifications") {
+    if (isPushEnabled.value_or(false)) openFromRow("Settings", "NotificationSettingViewController");
+  } else if (title == "My Account") {
+    openFromRow("MyAccount", "MyAccountViewController");
+  } else if (title == "Support") {
+    openFromRow("Support", "SupportViewController");
+  } else if (title == "Change Passcode") {
+    isFromSideMenu = true;
+    pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
+                                         [](SetPasscodeViewController& passcode) { passcode.isFromSettings = true; });
+  }
+}
+
+void SettingsViewController::openFromRow(const std::string& storyboard, const std::string& identifier) {
+  isFromSideMenu = true;
+  pushScene(*this, storyboard, identifier);
+}
+
+void SettingsViewController::didChangeSetting(bool isOn, const std::string& type) {
+  platform::Log::info(std::string("Setting ") + type + (isOn ? " on" : " off"));
+  const auto message = settingConfirmation(type, isOn);
+  if (!message) return;
+  showConfirmation(*message, {{"Type", type}, {"Value", isOn ? "true" : "false"}});
+}
+
+void SettingsViewController::showConfirmation(const std::string& message, const SettingParameters& parameters) {
+  std::weak_ptr<SettingsViewController> weak = sharedAs<SettingsViewController>();
+  showAlertWithTwoActions(
+      "Alert", message, "No",
+      [weak] {
+        if (auto self = weak.lock()) self->settingsTableView->reloadData();
+      },
+      "Yes",
+      [weak, parameters] {
+        if (auto self = weak.lock()) self->updateSettings(parameters);
+      });
+}
+
+void SettingsViewController::updateSettings(const SettingParameters& parameters) {
+  showLoader(view());
+  std::weak_ptr<SettingsViewController> weak = sharedAs<SettingsViewController>();
+  Router().requestJSONPassingErrorData(
+      WebApiType::UpdateSettings(parameters), [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeAccountSettings(
+            body, response, failure,
+            [weak](std::optional<SettingsDataModel> model, std::optional<FailureModel> envelope,
+                   std::optional<std::string> text) {
+              auto self = weak.lock();
+              if (!self) return;
+              if (!model && !envelope && !text) text = reply_texts::unexpectedReply;
+              self->viewModel.handleUpdateSettingsResponse(
+                  model, envelope, text, [weak](std::optional<std::string> error, std::optional<SettingsModel> record) {
+                    if (auto alive = weak.lock()) alive->handleUpdateSettingsReply(error, record);
+                  });
+            });
+      });
+}
+
+void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::string>& errorText,
+                                                       const std::optional<SettingsModel>& model) {
+  hideLoader(view());
+  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  if (!model) return;
+  isEmailEnabled = model->emailEnabled;
+  isPushEnabled = model->pushEnabled;
+  isStudyInvitationEnabled = model->studyInviteEnabled;
+  storeFlag(isEmailEnabled, SessionKey::emailEnabled);
+  storeFlag(isStudyInvitationEnabled, SessionKey::studyInviteEnabled);
+  storeFlag(isPushEnabled, SessionKey::pushEnabled);
+  if (model->userStatus == "DEACTIVE") return endSessionAndShowSignIn();
+  showAlert("Settings updated successfully", "", "OK");
+  settingsTableView->reloadData();
+}
+
+void SettingsViewController::sideMenuBtnAction() {
+  presentSideMenu(*this, std::static_pointer_cast<SideBarViewControllerDelegate>(sharedAs<SettingsViewController>()));
+}
+
+void SettingsViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  BaseViewController::didSelectSideMenuItem(row);
+}
+
+void SettingsViewController::notificationBtnAction() {
+  isFromSideMenu = true;
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+void SettingsViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (isFromSideMenu && !isTabBarItemSelected) return;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/account/settings_table_view_cell.h"
+#include "src/account/settings_view_model.h"
+#include "src/app/base_view_controller.h"
+#include "src/app/side_bar_view_controller.h"
+
+namespace app {
+
+// The participant's preferences: three notification switches, each confirmed and sent to the
+// back end, and the rows to the account, support, notification schedule and passcode.
+class SettingsViewController : public BaseViewController,
+                               public platform::UITableViewDataSource,
+                               public platform::UITableViewDelegate,
+                               public SettingsTableViewCellDelegate,
+                               public SideBarViewControllerDelegate {
+ public:
+  using SettingParameters = std::map<std::string, std::string>;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  void setUpHeader();
+  void setUpTableView();
+  void showConfirmation(const std::string& message, const SettingParameters& parameters);
+  void updateSettings(const SettingParameters& parameters);
+  void handleUpdateSettingsReply(const std::optional<std::string>& errorText,
+                                 const std::optional<SettingsModel>& model);
+  void sideMenuBtnAction();
+  void notificationBtnAction();
+
+  void didChangeSetting(bool isOn, const std::string& type) override;
+  void didSelectSideMenuItem(const std::optional<std::string>& row) override;
+
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  std::shared_ptr<platform::UIImageView> userImageView;
+  std::shared_ptr<platform::UILabel> usernameLbl;
+  std::shared_ptr<platform::UIView> imageShadowView;
+  std::shared_ptr<platform::UILabel> welcomeLbl;
+  std::shared_ptr<platform::UITableView> settingsTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UIButton> sideMenuBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  SettingsViewModel viewModel;
+  static constexpr std::array<const char*, 6> titleItemArr = {
+      "Email Notifications", "Invitation to Future Studies", "Push Notifications", "My Account", "Support",
+      "Change Passcode"};
+  static constexpr std::array<const char*, 6> titleImgArr = {"email_notifications", "case-study", "notification",
+                                                             "my-account-black",    "support",    "change-password"};
+  std::optional<bool> isEmailEnabled;
+  std::optional<bool> isPushEnabled;
+  std::optional<bool> isStudyInvitationEnabled;
+
+ private:
+  void openFromRow(const std::string& storyboard, const std::string& identifier);
+};
+
+}  // namespace app

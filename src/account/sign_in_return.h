@@ -1,0 +1,10 @@
+#pragma once
+
+namespace app {
+
+// Ends the signed-in state for good: clears the session and makes the sign-in screen, on a new
+// navigation controller with a hidden bar, the window's root, so that no signed-in screen stays
+// reachable behind it.
+void endSessionAndShowSignIn();
+
+}  // namespace app

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "platform/foundation/date.h"
+#include "platform/foundation/device.h"
+#include "src/account/notification_schedule_rules.h"
+#include "src/account/profile_edit_upload.h"
+#include "src/account/profile_form_rules.h"
+#include "src/account/setting_types.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+TEST(ProfileFormRulesTest, NamesKeepEveryWordAfterTheFirst) {
+  struct Case {
+    const char* stored;
+    const char* first;
+    const char* last;
+  };
+  for (const Case& c : {Case{"Alex Morgan Lee", "Alex", "Morgan Lee"}, Case{"Alex Morgan", "Alex", "Morgan"},
+                        Case{"Alex", "Alex", ""}, Case{"Alex ", "Alex", ""}, Case{"", "", ""}}) {
+    const ProfileNames names = namesFromUserName(c.stored);
+    EXPECT_EQ(names.firstName, c.first) << c.stored;
+    EXPECT_EQ(names.lastName, c.last) << c.stored;
+    if (std::string(c.stored).find(' ') != std::string::npos) {
+      EXPECT_EQ(names.firstName + " " + names.lastName, c.stored) << "saved unchanged, the name stays whole";
+    }
+  }
+}
+
+TEST(ProfileFormRulesTest, PasswordsNeedASymbolAndALowercaseDIsNone) {
+  struct Case {
+    const char* password;
+    bool valid;
+  };
+  for (const Case& c :
+       {Case{"Abcdefg1", false}, Case{"Abcefgh1", false}, Case{"Abcdef#1", true}, Case{"Abcdef$1", true},
+        Case{"abcdef#1", false}, Case{"ABCDEF#1", false}, Case{"Abcdefg#", false}, Case{"Ab#1", false},
+        Case{"Abcdef#1 ", false}, Case{"Abcdef~1", false}, Case{"Abcdefgh#12345", true}}) {
+    EXPECT_EQ(isValidPassword(c.password), c.valid) << c.password;
+  }
+}
+
+TEST(ProfileFormRulesTest, SaveChecksRunInOrder) {
+  struct Case {
+    ProfileFields fields;
+    std::optional<std::string> problem;
+  };
+  const Case cases[] = {
+      {{"", "", "", "", ""}, "First name is empty"},
+      {{"Alex", "", "old", "", ""}, "Last name is empty"},
+      {{" ", " ", "", "", ""}, std::nullopt},
+      {{"Alex", "Lee", "", "", "Abcdef#1"}, "Old password can not be empty"},
+      {{"Alex", "Lee", "old", "", ""}, "New Password and Re-enter Password can not be empty"},
+      {{"Alex", "Lee", "old", "Abcdef#1", "Abcdef#2"}, "New Password and Re-enter Password do not match"},
+      {{"Alex", "Lee", "old", "Abcdefg1", "Abcdefg1"}, "Password is not valid"},
+      {{"Alex", "Lee", "x", "Abcdef#1", "Abcdef#1"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(profileSaveProblem(c.fields), c.problem) << c.fields.firstName << "/" << c.fields.oldPassword;
+  }
+}
+
+TEST(ProfileEditUploadTest, TheBoundaryIsOneThatNoContentHolds) {
+  std::deque<std::string> candidates = {"Alex", "photo-bytes", "free"};
+  auto next = [&] {
+    std::string candidate = candidates.front();
+    candidates.pop_front();
+    return candidate;
+  };
+  EXPECT_EQ(boundaryAvoiding({"Alex Lee", "\xFF\xD8photo-bytes\xFF\xD9"}, next), "free");
+}
+
+TEST(SettingTypesTest, ConfirmationsNameThePreferenceAndTheChange) {
+  EXPECT_EQ(settingTypeForTag(0), "emailNotifications");
+  EXPECT_EQ(settingTypeForTag(1), "invitationToStudies");
+  EXPECT_EQ(settingTypeForTag(2), "pushNotifications");
+  EXPECT_EQ(settingTypeForTag(3), "");
+  EXPECT_EQ(settingTypeForTag(-1), "");
+  EXPECT_EQ(settingConfirmation("pushNotifications", true), "Are you sure you want to enable push notifications");
+  EXPECT_EQ(settingConfirmation("invitationToStudies", false),
+            "Are you sure you want to disable the invitation to studies");
+  EXPECT_EQ(settingConfirmation("", true), std::nullopt);
+}
+
+class NotificationScheduleRulesTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = "UTC"});
+  }
+  // 2026-03-10 14:00 UTC.
+  const platform::Date now = platform::Date(1773151200);
+};
+
+TEST_F(NotificationScheduleRulesTest, AStoredWindowIsSentBackAsStoredAndBoundsTheEndPicker) {
+  NotificationScheduleRules rules(now);
+  rules.load = ScheduleLoad::loaded;
+  NotificationTimeModel stored;
+  stored.id = 12;
+  stored.startTime = "08:30";
+  stored.endTime = "late";
+  stored.timezone = "Europe/Berlin";
+  stored.type = "WEEKDAYS";
+  rules.fill(stored, now);
+  EXPECT_TRUE(rules.isCustomTime) << "any type but ALL_DAY is a custom window";
+  EXPECT_EQ(rules.startText, "08:30");
+  EXPECT_EQ(rules.fromTimeSelected, "2000-01-01T08:30:00");
+  EXPECT_EQ(rules.toTimeSelected, "2026-03-10T14:00:00") << "a time that does not read goes back as now";
+  EXPECT_EQ(rules.fromTime, platform::Date(1773131400)) << "the end picker starts at the loaded start, today";
+  EXPECT_EQ(rules.prepareSave(), std::nullopt);
+  const auto body = rules.body();
+  EXPECT_EQ(body.at("id"), "12");
+  EXPECT_EQ(body.at("type"), "CUSTOM");
+  EXPECT_EQ(body.at("timezone"), "Europe/Berlin");
+}
+
+TEST_F(NotificationScheduleRulesTest, SaveIsRefusedInOrder) {
+  NotificationScheduleRules rules(now);
+  EXPECT_EQ(rules.prepareSave(), scheduleStillLoadingText);
+  rules.load = ScheduleLoad::failedInTransport;
+  EXPECT_EQ(rules.prepareSave(), scheduleNotLoadedText);
+  rules.load = ScheduleLoad::loaded;
+  rules.chooseCustomWindow();
+  EXPECT_EQ(rules.prepareSave(), "Please select timezone first.");
+  rules.timeZone = "UTC";
+  EXPECT_EQ(rules.prepareSave(), "Please select start time for notifications.");
+  rules.pickStart(now);
+  EXPECT_EQ(rules.prepareSave(), "Please select end time for notifications.");
+  rules.pickEnd(now.addingTimeInterval(3600));
+  EXPECT_EQ(rules.prepareSave(), std::nullopt);
+  EXPECT_EQ(rules.body().at("endDate"), "2026-03-10T15:00:00");
+  rules.chooseAllDay();
+  EXPECT_EQ(rules.prepareSave(), std::nullopt);
+  EXPECT_EQ(rules.body().at("startDate"), "");
+  EXPECT_EQ(rules.body().at("endDate"), "");
+  EXPECT_EQ(rules.body().at("type"), "ALL_DAY");
+}
+
+}  // namespace
+}  // namespace app

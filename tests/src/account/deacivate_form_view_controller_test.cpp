@@ -1,0 +1,118 @@
+#include "src/account/deacivate_form_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/base64.h"
+#include "tests/src/account/account_screen_test.h"
+
+namespace app {
+namespace {
+
+using platform::UserDefaults;
+using testing::StartsWith;
+using testing_support::ScriptedReply;
+
+constexpr const char* withdrawalPath = "/api/users/withdrawalAccount";
+
+class WithdrawalTest : public AccountScreenTest {
+ protected:
+  std::shared_ptr<DeacivateFormViewController> openForm() {
+    return pushScreen<DeacivateFormViewController>("MyAccount", "DeacivateFormViewController");
+  }
+  void sign(DeacivateFormViewController& form) {
+    form.signatureView->drawStroke({{10, 10}, {60, 40}, {120, 20}});
+    settle();
+  }
+  void submit() { tap("#submitBtn"); }
+};
+
+TEST_F(WithdrawalTest, TheStatementNamesTheParticipant) {
+  auto form = openForm();
+  EXPECT_EQ(form->nameContentLbl->text(), "I, Alex Morgan Lee want to end my participation in this study.");
+  EXPECT_EQ(form->contentLbl->text(), std::string(withdrawalConsequences));
+  UserDefaults::standard().removeObject(SessionKey::userName);
+  form->viewWillAppear(false);
+  EXPECT_EQ(form->nameContentLbl->text(), "I,  want to end my participation in this study.");
+  EXPECT_FALSE(form->dateTextField->text().value_or("").empty());
+}
+
+TEST_F(WithdrawalTest, AReasonAndASignatureAreAskedForFirst) {
+  auto form = openForm();
+  submit();
+  EXPECT_EQ(alertTitle(), "Please write a reason for your withdrawal") << "the reason is checked first";
+  dismissAlert();
+  ASSERT_TRUE(driver.type("#reasonTextView", "Moving away"));
+  submit();
+  EXPECT_EQ(alertTitle(), "Signature is mandatory for the submission");
+  dismissAlert();
+  sign(*form);
+  EXPECT_FALSE(form->scrollView->isScrollEnabled) << "the finger draws instead of scrolling";
+  tap("#doneBtn");
+  EXPECT_TRUE(form->scrollView->isScrollEnabled);
+  tap("#clearBtn");
+  submit();
+  EXPECT_EQ(alertTitle(), "Signature is mandatory for the submission");
+  dismissAlert();
+
+  sign(*form);
+  tap("#undoBtn");
+  submit();
+  settle();
+  EXPECT_EQ(driver.currentAlert(), nullptr) << "an empty pad stops the submission silently";
+  EXPECT_TRUE(backEnd.requests().empty());
+}
+
+TEST_F(WithdrawalTest, AConfirmedWithdrawalLeavesOnlyTheSignInScreen) {
+  backEnd.reply("POST", "users/withdrawalAccount",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Withdrawn"}})"));
+  auto form = openForm();
+  ASSERT_TRUE(driver.type("#reasonTextView", "   "));
+  sign(*form);
+  submit();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo(withdrawalPath).empty(); }));
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return doubleName(driver.visibleController()) != ""; }));
+  settle();
+  const auto sent = requestsTo(withdrawalPath).at(0);
+  EXPECT_EQ(sent.json->at("reason"), "   ") << "the reason goes as typed";
+  const auto signature = platform::base64Decode(sent.json->at("signature").get<std::string>());
+  ASSERT_TRUE(signature);
+  EXPECT_THAT(platform::stringFromData(*signature), StartsWith("\xFF\xD8"));
+  EXPECT_EQ(sent.headers.value("Authorization"), "Bearer token-1");
+
+  expectSignInAtRoot();
+  EXPECT_FALSE(UserDefaults::standard().object(SessionKey::userId));
+  EXPECT_EQ(SessionStore::storedAccessToken(), std::nullopt);
+  EXPECT_FALSE(loggedAny(sent.json->at("signature").get<std::string>().substr(0, 40)));
+  EXPECT_FALSE(loggedAny("   \"")) << "the body is never printed";
+}
+
+TEST_F(WithdrawalTest, AnUnconfirmedWithdrawalOrAFailureKeepsTheForm) {
+  struct Case {
+    ScriptedReply reply;
+    const char* title;
+    const char* button;
+  };
+  const Case cases[] = {
+      {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Already withdrawn"}})"), "Already withdrawn",
+       "OK"},
+      {ScriptedReply(200, R"({"error":{"code":400,"message":"Reason too short"}})"), "Reason too short", "Retry"},
+  };
+  auto form = openForm();
+  ASSERT_TRUE(driver.type("#reasonTextView", "Moving away"));
+  sign(*form);
+  for (const Case& c : cases) {
+    backEnd.reply("POST", "users/withdrawalAccount", c.reply);
+    submit();
+    awaitReply(*form);
+    EXPECT_EQ(alertTitle(), c.title);
+    EXPECT_EQ(alertButton(), c.button);
+    dismissAlert();
+    EXPECT_EQ(topScreen(), "DeacivateFormViewController");
+  }
+  EXPECT_EQ(SessionStore::accessToken(), "token-1");
+  EXPECT_EQ(form->reasonTextView->text(), "Moving away");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,230 @@
+#include "src/account/my_account_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/reachability.h"
+#include "tests/src/account/account_screen_test.h"
+
+namespace app {
+namespace {
+
+using platform::UserDefaults;
+using testing::HasSubstr;
+using testing::StartsWith;
+using testing_support::ScriptedReply;
+
+constexpr const char* editPath = "/api/users/editPatient/7";
+constexpr const char* recordReply = R"({"data":{"id":7,"firstName":"Alex","lastName":"Morgan Lee",
+    "email":"alex@example.org","authToken":"token-2","imageUrl":"https://img.example.org/7.png","roles":[]}})";
+
+class MyAccountTest : public AccountScreenTest {
+ protected:
+  std::shared_ptr<MyAccountViewController> openAccount() {
+    return pushScreen<MyAccountViewController>("MyAccount", "MyAccountViewController");
+  }
+  void startEditing() {
+    tap("#editBtn");
+    EXPECT_EQ(alertMessage(), "Editing is enabled");
+    tapAlertButton("OK");
+  }
+  const testing_support::ReceivedPart* part(const testing_support::ReceivedRequest& request, const std::string& name) {
+    for (const auto& each : request.parts) {
+      if (each.name == name) return &each;
+    }
+    return nullptr;
+  }
+  // Opens the library from the photo button; the picker it shows.
+  std::shared_ptr<platform::UIImagePickerController> openLibrary(MyAccountViewController& screen) {
+    tap("#mPhotoButton");
+    tapAlertButton("Gallery");
+    return std::dynamic_pointer_cast<platform::UIImagePickerController>(screen.presentedViewController());
+  }
+  // Saves and waits for the outcome's alert.
+  void save(MyAccountViewController& screen) {
+    tap("#mSaveButton");
+    awaitReply(screen);
+    alertTitle();
+  }
+};
+
+TEST_F(MyAccountTest, AnUneditedSaveKeepsANameOfThreeWordsWhole) {
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+  auto screen = openAccount();
+  EXPECT_EQ(screen->mFirstNameTextField->text(), "Alex");
+  EXPECT_EQ(screen->mLastNameTextField->text(), "Morgan Lee");
+  EXPECT_EQ(screen->mEmailTextView->text(), "alex@example.org");
+  EXPECT_TRUE(screen->mSaveButton->isHidden()) << "the profile opens read-only";
+  EXPECT_FALSE(screen->mFirstNameTextField->isUserInteractionEnabled());
+
+  startEditing();
+  save(*screen);
+  EXPECT_EQ(driver.alert()->title, "Success");
+  EXPECT_EQ(alertMessage(), "Profile Updated successfully");
+  const auto sent = requestsTo(editPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].headers.value("Authorization"), "Bearer token-1");
+  EXPECT_EQ(part(sent[0], "firstName")->content, "Alex");
+  EXPECT_EQ(part(sent[0], "lastName")->content, "Morgan Lee");
+  EXPECT_EQ(part(sent[0], "oldPassword"), nullptr) << "no password change asked for";
+  EXPECT_EQ(part(sent[0], "newPassword")->content, "");
+  ASSERT_NE(part(sent[0], "file"), nullptr);
+  EXPECT_EQ(part(sent[0], "file")->fileName, "");
+  EXPECT_EQ(part(sent[0], "file")->content, "");
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Alex Morgan Lee");
+  EXPECT_EQ(SessionStore::accessToken(), "token-2");
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::imageURL), "https://img.example.org/7.png");
+  EXPECT_FALSE(loggedAny("token-2")) << "the reply carries the token and is never printed";
+}
+
+TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+  auto screen = openAccount();
+  startEditing();
+  auto picker = openLibrary(*screen);
+  ASSERT_TRUE(picker);
+  picker->simulatePickFromLibrary();
+  settle();
+  ASSERT_TRUE(screen->selectedImage);
+  EXPECT_EQ(screen->userImageView->image(), screen->selectedImage);
+
+  // A name may hold what a multipart body uses itself.
+  const std::string oddName = "Al\"ex\r\n--velm.boundary.0\r\nContent-Disposition: form-data; name=\"x\"";
+  screen->mFirstNameTextField->setText(oddName);
+  ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+  settle();
+  save(*screen);
+  EXPECT_EQ(driver.alert()->title, "Success");
+  const auto sent = requestsTo(editPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(part(sent[0], "firstName")->content, oddName);
+  EXPECT_EQ(part(sent[0], "oldPassword")->content, "Old pass 1");
+  EXPECT_EQ(part(sent[0], "newPassword")->content, "Abcdef#1");
+  const auto* file = part(sent[0], "file");
+  ASSERT_NE(file, nullptr);
+  EXPECT_THAT(file->fileName, testing::MatchesRegex("image[0-9]+\\.png"));
+  EXPECT_EQ(file->contentType, "application/octet-stream");
+  EXPECT_THAT(file->content, StartsWith("\xFF\xD8")) << "the photo goes as JPEG bytes";
+  EXPECT_FALSE(loggedAny("Abcdef#1"));
+}
+
+TEST_F(MyAccountTest, AReplyWithAnErrorChangesNoKey) {
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, R"({"data":{"firstName":"Eve","roles":[]},
+                                       "error":{"code":409,"message":"Old password is incorrect"}})"));
+  auto screen = openAccount();
+  startEditing();
+  save(*screen);
+  EXPECT_EQ(driver.alert()->title, "Failed");
+  EXPECT_EQ(alertMessage(), "Old password is incorrect");
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Alex Morgan Lee");
+  EXPECT_EQ(SessionStore::accessToken(), "token-1");
+}
+
+TEST_F(MyAccountTest, AReplyWritesOnlyTheKeysItCarries) {
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, R"({"data":{"firstName":"Alexa","roles":[]}})"));
+  auto screen = openAccount();
+  startEditing();
+  save(*screen);
+  EXPECT_EQ(driver.alert()->title, "Success");
+  EXPECT_EQ(SessionStore::accessToken(), "token-1") << "a reply without a token keeps the participant signed in";
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userId), "7");
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::emailID), "alex@example.org");
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Alexa ");
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::isNewUser));
+}
+
+TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
+  struct Case {
+    ScriptedReply reply;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ScriptedReply(200, "<html>busy</html>"), "Something went wrong"},
+      {ScriptedReply(200, R"({"error":{"code":500,"message":"Server down"}})"), "Something went wrong"},
+      {ScriptedReply(200, recordReply).droppedAfter(0), "The network connection was lost."},
+  };
+  auto screen = openAccount();
+  startEditing();
+  for (const Case& c : cases) {
+    backEnd.reply("POST", "users/editPatient/7", c.reply);
+    save(*screen);
+    EXPECT_EQ(driver.alert()->title, "Failed") << c.message;
+    EXPECT_EQ(alertMessage(), c.message);
+    dismissAlert();
+  }
+  EXPECT_EQ(SessionStore::accessToken(), "token-1");
+}
+
+TEST_F(MyAccountTest, ChecksAndTheOfflineStateSendNothing) {
+  auto screen = openAccount();
+  startEditing();
+  screen->mLastNameTextField->setText("");
+  tap("#mSaveButton");
+  EXPECT_EQ(alertMessage(), "Last name is empty");
+  dismissAlert();
+  screen->mLastNameTextField->setText("Lee");
+  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+  tap("#mSaveButton");
+  EXPECT_EQ(alertMessage(), "Old password can not be empty");
+  dismissAlert();
+  screen->mReenterPasswordTextField->setText("");
+  platform::Reachability::shared().setReachable(false);
+  tap("#mSaveButton");
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(requestsTo(editPath).empty());
+}
+
+TEST_F(MyAccountTest, ThePasswordPanelOpensOnceAndBadPasswordsAreNamed) {
+  auto screen = openAccount();
+  startEditing();
+  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "short"));
+  settle();
+  EXPECT_FALSE(screen->mInfoView->isHidden()) << "the first visit opens the rule panel";
+  tap("#mOldPasswordTextField");
+  EXPECT_EQ(alertMessage(), "Password is invalid");
+  dismissAlert();
+  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "er"));
+  settle();
+  EXPECT_TRUE(screen->mInfoView->isHidden()) << "later visits close it";
+
+  tap("#backBtn");
+  screen->passwordTextField(*screen->mNewPasswordTextField);
+  settle();
+  EXPECT_EQ(driver.currentAlert(), nullptr) << "nothing is checked once the participant has left";
+}
+
+TEST_F(MyAccountTest, ThePhotoCancelledKeepsThePictureButSendsNone) {
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+  auto screen = openAccount();
+  startEditing();
+  auto picker = openLibrary(*screen);
+  ASSERT_TRUE(picker);
+  picker->simulatePickFromLibrary();
+  settle();
+  const auto shown = screen->userImageView->image();
+  picker = openLibrary(*screen);
+  ASSERT_TRUE(picker);
+  picker->simulateCancel();
+  settle();
+  EXPECT_EQ(screen->userImageView->image(), shown);
+  save(*screen);
+  EXPECT_EQ(part(requestsTo(editPath).at(0), "file")->fileName, "");
+}
+
+TEST_F(MyAccountTest, TheWithdrawalAndTheBellOpenTheirScreens) {
+  registerDouble("MyAccount", "DeacivateFormViewController");
+  openAccount();
+  tap("#deactivateBtn");
+  EXPECT_EQ(topScreen(), "DeacivateFormViewController");
+  EXPECT_TRUE(isFromSideMenu);
+  navigation->popViewController(false);
+  settle();
+  tap("#notificationBtn");
+  EXPECT_EQ(topScreen(), "NotificationsViewController");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,121 @@
+#include "src/account/notification_setting_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/foundation/calendar.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/packages/time_zone_picker.h"
+#include "tests/src/account/account_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* loadRoute = "notifications/getNotificationSchedule";
+constexpr const char* saveRoute = "notifications/addNotificationSchedule";
+
+class ScheduleTest : public AccountScreenTest {
+ protected:
+  std::shared_ptr<NotificationSettingViewController> openSchedule() {
+    auto screen = pushScreen<NotificationSettingViewController>("Settings", "NotificationSettingViewController");
+    return screen;
+  }
+  // Picks the zone in the picker as a participant does: search, then the row.
+  void pickZone(const std::string& search, const std::string& identifier) {
+    tap("#timeZoneBtn");
+    ASSERT_TRUE(driver.type("#timeZoneSearchField", search));
+    settle();
+    tap(identifier);
+  }
+  std::vector<testing_support::ReceivedRequest> saves() const { return requestsTo(std::string("/api/") + saveRoute); }
+};
+
+TEST_F(ScheduleTest, AFirstScheduleIsSavedAllDayInThePickedZone) {
+  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"error":{"code":404,"message":"No schedule"}})"));
+  backEnd.reply("POST", saveRoute,
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Schedule saved"}})"));
+  auto screen = openSchedule();
+  awaitReply(*screen);
+  EXPECT_EQ(driver.currentAlert(), nullptr) << "a missing schedule is no failure the participant is told";
+  tap("#saveBtn");
+  EXPECT_EQ(alertTitle(), "Please select timezone first.");
+  dismissAlert();
+
+  pickZone("berl", "Europe/Berlin");
+  EXPECT_EQ(screen->timeZoneTextField->text(), "Europe/Berlin");
+  EXPECT_EQ(screen->presentedViewController(), nullptr) << "the picker is dismissed";
+  tap("#saveBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Schedule saved");
+  const auto sent = saves();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(*sent[0].json,
+            (nlohmann::json{
+                {"id", "0"}, {"timezone", "Europe/Berlin"}, {"startDate", ""}, {"endDate", ""}, {"type", "ALL_DAY"}}));
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "Root") << "OK closes the screen";
+}
+
+TEST_F(ScheduleTest, AStoredCustomWindowIsShownAndBoundsTheEndTime) {
+  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5,"startTime":"08:30","endTime":"18:00",
+                                                           "timezone":"UTC","type":"CUSTOM"}})"));
+  backEnd.reply("POST", saveRoute, ScriptedReply(200, R"({"data":{"isSuccess":false}})"));
+  auto screen = openSchedule();
+  awaitReply(*screen);
+  EXPECT_FALSE(screen->timeRangeView->isHidden());
+  EXPECT_EQ(screen->fromTimeBtn->title(platform::UIControlStateNormal), "08:30");
+  EXPECT_EQ(screen->toTimeBtn->title(platform::UIControlStateNormal), "18:00");
+
+  tap("#toTimeBtn");
+  const auto today = platform::Calendar::current().startOfDay(platform::Date::now());
+  EXPECT_EQ(screen->timePicker->minimumDate(), today.addingTimeInterval(8.5 * 3600))
+      << "an end before the loaded start cannot be picked";
+  tap("#cancelBtn");
+
+  tap("#saveBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Something went wrong, please try again.");
+  EXPECT_EQ(alertButton(), "Ok");
+  dismissAlert();
+  const auto sent = saves();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].json->at("id"), "5");
+  EXPECT_EQ(sent[0].json->at("startDate"), "2000-01-01T08:30:00");
+  EXPECT_EQ(sent[0].json->at("endDate"), "2000-01-01T18:00:00");
+  EXPECT_EQ(sent[0].json->at("type"), "CUSTOM");
+  EXPECT_EQ(topScreen(), "NotificationSettingViewController");
+}
+
+TEST_F(ScheduleTest, SaveWaitsForTheLoadAndIsRefusedAfterATransportFailure) {
+  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5,"timezone":"UTC"}})").delayedBy(0.5));
+  auto screen = openSchedule();
+  tap("#saveBtn");
+  EXPECT_EQ(alertTitle(), scheduleStillLoadingText);
+  dismissAlert();
+  awaitReply(*screen);
+  EXPECT_EQ(screen->timeZoneTextField->text(), "UTC");
+
+  navigation->popViewController(false);
+  settle();
+  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5}})").droppedAfter(0));
+  auto failed = openSchedule();
+  awaitReply(*failed);
+  EXPECT_EQ(driver.currentAlert(), nullptr);
+  tap("#saveBtn");
+  EXPECT_EQ(alertTitle(), scheduleNotLoadedText);
+  dismissAlert();
+  EXPECT_TRUE(saves().empty()) << "a stored schedule is never overwritten by one the screen could not read";
+}
+
+TEST_F(ScheduleTest, WithoutNetworkTheLoadSaysSo) {
+  platform::Reachability::shared().setReachable(false);
+  auto screen = openSchedule();
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  EXPECT_EQ(alertButton(), "Retry");
+  dismissAlert();
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,143 @@
+#include "src/account/settings_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controls/switch.h"
+#include "src/app/set_passcode_view_controller.h"
+#include "tests/src/account/account_screen_test.h"
+
+namespace app {
+namespace {
+
+using platform::UserDefaults;
+using testing_support::ScriptedReply;
+
+constexpr const char* updatePath = "/api/users/updateAccountSettings";
+
+class SettingsTest : public AccountScreenTest {
+ protected:
+  void SetUp() override {
+    AccountScreenTest::SetUp();
+    isFromSideMenu = true;
+    UserDefaults::standard().set(true, SessionKey::emailEnabled);
+    UserDefaults::standard().set(false, SessionKey::studyInviteEnabled);
+  }
+  std::shared_ptr<SettingsViewController> openSettings() {
+    return pushScreen<SettingsViewController>("Settings", "SettingsViewController");
+  }
+  std::shared_ptr<platform::UISwitch> switchOf(SettingsViewController& screen, int row) {
+    auto cell = std::dynamic_pointer_cast<SettingsTableViewCell>(screen.settingsTableView->cellForRow({0, row}));
+    return cell ? cell->settingSwitchBtn : nullptr;
+  }
+  void toggle(SettingsViewController& screen, int row) {
+    switchOf(screen, row)->simulateToggle();
+    settle();
+  }
+};
+
+TEST_F(SettingsTest, NoPutsTheSwitchBackAndSendsNothing) {
+  auto screen = openSettings();
+  ASSERT_TRUE(switchOf(*screen, 0)->isOn());
+  toggle(*screen, 0);
+  EXPECT_EQ(alertTitle(), "Alert");
+  EXPECT_EQ(alertMessage(), "Are you sure you want to disable email notifications");
+  tapAlertButton("No");
+  EXPECT_TRUE(switchOf(*screen, 0)->isOn());
+  EXPECT_TRUE(backEnd.requests().empty());
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled));
+}
+
+TEST_F(SettingsTest, TheReplyNotTheTapDecidesTheSwitches) {
+  backEnd.reply(
+      "POST", "users/updateAccountSettings",
+      ScriptedReply(200,
+                    R"({"data":{"emailEnabled":true,"studyInviteEnabled":false,"pushEnabled":true,"authToken":"token-9",
+                                               "studyWeek":null,"roles":[]}})"));
+  auto screen = openSettings();
+  toggle(*screen, 1);
+  EXPECT_EQ(alertMessage(), "Are you sure you want to enable the invitation to studies");
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  dismissAlert();
+  const auto sent = requestsTo(updatePath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].query.find("Type")->second, "invitationToStudies");
+  EXPECT_EQ(sent[0].query.find("Value")->second, "true");
+  EXPECT_FALSE(switchOf(*screen, 1)->isOn());
+  EXPECT_TRUE(switchOf(*screen, 2)->isOn());
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::pushEnabled));
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::studyInviteEnabled));
+  EXPECT_FALSE(loggedAny("token-9")) << "the settings record carries the token and is never printed";
+
+  EXPECT_EQ(screen->settingsTableView->rectForRow({0, 2}).height(), 115) << "the push row shows its second line";
+  ASSERT_TRUE(driver.tap("Choose when notifications may arrive"));
+  settle();
+  EXPECT_EQ(topScreen(), "NotificationSettingViewController");
+}
+
+TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
+  struct Case {
+    ScriptedReply reply;
+    const char* title;
+  };
+  const Case cases[] = {
+      {ScriptedReply(200, R"({"error":{"code":500,"message":"No INTERNET here"}})"), "Please check network connection"},
+      {ScriptedReply(200, R"({"error":{"code":500,"message":"The request timed out on the network"}})"),
+       "Network connection was lost"},
+      {ScriptedReply(400, R"({"error":{"code":400,"message":"Unknown setting"}})"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+  };
+  auto screen = openSettings();
+  for (const Case& c : cases) {
+    backEnd.reply("POST", "users/updateAccountSettings", c.reply);
+    toggle(*screen, 0);
+    tapAlertButton("Yes");
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), c.title);
+    EXPECT_EQ(alertButton(), "Retry");
+    dismissAlert();
+  }
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled)) << "a failure stores nothing";
+}
+
+TEST_F(SettingsTest, ADeactivatedAccountEndsTheSession) {
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"userStatus":"DEACTIVE"}})"));
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo(updatePath).empty(); }));
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return window->rootViewController() != navigation; }));
+  settle();
+  expectSignInAtRoot();
+  EXPECT_EQ(driver.currentAlert(), nullptr) << "no success alert";
+  EXPECT_FALSE(UserDefaults::standard().object(SessionKey::userId));
+  EXPECT_EQ(SessionStore::storedAccessToken(), std::nullopt);
+}
+
+TEST_F(SettingsTest, RowsOpenTheirScreens) {
+  auto screen = openSettings();
+  EXPECT_EQ(screen->usernameLbl->text(), "Alex Morgan Lee");
+  tap("Push Notifications");
+  EXPECT_EQ(topScreen(), "SettingsViewController") << "with push notifications off the row leads nowhere";
+  tap("Email Notifications");
+  EXPECT_EQ(topScreen(), "SettingsViewController");
+  tap("My Account");
+  EXPECT_EQ(topScreen(), "MyAccountViewController");
+  navigation->popViewController(false);
+  settle();
+  tap("Support");
+  EXPECT_EQ(topScreen(), "SupportViewController");
+  navigation->popViewController(false);
+  settle();
+  tap("Change Passcode");
+  auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(navigation->topViewController());
+  ASSERT_TRUE(passcode);
+  EXPECT_EQ(passcode->isFromSettings, true);
+  EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the settings stay beneath what they open";
+}
+
+}  // namespace
+}  // namespace app
