@@ -9,6 +9,7 @@
 #include "src/health/health_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
+#include "src/questionnaires/questionnaire_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "src/surveys/survey_scenes.h"
 
@@ -27,6 +28,7 @@ void registerAppScenes() {
   registerCameraScenes();
   registerSurveyScenes();
   registerMedicationsScenes();
+  registerQuestionnaireScenes();
   registerHealthScenes();
 }
 
