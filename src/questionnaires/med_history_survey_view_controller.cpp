@@ -16,6 +16,7 @@
 #include "src/app/styling.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/medications/search_table_view_cell.h"
+#include "src/messages/table_view_extensions.h"
 #include "src/network/reply_texts.h"
 #include "src/signin/error_alert_title.h"
 #include "src/surveys/checkbox_table_view_cell.h"
@@ -276,9 +277,7 @@ void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<
   }
   if (isFromSubmit) return;
   medSurveyTableView->reloadData();
-  if (medSurveyTableView->numberOfSections() > 0 && medSurveyTableView->numberOfRows(0) > 0) {
-    medSurveyTableView->scrollToRow({0, 0}, platform::UITableView::ScrollPosition::top, false);
-  }
+  scrollToTop(medSurveyTableView);
 }
 
 void MedHistorySurveyViewController::disableNextAfterError() {
