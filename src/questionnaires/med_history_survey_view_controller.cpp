@@ -285,7 +285,10 @@ void MedHistorySurveyViewController::disableNextAfterError() {
   setNextEnabled(*nextBtn, false);
 }
 
-void MedHistorySurveyViewController::showOfflineAlert() { postAlert("Please check network connection.", "OK"); }
+void MedHistorySurveyViewController::showOfflineAlert() {
+  hideLoader(view());
+  showAlert("Please check network connection.", "", "OK");
+}
 
 void MedHistorySurveyViewController::showAnswerPicker(const std::string& type) {
   hideLoader(view());

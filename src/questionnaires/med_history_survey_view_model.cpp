@@ -114,11 +114,15 @@ void MedHistorySurveyViewModel::otherTextDidEndEditing(const std::string& text, 
   question.otherTextDidEndEditing(text, index);
 }
 
+// The row is drawn again in place: reloading the table would take the focus from the field the
+// participant is typing in.
 void MedHistorySurveyViewModel::reloadOtherRow() {
   auto table = questionTable.lock();
-  auto none = question.secondToLastChoice();
+  const std::optional<std::size_t> none = question.secondToLastChoice();
   if (!table || !none) return;
-  table->reloadRows({platform::IndexPath{0, static_cast<int>(*none) + 1}});
+  auto cell = std::dynamic_pointer_cast<FreeTextCheckboxTableViewCell>(
+      table->cellForRow(platform::IndexPath{0, static_cast<int>(*none) + 1}));
+  if (cell) drawCheckbox(*cell, *none);
 }
 
 void MedHistorySurveyViewModel::selectOtherChoice(std::size_t index) {

@@ -110,9 +110,9 @@ class QuestionnaireScreenTest : public ScreenTest {
     });
   }
 
-  // Pushes the scene over a root screen after `prepare` and waits for its first reply.
+  // Pushes the scene over a root screen after `prepare`, without waiting for its first reply.
   template <class Screen>
-  std::shared_ptr<Screen> open(const std::string& storyboard, const std::string& identifier,
+  std::shared_ptr<Screen> push(const std::string& storyboard, const std::string& identifier,
                                const std::function<void(Screen&)>& prepare = {}) {
     auto root = std::make_shared<SceneDouble>("Root");
     navigation = platform::UINavigationController::withRoot(root);
@@ -121,6 +121,14 @@ class QuestionnaireScreenTest : public ScreenTest {
     auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
     if (prepare) prepare(*screen);
     navigation->pushViewController(screen, false);
+    settle();
+    return screen;
+  }
+  // As `push`, and waits for the first reply.
+  template <class Screen>
+  std::shared_ptr<Screen> open(const std::string& storyboard, const std::string& identifier,
+                               const std::function<void(Screen&)>& prepare = {}) {
+    auto screen = push<Screen>(storyboard, identifier, prepare);
     awaitRequests(1);
     return screen;
   }
