@@ -1,5 +1,6 @@
 #include "src/questionnaires/medication_survey_view_controller.h"
 
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
@@ -317,7 +318,11 @@ void MedicationSurveyViewController::cancelBtnAction() { datePickerView->setHidd
 void MedicationSurveyViewController::didSelectMedicine(SearchMedViewController&, const std::string& name,
                                                        const std::string& medicineId) {
   viewModel->question.pickMedicine(name, medicineId);
-  medSurveyTableView->reloadData();
+  // Drawn once the search has gone and this screen has appeared again, which resets Next.
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  platform::RunLoop::main().post([weak] {
+    if (auto self = weak.lock()) self->medSurveyTableView->reloadData();
+  });
 }
 
 float MedicationSurveyViewController::updateProgressLabel() {
