@@ -327,6 +327,7 @@ void MedHistorySurveyViewController::cancelBtnAction() { datePickerView->setHidd
 
 void MedHistorySurveyViewController::updateScrollSlider(CGFloat offset) {
   const CGFloat content = medSurveyTableView->contentSize().height;
+  scrollSlider->setHidden(content <= medSurveyTableView->bounds().height());
   scrollSlider->setMaximumValue(
       static_cast<float>(content > kVisibleContentHeight ? content - kVisibleContentHeight : content));
   scrollSlider->setValue(static_cast<float>(offset));

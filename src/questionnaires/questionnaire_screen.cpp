@@ -1,5 +1,7 @@
 #include "src/questionnaires/questionnaire_screen.h"
 
+#include <numbers>
+
 #include "src/app/date_helpers.h"
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
@@ -48,10 +50,14 @@ QuestionnaireViews makeQuestionnaireViews(const std::string& title) {
   views.progressLbl = makeLabel(CGRect{16, 108, 358, 24}, "", "progressLbl");
   views.progressView = std::make_shared<platform::UIProgressView>();
   views.progressView->setFrame(CGRect{16, 136, 358, 4});
-  views.table = std::make_shared<platform::UITableView>(CGRect{0, 148, 382, 564});
+  views.table = std::make_shared<platform::UITableView>(CGRect{0, 148, 364, 564});
   views.table->setAccessibilityIdentifier("medSurveyTableView");
+  // A thin upright strip beside the table that follows its scrolling; shown only while the
+  // question runs past the table.
   views.scrollSlider = std::make_shared<platform::UISlider>();
-  views.scrollSlider->setFrame(CGRect{382, 148, 6, 564});
+  views.scrollSlider->setTransform(platform::CGAffineTransform::rotation(std::numbers::pi / 2));
+  views.scrollSlider->setFrame(CGRect{368, 148, 6, 564});
+  views.scrollSlider->setHidden(true);
   views.leftArrImg = std::make_shared<platform::UIImageView>(CGRect{24, 744, 16, 20});
   views.previousBtn = makeButton(CGRect{16, 728, 170, 52}, "Previous", "previousBtn");
   views.nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
