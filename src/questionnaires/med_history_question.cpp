@@ -272,18 +272,14 @@ std::optional<bool> MedHistoryQuestion::selectOtherChoice(std::size_t index) {
 std::optional<bool> MedHistoryQuestion::selectOptionWithText(std::size_t index) {
   if (questType != MedHistQuesTypes::MCQ) return std::nullopt;
   enteredThisVisit = true;
-  std::optional<bool> nextEnabled;
-  if (index != 0 && index < choices.size()) {
-    answerDescription = choices[index].choice.value_or("");
-    choices[index].isSelected = true;
-    const std::optional<std::size_t> none = secondToLastChoice();
-    if (none && *none != index) choices[*none].isSelected = false;
-    isAnswered = true;
-    nextEnabled = true;
-    if (questionId == 38) selectDisease = answerDescription;
-  }
-  isOtherTextField = true;
-  return nextEnabled;
+  if (index == 0 || index >= choices.size()) return std::nullopt;
+  answerDescription = choices[index].choice.value_or("");
+  choices[index].isSelected = true;
+  const std::optional<std::size_t> none = secondToLastChoice();
+  if (none && *none != index) choices[*none].isSelected = false;
+  isAnswered = true;
+  if (questionId == 38) selectDisease = answerDescription;
+  return true;
 }
 
 void MedHistoryQuestion::pickUnit(const std::string& unit) {

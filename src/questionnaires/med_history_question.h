@@ -74,8 +74,8 @@ class MedHistoryQuestion {
   // Typed "other" texts by choice index.
   std::map<std::size_t, std::string> enteredDes;
   std::string screeningId;
+  // The multiple-choice answer to question 38, shown with question 39; kept across questions.
   std::string selectDisease;
-  bool isOtherTextField = false;
   // The participant changed the answer on this visit; until then the stored answer is posted.
   bool enteredThisVisit = false;
 

@@ -7,7 +7,9 @@
 
 #include "platform/net/reachability.h"
 #include "platform/ui/packages/progress_hud.h"
+#include "src/components/ques_table_view_cell.h"
 #include "src/network/reply_texts.h"
+#include "src/surveys/ques_image_table_view_cell.h"
 #include "tests/src/questionnaires/questionnaire_screen_test.h"
 
 namespace app {
@@ -132,6 +134,66 @@ TEST_F(MedHistorySurveyTest, AnOtherTextTicksItsChoiceAndTravelsWithTheAnswer) {
   EXPECT_EQ(nlohmann::json::parse(posted["choiceDescString"].get<std::string>()), nlohmann::json({{"7", "pollen"}}));
   EXPECT_FALSE(loggedLineContaining("pollen")) << "answers stay out of the log";
   EXPECT_FALSE(loggedLineContaining("Asthma"));
+}
+
+// The condition chosen at question 38 is named in question 39; question 33 carries a picture.
+TEST_F(MedHistorySurveyTest, QuestionRowsOfParticularQuestions) {
+  ScriptedStep disease;
+  disease.id = 38;
+  disease.type = "MULTIPLE_CHOICE";
+  disease.question = "Which skin condition troubles you most?";
+  disease.choices = {{81, "Eczema"}, {82, "Psoriasis"}, {83, "None"}, {84, "Other", true}};
+  auto screen = openOn(disease);
+  tap("Psoriasis");
+  ScriptedStep followUp;
+  followUp.id = 39;
+  followUp.question = "Since when have you had it?";
+  answer(kHistoryPath, followUp.json());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answerDescription"], "Psoriasis");
+  auto row = std::dynamic_pointer_cast<QuesTableViewCell>(screen->medSurveyTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->questLbl.lock()->text(), "Since when have you had it?  \nPsoriasis ");
+
+  ScriptedStep palm;
+  palm.id = 33;
+  palm.type = "CHECKBOX";
+  palm.question = "How much of your skin is affected, in palms?";
+  answer(kHistoryPath, palm.json());
+  tap("Yes");
+  tapAndAwait("Next");
+  EXPECT_TRUE(std::dynamic_pointer_cast<QuesImageTableViewCell>(screen->medSurveyTableView->cellForRow({0, 0})));
+}
+
+TEST_F(MedHistorySurveyTest, AStoredOtherTextOfAMultipleChoiceQuestionIsShownAgain) {
+  ScriptedStep step;
+  step.type = "MULTIPLE_CHOICE";
+  step.choices = {{81, "Eczema"}, {83, "None"}, {84, "Other", true}};
+  step.stored = {{"answerChoice", "84"}, {"answerDescription", "Other"}, {"choiceDescription", R"({"84":"Rosacea"})"}};
+  auto screen = openOn(step);
+  auto field = driver.find<platform::UITextField>("#blankTextField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ((*field)->text(), "Rosacea");
+  EXPECT_EQ((*field)->textColor, platform::UIColor::white());
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "84");
+  EXPECT_EQ(bodies().back()["choiceDescString"], R"({"84":"Rosacea"})");
+}
+
+TEST_F(MedHistorySurveyTest, TheScrollStripFollowsAQuestionTallerThanTheTable) {
+  ScriptedStep step;
+  step.type = "CHECKBOX";
+  step.choices.clear();
+  for (int id = 1; id <= 14; ++id) step.choices.push_back({id, "Condition " + std::to_string(id)});
+  auto screen = openOn(step);
+  const platform::CGFloat content = screen->medSurveyTableView->contentSize().height;
+  ASSERT_GT(content, 800);
+  screen->medSurveyTableView->setContentOffset({0, 120});
+  settle();
+  EXPECT_FALSE(screen->scrollSlider->isHidden());
+  EXPECT_FLOAT_EQ(screen->scrollSlider->maximumValue(), static_cast<float>(content - 800));
+  EXPECT_FLOAT_EQ(screen->scrollSlider->value(), 120);
 }
 
 TEST_F(MedHistorySurveyTest, TheProfileAnswersNameEmailPhoneAndDateOfBirth) {
