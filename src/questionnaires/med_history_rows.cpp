@@ -2,22 +2,20 @@
 // gets, and how a stored answer and the participant's profile values are shown again.
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/graphics/text_layout.h"
 #include "src/app/date_helpers.h"
 #include "src/app/palette.h"
-#include "src/app/screen_font.h"
 #include "src/app/session_store.h"
 #include "src/components/ques_table_view_cell.h"
+#include "src/medications/medicine_filter.h"
 #include "src/medications/milliseconds.h"
 #include "src/questionnaires/answer_words.h"
 #include "src/questionnaires/med_history_survey_view_model.h"
+#include "src/questionnaires/questionnaire_rows.h"
 #include "src/questionnaires/stored_answer_texts.h"
 #include "src/surveys/checkbox_table_view_cell.h"
 #include "src/surveys/dichotomous_table_view_cell.h"
@@ -40,17 +38,6 @@ constexpr CGFloat kAnswerRowHeight = 80;
 constexpr CGFloat kPictureRowHeight = 140;
 
 std::string storedText(const char* key) { return platform::UserDefaults::standard().stringForKey(key).value_or(""); }
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// A field the participant is typing in keeps what they typed when its row is drawn again.
-void setFieldText(platform::UITextField& field, const std::string& text) {
-  if (!field.isFirstResponder()) field.setText(text);
-}
 
 }  // namespace
 
@@ -309,7 +296,7 @@ std::shared_ptr<UITableViewCell> MedHistorySurveyViewModel::textCell(UITableView
       break;
     }
     default: {
-      const bool address = lowered(question.questListData).find("address") != std::string::npos;
+      const bool address = lowercased(question.questListData).find("address") != std::string::npos;
       cell->placeholder = address ? kAddressPlaceholder : kFillInPlaceholder;
       field.setPlaceholder(cell->placeholder);
       if (stored) {
@@ -384,10 +371,7 @@ void MedHistorySurveyViewModel::drawDate(FreeTextTableViewCell& cell) {
   }
   if (birthDate) cell.setUserInteractionEnabled(false);
   if (question.textFieldStr.empty()) {
-    std::int64_t milliseconds = 0;
-    const std::string& text = question.screeningAnswer;
-    if (std::from_chars(text.data(), text.data() + text.size(), milliseconds).ec != std::errc()) milliseconds = 0;
-    cell.dateField->setText(formatMilliseconds(milliseconds, "MM/dd/yyyy"));
+    cell.dateField->setText(formatMilliseconds(storedMilliseconds(question.screeningAnswer), "MM/dd/yyyy"));
   } else {
     cell.dateField->setText(question.textFieldStr);
   }
@@ -401,21 +385,8 @@ void MedHistorySurveyViewModel::drawFrequency(FrequencyTableViewCell& cell) {
   cell.timesLLbl->setText("times per");
   cell.isFromHistory = true;
   cell.isHeightSel = false;
-  const std::string& stored = question.screeningAnswer;
-  if (stored.empty()) {
-    setFieldText(*cell.numTimesField, "");
-    question.answerDescription.clear();
-  } else if (containsBlank(stored)) {
-    setFieldText(*cell.numTimesField, wordAt(stored, 1));
-    if (const std::string unit = wordAt(stored, 5); !unit.empty()) {
-      cell.dropDownLbl->setText(unit);
-      question.answerUnit = unit;
-    }
-    question.isAnswered = true;
-  } else if (!question.answerUnit.empty()) {
-    cell.dropDownLbl->setText(question.answerUnit);
-    question.isAnswered = true;
-  }
+  if (drawFrequencyRow(cell, question.screeningAnswer, question.answerUnit, false)) question.isAnswered = true;
+  if (question.screeningAnswer.empty()) question.answerDescription.clear();
 }
 
 void MedHistorySurveyViewModel::drawHeight(FrequencyTableViewCell& cell) {
@@ -438,26 +409,12 @@ void MedHistorySurveyViewModel::drawHeight(FrequencyTableViewCell& cell) {
 }
 
 void MedHistorySurveyViewModel::drawValue(TextOptTableViewCell& cell, const char* emptyCaption) {
-  const std::string& stored = question.screeningAnswer;
   const bool weight = question.questType == MedHistQuesTypes::Weight_Selection;
-  if (stored.empty()) {
-    setFieldText(*cell.freeField, "");
-    cell.dropDownLbl->setText(emptyCaption);
-    return;
+  if (auto composed = drawValueRow(cell, question.screeningAnswer, question.textFieldStr, question.answerUnit,
+                                   emptyCaption, weight)) {
+    question.answerDescription = *composed;
   }
-  if (containsBlank(stored)) {
-    setFieldText(*cell.freeField, wordAt(stored, 1));
-    cell.dropDownLbl->setText(wordAt(stored, 2));
-    question.answerUnit = wordAt(stored, 2);
-  } else if (weight && question.answerUnit.empty()) {
-    setFieldText(*cell.freeField, "");
-    cell.dropDownLbl->setText(emptyCaption);
-  } else {
-    setFieldText(*cell.freeField, question.textFieldStr);
-    question.answerDescription = question.textFieldStr + " " + question.answerUnit;
-    cell.dropDownLbl->setText(question.answerUnit);
-  }
-  question.isAnswered = true;
+  if (!question.screeningAnswer.empty()) question.isAnswered = true;
 }
 
 // The platform sizes no row by its content: the question row is measured, the answer rows have
@@ -467,8 +424,7 @@ CGFloat MedHistorySurveyViewModel::heightForRowAt(UITableView& table, IndexPath 
   if (indexPath.row == 0 || (!type && question.cellType != "Fill in the blank(OPEN_ENDED)")) {
     const std::string text =
         question.questionId == 39 ? question.questListData + "\n" + question.selectDisease : question.questListData;
-    const CGFloat width = table.bounds().width() - 2 * 16 - 2 * 8;
-    const CGFloat measured = platform::measureText(text, screenFont("Roboto-Regular", 20), width, 0).height + 32;
+    const CGFloat measured = questionRowHeight(table, text);
     return question.questionId == 33 ? std::max(measured, kPictureRowHeight) : measured;
   }
   const std::size_t index = static_cast<std::size_t>(indexPath.row - 1);

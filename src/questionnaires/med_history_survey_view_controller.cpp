@@ -1,8 +1,5 @@
 #include "src/questionnaires/med_history_survey_view_controller.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -15,6 +12,7 @@
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/components/ques_table_view_cell.h"
+#include "src/medications/medicine_filter.h"
 #include "src/medications/search_table_view_cell.h"
 #include "src/messages/table_view_extensions.h"
 #include "src/network/reply_texts.h"
@@ -45,31 +43,12 @@ std::vector<std::string> unitValues(const std::string& type) {
   return {};
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
 void MedHistorySurveyViewController::loadView() {
   views_ = makeQuestionnaireViews(kTitle);
-  setView(views_.root);
-  nextBtn = views_.nextBtn;
-  progressView = views_.progressView;
-  progressLbl = views_.progressLbl;
-  previousBtn = views_.previousBtn;
-  medSurveyTableView = views_.table;
-  titleLbl = views_.titleLbl;
-  medicineDatePicker = views_.datePicker;
-  datePickerView = views_.datePickerView;
-  unitPicker = views_.unitPicker;
-  pickerView = views_.pickerView;
-  backBtnOutlt = views_.backBtn;
+  adoptQuestionnaireViews(*this, views_);
   leftArrImg = views_.leftArrImg;
-  scrollSlider = views_.scrollSlider;
-  notificationBtn = views_.notificationBtn;
   addNewMedBtn = makeButton(CGRect{318, 656, 56, 56}, "+", "addNewMedBtn");
   views_.root->insertSubview(addNewMedBtn, 4);
 }
@@ -83,16 +62,9 @@ void MedHistorySurveyViewController::viewDidLoad() {
   setupView();
   registerCells();
   auto self = sharedAs<MedHistorySurveyViewController>();
-  const auto tap = platform::UIControlEventTouchUpInside;
-  nextBtn->addTarget(self, &MedHistorySurveyViewController::nextBtnAction, tap);
-  previousBtn->addTarget(self, &MedHistorySurveyViewController::previousBtnAction, tap);
-  addNewMedBtn->addTarget(self, &MedHistorySurveyViewController::addNewMedBtnAction, tap);
-  backBtnOutlt->addTarget(self, &MedHistorySurveyViewController::backBtnAction, tap);
-  notificationBtn->addTarget(self, &MedHistorySurveyViewController::notificationBtnAction, tap);
-  views_.dateDoneBtn->addTarget(self, &MedHistorySurveyViewController::doneAction, tap);
-  views_.dateCancelBtn->addTarget(self, &MedHistorySurveyViewController::cancelBtnAction, tap);
-  views_.pickerDoneBtn->addTarget(self, &MedHistorySurveyViewController::donePickerAction, tap);
-  views_.pickerCancelBtn->addTarget(self, &MedHistorySurveyViewController::cancelPickerBtnAction, tap);
+  wireQuestionnaireActions(self, views_);
+  addNewMedBtn->addTarget(self, &MedHistorySurveyViewController::addNewMedBtnAction,
+                          platform::UIControlEventTouchUpInside);
   loadFirstQuestion();
 }
 
@@ -237,7 +209,7 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
   progressView->setHidden(false);
   nextBtn->setTitle(isLast ? "Submit" : "Next", platform::UIControlStateNormal);
   if (!replyInformation.empty()) showAlert(replyInformation, "", "OK");
-  if (lowered(replyMessage).find(kClosingMessage) != std::string::npos || isFromSubmit) {
+  if (lowercased(replyMessage).find(kClosingMessage) != std::string::npos || isFromSubmit) {
     finish(true);
   } else if (!replyMessage.empty()) {
     finish(false);
@@ -293,19 +265,7 @@ void MedHistorySurveyViewController::showOfflineAlert() {
 void MedHistorySurveyViewController::showAnswerPicker(const std::string& type) {
   hideLoader(view());
   pickerSource->selPickerValue.clear();
-  if (type.empty()) return;
-  if (type == "DATE") {
-    medicineDatePicker->setDate(platform::Date::now());
-    datePickerView->setHidden(false);
-    view()->endEditing(true);
-    return;
-  }
-  std::vector<std::string> values = unitValues(type);
-  if (values.empty()) return;
-  pickerSource->open(std::move(values));
-  pickerView->setHidden(false);
-  view()->endEditing(true);
-  unitPicker->reloadAllComponents();
+  openAnswerPicker(views_, *pickerSource, type, unitValues(type));
 }
 
 void MedHistorySurveyViewController::pickerDoneAction() {

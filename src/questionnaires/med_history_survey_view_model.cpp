@@ -4,17 +4,9 @@
 #include "platform/ui/view.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
+#include "src/questionnaires/step_failure.h"
 
 namespace app {
-
-namespace {
-
-// What a reply without a step becomes when the decoder gave no text (the error envelope), so the
-// screen asks the participant to check the network.
-constexpr const char* kNoStepText = "internet issue";
-constexpr int kFailureCode = 400;
-
-}  // namespace
 
 // Nothing of the answer is logged: the router notes the call, and the body stays private.
 void MedHistorySurveyViewModel::submitAnswer(const std::string& studyId, const std::string& forward,
@@ -33,7 +25,7 @@ void MedHistorySurveyViewModel::submitAnswer(const std::string& studyId, const s
 void MedHistorySurveyViewModel::applyMedHistoryReply(const std::optional<MedHistorySurveyDataModel>& model,
                                                      const std::optional<std::string>& errorText,
                                                      const Completion& completion) {
-  if (!model) return completion(errorText.value_or(kNoStepText), kFailureCode, std::nullopt);
+  if (!model) return completion(errorText.value_or(kNoStepText), kStepFailureCode, std::nullopt);
   const MedHistorySurveyModel& step = model->data;
   question.applyStep(step);
   if (auto screen = delegate.lock()) {

@@ -58,19 +58,7 @@ void MedicationSurveyViewController::receiveMedicationSurveyInputs(const Medicat
 
 void MedicationSurveyViewController::loadView() {
   views_ = makeQuestionnaireViews("Medication Usage");
-  setView(views_.root);
-  nextBtn = views_.nextBtn;
-  progressView = views_.progressView;
-  progressLbl = views_.progressLbl;
-  previousBtn = views_.previousBtn;
-  medSurveyTableView = views_.table;
-  titleLbl = views_.titleLbl;
-  medicineDatePicker = views_.datePicker;
-  datePickerView = views_.datePickerView;
-  backBtnOutlt = views_.backBtn;
-  pickerView = views_.pickerView;
-  unitPicker = views_.unitPicker;
-  notificationBtn = views_.notificationBtn;
+  adoptQuestionnaireViews(*this, views_);
   medicationListBtn = makeButton(CGRect{318, 656, 56, 56}, "", "medicationListBtn");
   views_.root->insertSubview(medicationListBtn, 4);
 }
@@ -84,16 +72,9 @@ void MedicationSurveyViewController::viewDidLoad() {
   setupView();
   registerCells();
   auto self = sharedAs<MedicationSurveyViewController>();
-  const auto tap = platform::UIControlEventTouchUpInside;
-  nextBtn->addTarget(self, &MedicationSurveyViewController::nextBtnAction, tap);
-  previousBtn->addTarget(self, &MedicationSurveyViewController::previousBtnAction, tap);
-  backBtnOutlt->addTarget(self, &MedicationSurveyViewController::backBtnAction, tap);
-  notificationBtn->addTarget(self, &MedicationSurveyViewController::notificationBtnAction, tap);
-  medicationListBtn->addTarget(self, &MedicationSurveyViewController::medicationListBtnAction, tap);
-  views_.dateDoneBtn->addTarget(self, &MedicationSurveyViewController::doneAction, tap);
-  views_.dateCancelBtn->addTarget(self, &MedicationSurveyViewController::cancelBtnAction, tap);
-  views_.pickerDoneBtn->addTarget(self, &MedicationSurveyViewController::donePickerAction, tap);
-  views_.pickerCancelBtn->addTarget(self, &MedicationSurveyViewController::cancelPickerBtnAction, tap);
+  wireQuestionnaireActions(self, views_);
+  medicationListBtn->addTarget(self, &MedicationSurveyViewController::medicationListBtnAction,
+                               platform::UIControlEventTouchUpInside);
   loadFirstQuestion();
 }
 
@@ -278,18 +259,7 @@ void MedicationSurveyViewController::showAnswerPicker(const std::string& type) {
                                        [&listener](SearchMedViewController& search) { search.delegate = listener; });
     return;
   }
-  if (type == "DATE") {
-    medicineDatePicker->setDate(platform::Date::now());
-    datePickerView->setHidden(false);
-    view()->endEditing(true);
-    return;
-  }
-  std::vector<std::string> values = unitValues(type);
-  if (values.empty()) return;
-  pickerSource->open(std::move(values));
-  pickerView->setHidden(false);
-  view()->endEditing(true);
-  unitPicker->reloadAllComponents();
+  openAnswerPicker(views_, *pickerSource, type, unitValues(type));
 }
 
 void MedicationSurveyViewController::donePickerAction() {

@@ -75,6 +75,8 @@ class MedicationSurveyViewController : public BaseViewController,
   std::shared_ptr<platform::UIPickerView> unitPicker;
   std::shared_ptr<platform::UIButton> medicationListBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
+  // The scroll strip this screen keeps hidden.
+  std::shared_ptr<platform::UISlider> scrollSlider;
   std::shared_ptr<MedicineSurveyViewModel> viewModel = std::make_shared<MedicineSurveyViewModel>();
   std::shared_ptr<UnitPickerSource> pickerSource;
   std::int64_t questionCount = 1;

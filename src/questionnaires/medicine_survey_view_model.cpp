@@ -1,15 +1,12 @@
 #include "src/questionnaires/medicine_survey_view_model.h"
 
-#include <charconv>
-
-#include "platform/graphics/text_layout.h"
 #include "src/app/palette.h"
-#include "src/app/screen_font.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/medications/milliseconds.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
-#include "src/questionnaires/answer_words.h"
+#include "src/questionnaires/questionnaire_rows.h"
+#include "src/questionnaires/step_failure.h"
 #include "src/surveys/dichotomous_table_view_cell.h"
 
 namespace app {
@@ -21,23 +18,8 @@ using platform::UITableViewCell;
 
 namespace {
 
-// What a reply without a step becomes when the decoder gave no text (the error envelope), so the
-// screen asks the participant to check the network.
-constexpr const char* kNoStepText = "internet issue";
-constexpr int kFailureStatus = 400;
 constexpr CGFloat kOptionRowHeight = 64;
 constexpr CGFloat kAnswerRowHeight = 80;
-
-// A field the participant is typing in keeps what they typed when its row is drawn again.
-void setFieldText(platform::UITextField& field, const std::string& text) {
-  if (!field.isFirstResponder()) field.setText(text);
-}
-
-std::int64_t millisecondsOf(const std::string& text) {
-  std::int64_t milliseconds = 0;
-  if (std::from_chars(text.data(), text.data() + text.size(), milliseconds).ec != std::errc()) return 0;
-  return milliseconds;
-}
 
 // The type a row takes from the question's type text; none leaves the row's type as it was.
 std::optional<MedQuesTypes> rowType(const std::string& cellType) {
@@ -85,7 +67,7 @@ void MedicineSurveyViewModel::post(WebApiType route, Decoder decoder, Completion
 void MedicineSurveyViewModel::applyMedicationReply(const std::optional<MedicationSurveyDataModel>& model,
                                                    const std::optional<std::string>& errorText,
                                                    const Completion& completion) {
-  if (!model) return completion(errorText.value_or(kNoStepText), kFailureStatus, false, std::nullopt);
+  if (!model) return completion(errorText.value_or(kNoStepText), kStepFailureCode, false, std::nullopt);
   const MedicationSurveyModel& step = model->data;
   question.applyStep(step);
   if (auto screen = delegate.lock()) {
@@ -171,7 +153,7 @@ std::shared_ptr<UITableViewCell> MedicineSurveyViewModel::answerCell(UITableView
       if (stored) {
         cell->dateField->setText(!question.textFieldStr.empty()
                                      ? question.textFieldStr
-                                     : formatMilliseconds(millisecondsOf(question.screeningAnswer), "MM/dd/yyyy"));
+                                     : formatMilliseconds(storedMilliseconds(question.screeningAnswer), "MM/dd/yyyy"));
         question.isAnswered = true;
       } else {
         cell->dateField->setText("");
@@ -226,45 +208,16 @@ void MedicineSurveyViewModel::drawFrequency(FrequencyTableViewCell& cell) {
   cell.downArrImgView->setHidden(false);
   cell.dropDownLbl->setText("Select frequency");
   cell.timesLLbl->setText("times every");
-  const std::string& stored = question.screeningAnswer;
-  if (stored.empty()) {
-    setFieldText(*cell.numTimesField, "");
-    setFieldText(*cell.otherTimesField, "");
-    question.answerStr.clear();
-  } else if (containsBlank(stored)) {
-    setFieldText(*cell.numTimesField, wordAt(stored, 1));
-    setFieldText(*cell.otherTimesField, wordAt(stored, 4));
-    if (const std::string unit = wordAt(stored, 5); !unit.empty()) {
-      cell.dropDownLbl->setText(unit);
-      question.answerUnit = unit;
-    }
-    question.isAnswered = true;
-  } else if (!question.answerUnit.empty()) {
-    cell.dropDownLbl->setText(question.answerUnit);
-    question.isAnswered = true;
-  }
+  if (drawFrequencyRow(cell, question.screeningAnswer, question.answerUnit, true)) question.isAnswered = true;
+  if (question.screeningAnswer.empty()) question.answerStr.clear();
 }
 
 void MedicineSurveyViewModel::drawValue(TextOptTableViewCell& cell, bool duration) {
-  const char* emptyCaption = duration ? "Select Duration" : "Select Unit";
-  const std::string& stored = question.screeningAnswer;
-  if (stored.empty()) {
-    setFieldText(*cell.freeField, "");
-    cell.dropDownLbl->setText(emptyCaption);
-    return;
+  if (auto composed = drawValueRow(cell, question.screeningAnswer, question.textFieldStr, question.answerUnit,
+                                   duration ? "Select Duration" : "Select Unit", !duration)) {
+    question.answerStr = *composed;
   }
-  if (containsBlank(stored)) {
-    setFieldText(*cell.freeField, wordAt(stored, 1));
-    cell.dropDownLbl->setText(wordAt(stored, 2));
-    question.answerUnit = wordAt(stored, 2);
-  } else if (!duration && question.answerUnit.empty()) {
-    cell.dropDownLbl->setText(emptyCaption);
-  } else {
-    setFieldText(*cell.freeField, question.textFieldStr);
-    question.answerStr = question.textFieldStr + " " + question.answerUnit;
-    cell.dropDownLbl->setText(question.answerUnit);
-  }
-  question.isAnswered = true;
+  if (!question.screeningAnswer.empty()) question.isAnswered = true;
 }
 
 // The platform sizes no row by its content: the question row is measured, the other rows have
@@ -272,8 +225,7 @@ void MedicineSurveyViewModel::drawValue(TextOptTableViewCell& cell, bool duratio
 CGFloat MedicineSurveyViewModel::heightForRowAt(UITableView& table, IndexPath indexPath) {
   const std::optional<MedQuesTypes> type = rowType(question.cellType);
   if (indexPath.row == 0 || !type) {
-    const CGFloat width = table.bounds().width() - 2 * 16 - 2 * 8;
-    return platform::measureText(question.questListData, screenFont("Roboto-Regular", 20), width, 0).height + 32;
+    return questionRowHeight(table, question.questListData);
   }
   const bool option = type == MedQuesTypes::MCQ || type == MedQuesTypes::Dichotomous ||
                       (type == MedQuesTypes::TextSelection && indexPath.row >= 2);

@@ -116,6 +116,22 @@ void UnitPickerSource::didSelectRow(platform::UIPickerView&, int row, int) {
   onTurn_();
 }
 
+bool openAnswerPicker(const QuestionnaireViews& views, UnitPickerSource& source, const std::string& type,
+                      std::vector<std::string> values) {
+  if (type == "DATE") {
+    views.datePicker->setDate(platform::Date::now());
+    views.datePickerView->setHidden(false);
+    views.root->endEditing(true);
+    return true;
+  }
+  if (values.empty()) return false;
+  source.open(std::move(values));
+  views.pickerView->setHidden(false);
+  views.root->endEditing(true);
+  views.unitPicker->reloadAllComponents();
+  return true;
+}
+
 std::string progressText(std::int64_t count, std::int64_t total) {
   return "Question " + std::to_string(count) + " of " + std::to_string(total);
 }

@@ -47,6 +47,39 @@ struct QuestionnaireViews {
 };
 QuestionnaireViews makeQuestionnaireViews(const std::string& title);
 
+// Makes the views the screen's view and its outlets of the same names.
+template <class Screen>
+void adoptQuestionnaireViews(Screen& screen, const QuestionnaireViews& views) {
+  screen.setView(views.root);
+  screen.nextBtn = views.nextBtn;
+  screen.progressView = views.progressView;
+  screen.progressLbl = views.progressLbl;
+  screen.previousBtn = views.previousBtn;
+  screen.medSurveyTableView = views.table;
+  screen.titleLbl = views.titleLbl;
+  screen.medicineDatePicker = views.datePicker;
+  screen.datePickerView = views.datePickerView;
+  screen.unitPicker = views.unitPicker;
+  screen.pickerView = views.pickerView;
+  screen.backBtnOutlt = views.backBtn;
+  screen.notificationBtn = views.notificationBtn;
+  screen.scrollSlider = views.scrollSlider;
+}
+
+// Binds the buttons both screens have to the screen's actions of the same names.
+template <class Screen>
+void wireQuestionnaireActions(const std::shared_ptr<Screen>& screen, const QuestionnaireViews& views) {
+  const auto tap = platform::UIControlEventTouchUpInside;
+  views.nextBtn->addTarget(screen, &Screen::nextBtnAction, tap);
+  views.previousBtn->addTarget(screen, &Screen::previousBtnAction, tap);
+  views.backBtn->addTarget(screen, &Screen::backBtnAction, tap);
+  views.notificationBtn->addTarget(screen, &Screen::notificationBtnAction, tap);
+  views.dateDoneBtn->addTarget(screen, &Screen::doneAction, tap);
+  views.dateCancelBtn->addTarget(screen, &Screen::cancelBtnAction, tap);
+  views.pickerDoneBtn->addTarget(screen, &Screen::donePickerAction, tap);
+  views.pickerCancelBtn->addTarget(screen, &Screen::cancelPickerBtnAction, tap);
+}
+
 // The styling both screens give their views when they appear; the date picker offers no day
 // after now.
 void styleQuestionnaireViews(const QuestionnaireViews& views);
@@ -73,6 +106,11 @@ class UnitPickerSource : public platform::UIPickerViewDataSource, public platfor
  private:
   std::function<void()> onTurn_;
 };
+
+// Opens the date picker at now for "DATE", or the unit picker offering `values`; the open field
+// hands its text over first. False when the type asks for neither.
+bool openAnswerPicker(const QuestionnaireViews& views, UnitPickerSource& source, const std::string& type,
+                      std::vector<std::string> values);
 
 // "Question 3 of 12".
 std::string progressText(std::int64_t count, std::int64_t total);
