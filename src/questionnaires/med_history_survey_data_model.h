@@ -24,8 +24,8 @@ struct MedicalHistoryQuestions {
 };
 VELM_CODABLE(MedicalHistoryQuestions, (createdBy, "createdBy"), (createdDate, "createdDate"),
              (lastModifiedBy, "lastModifiedBy"), (lastModifiedDate, "lastModifiedDate"), (id, "id"),
-             (medicalHistoryQuestionsDescription, "description"), (enabled, "enabled"), (questionType, "questionType"),
-             (studyID, "studyId"), (indexValue, "indexValue"));
+             (medicalHistoryQuestionsDescription, "description"), (enabled, "enabled"),
+             (questionType, "questionType"), (studyID, "studyId"), (indexValue, "indexValue"));
 
 // The participant's stored answer to the step's question.
 struct MedicalHistoryAnswers {
@@ -65,8 +65,8 @@ struct MedHistoryChoice {
   std::optional<bool> freeText;
 };
 VELM_CODABLE(MedHistoryChoice, (createdBy, "createdBy"), (createdDate, "createdDate"),
-             (lastModifiedBy, "lastModifiedBy"), (lastModifiedDate, "lastModifiedDate"), (id, "id"), (choice, "choice"),
-             (freeText, "freeText"), (questionID, "questionId"), (studyID, "studyId"));
+             (lastModifiedBy, "lastModifiedBy"), (lastModifiedDate, "lastModifiedDate"), (id, "id"),
+             (choice, "choice"), (freeText, "freeText"), (questionID, "questionId"), (studyID, "studyId"));
 
 // One step of the medical-history questionnaire.
 struct MedHistorySurveyModel {
@@ -79,8 +79,9 @@ struct MedHistorySurveyModel {
   std::optional<std::int64_t> totalQuestions;
 };
 VELM_CODABLE(MedHistorySurveyModel, (medicalHistoryQuestions, "medicalHistoryQuestions"),
-             (medicalHistoryAnswers, "medicalHistoryAnswers"), (choices, "choices"), (isLastQuestion, "isLastQuestion"),
-             (message, "message"), (information, "information"), (totalQuestions, "totalQuestions"));
+             (medicalHistoryAnswers, "medicalHistoryAnswers"), (choices, "choices"),
+             (isLastQuestion, "isLastQuestion"), (message, "message"), (information, "information"),
+             (totalQuestions, "totalQuestions"));
 
 // The reply of FetchMedHistoryQuesKestrin.
 struct MedHistorySurveyDataModel {

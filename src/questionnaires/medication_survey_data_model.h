@@ -25,8 +25,9 @@ struct MedicationQuestions {
 };
 VELM_CODABLE(MedicationQuestions, (createdBy, "createdBy"), (createdDate, "createdDate"),
              (lastModifiedBy, "lastModifiedBy"), (lastModifiedDate, "lastModifiedDate"), (id, "id"),
-             (medicationQuestionsDescription, "description"), (enabled, "enabled"), (questionType, "questionType"),
-             (previousEnbaled, "previousEnbaled"), (studyID, "studyId"), (indexValue, "indexValue"));
+             (medicationQuestionsDescription, "description"), (enabled, "enabled"),
+             (questionType, "questionType"), (previousEnbaled, "previousEnbaled"), (studyID, "studyId"),
+             (indexValue, "indexValue"));
 
 // The answer stored for the step's question.
 struct MedicationAnswers {
@@ -41,8 +42,9 @@ struct MedicationAnswers {
   std::optional<std::string> answerChoice;
 };
 VELM_CODABLE(MedicationAnswers, (id, "id"), (answerDescription, "answerDescription"),
-             (choiceDescription, "choiceDescription"), (answerChoice, "answerChoice"), (answeredByID, "answeredById"),
-             (questionID, "questionId"), (studyID, "studyId"), (indexValue, "indexValue"), (taskTrueID, "taskTrueId"));
+             (choiceDescription, "choiceDescription"), (answerChoice, "answerChoice"),
+             (answeredByID, "answeredById"), (questionID, "questionId"), (studyID, "studyId"),
+             (indexValue, "indexValue"), (taskTrueID, "taskTrueId"));
 
 struct MedicineChoice {
   std::optional<std::string> createdBy;
@@ -56,9 +58,9 @@ struct MedicineChoice {
   // The participant's selection, held on the device only.
   bool isSelected = false;
 };
-VELM_CODABLE(MedicineChoice, (createdBy, "createdBy"), (createdDate, "createdDate"), (lastModifiedBy, "lastModifiedBy"),
-             (lastModifiedDate, "lastModifiedDate"), (id, "id"), (choice, "choice"), (questionID, "questionId"),
-             (studyID, "studyId"));
+VELM_CODABLE(MedicineChoice, (createdBy, "createdBy"), (createdDate, "createdDate"),
+             (lastModifiedBy, "lastModifiedBy"), (lastModifiedDate, "lastModifiedDate"), (id, "id"),
+             (choice, "choice"), (questionID, "questionId"), (studyID, "studyId"));
 
 // One step of the medication-usage questionnaire.
 struct MedicationSurveyModel {

@@ -43,8 +43,8 @@ TEST(MedHistoryRecordsTest, AbsentNullAndEmptyDiffer) {
   EXPECT_FALSE(empty.value().data.choices);
   EXPECT_FALSE(empty.value().data.medicalHistoryQuestions);
 
-  auto nulls =
-      JSONDecoder::decode<MedHistorySurveyDataModel>(R"({"data": {"choices": null, "medicalHistoryAnswers": null}})");
+  auto nulls = JSONDecoder::decode<MedHistorySurveyDataModel>(
+      R"({"data": {"choices": null, "medicalHistoryAnswers": null}})");
   ASSERT_TRUE(nulls.ok());
   EXPECT_FALSE(nulls.value().data.choices);
   EXPECT_FALSE(nulls.value().data.medicalHistoryAnswers);
@@ -156,7 +156,8 @@ TEST(MedicationStepRecordsTest, WritingFollowsKeyOrderAndLeavesOutAbsentMembers)
   choice.id = 7;
   choice.isSelected = true;
   step.choices = std::vector<MedicineChoice>{choice};
-  EXPECT_EQ(JSONEncoder::encode(step).dump(), R"({"medicationId":1,"taskId":2,"choices":[{"id":7}],"supplementId":4})");
+  EXPECT_EQ(JSONEncoder::encode(step).dump(),
+            R"({"medicationId":1,"taskId":2,"choices":[{"id":7}],"supplementId":4})");
 }
 
 }  // namespace
