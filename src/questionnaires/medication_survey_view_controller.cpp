@@ -121,6 +121,7 @@ std::optional<std::string> MedicationSurveyViewController::studyForPost() {
   std::optional<std::string> studyId = storedStudyId();
   if (!studyId) {
     isLastAnswerPending = false;
+    setNextButtonEnabled(viewModel->question.isAnswered);
     hideLoader(view());
     showAlert(reply_texts::noStudySelected, "", "OK");
     return std::nullopt;
