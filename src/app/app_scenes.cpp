@@ -11,6 +11,7 @@
 #include "src/health/health_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
+#include "src/questionnaires/questionnaire_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "src/surveys/survey_scenes.h"
 
@@ -29,6 +30,7 @@ void registerAppScenes() {
   registerCameraScenes();
   registerSurveyScenes();
   registerMedicationsScenes();
+  registerQuestionnaireScenes();
   registerHealthScenes();
   registerAdverseEventsScenes();
   registerAccountScenes();

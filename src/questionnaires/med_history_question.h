@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/network/http_task.h"
+#include "src/questionnaires/med_history_survey_data_model.h"
+#include "src/questionnaires/questionnaire_types.h"
+
+namespace app {
+
+// The medical-history question on screen and the answer being built for it, without any view:
+// the reply fills it, the table drawing, the taps, the cells' reports and the pickers change it,
+// and the composition turns it into the body of the next step.
+class MedHistoryQuestion {
+ public:
+  // Takes the question of a decoded step and starts a new answer. A question shown again
+  // starts from its stored answer, so moving on without a change posts that answer again.
+  void applyStep(const MedHistorySurveyModel& step);
+
+  // The step body: the composed answer, the study, the direction and the question number.
+  TextParameters composeBody(const std::string& studyId, const std::string& forward, const std::string& quesID);
+
+  // A tap on row `row` (row 0 is the question).
+  void tapRow(std::size_t row);
+
+  // The cells' reports. Those that answer a value tell whether Next may be used now; none leaves
+  // the button as it is.
+  bool textDidEndEditing(const std::string& text);
+  std::optional<bool> frequencyDidChange(const std::string& answer, const std::string& count);
+  bool heightDidChange(const std::string& answer, const std::string& feet, const std::string& inches);
+  std::optional<bool> valueDidEndEditing(const std::string& text);
+  void otherTextDidEndEditing(const std::string& text, std::size_t index);
+  void otherOptionTextDidEndEditing(const std::string& text, std::size_t index);
+  std::optional<bool> selectOtherChoice(std::size_t index);
+  std::optional<bool> selectOptionWithText(std::size_t index);
+
+  // The screen's pickers.
+  void pickUnit(const std::string& unit);
+  void pickDate(const std::string& dateText, const std::string& milliseconds);
+
+  // The type the unit picker is asked for by a value row: "WEIGHT_SELECTION",
+  // "DURATION_SELECTION" or none.
+  std::optional<std::string> valueUnitListType() const;
+  // Whether the choice at `index` exists and is ticked.
+  bool isTicked(std::size_t index) const;
+  // The index of the second-to-last choice, the "none of these" of most check-box questions.
+  std::optional<std::size_t> secondToLastChoice() const;
+  // The decimal id text of a choice, "0" without an id.
+  static std::string idText(const MedHistoryChoice& choice);
+
+  std::int64_t answerCount = 0;
+  std::string questListData;
+  // The type of the row drawn last; it carries over to the next row and question.
+  std::optional<MedHistQuesTypes> questType;
+  std::string cellType;
+  std::vector<MedHistoryChoice> choices;
+  std::optional<std::int64_t> questionId;
+  std::string answerDescription;
+  std::vector<std::string> mcqAns;
+  std::vector<std::string> mcqAnsStr;
+  std::string screeningAnswer;
+  std::string textFieldStr;
+  std::optional<bool> isLastQues;
+  std::string answerUnit;
+  bool isAnswered = false;
+  std::int64_t indexQues = 0;
+  std::string answerID;
+  std::string choiceDescription;
+  // Typed "other" texts by choice index.
+  std::map<std::size_t, std::string> enteredDes;
+  std::string screeningId;
+  // The multiple-choice answer to question 38, shown with question 39; kept across questions.
+  std::string selectDisease;
+  // The participant changed the answer on this visit; until then the stored answer is posted.
+  bool enteredThisVisit = false;
+
+ private:
+  void composeAnswer();
+  void composeChosenChoices();
+  void tapCheckbox(std::size_t index);
+  void untickAll();
+};
+
+}  // namespace app

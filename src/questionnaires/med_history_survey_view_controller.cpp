@@ -1,0 +1,307 @@
+#include "src/questionnaires/med_history_survey_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/components/ques_table_view_cell.h"
+#include "src/medications/medicine_filter.h"
+#include "src/medications/search_table_view_cell.h"
+#include "src/messages/table_view_extensions.h"
+#include "src/network/reply_texts.h"
+#include "src/signin/error_alert_title.h"
+#include "src/surveys/checkbox_table_view_cell.h"
+#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/surveys/ques_image_table_view_cell.h"
+
+namespace app {
+
+using platform::CGFloat;
+using platform::CGRect;
+
+namespace {
+
+constexpr const char* kTitle = "Participant Information";
+constexpr const char* kCompletedTitle = "Participant Information Survey was successfully completed.";
+constexpr const char* kClosingMessage = "medical history complete";
+// Content taller than this scrolls; the slider spans the overflow.
+constexpr CGFloat kVisibleContentHeight = 800;
+// The questions whose Next stays usable after a failed post.
+bool keepsNextAfterFailure(std::int64_t questionCount) { return questionCount == 1 || questionCount == 7; }
+
+std::vector<std::string> unitValues(const std::string& type) {
+  if (type == "WEIGHT_SELECTION") return {"lbs", "kg"};
+  if (type == "FREQUENCY") return {"day", "week", "month"};
+  if (type == "DURATION_SELECTION") return {"months", "days", "years"};
+  return {};
+}
+
+}  // namespace
+
+void MedHistorySurveyViewController::loadView() {
+  views_ = makeQuestionnaireViews(kTitle);
+  adoptQuestionnaireViews(*this, views_);
+  leftArrImg = views_.leftArrImg;
+  addNewMedBtn = makeButton(CGRect{318, 656, 56, 56}, "+", "addNewMedBtn");
+  views_.root->insertSubview(addNewMedBtn, 4);
+}
+
+void MedHistorySurveyViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
+  pickerSource = std::make_shared<UnitPickerSource>([weak] {
+    if (auto self = weak.lock()) self->view()->endEditing(true);
+  });
+  setupView();
+  registerCells();
+  auto self = sharedAs<MedHistorySurveyViewController>();
+  wireQuestionnaireActions(self, views_);
+  addNewMedBtn->addTarget(self, &MedHistorySurveyViewController::addNewMedBtnAction,
+                          platform::UIControlEventTouchUpInside);
+  loadFirstQuestion();
+}
+
+void MedHistorySurveyViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setupView();
+  registerCells();
+  setNextEnabled(*nextBtn, false);
+  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
+  viewModel->reloadScreen = [weak](const std::string& type) {
+    if (auto self = weak.lock()) self->showAnswerPicker(type);
+  };
+  viewModel->reloadTableView = [weak](bool reload) {
+    if (auto self = weak.lock(); self && reload) reloadVisibleRows(*self->medSurveyTableView);
+  };
+}
+
+void MedHistorySurveyViewController::setupView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  backBtnOutlt->setHidden(true);
+  unitPicker->setDataSource(std::static_pointer_cast<platform::UIPickerViewDataSource>(pickerSource));
+  unitPicker->setDelegate(std::static_pointer_cast<platform::UIPickerViewDelegate>(pickerSource));
+  styleQuestionnaireViews(views_);
+  addNewMedBtn->setHidden(true);
+  styleButton(*addNewMedBtn, static_cast<int>(addNewMedBtn->frame().width() / 2), appCyan(),
+              platform::UIColor::white());
+  addShadow(*addNewMedBtn, platform::UIColor::lightGray(), 0, 0, 8, 0.6f);
+}
+
+void MedHistorySurveyViewController::registerCells() {
+  medSurveyTableView->rowHeight = platform::UITableView::automaticDimension;
+  medSurveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
+  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  viewModel->questionTable = medSurveyTableView;
+  for (const char* cell :
+       {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
+        OpenEndTableViewCell::identifier, MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
+        SearchTableViewCell::nibName, FrequencyTableViewCell::identifier, FreeTextTableViewCell::identifier,
+        PartialTextTableViewCell::identifier, FreeTextCheckboxTableViewCell::identifier,
+        DichotomousFreeTextTableViewCell::identifier, QuesImageTableViewCell::identifier}) {
+    medSurveyTableView->registerNib(platform::UINib::named(cell), cell);
+  }
+}
+
+void MedHistorySurveyViewController::loadFirstQuestion() {
+  isSubmitPending = false;
+  sendMedHistoryAnswer("NONE");
+  progressLbl->setText(progressText(questionCount, totalQues));
+  progressView->setHidden(false);
+  progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
+  if (questionCount == 1) {
+    previousBtn->setHidden(isLastQues == true);
+    leftArrImg->setHidden(isLastQues == true);
+  } else if (questionCount < 2) {
+    previousBtn->setHidden(true);
+  }
+  titleLbl->setText(kTitle);
+}
+
+void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& forward) {
+  view()->endEditing(true);
+  const std::optional<std::string> studyId = storedStudyId();
+  if (!studyId) {
+    // Nothing can be posted without the study; the participant hears why.
+    isSubmitPending = false;
+    hideLoader(view());
+    showAlert(reply_texts::noStudySelected, "", "OK");
+    return;
+  }
+  const std::string quesID = isAddNewHistory ? std::to_string(questionCount) : "";
+  viewModel->delegate = std::static_pointer_cast<MedHistoryQuesDelegate>(sharedAs<MedHistorySurveyViewController>());
+  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
+  if (platform::Reachability::shared().isReachable()) {
+    isAddNewHistory = false;
+    viewModel->submitAnswer(*studyId, forward, quesID,
+                            [weak](const std::optional<std::string>& errorText, auto, const auto&) {
+                              if (auto self = weak.lock()) self->handleAnswerCompletion(errorText);
+                            });
+  } else {
+    isSubmitPending = false;
+    platform::RunLoop::main().post([weak] {
+      if (auto self = weak.lock()) self->showOfflineAlert();
+    });
+  }
+  viewModel->handleScroll = [weak](CGFloat offset) {
+    if (auto self = weak.lock()) self->updateScrollSlider(offset);
+  };
+}
+
+void MedHistorySurveyViewController::nextAction() {
+  showLoader(view());
+  if (isLastQues == true) {
+    isSubmitPending = true;
+    sendMedHistoryAnswer("TRUE");
+    return;
+  }
+  isSubmitPending = false;
+  sendMedHistoryAnswer("TRUE");
+  if (questionCount < 2) {
+    previousBtn->setHidden(true);
+    return;
+  }
+  previousBtn->setHidden(false);
+  setNextTitle();
+}
+
+void MedHistorySurveyViewController::previousAction() {
+  if (questionCount == 1) return previousBtn->setHidden(true);
+  if (questionCount < 1) return;
+  showLoader(view());
+  previousBtn->setHidden(false);
+  isSubmitPending = false;
+  sendMedHistoryAnswer("FALSE");
+  setNextTitle();
+}
+
+void MedHistorySurveyViewController::setNextTitle() {
+  nextBtn->setTitle(questionCount == totalQues ? "Submit" : "Next", platform::UIControlStateNormal);
+}
+
+void MedHistorySurveyViewController::addNewMedBtnAction() {
+  isAddNewHistory = true;
+  sendMedHistoryAnswer("TRUE");
+  addNewMedBtn->setHidden(true);
+}
+
+void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questionId, bool isLast,
+                                                            const std::string& replyMessage,
+                                                            const std::string& replyInformation,
+                                                            const std::string& indexText, std::int64_t total,
+                                                            bool disqualified) {
+  if (isSubmitPending) isFromSubmit = true;
+  isSubmitPending = false;
+  questionCount = questionId;
+  isLastQues = isLast;
+  message = replyMessage;
+  information = replyInformation;
+  totalQues = total;
+  isDisqualified = disqualified;
+  progressLbl->setText(progressText(questionCount, totalQues));
+  progressView->setHidden(false);
+  nextBtn->setTitle(isLast ? "Submit" : "Next", platform::UIControlStateNormal);
+  if (!replyInformation.empty()) showAlert(replyInformation, "", "OK");
+  if (lowercased(replyMessage).find(kClosingMessage) != std::string::npos || isFromSubmit) {
+    finish(true);
+  } else if (!replyMessage.empty()) {
+    finish(false);
+  }
+  progressView->setProgress(updateProgressLabel(), false);
+  if (questionCount >= 2 && !isLast) {
+    previousBtn->setHidden(false);
+    leftArrImg->setHidden(false);
+  }
+  if (indexText == "1") {
+    previousBtn->setHidden(true);
+    leftArrImg->setHidden(true);
+  }
+  titleLbl->setText(kTitle);
+}
+
+void MedHistorySurveyViewController::finish(bool confirm) {
+  hideLoader(view());
+  pushScene(*this, "Main", "HomeViewController");
+  if (confirm) showAlert(kCompletedTitle, "", "OK");
+}
+
+void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNextEnabled(*nextBtn, enabled); }
+
+void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<std::string>& errorText) {
+  hideLoader(view());
+  if (errorText) {
+    isSubmitPending = false;
+    medSurveyTableView->reloadData();
+    isAddNewHistory = true;
+    showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+    std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
+    platform::RunLoop::main().postAfter(0.5, [weak] {
+      if (auto self = weak.lock()) self->disableNextAfterError();
+    });
+    return;
+  }
+  if (isFromSubmit) return;
+  medSurveyTableView->reloadData();
+  scrollToTop(medSurveyTableView);
+}
+
+void MedHistorySurveyViewController::disableNextAfterError() {
+  if (keepsNextAfterFailure(questionCount)) return;
+  setNextEnabled(*nextBtn, false);
+}
+
+void MedHistorySurveyViewController::showOfflineAlert() {
+  hideLoader(view());
+  showAlert("Please check network connection.", "", "OK");
+}
+
+void MedHistorySurveyViewController::showAnswerPicker(const std::string& type) {
+  hideLoader(view());
+  pickerSource->selPickerValue.clear();
+  openAnswerPicker(views_, *pickerSource, type, unitValues(type));
+}
+
+void MedHistorySurveyViewController::pickerDoneAction() {
+  viewModel->question.pickUnit(pickerSource->chosenValue());
+  medSurveyTableView->reloadData();
+  pickerView->setHidden(true);
+}
+
+void MedHistorySurveyViewController::cancelPickerBtnAction() { pickerView->setHidden(true); }
+
+void MedHistorySurveyViewController::dateDoneAction() {
+  const PickedDate picked = pickedDate(medicineDatePicker->date());
+  datePickerView->setHidden(true);
+  viewModel->question.pickDate(picked.text, picked.milliseconds);
+  medSurveyTableView->reloadData();
+}
+
+void MedHistorySurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }
+
+void MedHistorySurveyViewController::updateScrollSlider(CGFloat offset) {
+  const CGFloat content = medSurveyTableView->contentSize().height;
+  scrollSlider->setHidden(content <= medSurveyTableView->bounds().height());
+  scrollSlider->setMaximumValue(
+      static_cast<float>(content > kVisibleContentHeight ? content - kVisibleContentHeight : content));
+  scrollSlider->setValue(static_cast<float>(offset));
+}
+
+float MedHistorySurveyViewController::updateProgressLabel() {
+  progressLbl->setText(progressText(questionCount, totalQues));
+  return progressValue(questionCount, totalQues);
+}
+
+void MedHistorySurveyViewController::backBtnAction() { pushScene(*this, "Main", "HomeViewController"); }
+
+void MedHistorySurveyViewController::notificationBtnAction() {
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#include "src/questionnaires/medication_alert_title.h"
+
+#include "src/medications/medicine_filter.h"
+#include "src/signin/error_alert_title.h"
+
+namespace app {
+
+std::string medicationAlertTitle(const std::string& errorText) {
+  const std::string lowered = lowercased(errorText);
+  const std::string title = alertTitleForError(errorText, ErrorTitleList::verificationChannel);
+  const bool unmatched =
+      title == requestTakingLongerTitle && lowered.find("json could not be serialized") == std::string::npos;
+  return unmatched ? errorText : title;
+}
+
+}  // namespace app

@@ -1,0 +1,321 @@
+#include "src/questionnaires/medication_survey_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/components/ques_table_view_cell.h"
+#include "src/network/reply_texts.h"
+#include "src/questionnaires/medication_alert_title.h"
+#include "src/surveys/checkbox_table_view_cell.h"
+#include "src/surveys/dichotomous_table_view_cell.h"
+
+namespace app {
+
+using platform::CGRect;
+
+namespace {
+
+constexpr const char* kAddedTitle = "Medication added successfully.";
+
+std::vector<std::string> unitValues(const std::string& type) {
+  if (type == "TEXT_SELECTION") return {"gram(g)", "milligram(mg)", "microgram(mcg/ug)", "liter(L)", "milliliter(ml)"};
+  if (type == "FREQUENCY") return {"hour", "day", "week", "month"};
+  if (type == "DURATION_SELECTION") return {"months", "days", "years"};
+  return {};
+}
+
+// The position the reply gives, or the question's id when it gives none that reads.
+std::int64_t questionNumber(const std::string& positionText, std::int64_t questionId) {
+  try {
+    std::size_t used = 0;
+    const long long number = std::stoll(positionText, &used);
+    if (used == positionText.size()) return number;
+  } catch (const std::exception&) {
+  }
+  return questionId;
+}
+
+}  // namespace
+
+void MedicationSurveyViewController::prepareForTask(const TaskLaunchValues& values) {
+  taskID = values.taskID.value_or("");
+  isFlare = values.isFlare;
+}
+
+void MedicationSurveyViewController::receiveMedicationSurveyInputs(const MedicationSurveyInputs& inputs) {
+  taskID = inputs.taskID;
+  isFromSideBar = inputs.isFromSideBar;
+  medicationType = inputs.medicationType;
+  selectedMedicationId = inputs.selectedMedicationId;
+}
+
+void MedicationSurveyViewController::loadView() {
+  views_ = makeQuestionnaireViews("Medication Usage");
+  adoptQuestionnaireViews(*this, views_);
+  medicationListBtn = makeButton(CGRect{318, 656, 56, 56}, "", "medicationListBtn");
+  views_.root->insertSubview(medicationListBtn, 4);
+}
+
+void MedicationSurveyViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  pickerSource = std::make_shared<UnitPickerSource>([weak] {
+    if (auto self = weak.lock()) self->view()->endEditing(true);
+  });
+  setupView();
+  registerCells();
+  auto self = sharedAs<MedicationSurveyViewController>();
+  wireQuestionnaireActions(self, views_);
+  medicationListBtn->addTarget(self, &MedicationSurveyViewController::medicationListBtnAction,
+                               platform::UIControlEventTouchUpInside);
+  loadFirstQuestion();
+}
+
+void MedicationSurveyViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setupView();
+  registerCells();
+  setNextEnabled(*nextBtn, false);
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  viewModel->reloadScreen = [weak](const std::string& type) {
+    if (auto self = weak.lock()) self->showAnswerPicker(type);
+  };
+}
+
+void MedicationSurveyViewController::setupView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  unitPicker->setDataSource(std::static_pointer_cast<platform::UIPickerViewDataSource>(pickerSource));
+  unitPicker->setDelegate(std::static_pointer_cast<platform::UIPickerViewDelegate>(pickerSource));
+  styleQuestionnaireViews(views_);
+  medicationListBtn->setTitle("", platform::UIControlStateNormal);
+  medicationListBtn->setHidden(true);
+}
+
+void MedicationSurveyViewController::registerCells() {
+  medSurveyTableView->rowHeight = platform::UITableView::automaticDimension;
+  medSurveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
+  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  for (const char* cell :
+       {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
+        OpenEndTableViewCell::identifier, MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
+        SearchTableViewCell::nibName, FrequencyTableViewCell::identifier, FreeTextTableViewCell::identifier}) {
+    medSurveyTableView->registerNib(platform::UINib::named(cell), cell);
+  }
+}
+
+void MedicationSurveyViewController::sendStep(const std::string& forward, const std::string& medicationId) {
+  if (isFlare) return sendFlareMedicationAnswer(forward, medicationId);
+  if (selectedMedicationId.empty()) return sendMedicationAnswer(forward, medicationId);
+  sendNewMedicationAnswer(forward, medicationId);
+}
+
+std::optional<std::string> MedicationSurveyViewController::studyForPost() {
+  std::optional<std::string> studyId = storedStudyId();
+  if (!studyId) {
+    isLastAnswerPending = false;
+    setNextButtonEnabled(viewModel->question.isAnswered);
+    hideLoader(view());
+    showAlert(reply_texts::noStudySelected, "", "OK");
+    return std::nullopt;
+  }
+  viewModel->delegate = std::static_pointer_cast<MedicineQuesDelegate>(sharedAs<MedicationSurveyViewController>());
+  return studyId;
+}
+
+MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler() {
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  return
+      [weak](const std::optional<std::string>& errorText, int, bool, const std::optional<MedicationSurveyModel>& step) {
+        if (auto self = weak.lock()) self->handleAnswerCompletion(errorText, step);
+      };
+}
+
+void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId) {
+  if (auto studyId = studyForPost()) {
+    viewModel->submitMedicationAnswer(taskID, *studyId, forward, medicationId, completionHandler());
+  }
+}
+
+void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& forward,
+                                                             const std::string& medicationId) {
+  if (auto studyId = studyForPost()) {
+    viewModel->submitNewMedicationAnswer(taskID, *studyId, forward, medicationId, medicationType, completionHandler());
+  }
+}
+
+void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string& forward,
+                                                               const std::string& medicationId) {
+  if (auto studyId = studyForPost()) {
+    viewModel->submitFlareMedicationAnswer(taskID, *studyId, forward, medicationId, completionHandler());
+  }
+}
+
+void MedicationSurveyViewController::loadFirstQuestion() {
+  sendStep("NONE", "0");
+  progressLbl->setText(progressText(questionCount, totalQues));
+  progressView->setHidden(false);
+  progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
+  previousBtn->setHidden(questionCount < 2);
+}
+
+void MedicationSurveyViewController::nextBtnAction() {
+  showLoader(view());
+  if (isLastQues == true) {
+    // The indicator goes at once, so Next itself is what keeps the last answer from going twice.
+    isLastAnswerPending = true;
+    setNextEnabled(*nextBtn, false);
+    sendStep("TRUE", mdicationID);
+    hideLoader(view());
+    return;
+  }
+  sendStep("TRUE", mdicationID);
+  if (questionCount < 2) {
+    backBtnOutlt->setHidden(false);
+    previousBtn->setHidden(true);
+    return;
+  }
+  previousBtn->setHidden(false);
+  setNextTitle();
+}
+
+void MedicationSurveyViewController::previousBtnAction() {
+  if (questionCount == 1) {
+    previousBtn->setHidden(true);
+    backBtnOutlt->setHidden(false);
+    return;
+  }
+  if (questionCount < 1) return;
+  showLoader(view());
+  previousBtn->setHidden(false);
+  sendStep("FALSE", mdicationID);
+  setNextTitle();
+}
+
+void MedicationSurveyViewController::setNextTitle() {
+  nextBtn->setTitle(questionCount == totalQues ? "Submit" : "Next", platform::UIControlStateNormal);
+}
+
+void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questionId, bool isLast,
+                                                            const std::string& replyMessage,
+                                                            const std::string& replyInformation,
+                                                            const std::string& positionText, std::int64_t total,
+                                                            bool disqualified, bool) {
+  questionCount = questionNumber(positionText, questionId);
+  isLastQues = isLast;
+  message = replyMessage;
+  information = replyInformation;
+  totalQues = total;
+  isDisqualified = disqualified;
+  progressLbl->setText(progressText(questionCount, totalQues));
+  progressView->setHidden(false);
+  nextBtn->setTitle(isLast ? "Submit" : "Next", platform::UIControlStateNormal);
+  if (!replyInformation.empty()) showAlert(replyInformation, "", "OK");
+  if (!replyMessage.empty()) {
+    hideLoader(view());
+    if (isFromSideBar) {
+      if (auto navigation = navigationController()) navigation->popViewController(true);
+    } else {
+      pushScene(*this, "Main", "HomeViewController");
+    }
+    showAlert(kAddedTitle, "", "OK");
+  }
+  progressView->setProgress(updateProgressLabel(), false);
+  previousBtn->setHidden(questionCount < 2);
+}
+
+void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
+  setNextEnabled(*nextBtn, enabled && !isLastAnswerPending);
+}
+
+void MedicationSurveyViewController::handleAnswerCompletion(const std::optional<std::string>& errorText,
+                                                            const std::optional<MedicationSurveyModel>& step) {
+  isLastAnswerPending = false;
+  hideLoader(view());
+  if (errorText) {
+    medSurveyTableView->reloadData();
+    showAlert(medicationAlertTitle(*errorText), "", "Retry");
+    return;
+  }
+  if (step && step->medicationID) mdicationID = std::to_string(*step->medicationID);
+  if (step && step->taskId) taskID = std::to_string(*step->taskId);
+  medSurveyTableView->reloadData();
+}
+
+void MedicationSurveyViewController::showAnswerPicker(const std::string& type) {
+  hideLoader(view());
+  pickerSource->selPickerValue.clear();
+  if (type.empty()) return;
+  if (type == "SEARCH") {
+    std::weak_ptr<SearchMedViewControllerDelegate> listener =
+        std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<MedicationSurveyViewController>());
+    pushScene<SearchMedViewController>(*this, "Medications", "SearchMedViewController",
+                                       [&listener](SearchMedViewController& search) { search.delegate = listener; });
+    return;
+  }
+  openAnswerPicker(views_, *pickerSource, type, unitValues(type));
+}
+
+void MedicationSurveyViewController::donePickerAction() {
+  viewModel->question.pickUnit(pickerSource->chosenValue());
+  medSurveyTableView->reloadData();
+  pickerView->setHidden(true);
+}
+
+void MedicationSurveyViewController::cancelPickerBtnAction() { pickerView->setHidden(true); }
+
+void MedicationSurveyViewController::dateBtnAction() {
+  view()->endEditing(true);
+  datePickerView->setHidden(false);
+  medicineDatePicker->datePickerMode = platform::UIDatePicker::Mode::date;
+}
+
+void MedicationSurveyViewController::doneAction() {
+  const PickedDate picked = pickedDate(medicineDatePicker->date());
+  datePickerView->setHidden(true);
+  viewModel->question.pickDate(picked.text, picked.milliseconds);
+  medSurveyTableView->reloadData();
+}
+
+void MedicationSurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }
+
+void MedicationSurveyViewController::didSelectMedicine(SearchMedViewController&, const std::string& name,
+                                                       const std::string& medicineId) {
+  viewModel->question.pickMedicine(name, medicineId);
+  // Drawn once the search has gone and this screen has appeared again, which resets Next.
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  platform::RunLoop::main().post([weak] {
+    if (auto self = weak.lock()) self->medSurveyTableView->reloadData();
+  });
+}
+
+float MedicationSurveyViewController::updateProgressLabel() {
+  progressLbl->setText(progressText(questionCount, totalQues));
+  return progressValue(questionCount, totalQues);
+}
+
+void MedicationSurveyViewController::backBtnAction() {
+  if (isFromSideBar) return pushScene(*this, "Medications", "MedTakenViewController");
+  pushScene(*this, "Main", "HomeViewController");
+}
+
+void MedicationSurveyViewController::notificationBtnAction() {
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+void MedicationSurveyViewController::medicationListBtnAction() {
+  auto list = platform::UIStoryboard::named("Medications")->instantiateViewController("MedicineListViewController");
+  auto navigation = navigationController();
+  if (!list || !navigation) return;
+  list->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
+  navigation->present(list, true);
+}
+
+}  // namespace app

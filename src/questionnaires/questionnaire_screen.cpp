@@ -1,0 +1,155 @@
+#include "src/questionnaires/questionnaire_screen.h"
+
+#include <numbers>
+
+#include "src/app/date_helpers.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/styling.h"
+#include "src/medications/screen_header.h"
+
+namespace app {
+
+using platform::CGRect;
+
+namespace {
+
+// A sheet over the lower part of the screen: the picker under a bar with Done and Cancel.
+std::shared_ptr<platform::UIView> makePickerSheet(const std::shared_ptr<platform::UIView>& picker,
+                                                  std::shared_ptr<platform::UIButton>& done,
+                                                  std::shared_ptr<platform::UIButton>& cancel,
+                                                  const std::string& prefix) {
+  auto sheet = std::make_shared<platform::UIView>(CGRect{0, 560, 390, 284});
+  sheet->setBackgroundColor(platform::UIColor::white());
+  auto bar = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 48});
+  bar->setBackgroundColor(appLightGray());
+  cancel = makeButton(CGRect{8, 4, 100, 40}, "Cancel", prefix + "CancelBtn");
+  done = makeButton(CGRect{282, 4, 100, 40}, "Done", prefix + "DoneBtn");
+  for (const auto& button : {cancel, done}) button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  picker->setFrame(CGRect{0, 56, 390, 216});
+  bar->addSubview(cancel);
+  bar->addSubview(done);
+  sheet->addSubview(bar);
+  sheet->addSubview(picker);
+  sheet->setHidden(true);
+  return sheet;
+}
+
+}  // namespace
+
+QuestionnaireViews makeQuestionnaireViews(const std::string& title) {
+  QuestionnaireViews views;
+  views.root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  views.root->setBackgroundColor(platform::UIColor::white());
+  const ScreenHeader header = makeScreenHeader(title, "titleLbl", HeaderBell::shown);
+  views.backBtn = header.backButton;
+  views.titleLbl = header.title;
+  views.titleLbl->setFrame(CGRect{84, 44, 192, 52});
+  views.notificationBtn = header.notificationButton;
+  views.progressLbl = makeLabel(CGRect{16, 108, 358, 24}, "", "progressLbl");
+  views.progressView = std::make_shared<platform::UIProgressView>();
+  views.progressView->setFrame(CGRect{16, 136, 358, 4});
+  views.table = std::make_shared<platform::UITableView>(CGRect{0, 148, 364, 564});
+  views.table->setAccessibilityIdentifier("medSurveyTableView");
+  // A thin upright strip beside the table that follows its scrolling; shown only while the
+  // question runs past the table.
+  views.scrollSlider = std::make_shared<platform::UISlider>();
+  views.scrollSlider->setTransform(platform::CGAffineTransform::rotation(std::numbers::pi / 2));
+  views.scrollSlider->setFrame(CGRect{368, 148, 6, 564});
+  views.scrollSlider->setHidden(true);
+  views.leftArrImg = std::make_shared<platform::UIImageView>(CGRect{24, 744, 16, 20});
+  views.previousBtn = makeButton(CGRect{16, 728, 170, 52}, "Previous", "previousBtn");
+  views.nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
+  views.datePicker = std::make_shared<platform::UIDatePicker>();
+  views.datePicker->setAccessibilityIdentifier("medicineDatePicker");
+  views.datePickerView = makePickerSheet(views.datePicker, views.dateDoneBtn, views.dateCancelBtn, "date");
+  views.unitPicker = std::make_shared<platform::UIPickerView>();
+  views.unitPicker->setAccessibilityIdentifier("unitPicker");
+  views.pickerView = makePickerSheet(views.unitPicker, views.pickerDoneBtn, views.pickerCancelBtn, "picker");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, views.progressLbl, views.progressView, views.table, views.scrollSlider, views.previousBtn,
+           views.leftArrImg, views.nextBtn, views.datePickerView, views.pickerView}) {
+    views.root->addSubview(child);
+  }
+  return views;
+}
+
+void styleQuestionnaireViews(const QuestionnaireViews& views) {
+  views.datePicker->setMaximumDate(platform::Date::now());
+  views.titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  views.titleLbl->setTextColor(platform::UIColor::white());
+  views.datePickerView->setHidden(true);
+  for (const auto& button : {views.previousBtn, views.nextBtn}) {
+    styleButton(*button, 8, appCyan(), platform::UIColor::white());
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  }
+  views.progressLbl->setFont(screenFont("Roboto-Regular", 16));
+  views.progressLbl->setTextColor(appNavy());
+  views.progressView->progressTintColor = appCyan();
+}
+
+void UnitPickerSource::open(std::vector<std::string> values) {
+  medPickerValues = std::move(values);
+  selPickerValue.clear();
+}
+
+std::string UnitPickerSource::chosenValue() const {
+  if (!selPickerValue.empty() || medPickerValues.empty()) return selPickerValue;
+  return medPickerValues.front();
+}
+
+int UnitPickerSource::numberOfComponents(platform::UIPickerView&) { return 1; }
+
+int UnitPickerSource::numberOfRowsInComponent(platform::UIPickerView&, int) {
+  return static_cast<int>(medPickerValues.size());
+}
+
+std::optional<std::string> UnitPickerSource::titleForRow(platform::UIPickerView&, int row, int) {
+  if (row < 0 || static_cast<std::size_t>(row) >= medPickerValues.size()) return std::nullopt;
+  return medPickerValues[static_cast<std::size_t>(row)];
+}
+
+void UnitPickerSource::didSelectRow(platform::UIPickerView&, int row, int) {
+  if (row < 0 || static_cast<std::size_t>(row) >= medPickerValues.size()) return;
+  selPickerValue = medPickerValues[static_cast<std::size_t>(row)];
+  onTurn_();
+}
+
+bool openAnswerPicker(const QuestionnaireViews& views, UnitPickerSource& source, const std::string& type,
+                      std::vector<std::string> values) {
+  if (type == "DATE") {
+    views.datePicker->setDate(platform::Date::now());
+    views.datePickerView->setHidden(false);
+    views.root->endEditing(true);
+    return true;
+  }
+  if (values.empty()) return false;
+  source.open(std::move(values));
+  views.pickerView->setHidden(false);
+  views.root->endEditing(true);
+  views.unitPicker->reloadAllComponents();
+  return true;
+}
+
+std::string progressText(std::int64_t count, std::int64_t total) {
+  return "Question " + std::to_string(count) + " of " + std::to_string(total);
+}
+
+float progressValue(std::int64_t count, std::int64_t total) {
+  if (total <= 0) return 0;
+  return static_cast<float>(count) / static_cast<float>(total);
+}
+
+PickedDate pickedDate(platform::Date date) {
+  return PickedDate{dateToString(date, "MM/dd/yyyy"), std::to_string(epochMilliseconds(date))};
+}
+
+void setNextEnabled(platform::UIButton& nextBtn, bool enabled) {
+  nextBtn.setBackgroundColor(enabled ? appCyan() : appLightGray());
+  nextBtn.setEnabled(enabled);
+}
+
+void reloadVisibleRows(platform::UITableView& table) { table.reloadRows(table.indexPathsForVisibleRows()); }
+
+}  // namespace app

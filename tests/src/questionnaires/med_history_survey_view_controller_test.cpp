@@ -1,0 +1,372 @@
+// The medical-history questionnaire driven as a participant would, against the test back end:
+// the first step, answers of each kind, stored answers shown again, the end of the questionnaire
+// and every way a step can fail.
+#include "src/questionnaires/med_history_survey_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/net/reachability.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "src/components/ques_table_view_cell.h"
+#include "src/network/reply_texts.h"
+#include "src/surveys/ques_image_table_view_cell.h"
+#include "tests/src/questionnaires/questionnaire_screen_test.h"
+
+namespace app {
+namespace {
+
+using Screen = MedHistorySurveyViewController;
+
+constexpr const char* kCompleted = "Participant Information Survey was successfully completed.";
+constexpr const char* kCheckNetwork = "Please check network connection";
+constexpr const char* kTakingLonger =
+    "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+
+class MedHistorySurveyTest : public QuestionnaireScreenTest {
+ protected:
+  std::shared_ptr<Screen> openOn(const ScriptedStep& step) {
+    answer(kHistoryPath, step.json());
+    return open<Screen>("MedicationHistory", "MedHistorySurveyViewController");
+  }
+  std::vector<nlohmann::json> bodies() const { return stepBodies(kHistoryPath); }
+  static std::string title(const platform::UIButton& button) { return button.currentTitle().value_or(""); }
+};
+
+TEST_F(MedHistorySurveyTest, TheFirstStepPostsNothingAndShowsTheQuestionItBrings) {
+  ScriptedStep step;
+  backEnd.reply("POST", kHistoryPath, testing_support::ScriptedReply(200, step.json()).delayedBy(1.0));
+  auto screen = push<Screen>("MedicationHistory", "MedHistorySurveyViewController");
+  EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 0");
+  EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.1f);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << "the first step runs without the indicator";
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->progressLbl->text() == "Question 12 of 40"; }));
+  settle();
+
+  EXPECT_EQ(bodies().front(),
+            nlohmann::json(
+                {{"answer", ""}, {"studyId", "3"}, {"answerDescription", ""}, {"forward", "NONE"}, {"quesID", ""}}));
+  EXPECT_EQ(screen->titleLbl->text(), "Participant Information");
+  EXPECT_NEAR(screen->progressView->progress(), 12.0 / 40, 1e-6);
+  EXPECT_FALSE(screen->previousBtn->isHidden());
+  EXPECT_EQ(screen->medSurveyTableView->numberOfRows(0), 3);
+  EXPECT_FALSE(screen->nextBtn->isEnabled()) << "nothing chosen yet";
+
+  backEnd.reply("POST", kHistoryPath, testing_support::ScriptedReply(200, step.json()));
+  tap("Yes");
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answerDescription"], "Yes");
+  EXPECT_EQ(bodies().back()["answer"], "");
+  EXPECT_EQ(bodies().back()["forward"], "TRUE");
+}
+
+// Each type shown again with its stored answer posts that answer when Next is pressed without
+// a change; a frequency is posted as stored, not composed onto itself.
+TEST_F(MedHistorySurveyTest, AStoredAnswerIsShownAndPostedAgainForEveryType) {
+  struct Case {
+    const char* type;
+    std::vector<ScriptedChoice> choices;
+    const char* answerChoice;
+    const char* description;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"RADIO", {{1, "Yes"}, {2, "No"}}, "2", "No", "No"},
+      {"CHECKBOX", {{3, "Asthma"}, {5, "None"}, {7, "Other", true}}, "3,7", "Asthma,Other", "Hay fever"},
+      {"FREQUENCY", {{9, ""}}, "", "2 times every  week", "week"},
+      {"WEIGHT_SELECTION", {{9, ""}}, "", "150 lbs", "lbs"},
+      {"DURATION_SELECTION", {{9, ""}}, "", "3 months", "months"},
+      {"HEIGHT_SELECTION", {{9, ""}}, "", "5 feet 7 inches", "inches"},
+      {"DATE", {{9, ""}}, "", "1577664000000", "12/30/2019"},
+      {"OPEN_ENDED", {{9, ""}}, "", "Main Street 1", "Main Street 1"},
+  };
+  for (const Case& c : cases) {
+    ScriptedStep step;
+    step.type = c.type;
+    step.choices = c.choices;
+    step.stored = {{"answerChoice", c.answerChoice}, {"answerDescription", c.description}};
+    if (std::string(c.type) == "CHECKBOX") step.stored["choiceDescription"] = R"({"7":"Hay fever"})";
+    auto screen = openOn(step);
+    EXPECT_TRUE(screen->nextBtn->isEnabled()) << c.type;
+    const auto texts = driver.visibleTexts();
+    EXPECT_THAT(texts, testing::Contains(c.shown)) << c.type;
+
+    tapAndAwait("Next");
+    const nlohmann::json posted = bodies().back();
+    EXPECT_EQ(posted["answer"], c.answerChoice) << c.type;
+    EXPECT_EQ(posted["answerDescription"], c.description) << c.type;
+    if (std::string(c.type) == "CHECKBOX") {
+      EXPECT_EQ(posted["choiceDescString"], R"({"7":"Hay fever"})");
+    }
+  }
+}
+
+TEST_F(MedHistorySurveyTest, TypedValuesKeepTheirFirstWordAndTheUnitPickerOffersItsFirstValue) {
+  ScriptedStep step;
+  step.type = "WEIGHT_SELECTION";
+  step.choices = {{9, ""}};
+  auto screen = openOn(step);
+  EXPECT_THAT(driver.visibleTexts(), testing::Contains("Select Unit"));
+
+  type("#freeField", "10 mg");
+  tap("#dropdownBtn");
+  EXPECT_FALSE(screen->pickerView->isHidden());
+  EXPECT_EQ(screen->unitPicker->numberOfRows(0), 2);
+  tap("#pickerDoneBtn");
+  EXPECT_TRUE(screen->pickerView->isHidden());
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answerDescription"], "10 lbs") << "not \"10\" with two blanks";
+}
+
+TEST_F(MedHistorySurveyTest, AnOtherTextTicksItsChoiceAndTravelsWithTheAnswer) {
+  ScriptedStep step;
+  step.type = "CHECKBOX";
+  step.choices = {{3, "Asthma"}, {5, "None"}, {7, "Other", true}};
+  auto screen = openOn(step);
+  tap("Asthma");
+  tap("None");
+  type("#blankTextField", "pollen");
+  tapAndAwait("Next");
+  const nlohmann::json posted = bodies().back();
+  EXPECT_EQ(posted["answer"], "3,7") << "typing into Other ticked it and unticked None";
+  EXPECT_EQ(posted["answerDescription"], "Asthma,Other");
+  EXPECT_EQ(nlohmann::json::parse(posted["choiceDescString"].get<std::string>()), nlohmann::json({{"7", "pollen"}}));
+  EXPECT_FALSE(loggedLineContaining("pollen")) << "answers stay out of the log";
+  EXPECT_FALSE(loggedLineContaining("Asthma"));
+}
+
+// The condition chosen at question 38 is named in question 39; question 33 carries a picture.
+TEST_F(MedHistorySurveyTest, QuestionRowsOfParticularQuestions) {
+  ScriptedStep disease;
+  disease.id = 38;
+  disease.type = "MULTIPLE_CHOICE";
+  disease.question = "Which skin condition troubles you most?";
+  disease.choices = {{81, "Eczema"}, {82, "Psoriasis"}, {83, "None"}, {84, "Other", true}};
+  auto screen = openOn(disease);
+  tap("Psoriasis");
+  ScriptedStep followUp;
+  followUp.id = 39;
+  followUp.question = "Since when have you had it?";
+  answer(kHistoryPath, followUp.json());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answerDescription"], "Psoriasis");
+  auto row = std::dynamic_pointer_cast<QuesTableViewCell>(screen->medSurveyTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->questLbl.lock()->text(), "Since when have you had it?  \nPsoriasis ");
+
+  ScriptedStep palm;
+  palm.id = 33;
+  palm.type = "CHECKBOX";
+  palm.question = "How much of your skin is affected, in palms?";
+  answer(kHistoryPath, palm.json());
+  tap("Yes");
+  tapAndAwait("Next");
+  EXPECT_TRUE(std::dynamic_pointer_cast<QuesImageTableViewCell>(screen->medSurveyTableView->cellForRow({0, 0})));
+}
+
+TEST_F(MedHistorySurveyTest, AStoredOtherTextOfAMultipleChoiceQuestionIsShownAgain) {
+  ScriptedStep step;
+  step.type = "MULTIPLE_CHOICE";
+  step.choices = {{81, "Eczema"}, {83, "None"}, {84, "Other", true}};
+  step.stored = {{"answerChoice", "84"}, {"answerDescription", "Other"}, {"choiceDescription", R"({"84":"Rosacea"})"}};
+  auto screen = openOn(step);
+  auto field = driver.find<platform::UITextField>("#blankTextField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ((*field)->text(), "Rosacea");
+  EXPECT_EQ((*field)->textColor, platform::UIColor::white());
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "84");
+  EXPECT_EQ(bodies().back()["choiceDescString"], R"({"84":"Rosacea"})");
+}
+
+TEST_F(MedHistorySurveyTest, TheScrollStripFollowsAQuestionTallerThanTheTable) {
+  ScriptedStep step;
+  step.type = "CHECKBOX";
+  step.choices.clear();
+  for (int id = 1; id <= 14; ++id) step.choices.push_back({id, "Condition " + std::to_string(id)});
+  auto screen = openOn(step);
+  const platform::CGFloat content = screen->medSurveyTableView->contentSize().height;
+  ASSERT_GT(content, 800);
+  screen->medSurveyTableView->setContentOffset({0, 120});
+  settle();
+  EXPECT_FALSE(screen->scrollSlider->isHidden());
+  EXPECT_FLOAT_EQ(screen->scrollSlider->maximumValue(), static_cast<float>(content - 800));
+  EXPECT_FLOAT_EQ(screen->scrollSlider->value(), 120);
+}
+
+TEST_F(MedHistorySurveyTest, TheProfileAnswersNameEmailPhoneAndDateOfBirth) {
+  platform::UserDefaults::standard().set(std::string("04/15/1990"), SessionKey::dateOfBirth);
+  struct Case {
+    const char* type;
+    const char* question;
+    const char* posted;
+  };
+  const Case cases[] = {
+      {"NAME", "Name", "Ada Lovelace"},
+      {"EMAIL", "Email", "ada@example.org"},
+      {"NUMBER_PAD", "Cell phone", "5551234"},
+      {"DATE", "Date of Birth", "640137600000"},
+  };
+  for (const Case& c : cases) {
+    ScriptedStep step;
+    step.type = c.type;
+    step.question = c.question;
+    step.choices = {{9, ""}};
+    auto screen = openOn(step);
+    EXPECT_TRUE(screen->nextBtn->isEnabled()) << c.type;
+    tapAndAwait("Next");
+    EXPECT_EQ(bodies().back()["answerDescription"], c.posted) << c.type;
+  }
+  EXPECT_FALSE(loggedLineContaining("04/15/1990"));
+  EXPECT_FALSE(loggedLineContaining("640137600000"));
+}
+
+TEST_F(MedHistorySurveyTest, ADateOfBirthThatDoesNotReadLeavesTheQuestionOpen) {
+  platform::UserDefaults::standard().set(std::string("1990-04-15"), SessionKey::dateOfBirth);
+  ScriptedStep step;
+  step.type = "DATE";
+  step.question = "Date of Birth";
+  step.choices = {{9, ""}};
+  auto screen = openOn(step);
+  EXPECT_FALSE(screen->nextBtn->isEnabled());
+  auto cell = screen->medSurveyTableView->cellForRow({0, 1});
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->isUserInteractionEnabled()) << "the participant picks the date";
+  tap("#dateField");
+  EXPECT_FALSE(screen->datePickerView->isHidden());
+  EXPECT_EQ(screen->medicineDatePicker->maximumDate().has_value(), true);
+  screen->medicineDatePicker->simulatePick(platform::Date(640137600));
+  tap("#dateDoneBtn");
+  EXPECT_THAT(driver.visibleTexts(), testing::Contains("04/15/1990"));
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answerDescription"], "640137600000");
+}
+
+TEST_F(MedHistorySurveyTest, OnlyASubmitWhoseReplyCameEndsTheQuestionnaire) {
+  ScriptedStep last;
+  last.id = 40;
+  last.last = true;
+  auto screen = openOn(last);
+  EXPECT_EQ(title(*screen->nextBtn), "Submit");
+  tap("Yes");
+
+  answer(kHistoryPath, R"({"error": {"code": 500, "message": "Server down"}})", 500);
+  tapAndAwait("Submit");
+  EXPECT_EQ(alertTitle(), kCheckNetwork);
+  EXPECT_EQ(alertButton(), "Retry");
+  dismissAlert();
+  EXPECT_EQ(topScreen(), "MedHistorySurveyViewController");
+
+  ScriptedStep earlier;
+  earlier.id = 39;
+  answer(kHistoryPath, earlier.json());
+  tapAndAwait("Previous");
+  tap("Yes");
+  EXPECT_EQ(topScreen(), "MedHistorySurveyViewController") << "a failed Submit announces nothing later";
+  EXPECT_EQ(driver.currentAlert(), nullptr);
+  EXPECT_EQ(bodies().back()["quesID"], "40") << "the post after a failure names the question";
+
+  answer(kHistoryPath, last.json());
+  tapAndAwait("Next");
+  tap("Yes");
+  answer(kHistoryPath, earlier.json());
+  tapAndAwait("Submit");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+  EXPECT_EQ(alertTitle(), kCompleted);
+}
+
+TEST_F(MedHistorySurveyTest, AClosingMessageLeavesForTheHomeScreen) {
+  struct Case {
+    const char* message;
+    bool confirmed;
+  };
+  const Case cases[] = {{"MEDICAL HISTORY COMPLETE", true}, {"Come back tomorrow", false}};
+  for (const Case& c : cases) {
+    ScriptedStep step;
+    openOn(step);
+    tap("No");
+    step.message = c.message;
+    answer(kHistoryPath, step.json());
+    tapAndAwait("Next");
+    EXPECT_EQ(topScreen(), "HomeViewController") << c.message;
+    EXPECT_EQ(driver.currentAlert() != nullptr, c.confirmed) << c.message;
+    if (c.confirmed) {
+      EXPECT_EQ(alertTitle(), kCompleted);
+    }
+    dismissAlert();
+  }
+}
+
+TEST_F(MedHistorySurveyTest, InformationIsShownAndTheQuestionnaireGoesOn) {
+  ScriptedStep step;
+  step.information = "Please answer for the last 12 months.";
+  auto screen = openOn(step);
+  EXPECT_EQ(alertTitle(), "Please answer for the last 12 months.");
+  EXPECT_EQ(alertButton(), "OK");
+  EXPECT_EQ(topScreen(), "MedHistorySurveyViewController");
+}
+
+TEST_F(MedHistorySurveyTest, WithoutATotalTheProgressBarStandsAtZero) {
+  ScriptedStep step;
+  step.total = 0;
+  auto screen = openOn(step);
+  EXPECT_EQ(screen->progressLbl->text(), "Question 12 of 0");
+  EXPECT_EQ(screen->progressView->progress(), 0.0f);
+}
+
+// Every failure ends with the indicator gone and an alert, also a reply the decoder cannot read
+// as a step at all; half a second later Next is disabled except on questions 1 and 7.
+TEST_F(MedHistorySurveyTest, FailedStepsAreReportedAndNextWaitsForAChange) {
+  struct Case {
+    std::int64_t question;
+    const char* reply;
+    const char* title;
+    bool nextStaysEnabled;
+  };
+  const Case cases[] = {
+      {12, R"({"error": {"code": 1, "message": "x"}})", kCheckNetwork, false},
+      {12, R"({"data": null})", kTakingLonger, false},
+      {7, R"([1, 2])", kTakingLonger, true},
+      {1, "not json", kTakingLonger, true},
+  };
+  for (const Case& c : cases) {
+    ScriptedStep step;
+    step.id = c.question;
+    auto screen = openOn(step);
+    tap("Yes");
+    answer(kHistoryPath, c.reply);
+    tapAndAwait("Next");
+    EXPECT_EQ(alertTitle(), c.title) << c.reply;
+    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.reply;
+    dismissAlert();
+    testing_support::waitOnMainLoop([] { return false; }, 0.6);
+    EXPECT_EQ(screen->nextBtn->isEnabled(), c.nextStaysEnabled) << c.reply;
+    EXPECT_EQ(screen->progressLbl->text(), "Question " + std::to_string(c.question) + " of 40");
+  }
+}
+
+TEST_F(MedHistorySurveyTest, WithoutStudyOrNetworkNothingIsPostedAndTheParticipantIsTold) {
+  ScriptedStep step;
+  auto screen = openOn(step);
+  tap("Yes");
+  platform::Reachability::shared().setReachable(false);
+  tap("Next");
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  EXPECT_EQ(alertButton(), "OK");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  dismissAlert();
+
+  platform::Reachability::shared().setReachable(true);
+  platform::UserDefaults::standard().removeObject(SessionKey::studySelected);
+  tap("Next");
+  EXPECT_EQ(alertTitle(), reply_texts::noStudySelected);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  dismissAlert();
+  EXPECT_EQ(bodies().size(), 1u) << "only the first step was posted";
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,254 @@
+// The medication questionnaire driven as a participant would, against the test back end: the
+// three roads it posts on, the medicine search, the value and unit row, stored answers, the end
+// of the questionnaire and its failures.
+#include "src/questionnaires/medication_survey_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/ui/packages/progress_hud.h"
+#include "src/network/reply_texts.h"
+#include "tests/src/questionnaires/questionnaire_screen_test.h"
+
+namespace app {
+namespace {
+
+using Screen = MedicationSurveyViewController;
+using testing::Contains;
+using testing_support::ScriptedReply;
+
+constexpr const char* kCataloguePath = "medicine/getAllMedicineContent";
+constexpr const char* kCatalogue = R"({"data":[
+    {"medicineId":42,"lastModifiedBy":"a","drugName":"Hydrocortisone","description":"d"},
+    {"medicineId":7,"lastModifiedBy":"a","drugName":"Cetirizine","description":"d"}]})";
+
+ScriptedStep medicationStep(const std::string& type, std::vector<ScriptedChoice> choices) {
+  ScriptedStep step;
+  step.id = 301;
+  step.type = type;
+  step.question = "Which medicine do you use?";
+  step.choices = std::move(choices);
+  step.index = 2;
+  step.total = 6;
+  return step;
+}
+
+TaskLaunchValues taskValues(const std::string& taskID, bool flare) {
+  TaskLaunchValues values;
+  values.taskID = taskID;
+  values.isFlare = flare;
+  return values;
+}
+
+std::string withIdentifiers(const ScriptedStep& step) {
+  nlohmann::json reply = nlohmann::json::parse(step.json(true));
+  reply["data"]["medicationId"] = 2210;
+  reply["data"]["taskId"] = 66143;
+  reply["data"]["supplementId"] = 0;
+  return reply.dump();
+}
+
+class MedicationSurveyTest : public QuestionnaireScreenTest {
+ protected:
+  std::shared_ptr<Screen> openForTask(const ScriptedStep& step, bool flare = false) {
+    answer(flare ? kFlareMedicationPath : kMedicationPath, step.json(true));
+    return open<Screen>("Medications", "MedicationSurveyViewController",
+                        [flare](Screen& screen) { screen.prepareForTask(taskValues("66143", flare)); });
+  }
+  std::vector<nlohmann::json> bodies() const { return stepBodies(kMedicationPath); }
+};
+
+TEST_F(MedicationSurveyTest, EachOpenerPostsOnItsRoadAndTheRepliesIdentifiersTravelOn) {
+  const ScriptedStep step = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  answer(kMedicationPath, withIdentifiers(step));
+  auto task = open<Screen>("Medications", "MedicationSurveyViewController",
+                           [](Screen& screen) { screen.prepareForTask(taskValues("66143", false)); });
+  EXPECT_EQ(bodies().front(), nlohmann::json({{"studyId", "3"},
+                                              {"answer", ""},
+                                              {"answerDescription", ""},
+                                              {"medicationId", "0"},
+                                              {"supplementId", ""},
+                                              {"forward", "NONE"},
+                                              {"taskId", "66143"}}));
+  EXPECT_EQ(task->progressLbl->text(), "Question 2 of 6");
+  tap("No");
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "612");
+  EXPECT_EQ(bodies().back()["answerDescription"], "No");
+  EXPECT_EQ(bodies().back()["medicationId"], "2210");
+  EXPECT_EQ(bodies().back()["supplementId"], "0");
+
+  answer(kFlareMedicationPath, step.json(true));
+  open<Screen>("Medications", "MedicationSurveyViewController",
+               [](Screen& screen) { screen.prepareForTask(taskValues("9", true)); });
+  ASSERT_EQ(stepBodies(kFlareMedicationPath).size(), 1u);
+  EXPECT_EQ(stepBodies(kFlareMedicationPath).front()["taskId"], "9");
+
+  answer(kNewMedicationPath, step.json(true));
+  open<Screen>("Medications", "MedicationSurveyViewController", [](Screen& screen) {
+    screen.receiveMedicationSurveyInputs(MedicationSurveyInputs{"0", true, "Prescription", "4"});
+  });
+  ASSERT_EQ(stepBodies(kNewMedicationPath).size(), 1u);
+  EXPECT_EQ(stepBodies(kNewMedicationPath).front()["questionCondition"], "Prescription");
+  EXPECT_EQ(stepBodies(kNewMedicationPath).front()["taskId"], "0");
+}
+
+TEST_F(MedicationSurveyTest, AMedicineIsPickedFromTheSearchOrAddedByName) {
+  backEnd.reply("GET", kCataloguePath, ScriptedReply(200, kCatalogue));
+  const ScriptedStep step = medicationStep("SEARCH", {{1, ""}});
+  auto screen = openForTask(step);
+  EXPECT_FALSE(screen->nextBtn->isEnabled());
+
+  tap("#searchTapTarget");
+  EXPECT_EQ(topScreen(), "SearchMedViewController");
+  awaitRequests(2);
+  tap("Cetirizine");
+  EXPECT_EQ(topScreen(), "MedicationSurveyViewController");
+  EXPECT_THAT(driver.visibleTexts(), Contains("Cetirizine"));
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "7");
+  EXPECT_EQ(bodies().back()["answerDescription"], "Cetirizine");
+
+  tap("#searchTapTarget");
+  awaitRequests(bodies().size() + 2);
+  type("#searchTextfield", "Grandma's balm");
+  tap("#nextBtnOutlt");
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "userAddedMedicine");
+  EXPECT_EQ(bodies().back()["answerDescription"], "Grandma's balm");
+}
+
+TEST_F(MedicationSurveyTest, AValueKeepsItsFirstWordAndAnOptionReplacesIt) {
+  auto screen = openForTask(medicationStep("TEXT_SELECTION", {{1, "A"}, {2, "B"}, {3, "C"}}));
+  EXPECT_EQ(screen->medSurveyTableView->numberOfRows(0), 4);
+  EXPECT_THAT(driver.visibleTexts(), Contains("Select Unit"));
+  EXPECT_THAT(driver.visibleTexts(), testing::Not(Contains("A"))) << "option 0 gives way to the value row";
+
+  type("#freeField", "10 mg");
+  tap("#dropdownBtn");
+  ASSERT_FALSE(screen->pickerView->isHidden());
+  EXPECT_EQ(screen->unitPicker->numberOfRows(0), 5);
+  screen->unitPicker->simulateSelectRow(1, 0);
+  tap("#pickerDoneBtn");
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "10 milligram(mg)") << "not \"10\" with two blanks";
+
+  tap("B");
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "2");
+  EXPECT_EQ(bodies().back()["answerDescription"], "B");
+}
+
+TEST_F(MedicationSurveyTest, StoredAnswersAreShownAndPostedAgainUnchanged) {
+  struct Case {
+    const char* type;
+    std::vector<ScriptedChoice> choices;
+    const char* answerChoice;
+    const char* description;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"DICHOTOMOUS", {{611, "Yes"}, {612, "No"}}, "611", "Yes", "Yes"},
+      {"FREQUENCY", {{1, ""}}, "2 times every 1 day", "2 times every 1 day", "day"},
+      {"DURATION_SELECTION", {{1, ""}}, "3 months", "3 months", "months"},
+      {"DATE", {{1, ""}}, "1577664000000", "1577664000000", "12/30/2019"},
+      {"OPEN_ENDED", {{1, ""}}, "Twice daily", "Twice daily", "Twice daily"},
+      {"SEARCH", {{1, ""}}, "42", "Hydrocortisone", "Hydrocortisone"},
+  };
+  for (const Case& c : cases) {
+    ScriptedStep step = medicationStep(c.type, c.choices);
+    step.stored = {{"answerChoice", c.answerChoice}, {"answerDescription", c.description}};
+    auto screen = openForTask(step);
+    EXPECT_TRUE(screen->nextBtn->isEnabled()) << c.type;
+    EXPECT_THAT(driver.visibleTexts(), Contains(c.shown)) << c.type;
+    tapAndAwait("Next");
+    EXPECT_EQ(bodies().back()["answer"], c.answerChoice) << c.type;
+    EXPECT_EQ(bodies().back()["answerDescription"], c.description) << c.type;
+  }
+  EXPECT_FALSE(loggedLineContaining("Hydrocortisone")) << "answers stay out of the log";
+}
+
+// The indicator goes as soon as Submit is tapped, so Next itself keeps the last answer from
+// being posted twice while its reply is on the way.
+TEST_F(MedicationSurveyTest, TheLastAnswerIsPostedOnceAndTheEndIsConfirmed) {
+  ScriptedStep last = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  last.last = true;
+  auto screen = openForTask(last);
+  tap("Yes");
+  EXPECT_EQ(screen->nextBtn->currentTitle(), "Submit");
+
+  ScriptedStep closing = last;
+  closing.message = "Saved";
+  backEnd.reply("POST", kMedicationPath, ScriptedReply(200, closing.json(true)).delayedBy(0.5));
+  tap("Submit");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  EXPECT_FALSE(screen->nextBtn->isEnabled());
+  screen->medSurveyTableView->reloadData();
+  EXPECT_FALSE(screen->nextBtn->isEnabled()) << "a redraw does not free it";
+  EXPECT_FALSE(driver.tap("Submit"));
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == "HomeViewController"; }));
+  EXPECT_EQ(alertTitle(), "Medication added successfully.");
+  EXPECT_EQ(bodies().size(), 2u);
+}
+
+TEST_F(MedicationSurveyTest, OpenedFromTheMedicationsScreenTheEndGoesBackThere) {
+  ScriptedStep closing = medicationStep("DICHOTOMOUS", {{611, "Yes"}});
+  closing.message = "Saved";
+  answer(kNewMedicationPath, closing.json(true));
+  open<Screen>("Medications", "MedicationSurveyViewController", [](Screen& screen) {
+    screen.receiveMedicationSurveyInputs(MedicationSurveyInputs{"0", true, "Supplement", "5"});
+  });
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_EQ(alertTitle(), "Medication added successfully.");
+}
+
+TEST_F(MedicationSurveyTest, APositionlessQuestionReadsZeroAndAZeroTotalShowsNoProgress) {
+  ScriptedStep step = medicationStep("DICHOTOMOUS", {{611, "Yes"}});
+  nlohmann::json reply = nlohmann::json::parse(step.json(true));
+  reply["data"]["medicationQuestions"].erase("indexValue");
+  reply["data"]["totalQuestions"] = 0;
+  answer(kMedicationPath, reply.dump());
+  auto screen = open<Screen>("Medications", "MedicationSurveyViewController");
+  EXPECT_EQ(screen->progressLbl->text(), "Question 0 of 0");
+  EXPECT_EQ(screen->progressView->progress(), 0.0f);
+  EXPECT_TRUE(screen->previousBtn->isHidden());
+}
+
+TEST_F(MedicationSurveyTest, FailuresAreReportedAndTheAnswerStays) {
+  struct Case {
+    const char* reply;
+    const char* title;
+  };
+  const Case cases[] = {
+      {R"({"error": {"code": 1, "message": "x"}})", "Please check network connection"},
+      {R"({"data": null})", "No Data found"},
+      {"not json",
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      {"[]", reply_texts::unexpectedReply},
+  };
+  for (const Case& c : cases) {
+    auto screen = openForTask(medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}}));
+    tap("No");
+    answer(kMedicationPath, c.reply);
+    tapAndAwait("Next");
+    EXPECT_EQ(alertTitle(), c.title) << c.reply;
+    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.reply;
+    dismissAlert();
+    EXPECT_TRUE(screen->nextBtn->isEnabled()) << "the answer stays for another try";
+  }
+}
+
+TEST_F(MedicationSurveyTest, WithoutAStudyNothingIsPostedAndTheParticipantIsTold) {
+  auto screen = openForTask(medicationStep("DICHOTOMOUS", {{611, "Yes"}}));
+  tap("Yes");
+  platform::UserDefaults::standard().removeObject(SessionKey::studySelected);
+  tap("Next");
+  EXPECT_EQ(alertTitle(), reply_texts::noStudySelected);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  EXPECT_EQ(bodies().size(), 1u);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,286 @@
+// The answer rules of the two questionnaires, without views: composition by question type, the
+// tap and typing rules of the choices, and what a question shown again posts.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/coding/json_decoder.h"
+#include "src/questionnaires/answer_words.h"
+#include "src/questionnaires/med_history_question.h"
+#include "src/questionnaires/medicine_question.h"
+#include "src/questionnaires/stored_answer_texts.h"
+
+namespace app {
+namespace {
+
+MedHistorySurveyModel historyStep(const std::string& json) {
+  auto decoded = platform::JSONDecoder::decode<MedHistorySurveyDataModel>(json);
+  EXPECT_TRUE(decoded.ok()) << json;
+  return decoded.value().data;
+}
+
+MedicationSurveyModel medicationStep(const std::string& json) {
+  auto decoded = platform::JSONDecoder::decode<MedicationSurveyDataModel>(json);
+  EXPECT_TRUE(decoded.ok()) << json;
+  return decoded.value().data;
+}
+
+// A question of the type with choices A (1), B (2), None (3) and Other (4, with a text field).
+MedHistoryQuestion historyQuestion(const std::string& type, std::int64_t id = 12) {
+  MedHistoryQuestion question;
+  question.applyStep(historyStep(R"({"data": {"medicalHistoryQuestions": {"id": )" + std::to_string(id) +
+                                 R"(, "questionType": ")" + type + R"(", "indexValue": 3},
+      "choices": [{"id": 1, "choice": "A"}, {"id": 2, "choice": "B"}, {"id": 3, "choice": "None"},
+                  {"id": 4, "choice": "Other", "freeText": true}]}})"));
+  question.questType = medHistQuesTypeFromString(type);
+  return question;
+}
+
+std::vector<bool> ticks(const MedHistoryQuestion& question) {
+  std::vector<bool> ticked;
+  for (const auto& choice : question.choices) ticked.push_back(choice.isSelected);
+  return ticked;
+}
+
+TEST(AnswerWordsTest, WordsKeepEmptyOnesAndShortTextsGiveEmptyWords) {
+  EXPECT_EQ(wordAt("2 times every  week", 5), "week");
+  EXPECT_EQ(wordAt("2 times every  week", 4), "");
+  EXPECT_EQ(wordAt("5 feet", 3), "") << "a short stored answer reads no word past its end";
+  EXPECT_EQ(wordAt("", 1), "");
+  EXPECT_EQ(removingEveryOccurrence("2 times every  ", ""), "2 times every  ");
+  EXPECT_EQ(valueWithUnit("10 mg", "kg"), "10 kg")
+      << "the first word of the typed value, not the value less its second";
+  EXPECT_EQ(valueWithUnit("150", "lbs"), "150 lbs");
+}
+
+TEST(AnswerWordsTest, StoredOtherTextsReadOnlyAnObjectOfTexts) {
+  EXPECT_EQ(storedOtherTexts(R"({"96":"Hay fever"})"), (std::map<std::string, std::string>{{"96", "Hay fever"}}));
+  for (const char* bad : {"", "not json", "[]", R"({"96": 4})", "\"text\""}) {
+    EXPECT_TRUE(storedOtherTexts(bad).empty()) << bad;
+  }
+  EXPECT_TRUE(isListedChoice("91,96", "96"));
+  EXPECT_FALSE(isListedChoice("91,96", "9"));
+  EXPECT_FALSE(isListedChoice("", "9"));
+}
+
+TEST(MedHistoryCompositionTest, ChosenChoicesPostTheirIdsTextsAndOtherTexts) {
+  MedHistoryQuestion question = historyQuestion("CHECKBOX");
+  question.tapRow(1);
+  question.selectOtherChoice(3);
+  question.otherTextDidEndEditing("pollen", 3);
+  TextParameters body = question.composeBody("3", "TRUE", "");
+  EXPECT_EQ(body["answer"], "1,4");
+  EXPECT_EQ(body["answerDescription"], "A,Other");
+  EXPECT_EQ(nlohmann::json::parse(body["choiceDescString"]), nlohmann::json({{"4", "pollen"}}));
+  EXPECT_EQ(body["forward"], "TRUE");
+  EXPECT_EQ(body["studyId"], "3");
+
+  MedHistoryQuestion plain = historyQuestion("CHECKBOX");
+  plain.tapRow(2);
+  EXPECT_EQ(plain.composeBody("3", "TRUE", "").count("choiceDescString"), 0u) << "no typed text, no member";
+
+  // Typing into a field and then unticking its choice keeps the choice with an empty text.
+  MedHistoryQuestion unticked = historyQuestion("CHECKBOX");
+  unticked.selectOtherChoice(3);
+  unticked.tapRow(4);
+  unticked.otherTextDidEndEditing("dust", 3);
+  EXPECT_EQ(nlohmann::json::parse(unticked.composeBody("3", "TRUE", "")["choiceDescString"]),
+            nlohmann::json({{"4", ""}}));
+}
+
+TEST(MedHistoryCompositionTest, ValuesWithUnitsHeightsAndFrequencies) {
+  struct Case {
+    const char* type;
+    const char* typed;
+    const char* unit;
+    const char* posted;
+  };
+  const Case cases[] = {
+      {"WEIGHT_SELECTION", "150", "kg", "150 kg"},
+      {"WEIGHT_SELECTION", "10 mg", "kg", "10 kg"},
+      {"DURATION_SELECTION", "3", "months", "3 months"},
+      {"DURATION_SELECTION", "3 3", "months", "3 months"},
+      {"HEIGHT_SELECTION", "5 feet 7 inches", "", "5 feet 7 inches"},
+      {"FREQUENCY", "2 times every  ", "week", "2 times every  week"},
+      {"FREQUENCY", "2 times", "week", "2 timesweek"},
+      {"OPEN_ENDED", "Main Street 1", "", "Main Street 1"},
+      {"NUMBER_PAD", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    MedHistoryQuestion question = historyQuestion(c.type);
+    question.textDidEndEditing(c.typed);
+    if (*c.unit) question.pickUnit(c.unit);
+    EXPECT_EQ(question.composeBody("3", "TRUE", "")["answerDescription"], c.posted) << c.type << " " << c.typed;
+    EXPECT_EQ(question.composeBody("3", "TRUE", "")["answer"], "") << c.type;
+  }
+}
+
+// A question shown again posts its stored answer when the participant moves on unchanged, of
+// every type, and what they change when they do.
+TEST(MedHistoryCompositionTest, AStoredAnswerIsPostedAgainUntilItIsChanged) {
+  const char* kStoredFrequency = R"({"data": {"medicalHistoryQuestions": {"id": 14, "questionType": "FREQUENCY",
+      "indexValue": 5}, "choices": [{"id": 9}],
+      "medicalHistoryAnswers": {"answerChoice": "", "answerDescription": "2 times every  week"}}})";
+  MedHistoryQuestion frequency;
+  frequency.applyStep(historyStep(kStoredFrequency));
+  EXPECT_EQ(frequency.composeBody("3", "TRUE", "")["answerDescription"], "2 times every  week")
+      << "posted once, not composed again onto itself";
+
+  const char* kStoredChoice = R"({"data": {"medicalHistoryQuestions": {"id": 14, "questionType": "RADIO",
+      "indexValue": 5}, "choices": [{"id": 1, "choice": "Yes"}, {"id": 2, "choice": "No"}],
+      "medicalHistoryAnswers": {"answerChoice": "2", "answerDescription": "No",
+                                "choiceDescription": "{\"2\":\"seldom\"}"}}})";
+  MedHistoryQuestion radio;
+  radio.applyStep(historyStep(kStoredChoice));
+  TextParameters unchanged = radio.composeBody("3", "TRUE", "");
+  EXPECT_EQ(unchanged["answer"], "2");
+  EXPECT_EQ(unchanged["answerDescription"], "No");
+  EXPECT_EQ(unchanged["choiceDescString"], R"({"2":"seldom"})");
+
+  radio.questType = MedHistQuesTypes::Radio;
+  radio.tapRow(1);
+  TextParameters changed = radio.composeBody("3", "TRUE", "");
+  EXPECT_EQ(changed["answer"], "") << "the stored id does not travel with a new choice";
+  EXPECT_EQ(changed["answerDescription"], "Yes");
+  EXPECT_EQ(changed.count("choiceDescString"), 0u);
+
+  MedHistoryQuestion last;
+  last.applyStep(historyStep(R"({"data": {"isLastQuestion": true, "medicalHistoryQuestions": {"id": 40},
+      "medicalHistoryAnswers": {"answerChoice": "7", "answerDescription": "Yes"}}})"));
+  EXPECT_EQ(last.composeBody("3", "TRUE", "")["answerDescription"], "") << "the last question shows no stored answer";
+}
+
+TEST(MedHistoryChoiceRulesTest, TapsOnExclusiveAndOrdinaryCheckboxQuestions) {
+  MedHistoryQuestion exclusive = historyQuestion("CHECKBOX", 24);
+  exclusive.tapRow(1);
+  exclusive.tapRow(2);
+  exclusive.enteredDes[3] = "dust";
+  exclusive.tapRow(3);
+  EXPECT_EQ(ticks(exclusive), (std::vector<bool>{false, false, true, false}));
+  EXPECT_TRUE(exclusive.enteredDes.empty());
+  exclusive.tapRow(1);
+  EXPECT_EQ(ticks(exclusive), (std::vector<bool>{true, false, false, false}));
+
+  MedHistoryQuestion dropping = historyQuestion("CHECKBOX", 36);
+  dropping.tapRow(4);
+  dropping.enteredDes[3] = "dust";
+  dropping.textFieldStr = "dust";
+  dropping.tapRow(4);
+  EXPECT_TRUE(dropping.enteredDes.empty());
+  EXPECT_EQ(dropping.textFieldStr, "");
+
+  MedHistoryQuestion toggling = historyQuestion("CHECKBOX", 40);
+  toggling.tapRow(1);
+  toggling.tapRow(3);
+  EXPECT_EQ(ticks(toggling), (std::vector<bool>{true, false, true, false}));
+}
+
+TEST(MedHistoryChoiceRulesTest, TypingIntoAnOtherFieldSelectsItsChoice) {
+  MedHistoryQuestion palm = historyQuestion("CHECKBOX", 33);
+  palm.tapRow(1);
+  EXPECT_FALSE(palm.selectOtherChoice(3)) << "these questions leave Next alone";
+  EXPECT_EQ(ticks(palm), (std::vector<bool>{false, false, false, true}));
+  palm.selectOtherChoice(0);
+  EXPECT_EQ(ticks(palm), (std::vector<bool>{true, false, false, false}));
+
+  MedHistoryQuestion ordinary = historyQuestion("CHECKBOX", 12);
+  ordinary.tapRow(3);
+  EXPECT_EQ(ordinary.selectOtherChoice(3), true);
+  EXPECT_EQ(ticks(ordinary), (std::vector<bool>{false, false, false, true}));
+  EXPECT_TRUE(ordinary.isAnswered);
+
+  MedHistoryQuestion disease = historyQuestion("MULTIPLE_CHOICE", 38);
+  EXPECT_EQ(disease.selectOptionWithText(3), true);
+  EXPECT_EQ(disease.answerDescription, "Other");
+  EXPECT_EQ(disease.selectDisease, "Other");
+  MedHistoryQuestion first = historyQuestion("MULTIPLE_CHOICE", 38);
+  EXPECT_FALSE(first.selectOptionWithText(0));
+  EXPECT_EQ(ticks(first), (std::vector<bool>(4, false)));
+}
+
+// Rules that name the second-to-last or last choice act on nothing when there is none.
+TEST(MedHistoryChoiceRulesTest, ShortChoiceListsAreSafe) {
+  MedHistoryQuestion question;
+  question.applyStep(historyStep(
+      R"({"data": {"medicalHistoryQuestions": {"id": 24, "questionType": "CHECKBOX"},
+          "choices": [{"id": 1, "choice": "Only", "freeText": true}]}})"));
+  question.questType = MedHistQuesTypes::Checkbox;
+  question.tapRow(1);
+  EXPECT_EQ(ticks(question), (std::vector<bool>{true}));
+  question.tapRow(5);
+  EXPECT_EQ(question.selectOtherChoice(0), true);
+  EXPECT_EQ(question.selectOtherChoice(7), std::nullopt);
+  question.otherTextDidEndEditing("x", 9);
+  question.questType = MedHistQuesTypes::MCQ;
+  question.selectOptionWithText(4);
+  EXPECT_EQ(question.composeBody("3", "TRUE", "")["answer"], "1");
+
+  MedHistoryQuestion empty;
+  empty.applyStep(historyStep(R"({"data": {"medicalHistoryQuestions": {"id": 33}, "choices": []}})"));
+  EXPECT_EQ(empty.selectOtherChoice(0), std::nullopt);
+}
+
+TEST(MedHistoryReplyTest, Question32CarriesTicksByTextAndAStepWithoutQuestionKeepsTheChoices) {
+  MedHistoryQuestion question = historyQuestion("CHECKBOX", 31);
+  question.tapRow(2);
+  question.applyStep(historyStep(R"({"data": {"medicalHistoryQuestions": {"id": 32, "questionType": "CHECKBOX"},
+      "choices": [{"id": 50, "choice": "B"}, {"id": 51, "choice": "A"}]}})"));
+  EXPECT_EQ(ticks(question), (std::vector<bool>{true, false}));
+
+  question.applyStep(historyStep(R"({"data": {}})"));
+  EXPECT_EQ(question.choices.size(), 2u);
+  EXPECT_EQ(question.cellType, "");
+  EXPECT_EQ(question.questionId, std::nullopt);
+  EXPECT_EQ(question.indexQues, 0);
+}
+
+TEST(MedicineCompositionTest, EachTypePostsItsAnswer) {
+  MedicineQuestion value;
+  value.applyStep(medicationStep(R"({"data": {"medicationQuestions": {"questionType": "TEXT_SELECTION"},
+      "choices": [{"id": 1, "choice": "A"}, {"id": 2, "choice": "B"}], "supplementId": 8}})"));
+  value.valueDidEndEditing("10 mg");
+  value.pickUnit("milligram(mg)");
+  TextParameters body = value.composeBody("66", "3", "TRUE", "2210", std::nullopt);
+  EXPECT_EQ(body["answer"], "10 milligram(mg)");
+  EXPECT_EQ(body["answerDescription"], "10 milligram(mg)");
+  EXPECT_EQ(body["supplementId"], "8");
+  EXPECT_EQ(body["medicationId"], "2210");
+  EXPECT_EQ(body["taskId"], "66");
+  EXPECT_EQ(body.count("questionCondition"), 0u);
+
+  MedicineQuestion frequency;
+  frequency.applyStep(medicationStep(R"({"data": {"medicationQuestions": {"questionType": "FREQUENCY"}}})"));
+  frequency.frequencyDidChange("2 times every 1 ", "2", "1");
+  frequency.pickUnit("day");
+  EXPECT_EQ(frequency.composeBody("0", "3", "TRUE", "", "Prescription")["answer"], "2 times every 1 day");
+  EXPECT_EQ(frequency.composeBody("0", "3", "TRUE", "", "Prescription")["questionCondition"], "Prescription");
+
+  MedicineQuestion search;
+  search.applyStep(medicationStep(R"({"data": {"medicationQuestions": {"questionType": "SEARCH"}}})"));
+  search.pickMedicine("Grandma's balm", "");
+  body = search.composeBody("0", "3", "TRUE", "", std::nullopt);
+  EXPECT_EQ(body["answer"], "userAddedMedicine");
+  EXPECT_EQ(body["answerDescription"], "Grandma's balm");
+  EXPECT_EQ(body["supplementId"], "0");
+}
+
+TEST(MedicineCompositionTest, AStoredAnswerIsPostedAgainUntilItIsChanged) {
+  MedicineQuestion question;
+  question.applyStep(medicationStep(R"json({"data": {"medicationQuestions": {"questionType": "TEXT_SELECTION"},
+      "choices": [{"id": 1, "choice": "A"}, {"id": 2, "choice": "B"}],
+      "medicationAnswers": {"answerChoice": "10 milligram(mg)", "answerDescription": "10 milligram(mg)"}}})json"));
+  EXPECT_EQ(question.composeBody("0", "3", "FALSE", "", std::nullopt)["answer"], "10 milligram(mg)");
+
+  question.questType = MedQuesTypes::TextSelection;
+  question.tapRow(1);
+  EXPECT_EQ(question.composeBody("0", "3", "TRUE", "", std::nullopt)["answer"], "10 milligram(mg)")
+      << "row 1 is the value row: its tap records nothing";
+  question.tapRow(2);
+  TextParameters body = question.composeBody("0", "3", "TRUE", "", std::nullopt);
+  EXPECT_EQ(body["answer"], "2");
+  EXPECT_EQ(body["answerDescription"], "B");
+  EXPECT_EQ(question.screeningAnswer, "");
+}
+
+}  // namespace
+}  // namespace app
