@@ -100,7 +100,8 @@ class DocumentStore {
       std::vector<std::string> paths;
       for (const auto& [reference, fields] : updates) {
         auto* document = find(reference.collectionPath(), reference.documentID());
-        for (const auto& [key, value] : resolved(fields, Date::now()).items()) document->data[key] = value;
+        const auto received = resolved(fields, Date::now());
+        for (const auto& [key, value] : received.items()) document->data[key] = value;
         paths.push_back(reference.collectionPath());
       }
       std::sort(paths.begin(), paths.end());

@@ -7,6 +7,7 @@
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/locale.h"
 #include "src/app/date_helpers.h"
+#include "src/medications/drug_log_row_text.h"
 
 namespace app {
 
@@ -62,17 +63,6 @@ std::string timeAgoText(Date date, Date now, const Calendar& calendar) {
   const int minutes = static_cast<int>(std::floor(seconds / 60));
   if (minutes >= 1) return std::to_string(minutes) + " mins ago";
   return "just now";
-}
-
-std::string ordinalDay(int day) {
-  const int lastTwo = day % 100;
-  const char* suffix = "th";
-  if (lastTwo < 11 || lastTwo > 13) {
-    if (day % 10 == 1) suffix = "st";
-    if (day % 10 == 2) suffix = "nd";
-    if (day % 10 == 3) suffix = "rd";
-  }
-  return std::to_string(day) + suffix;
 }
 
 std::string notificationAlertTitle(const std::string& errorText) {

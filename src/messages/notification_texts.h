@@ -26,9 +26,6 @@ NotificationDateTexts notificationDateTexts(const std::string& date, platform::D
 std::string timeAgoText(platform::Date date, platform::Date now,
                         const platform::Calendar& calendar = platform::Calendar::current());
 
-// The day of the month with its English ordinal suffix.
-std::string ordinalDay(int day);
-
 // The alert title the list shows for a failed request.
 std::string notificationAlertTitle(const std::string& errorText);
 

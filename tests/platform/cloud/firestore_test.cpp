@@ -31,7 +31,7 @@ class FirestoreTest : public testing_support::AppTest {
 };
 
 TEST_F(FirestoreTest, AnAddedDocumentIsHeardPendingThenWithItsServerTimeAndOrdered) {
-  Firestore::setDocument("chatrooms/u1/messages", "late", {{"createdAt", Timestamp::value(Date(1'700'000'500))}});
+  Firestore::setDocument("chatrooms/u1/messages", "late", {{"createdAt", Timestamp::value(Date(1'699'999'000))}});
   Firestore::setDocument("chatrooms/u1/messages", "early", {{"createdAt", Timestamp::value(Date(1'600'000'000))}});
   Firestore::setDocument("chatrooms/u1/messages", "undated", {{"text", "no time"}});
   std::vector<std::vector<std::string>> heard;
