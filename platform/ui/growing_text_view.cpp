@@ -47,9 +47,14 @@ GrowingTextView::GrowingTextView(CGRect frame)
       relay_(std::make_shared<Relay>(*this)) {
   textView_->setBackgroundColor(UIColor::clear());
   placeholder_->setTextColor(UIColor::lightGray());
-  addSubview(textView_);
-  addSubview(placeholder_);
   textView_->setDelegate(relay_);
+}
+
+std::shared_ptr<GrowingTextView> GrowingTextView::make(CGRect frame) {
+  auto view = std::make_shared<GrowingTextView>(frame);
+  view->addSubview(view->textView_);
+  view->addSubview(view->placeholder_);
+  return view;
 }
 
 void GrowingTextView::setText(const std::string& text) {

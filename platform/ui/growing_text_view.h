@@ -23,6 +23,9 @@ class GrowingTextViewDelegate : public UITextViewDelegate {
 // keyboard; its delegate calls reach `delegate`.
 class GrowingTextView : public UIView {
  public:
+  // The view with its text view and placeholder in place; a view must be shared before it takes
+  // subviews, so it is made only here.
+  static std::shared_ptr<GrowingTextView> make(CGRect frame);
   explicit GrowingTextView(CGRect frame);
 
   std::shared_ptr<UITextView> textView() const { return textView_; }

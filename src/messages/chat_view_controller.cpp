@@ -55,7 +55,7 @@ void ChatViewController::loadView() {
   mChatMessageView->setBackgroundColor(UIColor::white());
   imageBtn = makeButton(CGRect{6, 12, 52, 40}, "Photo", "imageBtn");
   attachmentBtn = makeButton(CGRect{60, 12, 40, 40}, "File", "attachmentBtn");
-  chatTextView = std::make_shared<platform::GrowingTextView>(CGRect{104, composerPadding, 210, 44});
+  chatTextView = platform::GrowingTextView::make(CGRect{104, composerPadding, 210, 44});
   chatTextView->textView()->setAccessibilityIdentifier("chatTextView");
   chatTextView->setPlaceholder("Type a message");
   chatTextView->setFont(screenFont("Roboto-Regular", 16));
