@@ -58,6 +58,12 @@ void upload(const std::function<void(const platform::StorageReference&, platform
   });
 }
 
+// The listeners handed out, so that a sign-out silences every one of them.
+std::vector<std::weak_ptr<platform::ListenerRegistration>>& chatListeners() {
+  static std::vector<std::weak_ptr<platform::ListenerRegistration>> listeners;
+  return listeners;
+}
+
 std::string millisecondsNow() { return std::to_string(epochMilliseconds(platform::Date::now())); }
 
 }  // namespace
@@ -92,12 +98,22 @@ void ChatMessageStore::signInIfNeeded(std::function<void()> signedIn) {
   });
 }
 
-void ChatMessageStore::signOut() { platform::Auth::auth().signOut(); }
+void ChatMessageStore::signOut() {
+  platform::Auth::auth().signOut();
+  for (const auto& registration : chatListeners()) {
+    if (auto alive = registration.lock()) alive->remove();
+  }
+  chatListeners().clear();
+}
 
 std::shared_ptr<platform::ListenerRegistration> ChatMessageStore::listen(platform::SnapshotListener listener) {
   auto user = chatUser();
   if (!user) return nullptr;
-  return messages(*user).order("createdAt").addSnapshotListener(std::move(listener));
+  auto registration = messages(*user).order("createdAt").addSnapshotListener(std::move(listener));
+  auto& listeners = chatListeners();
+  std::erase_if(listeners, [](const auto& kept) { return kept.expired(); });
+  listeners.push_back(registration);
+  return registration;
 }
 
 void ChatMessageStore::addMessage(const std::string& imgPath, const std::string& text, AddCompletion completion) {

@@ -34,7 +34,7 @@ class ChatMessageStore {
   // chat user is there (at once when one already was). Without a configured token nothing is
   // asked.
   static void signInIfNeeded(std::function<void()> signedIn);
-  // Drops the chat user; the screen's listener goes with its screen or with this call's hook.
+  // Drops the chat user and stops every listener `listen` handed out; every session reset does it.
   static void signOut();
 
   // The chat user's messages, oldest first; none without a chat user.

@@ -185,7 +185,7 @@ void ChatViewController::groupMessagesByDay() {
 void ChatViewController::scrollToBottomAfterDelay() {
   std::weak_ptr<platform::UITableView> table = mChatTableView;
   platform::RunLoop::main().postAfter(0.2, [table] {
-    if (auto alive = table.lock()) scrollToBottom(*alive);
+    if (auto alive = table.lock()) scrollToBottom(alive);
   });
 }
 
