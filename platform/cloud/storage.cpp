@@ -115,6 +115,23 @@ std::string escapedObjectName(const std::string& path) {
   return escaped;
 }
 
+// The local path of a "file://" address, its percent escapes decoded; a plain path as it is.
+std::string localPath(const std::string& fileURL) {
+  const std::string scheme = "file://";
+  if (fileURL.rfind(scheme, 0) != 0) return fileURL;
+  std::string path;
+  for (std::size_t i = scheme.size(); i < fileURL.size(); ++i) {
+    if (fileURL[i] == '%' && i + 2 < fileURL.size() && std::isxdigit(static_cast<unsigned char>(fileURL[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(fileURL[i + 2]))) {
+      path += static_cast<char>(std::stoi(fileURL.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += fileURL[i];
+    }
+  }
+  return path;
+}
+
 void finishUpload(const std::string& path, const std::optional<Data>& data, std::optional<StorageMetadata> metadata,
                   StorageCompletion completion) {
   std::optional<std::string> error = data ? ObjectStore::shared().put(path, *data, metadata)
@@ -147,8 +164,7 @@ void StorageReference::putData(const Data& data, std::optional<StorageMetadata> 
 
 void StorageReference::putFile(const std::string& fileURL, std::optional<StorageMetadata> metadata,
                                StorageCompletion completion) const {
-  const std::string scheme = "file://";
-  const std::string local = fileURL.rfind(scheme, 0) == 0 ? fileURL.substr(scheme.size()) : fileURL;
+  const std::string local = localPath(fileURL);
   std::optional<Data> data;
   if (std::ifstream stream{local, std::ios::binary}; stream && std::filesystem::is_regular_file(local)) {
     data = Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());

@@ -49,6 +49,7 @@ void ChatViewController::loadView() {
   imageShadowView = top.header.imageShadowView;
   userImageView = top.header.userImageView;
   usernameLbl = top.header.usernameLbl;
+  welcomeLbl = top.header.welcomeLbl;
   mChatTableView = std::make_shared<platform::UITableView>(CGRect{0, tableTop, 390, screenHeight - tableTop - 64});
   mChatTableView->setAccessibilityIdentifier("mChatTableView");
   mChatMessageView = std::make_shared<platform::UIView>(CGRect{0, screenHeight - 64, 390, 64});
@@ -99,6 +100,7 @@ void ChatViewController::viewDidLoad() {
 
 void ChatViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
+  isShown_ = true;
   hideLoader(view());
   configureView();
   signInIfNeeded();
@@ -106,6 +108,7 @@ void ChatViewController::viewWillAppear(bool animated) {
 
 void ChatViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
+  isShown_ = false;
   view()->endEditing(true);
   if (listener) listener->remove();
 }
@@ -141,7 +144,7 @@ void ChatViewController::configureView() {
   mChatTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(self));
   mChatTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
   chatTextView->setDelegate(self);
-  applyParticipantHeader(ParticipantHeader{imageShadowView, userImageView, usernameLbl, nullptr}, 20);
+  applyParticipantHeader(ParticipantHeader{imageShadowView, userImageView, usernameLbl, welcomeLbl}, 20);
 }
 
 void ChatViewController::signInIfNeeded() {
@@ -149,7 +152,7 @@ void ChatViewController::signInIfNeeded() {
   ChatMessageStore::signInIfNeeded([weak] {
     auto self = weak.lock();
     // Only a shown screen listens; a sign-in that ends after the screen left starts nothing.
-    if (self && self->view()->window()) self->listenForMessages();
+    if (self && self->isShown_) self->listenForMessages();
   });
 }
 

@@ -92,6 +92,7 @@ class ChatViewController : public BaseViewController,
   std::shared_ptr<platform::UIImageView> userImageView;
   std::shared_ptr<platform::UIView> imageShadowView;
   std::shared_ptr<platform::UILabel> usernameLbl;
+  std::shared_ptr<platform::UILabel> welcomeLbl;
   std::shared_ptr<platform::UIView> mChatMessageView;
   std::shared_ptr<platform::UIButton> mChatSendButton;
   std::shared_ptr<platform::GrowingTextView> chatTextView;
@@ -119,6 +120,8 @@ class ChatViewController : public BaseViewController,
   void scrollToBottomAfterDelay();
   std::shared_ptr<platform::UILongPressGestureRecognizer> longPress_;
   platform::NotificationCenter::Token observeBackground_;
+  // Between appearing and disappearing: a sign-in that ends later starts a listener only then.
+  bool isShown_ = false;
 };
 
 }  // namespace app

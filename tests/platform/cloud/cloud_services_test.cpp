@@ -49,12 +49,12 @@ TEST_F(CloudServicesTest, StoredDataHasItsTypeAndAnEscapedDownloadAddress) {
   EXPECT_TRUE(downloadURL(Storage::storage().reference().child("u1/missing")).second);
 }
 
-TEST_F(CloudServicesTest, FilesUploadFromTheirAddressAndNeverLeaveTheStore) {
+TEST_F(CloudServicesTest, FilesUploadFromTheirEscapedAddressAndNeverLeaveTheStore) {
   const auto file = dataFolder() / "my report.pdf";
   std::ofstream(file) << "pdf";
   const auto object = Storage::storage().reference().child("u1/../../1_my%20report.pdf");
   EXPECT_EQ(object.fullPath(), "u1/1_my%20report.pdf");
-  EXPECT_FALSE(upload([&](auto done) { object.putFile("file://" + file.string(), std::nullopt, done); }));
+  EXPECT_FALSE(upload([&](auto done) { object.putFile("file://" + (dataFolder() / "my%20report.pdf").string(), std::nullopt, done); }));
   EXPECT_EQ(Storage::objectPaths(), (std::vector<std::string>{"u1/1_my%20report.pdf"}));
   EXPECT_TRUE(upload([&](auto done) { object.putFile("file:///no/such/file", std::nullopt, done); }));
 
