@@ -74,6 +74,25 @@ std::string initial(const std::optional<std::string>& part) {
   return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>((*part)[0]))));
 }
 
+// The bubble's tail: a closed triangle drawn anew, as the lowest layer of the view, on every filling.
+void drawTail(platform::UIView& view, std::initializer_list<platform::CGPoint> corners, const UIColor& color) {
+  platform::UIBezierPath path;
+  bool first = true;
+  for (const auto& corner : corners) {
+    if (first) {
+      path.move(corner);
+    } else {
+      path.addLine(corner);
+    }
+    first = false;
+  }
+  path.close();
+  auto shape = std::make_shared<platform::CAShapeLayer>();
+  shape->path = path.cgPath();
+  shape->fillColor = color;
+  view.layer()->insertSublayer(shape, 0);
+}
+
 std::shared_ptr<platform::UILabel> label(CGFloat size, const char* font = "Roboto-Regular") {
   auto made = std::make_shared<platform::UILabel>(CGRect{0, 0, 100, 18});
   made->setFont(screenFont(font, size));
@@ -226,15 +245,7 @@ void LeftViewCell::awakeFromNib() {
 
 void LeftViewCell::drawPointer() {
   const CGFloat w = mPointingView->bounds().width();
-  platform::UIBezierPath path;
-  path.move({0, 0});
-  path.addLine({w, 20});
-  path.addLine({w, 0});
-  path.close();
-  auto shape = std::make_shared<platform::CAShapeLayer>();
-  shape->path = path.cgPath();
-  shape->fillColor = UIColor::white();
-  mPointingView->layer()->insertSublayer(shape, 0);
+  drawTail(*mPointingView, {{0, 0}, {w, 20}, {w, 0}}, UIColor::white());
 }
 
 void LeftViewCell::noFlag() { mFlagImage->setTintColor(UIColor::black()); }
@@ -254,15 +265,7 @@ void RightViewCell::awakeFromNib() {
 
 void RightViewCell::drawPointer() {
   const CGFloat w = mPointingView->bounds().width();
-  platform::UIBezierPath path;
-  path.move({0, 0});
-  path.addLine({w, 0});
-  path.addLine({0, 20});
-  path.close();
-  auto shape = std::make_shared<platform::CAShapeLayer>();
-  shape->path = path.cgPath();
-  shape->fillColor = chatBubbleColorSent();
-  mPointingView->layer()->insertSublayer(shape, 0);
+  drawTail(*mPointingView, {{0, 0}, {w, 0}, {0, 20}}, chatBubbleColorSent());
 }
 
 void RightViewCell::noFlag() {

@@ -67,6 +67,18 @@ class MessagesScreenTest : public ScreenTest {
     return chat;
   }
 
+  // Pushes the scene over a root double and lets it settle.
+  template <class Screen>
+  std::shared_ptr<Screen> pushOverRoot(const std::string& storyboard, const std::string& identifier) {
+    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
+    show(navigation);
+    settle();
+    auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
+    navigation->pushViewController(screen, false);
+    settle();
+    return screen;
+  }
+
   static std::string messagesPath() { return chatMessagesPath("u1"); }
   // A message as the study team's tools write it.
   static void teamMessage(const std::string& id, double seconds, nlohmann::json fields) {

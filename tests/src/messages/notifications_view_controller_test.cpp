@@ -24,15 +24,7 @@ class NotificationsViewControllerTest : public MessagesScreenTest {
     return row;
   }
   std::shared_ptr<NotificationsViewController> openList() {
-    auto root = std::make_shared<SceneDouble>("Root");
-    navigation = platform::UINavigationController::withRoot(root);
-    show(navigation);
-    settle();
-    auto list = platform::UIStoryboard::named("Main")->instantiateViewController<NotificationsViewController>(
-        "NotificationsViewController");
-    navigation->pushViewController(list, false);
-    settle();
-    return list;
+    return pushOverRoot<NotificationsViewController>("Main", "NotificationsViewController");
   }
   // Until the list shows rows or an alert; an empty list shows neither, so it waits a moment.
   void awaitReply(NotificationsViewController& list) {

@@ -19,14 +19,7 @@ constexpr const char* twoTickets = R"({"data":[
 class SupportScreensTest : public MessagesScreenTest {
  protected:
   std::shared_ptr<SupportViewController> openList() {
-    auto root = std::make_shared<SceneDouble>("Root");
-    navigation = platform::UINavigationController::withRoot(root);
-    show(navigation);
-    settle();
-    auto list = platform::UIStoryboard::named("Support")->instantiateViewController<SupportViewController>(
-        "SupportViewController");
-    navigation->pushViewController(list, false);
-    settle();
+    auto list = pushOverRoot<SupportViewController>("Support", "SupportViewController");
     awaitReply(*list);
     return list;
   }
