@@ -144,7 +144,7 @@ void ChatMessageStore::uploadImage(const std::shared_ptr<platform::UIImage>& ima
 
 void ChatMessageStore::uploadFile(const std::string& fileURL, UploadCompletion completion) {
   const std::string name = chatFileName(fileURL);
-  Log::info("Chat: uploading the file " + name);
+  Log::info("Chat: uploading a file");
   upload([fileURL](const platform::StorageReference& object,
                    platform::StorageCompletion done) { object.putFile(fileURL, std::nullopt, std::move(done)); },
          millisecondsNow() + "_" + name, std::move(completion));

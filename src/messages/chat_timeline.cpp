@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/foundation/date_formatter.h"
-#include "platform/foundation/locale.h"
 #include "src/app/date_helpers.h"
 #include "src/messages/chat_documents.h"
 

@@ -240,10 +240,12 @@ std::shared_ptr<platform::UITableViewCell> ChatViewController::cellForRowAt(plat
 CGFloat ChatViewController::heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
   const auto* document = timeline.document(indexPath.section, indexPath.row);
   if (!document || !createdAt(document->data) || !document->data.contains("userId")) return 0;
-  static auto sizing = std::make_shared<LeftViewCell>(platform::UITableViewCell::Style::defaultStyle, std::nullopt);
-  sizing->setFrame(CGRect{0, 0, table.bounds().width(), 80});
-  sizing->configure(document->data, "");
-  return sizing->fittedHeight();
+  if (!sizingCell_) {
+    sizingCell_ = std::make_shared<LeftViewCell>(platform::UITableViewCell::Style::defaultStyle, std::nullopt);
+  }
+  sizingCell_->setFrame(CGRect{0, 0, table.bounds().width(), 80});
+  sizingCell_->configure(document->data, "");
+  return sizingCell_->fittedHeight();
 }
 
 CGFloat ChatViewController::heightForHeaderInSection(platform::UITableView&, int) { return 30; }

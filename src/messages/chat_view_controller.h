@@ -19,6 +19,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/camera/custom_camera_delegate.h"
+#include "src/messages/chat_cells.h"
 #include "src/messages/chat_timeline.h"
 
 namespace app {
@@ -120,6 +121,8 @@ class ChatViewController : public BaseViewController,
   void scrollToBottomAfterDelay();
   std::shared_ptr<platform::UILongPressGestureRecognizer> longPress_;
   platform::NotificationCenter::Token observeBackground_;
+  // Fills in for a row to measure its height; never shown.
+  std::shared_ptr<ChatMessageCell> sizingCell_;
   // Between appearing and disappearing: a sign-in that ends later starts a listener only then.
   bool isShown_ = false;
 };

@@ -182,6 +182,13 @@ TEST_F(ChatViewControllerTest, AFileIsStoredUnderASafeNameAndTheTypedTextStays) 
   tap("Cancel");
   EXPECT_EQ(loaders(*chat), 0u);
   EXPECT_EQ(storedMessages().size(), 1u);
+
+  Storage::failNextUpload("quota exceeded");
+  tap("#attachmentBtn");
+  tap("lab report (1).pdf");
+  EXPECT_EQ(storedMessages().size(), 1u);
+  EXPECT_EQ(loaders(*chat), 0u) << "a failed file upload ends the wait";
+  EXPECT_TRUE(tabsEnabled());
 }
 
 TEST_F(ChatViewControllerTest, FailuresOfTheListenerAndTheReadMarksLoseNothing) {
