@@ -151,6 +151,16 @@ TEST_F(ChatViewControllerTest, APhotographIsStoredThenItsMessageAdded) {
   EXPECT_TRUE(driver.tapAlertButton("Cancel"));
   settle();
   EXPECT_EQ(loaders(*chat), 0u);
+
+  platform::UIImagePickerController::setAvailableSourceTypes(
+      {platform::UIImagePickerControllerSourceType::photoLibrary});
+  tap("#imageBtn");
+  EXPECT_TRUE(driver.tapAlertButton("Camera"));
+  EXPECT_EQ(alertTitle(), "No Camera");
+  EXPECT_EQ(driver.alert()->message, "Sorry, this device has no camera");
+  EXPECT_EQ(alertButton(), "Ok");
+  EXPECT_EQ(loaders(*chat), 0u);
+  EXPECT_FALSE(chat->isCamera);
 }
 
 TEST_F(ChatViewControllerTest, AFileIsStoredUnderASafeNameAndTheTypedTextStays) {
