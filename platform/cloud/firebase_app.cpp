@@ -4,11 +4,22 @@ namespace platform {
 
 namespace {
 int configured = 0;
+FirebaseOptions& current() {
+  static FirebaseOptions options;
+  return options;
+}
 }  // namespace
 
-void FirebaseApp::configure() { ++configured; }
+void FirebaseApp::configure(FirebaseOptions options) {
+  ++configured;
+  current() = std::move(options);
+}
 bool FirebaseApp::isConfigured() { return configured > 0; }
 int FirebaseApp::configureCount() { return configured; }
-void FirebaseApp::reset() { configured = 0; }
+const FirebaseOptions& FirebaseApp::options() { return current(); }
+void FirebaseApp::reset() {
+  configured = 0;
+  current() = FirebaseOptions{};
+}
 
 }  // namespace platform

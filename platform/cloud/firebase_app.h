@@ -1,14 +1,27 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
+
+// The cloud project the app talks to: where its file store keeps objects and how their download
+// addresses read.
+struct FirebaseOptions {
+  std::string projectID = "velm-qir";
+  std::string storageBucket = "velm-qir.appspot.com";
+  // Download addresses are this, then "v0/b/<bucket>/o/<object path, percent-encoded>?alt=media".
+  std::string storageDownloadBaseURL = "https://firebasestorage.googleapis.com/";
+};
 
 // The cloud SDK's default app. Configuring twice is a fault on the phone; here it is counted so
 // tests can see the launch does it once.
 class FirebaseApp {
  public:
-  static void configure();
+  static void configure(FirebaseOptions options = {});
   static bool isConfigured();
   static int configureCount();
+  // The options of the last configuration, the defaults before any.
+  static const FirebaseOptions& options();
   static void reset();
 };
 

@@ -36,6 +36,9 @@ constexpr std::array settings = {
     Setting{"imageQualitySecret", "VELM_IMAGE_QUALITY_SECRET", &AppConfig::imageQualitySecret},
     Setting{"weatherBaseURL", "VELM_WEATHER_BASE_URL", &AppConfig::weatherBaseURL},
     Setting{"weatherAPIKey", "VELM_WEATHER_API_KEY", &AppConfig::weatherAPIKey},
+    Setting{"chatProjectID", "VELM_CHAT_PROJECT_ID", &AppConfig::chatProjectID},
+    Setting{"chatStorageBucket", "VELM_CHAT_STORAGE_BUCKET", &AppConfig::chatStorageBucket},
+    Setting{"chatSignInToken", "VELM_CHAT_SIGN_IN_TOKEN", &AppConfig::chatSignInToken},
 };
 
 // The whole file, or none when it cannot be opened or read. Read through the stream's own

@@ -11,6 +11,7 @@
 #include "src/app/health_data_sync.h"
 #include "src/app/scene_delegate.h"
 #include "src/app/session_store.h"
+#include "src/messages/chat_message_store.h"
 
 namespace app {
 
@@ -49,7 +50,7 @@ std::optional<std::pair<std::string, nlohmann::json>> notificationFor(const nloh
 
 bool AppDelegate::didFinishLaunching(platform::UIApplication& application) {
   platform::KeyboardManager::shared().enable = true;
-  platform::FirebaseApp::configure();
+  platform::FirebaseApp::configure(chatServiceOptions());
   platform::Firestore::firestore();
   auto self = shared_from_this();
   platform::Messaging::messaging().delegate = self;

@@ -12,6 +12,7 @@
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
 #include "src/questionnaires/questionnaire_scenes.h"
+#include "src/messages/messages_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "src/surveys/survey_scenes.h"
 
@@ -34,6 +35,7 @@ void registerAppScenes() {
   registerHealthScenes();
   registerAdverseEventsScenes();
   registerAccountScenes();
+  registerMessagesScenes();
 }
 
 }  // namespace app

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/cloud/document_collections.h"
+#include "platform/cloud/firestore.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 
 namespace app {

@@ -1,5 +1,6 @@
 #include "src/home/home_view_controller.h"
 
+#include "platform/cloud/auth.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
@@ -87,22 +88,25 @@ void HomeViewController::viewWillAppear(bool animated) {
 }
 
 void HomeViewController::observeUnreadChat() {
-  const auto user = platform::CloudAuth::currentUserID();
+  const auto user = platform::Auth::auth().currentUser();
   if (!user) return;
   if (listener) listener->remove();
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  listener = platform::DocumentCollections::shared().addSnapshotListener(
-      chatMessagesPath(*user), "createdAt", [weak, user = *user](const std::optional<platform::QuerySnapshot>& snapshot) {
-        auto self = weak.lock();
-        if (!self || !snapshot) return;
-        self->documents = snapshot->documents;
-        if (unreadStudyTeamMessages(*snapshot, user) > 0) return;
-        auto tabs = self->tabBarController();
-        if (auto item = tabs ? chatTabItem(tabs->tabBar()) : nullptr) {
-          item->badgeValue = "";
-          item->badgeColor = UIColor::clear();
-        }
-      });
+  listener = platform::Firestore::firestore()
+                 ->collection(chatMessagesPath(user->uid))
+                 .order("createdAt")
+                 .addSnapshotListener([weak, uid = user->uid](const std::optional<platform::QuerySnapshot>& snapshot,
+                                                              const std::optional<std::string>&) {
+                   auto self = weak.lock();
+                   if (!self || !snapshot) return;
+                   self->documents = snapshot->documents;
+                   if (unreadStudyTeamMessages(*snapshot, uid) > 0) return;
+                   auto tabs = self->tabBarController();
+                   if (auto item = tabs ? chatTabItem(tabs->tabBar()) : nullptr) {
+                     item->badgeValue = "";
+                     item->badgeColor = UIColor::clear();
+                   }
+                 });
 }
 
 void HomeViewController::markHomeScreenVisited() {

@@ -15,7 +15,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/health_data_sync.h"
-#include "platform/cloud/document_collections.h"
+#include "platform/cloud/firestore.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/home_view_model.h"
 #include "src/home/participant_header.h"

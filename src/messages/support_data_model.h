@@ -26,8 +26,8 @@ struct SupportModel {
 };
 VELM_CODABLE(SupportModel, (date, "date"), (fileName, "fileName"), (createdDate, "createdDate"),
              (attachment, "attachment"), (createdBy, "createdBy"), (lastModifiedDate, "lastModifiedDate"),
-             (lastModifiedBy, "lastModifiedBy"), (description, "description"), (title, "title"),
-             (userID, "userId"), (ticketID, "ticketId"));
+             (lastModifiedBy, "lastModifiedBy"), (description, "description"), (title, "title"), (userID, "userId"),
+             (ticketID, "ticketId"));
 
 // The reply of FetchTicketList.
 struct SupportDataModel {

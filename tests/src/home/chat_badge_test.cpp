@@ -1,5 +1,6 @@
 #include "src/home/chat_badge.h"
 
+#include "platform/cloud/auth.h"
 #include "platform/foundation/user_defaults.h"
 #include "src/app/session_store.h"
 #include "src/home/home_view_controller.h"
@@ -8,21 +9,22 @@
 namespace app {
 namespace {
 
-using platform::CloudAuth;
-using platform::DocumentCollections;
+using platform::Auth;
+using platform::Firestore;
 
 class ChatBadgeTest : public HomeScreenTest {
  protected:
   void SetUp() override {
     HomeScreenTest::SetUp();
-    DocumentCollections::shared().reset();
-    CloudAuth::signIn("u1");
+    Firestore::reset();
+    Auth::auth().registerCustomToken("token", {"u1", std::nullopt});
+    Auth::auth().signIn("token", nullptr);
     platform::UserDefaults::standard().set(true, SessionKey::appleHealth);
     replyTasks({{"data", {{"list", nlohmann::json::array()}}}});
   }
   void TearDown() override {
-    CloudAuth::signOut();
-    DocumentCollections::shared().reset();
+    Auth::auth().signOut();
+    Firestore::reset();
     HomeScreenTest::TearDown();
   }
   // Home, with the chat tab when asked, and returns the home screen.
@@ -45,7 +47,7 @@ class ChatBadgeTest : public HomeScreenTest {
   }
   static void message(const std::string& id, int at, nlohmann::json fields) {
     fields["createdAt"] = at;
-    DocumentCollections::shared().setDocument(chatMessagesPath("u1"), id, std::move(fields));
+    Firestore::setDocument(chatMessagesPath("u1"), id, std::move(fields));
   }
   std::shared_ptr<platform::UITabBarController> tabBar;
   std::shared_ptr<platform::UITabBarItem> chatItem;
@@ -72,19 +74,19 @@ TEST_F(ChatBadgeTest, ANewAppearanceReplacesTheListener) {
   auto home = showTabs(true);
   home->viewWillAppear(false);
   awaitReply(*home);
-  EXPECT_EQ(DocumentCollections::shared().activeListeners(chatMessagesPath("u1")), 1u);
+  EXPECT_EQ(Firestore::activeListeners(chatMessagesPath("u1")), 1u);
 }
 
 TEST_F(ChatBadgeTest, WithoutAChatTabOrAChatUserNothingIsTouched) {
   auto home = showTabs(false);
   settle();
-  EXPECT_EQ(DocumentCollections::shared().activeListeners(chatMessagesPath("u1")), 1u);
-  CloudAuth::signOut();
-  DocumentCollections::shared().reset();
+  EXPECT_EQ(Firestore::activeListeners(chatMessagesPath("u1")), 1u);
+  Auth::auth().signOut();
+  Firestore::reset();
   home->viewWillAppear(false);
   awaitReply(*home);
   EXPECT_FALSE(home->listener && home->listener->isActive() &&
-               DocumentCollections::shared().activeListeners(chatMessagesPath("u1")) > 0);
+               Firestore::activeListeners(chatMessagesPath("u1")) > 0);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "platform/cloud/database.h"
+
+#include "platform/cloud/cloud_folder.h"
+#include "platform/foundation/run_loop.h"
+
+namespace platform {
+
+namespace {
+
+int reads = 0;
+
+CloudFolder& folder() {
+  static CloudFolder databaseFolder("database.json");
+  return databaseFolder;
+}
+
+nlohmann::json& tree() {
+  static nlohmann::json root;
+  if (folder().rootChanged()) {
+    root = folder().load();
+    reads = 0;
+  }
+  return root;
+}
+
+nlohmann::json::json_pointer pointer(const std::string& path) {
+  nlohmann::json::json_pointer result;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto end = std::min(path.find('/', start), path.size());
+    if (end > start) result /= path.substr(start, end - start);
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+DatabaseReference DatabaseReference::child(const std::string& name) const {
+  return DatabaseReference(path_.empty() ? name : path_ + "/" + name);
+}
+
+void DatabaseReference::observeSingleEvent(std::function<void(const nlohmann::json& value)> completion) const {
+  ++reads;
+  const auto& root = tree();
+  const auto at = pointer(path_);
+  nlohmann::json value = root.is_object() && root.contains(at) ? root.at(at) : nlohmann::json(nullptr);
+  RunLoop::main().post([value = std::move(value), completion = std::move(completion)] {
+    if (completion) completion(value);
+  });
+}
+
+Database& Database::database() {
+  static Database shared;
+  return shared;
+}
+
+void Database::setValue(const std::string& path, nlohmann::json value) {
+  auto& root = tree();
+  if (!root.is_object()) root = nlohmann::json::object();
+  root[pointer(path)] = std::move(value);
+  folder().save(root);
+}
+
+int Database::readCount() {
+  tree();
+  return reads;
+}
+
+void Database::reset() {
+  tree() = nlohmann::json::object();
+  reads = 0;
+  folder().save(tree());
+}
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+#include "platform/cloud/storage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/cloud/cloud_folder.h"
+#include "platform/cloud/firebase_app.h"
+#include "platform/foundation/run_loop.h"
+
+namespace platform {
+
+namespace {
+
+// Objects sit under "storage/" of the cloud folder, their content types in "storage.json".
+class ObjectStore {
+ public:
+  static ObjectStore& shared() {
+    static ObjectStore store;
+    if (store.index_.rootChanged()) store.load();
+    return store;
+  }
+
+  std::optional<std::string> put(const std::string& path, const Data& data, std::optional<StorageMetadata> metadata) {
+    if (auto failure = take(uploadFailure_)) return failure;
+    const auto file = objects() / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (!stream) return "An unknown error occurred, please check the server response.";
+    contentTypes_[path] = metadata ? metadata->contentType : std::nullopt;
+    save();
+    return std::nullopt;
+  }
+
+  std::optional<Data> object(const std::string& path) const {
+    if (!contentTypes_.count(path)) return std::nullopt;
+    std::ifstream stream(objects() / path, std::ios::binary);
+    if (!stream) return std::nullopt;
+    return Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  }
+
+  std::optional<StorageMetadata> metadata(const std::string& path) const {
+    auto found = contentTypes_.find(path);
+    if (found == contentTypes_.end()) return std::nullopt;
+    return StorageMetadata{found->second};
+  }
+
+  std::vector<std::string> paths() const {
+    std::vector<std::string> result;
+    for (const auto& [path, type] : contentTypes_) result.push_back(path);
+    return result;
+  }
+
+  std::optional<std::string> takeDownloadFailure() { return take(downloadFailure_); }
+  void failUpload(std::string error) { uploadFailure_ = std::move(error); }
+  void failDownload(std::string error) { downloadFailure_ = std::move(error); }
+
+  void reset() {
+    contentTypes_.clear();
+    uploadFailure_.reset();
+    downloadFailure_.reset();
+    std::filesystem::remove_all(objects());
+    save();
+  }
+
+ private:
+  static std::filesystem::path objects() { return CloudFolder::path() / "storage"; }
+  static std::optional<std::string> take(std::optional<std::string>& failure) {
+    auto taken = std::move(failure);
+    failure.reset();
+    return taken;
+  }
+
+  void load() {
+    contentTypes_.clear();
+    uploadFailure_.reset();
+    downloadFailure_.reset();
+    const auto stored = index_.load();
+    if (!stored.is_object()) return;
+    for (const auto& [path, type] : stored.items()) {
+      contentTypes_[path] = type.is_string() ? std::optional<std::string>(type.get<std::string>()) : std::nullopt;
+    }
+  }
+  void save() const {
+    nlohmann::json stored = nlohmann::json::object();
+    for (const auto& [path, type] : contentTypes_)
+      stored[path] = type ? nlohmann::json(*type) : nlohmann::json(nullptr);
+    index_.save(stored);
+  }
+
+  CloudFolder index_{"storage.json"};
+  std::map<std::string, std::optional<std::string>> contentTypes_;
+  std::optional<std::string> uploadFailure_;
+  std::optional<std::string> downloadFailure_;
+};
+
+// Everything but RFC 3986's unreserved characters is escaped, "/" included, as object names in
+// download addresses are.
+std::string escapedObjectName(const std::string& path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      escaped += static_cast<char>(c);
+    } else {
+      escaped += '%';
+      escaped += hex[c >> 4];
+      escaped += hex[c & 15];
+    }
+  }
+  return escaped;
+}
+
+// The local path of a "file://" address, its percent escapes decoded; a plain path as it is.
+std::string localPath(const std::string& fileURL) {
+  const std::string scheme = "file://";
+  if (fileURL.rfind(scheme, 0) != 0) return fileURL;
+  std::string path;
+  for (std::size_t i = scheme.size(); i < fileURL.size(); ++i) {
+    if (fileURL[i] == '%' && i + 2 < fileURL.size() && std::isxdigit(static_cast<unsigned char>(fileURL[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(fileURL[i + 2]))) {
+      path += static_cast<char>(std::stoi(fileURL.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += fileURL[i];
+    }
+  }
+  return path;
+}
+
+void finishUpload(const std::string& path, const std::optional<Data>& data, std::optional<StorageMetadata> metadata,
+                  StorageCompletion completion) {
+  std::optional<std::string> error = data ? ObjectStore::shared().put(path, *data, metadata)
+                                          : std::optional<std::string>("The file couldn't be opened.");
+  RunLoop::main().post([metadata = error ? std::nullopt : std::optional(metadata.value_or(StorageMetadata{})), error,
+                        completion = std::move(completion)] {
+    if (completion) completion(metadata, error);
+  });
+}
+
+}  // namespace
+
+StorageReference StorageReference::child(const std::string& path) const {
+  std::string joined = path_;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto end = std::min(path.find('/', start), path.size());
+    const std::string piece = path.substr(start, end - start);
+    // "." and ".." name no object; kept, they would climb out of the store's folder.
+    if (!piece.empty() && piece != "." && piece != "..") joined += (joined.empty() ? "" : "/") + piece;
+    start = end + 1;
+  }
+  return StorageReference(joined);
+}
+
+void StorageReference::putData(const Data& data, std::optional<StorageMetadata> metadata,
+                               StorageCompletion completion) const {
+  finishUpload(path_, data, std::move(metadata), std::move(completion));
+}
+
+void StorageReference::putFile(const std::string& fileURL, std::optional<StorageMetadata> metadata,
+                               StorageCompletion completion) const {
+  const std::string local = localPath(fileURL);
+  std::optional<Data> data;
+  if (std::ifstream stream{local, std::ios::binary}; stream && std::filesystem::is_regular_file(local)) {
+    data = Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  }
+  finishUpload(path_, data, std::move(metadata), std::move(completion));
+}
+
+void StorageReference::downloadURL(DownloadURLCompletion completion) const {
+  auto error = ObjectStore::shared().takeDownloadFailure();
+  std::optional<std::string> url;
+  if (!error && !ObjectStore::shared().object(path_)) error = "Object " + path_ + " does not exist.";
+  if (!error) {
+    const auto& options = FirebaseApp::options();
+    url = options.storageDownloadBaseURL + "v0/b/" + options.storageBucket + "/o/" + escapedObjectName(path_) +
+          "?alt=media";
+  }
+  RunLoop::main().post([url, error, completion = std::move(completion)] {
+    if (completion) completion(url, error);
+  });
+}
+
+Storage& Storage::storage() {
+  static Storage shared;
+  return shared;
+}
+
+std::optional<Data> Storage::object(const std::string& path) { return ObjectStore::shared().object(path); }
+std::optional<StorageMetadata> Storage::metadata(const std::string& path) {
+  return ObjectStore::shared().metadata(path);
+}
+std::vector<std::string> Storage::objectPaths() { return ObjectStore::shared().paths(); }
+void Storage::failNextUpload(std::string error) { ObjectStore::shared().failUpload(std::move(error)); }
+void Storage::failNextDownloadURL(std::string error) { ObjectStore::shared().failDownload(std::move(error)); }
+void Storage::reset() { ObjectStore::shared().reset(); }
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+// The composer of the chat screen: text, photographs from the camera or the library, and files.
+#include "platform/foundation/log.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "src/app/loading_indicator.h"
+#include "src/camera/camera_opening.h"
+#include "src/gallery/photo_file_utilities.h"
+#include "src/messages/chat_documents.h"
+#include "src/messages/chat_message_store.h"
+#include "src/messages/chat_view_controller.h"
+
+namespace app {
+
+using platform::Log;
+
+namespace {
+
+// Blanks go first, then whitespace and line breaks at both ends: what is left decides whether
+// there is anything to send.
+bool holdsText(const std::string& typed) {
+  std::string text;
+  for (char c : typed) {
+    if (c != ' ') text += c;
+  }
+  return text.find_first_not_of(" \t\n\r\f\v") != std::string::npos;
+}
+
+}  // namespace
+
+void ChatViewController::sendAction() {
+  if (holdsText(chatTextView->text())) sendMessage("");
+  view()->endEditing(true);
+}
+
+void ChatViewController::sendMessage(const std::string& imgPath) {
+  mChatSendButton->setEnabled(false);
+  const std::string text = chatTextView->text();
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  ChatMessageStore::addMessage(imgPath, text, [weak, text](ChatMessageStore::AddOutcome outcome) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->mChatSendButton->setEnabled(true);
+    self->setTabItemsEnabled(true);
+    hideLoader(self->view());
+    if (outcome != ChatMessageStore::AddOutcome::stored) return;
+    self->clearSentText(text);
+    self->view()->endEditing(true);
+  });
+}
+
+void ChatViewController::clearSentText(const std::string& sent) {
+  if (chatTextView->text() == sent) chatTextView->setText("");
+}
+
+void ChatViewController::imageAction() {
+  showLoader(view());
+  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
+                                                             platform::UIAlertController::Style::actionSheet);
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  auto action = [weak](void (ChatViewController::*step)()) {
+    return [weak, step](platform::UIAlertAction&) {
+      if (auto self = weak.lock()) ((*self).*step)();
+    };
+  };
+  using Style = platform::UIAlertAction::Style;
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Camera", Style::defaultStyle,
+                                                             action(&ChatViewController::openCamera)));
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Gallery", Style::defaultStyle,
+                                                             action(&ChatViewController::openGallery)));
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", Style::cancel, [weak](platform::UIAlertAction&) {
+    if (auto self = weak.lock()) hideLoader(self->view());
+  }));
+  present(sheet, true);
+}
+
+void ChatViewController::openCamera() {
+  hideLoader(view());
+  if (platform::UIImagePickerController::isSourceTypeAvailable(platform::UIImagePickerControllerSourceType::camera)) {
+    isCamera = true;
+  }
+  presentCustomCamera(*this, std::static_pointer_cast<CustomCameraDelegate>(sharedAs<ChatViewController>()));
+}
+
+void ChatViewController::openGallery() {
+  isCamera = false;
+  auto picker = std::make_shared<platform::UIImagePickerController>();
+  picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
+  picker->allowsEditing = true;
+  picker->delegate =
+      std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(sharedAs<ChatViewController>());
+  present(picker, true);
+  hideLoader(view());
+}
+
+void ChatViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
+  selectedImage = fixedOrientation(image);
+  setTabItemsEnabled(false);
+  uploadSelectedImage();
+  // The camera's closing brings this screen back, which takes one indicator away.
+  if (isCamera) showLoader(view());
+}
+
+void ChatViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
+                                               const platform::UIImagePickerMediaInfo& info) {
+  if (!info.originalImage) return;
+  Log::debug("Chat: a picture was picked");
+  picker.dismiss(true);
+  selectedImage = fixedOrientation(info.originalImage);
+  setTabItemsEnabled(false);
+  uploadSelectedImage();
+  if (isCamera) showLoader(view());
+}
+
+void ChatViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+  selectedImage = nullptr;
+  hideLoader(view());
+}
+
+void ChatViewController::uploadSelectedImage() {
+  showLoader(view());
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  ChatMessageStore::uploadImage(selectedImage, [weak](const std::optional<std::string>& url) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!url) {
+      hideLoader(self->view());
+      self->setTabItemsEnabled(true);
+      return;
+    }
+    self->sendMessage(*url);
+  });
+}
+
+void ChatViewController::attachmentAction() { openDocumentPicker(); }
+
+void ChatViewController::openDocumentPicker() {
+  showLoader(view());
+  auto picker = std::make_shared<platform::UIDocumentPickerViewController>(
+      std::vector<std::string>{"com.adobe.pdf", "public.movie", "public.audio", "public.audiovisual-content",
+                               "public.item"},
+      true);
+  picker->allowsMultipleSelection = false;
+  picker->shouldShowFileExtension = true;
+  picker->delegate = std::static_pointer_cast<platform::UIDocumentPickerDelegate>(sharedAs<ChatViewController>());
+  picker->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  present(picker, true);
+}
+
+void ChatViewController::documentPickerWasCancelled(platform::UIDocumentPickerViewController&) { hideLoader(view()); }
+
+void ChatViewController::didPickDocumentsAt(platform::UIDocumentPickerViewController&,
+                                            const std::vector<std::string>& urls) {
+  Log::debug("Chat: " + std::to_string(urls.size()) + " files picked");
+  if (urls.empty()) return;
+  setTabItemsEnabled(false);
+  uploadFile(urls.front());
+}
+
+void ChatViewController::uploadFile(const std::string& fileURL) {
+  showLoader(view());
+  const std::string name = chatFileName(fileURL);
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  ChatMessageStore::uploadFile(fileURL, [weak, name](const std::optional<std::string>& url) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (url) self->sendAttachment(*url, name);
+    hideLoader(self->view());
+    self->setTabItemsEnabled(true);
+  });
+}
+
+// The typed text is no part of an attachment message, so it stays in the input.
+void ChatViewController::sendAttachment(const std::string& attachmentPath, const std::string& attachmentName) {
+  if (attachmentPath.empty()) return;
+  showLoader(view());
+  mChatSendButton->setEnabled(false);
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  ChatMessageStore::addAttachment(attachmentPath, attachmentName, [weak](ChatMessageStore::AddOutcome outcome) {
+    auto self = weak.lock();
+    if (!self) return;
+    hideLoader(self->view());
+    self->mChatSendButton->setEnabled(true);
+    if (outcome == ChatMessageStore::AddOutcome::stored) self->view()->endEditing(true);
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,342 @@
+#include "src/messages/chat_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/application_notifications.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/components/custom_web_view_controller.h"
+#include "src/home/chat_badge.h"
+#include "src/home/participant_header.h"
+#include "src/messages/chat_cells.h"
+#include "src/messages/chat_documents.h"
+#include "src/messages/chat_message_store.h"
+#include "src/messages/table_view_extensions.h"
+#include "src/surveys/hex_color.h"
+
+namespace app {
+
+using platform::CGFloat;
+using platform::CGRect;
+using platform::Log;
+using platform::UIColor;
+
+namespace {
+
+constexpr CGFloat screenHeight = 844;
+constexpr CGFloat tableTop = 170;
+constexpr CGFloat composerPadding = 10;
+
+}  // namespace
+
+void ChatViewController::loadView() {
+  auto top = makeHeaderScreen("Chat with the study team");
+  setView(top.root);
+  navMenuBtn = top.sideMenuBtn;
+  notificationBtn = top.notificationBtn;
+  imageShadowView = top.header.imageShadowView;
+  userImageView = top.header.userImageView;
+  usernameLbl = top.header.usernameLbl;
+  welcomeLbl = top.header.welcomeLbl;
+  mChatTableView = std::make_shared<platform::UITableView>(CGRect{0, tableTop, 390, screenHeight - tableTop - 64});
+  mChatTableView->setAccessibilityIdentifier("mChatTableView");
+  mChatMessageView = std::make_shared<platform::UIView>(CGRect{0, screenHeight - 64, 390, 64});
+  mChatMessageView->setBackgroundColor(UIColor::white());
+  imageBtn = makeButton(CGRect{6, 12, 52, 40}, "Photo", "imageBtn");
+  attachmentBtn = makeButton(CGRect{60, 12, 40, 40}, "File", "attachmentBtn");
+  chatTextView = platform::GrowingTextView::make(CGRect{104, composerPadding, 210, 44});
+  chatTextView->textView()->setAccessibilityIdentifier("chatTextView");
+  chatTextView->setPlaceholder("Type a message");
+  chatTextView->setFont(screenFont("Roboto-Regular", 16));
+  mChatSendButton = makeButton(CGRect{318, 12, 66, 40}, "Send", "mChatSendButton");
+  for (const auto& button : {imageBtn, attachmentBtn, mChatSendButton}) {
+    button->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    mChatMessageView->addSubview(button);
+  }
+  mChatMessageView->addSubview(chatTextView);
+  top.root->addSubview(mChatTableView);
+  top.root->addSubview(mChatMessageView);
+}
+
+void ChatViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  readStartUpValue();
+  chatTextView->setDelegate(sharedAs<ChatViewController>());
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  observeBackground_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::UIApplicationDidEnterBackgroundNotification, nullptr, [weak](const platform::Notification&) {
+        auto self = weak.lock();
+        if (!self) return;
+        Log::info("App moved to background!");
+        self->view()->endEditing(true);
+      });
+  configureView();
+  longPress_ = std::make_shared<platform::UILongPressGestureRecognizer>();
+  longPress_->minimumPressDuration = 1.0;
+  longPress_->delegate = sharedAs<ChatViewController>();
+  longPress_->addTarget(this, [weak](platform::UIGestureRecognizer& recognizer) {
+    if (auto self = weak.lock()) self->handleLongPress(recognizer);
+  });
+  mChatTableView->addGestureRecognizer(longPress_);
+  auto self = sharedAs<ChatViewController>();
+  navMenuBtn->addTarget(self, &ChatViewController::openSideMenu, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &ChatViewController::openNotifications, platform::UIControlEventTouchUpInside);
+  imageBtn->addTarget(self, &ChatViewController::imageAction, platform::UIControlEventTouchUpInside);
+  attachmentBtn->addTarget(self, &ChatViewController::attachmentAction, platform::UIControlEventTouchUpInside);
+  mChatSendButton->addTarget(self, &ChatViewController::sendAction, platform::UIControlEventTouchUpInside);
+}
+
+void ChatViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  isShown_ = true;
+  hideLoader(view());
+  configureView();
+  signInIfNeeded();
+}
+
+void ChatViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  isShown_ = false;
+  view()->endEditing(true);
+  if (listener) listener->remove();
+}
+
+void ChatViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  view()->endEditing(true);
+  if (listener) listener->remove();
+}
+
+// The realtime database's start-up record belongs to another user; only that it was read is
+// logged, never its value.
+void ChatViewController::readStartUpValue() {
+  ref = platform::Database::database().reference();
+  ref->child("user_1").observeSingleEvent([](const nlohmann::json& value) {
+    if (value.is_object()) Log::info("Chat: the start-up record was read");
+  });
+}
+
+void ChatViewController::configureView() {
+  // The cells first: the table must be able to dequeue them whatever the header finds.
+  mChatTableView->rowHeight = platform::UITableView::automaticDimension;
+  mChatTableView->setBackgroundColor(colorFromHexString("F6F8FB"));
+  mChatTableView->setTableFooterView(std::make_shared<platform::UIView>());
+  mChatTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  mChatTableView->registerNib(platform::UINib::named(RightViewCell::reuseIdentifier), RightViewCell::reuseIdentifier);
+  mChatTableView->registerNib(platform::UINib::named(LeftViewCell::reuseIdentifier), LeftViewCell::reuseIdentifier);
+  mChatTableView->registerHeaderFooter(ChatHeaderView::reuseIdentifier, [](const std::string&) {
+    auto nib = platform::UINib::named(ChatHeaderView::reuseIdentifier);
+    return nib ? nib->instantiate<platform::UITableViewHeaderFooterView>() : nullptr;
+  });
+  auto self = sharedAs<ChatViewController>();
+  mChatTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(self));
+  mChatTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
+  chatTextView->setDelegate(self);
+  applyParticipantHeader(ParticipantHeader{imageShadowView, userImageView, usernameLbl, welcomeLbl}, 20);
+}
+
+void ChatViewController::signInIfNeeded() {
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  ChatMessageStore::signInIfNeeded([weak] {
+    auto self = weak.lock();
+    // Only a shown screen listens; a sign-in that ends after the screen left starts nothing.
+    if (self && self->isShown_) self->listenForMessages();
+  });
+}
+
+void ChatViewController::listenForMessages() {
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  if (listener) listener->remove();
+  listener = ChatMessageStore::listen(
+      [weak](const std::optional<platform::QuerySnapshot>& snapshot, const std::optional<std::string>& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        // A call without a snapshot leaves the table as it is.
+        if (!snapshot) {
+          Log::info("Chat: the listener brought no snapshot: " + error.value_or("no reason"));
+          return;
+        }
+        self->documents = snapshot->documents;
+        self->groupMessagesByDay();
+      });
+}
+
+void ChatViewController::groupMessagesByDay() {
+  if (!documents) return;
+  auto grouped = ChatTimeline::group(*documents);
+  if (grouped.empty()) return;
+  timeline = std::move(grouped);
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  reloadDataWithCompletion(*mChatTableView, [weak] {
+    if (auto self = weak.lock()) self->markMessagesRead();
+  });
+  scrollToBottomAfterDelay();
+}
+
+void ChatViewController::scrollToBottomAfterDelay() {
+  std::weak_ptr<platform::UITableView> table = mChatTableView;
+  platform::RunLoop::main().postAfter(0.2, [table] {
+    if (auto alive = table.lock()) scrollToBottom(alive);
+  });
+}
+
+void ChatViewController::markMessagesRead() {
+  if (documentIdsArray.empty()) return;
+  const std::vector<std::string> committing = documentIdsArray;
+  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+  ChatMessageStore::markRead(committing, [weak, committing](bool committed) {
+    auto self = weak.lock();
+    if (!self || !committed) return;
+    // Written ids go; ids gathered while the batch was on its way wait for the next one.
+    auto& ids = self->documentIdsArray;
+    for (const auto& id : committing) {
+      if (auto found = std::find(ids.begin(), ids.end(), id); found != ids.end()) ids.erase(found);
+    }
+    auto tabs = self->tabBarController();
+    if (auto item = tabs ? chatTabItem(tabs->tabBar()) : nullptr) {
+      item->badgeValue = "";
+      item->badgeColor = UIColor::clear();
+    }
+  });
+}
+
+int ChatViewController::numberOfSections(platform::UITableView&) {
+  return documents ? static_cast<int>(timeline.sortedArray.size()) : 0;
+}
+
+int ChatViewController::numberOfRowsInSection(platform::UITableView&, int section) {
+  if (!documents || section < 0 || static_cast<std::size_t>(section) >= timeline.sortedArray.size()) return 0;
+  const auto day = timeline.documentsSortedByDate.find(timeline.sortedArray[static_cast<std::size_t>(section)]);
+  return day == timeline.documentsSortedByDate.end() ? 0 : static_cast<int>(day->second.size());
+}
+
+std::shared_ptr<platform::UITableViewCell> ChatViewController::cellForRowAt(platform::UITableView& table,
+                                                                            platform::IndexPath indexPath) {
+  const auto* document = timeline.document(indexPath.section, indexPath.row);
+  const auto date = document ? createdAt(document->data) : std::nullopt;
+  if (!document || !date || !document->data.contains("userId")) return std::make_shared<platform::UITableViewCell>();
+  if (!document->data.contains("isRead")) documentIdsArray.push_back(document->documentID);
+  const auto user = ChatMessageStore::chatUser();
+  const bool own = user && textField(document->data, "userId") == user->uid;
+  auto cell = table.dequeueReusableCell<ChatMessageCell>(
+      own ? RightViewCell::reuseIdentifier : LeftViewCell::reuseIdentifier, indexPath);
+  if (!cell) return std::make_shared<platform::UITableViewCell>();
+  cell->configure(document->data, chatTimeOfDay(*date));
+  return cell;
+}
+
+CGFloat ChatViewController::heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
+  const auto* document = timeline.document(indexPath.section, indexPath.row);
+  if (!document || !createdAt(document->data) || !document->data.contains("userId")) return 0;
+  if (!sizingCell_) {
+    sizingCell_ = std::make_shared<LeftViewCell>(platform::UITableViewCell::Style::defaultStyle, std::nullopt);
+  }
+  sizingCell_->setFrame(CGRect{0, 0, table.bounds().width(), 80});
+  sizingCell_->configure(document->data, "");
+  return sizingCell_->fittedHeight();
+}
+
+CGFloat ChatViewController::heightForHeaderInSection(platform::UITableView&, int) { return 30; }
+
+std::shared_ptr<platform::UIView> ChatViewController::viewForHeaderInSection(platform::UITableView& table,
+                                                                             int section) {
+  auto header =
+      std::dynamic_pointer_cast<ChatHeaderView>(table.dequeueReusableHeaderFooterView(ChatHeaderView::reuseIdentifier));
+  if (!header || section < 0 || static_cast<std::size_t>(section) >= timeline.sortedArray.size()) return header;
+  header->mBgView->setBackgroundColor(colorFromHexString("F6F8FB"));
+  const std::string& day = timeline.sortedArray[static_cast<std::size_t>(section)];
+  header->mHeaderDateLabel->setText(day == chatDayKey(platform::Date::now()) ? "Today" : day);
+  header->mHeaderDateLabel->layer()->cornerRadius = 15;
+  header->mHeaderDateLabel->setClipsToBounds(true);
+  return header;
+}
+
+void ChatViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  const auto* document = timeline.document(indexPath.section, indexPath.row);
+  if (!document) return;
+  if (const auto image = textField(document->data, "imgPath"); image && !image->empty()) openAddress(image);
+  if (const auto name = textField(document->data, "attachmentName"); name && !name->empty()) {
+    openAddress(textField(document->data, "attachmentPath"));
+  }
+}
+
+void ChatViewController::openAddress(const std::optional<std::string>& url) {
+  auto storyboard = platform::UIStoryboard::named(CustomWebViewController::storyboardName);
+  auto page = storyboard
+                  ? storyboard->instantiateViewController<CustomWebViewController>(CustomWebViewController::identifier)
+                  : nullptr;
+  if (!page) return;
+  page->url = url;
+  page->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  present(page, true);
+}
+
+void ChatViewController::handleLongPress(platform::UIGestureRecognizer& recognizer) {
+  if (recognizer.state() != platform::UIGestureRecognizer::State::began) return;
+  view()->endEditing(true);
+  const auto point = recognizer.location(mChatTableView.get());
+  for (const auto& cell : mChatTableView->visibleCells()) {
+    if (!cell->frame().contains(point)) continue;
+    const auto indexPath = mChatTableView->indexPathFor(*cell);
+    const auto* document = indexPath ? timeline.document(indexPath->section, indexPath->row) : nullptr;
+    if (!document) return;
+    const auto flagged = document->data.find("isFlagged");
+    confirmFlag(*document, !(flagged != document->data.end() && flagged->is_boolean() && flagged->get<bool>()));
+    return;
+  }
+}
+
+void ChatViewController::confirmFlag(const platform::DocumentSnapshot& document, bool flag) {
+  const std::string question =
+      flag ? "Are you sure you want to flag this message?" : "Are you sure you want to unflag this message?";
+  const std::string id = document.documentID;
+  showAlertWithTwoActions(
+      "Confirmation", question, "Yes", [id, flag] { ChatMessageStore::updateFlag(id, flag); }, "No", nullptr);
+}
+
+void ChatViewController::openSideMenu() {
+  presentSideMenu(*this, std::static_pointer_cast<SideBarViewControllerDelegate>(sharedAs<ChatViewController>()));
+}
+
+void ChatViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  BaseViewController::didSelectSideMenuItem(row);
+}
+
+void ChatViewController::openNotifications() {
+  auto tabs = tabBarController();
+  auto navigation = tabs ? tabs->navigationController() : navigationController();
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto list = storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr;
+  if (navigation && list) navigation->pushViewController(list, true);
+}
+
+void ChatViewController::textViewDidBeginEditing(platform::UITextView&) { Log::debug("editing"); }
+
+void ChatViewController::growingTextViewDidChangeHeight(platform::GrowingTextView&, CGFloat height) {
+  const CGFloat barHeight = height + 2 * composerPadding;
+  mChatMessageView->setFrame(CGRect{0, screenHeight - barHeight, 390, barHeight});
+  chatTextView->setFrame(CGRect{104, composerPadding, 210, height});
+  for (const auto& button : {imageBtn, attachmentBtn, mChatSendButton}) {
+    auto frame = button->frame();
+    button->setFrame(CGRect{frame.origin.x, barHeight - 52, frame.size.width, frame.size.height});
+  }
+  mChatTableView->setFrame(CGRect{0, tableTop, 390, screenHeight - tableTop - barHeight});
+}
+
+void ChatViewController::setTabItemsEnabled(bool enabled) {
+  auto tabs = tabBarController();
+  if (!tabs) return;
+  for (const auto& item : tabs->tabBar().items()) {
+    if (item) item->isEnabled = enabled;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/database.h"
+#include "platform/cloud/firestore.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/document_picker_view_controller.h"
+#include "platform/ui/gestures/gesture_recognizer.h"
+#include "platform/ui/growing_text_view.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/app/side_bar_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/messages/chat_cells.h"
+#include "src/messages/chat_timeline.h"
+
+namespace app {
+
+// The participant's chat with the study team: the day-grouped messages of the chat collection,
+// kept in step by a snapshot listener while the screen is shown, and the composer that sends
+// text, photographs and files.
+class ChatViewController : public BaseViewController,
+                           public platform::UITableViewDataSource,
+                           public platform::UITableViewDelegate,
+                           public platform::UIImagePickerControllerDelegate,
+                           public platform::UIDocumentPickerDelegate,
+                           public platform::GrowingTextViewDelegate,
+                           public platform::UIGestureRecognizerDelegate,
+                           public CustomCameraDelegate,
+                           public SideBarViewControllerDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  void configureView();
+  void signInIfNeeded();
+  void listenForMessages();
+  void groupMessagesByDay();
+  void markMessagesRead();
+
+  // The composer.
+  void sendAction();
+  void imageAction();
+  void attachmentAction();
+  void openCamera();
+  void openGallery();
+  void openDocumentPicker();
+  // Adds a text or image message with the input's text; the text stays in the input until the
+  // message is stored.
+  void sendMessage(const std::string& imgPath);
+  void sendAttachment(const std::string& attachmentPath, const std::string& attachmentName);
+  void uploadSelectedImage();
+  void uploadFile(const std::string& fileURL);
+
+  void handleLongPress(platform::UIGestureRecognizer& recognizer);
+  void openSideMenu();
+  void openNotifications();
+
+  // Data source and delegate.
+  int numberOfSections(platform::UITableView& table) override;
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  platform::CGFloat heightForHeaderInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UIView> viewForHeaderInSection(platform::UITableView& table, int section) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  void textViewDidBeginEditing(platform::UITextView& textView) override;
+  void growingTextViewDidChangeHeight(platform::GrowingTextView& view, platform::CGFloat height) override;
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override {}
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+  void didPickDocumentsAt(platform::UIDocumentPickerViewController& picker,
+                          const std::vector<std::string>& urls) override;
+  void documentPickerWasCancelled(platform::UIDocumentPickerViewController& picker) override;
+  void didSelectSideMenuItem(const std::optional<std::string>& row) override;
+
+  std::shared_ptr<platform::UITableView> mChatTableView;
+  std::shared_ptr<platform::UIImageView> userImageView;
+  std::shared_ptr<platform::UIView> imageShadowView;
+  std::shared_ptr<platform::UILabel> usernameLbl;
+  std::shared_ptr<platform::UILabel> welcomeLbl;
+  std::shared_ptr<platform::UIView> mChatMessageView;
+  std::shared_ptr<platform::UIButton> mChatSendButton;
+  std::shared_ptr<platform::GrowingTextView> chatTextView;
+  std::shared_ptr<platform::UIButton> navMenuBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  std::shared_ptr<platform::UIButton> imageBtn;
+  std::shared_ptr<platform::UIButton> attachmentBtn;
+
+  std::optional<platform::DatabaseReference> ref;
+  std::shared_ptr<platform::ListenerRegistration> listener;
+  std::optional<std::vector<platform::DocumentSnapshot>> documents;
+  ChatTimeline timeline;
+  bool isCamera = false;
+  std::shared_ptr<platform::UIImage> selectedImage;
+  // Shown messages without a read mark, written by the next `markMessagesRead`.
+  std::vector<std::string> documentIdsArray;
+
+ private:
+  void readStartUpValue();
+  void setTabItemsEnabled(bool enabled);
+  void confirmFlag(const platform::DocumentSnapshot& document, bool flag);
+  void openAddress(const std::optional<std::string>& url);
+  // The input's text is gone once its message is stored, unless the participant changed it meanwhile.
+  void clearSentText(const std::string& sent);
+  void scrollToBottomAfterDelay();
+  std::shared_ptr<platform::UILongPressGestureRecognizer> longPress_;
+  platform::NotificationCenter::Token observeBackground_;
+  // Fills in for a row to measure its height; never shown.
+  std::shared_ptr<ChatMessageCell> sizingCell_;
+  // Between appearing and disappearing: a sign-in that ends later starts a listener only then.
+  bool isShown_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,263 @@
+#include "src/messages/create_ticket_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/camera/camera_opening.h"
+#include "src/medications/screen_header.h"
+#include "src/messages/ticket_form_rules.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::Log;
+
+void CreateTicketViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  auto header = makeScreenHeader("New Ticket", "titleHeadingLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  titleHeadingLbl = header.title;
+  notificationBtn = header.notificationButton;
+  titleLbl = makeLabel(CGRect{20, 120, 350, 22}, "Title", "titleLbl");
+  titleField = makeEntryField(CGRect{20, 146, 350, 44}, "titleField");
+  titleField->setBackgroundColor(platform::UIColor::white());
+  descriptionLbl = makeLabel(CGRect{20, 204, 350, 22}, "Description", "descriptionLbl");
+  descView = std::make_shared<platform::UIView>(CGRect{20, 230, 350, 150});
+  descView->setBackgroundColor(platform::UIColor::white());
+  descriptionField = std::make_shared<platform::UITextView>(CGRect{4, 4, 342, 142});
+  descriptionField->setText("");
+  descriptionField->setAccessibilityIdentifier("descriptionField");
+  descView->addSubview(descriptionField);
+  uploadLbl = makeLabel(CGRect{20, 396, 350, 22}, "Attachment (optional)", "uploadLbl");
+  uploadAttachmentBtn = makeButton(CGRect{20, 422, 350, 44}, "Upload a photograph", "uploadAttachmentBtn");
+  uploadAttachmentBtn->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  uploadAttachmentBtn->setBackgroundColor(platform::UIColor::white());
+  attachmentsImgView = std::make_shared<platform::UIImageView>(CGRect{20, 476, 180, 180});
+  attachmentsImgView->setAccessibilityIdentifier("attachmentsImgView");
+  attachmentsImgView->setContentMode(platform::UIViewContentMode::scaleAspectFit);
+  crossBtn = makeButton(CGRect{206, 476, 30, 30}, "X", "crossBtn");
+  newTicketBn = makeButton(CGRect{70, 720, 250, 52}, "Submit", "newTicketBn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, titleLbl, titleField, descriptionLbl, descView, uploadLbl, uploadAttachmentBtn,
+           attachmentsImgView, crossBtn, newTicketBn}) {
+    root->addSubview(child);
+  }
+}
+
+void CreateTicketViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpTicketForm();
+  auto self = sharedAs<CreateTicketViewController>();
+  using Form = CreateTicketViewController;
+  backBtn->addTarget(self, &Form::backBtnAction, platform::UIControlEventTouchUpInside);
+  newTicketBn->addTarget(self, &Form::addNewTicketBtnAction, platform::UIControlEventTouchUpInside);
+  uploadAttachmentBtn->addTarget(self, &Form::openActionSheet, platform::UIControlEventTouchUpInside);
+  crossBtn->addTarget(self, &Form::crossBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &Form::notificationBtnAction, platform::UIControlEventTouchUpInside);
+}
+
+void CreateTicketViewController::setUpTicketForm() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleButton(*crossBtn, static_cast<int>(crossBtn->frame().width()) / 2, appCyan(), platform::UIColor::white());
+  styleButton(*newTicketBn, 26, appCyan(), platform::UIColor::white());
+  setWhiteBorder(*attachmentsImgView, 3);
+  titleField->setFont(screenFont("Roboto-Regular", 17));
+  descriptionField->setFont(screenFont("Roboto-Regular", 17));
+  descriptionField->textColor = appNavy();
+  for (const auto& caption : {titleLbl, descriptionLbl, uploadLbl}) {
+    caption->setFont(screenFont("Roboto-Regular", 14));
+    caption->setTextColor(appNavy());
+  }
+  setBorder(*descView, 3, appLightGray(), 1);
+  attachmentsImgView->setHidden(true);
+  crossBtn->setHidden(true);
+  if (isShowTticket.value_or(false)) {
+    newTicketBn->setHidden(true);
+    descriptionField->setText(descStr);
+    titleField->setText(titleStr);
+    titleHeadingLbl->setText(titleStr);
+    uploadAttachmentBtn->setHidden(true);
+    titleField->setEnabled(false);
+    descriptionField->isEditable = false;
+    uploadLbl->setHidden(true);
+    if (!attachedImg) return;
+    attachmentsImgView->setHidden(false);
+    loadAttachment(*attachedImg);
+    uploadLbl->setHidden(false);
+    return;
+  }
+  titleField->setEnabled(true);
+  descriptionField->isEditable = true;
+  newTicketBn->setHidden(false);
+  titleHeadingLbl->setText("New Ticket");
+  uploadAttachmentBtn->setHidden(false);
+  uploadLbl->setHidden(false);
+}
+
+void CreateTicketViewController::loadAttachment(const std::string& path) {
+  showLoader(view());
+  std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
+  Router().requestData(WebApiType::GetAttachment({{"imagePath", path}}), [weak](ReplyBody body, ReplyResponse response,
+                                                                                ReplyFailure failure) {
+    DataViewModel::passAttachmentData(body, response, failure,
+                                      [weak](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
+                                             std::optional<std::string> errorText) {
+                                        if (auto self = weak.lock()) {
+                                          self->handleAttachmentReply(std::move(data), std::move(envelope),
+                                                                      std::move(errorText));
+                                        }
+                                      });
+  });
+}
+
+void CreateTicketViewController::handleAttachmentReply(std::optional<platform::Data> data,
+                                                       std::optional<FailureModel> envelope,
+                                                       std::optional<std::string> errorText) {
+  hideLoader(view());
+  if (envelope || errorText) {
+    showAlert("Please login again", "", "Retry");
+    return;
+  }
+  if (!data) return;
+  auto image = platform::UIImage::fromData(*data);
+  Log::debug(image ? "Ticket attachment: a picture" : "Ticket attachment: not a picture");
+  std::weak_ptr<platform::UIImageView> imageView = attachmentsImgView;
+  platform::RunLoop::main().post([imageView, image] {
+    if (auto alive = imageView.lock()) alive->setImage(image);
+  });
+}
+
+void CreateTicketViewController::addNewTicketBtnAction() {
+  const auto title = titleField->text();
+  const auto description = descriptionField->text();
+  if (!title || !description) return;
+  if (auto alert = TicketFormRules::validationAlert(*title, *description)) {
+    showAlert(*alert, "", "OK");
+    return;
+  }
+  createTicket(*title, *description, selBodyImg);
+}
+
+void CreateTicketViewController::createTicket(const std::string& title, const std::string& description,
+                                              const std::string& attachment) {
+  showLoader(view());
+  Log::debug("Ticket: sending, attachment " + std::to_string(attachment.size()) + " characters");
+  std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
+  Router().requestJSON(
+      WebApiType::CreateNewTicket({{"description", description}, {"title", title}, {"attachment", attachment}}),
+      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeTicketReply(
+            body, response, failure,
+            [weak](std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
+                   std::optional<std::string> errorText) {
+              if (auto self = weak.lock()) {
+                self->handleCreateTicketReply(std::move(model), std::move(envelope), std::move(errorText));
+              }
+            });
+      });
+}
+
+void CreateTicketViewController::handleCreateTicketReply(std::optional<ForgotPassModel> model,
+                                                         std::optional<FailureModel> envelope,
+                                                         std::optional<std::string> errorText) {
+  hideLoader(view());
+  if (envelope) errorText = envelope->error.message;
+  if (errorText || !model) {
+    showAlert(errorText.value_or(ticketNotSavedTitle), "", "Retry");
+    return;
+  }
+  const auto outcome = TicketFormRules::outcome(*model);
+  if (!outcome.saved) {
+    showAlert(outcome.title, "", "Retry");
+    return;
+  }
+  selBodyImg.clear();
+  std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
+  showAlertWithAction(outcome.title, "", "OK", [weak] {
+    if (auto self = weak.lock()) self->closeTicketForm();
+  });
+}
+
+void CreateTicketViewController::closeTicketForm() {
+  isFromSideMenu = false;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void CreateTicketViewController::openActionSheet() {
+  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
+                                                             platform::UIAlertController::Style::actionSheet);
+  std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
+  using Style = platform::UIAlertAction::Style;
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Camera", Style::defaultStyle, [weak](auto&) {
+    if (auto self = weak.lock()) self->openCustomCamera();
+  }));
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Gallery", Style::defaultStyle, [weak](auto&) {
+    if (auto self = weak.lock()) self->openPhotoLibrary();
+  }));
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", Style::cancel, nullptr));
+  present(sheet, true);
+}
+
+void CreateTicketViewController::openCustomCamera() {
+  presentCustomCamera(*this, std::static_pointer_cast<CustomCameraDelegate>(sharedAs<CreateTicketViewController>()));
+}
+
+void CreateTicketViewController::openPhotoLibrary() {
+  auto picker = std::make_shared<platform::UIImagePickerController>();
+  picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
+  picker->allowsEditing = true;
+  picker->delegate =
+      std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(sharedAs<CreateTicketViewController>());
+  present(picker, true);
+}
+
+void CreateTicketViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
+  takeAttachmentImage(image);
+}
+
+void CreateTicketViewController::didFinishPickingMedia(platform::UIImagePickerController&,
+                                                       const platform::UIImagePickerMediaInfo& info) {
+  if (info.originalImage) takeAttachmentImage(info.originalImage);
+}
+
+void CreateTicketViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+}
+
+void CreateTicketViewController::takeAttachmentImage(const std::shared_ptr<platform::UIImage>& image) {
+  attachmentsImgView->setHidden(false);
+  attachmentsImgView->setImage(image);
+  selBodyImg = TicketFormRules::attachmentText(image);
+  uploadAttachmentBtn->setTitle("", platform::UIControlStateNormal);
+  if (presentedViewController()) dismiss(true);
+}
+
+void CreateTicketViewController::crossBtnAction() {
+  attachmentsImgView->setImage(nullptr);
+  selBodyImg.clear();
+}
+
+void CreateTicketViewController::backBtnAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void CreateTicketViewController::notificationBtnAction() {
+  isFromSideMenu = true;
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/text/text_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/network/forgot_pass_model.h"
+#include "src/network/reply_callbacks.h"
+
+namespace app {
+
+// The support ticket form: empty for a new ticket (title, description and an optional
+// photograph), or a filed ticket shown read-only with its attachment fetched.
+class CreateTicketViewController : public BaseViewController,
+                                   public CustomCameraDelegate,
+                                   public platform::UIImagePickerControllerDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void addNewTicketBtnAction();
+  void openActionSheet();
+  void crossBtnAction();
+  void backBtnAction();
+  void notificationBtnAction();
+
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override {}
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UITextField> titleField;
+  std::shared_ptr<platform::UILabel> descriptionLbl;
+  std::shared_ptr<platform::UIView> descView;
+  std::shared_ptr<platform::UITextView> descriptionField;
+  std::shared_ptr<platform::UILabel> uploadLbl;
+  std::shared_ptr<platform::UIImageView> attachmentsImgView;
+  std::shared_ptr<platform::UIButton> newTicketBn;
+  std::shared_ptr<platform::UILabel> titleHeadingLbl;
+  std::shared_ptr<platform::UIButton> uploadAttachmentBtn;
+  std::shared_ptr<platform::UIButton> crossBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+
+  std::string selBodyImg;
+  std::optional<std::string> titleStr;
+  std::optional<std::string> descStr;
+  std::optional<std::string> attachedImg;
+  std::optional<bool> isShowTticket;
+
+ private:
+  void setUpTicketForm();
+  void loadAttachment(const std::string& path);
+  void handleAttachmentReply(std::optional<platform::Data> data, std::optional<FailureModel> envelope,
+                             std::optional<std::string> errorText);
+  void createTicket(const std::string& title, const std::string& description, const std::string& attachment);
+  void handleCreateTicketReply(std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
+                               std::optional<std::string> errorText);
+  void closeTicketForm();
+  void openCustomCamera();
+  void openPhotoLibrary();
+  void takeAttachmentImage(const std::shared_ptr<platform::UIImage>& image);
+};
+
+}  // namespace app

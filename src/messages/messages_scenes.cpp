@@ -1,0 +1,32 @@
+#include "src/messages/messages_scenes.h"
+
+#include "platform/ui/storyboard.h"
+#include "src/app/session_store.h"
+#include "src/messages/chat_cells.h"
+#include "src/messages/chat_message_store.h"
+#include "src/messages/chat_view_controller.h"
+#include "src/messages/create_ticket_view_controller.h"
+#include "src/messages/notifications_view_controller.h"
+#include "src/messages/support_view_controller.h"
+
+namespace app {
+
+namespace {
+
+template <class Screen>
+void registerScene(const char* storyboard, const char* identifier) {
+  platform::UIStoryboard::registerScene(storyboard, identifier, [] { return std::make_shared<Screen>(); });
+}
+
+}  // namespace
+
+void registerMessagesScenes() {
+  registerScene<ChatViewController>("Main", "ChatViewController");
+  registerScene<NotificationsViewController>("Main", "NotificationsViewController");
+  registerScene<SupportViewController>("Support", "SupportViewController");
+  registerScene<CreateTicketViewController>("Support", "CreateTicketViewController");
+  registerChatCellNibs();
+  SessionResetHooks::add("chat", [] { ChatMessageStore::signOut(); });
+}
+
+}  // namespace app

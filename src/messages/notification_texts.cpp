@@ -1,0 +1,80 @@
+#include "src/messages/notification_texts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/foundation/date_formatter.h"
+#include "platform/foundation/locale.h"
+#include "src/app/date_helpers.h"
+#include "src/medications/drug_log_row_text.h"
+
+namespace app {
+
+using platform::Calendar;
+using platform::Date;
+
+namespace {
+
+// Whole units of `component` from `from` that still end at or before `to`; `from` moves on by them.
+int wholeUnits(const Calendar& calendar, Calendar::Component component, Date& from, Date to) {
+  int count = 0;
+  while (count < 10000) {
+    const auto next = calendar.adding(component, count + 1, from);
+    if (!next || next->timeIntervalSince1970() > to.timeIntervalSince1970()) break;
+    ++count;
+  }
+  if (count > 0) from = *calendar.adding(component, count, from);
+  return count;
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+NotificationDateTexts notificationDateTexts(const std::string& date, Date now) {
+  platform::DateFormatter reader;
+  reader.setLocale(platform::Locale("en_US_POSIX"));
+  reader.setDateFormat("yyyy-MM-dd'T'HH:mm:ss.SSSZ");
+  NotificationDateTexts texts;
+  texts.notificationDate = reader.date(date).value_or(now);
+  texts.newDate = dateToString(texts.notificationDate, "MM/dd/yyyy");
+  texts.todayDate = dateToString(now, "MM/dd/yyyy");
+  texts.month = dateToString(texts.notificationDate, "MMM");
+  texts.day = ordinalDay(Calendar::current().component(Calendar::Component::day, texts.notificationDate));
+  return texts;
+}
+
+std::string timeAgoText(Date date, Date now, const Calendar& calendar) {
+  if (date.timeIntervalSince1970() > now.timeIntervalSince1970()) return "just now";
+  Date from = date;
+  const int years = wholeUnits(calendar, Calendar::Component::year, from, now);
+  if (years >= 1) return std::to_string(years) + (years == 1 ? " year ago" : " years ago");
+  const int months = wholeUnits(calendar, Calendar::Component::month, from, now);
+  if (months >= 1) return std::to_string(months) + (months == 1 ? " month ago" : " months ago");
+  const int days = wholeUnits(calendar, Calendar::Component::day, from, now);
+  if (days >= 1) return std::to_string(days) + (days == 1 ? " day ago" : " days ago");
+  const double seconds = now.timeIntervalSince1970() - from.timeIntervalSince1970();
+  const int hours = static_cast<int>(std::floor(seconds / 3600));
+  if (hours >= 1) return std::to_string(hours) + (hours == 1 ? " hour ago" : " hours ago");
+  const int minutes = static_cast<int>(std::floor(seconds / 60));
+  if (minutes >= 1) return std::to_string(minutes) + " mins ago";
+  return "just now";
+}
+
+std::string notificationAlertTitle(const std::string& errorText) {
+  const std::string text = lowered(errorText);
+  if (text.find("the request timed") != std::string::npos) return "Network connection was lost";
+  if (text.find("json could not be serialized") != std::string::npos) {
+    return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+  }
+  if (text.find("network") != std::string::npos || text.find("internet") != std::string::npos) {
+    return "Please check network connection";
+  }
+  return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/timer.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/messages/notification_view_model.h"
+
+namespace app {
+
+// The participant's in-app notifications, fetched once when the screen loads; read-only.
+class NotificationsViewController : public BaseViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  void handleNotificationReply(const std::optional<std::string>& errorText);
+  void backBtnAction();
+  void showScrollIndicatorsInContacts();
+
+  std::shared_ptr<platform::UITableView> notificationTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  std::shared_ptr<NotificationViewModel> viewModel = std::make_shared<NotificationViewModel>();
+  std::shared_ptr<platform::Timer> timerForShowScrollIndicator;
+
+ private:
+  void fetchNotifications();
+};
+
+}  // namespace app

@@ -1,0 +1,134 @@
+#include "src/messages/support_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/home/participant_header.h"
+#include "src/messages/create_ticket_view_controller.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void SupportViewController::loadView() {
+  auto top = makeHeaderScreen("Support tickets");
+  adoptHeaderScreen(*this, top);
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 170, 390, 674});
+  tableView = std::make_shared<platform::UITableView>(CGRect{0, 180, 390, 560});
+  tableView->setAccessibilityIdentifier("tableView");
+  noDataFoundLbl = makeEmptyStateLabel("You have not raised any ticket yet");
+  addEventBtn = makeButton(CGRect{70, 760, 250, 52}, "Raise a ticket", "addEventBtn");
+  top.root->addSubview(bgView);
+  top.root->addSubview(tableView);
+  top.root->addSubview(noDataFoundLbl);
+  top.root->addSubview(addEventBtn);
+}
+
+void SupportViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<SupportViewController>();
+  addEventBtn->addTarget(self, &SupportViewController::addNewTicketBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &SupportViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  sideMenuBtn->addTarget(self, &SupportViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
+}
+
+void SupportViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setUpTicketTable();
+  loadTickets();
+  setUpSupportView();
+  std::weak_ptr<SupportViewController> weak = sharedAs<SupportViewController>();
+  viewModel->reloadScreen = [weak](const std::optional<SupportModel>& ticket) {
+    if (auto self = weak.lock()) self->openTicket(ticket);
+  };
+}
+
+void SupportViewController::setUpTicketTable() {
+  tableView->estimatedRowHeight = 100;
+  tableView->rowHeight = platform::UITableView::automaticDimension;
+  tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  tableView->registerClass<SupportTableViewCell>(SupportTableViewCell::reuseIdentifier);
+  tableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
+  tableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+}
+
+void SupportViewController::loadTickets() {
+  showLoader(view());
+  std::weak_ptr<SupportViewController> weak = sharedAs<SupportViewController>();
+  viewModel->fetchTickets([weak](const std::optional<std::string>& errorText) {
+    if (auto self = weak.lock()) self->handleTicketListReply(errorText);
+  });
+}
+
+void SupportViewController::setUpSupportView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  noDataFoundLbl->setHidden(false);
+  tableView->setBackgroundColor(appOffWhite());
+  styleButton(*addEventBtn, 26, appCyan(), platform::UIColor::white());
+  if (!applyParticipantHeader(ParticipantHeader{imageShadowView, userImageView, usernameLbl, welcomeLbl}, 20)) return;
+  bgView->setBackgroundColor(appOffWhite());
+}
+
+void SupportViewController::handleTicketListReply(const std::optional<std::string>& errorText) {
+  hideLoader(view());
+  if (errorText) {
+    showAlert(ticketListAlertTitle(*errorText), "", "Retry");
+    return;
+  }
+  const bool empty = viewModel->ticketsListData.empty();
+  noDataFoundLbl->setHidden(!empty);
+  tableView->setHidden(empty);
+  if (empty) return;
+  std::weak_ptr<platform::UITableView> table = tableView;
+  platform::RunLoop::main().post([table] {
+    if (auto alive = table.lock()) alive->reloadData();
+  });
+}
+
+void SupportViewController::openTicket(const std::optional<SupportModel>& ticket) {
+  hideLoader(view());
+  isFromSideMenu = true;
+  pushScene<CreateTicketViewController>(*this, "Support", "CreateTicketViewController",
+                                        [&ticket](CreateTicketViewController& form) {
+                                          form.titleStr = ticket && ticket->title ? *ticket->title : "";
+                                          form.descStr = ticket && ticket->description ? *ticket->description : "";
+                                          form.isShowTticket = true;
+                                          form.attachedImg = ticket ? ticket->attachment : std::nullopt;
+                                        });
+}
+
+void SupportViewController::addNewTicketBtnAction() {
+  isFromSideMenu = true;
+  pushScene(*this, "Support", "CreateTicketViewController");
+}
+
+void SupportViewController::notificationBtnAction() {
+  isFromSideMenu = true;
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+void SupportViewController::sideMenuBtnAction() {
+  presentSideMenu(*this, std::static_pointer_cast<SideBarViewControllerDelegate>(sharedAs<SupportViewController>()));
+}
+
+void SupportViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  BaseViewController::didSelectSideMenuItem(row);
+}
+
+void SupportViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (isFromSideMenu && !isTabBarItemSelected) return;
+  // Only the list itself leaves: a screen pushed over it is never popped in its place.
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// The file store, the authentication and the realtime database of the cloud stand-in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/cloud/auth.h"
+#include "platform/cloud/database.h"
+#include "platform/cloud/firebase_app.h"
+#include "platform/cloud/storage.h"
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/run_loop.h"
+#include "tests/support/app_test.h"
+
+namespace platform {
+namespace {
+
+class CloudServicesTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    FirebaseApp::reset();
+    Storage::reset();
+    Auth::auth().reset();
+    Database::reset();
+  }
+  std::optional<std::string> upload(const std::function<void(StorageCompletion)>& put) {
+    std::optional<std::string> error = "not answered";
+    put([&](const auto&, const auto& failure) { error = failure; });
+    RunLoop::main().runUntilIdle();
+    return error;
+  }
+  std::pair<std::optional<std::string>, std::optional<std::string>> downloadURL(const StorageReference& object) {
+    std::pair<std::optional<std::string>, std::optional<std::string>> answer;
+    object.downloadURL([&](const auto& url, const auto& error) { answer = {url, error}; });
+    RunLoop::main().runUntilIdle();
+    return answer;
+  }
+};
+
+TEST_F(CloudServicesTest, StoredDataHasItsTypeAndAnEscapedDownloadAddress) {
+  FirebaseApp::configure({.projectID = "p", .storageBucket = "b.appspot.com"});
+  const auto object = Storage::storage().reference().child("u1//1700000000000.png");
+  EXPECT_EQ(object.fullPath(), "u1/1700000000000.png");
+  EXPECT_FALSE(upload([&](auto done) { object.putData({1, 2, 3}, StorageMetadata{"image/jpeg"}, done); }));
+  EXPECT_EQ(Storage::object("u1/1700000000000.png"), (Data{1, 2, 3}));
+  EXPECT_EQ(Storage::metadata("u1/1700000000000.png")->contentType, "image/jpeg");
+  EXPECT_EQ(downloadURL(object).first,
+            "https://firebasestorage.googleapis.com/v0/b/b.appspot.com/o/u1%2F1700000000000.png?alt=media");
+  EXPECT_TRUE(downloadURL(Storage::storage().reference().child("u1/missing")).second);
+}
+
+TEST_F(CloudServicesTest, FilesUploadFromTheirEscapedAddressAndNeverLeaveTheStore) {
+  const auto file = dataFolder() / "my report.pdf";
+  std::ofstream(file) << "pdf";
+  const auto object = Storage::storage().reference().child("u1/../../1_my%20report.pdf");
+  EXPECT_EQ(object.fullPath(), "u1/1_my%20report.pdf");
+  EXPECT_FALSE(upload([&](auto done) { object.putFile("file://" + (dataFolder() / "my%20report.pdf").string(), std::nullopt, done); }));
+  EXPECT_EQ(Storage::objectPaths(), (std::vector<std::string>{"u1/1_my%20report.pdf"}));
+  EXPECT_TRUE(upload([&](auto done) { object.putFile("file:///no/such/file", std::nullopt, done); }));
+
+  Storage::failNextUpload("quota exceeded");
+  EXPECT_EQ(upload([&](auto done) { object.putData({1}, std::nullopt, done); }), "quota exceeded");
+  Storage::failNextDownloadURL("unauthorized");
+  EXPECT_EQ(downloadURL(object).second, "unauthorized");
+  EXPECT_TRUE(downloadURL(object).first) << "a failure is scripted once";
+}
+
+TEST_F(CloudServicesTest, CustomTokensSignInTheirUserWhoStaysSignedIn) {
+  auto& auth = Auth::auth();
+  auth.registerCustomToken("team-token", {"u1", "Mary Ann Smith"});
+  std::optional<CloudUser> signedIn;
+  auth.signIn("team-token", [&](const auto& user, const auto&) { signedIn = user; });
+  RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(signedIn);
+  EXPECT_EQ(signedIn->uid, "u1");
+  EXPECT_EQ(auth.currentUser()->displayName, "Mary Ann Smith");
+
+  AppFolders::setDataRoot(dataFolder() / "elsewhere");
+  EXPECT_FALSE(Auth::auth().currentUser());
+  AppFolders::setDataRoot(dataFolder());
+  EXPECT_EQ(Auth::auth().currentUser()->uid, "u1") << "the user survives a relaunch";
+
+  std::optional<std::string> refused;
+  Auth::auth().signOut();
+  Auth::auth().signIn("", [&](const auto&, const auto& error) { refused = error; });
+  RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(Auth::auth().currentUser());
+
+  Auth::auth().signIn("demo-token", nullptr);
+  const auto first = Auth::auth().currentUser()->uid;
+  Auth::auth().signIn("demo-token", nullptr);
+  EXPECT_EQ(Auth::auth().currentUser()->uid, first) << "an unregistered token gives a stable uid";
+  EXPECT_NE(first, "demo-token");
+}
+
+TEST_F(CloudServicesTest, TheRealtimeDatabaseReadsAValueOnce) {
+  Database::setValue("user_1", {{"name", "someone"}});
+  nlohmann::json read = "not read";
+  Database::database().reference().child("user_1").observeSingleEvent([&](const auto& value) { read = value; });
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(read["name"], "someone");
+  Database::database().reference().child("user_2").observeSingleEvent([&](const auto& value) { read = value; });
+  RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(read.is_null());
+  EXPECT_EQ(Database::readCount(), 2);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,351 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/media/camera_feed.h"
+#include "platform/ui/nib.h"
+#include "src/components/custom_web_view_controller.h"
+#include "src/messages/chat_cells.h"
+#include "src/messages/chat_message_store.h"
+#include "tests/src/messages/messages_screen_test.h"
+
+namespace app {
+namespace {
+
+using platform::Firestore;
+using platform::Storage;
+
+constexpr double march13 = 1710338400;  // 2024-03-13 14:00 UTC
+constexpr double march14 = 1710424800;  // 2024-03-14 14:00 UTC
+
+class ChatViewControllerTest : public MessagesScreenTest {
+ protected:
+  void type(const std::string& text) { ASSERT_TRUE(driver.type("#chatTextView", text)); }
+  void tap(const std::string& query) {
+    ASSERT_TRUE(driver.tap(query)) << query;
+    settle();
+  }
+  std::shared_ptr<platform::UIImagePickerController> openLibrary(ChatViewController& chat) {
+    tap("#imageBtn");
+    EXPECT_EQ(alertTitle(), "Select Option");
+    EXPECT_TRUE(driver.tapAlertButton("Gallery"));
+    settle();
+    return std::dynamic_pointer_cast<platform::UIImagePickerController>(chat.presentedViewController());
+  }
+  bool tableShows(ChatViewController& chat, int section, int row, const char* cellClass) {
+    auto cell = chat.mChatTableView->cellForRow({section, row});
+    return cell && platform::className(*cell) == cellClass;
+  }
+};
+
+TEST_F(ChatViewControllerTest, ASignInStartsTheListenerWhichShowsTheDaysAndMarksShownMessagesRead) {
+  signInChat();
+  teamMessage("t1", march13, {{"firstName", "Study"}, {"lastName", "Team"}, {"text", "Welcome to the study"}});
+  teamMessage("o1", march14, {{"userId", "u1"}, {"firstName", "Pat"}, {"text", "Thanks"}, {"isRead", true}});
+  teamMessage("t2", march14 + 60, {{"firstName", "Study"}, {"text", "Any questions?"}, {"isRead", false}});
+  auto chat = showChat();
+  EXPECT_EQ(platform::Auth::auth().signInCount(), 1);
+  EXPECT_EQ(Firestore::activeListeners(messagesPath()), 1u) << "a successful sign-in starts the listener";
+
+  ASSERT_EQ(chat->mChatTableView->numberOfSections(), 2);
+  EXPECT_EQ(chat->mChatTableView->numberOfRows(1), 2);
+  EXPECT_TRUE(tableShows(*chat, 0, 0, "LeftViewCell"));
+  EXPECT_TRUE(tableShows(*chat, 1, 0, "RightViewCell"));
+  EXPECT_TRUE(showsText("Welcome to the study"));
+  EXPECT_TRUE(showsText("Study Team"));
+  EXPECT_TRUE(showsText("03/13/2024"));
+  EXPECT_TRUE(showsText("02:00 PM"));
+
+  EXPECT_EQ(stored("t1")["isRead"], true);
+  EXPECT_EQ(stored("t2")["isRead"], false) << "a message stored unread by the team keeps its value";
+  EXPECT_TRUE(chat->documentIdsArray.empty()) << "committed ids are not written again";
+  EXPECT_EQ(navigation->tabBarItem()->badgeValue, "");
+  for (const auto& line : logged) EXPECT_EQ(line.find(chatToken), std::string::npos) << line;
+}
+
+TEST_F(ChatViewControllerTest, TypedTextStaysUntilItsMessageIsStored) {
+  signInChat("Mary Ann Smith");
+  auto chat = showChat();
+  type("  Hello there\n");
+  ASSERT_TRUE(driver.tap("#mChatSendButton"));
+  EXPECT_FALSE(chat->mChatSendButton->isEnabled());
+  EXPECT_EQ(chat->chatTextView->text(), "  Hello there\n");
+  settle();
+
+  const auto messages = storedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["text"], "  Hello there\n");
+  EXPECT_EQ(messages[0]["firstName"], "Mary");
+  EXPECT_EQ(messages[0]["lastName"], "Ann Smith");
+  EXPECT_EQ(messages[0]["userId"], "u1");
+  EXPECT_TRUE(platform::Timestamp::date(messages[0]["createdAt"]));
+  EXPECT_EQ(chat->chatTextView->text(), "");
+  EXPECT_TRUE(chat->mChatSendButton->isEnabled());
+  EXPECT_TRUE(tableShows(*chat, 0, 0, "RightViewCell")) << "the pending snapshot was set aside, the next one shown";
+
+  type(" \n  ");
+  tap("#mChatSendButton");
+  EXPECT_EQ(storedMessages().size(), 1u) << "blanks and line breaks alone send nothing";
+
+  Firestore::failNextWrite("unavailable");
+  chat->chatTextView->setText("try again");
+  tap("#mChatSendButton");
+  EXPECT_EQ(chat->chatTextView->text(), "try again");
+  EXPECT_TRUE(chat->mChatSendButton->isEnabled());
+}
+
+TEST_F(ChatViewControllerTest, WithoutAChatUserNothingIsSentAndTheScreenStaysUsable) {
+  auto chat = showChat();
+  EXPECT_EQ(platform::Auth::auth().signInCount(), 0) << "no token is configured";
+  type("Hello");
+  tap("#mChatSendButton");
+  EXPECT_TRUE(storedMessages().empty());
+  EXPECT_EQ(chat->chatTextView->text(), "Hello");
+  EXPECT_TRUE(chat->mChatSendButton->isEnabled());
+
+  auto picker = openLibrary(*chat);
+  ASSERT_TRUE(picker);
+  picker->simulatePickFromLibrary();
+  settle();
+  EXPECT_TRUE(Storage::objectPaths().empty());
+  EXPECT_EQ(loaders(*chat), 0u);
+  EXPECT_TRUE(tabsEnabled());
+}
+
+TEST_F(ChatViewControllerTest, APhotographIsStoredThenItsMessageAdded) {
+  signInChat();
+  auto chat = showChat();
+  type("my rash");
+  auto picker = openLibrary(*chat);
+  ASSERT_TRUE(picker);
+  picker->simulatePickFromLibrary();
+  EXPECT_FALSE(tabsEnabled()) << "the tabs wait for the upload";
+  settle();
+
+  const auto objects = Storage::objectPaths();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_THAT(objects[0], testing::MatchesRegex("u1/[0-9]+\\.png"));
+  EXPECT_EQ(Storage::metadata(objects[0])->contentType, "image/jpeg");
+  EXPECT_TRUE(platform::UIImage::fromData(*Storage::object(objects[0])));
+  const auto messages = storedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_THAT(messages[0]["imgPath"].get<std::string>(), testing::StartsWith("https://"));
+  EXPECT_EQ(messages[0]["text"], "my rash");
+  EXPECT_EQ(chat->chatTextView->text(), "");
+  EXPECT_EQ(loaders(*chat), 0u);
+  EXPECT_TRUE(tabsEnabled());
+
+  for (auto fail : {+[] { Storage::failNextUpload("quota"); }, +[] { Storage::failNextDownloadURL("denied"); }}) {
+    fail();
+    picker = openLibrary(*chat);
+    ASSERT_TRUE(picker);
+    picker->simulatePickFromLibrary();
+    settle();
+    EXPECT_EQ(storedMessages().size(), 1u);
+    EXPECT_EQ(loaders(*chat), 0u) << "a failed upload or a missing address ends the wait";
+    EXPECT_TRUE(tabsEnabled());
+  }
+
+  tap("#imageBtn");
+  EXPECT_TRUE(driver.tapAlertButton("Cancel"));
+  settle();
+  EXPECT_EQ(loaders(*chat), 0u);
+
+  platform::UIImagePickerController::setAvailableSourceTypes(
+      {platform::UIImagePickerControllerSourceType::photoLibrary});
+  tap("#imageBtn");
+  EXPECT_TRUE(driver.tapAlertButton("Camera"));
+  EXPECT_EQ(alertTitle(), "No Camera");
+  EXPECT_EQ(driver.alert()->message, "Sorry, this device has no camera");
+  EXPECT_EQ(alertButton(), "Ok");
+  EXPECT_EQ(loaders(*chat), 0u);
+  EXPECT_FALSE(chat->isCamera);
+}
+
+TEST_F(ChatViewControllerTest, AFileIsStoredUnderASafeNameAndTheTypedTextStays) {
+  signInChat();
+  const auto file = dataFolder() / "lab report (1).pdf";
+  std::ofstream(file) << "%PDF-1.4";
+  platform::UIDocumentPickerViewController::setOfferedFiles({file});
+  auto chat = showChat();
+  type("see attached");
+  tap("#attachmentBtn");
+  EXPECT_EQ(loaders(*chat), 1u) << "shown while the picker is up";
+  auto status = driver.tap("lab report (1).pdf");
+  ASSERT_TRUE(status) << status.error();
+  settle();
+
+  const auto objects = Storage::objectPaths();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_THAT(objects[0], testing::MatchesRegex("u1/[0-9]+_labreport1\\.pdf"));
+  const auto messages = storedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["attachmentName"], "labreport1.pdf");
+  EXPECT_EQ(messages[0]["text"], "");
+  EXPECT_EQ(chat->chatTextView->text(), "see attached");
+  EXPECT_EQ(loaders(*chat), 0u);
+  EXPECT_TRUE(tabsEnabled());
+  EXPECT_TRUE(showsText("labreport1.pdf"));
+
+  tap("#attachmentBtn");
+  tap("Cancel");
+  EXPECT_EQ(loaders(*chat), 0u);
+  EXPECT_EQ(storedMessages().size(), 1u);
+
+  Storage::failNextUpload("quota exceeded");
+  tap("#attachmentBtn");
+  tap("lab report (1).pdf");
+  EXPECT_EQ(storedMessages().size(), 1u);
+  EXPECT_EQ(loaders(*chat), 0u) << "a failed file upload ends the wait";
+  EXPECT_TRUE(tabsEnabled());
+}
+
+TEST_F(ChatViewControllerTest, FailuresOfTheListenerAndTheReadMarksLoseNothing) {
+  signInChat();
+  teamMessage("t1", march14, {{"text", "first"}, {"isRead", true}});
+  auto chat = showChat();
+  Firestore::failListeners(messagesPath(), "unavailable");
+  settle();
+  EXPECT_EQ(chat->mChatTableView->numberOfRows(0), 1) << "a call without a snapshot keeps the table";
+
+  Firestore::failNextWrite("unavailable");
+  teamMessage("t2", march14 + 60, {{"text", "second"}});
+  settle();
+  EXPECT_THAT(chat->documentIdsArray, testing::Contains("t2")) << "ids of a failed commit are kept";
+  EXPECT_FALSE(stored("t2").contains("isRead"));
+
+  teamMessage("t3", march14 + 120, {{"text", "third"}});
+  settle();
+  EXPECT_EQ(stored("t2")["isRead"], true);
+  EXPECT_EQ(stored("t3")["isRead"], true);
+}
+
+TEST_F(ChatViewControllerTest, ALongPressAsksThenFlagsOrUnflags) {
+  signInChat();
+  teamMessage("t1", march14, {{"text", "flag me"}});
+  auto chat = showChat();
+  auto press = std::dynamic_pointer_cast<platform::UILongPressGestureRecognizer>(
+      chat->mChatTableView->gestureRecognizers().front());
+  ASSERT_TRUE(press);
+  EXPECT_EQ(press->minimumPressDuration, 1.0);
+  const auto row = chat->mChatTableView->rectForRow({0, 0});
+  press->simulateLongPress({row.midX(), row.midY()});
+  EXPECT_EQ(alertTitle(), "Confirmation");
+  EXPECT_EQ(driver.alert()->message, "Are you sure you want to flag this message?");
+  EXPECT_TRUE(driver.tapAlertButton("Yes"));
+  settle();
+  EXPECT_EQ(stored("t1")["isFlagged"], true);
+  EXPECT_FALSE(chat->mChatTableView->cellForRow({0, 0})->subviews().empty());
+
+  press->simulateLongPress({row.midX(), row.midY()});
+  EXPECT_EQ(alertTitle(), "Confirmation");
+  EXPECT_EQ(driver.alert()->message, "Are you sure you want to unflag this message?");
+  EXPECT_TRUE(driver.tapAlertButton("No"));
+  settle();
+  EXPECT_EQ(stored("t1")["isFlagged"], true);
+}
+
+TEST_F(ChatViewControllerTest, ATappedImageOrFileOpensItsAddress) {
+  signInChat();
+  teamMessage("t1", march14, {{"text", "plain"}});
+  teamMessage("t2", march14 + 60, {{"text", ""}, {"imgPath", "https://files.example/rash.png"}});
+  teamMessage("t3", march14 + 120,
+              {{"attachmentName", "plan.pdf"}, {"attachmentPath", "https://files.example/plan.pdf"}});
+  auto chat = showChat();
+  for (const auto& [row, url] : std::vector<std::pair<int, std::optional<std::string>>>{
+           {0, std::nullopt}, {1, "https://files.example/rash.png"}, {2, "https://files.example/plan.pdf"}}) {
+    chat->mChatTableView->simulateTapRow({0, row});
+    settle();
+    auto page = std::dynamic_pointer_cast<CustomWebViewController>(chat->presentedViewController());
+    EXPECT_EQ(page ? page->url : std::nullopt, url) << row;
+    if (page) {
+      page->dismiss(false);
+      settle();
+    }
+  }
+}
+
+TEST_F(ChatViewControllerTest, TheSessionResetSignsTheChatOutAndStopsItsListener) {
+  signInChat();
+  auto chat = showChat();
+  ASSERT_EQ(Firestore::activeListeners(messagesPath()), 1u);
+  LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(platform::Auth::auth().currentUser());
+  EXPECT_EQ(Firestore::activeListeners(messagesPath()), 0u);
+}
+
+TEST_F(ChatViewControllerTest, WithoutAStoredNameTheRowsStillHaveTheirCells) {
+  platform::UserDefaults::standard().removeObject(SessionKey::userName);
+  signInChat();
+  teamMessage("t1", march14, {{"text", "still shown"}});
+  auto chat = showChat();
+  EXPECT_TRUE(tableShows(*chat, 0, 0, "LeftViewCell"));
+}
+
+TEST_F(ChatViewControllerTest, TheStartUpRecordOfAnotherUserIsNotLogged) {
+  platform::Database::setValue("user_1", {{"email", "someone.else@example.org"}});
+  showChat();
+  EXPECT_EQ(platform::Database::readCount(), 1);
+  for (const auto& line : logged) EXPECT_EQ(line.find("someone.else"), std::string::npos) << line;
+}
+
+TEST_F(ChatViewControllerTest, AnotherScreenSendsAPhotographAsAnImageMessage) {
+  const auto photo = platform::UIImage::withCGImage(platform::generatedCameraFrame(64, 48));
+  std::optional<bool> stored;
+  ChatMessageStore::sendPhoto(photo, [&](bool ok) { stored = ok; });
+  settle();
+  EXPECT_EQ(stored, false) << "no chat user";
+  EXPECT_TRUE(Storage::objectPaths().empty());
+
+  signInChat();
+  platform::Auth::auth().signIn(chatToken, nullptr);
+  ChatMessageStore::sendPhoto(photo, [&](bool ok) { stored = ok; });
+  settle();
+  EXPECT_EQ(stored, true);
+  const auto messages = storedMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["text"], "");
+  EXPECT_EQ(messages[0]["firstName"], "Pat");
+
+  Firestore::failNextWrite("unavailable");
+  ChatMessageStore::sendPhoto(photo, [&](bool ok) { stored = ok; });
+  settle();
+  EXPECT_EQ(stored, false);
+}
+
+TEST_F(ChatViewControllerTest, CellsShowTheirMessageAndForgetTheLastOne) {
+  registerChatCellNibs();
+  auto left = platform::UINib::named("LeftViewCell")->instantiate<LeftViewCell>();
+  left->configure({{"firstName", "study"},
+                   {"lastName", "team"},
+                   {"text", "Hi"},
+                   {"imgPath", "https://x/y.png"},
+                   {"isFlagged", true},
+                   {"attachmentName", "a.pdf"}},
+                  "02:05 PM");
+  EXPECT_EQ(left->textMessageUser->text(), "study team");
+  EXPECT_EQ(left->mInitialsLabel->text(), "ST");
+  EXPECT_EQ(left->mImageHeight, 200);
+  EXPECT_FALSE(left->mFlagImage->isHidden());
+  EXPECT_EQ(left->textMessageLabel->text(), "a.pdf");
+  EXPECT_EQ(left->textTimeStamp->text(), "02:05 PM");
+
+  left->configure({{"firstName", "Nurse"}, {"lastName", ""}, {"text", "Plain"}, {"isFlagged", false}}, "");
+  EXPECT_EQ(left->textMessageUser->text(), "Nurse ");
+  EXPECT_EQ(left->mInitialsLabel->text(), "N");
+  EXPECT_EQ(left->mImageHeight, 0);
+  EXPECT_FALSE(left->mImage->image());
+  EXPECT_TRUE(left->mFlagImage->isHidden());
+  EXPECT_TRUE(left->mAttachmentImage->isHidden());
+
+  auto right = platform::UINib::named("RightViewCell")->instantiate<RightViewCell>();
+  right->configure({{"text", "Mine"}}, "");
+  EXPECT_EQ(right->textMessageLabel->text(), "Mine\n");
+  EXPECT_EQ(right->textMessageUser->text(), "");
+  EXPECT_EQ(right->messageContainerView->backgroundColor(), chatBubbleColorSent());
+  EXPECT_EQ(right->mPointingView->layer()->sublayers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace app

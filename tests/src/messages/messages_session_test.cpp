@@ -1,0 +1,139 @@
+// A participant walks the chat, the notification list and a support ticket through the program's
+// script host, with the test back end answering; each step's screen is kept as a picture.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/hosts/application_main.h"
+#include "src/app/date_helpers.h"
+#include "tests/src/messages/messages_screen_test.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace app {
+namespace {
+
+using testing::HasSubstr;
+using testing_support::ScriptedReply;
+
+class MessagesSessionTest : public MessagesScreenTest {
+ protected:
+  void SetUp() override {
+    MessagesScreenTest::SetUp();
+    registerAppScenes();  // the real notification list in place of the fixture's double
+  }
+  std::string picture(const std::string& step) {
+    return testing_support::snapshotPath(dataFolder(), "messages-" + step).string();
+  }
+  // Starts the program on a navigation stack whose root is the scene, its bar hidden as the app
+  // keeps it, and runs the commands.
+  int runOn(const std::string& storyboard, const std::string& identifier, const std::string& commands) {
+    platform::UIStoryboard::registerScene("Main", "MessagesSession", [storyboard, identifier] {
+      auto navigation = platform::UINavigationController::withRoot(
+          platform::UIStoryboard::named(storyboard)->instantiateViewController(identifier));
+      navigation->setNavigationBarHidden(true, false);
+      return navigation;
+    });
+    platform::UIStoryboard::setInitialScene("Main", "MessagesSession");
+    const auto script = (dataFolder() / "session.txt").string();
+    std::ofstream(script) << commands;
+    return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
+                                       platform::HostStreams{input, output, errors});
+  }
+};
+
+TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
+  signInChat();
+  const double yesterday = platform::Date::now().timeIntervalSince1970() - 86400;
+  teamMessage("t1", yesterday,
+              {{"firstName", "Study"}, {"lastName", "Team"}, {"text", "Hello Pat, how is your skin?"}});
+  const std::string today =
+      dateToUTCString(platform::Date::now().addingTimeInterval(-2 * 3600), "yyyy-MM-dd'T'HH:mm:ss.SSS");
+  backEnd.reply("GET", "notifications/list",
+                ScriptedReply(200, nlohmann::json{{"data",
+                                                   {{"notificationsList",
+                                                     {{{"id", 1},
+                                                       {"type", "TASK"},
+                                                       {"kind", "SURVEY"},
+                                                       {"kindDescription", "Itch survey pending"},
+                                                       {"date", today + "+0000"},
+                                                       {"description", "d"},
+                                                       {"userId", 7}},
+                                                      {{"id", 2},
+                                                       {"type", "INFO"},
+                                                       {"kind", "INFO"},
+                                                       {"kindDescription", "Welcome to the study"},
+                                                       {"date", "2024-03-01T09:00:00.000+0000"},
+                                                       {"description", "d"},
+                                                       {"userId", 7}}}}}}}
+                                       .dump()));
+  ASSERT_EQ(runOn("Main", "ChatViewController",
+                  "wait 1\n"
+                  "snapshot " +
+                      picture("1-chat") +
+                      "\n"
+                      "type #chatTextView Much better, thank you!\n"
+                      "tap Send\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("2-sent") +
+                      "\n"
+                      "tap Alerts\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("3-notifications") + "\n"),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("Hello Pat, how is your skin?"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("Study Team"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-sent")), HasSubstr("Much better, thank you!"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-sent")), HasSubstr("Today"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("Itch survey pending"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("2 hours ago"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("03/01/2024"));
+  ASSERT_EQ(storedMessages().size(), 2u);
+  EXPECT_EQ(storedMessages().back()["text"], "Much better, thank you!");
+  EXPECT_TRUE(std::filesystem::exists(picture("3-notifications")));
+}
+
+TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
+  backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket",
+                ScriptedReply(200, R"({"data":[{"title":"Camera does not open","description":"It stays black"}]})"));
+  backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  ASSERT_EQ(runOn("Support", "SupportViewController",
+                  "wait 1\n"
+                  "snapshot " +
+                      picture("4-tickets") +
+                      "\n"
+                      "tap Raise a ticket\n"
+                      "type #titleField Reminder came twice\n"
+                      "type #descriptionField I got two reminders this morning.\n"
+                      "snapshot " +
+                      picture("5-new-ticket") +
+                      "\n"
+                      "tap Submit\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("6-received") +
+                      "\n"
+                      "alert OK\n"
+                      "wait 1\n"),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("snapshot " + picture("4-tickets")), HasSubstr("Camera does not open"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-new-ticket")), HasSubstr("Reminder came twice"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-received")), HasSubstr("we have received your ticket"));
+  EXPECT_THAT(screenAfter("alert OK"), HasSubstr("SupportViewController"));
+  const auto requests = backEnd.requests();
+  const auto save = std::find_if(requests.begin(), requests.end(), [](const auto& request) {
+    return request.path == "/api/suggestionTicket/saveSuggestionTicket";
+  });
+  ASSERT_NE(save, requests.end());
+  EXPECT_EQ((*save->json)["description"], "I got two reminders this morning.");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,141 @@
+#include <gmock/gmock.h>
+
+#include "platform/media/camera_feed.h"
+#include "platform/security/base64.h"
+#include "src/app/navigation_flags.h"
+#include "src/messages/create_ticket_view_controller.h"
+#include "src/messages/support_view_controller.h"
+#include "tests/src/messages/messages_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* twoTickets = R"({"data":[
+  {"title":"Camera does not open","description":"It stays black","attachment":"suggestionTicket/7/t1.jpg","ticketId":1},
+  {"title":"No description"}]})";
+
+class SupportScreensTest : public MessagesScreenTest {
+ protected:
+  std::shared_ptr<SupportViewController> openList() {
+    auto list = pushOverRoot<SupportViewController>("Support", "SupportViewController");
+    awaitReply(*list);
+    return list;
+  }
+  std::shared_ptr<CreateTicketViewController> topForm() const {
+    return std::dynamic_pointer_cast<CreateTicketViewController>(navigation->topViewController());
+  }
+  void tap(const std::string& query) {
+    ASSERT_TRUE(driver.tap(query)) << query;
+    settle();
+  }
+};
+
+TEST_F(SupportScreensTest, TheListShowsTheTicketsAndOpensOneReadOnlyWithItsAttachment) {
+  backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket", ScriptedReply(200, twoTickets));
+  const auto jpeg = platform::UIImage::withCGImage(platform::generatedCameraFrame(32, 24))->jpegData(0.9);
+  backEnd.reply("GET", "suggestionTicket/getTicketAttachment",
+                ScriptedReply(200, std::string(jpeg.begin(), jpeg.end())).typed("image/jpeg"));
+  isFromSideMenu = true;
+  auto list = openList();
+  EXPECT_EQ(backEnd.requests().front().query.find("userId")->second, "7");
+  ASSERT_EQ(list->tableView->numberOfRows(0), 2);
+  EXPECT_TRUE(list->noDataFoundLbl->isHidden());
+  EXPECT_TRUE(showsText("It stays black"));
+
+  list->tableView->simulateTapRow({0, 0});
+  settle();
+  auto form = topForm();
+  ASSERT_TRUE(form);
+  awaitReply(*form);
+  EXPECT_EQ(form->titleHeadingLbl->text(), "Camera does not open");
+  EXPECT_FALSE(form->titleField->isEnabled());
+  EXPECT_FALSE(form->descriptionField->isEditable);
+  EXPECT_TRUE(form->newTicketBn->isHidden());
+  EXPECT_EQ(backEnd.requests().back().query.find("imagePath")->second, "suggestionTicket/7/t1.jpg");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return form->attachmentsImgView->image() != nullptr; }));
+
+  tap("#backBtn");
+  awaitReply(*list);
+  EXPECT_EQ(backEnd.requests().size(), 3u) << "the list loads again when it reappears";
+}
+
+TEST_F(SupportScreensTest, AnEmptyListShowsItsLabelAndFailuresTheirAlert) {
+  struct Case {
+    ScriptedReply reply;
+    const char* alert;
+  };
+  const Case cases[] = {
+      {ScriptedReply(200, R"({"data":[]})"), "(no alert)"},
+      {ScriptedReply(200, R"({"error":{"code":401,"message":"Token expired"}})"), "Please login again"},
+      {ScriptedReply(200, twoTickets).droppedAfter(10), "Please check network connection"},
+  };
+  for (const auto& c : cases) {
+    backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket", c.reply);
+    auto list = openList();
+    EXPECT_EQ(driver.currentAlert() ? driver.alert()->title.value_or("") : "(no alert)", c.alert);
+    if (!driver.currentAlert()) {
+      EXPECT_FALSE(list->noDataFoundLbl->isHidden());
+      EXPECT_TRUE(list->tableView->isHidden());
+    } else {
+      dismissAlert();
+    }
+  }
+}
+
+TEST_F(SupportScreensTest, ANewTicketIsCheckedSentAndConfirmed) {
+  backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket", ScriptedReply(200, R"({"data":[]})"));
+  isFromSideMenu = true;
+  auto list = openList();
+  tap("#addEventBtn");
+  auto form = topForm();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->titleHeadingLbl->text(), "New Ticket");
+
+  tap("#newTicketBn");
+  EXPECT_EQ(alertTitle(), "Please enter Title");
+  dismissAlert();
+  ASSERT_TRUE(driver.type("#titleField", "App freezes"));
+  tap("#newTicketBn");
+  EXPECT_EQ(alertTitle(), "Please enter Description");
+  dismissAlert();
+  ASSERT_TRUE(driver.type("#descriptionField", "On the photo step"));
+
+  tap("#uploadAttachmentBtn");
+  EXPECT_EQ(alertTitle(), "Select Option");
+  ASSERT_TRUE(driver.tapAlertButton("Gallery"));
+  settle();
+  auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(form->presentedViewController());
+  ASSERT_TRUE(picker);
+  picker->simulatePickFromLibrary();
+  settle();
+  EXPECT_FALSE(form->attachmentsImgView->isHidden());
+  EXPECT_FALSE(form->selBodyImg.empty());
+
+  backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
+                ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"One open ticket at a time"}})"));
+  tap("#newTicketBn");
+  awaitReply(*form);
+  EXPECT_EQ(alertTitle(), "One open ticket at a time");
+  dismissAlert();
+  const auto sent = backEnd.requests().back();
+  ASSERT_TRUE(sent.json);
+  EXPECT_EQ((*sent.json)["title"], "App freezes");
+  EXPECT_EQ((*sent.json)["description"], "On the photo step");
+  EXPECT_EQ((*sent.json)["attachment"], form->selBodyImg);
+  EXPECT_TRUE(platform::UIImage::fromData(*platform::base64Decode((*sent.json)["attachment"].get<std::string>())));
+
+  backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  tap("#newTicketBn");
+  awaitReply(*form);
+  EXPECT_EQ(alertTitle(),
+            "Thank you, we have received your ticket. We aim to provide a response within 7 business days.");
+  dismissAlert();
+  EXPECT_EQ(navigation->topViewController(), list);
+  EXPECT_FALSE(isFromSideMenu);
+}
+
+}  // namespace
+}  // namespace app
