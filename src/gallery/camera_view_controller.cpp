@@ -15,7 +15,7 @@ using platform::CGRect;
 using platform::UIColor;
 
 void CameraViewController::loadView() {
-  auto top = makeHeaderScreen("Track the areas of your skin that are affected");
+  auto top = makeHeaderScreen("Your affected skin areas");
   adoptHeaderScreen(*this, top);
   bgView = std::make_shared<platform::UIView>(CGRect{0, 180, 390, 664});
   subHeadingLbl =

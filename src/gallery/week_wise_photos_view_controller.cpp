@@ -47,6 +47,9 @@ void WeekWisePhotosViewController::loadView() {
   setView(root);
   auto header = makeScreenHeader("", "viewTitle", HeaderBell::shown);
   viewTitle = header.title;
+  // "Photo Gallery Month 10" needs a smaller title than the band's usual one.
+  viewTitle->setFont(screenFont("Roboto-Bold", 15));
+  viewTitle->setFrame(CGRect{84, 50, 196, 36});
   backBtn = header.backButton;
   notificationBtn = header.notificationButton;
   page_ = std::make_shared<platform::UIScrollView>(CGRect{0, 100, 390, 744});

@@ -116,9 +116,17 @@ class GalleryScreenTest : public ScreenTest {
                        [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
   }
 
-  // A photograph of one colour, `width` by `height` pixels.
+  // A photograph shading from blue to orange, `width` by `height` pixels.
   static std::shared_ptr<platform::UIImage> photo(int width, int height) {
-    platform::Data rgba(static_cast<std::size_t>(width * height * 4), 200);
+    platform::Data rgba(static_cast<std::size_t>(width) * height * 4, 255);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+        rgba[at] = static_cast<std::uint8_t>(255 * x / width);
+        rgba[at + 1] = static_cast<std::uint8_t>(120 + 100 * y / height);
+        rgba[at + 2] = static_cast<std::uint8_t>(255 - 255 * x / width);
+      }
+    }
     return platform::UIImage::withCGImage(platform::CGImage::create(width, height, std::move(rgba), width * 4));
   }
   // Its PNG bytes, as the back end serves a stored picture.

@@ -11,6 +11,7 @@
 #include "platform/ui/hosts/application_main.h"
 #include "src/app/app_config.h"
 #include "src/gallery/camera_view_controller.h"
+#include "src/gallery/profile_photos_handover.h"
 #include "tests/src/gallery/gallery_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 
@@ -33,6 +34,7 @@ class GallerySessionTest : public GalleryScreenTest {
         "POST", "/quality/1.0/check.json",
         ScriptedReply(200, R"({"status":"success","quality":{"score":0.9},"sharpness":0.9,"brightness":0.9})"));
     platform::UserDefaults::standard().set(std::string("Alex Morgan"), SessionKey::userName);
+    platform::UserDefaults::standard().set(std::string(""), SessionKey::imageURL);
     platform::UserDefaults::standard().set(std::int64_t{2}, SessionKey::currentWeek);
   }
   void TearDown() override {
@@ -43,9 +45,14 @@ class GallerySessionTest : public GalleryScreenTest {
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "gallery-" + step).string();
   }
-  int runSession(const std::string& commands) {
-    platform::UIStoryboard::registerScene("Main", "GallerySession", [] {
-      auto navigation = platform::UINavigationController::withRoot(std::make_shared<CameraViewController>());
+  // Starts the program on a navigation stack whose root `makeRoot` gives, its bar hidden as the
+  // app keeps it, and runs the commands.
+  int runSession(
+      const std::string& commands, std::function<std::shared_ptr<platform::UIViewController>()> makeRoot = [] {
+        return std::make_shared<CameraViewController>();
+      }) {
+    platform::UIStoryboard::registerScene("Main", "GallerySession", [makeRoot] {
+      auto navigation = platform::UINavigationController::withRoot(makeRoot());
       navigation->setNavigationBarHidden(true, false);
       return navigation;
     });
@@ -140,6 +147,42 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
   for (const char* step : {"1-intro", "2-area-chosen", "3-kept", "4-months", "5-month-strips", "6-photo-details"}) {
     EXPECT_TRUE(std::filesystem::exists(picture(step))) << step;
   }
+}
+
+TEST_F(GallerySessionTest, TheScreeningPhotographsAndTheAffectedAreaCard) {
+  backEnd.reply("POST", "study/reviewStudy", ScriptedReply(200, R"({"data": [{"question": "Age", "answer": "30"},
+      {"studyImages": [{"id": 21, "imageUrl": "screening", "filename": ["arm.jpg", "knee.jpg"],
+                        "fileDescription": ["Left arm", "Right knee"], "lastModifiedDate": "2024-01-02",
+                        "lastModifiedBy": "7", "count": 2, "description": "Screening", "userId": 7, "studyId": 3,
+                        "imageType": "SCREENING"}]}]})"));
+  backEnd.reply("GET", "study/getImage", ScriptedReply(200, pictureBytes(160, 120)));
+  const auto screening = [] {
+    auto screen = platform::UIStoryboard::named("Settings")->instantiateViewController("ProfilePhotosViewController");
+    dynamic_cast<ProfilePhotosTarget&>(*screen).prepareProfilePhotos(true, {});
+    return screen;
+  };
+  ASSERT_EQ(runSession("wait 1.5\n"
+                       "snapshot " +
+                           picture("7-screening-photos") +
+                           "\n"
+                           "tap Right knee\nwait 0.3\n",
+                       screening),
+            0)
+      << errors.str() << output.str();
+  const auto photos = screenAfter("snapshot " + picture("7-screening-photos"));
+  EXPECT_THAT(photos, HasSubstr("Left arm"));
+  EXPECT_THAT(photos, HasSubstr("Right knee"));
+  EXPECT_THAT(screenAfter("tap Right knee"), HasSubstr("PhotoReviewViewController"));
+
+  output.str("");
+  ASSERT_EQ(runSession("wait 0.3\nsnapshot " + picture("8-affected-area-card") + "\n",
+                       [] {
+                         return platform::UIStoryboard::named("Main")->instantiateViewController(
+                             "DetailAffectedAreaViewController");
+                       }),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter("snapshot " + picture("8-affected-area-card")), HasSubstr("SUBMIT"));
 }
 
 }  // namespace

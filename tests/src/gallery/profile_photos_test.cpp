@@ -74,9 +74,9 @@ TEST_F(ProfilePhotosTest, AtMostThreePhotographsAreFetchedInOrder) {
 TEST_F(ProfilePhotosTest, ADownloadErrorStopsTheChainWithAnAlert) {
   backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(3)));
   // The first photograph is on its way when the connection starts failing.
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.5));
+  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(1.0));
   auto screen = openFromScreening();
-  awaitRequests(2);
+  linger(0.4);
   backEnd.reply("GET", studyImagePath, ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10));
   EXPECT_EQ(alertTitle(), "The network connection was lost.");
   EXPECT_EQ(alertButton(), "Retry");
@@ -105,14 +105,14 @@ TEST_F(ProfilePhotosTest, OpenedFromTheAccountTheRowsDoNotOpen) {
 
 TEST_F(ProfilePhotosTest, ARetakeReplacesTheChosenFileEvenWhileOthersStillLoad) {
   backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(2)));
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
+  // Each photograph takes a while; the participant picks the first while the second loads.
+  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.4));
   backEnd.reply("POST", partImagePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"ok"}})"));
   auto screen = openFromScreening();
   awaitRows(*screen, 1);
-  // The second photograph is slow; the participant picks the first meanwhile.
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.5));
   ASSERT_TRUE(driver.tap("Photo 1"));
   settle();
+  ASSERT_EQ(screen->imgDataArr.size(), 1u) << "the second photograph is still on its way";
   ASSERT_TRUE(review && review->values);
   EXPECT_TRUE(review->values->showRetakeButton);
   EXPECT_EQ(review->values->photoName, "Photo 1");
