@@ -59,10 +59,7 @@ void CustomWeekView::loadImage() {
 
 void CustomWeekView::handleImageResponse(const std::optional<platform::Data>& data,
                                          const std::optional<std::string>& errorText) {
-  activityIndicator->stopAnimating();
-  if (errorText) return showPhotoRequestError(*errorText);
-  if (!data) return;
-  imageView->setImage(platform::UIImage::fromData(*data));
+  showDownloadedPicture(*imageView, *activityIndicator, data, errorText);
 }
 
 }  // namespace app

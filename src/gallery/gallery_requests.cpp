@@ -49,4 +49,11 @@ std::string photoRequestErrorTitle(const std::string& errorText) {
 
 void showPhotoRequestError(const std::string& errorText) { showAlert(photoRequestErrorTitle(errorText), "", "Retry"); }
 
+void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,
+                           const std::optional<platform::Data>& data, const std::optional<std::string>& errorText) {
+  spinner.stopAnimating();
+  if (errorText) return showPhotoRequestError(*errorText);
+  if (data) imageView.setImage(platform::UIImage::fromData(*data));
+}
+
 }  // namespace app

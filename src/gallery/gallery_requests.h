@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/foundation/data.h"
+#include "platform/ui/controls/activity_indicator_view.h"
+#include "platform/ui/image_view.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
 
@@ -34,5 +36,10 @@ std::string photoRequestErrorTitle(const std::string& errorText);
 
 // Shows that title with an empty message and the button "Retry", which only closes the alert.
 void showPhotoRequestError(const std::string& errorText);
+
+// Ends a thumbnail's or tile's picture download: stops the spinner, then shows why it failed, or
+// the picture (bytes that are no picture leave the view empty, without a message).
+void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,
+                           const std::optional<platform::Data>& data, const std::optional<std::string>& errorText);
 
 }  // namespace app

@@ -59,10 +59,7 @@ void PhotoCollectionViewCell::load(bool affectedArea) {
 
 void PhotoCollectionViewCell::handleImageResponse(const std::optional<platform::Data>& data,
                                                   const std::optional<std::string>& errorText) {
-  activityIndicator->stopAnimating();
-  if (errorText) return showPhotoRequestError(*errorText);
-  if (!data) return;
-  imageView->setImage(platform::UIImage::fromData(*data));
+  showDownloadedPicture(*imageView, *activityIndicator, data, errorText);
 }
 
 }  // namespace app

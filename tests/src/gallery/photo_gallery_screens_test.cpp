@@ -150,16 +150,19 @@ TEST_F(PhotoGalleryScreensTest, AReusedTileShowsOnlyItsOwnPicture) {
   navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
   show(navigation);
   auto tile = std::make_shared<PhotoCollectionViewCell>();
-  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.6));
+  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.5));
   tile->configure("first/a.jpg", "First", false);
-  awaitRequests(1);
-  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(8, 8)));
+  linger(0.2);  // the request is on its way, its reply not yet
+  ASSERT_EQ(backEnd.requests().size(), 1u);
+  tile->imageView->setImage(photo(2, 2));  // what the tile showed for its earlier item
+  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(8, 8)).delayedBy(1.5));
   tile->configure("second/b.jpg", "Second", false);
   EXPECT_FALSE(tile->imageView->image()) << "the earlier picture is gone as soon as the tile is filled again";
+  linger(1.0);  // the reply for the first item comes in meanwhile
+  EXPECT_FALSE(tile->imageView->image()) << "a reply for the path the tile no longer shows is dropped";
+  EXPECT_TRUE(tile->activityIndicator->isAnimating());
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return tile->imageView->image() != nullptr; }));
-  linger(1.0);  // the first, slower reply comes in meanwhile
-  ASSERT_TRUE(tile->imageView->image());
-  EXPECT_EQ(tile->imageView->image()->size().width, 8) << "the late reply for the old path is dropped";
+  EXPECT_EQ(tile->imageView->image()->size().width, 8);
   EXPECT_EQ(tile->nameLabel->text(), "Second");
 }
 
