@@ -266,7 +266,8 @@ void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform
   // The library's indicator goes: the upload itself runs without one, as the camera or picker closes.
   hideLoader(view());
   const std::string partImage = photoUploadForm(*photo);
-  if (partImage.empty()) return showAlert(photoNotReadableTitle, "", "OK");
+  // Queued: the camera that brought the photograph closes first.
+  if (partImage.empty()) return postAlert(photoNotReadableTitle, "OK");
   std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
   PSViewModel->savePartImage({{"description", desc.value_or("")},
                               {"id", id.value_or("")},

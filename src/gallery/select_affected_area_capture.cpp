@@ -66,7 +66,8 @@ void SelectAffectedAreaViewController::openPhotoLibrary() {
 bool SelectAffectedAreaViewController::takeUploadForm(const platform::UIImage& photo) {
   selBodyImg = photoUploadForm(photo);
   if (!selBodyImg.empty()) return true;
-  showAlert(photoNotReadableTitle, "", "OK");
+  // Queued: the camera or picker that brought the photograph closes first.
+  postAlert(photoNotReadableTitle, "OK");
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/media/camera_feed.h"
 #include "platform/ui/hosts/application_main.h"
 #include "src/app/app_config.h"
+#include "src/camera/mute.h"
 #include "src/gallery/camera_view_controller.h"
 #include "src/gallery/profile_photos_handover.h"
 #include "tests/src/gallery/gallery_screen_test.h"
@@ -38,6 +39,8 @@ class GallerySessionTest : public GalleryScreenTest {
     platform::UserDefaults::standard().set(std::int64_t{2}, SessionKey::currentWeek);
   }
   void TearDown() override {
+    // The camera's silent-switch detector must go before the sounds it registered.
+    Mute::resetShared();
     platform::CameraFeed::shared().reset();
     AppConfig::shared() = saved_;
     GalleryScreenTest::TearDown();
