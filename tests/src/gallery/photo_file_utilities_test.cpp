@@ -1,8 +1,7 @@
-#include "src/gallery/photo_file_utilities.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/graphics/image.h"
+#include "src/gallery/photo_file_utilities.h"
 #include "tests/support/app_test.h"
 #include "tests/support/pixel_probe.h"
 
@@ -37,8 +36,8 @@ TEST_F(FixedOrientationTest, TurnedAndMirroredPhotosAreRedrawnUprightAtTheirOwnS
     Orientation orientation;
     std::size_t redX, redY;
   };
-  for (const Case& c : {Case{Orientation::right, 1, 0}, Case{Orientation::down, 2, 1},
-                        Case{Orientation::upMirrored, 2, 0}, Case{Orientation::left, 0, 2}}) {
+  for (const Case& c : {Case{Orientation::right, 1, 0}, Case{Orientation::down, 2, 1}, Case{Orientation::upMirrored, 2, 0},
+                        Case{Orientation::left, 0, 2}}) {
     auto photo = UIImage::withCGImage(marked(), 3, c.orientation);
     auto upright = fixedOrientation(photo);
     ASSERT_TRUE(upright);
