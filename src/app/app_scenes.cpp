@@ -8,6 +8,7 @@
 #include "src/account/account_scenes.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
+#include "src/gallery/gallery_scenes.h"
 #include "src/health/health_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
@@ -36,6 +37,7 @@ void registerAppScenes() {
   registerAdverseEventsScenes();
   registerAccountScenes();
   registerMessagesScenes();
+  registerGalleryScenes();
 }
 
 }  // namespace app

@@ -1,0 +1,65 @@
+#include "src/gallery/custom_week_view.h"
+
+#include "src/app/palette.h"
+#include "src/app/screen_font.h"
+#include "src/gallery/gallery_requests.h"
+
+namespace app {
+
+using platform::CGRect;
+
+CustomWeekView::CustomWeekView(CGRect frame)
+    : platform::UIView(frame),
+      imageView(std::make_shared<platform::UIImageView>(CGRect{0, 0, width, 140})),
+      activityIndicator(std::make_shared<platform::UIActivityIndicatorView>()),
+      imageName(std::make_shared<platform::UILabel>(CGRect{0, 142, width, 36})) {
+  setBackgroundColor(platform::UIColor::white());
+  imageView->setContentMode(platform::UIViewContentMode::scaleAspectFill);
+  imageView->setClipsToBounds(true);
+  imageView->setBackgroundColor(appLightGray());
+  activityIndicator->setFrame(CGRect{width / 2 - 10, 60, 20, 20});
+  activityIndicator->setHidesWhenStopped(true);
+  imageName->setFont(screenFont("Roboto-Regular", 12));
+  imageName->setTextColor(appNavy());
+  imageName->setNumberOfLines(2);
+  imageName->setTextAlignment(platform::NSTextAlignment::center);
+  imageName->setAccessibilityIdentifier("imageName");
+}
+
+std::shared_ptr<CustomWeekView> CustomWeekView::make(CGRect frame) {
+  auto thumbnail = std::make_shared<CustomWeekView>(frame);
+  thumbnail->loadFromNib();
+  return thumbnail;
+}
+
+void CustomWeekView::loadFromNib() {
+  view = std::make_shared<platform::UIView>(bounds());
+  view->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth | platform::UIViewAutoresizingFlexibleHeight);
+  view->addSubview(imageView);
+  view->addSubview(activityIndicator);
+  view->addSubview(imageName);
+  addSubview(view);
+}
+
+void CustomWeekView::configure(const std::string& path, const std::string& caption) {
+  photoPath = path;
+  photoName = caption;
+  imageName->setText(caption);
+  loadImage();
+}
+
+void CustomWeekView::loadImage() {
+  activityIndicator->startAnimating();
+  std::weak_ptr<CustomWeekView> weak = sharedAs<CustomWeekView>();
+  requestGalleryPicture(GalleryPictureSource::surveyImages, photoPath,
+                        [weak](std::optional<std::string> errorText, std::optional<platform::Data> data) {
+                          if (auto self = weak.lock()) self->handleImageResponse(data, errorText);
+                        });
+}
+
+void CustomWeekView::handleImageResponse(const std::optional<platform::Data>& data,
+                                         const std::optional<std::string>& errorText) {
+  showDownloadedPicture(*imageView, *activityIndicator, data, errorText);
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include "src/gallery/gallery_requests.h"
+
+#include "src/app/alerts.h"
+#include "src/medications/medicine_filter.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+namespace {
+
+bool contains(const std::string& text, const char* phrase) { return text.find(phrase) != std::string::npos; }
+
+}  // namespace
+
+void requestGalleryData(WebApiType route, RawReplyDecoder decoder, GalleryDataCompletion completion) {
+  Router router;
+  router.requestData(std::move(route),
+                     [decoder, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+                       decoder(body, response, failure,
+                               [&completion](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
+                                             std::optional<std::string> errorText) {
+                                 if (envelope) return completion(envelope->error.message, std::nullopt);
+                                 if (errorText) return completion(errorText, std::nullopt);
+                                 completion(std::nullopt, std::move(data));
+                               });
+                     });
+}
+
+void requestGalleryPicture(GalleryPictureSource source, const std::string& imagePath,
+                           GalleryDataCompletion completion) {
+  const TextParameters query{{"imagePath", imagePath}};
+  if (source == GalleryPictureSource::affectedAreaImages) {
+    return requestGalleryData(WebApiType::GetAffectedAreaImages(query), &DataViewModel::passAffectedAreaImageData,
+                              std::move(completion));
+  }
+  requestGalleryData(WebApiType::GetSurveyImages(query), &DataViewModel::passSurveyImageData, std::move(completion));
+}
+
+std::string photoRequestErrorTitle(const std::string& errorText) {
+  const std::string lower = lowercased(errorText);
+  static const std::string takingLonger =
+      "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+  if (contains(lower, "the request timed")) return "Network connection was lost";
+  if (contains(lower, "json could not be serialized")) return takingLonger;
+  if (contains(lower, "network") || contains(lower, "internet")) return "Please check network connection";
+  return takingLonger;
+}
+
+void showPhotoRequestError(const std::string& errorText) { showAlert(photoRequestErrorTitle(errorText), "", "Retry"); }
+
+void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,
+                           const std::optional<platform::Data>& data, const std::optional<std::string>& errorText) {
+  spinner.stopAnimating();
+  if (errorText) return showPhotoRequestError(*errorText);
+  if (data) imageView.setImage(platform::UIImage::fromData(*data));
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include "src/gallery/photo_details_view_controller.h"
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/palette.h"
+#include "src/app/screen_routing.h"
+#include "src/gallery/photo_collection_view_cell.h"
+#include "src/medications/screen_header.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void PhotoDetailsViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  auto header = makeScreenHeader("Photo Details", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  notificationBtn = header.notificationButton;
+  auto layout = std::make_shared<platform::UICollectionViewFlowLayout>();
+  layout->setItemSize({110, 160});
+  layout->setMinimumInteritemSpacing(10);
+  layout->setMinimumLineSpacing(12);
+  photosCollectionView = std::make_shared<platform::UICollectionView>(CGRect{15, 116, 360, 716}, layout);
+  photosCollectionView->setBackgroundColor(appOffWhite());
+  photosCollectionView->setAccessibilityIdentifier("photosCollectionView");
+  root->addSubview(header.view);
+  root->addSubview(photosCollectionView);
+}
+
+void PhotoDetailsViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  auto self = sharedAs<PhotoDetailsViewController>();
+  backBtn->addTarget(self, &PhotoDetailsViewController::backAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &PhotoDetailsViewController::openNotifications,
+                             platform::UIControlEventTouchUpInside);
+  setupCollectionView();
+}
+
+void PhotoDetailsViewController::setupCollectionView() {
+  photosCollectionView->setDelegate(viewModel);
+  photosCollectionView->setDataSource(viewModel);
+  photosCollectionView->registerClass<PhotoCollectionViewCell>(PhotoCollectionViewCell::nibName);
+  viewModel->selectedWeekPhotos = selectedWeekPhotos;
+  viewModel->selectSection(isAffectedArea, isFullBody, isCloseUp, isOptional, isSection5, isAdditional);
+  std::weak_ptr<PhotoDetailsViewController> weak = sharedAs<PhotoDetailsViewController>();
+  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIViewController> review) {
+    if (auto self = weak.lock()) self->presentReview(std::move(review));
+  };
+  photosCollectionView->reloadData();
+}
+
+void PhotoDetailsViewController::selectSectionFlag(GallerySection section) {
+  isFullBody = section == GallerySection::fullBody;
+  isCloseUp = section == GallerySection::headAndNeck;
+  isOptional = section == GallerySection::lowerBody;
+  isAffectedArea = section == GallerySection::closeUp;
+  isSection5 = section == GallerySection::upperBody;
+  isAdditional = section == GallerySection::additional;
+}
+
+void PhotoDetailsViewController::presentReview(std::shared_ptr<platform::UIViewController> review) {
+  if (auto navigation = navigationController()) navigation->present(review, false);
+}
+
+void PhotoDetailsViewController::openNotifications() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+void PhotoDetailsViewController::backAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/ui/collections/collection_view.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/view_controller.h"
+#include "src/gallery/gallery_sections.h"
+#include "src/gallery/photo_details_view_model.h"
+
+namespace app {
+
+// The photographs of one section of one study month, as a grid of tiles.
+class PhotoDetailsViewController : public platform::UIViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void setupCollectionView();
+  // Sets the flag of the section and clears the other five.
+  void selectSectionFlag(GallerySection section);
+  void presentReview(std::shared_ptr<platform::UIViewController> review);
+  void openNotifications();
+  void backAction();
+
+  std::shared_ptr<platform::UICollectionView> photosCollectionView;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  std::optional<nlohmann::json> selectedWeekPhotos;
+  bool isAffectedArea = false, isFullBody = false, isCloseUp = false, isOptional = false, isSection5 = false,
+       isAdditional = false;
+  const std::shared_ptr<PhotoDetailsViewModel> viewModel = std::make_shared<PhotoDetailsViewModel>();
+};
+
+}  // namespace app

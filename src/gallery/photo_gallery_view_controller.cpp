@@ -1,0 +1,92 @@
+#include "src/gallery/photo_gallery_view_controller.h"
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/gallery/gallery_requests.h"
+#include "src/gallery/week_list_table_view_cell.h"
+#include "src/gallery/week_wise_photos_view_controller.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void PhotoGalleryViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  auto header = makeScreenHeader("Photo Gallery", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  notificationBtn = header.notificationButton;
+  mPhotogalleryTableView = std::make_shared<platform::UITableView>(CGRect{15, 112, 360, 720});
+  mPhotogalleryTableView->setAccessibilityIdentifier("mPhotogalleryTableView");
+  root->addSubview(header.view);
+  root->addSubview(mPhotogalleryTableView);
+}
+
+void PhotoGalleryViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<PhotoGalleryViewController>();
+  backBtn->addTarget(self, &PhotoGalleryViewController::backAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &PhotoGalleryViewController::openNotifications,
+                             platform::UIControlEventTouchUpInside);
+  setupView();
+  std::weak_ptr<PhotoGalleryViewController> weak = self;
+  viewModel->reloadScreen = [weak](std::optional<std::string> month) {
+    if (auto screen = weak.lock()) screen->openMonthPhotos(month);
+  };
+  fetchMonthsAndStatus();
+}
+
+void PhotoGalleryViewController::setupView() {
+  view()->setBackgroundColor(appOffWhite());
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  mPhotogalleryTableView->rowHeight = 60;
+  mPhotogalleryTableView->estimatedRowHeight = 60;
+  mPhotogalleryTableView->rowHeight = platform::UITableView::automaticDimension;
+  mPhotogalleryTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  mPhotogalleryTableView->setBackgroundColor(appOffWhite());
+  mPhotogalleryTableView->setDelegate(viewModel);
+  mPhotogalleryTableView->setDataSource(viewModel);
+  mPhotogalleryTableView->registerClass<WeekListTableViewCell>(WeekListTableViewCell::nibName);
+}
+
+void PhotoGalleryViewController::fetchMonthsAndStatus() {
+  const auto study = storedStudyId();
+  // No reply would come to take the indicator away, so none is shown.
+  if (!study) return;
+  showLoader(view());
+  std::weak_ptr<PhotoGalleryViewController> weak = sharedAs<PhotoGalleryViewController>();
+  requestGalleryData(WebApiType::GetWeeksAndStatus({{"studyId", *study}}), &DataViewModel::passWeeksAndStatusData,
+                     [weak](std::optional<std::string> errorText, std::optional<platform::Data> data) {
+                       if (auto self = weak.lock()) self->handleMonthsAndStatusResponse(data, errorText);
+                     });
+}
+
+void PhotoGalleryViewController::handleMonthsAndStatusResponse(const std::optional<platform::Data>& data,
+                                                               const std::optional<std::string>& errorText) {
+  hideLoader(view());
+  if (errorText || !data) return;
+  auto statuses = readMonthStatuses(*data);
+  if (!statuses) return;
+  viewModel->weekDictionary = std::move(*statuses);
+  mPhotogalleryTableView->reloadData();
+}
+
+void PhotoGalleryViewController::openMonthPhotos(const std::optional<std::string>& month) {
+  pushScene<WeekWisePhotosViewController>(
+      *this, "PhotoGallery", "WeekWisePhotosViewController",
+      [&month](WeekWisePhotosViewController& next) { next.selectedWeek = month.value_or(""); });
+}
+
+void PhotoGalleryViewController::openNotifications() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+void PhotoGalleryViewController::backAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace app

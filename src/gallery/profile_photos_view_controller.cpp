@@ -1,0 +1,300 @@
+#include "src/gallery/profile_photos_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/camera/camera_opening.h"
+#include "src/gallery/photo_upload_form.h"
+#include "src/gallery/profile_photos_table_view_cell.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+
+namespace {
+
+// The review closes itself before the source sheet comes up.
+constexpr platform::TimeInterval retakeSheetDelay = 0.5;
+
+}  // namespace
+
+void ProfilePhotosViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  auto header = makeScreenHeader("Screening Photos", "titleLbl", HeaderBell::shown);
+  titleLbl = header.title;
+  backBtn = header.backButton;
+  notificationBtn = header.notificationButton;
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
+  photosTableView = std::make_shared<platform::UITableView>(CGRect{15, 110, 360, 724});
+  photosTableView->setAccessibilityIdentifier("photosTableView");
+  photosTableView->setBackgroundColor(platform::UIColor::clear());
+  root->addSubview(header.view);
+  root->addSubview(bgView);
+  root->addSubview(photosTableView);
+}
+
+void ProfilePhotosViewController::prepareProfilePhotos(bool fromScreening, std::vector<ScreeningAccountModel> review) {
+  isFromScreening = fromScreening;
+  profileQuesArr = std::move(review);
+}
+
+void ProfilePhotosViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<ProfilePhotosViewController>();
+  backBtn->addTarget(self, &ProfilePhotosViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &ProfilePhotosViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  photosTableView->registerClass<ProfilePhotosTableViewCell>(ProfilePhotosTableViewCell::nibName);
+  photosTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(self));
+  photosTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
+  setTableAppearance();
+  if (isFromScreening) return fetchScreeningData();
+  buildPhotoList();
+}
+
+void ProfilePhotosViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setTableAppearance();
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+}
+
+void ProfilePhotosViewController::setTableAppearance() {
+  bgView->setBackgroundColor(appOffWhite());
+  photosTableView->estimatedRowHeight = 200;
+  photosTableView->rowHeight = platform::UITableView::automaticDimension;
+  photosTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+}
+
+void ProfilePhotosViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (isFromSideMenu) return;
+  photos.clear();
+  imgDataArr.clear();
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
+}
+
+void ProfilePhotosViewController::showRequestError(const std::string& errorText) { showAlert(errorText, "", "Retry"); }
+
+void ProfilePhotosViewController::fetchScreeningData() {
+  showLoader(view());
+  const auto userId = storedUserId();
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  Router router;
+  router.requestJSON(
+      WebApiType::GetScreeningData({{"studyId", storedStudyId().value_or("")},
+                                    {"type", "screening"},
+                                    {"userId", userId ? std::to_string(*userId) : ""}}),
+      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeScreeningReview(
+            body, response, failure,
+            [weak](std::optional<ScreeningDataModel> model, std::optional<FailureModel> envelope,
+                   std::optional<std::string> errorText) {
+              auto self = weak.lock();
+              if (!self) return;
+              hideLoader(self->view());
+              self->viewModel->handleScreeningDataResponse(
+                  model, envelope, errorText,
+                  [weak](std::optional<std::string> error, std::optional<std::vector<ScreeningAccountModel>> list) {
+                    auto screen = weak.lock();
+                    if (!screen) return;
+                    if (error) return screen->showRequestError(*error);
+                    if (!list) return;
+                    screen->profileQuesArr = std::move(*list);
+                    screen->photos.clear();
+                    screen->imgDataArr.clear();
+                    screen->buildPhotoList();
+                  });
+            });
+      });
+}
+
+void ProfilePhotosViewController::buildPhotoList() {
+  photos = screeningPhotos(profileQuesArr);
+  if (!photos.empty()) fetchStudyImage(photos.front().path);
+}
+
+void ProfilePhotosViewController::fetchStudyImage(const std::string& path) {
+  showLoader(view());
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  Router router;
+  router.requestData(WebApiType::GetStudyImages({{"imagePath", path}}), [weak](ReplyBody body, ReplyResponse response,
+                                                                               ReplyFailure failure) {
+    DataViewModel::passStudyImageData(
+        body, response, failure,
+        [weak](std::optional<platform::Data> bytes, std::optional<FailureModel> envelope,
+               std::optional<std::string> errorText) {
+          auto self = weak.lock();
+          if (!self) return;
+          hideLoader(self->view());
+          self->viewModel->handleStudyImageResponse(
+              bytes, envelope, errorText, [weak](std::optional<std::string> error, std::optional<platform::Data> data) {
+                auto screen = weak.lock();
+                if (!screen) return;
+                if (error) return screen->showRequestError(*error);
+                screen->handleStudyImage(data);
+              });
+        });
+  });
+}
+
+void ProfilePhotosViewController::handleStudyImage(const std::optional<platform::Data>& data) {
+  if (!data) return;
+  // Bytes that are no picture still take their row, so captions and pictures stay paired.
+  if (imgDataArr.size() < shownScreeningPhotoLimit) imgDataArr.push_back(platform::UIImage::fromData(*data));
+  // The retake's file name is left alone: a download finishing after a row was chosen must not
+  // make the upload replace nothing.
+  photosTableView->reloadData();
+  const std::size_t next = imgDataArr.size();
+  if (next < shownScreeningPhotoLimit && next < photos.size()) fetchStudyImage(photos[next].path);
+}
+
+int ProfilePhotosViewController::numberOfRowsInSection(platform::UITableView&, int) {
+  return static_cast<int>(imgDataArr.size());
+}
+
+std::shared_ptr<platform::UITableViewCell> ProfilePhotosViewController::cellForRowAt(platform::UITableView& table,
+                                                                                     platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell<ProfilePhotosTableViewCell>(ProfilePhotosTableViewCell::nibName, indexPath);
+  if (!cell) {
+    cell = std::make_shared<ProfilePhotosTableViewCell>(platform::UITableViewCell::Style::defaultStyle,
+                                                        ProfilePhotosTableViewCell::nibName);
+  }
+  cell->setBackgroundColor(appOffWhite());
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (row < imgDataArr.size() && row < photos.size()) {
+    cell->imgTitleLbl->setText(photos[row].caption);
+    cell->bodyImgView->setImage(imgDataArr[row]);
+  }
+  return cell;
+}
+
+void ProfilePhotosViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  if (isFromScreening && indexPath.row >= 0) openReview(static_cast<std::size_t>(indexPath.row));
+}
+
+void ProfilePhotosViewController::openReview(std::size_t row) {
+  if (row >= imgDataArr.size() || row >= photos.size()) return;
+  auto review = platform::UIStoryboard::named("PhotosView")->instantiateViewController("PhotoReviewViewController");
+  auto navigation = navigationController();
+  if (!review || !navigation) return;
+  if (auto* target = dynamic_cast<PhotoReviewTarget*>(review.get())) {
+    PhotoReviewValues values;
+    values.showingImage = imgDataArr[row];
+    values.showRetakeButton = true;
+    values.photoName = photos[row].caption;
+    values.photoIndex = 0;
+    values.delegate = std::static_pointer_cast<PhotoReviewDelegate>(sharedAs<ProfilePhotosViewController>());
+    target->preparePhotoReview(values);
+  }
+  review->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  isFromSideMenu = true;
+  desc = photos[row].caption;
+  id = std::to_string(photos[row].recordId);
+  preFileName = photos[row].fileName;
+  navigation->present(review, false);
+}
+
+void ProfilePhotosViewController::retakePhoto(int index) {
+  if (index != 0) return platform::Log::info("Invalid");
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  platform::RunLoop::main().postAfter(retakeSheetDelay, [weak] {
+    if (auto self = weak.lock()) self->showPhotoSourceSheet();
+  });
+}
+
+void ProfilePhotosViewController::showPhotoSourceSheet() {
+  showLoader(view());
+  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
+                                                             platform::UIAlertController::Style::actionSheet);
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  sheet->addAction(std::make_shared<platform::UIAlertAction>(
+      "Camera", platform::UIAlertAction::Style::defaultStyle, [weak](platform::UIAlertAction&) {
+        auto self = weak.lock();
+        if (!self) return;
+        presentCustomCamera(*self, std::static_pointer_cast<CustomCameraDelegate>(self));
+        hideLoader(self->view());
+      }));
+  sheet->addAction(std::make_shared<platform::UIAlertAction>(
+      "Gallery", platform::UIAlertAction::Style::defaultStyle, [weak](platform::UIAlertAction&) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto picker = std::make_shared<platform::UIImagePickerController>();
+        picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
+        picker->delegate = std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(self);
+        picker->allowsEditing = true;
+        picker->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+        self->present(picker, true);
+      }));
+  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel,
+                                                             [weak](platform::UIAlertAction&) {
+                                                               if (auto self = weak.lock()) hideLoader(self->view());
+                                                             }));
+  present(sheet, true);
+}
+
+void ProfilePhotosViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
+  if (image) uploadPartImage(image);
+}
+
+void ProfilePhotosViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
+                                                        const platform::UIImagePickerMediaInfo& info) {
+  if (!info.originalImage) return;
+  picker.dismiss(true);
+  uploadPartImage(info.originalImage);
+}
+
+void ProfilePhotosViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+  hideLoader(view());
+}
+
+void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform::UIImage>& photo) {
+  // The library's indicator goes: the upload itself runs without one, as the camera or picker closes.
+  hideLoader(view());
+  const std::string partImage = photoUploadForm(*photo);
+  // Queued: the camera that brought the photograph closes first.
+  if (partImage.empty()) return postAlert(photoNotReadableTitle, "OK");
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  PSViewModel->savePartImage({{"description", desc.value_or("")},
+                              {"id", id.value_or("")},
+                              {"partImage", partImage},
+                              {"prevFileName", preFileName}},
+                             [weak](std::optional<std::string> error, std::optional<ConsentModel> reply) {
+                               auto self = weak.lock();
+                               if (!self) return;
+                               if (error) return self->showRequestError(*error);
+                               if (!reply || !reply->isSuccess) return;
+                               showAlertWithAction("Image updated successfully", "", "OK", [weak] {
+                                 auto screen = weak.lock();
+                                 if (!screen) return;
+                                 if (auto navigation = screen->navigationController())
+                                   navigation->popViewController(true);
+                               });
+                             });
+}
+
+void ProfilePhotosViewController::backBtnAction() {
+  isFromSideMenu = false;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void ProfilePhotosViewController::notificationBtnAction() {
+  isFromSideMenu = true;
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include "src/gallery/screening_photo_list.h"
+
+namespace app {
+
+std::vector<ScreeningPhoto> screeningPhotos(const std::vector<ScreeningAccountModel>& review) {
+  std::vector<ScreeningPhoto> photos;
+  if (review.size() < 2 || !review.back().studyImages) return photos;
+  for (const StudyImage& record : *review.back().studyImages) {
+    if (!record.filename) continue;
+    const auto& names = *record.filename;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      ScreeningPhoto photo;
+      photo.recordId = record.id;
+      photo.fileName = names[k];
+      photo.caption = k < record.fileDescription.size() ? record.fileDescription[k] : "";
+      photo.path = record.imageURL.value_or("") + "/" + names[k];
+      photos.push_back(std::move(photo));
+    }
+  }
+  return photos;
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/gallery/body_map_rules.h"
+
+namespace app {
+
+// The body map: the participant picks the area of the body a photograph of affected skin shows,
+// takes the photograph with the app's camera or picks it from the library, and sends it to the
+// back end and on to the gallery, the diary or an adverse-event report. In the optional mode it
+// collects up to three optional photographs of the photograph task instead.
+class SelectAffectedAreaViewController : public BaseViewController,
+                                         public CustomCameraDelegate,
+                                         public platform::UIImagePickerControllerDelegate {
+ public:
+  static constexpr int weekSegmentCount = 12;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // The body map itself.
+  virtual void setUpBodyMap();
+  virtual void refreshPartButtons();
+  void frontBodyButtonPressed();
+  void backBodyButtonPressed();
+  void chooseArea(BodyArea area);
+  void showPhotoSourceSheet();
+  void resetBodyImage();
+  void thumbnailBtnAction();
+  void continueBtnAction();
+  void notificationBtnAction();
+  void backBtnAction();
+  void submitAction();
+
+  // Capture, upload and hand-over.
+  void openCustomCamera();
+  void openPhotoLibrary();
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override;
+  void didFinishPickingImageCamera(const std::shared_ptr<platform::UIImage>& image,
+                                   const std::string& selFeature) override;
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+  void handOverCameraPhoto(const std::shared_ptr<platform::UIImage>& photo, const std::string& word);
+  void showKeepPhotoSheet(const std::shared_ptr<platform::UIImage>& photo);
+  virtual void uploadAffectedImage(const std::string& partImage, const std::string& description);
+  void savePhotoToGallery();
+  virtual void showAlertThenContinue(const std::string& title, const std::string& message);
+  void continueAfterAlert();
+
+  // The optional-photograph mode.
+  void uploadOptionalPhoto(const std::string& partImage, const std::string& description);
+  void handleOptionalPhotoReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply,
+                                const std::string& description);
+  void showUploadFailure();
+
+  std::shared_ptr<platform::UIView> fronLblView;
+  std::shared_ptr<platform::UIView> backLblView;
+  std::shared_ptr<platform::UIImageView> bodyImageView;
+  std::shared_ptr<platform::UIImageView> thumbnailImgView;
+  std::shared_ptr<platform::UIButton> wholeFrontBtn;
+  std::shared_ptr<platform::UISegmentedControl> weekSegmentControl;
+  std::shared_ptr<platform::UILabel> selectAffectedAreaLbl;
+  std::shared_ptr<platform::UIButton> frontBodyBtn;
+  std::shared_ptr<platform::UIButton> backBodyBtn;
+  std::shared_ptr<platform::UIButton> continueBtn;
+  std::shared_ptr<platform::UIButton> thumbnailBtn;
+  std::shared_ptr<platform::UIButton> btnSubmit;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  // Indexed by `BodyArea`; the whole-side button is `wholeFrontBtn`.
+  std::array<std::shared_ptr<platform::UIButton>, bodyAreaCount> areaButtons;
+
+  std::optional<bool> isOptPhotoScreen;
+  std::int64_t imgCount = 0;
+  std::string selBodyImg;
+  long long currentWeek = 0;
+  BodyMapRules rules;
+
+ private:
+  bool isOptionalMode() const { return isOptPhotoScreen.value_or(false); }
+  void layoutAreaButtons(platform::UIView& drawing);
+  void styleSideSwitch();
+  // Sets `selBodyImg` to the photograph's upload form; false, with an alert, when it has none.
+  bool takeUploadForm(const platform::UIImage& photo);
+  // Shows the photograph as the thumbnail and keeps its PNG under "affectedImg".
+  void keepAsThumbnail(const std::shared_ptr<platform::UIImage>& photo);
+  void handleAffectedImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply);
+  void handleGalleryReply(const std::optional<ConsentModel>& reply);
+  void openDiary(const std::shared_ptr<platform::UIImage>& photo);
+  void openAdverseEvent(const std::string& partImage, const std::shared_ptr<platform::UIImage>& photo);
+  // The optional mode's answer to any photograph that arrives.
+  void takeOptionalPhoto();
+};
+
+}  // namespace app

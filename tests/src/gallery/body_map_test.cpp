@@ -1,0 +1,315 @@
+// The affected-area body map: choosing an area, the camera and library roads, the uploads and
+// the hand-overs, and the optional-photograph mode.
+#include <gmock/gmock.h>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/net/reachability.h"
+#include "platform/security/base64.h"
+#include "src/app/palette.h"
+#include "src/gallery/photo_upload_form.h"
+#include "src/gallery/select_affected_area_view_controller.h"
+#include "tests/src/gallery/gallery_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* affectedSavePath = "images/save-affected-image";
+constexpr const char* gallerySavePath = "affectedAreaImage/saveAffectedAreaImage";
+constexpr const char* surveySavePath = "qir/surveyImage/save-survey-image";
+
+class BodyMapTest : public GalleryScreenTest {
+ protected:
+  void SetUp() override {
+    GalleryScreenTest::SetUp();
+    platform::UIImagePickerController::resetSources();
+  }
+  std::shared_ptr<SelectAffectedAreaViewController> openBodyMap(std::optional<bool> optionalMode = std::nullopt) {
+    return pushScreen<SelectAffectedAreaViewController>(
+        "Main", "SelectAffectedAreaViewController",
+        std::function<void(SelectAffectedAreaViewController&)>(
+            [optionalMode](SelectAffectedAreaViewController& map) { map.isOptPhotoScreen = optionalMode; }));
+  }
+  std::string drawing(const SelectAffectedAreaViewController& map) const {
+    auto image = map.bodyImageView->image();
+    return image ? image->name().value_or("?") : "(none)";
+  }
+  // The camera hands a photograph back with a destination; the hand-over follows after the
+  // camera has closed.
+  void cameraHandsOver(SelectAffectedAreaViewController& map, const std::shared_ptr<platform::UIImage>& picture,
+                       const std::string& word) {
+    map.didFinishPickingImageCamera(picture, word);
+    linger(1.0);
+  }
+  // Leaves the photo source sheet without a photograph.
+  void cancelSheet() {
+    ASSERT_TRUE(driver.tapAlertButton("Cancel"));
+    settle();
+  }
+  void replySaves(const char* galleryMessage = "Image saved to your gallery") {
+    backEnd.reply("POST", affectedSavePath,
+                  ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+    backEnd.reply("POST", gallerySavePath,
+                  ScriptedReply(200, std::string(R"({"data":{"isSuccess":true,"responseMessage":")") + galleryMessage +
+                                         R"("}})"));
+  }
+};
+
+TEST_F(BodyMapTest, FirstAppearanceShowsTheFrontAndTheStoredWeekAndThumbnail) {
+  platform::UserDefaults::standard().set(std::int64_t{3}, SessionKey::currentWeek);
+  auto map = openBodyMap();
+  EXPECT_EQ(drawing(*map), "full_front");
+  EXPECT_EQ(map->fronLblView->backgroundColor(), appNavy());
+  EXPECT_EQ(map->wholeFrontBtn->title(platform::UIControlStateNormal), "WHOLE FRONT");
+  EXPECT_EQ(map->weekSegmentControl->selectedSegmentIndex(), 2);
+  for (const auto& button : map->areaButtons)
+    EXPECT_TRUE(button->isEnabled()) << button->accessibilityIdentifier().value_or("");
+  EXPECT_TRUE(map->thumbnailBtn->isHidden()) << "nothing stored yet";
+  EXPECT_TRUE(map->btnSubmit->isHidden());
+
+  platform::UserDefaults::standard().set(photo(5, 5)->pngData(), SessionKey::affectedImg);
+  for (std::int64_t week : {0, 13}) {
+    platform::UserDefaults::standard().set(week, SessionKey::currentWeek);
+    map = openBodyMap();
+    EXPECT_EQ(map->weekSegmentControl->selectedSegmentIndex(), platform::UISegmentedControl::noSegment) << week;
+    EXPECT_FALSE(map->thumbnailBtn->isHidden());
+    EXPECT_TRUE(map->thumbnailImgView->image());
+  }
+}
+
+TEST_F(BodyMapTest, AnAreaIsHighlightedAndOffersThePhotoSources) {
+  auto map = openBodyMap();
+  ASSERT_TRUE(driver.tap("#rightthighBtn"));
+  settle();
+  EXPECT_EQ(drawing(*map), "body-front-right-thigh");
+  EXPECT_EQ(map->rules.photoDes, "front_right_thigh");
+  auto sheet = driver.alert();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->title, "Select Option");
+  EXPECT_EQ(sheet->buttons, (std::vector<std::string>{"Camera", "Gallery", "Cancel"}));
+  ASSERT_TRUE(driver.tapAlertButton("Cancel"));
+  settle();
+  EXPECT_EQ(drawing(*map), "full_front") << "cancel returns the drawing to its default";
+  EXPECT_EQ(map->rules.photoDes, "front_right_thigh");
+
+  ASSERT_TRUE(driver.tap("#lowerButtocksBtn"));
+  settle();
+  cancelSheet();
+  ASSERT_TRUE(driver.tap("BACK"));
+  settle();
+  EXPECT_EQ(drawing(*map), "body-back");
+  EXPECT_EQ(map->wholeFrontBtn->title(platform::UIControlStateNormal), "WHOLE BACK");
+  ASSERT_TRUE(driver.tap("#lowerButtocksBtn"));
+  settle();
+  EXPECT_EQ(map->rules.photoDes, "back_buttocks");
+  cancelSheet();
+  ASSERT_TRUE(driver.tap("WHOLE BACK"));
+  settle();
+  EXPECT_EQ(map->rules.photoDes, "full_back");
+  EXPECT_EQ(drawing(*map), "body-back");
+  cancelSheet();
+  ASSERT_TRUE(driver.tap("FRONT"));
+  settle();
+  EXPECT_EQ(drawing(*map), "body-front-groin") << "the front keeps its highlighted area";
+}
+
+TEST_F(BodyMapTest, TheBackViewOffersNoGenitaliaArea) {
+  auto map = openBodyMap();
+  ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+  settle();
+  cancelSheet();
+  ASSERT_TRUE(driver.tap("BACK"));
+  settle();
+  EXPECT_FALSE(driver.tap("#genitaliaSectionBtn")) << "hidden on the back";
+  map->chooseArea(BodyArea::genitalia);
+  settle();
+  EXPECT_FALSE(driver.alert()) << "no photograph can be taken under the head's code";
+  EXPECT_EQ(map->rules.photoDes, "front_head");
+}
+
+TEST_F(BodyMapTest, ACameraPhotoForTheGalleryIsUploadedTwiceAndConfirmed) {
+  replySaves();
+  auto map = openBodyMap();
+  ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+  settle();
+  cancelSheet();
+  const auto picture = photo(12, 8);
+  cameraHandsOver(*map, picture, "Gallery");
+  EXPECT_EQ(alertTitle(), "Image saved to your gallery");
+  const auto affected = requestsTo(affectedSavePath);
+  const auto gallery = requestsTo(gallerySavePath);
+  ASSERT_EQ(affected.size(), 1u);
+  ASSERT_EQ(gallery.size(), 1u);
+  const std::string partImage = photoUploadForm(*picture);
+  EXPECT_EQ(affected[0].json,
+            (nlohmann::json{{"description", "front_head"}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}));
+  EXPECT_EQ(gallery[0].json,
+            (nlohmann::json{{"description", "front_head"}, {"studyId", "3"}, {"partImage", partImage}}));
+  EXPECT_EQ(partImage.find('\n'), std::string::npos);
+  EXPECT_EQ(platform::UserDefaults::standard().dataForKey(SessionKey::affectedImg), picture->pngData());
+  EXPECT_FALSE(map->thumbnailBtn->isHidden());
+  EXPECT_EQ(map->rules.photoDes, "");
+  dismissAlert();
+  EXPECT_EQ(topScreen(), "SelectAffectedAreaViewController") << "the body map's OK stays";
+}
+
+TEST_F(BodyMapTest, CameraDestinationsHandThePhotographOn) {
+  replySaves();
+  auto map = openBodyMap();
+  const auto picture = photo(6, 6);
+  cameraHandsOver(*map, picture, "Adverse");
+  ASSERT_TRUE(sideEffect && sideEffect->values);
+  EXPECT_TRUE(sideEffect->values->isSkip);
+  EXPECT_EQ(sideEffect->values->photoFromPhotgraphModule, picture);
+  EXPECT_EQ(sideEffect->values->selectedImageFromPhotographModule, photoUploadForm(*picture));
+  EXPECT_EQ(topScreen(), "AddSideEffectViewController");
+  EXPECT_FALSE(isFromSideMenu);
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u);
+
+  map = openBodyMap();
+  cameraHandsOver(*map, picture, "Diary");
+  ASSERT_TRUE(diary);
+  EXPECT_EQ(diary->photoImg, picture);
+  EXPECT_EQ(diary->selPhotoStr, photoUploadForm(*picture));
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u);
+
+  map = openBodyMap();
+  cameraHandsOver(*map, picture, "gallery");
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u) << "not a destination: the photograph stays as thumbnail";
+  EXPECT_FALSE(map->thumbnailBtn->isHidden());
+}
+
+TEST_F(BodyMapTest, WithoutNetworkTheCameraPhotoIsNeitherKeptNorSent) {
+  auto map = openBodyMap();
+  platform::Reachability::shared().setReachable(false);
+  map->didFinishPickingImageCamera(photo(6, 6), "Gallery");
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(backEnd.requests().empty());
+  EXPECT_FALSE(platform::UserDefaults::standard().dataForKey(SessionKey::affectedImg));
+}
+
+TEST_F(BodyMapTest, APhotographWithoutAJpegIsNeverUploaded) {
+  auto map = openBodyMap();
+  // Wider than a JPEG can be.
+  cameraHandsOver(*map, photo(65536, 1), "Gallery");
+  EXPECT_EQ(alertTitle(), photoNotReadableTitle);
+  EXPECT_TRUE(backEnd.requests().empty());
+
+  map = openBodyMap(true);
+  map->didFinishPickingImage(photo(65536, 1));
+  linger(0.3);
+  EXPECT_TRUE(backEnd.requests().empty()) << "nor as an optional photograph";
+}
+
+TEST_F(BodyMapTest, ALibraryPhotoAsksWhereToKeepIt) {
+  auto map = openBodyMap();
+  ASSERT_TRUE(driver.tap("#leftHandFrontSectionBtn"));
+  settle();
+  ASSERT_TRUE(driver.tapAlertButton("Gallery"));
+  settle();
+  auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(map->presentedViewController());
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker->allowsEditing);
+  picker->simulatePickFromLibrary();
+  linger(0.5);
+  auto sheet = driver.alert();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->buttons, (std::vector<std::string>{"Keep (Save to Gallery)", "Keep and attach to My Diary",
+                                                      "Keep and start Side Effect", "Cancel"}));
+  ASSERT_TRUE(driver.tapAlertButton("Cancel"));
+  settle();
+  EXPECT_TRUE(backEnd.requests().empty());
+  EXPECT_TRUE(platform::UserDefaults::standard().dataForKey(SessionKey::affectedImg));
+  EXPECT_FALSE(map->thumbnailBtn->isHidden());
+
+  ASSERT_TRUE(driver.tap("#leftHandFrontSectionBtn"));
+  settle();
+  ASSERT_TRUE(driver.tapAlertButton("Gallery"));
+  settle();
+  std::dynamic_pointer_cast<platform::UIImagePickerController>(map->presentedViewController())
+      ->simulatePickFromLibrary();
+  linger(0.5);
+  ASSERT_TRUE(driver.tapAlertButton("Keep and start Side Effect"));
+  settle();
+  ASSERT_TRUE(sideEffect && sideEffect->values);
+  EXPECT_EQ(sideEffect->values->photoFromPhotgraphModule, map->thumbnailImgView->image());
+  EXPECT_TRUE(backEnd.requests().empty()) << "the report itself sends the photograph";
+}
+
+TEST_F(BodyMapTest, AFailedUploadSaysWhyAndKeepsTheCode) {
+  backEnd.reply("POST", affectedSavePath, ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10));
+  auto map = openBodyMap();
+  ASSERT_TRUE(driver.tap("#rightFootSectionBtn"));
+  settle();
+  cancelSheet();
+  map->uploadAffectedImage("abc", map->rules.photoDes);
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(map->rules.photoDes, "front_right_foot");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
+}
+
+TEST_F(BodyMapTest, OptionalModeTakesThreePhotographsThenOpensTheHub) {
+  platform::UserDefaults::standard().set(std::string("457"), SessionKey::photogrpahTaskId);
+  backEnd.reply("POST", surveySavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"ok"}})"));
+  auto map = openBodyMap(true);
+  EXPECT_TRUE(map->wholeFrontBtn->isHidden());
+  EXPECT_FALSE(map->btnSubmit->isHidden());
+  EXPECT_TRUE(map->thumbnailBtn->isHidden());
+
+  struct Shot {
+    const char* side;
+    const char* area;
+    const char* code;
+  };
+  const Shot shots[] = {{"FRONT", "#headBodySectionBtn", "front_head"},
+                        {"BACK", "#upperFrontBodySectionBtn", "back_trunk"},
+                        {"FRONT", "#leftHandFrontSectionBtn", "front_left_hand"}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    ASSERT_TRUE(driver.tap(shots[k].side));
+    ASSERT_TRUE(driver.tap(shots[k].area));
+    settle();
+    cancelSheet();
+    map->didFinishPickingImage(photo(4, 4));
+    EXPECT_EQ(alertTitle(), "Data saved successfully") << k;
+    const auto sent = requestsTo(surveySavePath).back();
+    EXPECT_EQ(sent.json->at("description"), shots[k].code);
+    EXPECT_EQ(sent.json->at("title"), "Optional");
+    EXPECT_EQ(sent.json->at("id"), "");
+    if (k < 2) dismissAlert();
+  }
+  EXPECT_EQ(map->imgCount, 3);
+  EXPECT_EQ(platform::UserDefaults::standard().stringForKey(SessionKey::optionalStatus), "457_true");
+  EXPECT_FALSE(map->areaButtons[static_cast<std::size_t>(BodyArea::leftHand)]->isEnabled());
+  ASSERT_TRUE(driver.tapAlertButton("OK"));
+  settle();
+  EXPECT_EQ(topScreen(), "PhotographViewController");
+
+  map->didFinishPickingImage(photo(4, 4));
+  linger(0.3);
+  EXPECT_EQ(requestsTo(surveySavePath).size(), 3u) << "a fourth photograph is not sent";
+}
+
+TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesLeadsToTheHub) {
+  backEnd.reply("POST", surveySavePath, ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"no"}})"));
+  auto map = openBodyMap(true);
+  map->didFinishPickingImage(photo(4, 4));
+  EXPECT_EQ(alertTitle(), "The network connection was lost.");
+  EXPECT_EQ(map->imgCount, 0);
+  ASSERT_TRUE(driver.tapAlertButton("OK"));
+  settle();
+  EXPECT_EQ(topScreen(), "PhotographViewController");
+}
+
+TEST_F(BodyMapTest, ContinueOpensANewHomeOnTopOfTheStack) {
+  openBodyMap();
+  ASSERT_TRUE(driver.tap("CONTINUE"));
+  settle();
+  EXPECT_EQ(topScreen(), "TabBarController");
+  EXPECT_EQ(navigation->viewControllers().size(), 3u);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,207 @@
+// The gallery's rules without views: month order, what the strips and tiles show, the body map's
+// choices, the screening photo list and the request-error titles.
+#include <gtest/gtest.h>
+
+#include "src/gallery/body_map_rules.h"
+#include "src/gallery/gallery_months.h"
+#include "src/gallery/gallery_requests.h"
+#include "src/gallery/gallery_sections.h"
+#include "src/gallery/screening_photo_list.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+TEST(GalleryMonthsTest, WholeNumberMonthsComeInNumberOrderBeforeOtherKeys) {
+  MonthStatuses statuses;
+  for (const char* key : {"10", "2", "1", "0", "11", "extra", "9", "Baseline"}) statuses[key] = "Completed";
+  EXPECT_EQ(orderedMonthKeys(statuses),
+            (std::vector<std::string>{"0", "1", "2", "9", "10", "11", "Baseline", "extra"}));
+}
+
+TEST(GalleryMonthsTest, OnlyAnObjectOfTextsBecomesTheList) {
+  struct Case {
+    const char* reply;
+    std::optional<MonthStatuses> list;
+  };
+  const Case cases[] = {
+      {R"({"data":{"1":"Completed","2":"pending"}})", MonthStatuses{{"1", "Completed"}, {"2", "pending"}}},
+      {R"({"data":{"1":"Completed","2":1}})", MonthStatuses{}},
+      {R"({"data":{"1":null}})", MonthStatuses{}},
+      {R"({"data":[]})", MonthStatuses{}},
+      {R"({"other":1})", MonthStatuses{}},
+      {R"({"data":{}})", MonthStatuses{}},
+      {R"([{"data":{"1":"Completed"}}])", std::nullopt},
+      {"not json", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readMonthStatuses(platform::dataFromString(c.reply)), c.list) << c.reply;
+}
+
+TEST(GalleryMonthsTest, PendingInAnyLetterCaseAndTheMonthParameter) {
+  EXPECT_TRUE(isPendingStatus("PENDING"));
+  EXPECT_TRUE(isPendingStatus("Pending"));
+  EXPECT_FALSE(isPendingStatus("pending "));
+  EXPECT_EQ(monthParameter("3"), "4");
+  EXPECT_EQ(monthParameter("0"), "1");
+  EXPECT_EQ(monthParameter(""), "1");
+  EXPECT_EQ(monthParameter("three"), "1");
+}
+
+TEST(GalleryStripsTest, ASectionStripShowsTheFirstRecordOfEachPartInItsOrder) {
+  const json data = json::parse(R"({
+    "FullBody": {
+      "backOfYourBody": [{"imageUrl": "u/b", "filename": ["b.jpg"], "name": "Back", "lastModifiedDate": "2024-03-07 10:22:01"}],
+      "frontOfYourBody": [{"imageUrl": "u/f", "filename": ["f.jpg", "f2.jpg"], "name": "Front", "lastModifiedDate": "2024-03-01 08:00:00"},
+                          {"imageUrl": "u/x", "filename": ["x.jpg"], "name": "Second"}],
+      "leftSideOfYourBody": [],
+      "rightSideOfYourBody": ["not a record"]
+    },
+    "Upper Body": {"backOfUpperBody": [{"imageUrl": "u", "filename": ["a.jpg"], "name": "A"}]}
+  })");
+  const StripContent full = stripContent(data, GallerySection::fullBody);
+  ASSERT_EQ(full.thumbnails.size(), 3u);
+  EXPECT_EQ(full.thumbnails[0].path, "u/f/f.jpg");
+  EXPECT_EQ(full.thumbnails[0].caption, "Front");
+  EXPECT_EQ(full.thumbnails[1].path, "/") << "an entry that is no record still takes its place";
+  EXPECT_EQ(full.thumbnails[1].caption, "");
+  EXPECT_EQ(full.thumbnails[2].path, "u/b/b.jpg");
+  EXPECT_EQ(full.dateText, "2024-03-07") << "the last thumbnail's date";
+
+  const StripContent upper = stripContent(data, GallerySection::upperBody);
+  ASSERT_EQ(upper.thumbnails.size(), 1u);
+  EXPECT_EQ(upper.dateText, "") << "a last record without a date leaves none";
+  EXPECT_TRUE(stripContent(data, GallerySection::lowerBody).thumbnails.empty());
+  EXPECT_TRUE(stripContent(nullptr, GallerySection::fullBody).thumbnails.empty());
+}
+
+TEST(GalleryStripsTest, TheAdditionalStripShowsEveryFileOfEveryRecord) {
+  const json data = json::parse(R"({"additionalImages": {"additionalImages": [
+      {"imageUrl": "ae", "filename": ["one.jpg", "two.jpg"], "lastModifiedDate": "2024-05-02"},
+      {"imageUrl": "ae", "filename": ["three.jpg"], "description": "Rash"},
+      "not a record",
+      {"imageUrl": "ae", "filename": "no array"}]}})");
+  const StripContent strip = stripContent(data, GallerySection::additional);
+  ASSERT_EQ(strip.thumbnails.size(), 3u);
+  EXPECT_EQ(strip.thumbnails[0].path, "ae/one.jpg");
+  EXPECT_EQ(strip.thumbnails[1].path, "ae/two.jpg");
+  EXPECT_EQ(strip.thumbnails[0].caption, "Adverse Event Image");
+  EXPECT_EQ(strip.thumbnails[2].caption, "Rash");
+  EXPECT_EQ(strip.dateText, "");
+}
+
+TEST(GalleryTilesTest, TilesFollowTheSectionsOwnOrder) {
+  const json upper = json::parse(R"({
+    "backOfUpperBody": [{"name": "back"}, {"name": "later"}], "frontOfYourUpperBody": [{"name": "front"}],
+    "leftSideofYourUpperBody": [{"name": "left"}], "rightSideofYourUpperBody": [{"name": "right"}]})");
+  std::vector<std::string> captions;
+  for (const json& record : detailRecords(upper, GallerySection::upperBody)) captions.push_back(tileCaption(record));
+  EXPECT_EQ(captions, (std::vector<std::string>{"back", "left", "front", "right"}));
+  EXPECT_TRUE(detailRecords(std::nullopt, GallerySection::upperBody).empty());
+
+  const json additional = json::parse(R"({"additionalImages": [{"imageUrl": "f", "filename": ["a", "b", 3]}]})");
+  const auto tiles = detailRecords(additional, GallerySection::additional);
+  ASSERT_EQ(tiles.size(), 3u);
+  EXPECT_EQ(tilePath(tiles[1]), "f/b");
+  EXPECT_EQ(tilePath(tiles[2]), "f/") << "a file name that is no text";
+}
+
+TEST(GalleryTilesTest, PathAndCaptionRules) {
+  EXPECT_EQ(tilePath(json::parse(R"({"imageUrl": "folder/sub", "filename": ["x.jpg", "y.jpg"]})")), "folder/sub/x.jpg");
+  EXPECT_EQ(tilePath(json::parse(R"({"imageUrl": "folder/sub", "filename": []})")), "folder/sub");
+  EXPECT_EQ(tileCaption(json::parse(R"({"name": "NA", "description": "", "title": "Left arm"})")), "Left arm");
+  EXPECT_EQ(tileCaption(json::parse(R"({"name": "", "description": "Knee"})")), "Knee");
+  EXPECT_EQ(tileCaption(json::parse(R"({"title": ""})")), "");
+  EXPECT_EQ(tileCaption(json::object()), "NA");
+}
+
+TEST(PhotoRequestErrorTest, TheTitleFollowsTheWordsOfTheError) {
+  const std::string longer =
+      "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+  const std::pair<const char*, std::string> cases[] = {
+      {"The REQUEST TIMED out on the network.", "Network connection was lost"},
+      {"JSON could not be serialized: no network", longer},
+      {"The Internet connection appears to be offline.", "Please check network connection"},
+      {"No Data found", longer},
+  };
+  for (const auto& [text, title] : cases) EXPECT_EQ(photoRequestErrorTitle(text), title) << text;
+}
+
+TEST(BodyMapRulesTest, AnAreaIsHighlightedPerSideAndKeepsItsCode) {
+  BodyMapRules rules;
+  EXPECT_EQ(rules.drawing(), "full_front");
+  ASSERT_TRUE(rules.choose(BodyArea::rightThigh));
+  EXPECT_EQ(rules.drawing(), "body-front-right-thigh");
+  EXPECT_EQ(rules.photoDes, "front_right_thigh");
+  rules.isFront = false;
+  EXPECT_EQ(rules.drawing(), "body-back");
+  ASSERT_TRUE(rules.choose(BodyArea::lowerTrunk));
+  EXPECT_EQ(rules.photoDes, "back_buttocks");
+  ASSERT_TRUE(rules.choose(BodyArea::wholeSide));
+  EXPECT_EQ(rules.photoDes, "full_back");
+  EXPECT_EQ(rules.drawing(), "body-back-buttocks") << "the whole side leaves the drawing";
+  rules.isFront = true;
+  EXPECT_EQ(rules.drawing(), "body-front-right-thigh");
+}
+
+TEST(BodyMapRulesTest, TheBackHasNoGenitaliaAreaToPhotograph) {
+  BodyMapRules rules;
+  ASSERT_TRUE(rules.choose(BodyArea::head));
+  rules.isFront = false;
+  EXPECT_FALSE(rules.choose(BodyArea::genitalia));
+  EXPECT_EQ(rules.photoDes, "front_head") << "nothing changes";
+  EXPECT_FALSE(rules.isEnabled(BodyArea::genitalia));
+}
+
+TEST(BodyMapRulesTest, PhotographedAreasAreDisabledOnTheirOwnSide) {
+  BodyMapRules rules;
+  rules.selImgDes = {"back_right_hand", "front_head", "elsewhere"};
+  for (const BodyAreaRow& row : bodyAreaRows()) {
+    EXPECT_EQ(rules.isEnabled(row.area), row.area != BodyArea::head) << row.outlet;
+  }
+  rules.isFront = false;
+  for (const BodyAreaRow& row : bodyAreaRows()) {
+    const bool expected = row.area != BodyArea::rightHand && row.area != BodyArea::genitalia;
+    EXPECT_EQ(rules.isEnabled(row.area), expected) << row.outlet;
+  }
+}
+
+TEST(BodyMapRulesTest, OnlyAWeekWithinTheControlSelectsASegment) {
+  EXPECT_EQ(BodyMapRules::weekSegment(3, 12), 2);
+  EXPECT_EQ(BodyMapRules::weekSegment(1, 12), 0);
+  EXPECT_EQ(BodyMapRules::weekSegment(12, 12), 11);
+  EXPECT_EQ(BodyMapRules::weekSegment(0, 12), std::nullopt);
+  EXPECT_EQ(BodyMapRules::weekSegment(-2, 12), std::nullopt);
+  EXPECT_EQ(BodyMapRules::weekSegment(13, 12), std::nullopt);
+}
+
+TEST(ScreeningPhotoListTest, TheLastEntrysFilesInOrderWithGuardedCaptions) {
+  StudyImage first;
+  first.id = 7;
+  first.imageURL = "screening/7";
+  first.filename = std::vector<std::string>{"a.jpg", "b.jpg"};
+  first.fileDescription = {"Left arm"};
+  StudyImage second;
+  second.id = 9;
+  second.filename = std::vector<std::string>{"c.jpg"};
+  second.fileDescription = {"Face"};
+  StudyImage none;
+  none.id = 11;
+  ScreeningAccountModel question;
+  ScreeningAccountModel photographs;
+  photographs.studyImages = std::vector<StudyImage>{first, none, second};
+
+  EXPECT_TRUE(screeningPhotos({photographs}).empty()) << "a single entry holds no photographs";
+  const auto photos = screeningPhotos({question, photographs});
+  ASSERT_EQ(photos.size(), 3u);
+  EXPECT_EQ(photos[0].recordId, 7);
+  EXPECT_EQ(photos[1].recordId, 7);
+  EXPECT_EQ(photos[0].caption, "Left arm");
+  EXPECT_EQ(photos[1].caption, "") << "more files than captions";
+  EXPECT_EQ(photos[1].path, "screening/7/b.jpg");
+  EXPECT_EQ(photos[2].path, "/c.jpg") << "no folder";
+  EXPECT_EQ(photos[2].fileName, "c.jpg");
+}
+
+}  // namespace
+}  // namespace app
