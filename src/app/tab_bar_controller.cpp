@@ -68,4 +68,12 @@ void TabBarController::didSelect(platform::UITabBarController&, platform::UIView
   platform::Log::info("Selected view controller");
 }
 
+void setTabBarItemsEnabled(platform::UIViewController& screen, bool enabled) {
+  auto tabs = screen.tabBarController();
+  if (!tabs) return;
+  for (const auto& item : tabs->tabBar().items()) {
+    if (item) item->isEnabled = enabled;
+  }
+}
+
 }  // namespace app

@@ -7,6 +7,10 @@
 
 namespace app {
 
+// Enables or disables every item of the tab bar that holds `screen`; nothing outside a tab bar.
+// Screens that upload switch the tabs off meanwhile so the participant cannot leave half-way.
+void setTabBarItemsEnabled(platform::UIViewController& screen, bool enabled);
+
 // The signed-in participant's root: Home and Data, each in a bar-less navigation controller.
 class TabBarController : public platform::UITabBarController, public platform::UITabBarControllerDelegate {
  public:

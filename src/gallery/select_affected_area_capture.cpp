@@ -11,11 +11,13 @@
 #include "src/app/navigation_flags.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
+#include "src/app/tab_bar_controller.h"
 #include "src/camera/camera_opening.h"
 #include "src/diaries/photo_diary_handover.h"
 #include "src/gallery/gallery_requests.h"
 #include "src/gallery/photo_upload_form.h"
 #include "src/gallery/select_affected_area_view_controller.h"
+#include "src/messages/chat_message_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 
@@ -111,6 +113,7 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
     openDiary(photo);
   } else if (word == "Chat") {
     uploadAffectedImage(selBodyImg, rules.photoDes);
+    sendPhotoToChat(photo);
   } else if (word == "Adverse") {
     uploadAffectedImage(selBodyImg, rules.photoDes);
     openAdverseEvent(photoUploadForm(*photo), photo);
@@ -179,6 +182,18 @@ void SelectAffectedAreaViewController::openAdverseEvent(const std::string& partI
   values.photoFromPhotgraphModule = photo;
   pushPrepared<SideEffectPhotoTarget>(*this, "SideEffect", "AddSideEffectViewController",
                                       [&](SideEffectPhotoTarget& report) { report.prepareWithPhoto(values); });
+}
+
+void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<platform::UIImage>& photo) {
+  showLoader(view());
+  std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
+  ChatMessageStore::sendPhoto(photo, [weak](bool stored) {
+    auto self = weak.lock();
+    if (!self) return;
+    hideLoader(self->view());
+    if (stored) return self->showAlertThenContinue("User affected area image sent to chat successfully", "");
+    setTabBarItemsEnabled(*self, true);
+  });
 }
 
 void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& partImage,

@@ -106,6 +106,8 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void handleGalleryReply(const std::optional<ConsentModel>& reply);
   void openDiary(const std::shared_ptr<platform::UIImage>& photo);
   void openAdverseEvent(const std::string& partImage, const std::shared_ptr<platform::UIImage>& photo);
+  // Into the participant's chat with the study team, as the chat's own photograph messages go.
+  void sendPhotoToChat(const std::shared_ptr<platform::UIImage>& photo);
   // The optional mode's answer to any photograph that arrives.
   void takeOptionalPhoto();
 };

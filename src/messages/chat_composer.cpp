@@ -2,6 +2,7 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "src/app/loading_indicator.h"
+#include "src/app/tab_bar_controller.h"
 #include "src/camera/camera_opening.h"
 #include "src/gallery/photo_file_utilities.h"
 #include "src/messages/chat_documents.h"
@@ -39,7 +40,7 @@ void ChatViewController::sendMessage(const std::string& imgPath) {
     auto self = weak.lock();
     if (!self) return;
     self->mChatSendButton->setEnabled(true);
-    self->setTabItemsEnabled(true);
+    setTabBarItemsEnabled(*self, true);
     hideLoader(self->view());
     if (outcome != ChatMessageStore::AddOutcome::stored) return;
     self->clearSentText(text);
@@ -93,7 +94,7 @@ void ChatViewController::openGallery() {
 
 void ChatViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   selectedImage = fixedOrientation(image);
-  setTabItemsEnabled(false);
+  setTabBarItemsEnabled(*this, false);
   uploadSelectedImage();
   // The camera's closing brings this screen back, which takes one indicator away.
   if (isCamera) showLoader(view());
@@ -105,7 +106,7 @@ void ChatViewController::didFinishPickingMedia(platform::UIImagePickerController
   Log::debug("Chat: a picture was picked");
   picker.dismiss(true);
   selectedImage = fixedOrientation(info.originalImage);
-  setTabItemsEnabled(false);
+  setTabBarItemsEnabled(*this, false);
   uploadSelectedImage();
   if (isCamera) showLoader(view());
 }
@@ -124,7 +125,7 @@ void ChatViewController::uploadSelectedImage() {
     if (!self) return;
     if (!url) {
       hideLoader(self->view());
-      self->setTabItemsEnabled(true);
+      setTabBarItemsEnabled(*self, true);
       return;
     }
     self->sendMessage(*url);
@@ -152,7 +153,7 @@ void ChatViewController::didPickDocumentsAt(platform::UIDocumentPickerViewContro
                                             const std::vector<std::string>& urls) {
   Log::debug("Chat: " + std::to_string(urls.size()) + " files picked");
   if (urls.empty()) return;
-  setTabItemsEnabled(false);
+  setTabBarItemsEnabled(*this, false);
   uploadFile(urls.front());
 }
 
@@ -165,7 +166,7 @@ void ChatViewController::uploadFile(const std::string& fileURL) {
     if (!self) return;
     if (url) self->sendAttachment(*url, name);
     hideLoader(self->view());
-    self->setTabItemsEnabled(true);
+    setTabBarItemsEnabled(*self, true);
   });
 }
 

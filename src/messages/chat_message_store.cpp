@@ -137,7 +137,7 @@ void ChatMessageStore::uploadImage(const std::shared_ptr<platform::UIImage>& ima
   }
   upload(
       [png](const platform::StorageReference& object, platform::StorageCompletion done) {
-        object.putData(png, platform::StorageMetadata{"image/jpeg"}, std::move(done));
+        object.putData(png, platform::StorageMetadata{"image/png"}, std::move(done));
       },
       millisecondsNow() + ".png", std::move(completion));
 }

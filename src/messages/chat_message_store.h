@@ -43,7 +43,7 @@ class ChatMessageStore {
   static void addMessage(const std::string& imgPath, const std::string& text, AddCompletion completion);
   static void addAttachment(const std::string& attachmentPath, const std::string& attachmentName,
                             AddCompletion completion);
-  // Stores the picture's PNG bytes (declared "image/jpeg", as the study team's tools expect).
+  // Stores the picture's PNG bytes, declared as what they are ("image/png").
   static void uploadImage(const std::shared_ptr<platform::UIImage>& image, UploadCompletion completion);
   // Stores the local file under "<uid>/<ms>_<name>"; `name` is `chatFileName` of the address.
   static void uploadFile(const std::string& fileURL, UploadCompletion completion);

@@ -331,12 +331,4 @@ void ChatViewController::growingTextViewDidChangeHeight(platform::GrowingTextVie
   mChatTableView->setFrame(CGRect{0, tableTop, 390, screenHeight - tableTop - barHeight});
 }
 
-void ChatViewController::setTabItemsEnabled(bool enabled) {
-  auto tabs = tabBarController();
-  if (!tabs) return;
-  for (const auto& item : tabs->tabBar().items()) {
-    if (item) item->isEnabled = enabled;
-  }
-}
-
 }  // namespace app

@@ -113,7 +113,6 @@ class ChatViewController : public BaseViewController,
 
  private:
   void readStartUpValue();
-  void setTabItemsEnabled(bool enabled);
   void confirmFlag(const platform::DocumentSnapshot& document, bool flag);
   void openAddress(const std::optional<std::string>& url);
   // The input's text is gone once its message is stored, unless the participant changed it meanwhile.

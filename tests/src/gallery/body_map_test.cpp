@@ -2,11 +2,15 @@
 // the hand-overs, and the optional-photograph mode.
 #include <gmock/gmock.h>
 
+#include "platform/cloud/auth.h"
+#include "platform/cloud/firestore.h"
+#include "platform/cloud/storage.h"
 #include "platform/media/image_picker_controller.h"
 #include "platform/net/reachability.h"
 #include "platform/security/base64.h"
 #include "src/app/palette.h"
 #include "src/gallery/photo_upload_form.h"
+#include "src/home/chat_badge.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "tests/src/gallery/gallery_screen_test.h"
 
@@ -178,6 +182,31 @@ TEST_F(BodyMapTest, CameraDestinationsHandThePhotographOn) {
   cameraHandsOver(*map, picture, "gallery");
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u) << "not a destination: the photograph stays as thumbnail";
   EXPECT_FALSE(map->thumbnailBtn->isHidden());
+}
+
+TEST_F(BodyMapTest, AChatPhotographGoesIntoTheSignedInParticipantsChat) {
+  replySaves();
+  const auto picture = photo(6, 6);
+  auto map = openBodyMap();
+  cameraHandsOver(*map, picture, "Chat");
+  EXPECT_TRUE(platform::Storage::objectPaths().empty()) << "no chat user: nothing is stored";
+  EXPECT_EQ(alertTitle(), "(no alert)");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
+
+  platform::Auth::auth().registerCustomToken("gallery-chat", {"u7", std::string("Ana Lima")});
+  bool signedIn = false;
+  platform::Auth::auth().signIn("gallery-chat", [&](const auto& user, const auto&) { signedIn = user.has_value(); });
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return signedIn; }));
+  cameraHandsOver(*map, picture, "Chat");
+  EXPECT_EQ(alertTitle(), "User affected area image sent to chat successfully");
+  const auto objects = platform::Storage::objectPaths();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(platform::Storage::metadata(objects[0])->contentType, "image/png");
+  const auto messages = platform::Firestore::documents(chatMessagesPath("u7"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].data["firstName"], "Ana");
+  EXPECT_EQ(messages[0].data["text"], "");
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u) << "the affected-area upload goes too";
 }
 
 TEST_F(BodyMapTest, WithoutNetworkTheCameraPhotoIsNeitherKeptNorSent) {

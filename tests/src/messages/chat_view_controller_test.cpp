@@ -126,7 +126,7 @@ TEST_F(ChatViewControllerTest, APhotographIsStoredThenItsMessageAdded) {
   const auto objects = Storage::objectPaths();
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_THAT(objects[0], testing::MatchesRegex("u1/[0-9]+\\.png"));
-  EXPECT_EQ(Storage::metadata(objects[0])->contentType, "image/jpeg");
+  EXPECT_EQ(Storage::metadata(objects[0])->contentType, "image/png");
   EXPECT_TRUE(platform::UIImage::fromData(*Storage::object(objects[0])));
   const auto messages = storedMessages();
   ASSERT_EQ(messages.size(), 1u);
