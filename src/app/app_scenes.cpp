@@ -9,6 +9,7 @@
 #include "src/health/health_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
+#include "src/photographs/photographs_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "src/surveys/survey_scenes.h"
 
@@ -28,6 +29,7 @@ void registerAppScenes() {
   registerSurveyScenes();
   registerMedicationsScenes();
   registerHealthScenes();
+  registerPhotographsScenes();
 }
 
 }  // namespace app
