@@ -155,7 +155,10 @@ void CloseUpPhotographsViewController::showSourceSheet() {
                                         hideLoader(self->view());
                                         presentPhotoLibrary(*self, self);
                                       },
-                                  .cancel = [weak] { if (auto self = weak.lock()) hideLoader(self->view()); }});
+                                  .cancel =
+                                      [weak] {
+                                        if (auto self = weak.lock()) hideLoader(self->view());
+                                      }});
 }
 
 void CloseUpPhotographsViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

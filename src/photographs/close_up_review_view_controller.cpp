@@ -34,8 +34,8 @@ Region makeRegion(platform::UIView& root, CGRect frame, const std::string& capti
   region.image = std::make_shared<platform::UIImageView>(frame);
   region.image->setImage(platform::UIImage::named("placeholderImg"));
   region.image->setContentMode(platform::UIViewContentMode::scaleAspectFit);
-  region.name = makeLabel(CGRect{frame.origin.x, frame.origin.y + frame.size.height + 2, frame.size.width, 24},
-                          caption, id + "Lbl");
+  region.name = makeLabel(CGRect{frame.origin.x, frame.origin.y + frame.size.height + 2, frame.size.width, 24}, caption,
+                          id + "Lbl");
   region.tap = makeButton(frame, "", id);
   root.addSubview(region.image);
   root.addSubview(region.name);
@@ -108,7 +108,7 @@ void CloseUpReviewViewController::setupCloseUpScreen() {
 }
 
 void CloseUpReviewViewController::handleStoredPhotographs(const std::optional<std::string>& errorText,
-                                                         const std::optional<PhotographModel>&) {
+                                                          const std::optional<PhotographModel>&) {
   if (errorText) showAlert(*errorText, "", "Retry");
 }
 
@@ -120,12 +120,18 @@ void CloseUpReviewViewController::openRegionReview(bool available, const std::sh
                   platform::UIModalPresentationStyle::fullScreen);
 }
 
-void CloseUpReviewViewController::img1ClickedAction() { openRegionReview(isHeadAvailable, headImgView, closeUpHeadImg, 0); }
+void CloseUpReviewViewController::img1ClickedAction() {
+  openRegionReview(isHeadAvailable, headImgView, closeUpHeadImg, 0);
+}
 void CloseUpReviewViewController::img2ClickedAction() {
   openRegionReview(isTrunkAvailable, trunkImgView, closeUpTrunkImg, 1);
 }
-void CloseUpReviewViewController::img3Clicked() { openRegionReview(isUpperAvailable, upperImgView, closeUpUpperImg, 2); }
-void CloseUpReviewViewController::img4Clicked() { openRegionReview(isLowerAvailable, lowerImgView, closeUpLowerImg, 3); }
+void CloseUpReviewViewController::img3Clicked() {
+  openRegionReview(isUpperAvailable, upperImgView, closeUpUpperImg, 2);
+}
+void CloseUpReviewViewController::img4Clicked() {
+  openRegionReview(isLowerAvailable, lowerImgView, closeUpLowerImg, 3);
+}
 
 bool CloseUpReviewViewController::prepareRetake(int index) {
   const auto region = closeUpRegionName(index);

@@ -46,9 +46,10 @@ void CustomisedCameraViewController::configureSession() {
   captureSession->startRunning();
   std::weak_ptr<CustomisedCameraViewController> weak = sharedAs<CustomisedCameraViewController>();
   auto swipe = [&](unsigned direction, void (CustomisedCameraViewController::*action)()) {
-    auto recognizer = std::make_shared<platform::UISwipeGestureRecognizer>([weak, action](platform::UIGestureRecognizer&) {
-      if (auto self = weak.lock()) ((*self).*action)();
-    });
+    auto recognizer =
+        std::make_shared<platform::UISwipeGestureRecognizer>([weak, action](platform::UIGestureRecognizer&) {
+          if (auto self = weak.lock()) ((*self).*action)();
+        });
     recognizer->direction = direction;
     view()->addGestureRecognizer(recognizer);
     return recognizer;

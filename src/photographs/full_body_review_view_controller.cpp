@@ -38,8 +38,8 @@ FixedView makeFixedView(platform::UIView& root, CGRect frame, const std::string&
   fixed.image = std::make_shared<platform::UIImageView>(frame);
   fixed.image->setImage(platform::UIImage::named("placeholderImg"));
   fixed.image->setContentMode(platform::UIViewContentMode::scaleAspectFit);
-  fixed.name = makeLabel(CGRect{frame.origin.x, frame.origin.y + frame.size.height + 2, frame.size.width, 24},
-                         caption, id + "Lbl");
+  fixed.name = makeLabel(CGRect{frame.origin.x, frame.origin.y + frame.size.height + 2, frame.size.width, 24}, caption,
+                         id + "Lbl");
   fixed.tap = makeButton(frame, "", id + "Btn");
   root.addSubview(fixed.image);
   root.addSubview(fixed.name);
@@ -75,8 +75,10 @@ void FullBodyReviewViewController::loadView() {
   backImgView = back.image;
   fullBackLbl = back.name;
   auto self = sharedAs<FullBodyReviewViewController>();
-  front.tap->addTarget(self, &FullBodyReviewViewController::fullFrontClickedAction, platform::UIControlEventTouchUpInside);
-  left.tap->addTarget(self, &FullBodyReviewViewController::fullLeftClickedAction, platform::UIControlEventTouchUpInside);
+  front.tap->addTarget(self, &FullBodyReviewViewController::fullFrontClickedAction,
+                       platform::UIControlEventTouchUpInside);
+  left.tap->addTarget(self, &FullBodyReviewViewController::fullLeftClickedAction,
+                      platform::UIControlEventTouchUpInside);
   right.tap->addTarget(self, &FullBodyReviewViewController::fullRightClicked, platform::UIControlEventTouchUpInside);
   back.tap->addTarget(self, &FullBodyReviewViewController::fullBackClicked, platform::UIControlEventTouchUpInside);
   imagesCollectionView = std::make_shared<platform::UICollectionView>(
@@ -131,10 +133,10 @@ void FullBodyReviewViewController::setupReviewScreen() {
   introLbl->setText(
       "1. You will review all  pictures at once. \n 2. Click to expand any photo. \n 3. Select 'Retake' or 'OK' for "
       "each photo.");
-  imagesCollectionView->setDataSource(std::static_pointer_cast<platform::UICollectionViewDataSource>(
-      sharedAs<FullBodyReviewViewController>()));
-  imagesCollectionView->setDelegate(std::static_pointer_cast<platform::UICollectionViewDelegate>(
-      sharedAs<FullBodyReviewViewController>()));
+  imagesCollectionView->setDataSource(
+      std::static_pointer_cast<platform::UICollectionViewDataSource>(sharedAs<FullBodyReviewViewController>()));
+  imagesCollectionView->setDelegate(
+      std::static_pointer_cast<platform::UICollectionViewDelegate>(sharedAs<FullBodyReviewViewController>()));
   auto layout = std::make_shared<platform::UICollectionViewFlowLayout>();
   layout->setSectionInset(platform::UIEdgeInsets{15, 15, 15, 15});
   layout->setMinimumLineSpacing(15);
@@ -145,7 +147,7 @@ void FullBodyReviewViewController::setupReviewScreen() {
 }
 
 void FullBodyReviewViewController::handleStoredPhotographs(const std::optional<std::string>& errorText,
-                                                          const std::optional<PhotographModel>& model) {
+                                                           const std::optional<PhotographModel>& model) {
   if (errorText) return showAlert("Please login again", "", "Retry");
   responcePhotos = model;
   photosDetailArray.clear();
@@ -188,9 +190,10 @@ void FullBodyReviewViewController::willDisplay(platform::UICollectionView&, plat
 
 void FullBodyReviewViewController::downloadReviewImage(const std::string& path, platform::IndexPath indexPath) {
   std::weak_ptr<FullBodyReviewViewController> weak = sharedAs<FullBodyReviewViewController>();
-  downloadPhotograph(path, [weak, path, indexPath](std::optional<std::string> error, std::optional<platform::Data> bytes) {
-    if (auto self = weak.lock()) self->showDownloadedImage(path, indexPath, error, bytes);
-  });
+  downloadPhotograph(path,
+                     [weak, path, indexPath](std::optional<std::string> error, std::optional<platform::Data> bytes) {
+                       if (auto self = weak.lock()) self->showDownloadedImage(path, indexPath, error, bytes);
+                     });
 }
 
 void FullBodyReviewViewController::showDownloadedImage(const std::string& path, platform::IndexPath indexPath,

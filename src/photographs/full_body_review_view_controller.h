@@ -84,8 +84,8 @@ class FullBodyReviewViewController : public PhotoRetakeViewController,
 
  private:
   void setupReviewScreen();
-  void openFixedReview(const std::shared_ptr<platform::UIImageView>& image, const std::shared_ptr<platform::UILabel>& name,
-                       const std::vector<Optional>& stored, int index);
+  void openFixedReview(const std::shared_ptr<platform::UIImageView>& image,
+                       const std::shared_ptr<platform::UILabel>& name, const std::vector<Optional>& stored, int index);
   void downloadReviewImage(const std::string& path, platform::IndexPath indexPath);
   void showDownloadedImage(const std::string& path, platform::IndexPath indexPath,
                            const std::optional<std::string>& errorText, const std::optional<platform::Data>& bytes);

@@ -127,9 +127,18 @@ void FullBodyViewController::selectBodyView(const std::optional<std::string>& ro
 void FullBodyViewController::showSourceSheet() {
   showLoader(view());
   std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  presentPhotoSourceSheet(*this, {.camera = [weak] { if (auto self = weak.lock()) self->openCamera(); },
-                                  .gallery = [weak] { if (auto self = weak.lock()) self->openGallery(); },
-                                  .cancel = [weak] { if (auto self = weak.lock()) hideLoader(self->view()); }});
+  presentPhotoSourceSheet(*this, {.camera =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->openCamera();
+                                      },
+                                  .gallery =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->openGallery();
+                                      },
+                                  .cancel =
+                                      [weak] {
+                                        if (auto self = weak.lock()) hideLoader(self->view());
+                                      }});
 }
 
 void FullBodyViewController::openCamera() {
@@ -198,13 +207,15 @@ void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdi
 
 void FullBodyViewController::showQualityWarning(const std::string& title) {
   std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  showAlertWithTwoActions(title, "", "Cancel", [] {}, "Use", [weak] {
-    auto self = weak.lock();
-    if (!self || !self->selectedImage) return;
-    showLoader(self->view());
-    self->uploadPhotoLater(*self->selectedImage);
-    self->selectedImage.reset();
-  });
+  showAlertWithTwoActions(
+      title, "", "Cancel", [] {}, "Use",
+      [weak] {
+        auto self = weak.lock();
+        if (!self || !self->selectedImage) return;
+        showLoader(self->view());
+        self->uploadPhotoLater(*self->selectedImage);
+        self->selectedImage.reset();
+      });
 }
 
 void FullBodyViewController::uploadSectionPhoto(const std::string& base64, bool showIndicator) {
@@ -217,10 +228,8 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64, bool 
     });
     return;
   }
-  TextParameters body{{"description", rules_.viewTitle()},
-                      {"id", ""},
-                      {"partImage", base64},
-                      {"title", rules_.viewTitle()}};
+  TextParameters body{
+      {"description", rules_.viewTitle()}, {"id", ""}, {"partImage", base64}, {"title", rules_.viewTitle()}};
   uploadPhotograph(isFlare, std::move(body),
                    [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
                      platform::RunLoop::main().post([weak, error, result] {

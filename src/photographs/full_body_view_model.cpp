@@ -47,9 +47,8 @@ std::shared_ptr<platform::UITableViewCell> FullBodyViewModel::cellForRowAt(platf
   cell->arrowImage->setTransform(platform::CGAffineTransform::rotation(3 * std::numbers::pi / 2));
   const auto section = static_cast<std::size_t>(std::clamp(selectedBodyIndex, 0, kPhotographSectionCount - 1));
   const auto& titles = photosTaskArr[section];
-  cell->titleLabel->setText(row >= 0 && static_cast<std::size_t>(row) < titles.size()
-                                ? titles[static_cast<std::size_t>(row)]
-                                : "");
+  cell->titleLabel->setText(
+      row >= 0 && static_cast<std::size_t>(row) < titles.size() ? titles[static_cast<std::size_t>(row)] : "");
   cell->arrowButton->setTag(row);
   cell->arrowButton->setUserInteractionEnabled(false);
   std::weak_ptr<FullBodyViewModel> weak = weak_from_this();

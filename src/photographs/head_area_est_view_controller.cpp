@@ -27,7 +27,7 @@ namespace {
 constexpr std::array<const char*, HandprintSelection::kAnswerCount> kAnswerIdentifiers{
     "zeroBtn", "oneBtn", "twoBtn", "threeBtn", "fourBtn", "fiveBtn", "sixBtn", "sevenBtn", "eightBtn", "nineOrMoreBtn"};
 constexpr std::array<const char*, HandprintSelection::kAnswerCount> kAnswerCaptions{
-    "None", "1 handprint", "2 handprints", "3 handprints", "4 handprints",
+    "None",         "1 handprint",  "2 handprints", "3 handprints", "4 handprints",
     "5 handprints", "6 handprints", "7 handprints", "8 handprints", "9 or more"};
 
 }  // namespace
@@ -41,9 +41,9 @@ void HeadAreaEstViewController::loadView() {
   titleLbl = header.title;
   notificationBtn = header.notificationButton;
   introLbl = makeLabel(CGRect{24, 112, 342, 52}, "How much of your head and neck has eczema today?", "introLbl");
-  introLbl1 = makeLabel(CGRect{24, 166, 342, 68},
-                        "Count it in handprints: one handprint is the size of your open hand, fingers included.",
-                        "introLbl1");
+  introLbl1 =
+      makeLabel(CGRect{24, 166, 342, 68},
+                "Count it in handprints: one handprint is the size of your open hand, fingers included.", "introLbl1");
   bgStackView = std::make_shared<platform::UIView>(CGRect{16, 244, 358, 290});
   for (std::size_t answer = 0; answer < answerBtns.size(); ++answer) {
     const double x = answer < 5 ? 8 : 184;
@@ -154,11 +154,11 @@ void HeadAreaEstViewController::showSavedAlert() {
     auto self = weak.lock();
     if (!self) return;
     const auto reply = self->res;
-    pushScene<FullBodyViewController>(*self, "Photograph", "FullBodyViewController",
-                                      [&reply](FullBodyViewController& capture) {
-                                        capture.res = reply;
-                                        capture.selectedPhotoGraph = photographSectionForMarker("section2").value_or("");
-                                      });
+    pushScene<FullBodyViewController>(
+        *self, "Photograph", "FullBodyViewController", [&reply](FullBodyViewController& capture) {
+          capture.res = reply;
+          capture.selectedPhotoGraph = photographSectionForMarker("section2").value_or("");
+        });
   });
 }
 

@@ -31,7 +31,9 @@ platform::CGFloat heightForText(const std::string& text, const platform::UIFont&
   return label.sizeThatFits(platform::CGSize{width, 1e6}).height;
 }
 
+// The list is read once; later calls keep what was read.
 void InstructionSetupDetailViewModel::loadInstructionData() {
+  if (photosTaskArr) return;
   if (auto list = loadInstructionList()) photosTaskArr = std::move(list);
 }
 
@@ -60,8 +62,8 @@ std::shared_ptr<platform::UITableViewCell> InstructionSetupDetailViewModel::cell
   const auto* item = step(indexPath.row);
   const auto type = textMember(item, "Type");
   if (type == "text") {
-    auto cell = table.dequeueReusableCell<InstructionTextTableViewCell>(InstructionTextTableViewCell::nibName,
-                                                                        indexPath);
+    auto cell =
+        table.dequeueReusableCell<InstructionTextTableViewCell>(InstructionTextTableViewCell::nibName, indexPath);
     if (!cell) return std::make_shared<platform::UITableViewCell>();
     const std::string text = textMember(item, "Text").value_or("");
     const auto phrase = text.find(kFullBodyPhrase);
@@ -79,8 +81,8 @@ std::shared_ptr<platform::UITableViewCell> InstructionSetupDetailViewModel::cell
     return cell;
   }
   if (type == "image") {
-    auto cell = table.dequeueReusableCell<InstructionImageTableViewCell>(InstructionImageTableViewCell::nibName,
-                                                                         indexPath);
+    auto cell =
+        table.dequeueReusableCell<InstructionImageTableViewCell>(InstructionImageTableViewCell::nibName, indexPath);
     if (!cell) return std::make_shared<platform::UITableViewCell>();
     cell->cellImage->setImage(platform::UIImage::named(textMember(item, "Text").value_or("")));
     applyBackground(*cell, item);
@@ -96,10 +98,16 @@ std::shared_ptr<platform::UITableViewCell> InstructionSetupDetailViewModel::cell
     cell->nextButton->removeTarget(this, platform::UIControlEventTouchUpInside);
     cell->prevButton->removeTarget(this, platform::UIControlEventTouchUpInside);
     cell->nextButton->addTarget(
-        this, [weak](platform::UIControl&) { if (auto self = weak.lock()) self->nextAction(); },
+        this,
+        [weak](platform::UIControl&) {
+          if (auto self = weak.lock()) self->nextAction();
+        },
         platform::UIControlEventTouchUpInside);
     cell->prevButton->addTarget(
-        this, [weak](platform::UIControl&) { if (auto self = weak.lock()) self->prevAction(); },
+        this,
+        [weak](platform::UIControl&) {
+          if (auto self = weak.lock()) self->prevAction();
+        },
         platform::UIControlEventTouchUpInside);
     return cell;
   }

@@ -95,8 +95,8 @@ void InstructionSetupViewController::setupTableView() {
   instructionsTableView->setDelegate(viewModel);
   instructionsTableView->registerNib(platform::UINib::named(SetupInstructionsTableViewCell::nibName),
                                      SetupInstructionsTableViewCell::nibName);
-  instructionsTableView->setTableHeaderView(std::make_shared<platform::UIView>(
-      CGRect{0, 0, 0, std::numeric_limits<platform::CGFloat>::min()}));
+  instructionsTableView->setTableHeaderView(
+      std::make_shared<platform::UIView>(CGRect{0, 0, 0, std::numeric_limits<platform::CGFloat>::min()}));
 }
 
 void InstructionSetupViewController::addDashedBorder() {
@@ -133,10 +133,9 @@ void InstructionSetupViewController::didFail(platform::WKWebView&, const platfor
 }
 
 void InstructionSetupViewController::openInstructionDetails(int topic) {
-  pushScene<InstructionSetupDetailsViewController>(*this, "PhotosView", "InstructionSetupDetailsViewController",
-                                                   [topic](InstructionSetupDetailsViewController& details) {
-                                                     details.index = topic;
-                                                   });
+  pushScene<InstructionSetupDetailsViewController>(
+      *this, "PhotosView", "InstructionSetupDetailsViewController",
+      [topic](InstructionSetupDetailsViewController& details) { details.index = topic; });
 }
 
 void InstructionSetupViewController::reloadInstructions() {

@@ -15,7 +15,9 @@ constexpr platform::CGFloat kDefaultDescriptionHeight = 150;
 
 }  // namespace
 
+// The list is read once; later calls keep what was read.
 void InstructionsSetupModel::loadInstructionData() {
+  if (photosTaskArr) return;
   if (auto list = loadInstructionList()) photosTaskArr = std::move(list);
 }
 
@@ -33,9 +35,9 @@ platform::CGFloat InstructionsSetupModel::unfoldedHeight(int section) const {
 }
 
 std::shared_ptr<platform::UITableViewCell> InstructionsSetupModel::cellForRowAt(platform::UITableView& table,
-                                                                               platform::IndexPath indexPath) {
-  auto cell = table.dequeueReusableCell<SetupInstructionsTableViewCell>(SetupInstructionsTableViewCell::nibName,
-                                                                        indexPath);
+                                                                                platform::IndexPath indexPath) {
+  auto cell =
+      table.dequeueReusableCell<SetupInstructionsTableViewCell>(SetupInstructionsTableViewCell::nibName, indexPath);
   if (!cell) return std::make_shared<platform::UITableViewCell>();
   const int section = indexPath.section;
   const auto* topic = instructionTopic(photosTaskArr, section);

@@ -18,9 +18,10 @@ void passErrorOrResult(const std::optional<Result>& result, const std::optional<
 
 }  // namespace
 
-void handleUploadCompletion(const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>&,
-                            const std::optional<std::string>&,
-                            const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion) {
+void handleUploadCompletion(
+    const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>&,
+    const std::optional<std::string>&,
+    const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion) {
   if (result) return completion(std::nullopt, result->data);
   completion(std::string(kSaveFailedText), std::nullopt);
 }
@@ -39,9 +40,10 @@ void handleHeadAreaEstimationResponse(
   passErrorOrResult(result, failure, errorText, completion);
 }
 
-void forwardResultOrError(const std::optional<platform::Data>& result, const std::optional<FailureModel>& failure,
-                          const std::optional<std::string>& errorText,
-                          const std::function<void(std::optional<std::string>, std::optional<platform::Data>)>& completion) {
+void forwardResultOrError(
+    const std::optional<platform::Data>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<platform::Data>)>& completion) {
   if (failure) return completion(failure->error.message, std::nullopt);
   if (errorText) return completion(errorText, std::nullopt);
   completion(std::nullopt, result);

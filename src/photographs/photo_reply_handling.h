@@ -16,9 +16,10 @@ namespace app {
 // (error text, result), at most one of them present. These adapters make the one from the other.
 
 // A photo save: the result, or "The network connection was lost." for every failure.
-void handleUploadCompletion(const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
-                            const std::optional<std::string>& errorText,
-                            const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
+void handleUploadCompletion(
+    const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
 
 // The stored photographs: the envelope's message, else the error text, else the model; with none
 // of them the completion is not called.
@@ -34,8 +35,9 @@ void handleHeadAreaEstimationResponse(
     const std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>& completion);
 
 // A download: the envelope's message, else the error text, else the bytes as they came.
-void forwardResultOrError(const std::optional<platform::Data>& result, const std::optional<FailureModel>& failure,
-                          const std::optional<std::string>& errorText,
-                          const std::function<void(std::optional<std::string>, std::optional<platform::Data>)>& completion);
+void forwardResultOrError(
+    const std::optional<platform::Data>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<platform::Data>)>& completion);
 
 }  // namespace app

@@ -64,7 +64,10 @@ void PhotoRetakeViewController::showPhotoSourceSheet() {
                                         presentPhotoLibrary(*self, self);
                                         hideLoader(self->view());
                                       },
-                                  .cancel = [weak] { if (auto self = weak.lock()) hideLoader(self->view()); }});
+                                  .cancel =
+                                      [weak] {
+                                        if (auto self = weak.lock()) hideLoader(self->view());
+                                      }});
 }
 
 void PhotoRetakeViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
@@ -105,9 +108,10 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
                       {"title", replacementTitle()},
                       {"prevFileName", previousImageName}};
   std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  uploadPhotograph(false, std::move(body), [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
-    if (auto self = weak.lock()) self->handleUploadReply(error, result);
-  });
+  uploadPhotograph(false, std::move(body),
+                   [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
+                     if (auto self = weak.lock()) self->handleUploadReply(error, result);
+                   });
 }
 
 void PhotoRetakeViewController::handleUploadReply(const std::optional<std::string>& errorText,

@@ -15,7 +15,8 @@ void presentPhotoSourceSheet(platform::UIViewController& screen, PhotoSourceActi
     };
   };
   sheet->addAction(std::make_shared<UIAlertAction>("Camera", UIAlertAction::Style::defaultStyle, run(actions.camera)));
-  sheet->addAction(std::make_shared<UIAlertAction>("Gallery", UIAlertAction::Style::defaultStyle, run(actions.gallery)));
+  sheet->addAction(
+      std::make_shared<UIAlertAction>("Gallery", UIAlertAction::Style::defaultStyle, run(actions.gallery)));
   sheet->addAction(std::make_shared<UIAlertAction>("Cancel", UIAlertAction::Style::cancel, run(actions.cancel)));
   screen.present(sheet, true);
 }

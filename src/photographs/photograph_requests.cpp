@@ -36,30 +36,30 @@ void loadPhotographs(bool flare, PhotographsCompletion completion) {
   Router router;
   const WebApiType route =
       flare ? WebApiType::AllFlareBodyImages(studyParameters()) : WebApiType::AllBodyImages(studyParameters());
-  router.requestJSONPassingErrorData(route, [flare, completion](ReplyBody body, ReplyResponse response,
-                                                                ReplyFailure failure) {
-    auto outcome = std::make_shared<OneOutcome<PhotographModel>>(OneOutcome<PhotographModel>{completion});
-    auto adapt = [outcome](std::optional<PhotographDataModel> model, std::optional<FailureModel> envelope,
-                           std::optional<std::string> errorText) {
-      handlePhotographsResponse(model, envelope, errorText,
-                                [outcome](std::optional<std::string> error, std::optional<PhotographModel> result) {
-                                  (*outcome)(std::move(error), std::move(result));
-                                });
-    };
-    if (flare) {
-      DataViewModel::decodeFlareBodyImages(body, response, failure, adapt);
-    } else {
-      DataViewModel::decodeBodyImages(body, response, failure, adapt);
-    }
-    outcome->finish();
-  });
+  router.requestJSONPassingErrorData(
+      route, [flare, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        auto outcome = std::make_shared<OneOutcome<PhotographModel>>(OneOutcome<PhotographModel>{completion});
+        auto adapt = [outcome](std::optional<PhotographDataModel> model, std::optional<FailureModel> envelope,
+                               std::optional<std::string> errorText) {
+          handlePhotographsResponse(model, envelope, errorText,
+                                    [outcome](std::optional<std::string> error, std::optional<PhotographModel> result) {
+                                      (*outcome)(std::move(error), std::move(result));
+                                    });
+        };
+        if (flare) {
+          DataViewModel::decodeFlareBodyImages(body, response, failure, adapt);
+        } else {
+          DataViewModel::decodeBodyImages(body, response, failure, adapt);
+        }
+        outcome->finish();
+      });
 }
 
 void uploadPhotograph(bool flare, TextParameters body, UploadCompletion completion) {
   platform::Log::info("Photograph upload: " + std::to_string(body["partImage"].size()) + " characters");
   Router router;
-  const WebApiType route = flare ? WebApiType::SaveFlareSurveyImage(std::move(body))
-                                 : WebApiType::SaveSurveyImage(std::move(body));
+  const WebApiType route =
+      flare ? WebApiType::SaveFlareSurveyImage(std::move(body)) : WebApiType::SaveSurveyImage(std::move(body));
   router.requestJSON(route, [flare, completion](ReplyBody reply, ReplyResponse response, ReplyFailure failure) {
     auto adapt = [completion](std::optional<ConsentDataModel> model, std::optional<FailureModel> envelope,
                               std::optional<std::string> errorText) {
@@ -88,23 +88,23 @@ void downloadPhotograph(const std::string& imagePath, ImageDataCompletion comple
 
 void saveHeadAreaEstimation(TextParameters body, EstimationCompletion completion) {
   Router router;
-  router.requestJSON(WebApiType::SaveEstimationArea(std::move(body)),
-                     [completion](ReplyBody reply, ReplyResponse response, ReplyFailure failure) {
-                       auto outcome = std::make_shared<OneOutcome<HeadEstimationAreaModel>>(
-                           OneOutcome<HeadEstimationAreaModel>{completion});
-                       DataViewModel::decodeEstimationArea(
-                           reply, response, failure,
-                           [outcome](std::optional<HeadAreaEstimationDataModel> model,
-                                     std::optional<FailureModel> envelope, std::optional<std::string> errorText) {
-                             handleHeadAreaEstimationResponse(
-                                 model, envelope, errorText,
-                                 [outcome](std::optional<std::string> error,
-                                           std::optional<HeadEstimationAreaModel> result) {
-                                   (*outcome)(std::move(error), std::move(result));
-                                 });
-                           });
-                       outcome->finish();
-                     });
+  router.requestJSON(
+      WebApiType::SaveEstimationArea(std::move(body)),
+      [completion](ReplyBody reply, ReplyResponse response, ReplyFailure failure) {
+        auto outcome =
+            std::make_shared<OneOutcome<HeadEstimationAreaModel>>(OneOutcome<HeadEstimationAreaModel>{completion});
+        DataViewModel::decodeEstimationArea(
+            reply, response, failure,
+            [outcome](std::optional<HeadAreaEstimationDataModel> model, std::optional<FailureModel> envelope,
+                      std::optional<std::string> errorText) {
+              handleHeadAreaEstimationResponse(
+                  model, envelope, errorText,
+                  [outcome](std::optional<std::string> error, std::optional<HeadEstimationAreaModel> result) {
+                    (*outcome)(std::move(error), std::move(result));
+                  });
+            });
+        outcome->finish();
+      });
 }
 
 std::optional<std::string> photoUploadText(const platform::UIImage& image) {

@@ -1,8 +1,10 @@
 #include "src/photographs/photograph_view_controller.h"
 
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
 #include "src/app/alerts.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"

@@ -109,12 +109,18 @@ class PlistReader {
       const auto end = raw.find(';', i);
       if (end == std::string_view::npos) return std::nullopt;
       const std::string_view entity = raw.substr(i + 1, end - i - 1);
-      if (entity == "lt") out += '<';
-      else if (entity == "gt") out += '>';
-      else if (entity == "amp") out += '&';
-      else if (entity == "quot") out += '"';
-      else if (entity == "apos") out += '\'';
-      else return std::nullopt;
+      if (entity == "lt")
+        out += '<';
+      else if (entity == "gt")
+        out += '>';
+      else if (entity == "amp")
+        out += '&';
+      else if (entity == "quot")
+        out += '"';
+      else if (entity == "apos")
+        out += '\'';
+      else
+        return std::nullopt;
       i = end;
     }
     return out;
