@@ -119,34 +119,30 @@ std::optional<DecodedJpeg> decodeJpeg(const Data& bytes) {
   }
 }
 
-// No bytes when the encoder refuses the image (a side beyond what JPEG can hold), as the phone
-// answers no data.
+// No bytes for an image with a side beyond what JPEG can hold, as the phone answers no data.
 Data encodeJpeg(const CGImage& image, CGFloat quality, UIImageOrientation orientation) {
-  try {
-    DataDestination destination(image.width() * image.height() / 2);
-    Compressor c;
-    c.info.dest = &destination;
-    c.info.image_width = static_cast<JDIMENSION>(image.width());
-    c.info.image_height = static_cast<JDIMENSION>(image.height());
-    c.info.input_components = 4;
-    c.info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&c.info);
-    const int scaled = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
-    jpeg_set_quality(&c.info, std::max(scaled, 1), TRUE);
-    jpeg_start_compress(&c.info, TRUE);
-    if (orientation != UIImageOrientation::up) {
-      const Data exif = exifBlockWithOrientation(orientation);
-      jpeg_write_marker(&c.info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
-    }
-    while (c.info.next_scanline < c.info.image_height) {
-      auto row = const_cast<JSAMPROW>(image.pixel(0, c.info.next_scanline));
-      jpeg_write_scanlines(&c.info, &row, 1);
-    }
-    jpeg_finish_compress(&c.info);
-    return std::move(destination.bytes);
-  } catch (const JpegFailure&) {
-    return {};
+  if (image.width() > JPEG_MAX_DIMENSION || image.height() > JPEG_MAX_DIMENSION) return {};
+  DataDestination destination(image.width() * image.height() / 2);
+  Compressor c;
+  c.info.dest = &destination;
+  c.info.image_width = static_cast<JDIMENSION>(image.width());
+  c.info.image_height = static_cast<JDIMENSION>(image.height());
+  c.info.input_components = 4;
+  c.info.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&c.info);
+  const int scaled = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+  jpeg_set_quality(&c.info, std::max(scaled, 1), TRUE);
+  jpeg_start_compress(&c.info, TRUE);
+  if (orientation != UIImageOrientation::up) {
+    const Data exif = exifBlockWithOrientation(orientation);
+    jpeg_write_marker(&c.info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
   }
+  while (c.info.next_scanline < c.info.image_height) {
+    auto row = const_cast<JSAMPROW>(image.pixel(0, c.info.next_scanline));
+    jpeg_write_scanlines(&c.info, &row, 1);
+  }
+  jpeg_finish_compress(&c.info);
+  return std::move(destination.bytes);
 }
 
 }  // namespace platform

@@ -162,14 +162,14 @@ void CloseUpPhotographsViewController::showSourceSheet() {
 }
 
 void CloseUpPhotographsViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
-  if (image) receivePhoto(*image);
+  if (image) receivePhoto(image);
 }
 
 void CloseUpPhotographsViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
                                                              const platform::UIImagePickerMediaInfo& info) {
   if (!info.originalImage) return;
   picker.dismiss(true);
-  receivePhoto(*info.originalImage);
+  receivePhoto(info.originalImage);
 }
 
 void CloseUpPhotographsViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
@@ -177,12 +177,14 @@ void CloseUpPhotographsViewController::imagePickerControllerDidCancel(platform::
   hideLoader(view());
 }
 
-void CloseUpPhotographsViewController::receivePhoto(const platform::UIImage& image) {
-  auto text = photoUploadText(image);
-  if (!text) return showAlert(kPhotoUnreadableTitle, "", "OK");
+void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UIImage> image) {
   std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
-  platform::RunLoop::main().postAfter(kFollowUpDelay, [weak, text = std::move(*text)] {
-    if (auto self = weak.lock()) self->uploadPhoto(text);
+  platform::RunLoop::main().postAfter(kFollowUpDelay, [weak, image = std::move(image)] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto text = photoUploadText(*image);
+    if (!text) return showAlert(kPhotoUnreadableTitle, "", "OK");
+    self->uploadPhoto(*text);
   });
 }
 

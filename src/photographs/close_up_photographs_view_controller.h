@@ -63,7 +63,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
   void setupQuestion();
   void showAnswer();
   void showSourceSheet();
-  void receivePhoto(const platform::UIImage& image);
+  // Encodes and uploads the photograph once the camera or picker has closed.
+  void receivePhoto(std::shared_ptr<platform::UIImage> image);
   void uploadPhoto(const std::string& base64);
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
   void openHeadArea();

@@ -12,7 +12,7 @@ using platform::CGRect;
 FullBodyTableViewCell::FullBodyTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
     : platform::UITableViewCell(style, std::move(reuseIdentifier)),
       contentsView(std::make_shared<platform::UIView>(CGRect{16, 6, 358, 52})),
-      titleLabel(std::make_shared<platform::UILabel>(CGRect{60, 6, 240, 40})),
+      titleLabel(std::make_shared<platform::UILabel>(CGRect{56, 2, 250, 48})),
       arrowImage(std::make_shared<platform::UIImageView>(CGRect{314, 12, 28, 28})),
       arrowButton(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)),
       imagesView(std::make_shared<platform::UIView>(CGRect{8, 8, 36, 36})),
@@ -22,6 +22,7 @@ FullBodyTableViewCell::FullBodyTableViewCell(Style style, std::optional<std::str
   setFrame(CGRect{0, 0, 390, 64});
   setBackgroundColor(platform::UIColor::clear());
   contentsView->setBackgroundColor(platform::UIColor::white());
+  titleLabel->setNumberOfLines(2);
   titleLabel->setAccessibilityIdentifier("titleLabel");
   arrowImage->setAccessibilityIdentifier("arrowImage");
   arrowButton->setFrame(CGRect{306, 4, 44, 44});

@@ -154,18 +154,20 @@ void FullBodyViewController::openGallery() {
 void FullBodyViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   if (!image) return;
   showLoader(view());
-  uploadPhotoLater(*image);
+  uploadPhotoLater(image);
 }
 
-void FullBodyViewController::uploadPhotoLater(const platform::UIImage& image) {
-  auto text = photoUploadText(image);
-  if (!text) {
-    hideLoader(view());
-    return showAlert(kPhotoUnreadableTitle, "", "OK");
-  }
+void FullBodyViewController::uploadPhotoLater(std::shared_ptr<platform::UIImage> image) {
   std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  platform::RunLoop::main().postAfter(kFollowUpDelay, [weak, text = std::move(*text)] {
-    if (auto self = weak.lock()) self->uploadSectionPhoto(text, false);
+  platform::RunLoop::main().postAfter(kFollowUpDelay, [weak, image = std::move(image)] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto text = photoUploadText(*image);
+    if (!text) {
+      hideLoader(self->view());
+      return showAlert(kPhotoUnreadableTitle, "", "OK");
+    }
+    self->uploadSectionPhoto(*text, false);
   });
 }
 
@@ -198,7 +200,7 @@ void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdi
     return showAlert(verdict->alert.value_or(kDailyLimitText), "", "OK");
   }
   if (verdict->passed) {
-    if (selectedImage) uploadPhotoLater(*selectedImage);
+    if (selectedImage) uploadPhotoLater(selectedImage);
     return;
   }
   hideLoader(view());
@@ -213,7 +215,7 @@ void FullBodyViewController::showQualityWarning(const std::string& title) {
         auto self = weak.lock();
         if (!self || !self->selectedImage) return;
         showLoader(self->view());
-        self->uploadPhotoLater(*self->selectedImage);
+        self->uploadPhotoLater(self->selectedImage);
         self->selectedImage.reset();
       });
 }

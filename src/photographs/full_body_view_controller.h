@@ -69,7 +69,8 @@ class FullBodyViewController : public BaseViewController,
   void checkImageQuality();
   void handleQualityReply(const std::optional<QualityVerdict>& verdict);
   void showQualityWarning(const std::string& title);
-  void uploadPhotoLater(const platform::UIImage& image);
+  // Encodes and uploads the photograph once the camera or picker has closed.
+  void uploadPhotoLater(std::shared_ptr<platform::UIImage> image);
   void uploadSectionPhoto(const std::string& base64, bool showIndicator);
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
   void showSavedAlert(const std::string& title);

@@ -99,7 +99,9 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
   auto text = photoUploadText(image);
   if (!text) {
     hideLoader(view());
-    return showAlert(kPhotoUnreadableTitle, "", "OK");
+    // After the camera or picker has closed, so the participant sees it.
+    platform::RunLoop::main().postAfter(kFollowUpDelay, [] { showAlert(kPhotoUnreadableTitle, "", "OK"); });
+    return;
   }
   showLoader(view());
   TextParameters body{{"description", photoDesc},

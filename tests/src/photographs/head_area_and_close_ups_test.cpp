@@ -107,7 +107,7 @@ TEST_F(HeadAreaAndCloseUpsTest, YesOnBothSidesUploadsEachPhotograph) {
     tap("#yesBtn");
     tap("#nextBtn");
     tapAlertButton("Camera");
-    screen->didFinishPickingImage(photo());
+    useCameraPhoto(*screen);
     waitFor(0.5);
     awaitReply(*screen);
   };
@@ -135,7 +135,7 @@ TEST_F(HeadAreaAndCloseUpsTest, AFailedScalpUploadKeepsTheQuestion) {
   tap("#yesBtn");
   tap("#nextBtn");
   tapAlertButton("Camera");
-  screen->didFinishPickingImage(photo());
+  useCameraPhoto(*screen);
   waitFor(0.5);
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Storage is full");

@@ -97,7 +97,7 @@ TEST_F(PhotographReviewTest, ARetakenSectionPhotographReplacesTheStoredFile) {
   ASSERT_TRUE(presentedReview());
   EXPECT_EQ(presentedReview()->photoName, "Front");
   retakeWith("Camera");
-  screen->didFinishPickingImage(photo());
+  useCameraPhoto(*screen);
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Photo successfully saved.");
   const auto saves = requestsTo(kSavePath);
@@ -124,7 +124,7 @@ TEST_F(PhotographReviewTest, ABlurryLibraryPhotographIsRefusedAndARefusedSaveSay
   answerSave(false, "Upload limit reached");
   tap("#fullLeftSideBtn");
   retakeWith("Camera");
-  screen->didFinishPickingImage(photo());
+  useCameraPhoto(*screen);
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Upload limit reached");
   EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Lower left side");
@@ -135,7 +135,7 @@ TEST_F(PhotographReviewTest, AFailedUploadLeavesTheReviewAsASaveWould) {
   auto screen = openSectionReview(1, true);
   tap("#fullRightSideBtn");
   retakeWith("Camera");
-  screen->didFinishPickingImage(photo());
+  useCameraPhoto(*screen);
   EXPECT_EQ(alertTitle(), "The network connection was lost.");
   tapAlertButton("OK");
   EXPECT_EQ(topScreen(), "HomeViewController");

@@ -20,7 +20,11 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/driver/class_name.h"
 #include "src/app/session_store.h"
+#include "src/app/top_most_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/camera/mute.h"
 #include "src/photographs/photo_review_handover.h"
 #include "src/photographs/photograph_data_model.h"
 #include "tests/src/app/screen_test.h"
@@ -78,6 +82,8 @@ class PhotographsScreenTest : public ScreenTest {
     platform::Log::setMinimumLevel(platform::Log::Level::debug);
   }
   void TearDown() override {
+    // The app's camera starts the silent-switch detector; it must go before the sounds it holds.
+    Mute::resetShared();
     platform::Log::setMinimumLevel(platform::Log::Level::info);
     platform::AVCaptureDevice::reset();
     ScreenTest::TearDown();
@@ -146,6 +152,15 @@ class PhotographsScreenTest : public ScreenTest {
     settle();
   }
 
+  // The app's camera, open over the screen, hands `delegate` a photograph and closes, as it does
+  // when the participant uses the picture.
+  void useCameraPhoto(CustomCameraDelegate& delegate, std::shared_ptr<platform::UIImage> picture = photo()) {
+    auto camera = topMostViewControllerOfKeyWindow();
+    ASSERT_TRUE(camera && platform::className(*camera) == "CustomCameraViewController");
+    delegate.didFinishPickingImage(picture);
+    camera->dismiss(false);
+    settle();
+  }
   static std::shared_ptr<platform::UIImage> photo() { return platform::UIImage::named("instruction_full_body"); }
   // Wider than a JPEG can be: it has pixels but no JPEG.
   static std::shared_ptr<platform::UIImage> unencodablePhoto() {

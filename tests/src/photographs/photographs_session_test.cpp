@@ -12,7 +12,9 @@
 #include "platform/foundation/clock.h"
 #include "platform/ui/hosts/application_main.h"
 #include "src/app/scene_views.h"
+#include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/full_body_review_view_controller.h"
+#include "src/photographs/instruction_setup_details_view_controller.h"
 #include "src/photographs/head_area_est_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
 #include "tests/support/snapshot_folder.h"
@@ -39,8 +41,8 @@ const std::string kEverySection =
     R"(, "standardizedCloseUp": )" + storedSection({"part1", "part2", "part3", "part4"}) +
     R"(, "estimation": {"rangeMaxVal": "2", "selfEstimationId": "215"}})";
 
-// Where the participant's session starts: the photograph task, and the screens no other screen
-// opens, each opened through the storyboard registry with the inputs it takes.
+// The home screen of the session: the photograph task, and the screens no other screen opens,
+// each opened through the storyboard registry with the inputs it takes.
 class PhotographTaskLauncher : public platform::UIViewController {
  public:
   void viewDidLoad() override {
@@ -48,14 +50,18 @@ class PhotographTaskLauncher : public platform::UIViewController {
     const std::pair<const char*, void (PhotographTaskLauncher::*)()> buttons[] = {
         {"Photograph task", &PhotographTaskLauncher::openHub},
         {"Section 1 review", &PhotographTaskLauncher::openReview},
-        {"Head area estimate", &PhotographTaskLauncher::openEstimation}};
-    double y = 140;
+        {"Head area estimate", &PhotographTaskLauncher::openEstimation},
+        {"Close-up review", &PhotographTaskLauncher::openCloseUpReview},
+        {"Instruction topic", &PhotographTaskLauncher::openInstructionTopic},
+        {"Instruction pager", &PhotographTaskLauncher::openInstructionPager},
+        {"Swipe camera", &PhotographTaskLauncher::openSwipeCamera}};
+    double y = 120;
     for (const auto& [title, action] : buttons) {
       auto button = makeButton(CGRect{24, y, 342, 52}, title, "");
       button->setBackgroundColor(platform::UIColor(0, 160 / 255.0, 194 / 255.0, 1));
       button->addTarget(sharedAs<PhotographTaskLauncher>(), action, platform::UIControlEventTouchUpInside);
       view()->addSubview(button);
-      y += 70;
+      y += 66;
     }
   }
   void openHub() {
@@ -77,6 +83,27 @@ class PhotographTaskLauncher : public platform::UIViewController {
     push(estimation);
   }
 
+  void openCloseUpReview() {
+    auto review = platform::UIStoryboard::named("Photograph")
+                      ->instantiateViewController<CloseUpReviewViewController>("CloseUpReviewViewController");
+    review->isHeadAvailable = review->isTrunkAvailable = review->isUpperAvailable = review->isLowerAvailable = true;
+    review->closeUpTrunkImg = {storedPhoto("part2.jpg")};
+    push(review);
+  }
+  void openInstructionTopic() {
+    auto topic = platform::UIStoryboard::named("PhotosView")
+                     ->instantiateViewController<InstructionSetupDetailsViewController>(
+                         "InstructionSetupDetailsViewController");
+    topic->index = 1;
+    push(topic);
+  }
+  void openInstructionPager() {
+    push(platform::UIStoryboard::named("PhotosView")->instantiateViewController("FullnstructionSetupViewController"));
+  }
+  void openSwipeCamera() {
+    push(platform::UIStoryboard::named("Photograph")->instantiateViewController("CustomisedCameraViewController"));
+  }
+
  private:
   void push(std::shared_ptr<platform::UIViewController> screen) {
     if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
@@ -91,6 +118,7 @@ class PhotographsSessionTest : public PhotographsScreenTest {
     platform::CameraFeed::shared().useGeneratedFrame(960, 540);
     platform::UserDefaults::standard().set(std::int64_t{0}, SessionKey::cameraTimerValue);
   }
+
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "photographs-" + step).string();
   }
@@ -101,6 +129,8 @@ class PhotographsSessionTest : public PhotographsScreenTest {
       return navigation;
     });
     platform::UIStoryboard::setInitialScene("Main", "PhotographsSession");
+    platform::UIStoryboard::registerScene("Main", "HomeViewController",
+                                          [] { return std::make_shared<PhotographTaskLauncher>(); });
     const auto script = (dataFolder() / "session.txt").string();
     std::ofstream(script) << commands;
     return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
@@ -149,7 +179,6 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
       "\n"
       "tap Submit\nwait 0.5\n"
       "alert OK\nwait 1\n"
-      "back\nwait 1\nback\nwait 1\n"
       "tap Section 1 review\nwait 1.5\n"
       "snapshot " +
       picture("6-review") +
@@ -161,8 +190,8 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
       "tap Retake\nwait 1\n" +
       cameraShot() + "snapshot " + picture("8-retake-saved") +
       "\n"
-      "alert OK\nwait 1\n"
-      "back\nwait 1\nback\nwait 1\n"
+      "alert OK\nwait 1.5\n"
+      "tap #backBtn\nwait 1\n"
       "tap Head area estimate\nwait 1\n"
       "snapshot " +
       picture("9-head-area") +
@@ -205,6 +234,59 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
   // No photograph, reply or upload body reaches the log.
   EXPECT_THAT(errors.str() + output.str(),
               Not(HasSubstr(saves[0].json->at("partImage").get<std::string>().substr(0, 40))));
+}
+
+TEST_F(PhotographsSessionTest, InstructionsCloseUpsAndTheSwipeCamera) {
+  answerPhotographs(kEverySection);
+  answerSave(true);
+  const int status = runSession(
+      "wait 0.5\n"
+      "tap Photograph task\nwait 1\n"
+      "tap Photograph Instructions\nwait 1.5\n"
+      "snapshot " + picture("12-instructions") + "\n"
+      "tap #backBtn\nwait 1\ntap #backBtn\nwait 1\n"
+      "tap Instruction topic\nwait 1\n"
+      "snapshot " + picture("13-instruction-topic") + "\n"
+      "tap Next\nwait 1\n"
+      "snapshot " + picture("14-instruction-next-page") + "\n"
+      "tap #backBtn\nwait 1\n"
+      "tap Instruction pager\nwait 1\n"
+      "snapshot " + picture("15-instruction-pager") + "\n"
+      "tap #backBtn\nwait 1\n"
+      "tap Close-up review\nwait 1.5\n"
+      "snapshot " + picture("16-close-up-review") + "\n"
+      "tap #img2\nwait 0.5\n"
+      "tap Retake\nwait 1\n" + cameraShot() +
+      "snapshot " + picture("17-close-up-saved") + "\n"
+      "alert OK\nwait 1\n"
+      "tap #backBtn\nwait 1\n"
+      "tap Close-up review\nwait 1.5\n"
+      "tap Continue\nwait 1\n"
+      "snapshot " + picture("18-scalp-question") + "\n"
+      "tap No\ntap Next\nwait 0.5\n"
+      "tap No\ntap Next\nwait 1\n"
+      "snapshot " + picture("19-after-scalp") + "\n"
+      "tap #backBtn\nwait 1\ntap #backBtn\nwait 1\n"
+      "tap Swipe camera\nwait 1\n"
+      "snapshot " + picture("20-swipe-camera") + "\n");
+  ASSERT_EQ(status, 0) << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("snapshot " + picture("12-instructions")), HasSubstr("Photograph Instructions"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("13-instruction-topic")), HasSubstr("Full body photographs"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("14-instruction-next-page")),
+              HasSubstr("Keep your arms a little away from your body."));
+  EXPECT_THAT(screenAfter("snapshot " + picture("15-instruction-pager")), HasSubstr("Time: 2 minutes"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("16-close-up-review")), HasSubstr("Upper Extremity"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("17-close-up-saved")),
+              HasSubstr("Close-up photograph saved successfully"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("18-scalp-question")),
+              HasSubstr("Do you have eczema on the right side of your scalp?"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("19-after-scalp")), HasSubstr("handprints"));
+  EXPECT_EQ(platform::UserDefaults::standard().stringForKey(SessionKey::optionalLeftSide), "NA");
+  const auto saves = requestsTo("qir/surveyImage/save-survey-image");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].json->at("title"), "Trunk");
+  EXPECT_EQ(saves[0].json->at("prevFileName"), "part2.jpg");
 }
 
 }  // namespace

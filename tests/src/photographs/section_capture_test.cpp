@@ -31,7 +31,7 @@ class SectionCaptureTest : public PhotographsScreenTest {
     tap(title);
     ASSERT_TRUE(driver.alert() && driver.alert()->isActionSheet);
     tapAlertButton("Camera");
-    screen.didFinishPickingImage(photo());
+    useCameraPhoto(screen);
     waitFor(0.5);
     awaitReply(screen);
   }
@@ -161,7 +161,7 @@ TEST_F(SectionCaptureTest, FlareUploadsGoToTheFlareEndpoint) {
 TEST_F(SectionCaptureTest, AnUnknownSectionOpensNoSheetAndUploadsNothing) {
   auto screen = openSection("section2");
   EXPECT_TRUE(showsText("Photographs"));
-  tap("Front of your body");
+  tap("Standardized close-up part 1");
   EXPECT_FALSE(driver.alert());
   tap("#nextBtn");
   EXPECT_FALSE(driver.alert());
@@ -173,7 +173,7 @@ TEST_F(SectionCaptureTest, APhotographThatCannotBeEncodedIsNotUploaded) {
   auto screen = openSection("Full Body");
   tap("Front of your body");
   tapAlertButton("Camera");
-  screen->didFinishPickingImage(unencodablePhoto());
+  useCameraPhoto(*screen, unencodablePhoto());
   waitFor(0.5);
   EXPECT_EQ(alertTitle(), "This photograph could not be read. Please take it again.");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
