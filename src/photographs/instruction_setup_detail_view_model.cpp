@@ -77,6 +77,7 @@ std::shared_ptr<platform::UITableViewCell> InstructionSetupDetailViewModel::cell
       const bool italic = textMember(item, "textType") == "italic";
       cell->cellText->setFont(screenFont(italic ? "Roboto-Italic" : "Roboto-Regular", 16));
     }
+    cell->cellText->setFrame(platform::CGRect{40, 0, 310, heightForRowAt(table, indexPath)});
     applyBackground(*cell, item);
     return cell;
   }
@@ -85,6 +86,7 @@ std::shared_ptr<platform::UITableViewCell> InstructionSetupDetailViewModel::cell
         table.dequeueReusableCell<InstructionImageTableViewCell>(InstructionImageTableViewCell::nibName, indexPath);
     if (!cell) return std::make_shared<platform::UITableViewCell>();
     cell->cellImage->setImage(platform::UIImage::named(textMember(item, "Text").value_or("")));
+    cell->cellImage->setFrame(platform::CGRect{40, 10, 310, heightForRowAt(table, indexPath) - 20});
     applyBackground(*cell, item);
     return cell;
   }
