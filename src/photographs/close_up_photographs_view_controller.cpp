@@ -1,5 +1,7 @@
 #include "src/photographs/close_up_photographs_view_controller.h"
 
+#include <tuple>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
@@ -13,10 +15,10 @@
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/camera/camera_opening.h"
-#include "src/medications/screen_header.h"
 #include "src/photographs/head_area_est_view_controller.h"
 #include "src/photographs/photo_source_sheet.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/upload_alerts.h"
 
 namespace app {
@@ -31,10 +33,10 @@ constexpr double kFollowUpDelay = 0.5;
 }  // namespace
 
 void CloseUpPhotographsViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  setView(root);
-  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  auto header = makeScreenHeader("Photographs", "titleLbl", HeaderBell::shown);
+  auto screen = makePhotographScreen(*this, HeaderBell::shown);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
   backBtn = header.backButton;
   titleLbl = header.title;
   notificationBtn = header.notificationButton;
@@ -53,10 +55,9 @@ void CloseUpPhotographsViewController::loadView() {
        std::initializer_list<std::shared_ptr<platform::UIView>>{yesImg, noImg, yesBtn, noBtn}) {
     bgStackView->addSubview(child);
   }
-  prevBtn = makeButton(CGRect{24, 712, 160, 52}, "Previous", "prevBtn");
-  nextBtn = makeButton(CGRect{206, 712, 160, 52}, "Next", "nextBtn");
-  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgView, header.view, introLbl1, boldIntroLbl, introLbl, bgStackView, prevBtn, nextBtn}) {
+  std::tie(prevBtn, nextBtn) = makePreviousNextButtons(*root);
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl1, boldIntroLbl, introLbl, bgStackView}) {
     root->addSubview(child);
   }
 }
@@ -87,21 +88,15 @@ void CloseUpPhotographsViewController::setupQuestion() {
       photoDesc = question->photoDesc;
     }
   }
-  boldIntroLbl->setFont(screenFont("Roboto-Bold", 17));
-  boldIntroLbl->setTextColor(appNavy());
+  styleNavyText(*boldIntroLbl, "Roboto-Bold", 17);
   bgStackView->setBackgroundColor(appLightGray());
   bgView->setBackgroundColor(appLightGray());
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
-  for (const auto& label : {introLbl, introLbl1}) {
-    label->setFont(screenFont("Roboto-Regular", 17));
-    label->setTextColor(appNavy());
-  }
-  for (const auto& button : {nextBtn, prevBtn}) {
-    styleButton(*button, 8, appCyan(), UIColor::white());
-    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
-  }
+  styleHeaderTitle(*titleLbl);
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleNavyText(*introLbl1, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+  styleActionButton(*prevBtn);
   prevBtn->setHidden(true);
 }
 
@@ -127,7 +122,7 @@ void CloseUpPhotographsViewController::nextBtnAction() {
   const auto answer = rules_.isProceed();
   if (!answer) return showAlert("Please select an option to proceed", "", "OK");
   if (*answer) {
-    if (isOpenCamera == true) showSourceSheet();
+    if (isOpenCamera == true) offerPhotoSources(sharedAs<CloseUpPhotographsViewController>());
     return;
   }
   const bool leftSide = rules_.currentQues() == 2;
@@ -136,29 +131,6 @@ void CloseUpPhotographsViewController::nextBtnAction() {
                                          leftSide ? SessionKey::optionalLeftSide : SessionKey::optionalRightSide);
   if (leftSide) return openHeadArea();
   setupQuestion();
-}
-
-void CloseUpPhotographsViewController::showSourceSheet() {
-  showLoader(view());
-  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
-  presentPhotoSourceSheet(*this, {.camera =
-                                      [weak] {
-                                        auto self = weak.lock();
-                                        if (!self) return;
-                                        presentCustomCamera(*self, self);
-                                        hideLoader(self->view());
-                                      },
-                                  .gallery =
-                                      [weak] {
-                                        auto self = weak.lock();
-                                        if (!self) return;
-                                        hideLoader(self->view());
-                                        presentPhotoLibrary(*self, self);
-                                      },
-                                  .cancel =
-                                      [weak] {
-                                        if (auto self = weak.lock()) hideLoader(self->view());
-                                      }});
 }
 
 void CloseUpPhotographsViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

@@ -62,7 +62,6 @@ class CloseUpPhotographsViewController : public BaseViewController,
  private:
   void setupQuestion();
   void showAnswer();
-  void showSourceSheet();
   // Encodes and uploads the photograph once the camera or picker has closed.
   void receivePhoto(std::shared_ptr<platform::UIImage> image);
   void uploadPhoto(const std::string& base64);

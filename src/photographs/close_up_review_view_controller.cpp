@@ -11,8 +11,8 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
-#include "src/medications/screen_header.h"
 #include "src/photographs/close_up_photographs_view_controller.h"
+#include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/photographs/review_retake_texts.h"
 
@@ -21,47 +21,20 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
-namespace {
-
-struct Region {
-  std::shared_ptr<platform::UIImageView> image;
-  std::shared_ptr<platform::UILabel> name;
-  std::shared_ptr<platform::UIButton> tap;
-};
-
-Region makeRegion(platform::UIView& root, CGRect frame, const std::string& caption, const std::string& id) {
-  Region region;
-  region.image = std::make_shared<platform::UIImageView>(frame);
-  region.image->setImage(platform::UIImage::named("placeholderImg"));
-  region.image->setContentMode(platform::UIViewContentMode::scaleAspectFit);
-  region.name = makeLabel(CGRect{frame.origin.x, frame.origin.y + frame.size.height + 2, frame.size.width, 24}, caption,
-                          id + "Lbl");
-  region.tap = makeButton(frame, "", id);
-  root.addSubview(region.image);
-  root.addSubview(region.name);
-  root.addSubview(region.tap);
-  return region;
-}
-
-}  // namespace
-
 void CloseUpReviewViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  setView(root);
-  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  root->addSubview(bgView);
-  auto header = makeScreenHeader("Photographs", "titleLbl", HeaderBell::none);
-  backBtn = header.backButton;
-  titleLbl = header.title;
-  root->addSubview(header.view);
+  auto screen = makePhotographScreen(*this, HeaderBell::none);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  backBtn = screen.header.backButton;
+  titleLbl = screen.header.title;
   introLbl1 = makeLabel(CGRect{24, 112, 342, 88},
                         "Review your close-up photographs. Tap a photograph to see it; retake it if it is not clear.",
                         "introLbl1");
   root->addSubview(introLbl1);
-  auto head = makeRegion(*root, CGRect{24, 216, 160, 150}, "Head", "img1");
-  auto trunk = makeRegion(*root, CGRect{206, 216, 160, 150}, "Trunk", "img2");
-  auto upper = makeRegion(*root, CGRect{24, 410, 160, 150}, "Upper Extremity", "img3");
-  auto lower = makeRegion(*root, CGRect{206, 410, 160, 150}, "Lower Extremity", "img4");
+  auto head = makePhotoTile(*root, CGRect{24, 216, 160, 150}, "Head", "img1");
+  auto trunk = makePhotoTile(*root, CGRect{206, 216, 160, 150}, "Trunk", "img2");
+  auto upper = makePhotoTile(*root, CGRect{24, 410, 160, 150}, "Upper Extremity", "img3");
+  auto lower = makePhotoTile(*root, CGRect{206, 410, 160, 150}, "Lower Extremity", "img4");
   headImgView = head.image;
   fullFrontLbl = head.name;
   trunkImgView = trunk.image;
@@ -94,17 +67,10 @@ void CloseUpReviewViewController::viewWillAppear(bool animated) {
 
 void CloseUpReviewViewController::setupCloseUpScreen() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
+  styleHeaderTitle(*titleLbl);
   bgView->setBackgroundColor(appOffWhite());
-  introLbl1->setFont(screenFont("Roboto-Regular", 17));
-  introLbl1->setTextColor(appNavy());
-  styleButton(*continueBtn, 8, appCyan(), UIColor::white());
-  continueBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
-  for (const auto& label : {fullFrontLbl, fullBackLbl, fullRightSideLbl, fullLeftSideLbl}) {
-    label->setFont(screenFont("Roboto-Italic", 14));
-    label->setTextColor(appNavy());
-  }
+  styleNavyText(*introLbl1, "Roboto-Regular", 17);
+  styleActionButton(*continueBtn);
 }
 
 void CloseUpReviewViewController::handleStoredPhotographs(const std::optional<std::string>& errorText,

@@ -1,5 +1,7 @@
 #include "src/photographs/full_body_review_view_controller.h"
 
+#include <tuple>
+
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -14,9 +16,9 @@
 #include "src/app/styling.h"
 #include "src/camera/image_quality_check.h"
 #include "src/gallery/review_images_collection_view_cell.h"
-#include "src/medications/screen_header.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/photographs/review_retake_texts.h"
 
@@ -25,47 +27,20 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
-namespace {
-
-struct FixedView {
-  std::shared_ptr<platform::UIImageView> image;
-  std::shared_ptr<platform::UILabel> name;
-  std::shared_ptr<platform::UIButton> tap;
-};
-
-FixedView makeFixedView(platform::UIView& root, CGRect frame, const std::string& caption, const std::string& id) {
-  FixedView fixed;
-  fixed.image = std::make_shared<platform::UIImageView>(frame);
-  fixed.image->setImage(platform::UIImage::named("placeholderImg"));
-  fixed.image->setContentMode(platform::UIViewContentMode::scaleAspectFit);
-  fixed.name = makeLabel(CGRect{frame.origin.x, frame.origin.y + frame.size.height + 2, frame.size.width, 24}, caption,
-                         id + "Lbl");
-  fixed.tap = makeButton(frame, "", id + "Btn");
-  root.addSubview(fixed.image);
-  root.addSubview(fixed.name);
-  root.addSubview(fixed.tap);
-  return fixed;
-}
-
-}  // namespace
-
 void FullBodyReviewViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  setView(root);
-  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  root->addSubview(bgView);
-  auto header = makeScreenHeader("Photographs", "titleLbl", HeaderBell::none);
-  backBtn = header.backButton;
-  titleLbl = header.title;
-  root->addSubview(header.view);
+  auto screen = makePhotographScreen(*this, HeaderBell::none);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  backBtn = screen.header.backButton;
+  titleLbl = screen.header.title;
   introLbl1 = makeLabel(CGRect{24, 108, 342, 30}, "", "introLbl1");
   introLbl = makeLabel(CGRect{24, 140, 342, 92}, "", "introLbl");
   root->addSubview(introLbl1);
   root->addSubview(introLbl);
-  auto front = makeFixedView(*root, CGRect{24, 240, 160, 130}, "Front", "fullFront");
-  auto left = makeFixedView(*root, CGRect{206, 240, 160, 130}, "Left side", "fullLeftSide");
-  auto right = makeFixedView(*root, CGRect{24, 404, 160, 130}, "Right side", "fullRightSide");
-  auto back = makeFixedView(*root, CGRect{206, 404, 160, 130}, "Back", "fullBack");
+  auto front = makePhotoTile(*root, CGRect{24, 240, 160, 130}, "Front", "fullFrontBtn");
+  auto left = makePhotoTile(*root, CGRect{206, 240, 160, 130}, "Left side", "fullLeftSideBtn");
+  auto right = makePhotoTile(*root, CGRect{24, 404, 160, 130}, "Right side", "fullRightSideBtn");
+  auto back = makePhotoTile(*root, CGRect{206, 404, 160, 130}, "Back", "fullBackBtn");
   frontImgView = front.image;
   fullFrontLbl = front.name;
   leftImgView = left.image;
@@ -86,10 +61,7 @@ void FullBodyReviewViewController::loadView() {
   imagesCollectionView->setAccessibilityIdentifier("imagesCollectionView");
   imagesCollectionView->setBackgroundColor(UIColor::clear());
   root->addSubview(imagesCollectionView);
-  prevBtn = makeButton(CGRect{24, 712, 160, 52}, "Previous", "prevBtn");
-  nextBtn = makeButton(CGRect{206, 712, 160, 52}, "Next", "nextBtn");
-  root->addSubview(prevBtn);
-  root->addSubview(nextBtn);
+  std::tie(prevBtn, nextBtn) = makePreviousNextButtons(*root);
 }
 
 void FullBodyReviewViewController::viewDidLoad() {
@@ -112,21 +84,12 @@ void FullBodyReviewViewController::viewWillAppear(bool animated) {
 
 void FullBodyReviewViewController::setupReviewScreen() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
+  styleHeaderTitle(*titleLbl);
   bgView->setBackgroundColor(appOffWhite());
-  introLbl1->setFont(screenFont("Roboto-Bold", 17));
-  introLbl1->setTextColor(appNavy());
-  introLbl->setFont(screenFont("Roboto-Regular", 17));
-  introLbl->setTextColor(appNavy());
-  for (const auto& button : {nextBtn, prevBtn}) {
-    styleButton(*button, 8, appCyan(), UIColor::white());
-    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
-  }
-  for (const auto& label : {fullFrontLbl, fullBackLbl, fullRightSideLbl, fullLeftSideLbl}) {
-    label->setFont(screenFont("Roboto-Italic", 14));
-    label->setTextColor(appNavy());
-  }
+  styleNavyText(*introLbl1, "Roboto-Bold", 17);
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+  styleActionButton(*prevBtn);
   introLbl1->setText(bodyType >= 0 && bodyType < kPhotographSectionCount
                          ? "Section " + std::to_string(bodyType + 1) + " Review"
                          : "Full Body Review");

@@ -1,5 +1,7 @@
 #include "src/photographs/full_body_view_controller.h"
 
+#include <tuple>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -14,10 +16,10 @@
 #include "src/app/styling.h"
 #include "src/camera/camera_opening.h"
 #include "src/camera/image_quality_service.h"
-#include "src/medications/screen_header.h"
 #include "src/photographs/full_body_table_view_cell.h"
 #include "src/photographs/photo_source_sheet.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/upload_alerts.h"
 
 namespace app {
@@ -33,20 +35,19 @@ constexpr double kFollowUpDelay = 0.5;
 }  // namespace
 
 void FullBodyViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  setView(root);
-  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  auto header = makeScreenHeader("Photographs", "titleLbl", HeaderBell::none);
+  auto screen = makePhotographScreen(*this, HeaderBell::none);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
   backBtn = header.backButton;
   titleLbl = header.title;
   introLbl1 = makeLabel(CGRect{24, 112, 342, 56}, "", "introLbl1");
   introLbl = makeLabel(CGRect{24, 172, 342, 48}, "Tap each view to take its photograph.", "introLbl");
   photographTableView = std::make_shared<platform::UITableView>(CGRect{0, 228, 390, 460});
   photographTableView->setAccessibilityIdentifier("photographTableView");
-  prevBtn = makeButton(CGRect{24, 712, 160, 52}, "Previous", "prevBtn");
-  nextBtn = makeButton(CGRect{206, 712, 160, 52}, "Next", "nextBtn");
-  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgView, header.view, introLbl1, introLbl, photographTableView, prevBtn, nextBtn}) {
+  std::tie(prevBtn, nextBtn) = makePreviousNextButtons(*root);
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl1, introLbl, photographTableView}) {
     root->addSubview(child);
   }
 }
@@ -78,17 +79,12 @@ void FullBodyViewController::viewDidAppear(bool animated) {
 
 void FullBodyViewController::setupUI() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
+  styleHeaderTitle(*titleLbl);
   bgView->setBackgroundColor(appOffWhite());
-  introLbl1->setFont(screenFont("Roboto-Bold", 20));
-  introLbl1->setTextColor(appNavy());
-  introLbl->setFont(screenFont("Roboto-Regular", 17));
-  introLbl->setTextColor(appNavy());
-  for (const auto& button : {nextBtn, prevBtn}) {
-    styleButton(*button, 8, appCyan(), UIColor::white());
-    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
-  }
+  styleNavyText(*introLbl1, "Roboto-Bold", 20);
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+  styleActionButton(*prevBtn);
   selectedPhotoGraph = rules_.sectionName();
   introLbl1->setText(rules_.introText());
 }
@@ -121,34 +117,7 @@ void FullBodyViewController::selectBodyView(const std::optional<std::string>& ro
   if (!row || row->empty()) return;
   // A section this screen does not know has no views to take.
   if (!rules_.chooseView(*row)) return;
-  showSourceSheet();
-}
-
-void FullBodyViewController::showSourceSheet() {
-  showLoader(view());
-  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  presentPhotoSourceSheet(*this, {.camera =
-                                      [weak] {
-                                        if (auto self = weak.lock()) self->openCamera();
-                                      },
-                                  .gallery =
-                                      [weak] {
-                                        if (auto self = weak.lock()) self->openGallery();
-                                      },
-                                  .cancel =
-                                      [weak] {
-                                        if (auto self = weak.lock()) hideLoader(self->view());
-                                      }});
-}
-
-void FullBodyViewController::openCamera() {
-  presentCustomCamera(*this, sharedAs<FullBodyViewController>());
-  hideLoader(view());
-}
-
-void FullBodyViewController::openGallery() {
-  presentPhotoLibrary(*this, sharedAs<FullBodyViewController>());
-  hideLoader(view());
+  offerPhotoSources(sharedAs<FullBodyViewController>());
 }
 
 void FullBodyViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

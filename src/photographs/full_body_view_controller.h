@@ -63,9 +63,6 @@ class FullBodyViewController : public BaseViewController,
   void reloadSection();
   void goToNextSection();
   void selectBodyView(const std::optional<std::string>& row);
-  void showSourceSheet();
-  void openCamera();
-  void openGallery();
   void checkImageQuality();
   void handleQualityReply(const std::optional<QualityVerdict>& verdict);
   void showQualityWarning(const std::string& title);

@@ -1,5 +1,7 @@
 #include "src/photographs/head_area_est_view_controller.h"
 
+#include <tuple>
+
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -11,9 +13,9 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
-#include "src/medications/screen_header.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/signin/error_alert_title.h"
 
@@ -33,10 +35,10 @@ constexpr std::array<const char*, HandprintSelection::kAnswerCount> kAnswerCapti
 }  // namespace
 
 void HeadAreaEstViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  setView(root);
-  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  auto header = makeScreenHeader("Photographs", "titleLbl", HeaderBell::shown);
+  auto screen = makePhotographScreen(*this, HeaderBell::shown);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
   backBtn = header.backButton;
   titleLbl = header.title;
   notificationBtn = header.notificationButton;
@@ -56,10 +58,9 @@ void HeadAreaEstViewController::loadView() {
     bgStackView->addSubview(answerImgs[answer]);
     bgStackView->addSubview(answerBtns[answer]);
   }
-  prevBtn = makeButton(CGRect{24, 712, 160, 52}, "Previous", "prevBtn");
-  nextBtn = makeButton(CGRect{206, 712, 160, 52}, "Next", "nextBtn");
-  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgView, header.view, introLbl, introLbl1, bgStackView, prevBtn, nextBtn}) {
+  std::tie(prevBtn, nextBtn) = makePreviousNextButtons(*root);
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl, introLbl1, bgStackView}) {
     root->addSubview(child);
   }
 }
@@ -97,16 +98,11 @@ void HeadAreaEstViewController::setUpEstimationView() {
   bgStackView->setBackgroundColor(appOffWhite());
   bgView->setBackgroundColor(appOffWhite());
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
-  for (const auto& label : {introLbl, introLbl1}) {
-    label->setFont(screenFont("Roboto-Regular", 17));
-    label->setTextColor(appNavy());
-  }
-  for (const auto& button : {nextBtn, prevBtn}) {
-    styleButton(*button, 8, appCyan(), UIColor::white());
-    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
-  }
+  styleHeaderTitle(*titleLbl);
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleNavyText(*introLbl1, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+  styleActionButton(*prevBtn);
   prevBtn->setHidden(true);
 }
 

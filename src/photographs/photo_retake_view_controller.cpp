@@ -43,31 +43,8 @@ void PhotoRetakeViewController::retakePhoto(int index) {
   if (!known) return;
   std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
   platform::RunLoop::main().postAfter(kFollowUpDelay, [weak] {
-    if (auto self = weak.lock()) self->showPhotoSourceSheet();
+    if (auto self = weak.lock()) offerPhotoSources(self);
   });
-}
-
-void PhotoRetakeViewController::showPhotoSourceSheet() {
-  showLoader(view());
-  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  presentPhotoSourceSheet(*this, {.camera =
-                                      [weak] {
-                                        auto self = weak.lock();
-                                        if (!self) return;
-                                        presentCustomCamera(*self, self);
-                                        hideLoader(self->view());
-                                      },
-                                  .gallery =
-                                      [weak] {
-                                        auto self = weak.lock();
-                                        if (!self) return;
-                                        presentPhotoLibrary(*self, self);
-                                        hideLoader(self->view());
-                                      },
-                                  .cancel =
-                                      [weak] {
-                                        if (auto self = weak.lock()) hideLoader(self->view());
-                                      }});
 }
 
 void PhotoRetakeViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

@@ -53,7 +53,6 @@ class PhotoRetakeViewController : public BaseViewController,
   void uploadReplacement(const platform::UIImage& image);
 
  private:
-  void showPhotoSourceSheet();
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
   void showLeaveAlert(const std::string& title);
 };

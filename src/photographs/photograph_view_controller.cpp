@@ -13,10 +13,10 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
-#include "src/medications/screen_header.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/instructions_table_view_cell.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
 #include "src/signin/error_alert_title.h"
 
 namespace app {
@@ -25,10 +25,10 @@ using platform::CGRect;
 using platform::UIColor;
 
 void PhotographViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  setView(root);
-  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
-  auto header = makeScreenHeader("Photographs", "titleLbl", HeaderBell::shown);
+  auto screen = makePhotographScreen(*this, HeaderBell::shown);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
   backBtn = header.backButton;
   titleLbl = header.title;
   notificationBtn = header.notificationButton;
@@ -39,8 +39,8 @@ void PhotographViewController::loadView() {
   photographTableView->setAccessibilityIdentifier("photographTableView");
   nextBtn = makeButton(CGRect{24, 760, 342, 52}, "Next", "nextBtn");
   nextBtn->setHidden(true);
-  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgView, header.view, introLbl, instructBtn, photographTableView, nextBtn}) {
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl, instructBtn, photographTableView, nextBtn}) {
     root->addSubview(child);
   }
 }
@@ -83,15 +83,12 @@ void PhotographViewController::prepareForTask(const TaskLaunchValues& values) { 
 
 void PhotographViewController::setupUI() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
+  styleHeaderTitle(*titleLbl);
   bgView->setBackgroundColor(appOffWhite());
   instructBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
   styleButton(*instructBtn, 5, appCyan(), UIColor::white());
-  introLbl->setFont(screenFont("Roboto-Regular", 17));
-  introLbl->setTextColor(appNavy());
-  styleButton(*nextBtn, 8, appCyan(), UIColor::white());
-  nextBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
 }
 
 void PhotographViewController::setupTableView() {
