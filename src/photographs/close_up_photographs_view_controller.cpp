@@ -10,10 +10,8 @@
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
-#include "src/app/styling.h"
 #include "src/camera/camera_opening.h"
 #include "src/photographs/head_area_est_view_controller.h"
 #include "src/photographs/photo_source_sheet.h"
@@ -24,13 +22,6 @@
 namespace app {
 
 using platform::CGRect;
-using platform::UIColor;
-
-namespace {
-
-constexpr double kFollowUpDelay = 0.5;
-
-}  // namespace
 
 void CloseUpPhotographsViewController::loadView() {
   auto screen = makePhotographScreen(*this, HeaderBell::shown);
@@ -151,7 +142,7 @@ void CloseUpPhotographsViewController::imagePickerControllerDidCancel(platform::
 
 void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UIImage> image) {
   std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
-  platform::RunLoop::main().postAfter(kFollowUpDelay, [weak, image = std::move(image)] {
+  platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak, image = std::move(image)] {
     auto self = weak.lock();
     if (!self) return;
     auto text = photoUploadText(*image);

@@ -7,10 +7,8 @@
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
-#include "src/app/styling.h"
 #include "src/photographs/close_up_photographs_view_controller.h"
 #include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/photograph_sections.h"
@@ -19,7 +17,6 @@
 namespace app {
 
 using platform::CGRect;
-using platform::UIColor;
 
 void CloseUpReviewViewController::loadView() {
   auto screen = makePhotographScreen(*this, HeaderBell::none);

@@ -12,8 +12,6 @@
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
 #include "src/camera/camera_opening.h"
 #include "src/camera/image_quality_service.h"
 #include "src/photographs/full_body_table_view_cell.h"
@@ -25,14 +23,6 @@
 namespace app {
 
 using platform::CGRect;
-using platform::UIColor;
-
-namespace {
-
-// Follow-up work after a photograph is taken or approved runs this much later.
-constexpr double kFollowUpDelay = 0.5;
-
-}  // namespace
 
 void FullBodyViewController::loadView() {
   auto screen = makePhotographScreen(*this, HeaderBell::none);
@@ -128,7 +118,7 @@ void FullBodyViewController::didFinishPickingImage(const std::shared_ptr<platfor
 
 void FullBodyViewController::uploadPhotoLater(std::shared_ptr<platform::UIImage> image) {
   std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  platform::RunLoop::main().postAfter(kFollowUpDelay, [weak, image = std::move(image)] {
+  platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak, image = std::move(image)] {
     auto self = weak.lock();
     if (!self) return;
     auto text = photoUploadText(*image);

@@ -9,10 +9,8 @@
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
-#include "src/app/styling.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
@@ -22,7 +20,6 @@
 namespace app {
 
 using platform::CGRect;
-using platform::UIColor;
 
 namespace {
 

@@ -14,12 +14,6 @@
 
 namespace app {
 
-namespace {
-
-constexpr double kFollowUpDelay = 0.5;
-
-}  // namespace
-
 void PhotoRetakeViewController::openPhotoReview(std::shared_ptr<platform::UIImage> image, const std::string& name,
                                                 int index, platform::UIModalPresentationStyle style) {
   auto review = platform::UIStoryboard::named("PhotosView")->instantiateViewController("PhotoReviewViewController");
@@ -42,7 +36,7 @@ void PhotoRetakeViewController::retakePhoto(int index) {
   platform::Log::debug("retake " + std::to_string(index));
   if (!known) return;
   std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  platform::RunLoop::main().postAfter(kFollowUpDelay, [weak] {
+  platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak] {
     if (auto self = weak.lock()) offerPhotoSources(self);
   });
 }
@@ -77,7 +71,7 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
   if (!text) {
     hideLoader(view());
     // After the camera or picker has closed, so the participant sees it.
-    platform::RunLoop::main().postAfter(kFollowUpDelay, [] { showAlert(kPhotoUnreadableTitle, "", "OK"); });
+    platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [] { showAlert(kPhotoUnreadableTitle, "", "OK"); });
     return;
   }
   showLoader(view());

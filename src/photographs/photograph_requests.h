@@ -38,6 +38,10 @@ void saveHeadAreaEstimation(TextParameters body, EstimationCompletion completion
 // image cannot be encoded, so that nothing empty replaces a stored photograph.
 std::optional<std::string> photoUploadText(const platform::UIImage& image);
 
+// Work that follows a photograph taken or approved (its upload, the source sheet after a retake)
+// runs this many seconds later, once the camera or picker has closed.
+inline constexpr double kPhotoFollowUpDelay = 0.5;
+
 // The title for a photograph that could not be encoded.
 inline constexpr const char* kPhotoUnreadableTitle = "This photograph could not be read. Please take it again.";
 

@@ -46,6 +46,15 @@ TEST_F(PhotographHubTest, SubmitNeedsEverySectionWithAllFourOfItsOwnViews) {
   EXPECT_FALSE(submitShown(*hub));
   EXPECT_EQ(requestsTo("qir/surveyImage/getAllImages").front().query.find("studyId")->second, "3");
 
+  // Later the full body is complete while the upper body still has only its back view: a section
+  // once counted complete stays so, and the upper body must never have counted.
+  answerPhotographs(R"({"fullBody": )" + kFullBody + R"(, "upperBody": )" + storedSection({"backOfUpperBody"}) +
+                    R"(, "lowerBody": )" + kLowerBody + R"(, "headAndNeck": )" + kHeadAndNeck +
+                    R"(, "standardizedCloseUp": )" + kCloseUps + "}");
+  hub->viewWillAppear(false);
+  awaitReply(*hub);
+  EXPECT_FALSE(submitShown(*hub));
+
   answerPhotographs(R"({"fullBody": )" + kFullBody + R"(, "upperBody": )" + kUpperBody + R"(, "lowerBody": )" +
                     kLowerBody + R"(, "headAndNeck": )" + kHeadAndNeck + R"(, "standardizedCloseUp": )" + kCloseUps +
                     "}");
