@@ -13,7 +13,9 @@ void CustomisedCameraViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(platform::UIColor::black());
   setView(root);
-  cameraButton = makeButton(CGRect{155, 740, 80, 80}, "Capture", "cameraButton");
+  cameraButton = makeButton(CGRect{145, 740, 100, 64}, "Capture", "cameraButton");
+  cameraButton->setBackgroundColor(platform::UIColor(0, 0, 0, 0.6));
+  cameraButton->layer()->cornerRadius = 32;
   root->addSubview(cameraButton);
 }
 

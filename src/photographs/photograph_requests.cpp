@@ -56,7 +56,9 @@ void loadPhotographs(bool flare, PhotographsCompletion completion) {
 }
 
 void uploadPhotograph(bool flare, TextParameters body, UploadCompletion completion) {
-  platform::Log::info("Photograph upload: " + std::to_string(body["partImage"].size()) + " characters");
+  const auto photo = body.find("partImage");
+  platform::Log::info("Photograph upload: " + std::to_string(photo == body.end() ? 0 : photo->second.size()) +
+                      " characters");
   Router router;
   const WebApiType route =
       flare ? WebApiType::SaveFlareSurveyImage(std::move(body)) : WebApiType::SaveSurveyImage(std::move(body));
