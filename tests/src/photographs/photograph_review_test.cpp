@@ -31,12 +31,12 @@ class PhotographReviewTest : public PhotographsScreenTest {
     answerPhotographs(R"({"fullBody": {"frontOfYourBody": [{"filename": ["front.jpg"]}]}})");
   }
   std::shared_ptr<FullBodyReviewViewController> openSectionReview(int bodyType, bool fromUploading = false) {
-    auto screen = pushScreen<FullBodyReviewViewController>(
-        "Photograph", "FullBodyReviewViewController", [&](FullBodyReviewViewController& review) {
-          review.bodyType = bodyType;
-          review.isFromUploading = fromUploading;
-          review.fullBodyFrontImg = {storedPhoto("front.jpg")};
-        });
+    auto screen = pushScreen<FullBodyReviewViewController>("Photograph", "FullBodyReviewViewController",
+                                                           [&](FullBodyReviewViewController& review) {
+                                                             review.bodyType = bodyType;
+                                                             review.isFromUploading = fromUploading;
+                                                             review.fullBodyFrontImg = {storedPhoto("front.jpg")};
+                                                           });
     awaitReply(*screen);
     return screen;
   }
@@ -160,11 +160,11 @@ TEST_F(PhotographReviewTest, NextOpensTheFollowingSectionByItsName) {
 
 TEST_F(PhotographReviewTest, CloseUpsAreRetakenByRegionAndContinueFollowsTheOptionalAnswer) {
   answerSave(true);
-  auto screen = pushScreen<CloseUpReviewViewController>(
-      "Photograph", "CloseUpReviewViewController", [](CloseUpReviewViewController& review) {
-        review.isTrunkAvailable = true;
-        review.closeUpTrunkImg = {storedPhoto("t.jpg")};
-      });
+  auto screen = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController",
+                                                        [](CloseUpReviewViewController& review) {
+                                                          review.isTrunkAvailable = true;
+                                                          review.closeUpTrunkImg = {storedPhoto("t.jpg")};
+                                                        });
   awaitReply(*screen);
   tap("#img1");
   EXPECT_FALSE(presentedReview()) << "the head is not available";
@@ -211,6 +211,28 @@ TEST_F(PhotographReviewTest, CloseUpsAreRetakenByRegionAndContinueFollowsTheOpti
     }
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(SessionKey::closeUpReview));
   }
+}
+
+TEST_F(PhotographReviewTest, TilesAreDownloadedOnceAndKeptInMemory) {
+  const auto png = photo()->pngData();
+  backEnd.reply("GET", "kestrin/surveyImages/getImage",
+                ScriptedReply(200, std::string(png.begin(), png.end())).typed("image/png"));
+  auto screen = openSectionReview(1);
+  EXPECT_TRUE(screen->photosDetailArray.empty()) << "a reply leaves the tile list empty";
+  screen->photosDetailArray = {{{"url", "images/7/front.jpg"}, {"bodyPart", "Front"}, {"previousName", "front.jpg"}}};
+  screen->imagesCollectionView->reloadData();
+  settle();
+  awaitRequests("kestrin/surveyImages/getImage", 1);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screen->imageCache.count("images/7/front.jpg") == 1; }));
+  EXPECT_EQ(requestsTo("kestrin/surveyImages/getImage").front().query.find("imagePath")->second, "images/7/front.jpg");
+  screen->imagesCollectionView->reloadData();
+  settle();
+  EXPECT_EQ(requestsTo("kestrin/surveyImages/getImage").size(), 1u) << "a cached tile needs no request";
+
+  tap("Front");
+  ASSERT_TRUE(presentedReview());
+  EXPECT_EQ(screen->previousImageName, "front.jpg");
+  EXPECT_EQ(presentedReview()->showingImage, screen->imageCache["images/7/front.jpg"]);
 }
 
 }  // namespace
