@@ -119,7 +119,9 @@ std::optional<DecodedJpeg> decodeJpeg(const Data& bytes) {
   }
 }
 
+// No bytes for an image with a side beyond what JPEG can hold, as the phone answers no data.
 Data encodeJpeg(const CGImage& image, CGFloat quality, UIImageOrientation orientation) {
+  if (image.width() > JPEG_MAX_DIMENSION || image.height() > JPEG_MAX_DIMENSION) return {};
   DataDestination destination(image.width() * image.height() / 2);
   Compressor c;
   c.info.dest = &destination;

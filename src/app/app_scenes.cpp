@@ -14,6 +14,7 @@
 #include "src/medications/medications_scenes.h"
 #include "src/questionnaires/questionnaire_scenes.h"
 #include "src/messages/messages_scenes.h"
+#include "src/photographs/photographs_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "src/surveys/survey_scenes.h"
 
@@ -38,6 +39,7 @@ void registerAppScenes() {
   registerAccountScenes();
   registerMessagesScenes();
   registerGalleryScenes();
+  registerPhotographsScenes();
 }
 
 }  // namespace app

@@ -86,6 +86,7 @@ std::optional<QualityVerdict> ImageQualityService::judge(const nlohmann::json& r
         "Brightness = " + decimalText(brightness) + " > " + decimalText(limits.brightness),
         "Sharpness = " + decimalText(sharpness) + " > " + decimalText(limits.sharpness)};
     verdict.alert = ratingAlert(score, sharpness, brightness, limits);
+    verdict.passed = score >= limits.quality;
     return verdict;
   }
   const auto error = reply.find("error");

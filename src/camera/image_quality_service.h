@@ -27,6 +27,8 @@ struct QualityThresholds {
 struct QualityVerdict {
   std::optional<std::string> alert;
   std::optional<std::array<std::string, 3>> diagnostics;
+  // On the rating path: the score reached the quality threshold.
+  bool passed = false;
 };
 
 // The outside image-quality service. One multipart POST per photograph to the configured

@@ -1,0 +1,212 @@
+#include "src/photographs/close_up_photographs_view_controller.h"
+
+#include <tuple>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/camera/camera_opening.h"
+#include "src/photographs/head_area_est_view_controller.h"
+#include "src/photographs/photo_source_sheet.h"
+#include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
+#include "src/photographs/upload_alerts.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void CloseUpPhotographsViewController::loadView() {
+  auto screen = makePhotographScreen(*this, HeaderBell::shown);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
+  introLbl1 = makeLabel(CGRect{24, 116, 342, 32}, "", "introLbl1");
+  boldIntroLbl = makeLabel(CGRect{24, 150, 342, 32}, "", "boldIntroLbl");
+  introLbl = makeLabel(CGRect{24, 156, 342, 60}, "", "introLbl");
+  bgStackView = std::make_shared<platform::UIView>(CGRect{16, 232, 358, 112});
+  yesImg = std::make_shared<platform::UIImageView>(CGRect{12, 16, 24, 24});
+  noImg = std::make_shared<platform::UIImageView>(CGRect{12, 72, 24, 24});
+  yesBtn = makeButton(CGRect{44, 6, 200, 44}, "Yes", "yesBtn");
+  noBtn = makeButton(CGRect{44, 62, 200, 44}, "No", "noBtn");
+  for (const auto& answer : {yesBtn, noBtn}) {
+    answer->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  }
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{yesImg, noImg, yesBtn, noBtn}) {
+    bgStackView->addSubview(child);
+  }
+  std::tie(prevBtn, nextBtn) = makePreviousNextButtons(*root);
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl1, boldIntroLbl, introLbl, bgStackView}) {
+    root->addSubview(child);
+  }
+}
+
+void CloseUpPhotographsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<CloseUpPhotographsViewController>();
+  yesBtn->addTarget(self, &CloseUpPhotographsViewController::yesBtnAction, platform::UIControlEventTouchUpInside);
+  noBtn->addTarget(self, &CloseUpPhotographsViewController::noBtnAction, platform::UIControlEventTouchUpInside);
+  nextBtn->addTarget(self, &CloseUpPhotographsViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  prevBtn->addTarget(self, &CloseUpPhotographsViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &CloseUpPhotographsViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &CloseUpPhotographsViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  setupQuestion();
+}
+
+void CloseUpPhotographsViewController::setupQuestion() {
+  rules_.setupQuestion();
+  showAnswer();
+  if (isOptPhotoScreen == true) {
+    boldIntroLbl->setHidden(true);
+    isOpenCamera = true;
+    if (auto question = rules_.question()) {
+      introLbl1->setText("Optional Photos For Section 1");
+      introLbl->setText(question->text);
+      photoTitle = question->photoTitle;
+      photoDesc = question->photoDesc;
+    }
+  }
+  styleNavyText(*boldIntroLbl, "Roboto-Bold", 17);
+  bgStackView->setBackgroundColor(appLightGray());
+  bgView->setBackgroundColor(appLightGray());
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleHeaderTitle(*titleLbl);
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleNavyText(*introLbl1, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+  styleActionButton(*prevBtn);
+  prevBtn->setHidden(true);
+}
+
+void CloseUpPhotographsViewController::showAnswer() {
+  yesBtn->setSelected(rules_.yesSelected());
+  noBtn->setSelected(rules_.noSelected());
+  const auto answer = rules_.isProceed();
+  yesImg->setImage(platform::UIImage::named(answer == true ? "selectedradio" : "radio"));
+  noImg->setImage(platform::UIImage::named(answer == false ? "selectedradio" : "radio"));
+}
+
+void CloseUpPhotographsViewController::yesBtnAction() {
+  rules_.tapYes();
+  showAnswer();
+}
+
+void CloseUpPhotographsViewController::noBtnAction() {
+  rules_.tapNo();
+  showAnswer();
+}
+
+void CloseUpPhotographsViewController::nextBtnAction() {
+  const auto answer = rules_.isProceed();
+  if (!answer) return showAlert("Please select an option to proceed", "", "OK");
+  if (*answer) {
+    if (isOpenCamera == true) offerPhotoSources(sharedAs<CloseUpPhotographsViewController>());
+    return;
+  }
+  const bool leftSide = rules_.currentQues() == 2;
+  rules_.nextQuestion();
+  platform::UserDefaults::standard().set(std::string("NA"),
+                                         leftSide ? SessionKey::optionalLeftSide : SessionKey::optionalRightSide);
+  if (leftSide) return openHeadArea();
+  setupQuestion();
+}
+
+void CloseUpPhotographsViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
+  if (image) receivePhoto(image);
+}
+
+void CloseUpPhotographsViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
+                                                             const platform::UIImagePickerMediaInfo& info) {
+  if (!info.originalImage) return;
+  picker.dismiss(true);
+  receivePhoto(info.originalImage);
+}
+
+void CloseUpPhotographsViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+  hideLoader(view());
+}
+
+void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UIImage> image) {
+  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
+  platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak, image = std::move(image)] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto text = photoUploadText(*image);
+    if (!text) return showAlert(kPhotoUnreadableTitle, "", "OK");
+    self->uploadPhoto(*text);
+  });
+}
+
+void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
+  showLoader(view());
+  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
+  if (!platform::Reachability::shared().isReachable()) {
+    platform::RunLoop::main().post([weak] {
+      if (auto self = weak.lock()) hideLoader(self->view());
+      showAlert("Please check network connection.", "", "Retry");
+    });
+    return;
+  }
+  TextParameters body{{"description", photoDesc}, {"id", ""}, {"partImage", base64}, {"title", photoTitle}};
+  uploadPhotograph(false, std::move(body),
+                   [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
+                     if (auto self = weak.lock()) self->handleUploadReply(error, result);
+                   });
+}
+
+void CloseUpPhotographsViewController::handleUploadReply(const std::optional<std::string>& errorText,
+                                                         const std::optional<ConsentModel>& result) {
+  hideLoader(view());
+  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
+  if (errorText) {
+    platform::RunLoop::main().post([weak, errorText] {
+      if (auto self = weak.lock()) showUploadError(*self, errorText);
+    });
+    return;
+  }
+  if (!result) return;
+  if (!result->isSuccess) return showSaveRefusal(*result);
+  auto& defaults = platform::UserDefaults::standard();
+  if (rules_.isLeftSide()) {
+    defaults.set(std::string("true"), SessionKey::optionalLeftSide);
+    return showAlertWithAction("Section 1 optional photographs saved successfully", "", "OK", [weak] {
+      if (auto self = weak.lock()) self->openHeadArea();
+    });
+  }
+  defaults.set(std::string("true"),
+               rules_.currentQuestionCount() == 1 ? SessionKey::optionalRightSide : SessionKey::optionalLeftSide);
+  showAlert(photoTitle + " photograph saved successfully", "", "OK");
+  rules_.nextQuestion();
+  setupQuestion();
+}
+
+void CloseUpPhotographsViewController::openHeadArea() {
+  const auto reply = res;
+  pushScene<HeadAreaEstViewController>(*this, "Photograph", "HeadAreaEstViewController",
+                                       [&reply](HeadAreaEstViewController& estimation) {
+                                         estimation.res = reply;
+                                         estimation.selectedPhotoGraph = "section1";
+                                       });
+}
+
+void CloseUpPhotographsViewController::backBtnAction() { pushScene(*this, "Photograph", "PhotographViewController"); }
+
+void CloseUpPhotographsViewController::notificationBtnAction() {
+  pushScene(*this, "Main", "NotificationsViewController");
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/photographs/photograph_data_model.h"
+#include "src/photographs/scalp_question_rules.h"
+
+namespace app {
+
+// The optional scalp close-ups: a yes-or-no question for the right side, then for the left side;
+// each yes leads to one photograph, uploaded at once, each no is recorded. Then the head-area
+// self-estimation follows.
+class CloseUpPhotographsViewController : public BaseViewController,
+                                         public CustomCameraDelegate,
+                                         public platform::UIImagePickerControllerDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void yesBtnAction();
+  void noBtnAction();
+  void nextBtnAction();
+  void backBtnAction();
+  void notificationBtnAction();
+
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override {}
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UILabel> introLbl;
+  std::shared_ptr<platform::UIButton> nextBtn;
+  std::shared_ptr<platform::UIButton> prevBtn;
+  std::shared_ptr<platform::UILabel> boldIntroLbl;
+  std::shared_ptr<platform::UILabel> introLbl1;
+  std::shared_ptr<platform::UIImageView> yesImg;
+  std::shared_ptr<platform::UIImageView> noImg;
+  std::shared_ptr<platform::UIButton> noBtn;
+  std::shared_ptr<platform::UIButton> yesBtn;
+  std::shared_ptr<platform::UIView> bgStackView;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  // Set by the opener before the screen loads.
+  std::optional<PhotographModel> res;
+  std::optional<bool> isOptPhotoScreen;
+  int quesCount = 0;
+
+  const ScalpQuestionRules& rules() const { return rules_; }
+
+ private:
+  void setupQuestion();
+  void showAnswer();
+  // Encodes and uploads the photograph once the camera or picker has closed.
+  void receivePhoto(std::shared_ptr<platform::UIImage> image);
+  void uploadPhoto(const std::string& base64);
+  void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
+  void openHeadArea();
+
+  ScalpQuestionRules rules_;
+  std::optional<bool> isOpenCamera;
+  std::string photoTitle;
+  std::string photoDesc;
+};
+
+}  // namespace app

@@ -1,0 +1,266 @@
+#include "src/photographs/full_body_view_controller.h"
+
+#include <tuple>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/driver/class_name.h"
+#include "platform/ui/nib.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/camera/camera_opening.h"
+#include "src/camera/image_quality_service.h"
+#include "src/photographs/full_body_table_view_cell.h"
+#include "src/photographs/photo_source_sheet.h"
+#include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
+#include "src/photographs/upload_alerts.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void FullBodyViewController::loadView() {
+  auto screen = makePhotographScreen(*this, HeaderBell::none);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  introLbl1 = makeLabel(CGRect{24, 112, 342, 56}, "", "introLbl1");
+  introLbl = makeLabel(CGRect{24, 172, 342, 48}, "Tap each view to take its photograph.", "introLbl");
+  photographTableView = std::make_shared<platform::UITableView>(CGRect{0, 228, 390, 460});
+  photographTableView->setAccessibilityIdentifier("photographTableView");
+  std::tie(prevBtn, nextBtn) = makePreviousNextButtons(*root);
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl1, introLbl, photographTableView}) {
+    root->addSubview(child);
+  }
+}
+
+void FullBodyViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<FullBodyViewController>();
+  nextBtn->addTarget(self, &FullBodyViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  prevBtn->addTarget(self, &FullBodyViewController::prevBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &FullBodyViewController::prevBtnAction, platform::UIControlEventTouchUpInside);
+  rules_.enter(selectedPhotoGraph, res);
+  setupUI();
+  setupTableView();
+  viewModel->selectedBodyIndex = rules_.sectionIndex().value_or(4);
+  showListParts(rules_.countedParts());
+  std::weak_ptr<FullBodyViewController> weak = self;
+  viewModel->reloadScreen = [weak](std::optional<std::string> row) {
+    if (auto screen = weak.lock()) screen->selectBodyView(row);
+  };
+  viewModel->reloadTbl = [weak] {
+    if (auto screen = weak.lock()) screen->photographTableView->reloadData();
+  };
+}
+
+void FullBodyViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  photographTableView->flashScrollIndicators();
+}
+
+void FullBodyViewController::setupUI() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleHeaderTitle(*titleLbl);
+  bgView->setBackgroundColor(appOffWhite());
+  styleNavyText(*introLbl1, "Roboto-Bold", 20);
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+  styleActionButton(*prevBtn);
+  selectedPhotoGraph = rules_.sectionName();
+  introLbl1->setText(rules_.introText());
+}
+
+void FullBodyViewController::setupTableView() {
+  photographTableView->estimatedRowHeight = 100;
+  photographTableView->rowHeight = platform::UITableView::automaticDimension;
+  photographTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  photographTableView->setDataSource(viewModel);
+  photographTableView->setDelegate(viewModel);
+  photographTableView->registerNib(platform::UINib::named(FullBodyTableViewCell::nibName),
+                                   FullBodyTableViewCell::nibName);
+}
+
+void FullBodyViewController::showListParts(const std::vector<std::string>& parts) {
+  viewModel->selectedBodyPart = parts;
+  photographTableView->reloadData();
+}
+
+void FullBodyViewController::reloadSection() {
+  setupUI();
+  viewModel->selectedBodyIndex = rules_.sectionIndex().value_or(4);
+  // The list starts the new section unticked, so a stored view can be taken again; the next
+  // button already counts the stored ones.
+  showListParts({});
+}
+
+void FullBodyViewController::selectBodyView(const std::optional<std::string>& row) {
+  hideLoader(view());
+  if (!row || row->empty()) return;
+  // A section this screen does not know has no views to take.
+  if (!rules_.chooseView(*row)) return;
+  offerPhotoSources(sharedAs<FullBodyViewController>());
+}
+
+void FullBodyViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
+  if (!image) return;
+  showLoader(view());
+  uploadPhotoLater(image);
+}
+
+void FullBodyViewController::uploadPhotoLater(std::shared_ptr<platform::UIImage> image) {
+  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+  platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak, image = std::move(image)] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto text = photoUploadText(*image);
+    if (!text) {
+      hideLoader(self->view());
+      return showAlert(kPhotoUnreadableTitle, "", "OK");
+    }
+    self->uploadSectionPhoto(*text, false);
+  });
+}
+
+void FullBodyViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
+                                                   const platform::UIImagePickerMediaInfo& info) {
+  if (!info.originalImage) return;
+  selectedImage = info.originalImage;
+  checkImageQuality();
+  picker.dismiss(true);
+}
+
+void FullBodyViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+  hideLoader(view());
+}
+
+void FullBodyViewController::checkImageQuality() {
+  if (!selectedImage) return;
+  showLoader(view());
+  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+  ImageQualityService::check(*selectedImage, [weak](std::optional<QualityVerdict> verdict) {
+    if (auto self = weak.lock()) self->handleQualityReply(verdict);
+  });
+}
+
+void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdict>& verdict) {
+  if (!verdict) return hideLoader(view());
+  if (!verdict->diagnostics) {
+    hideLoader(view());
+    return showAlert(verdict->alert.value_or(kDailyLimitText), "", "OK");
+  }
+  if (verdict->passed) {
+    if (selectedImage) uploadPhotoLater(selectedImage);
+    return;
+  }
+  hideLoader(view());
+  showQualityWarning(verdict->alert.value_or("Image quality is not good, please retake or choose another one."));
+}
+
+void FullBodyViewController::showQualityWarning(const std::string& title) {
+  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+  showAlertWithTwoActions(
+      title, "", "Cancel", [] {}, "Use",
+      [weak] {
+        auto self = weak.lock();
+        if (!self || !self->selectedImage) return;
+        showLoader(self->view());
+        self->uploadPhotoLater(self->selectedImage);
+        self->selectedImage.reset();
+      });
+}
+
+void FullBodyViewController::uploadSectionPhoto(const std::string& base64, bool showIndicator) {
+  if (showIndicator) showLoader(view());
+  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+  if (!platform::Reachability::shared().isReachable()) {
+    platform::RunLoop::main().post([weak] {
+      if (auto self = weak.lock()) hideLoader(self->view());
+      showAlert("Please check network connection.", "", "Retry");
+    });
+    return;
+  }
+  TextParameters body{
+      {"description", rules_.viewTitle()}, {"id", ""}, {"partImage", base64}, {"title", rules_.viewTitle()}};
+  uploadPhotograph(isFlare, std::move(body),
+                   [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
+                     platform::RunLoop::main().post([weak, error, result] {
+                       if (auto self = weak.lock()) self->handleUploadReply(error, result);
+                     });
+                   });
+}
+
+void FullBodyViewController::handleUploadReply(const std::optional<std::string>& errorText,
+                                               const std::optional<ConsentModel>& result) {
+  hideLoader(view());
+  if (errorText) {
+    std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+    platform::RunLoop::main().post([weak, errorText] {
+      if (auto self = weak.lock()) showUploadError(*self, errorText);
+    });
+    return;
+  }
+  if (result && result->isSuccess) {
+    rules_.recordSaved();
+    showListParts(rules_.countedParts());
+    return showSavedAlert("Photo successfully saved.");
+  }
+  if (result) showSaveRefusal(*result);
+  photographTableView->reloadData();
+}
+
+void FullBodyViewController::showSavedAlert(const std::string& title) {
+  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+  showAlertWithAction(title, "", "OK", [weak] {
+    if (auto self = weak.lock()) self->advanceIfSectionComplete();
+  });
+}
+
+void FullBodyViewController::advanceIfSectionComplete() {
+  if (rules_.sectionIndex() && rules_.isSectionDone()) goToNextSection();
+}
+
+void FullBodyViewController::nextBtnAction() { goToNextSection(); }
+
+void FullBodyViewController::prevBtnAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void FullBodyViewController::goToNextSection() {
+  switch (rules_.advance(ishealthy)) {
+    case SectionCaptureRules::Next::stay:
+      return;
+    case SectionCaptureRules::Next::missingPhotos:
+      return showAlert("Please upload all requested images to proceed", "", "OK");
+    case SectionCaptureRules::Next::nextSection:
+      return reloadSection();
+    case SectionCaptureRules::Next::taskComplete: {
+      std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+      return showAlertWithAction("You have successfully completed photograph task.", "", "Ok", [weak] {
+        if (auto self = weak.lock()) self->popToHome();
+      });
+    }
+  }
+}
+
+void FullBodyViewController::popToHome() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  for (const auto& screen : navigation->viewControllers()) {
+    if (platform::className(*screen) == "HomeViewController") {
+      navigation->popToViewController(*screen, true);
+      return;
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/photographs/full_body_view_model.h"
+#include "src/photographs/photograph_data_model.h"
+#include "src/photographs/section_capture_rules.h"
+
+namespace app {
+
+struct QualityVerdict;
+
+// The capture of one photograph section: the four views as a list; a tapped view is photographed
+// with the app's camera or picked from the library, and uploaded at once. Once all four views are
+// saved the same screen moves on to the next section, and after the last one the task ends.
+class FullBodyViewController : public BaseViewController,
+                               public CustomCameraDelegate,
+                               public platform::UIImagePickerControllerDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+
+  void nextBtnAction();
+  void prevBtnAction();
+
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override {}
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  std::shared_ptr<platform::UITableView> photographTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UILabel> introLbl1;
+  std::shared_ptr<platform::UILabel> introLbl;
+  std::shared_ptr<platform::UIButton> nextBtn;
+  std::shared_ptr<platform::UIButton> prevBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<FullBodyViewModel> viewModel = std::make_shared<FullBodyViewModel>();
+  // Set by the opener before the screen loads.
+  std::string selectedPhotoGraph;
+  std::optional<PhotographModel> res;
+  bool isFlare = false;
+  bool ishealthy = false;
+
+  const SectionCaptureRules& rules() const { return rules_; }
+
+ private:
+  void setupUI();
+  void setupTableView();
+  void reloadSection();
+  void goToNextSection();
+  void selectBodyView(const std::optional<std::string>& row);
+  void checkImageQuality();
+  void handleQualityReply(const std::optional<QualityVerdict>& verdict);
+  void showQualityWarning(const std::string& title);
+  // Encodes and uploads the photograph once the camera or picker has closed.
+  void uploadPhotoLater(std::shared_ptr<platform::UIImage> image);
+  void uploadSectionPhoto(const std::string& base64, bool showIndicator);
+  void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
+  void showSavedAlert(const std::string& title);
+  void advanceIfSectionComplete();
+  void popToHome();
+  void showListParts(const std::vector<std::string>& parts);
+
+  SectionCaptureRules rules_;
+  std::shared_ptr<platform::UIImage> selectedImage;
+};
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The ten answers of the head-area self-estimation ("0" to "9" handprints). Each answer's button
+// keeps its own selected state: a tap flips only the tapped one, so after choosing 2 and then 5 a
+// second tap on 2 clears the answer while 5 still shows its mark.
+class HandprintSelection {
+ public:
+  static constexpr int kAnswerCount = 10;
+
+  void toggle(int answer);
+  // The answer whose value is exactly `value` ("0" to "9"); none for any other text.
+  static std::optional<int> answerOf(const std::string& value);
+
+  bool isRangeSelected() const { return isRangeSel_.value_or(false); }
+  const std::optional<std::string>& selectedRangeId() const { return selectedRangeId_; }
+  bool isButtonSelected(int answer) const { return selected_.at(static_cast<std::size_t>(answer)); }
+  // Whether the answer's image shows the selected mark.
+  bool showsMark(int answer) const { return marked_.at(static_cast<std::size_t>(answer)); }
+
+ private:
+  std::array<bool, kAnswerCount> selected_{};
+  std::array<bool, kAnswerCount> marked_{};
+  std::optional<bool> isRangeSel_;
+  std::optional<std::string> selectedRangeId_;
+};
+
+}  // namespace app

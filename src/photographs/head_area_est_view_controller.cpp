@@ -1,0 +1,162 @@
+#include "src/photographs/head_area_est_view_controller.h"
+
+#include <tuple>
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/photographs/full_body_view_controller.h"
+#include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
+#include "src/photographs/photograph_sections.h"
+#include "src/signin/error_alert_title.h"
+
+namespace app {
+
+using platform::CGRect;
+
+namespace {
+
+constexpr std::array<const char*, HandprintSelection::kAnswerCount> kAnswerIdentifiers{
+    "zeroBtn", "oneBtn", "twoBtn", "threeBtn", "fourBtn", "fiveBtn", "sixBtn", "sevenBtn", "eightBtn", "nineOrMoreBtn"};
+constexpr std::array<const char*, HandprintSelection::kAnswerCount> kAnswerCaptions{
+    "None",         "1 handprint",  "2 handprints", "3 handprints", "4 handprints",
+    "5 handprints", "6 handprints", "7 handprints", "8 handprints", "9 or more"};
+
+}  // namespace
+
+void HeadAreaEstViewController::loadView() {
+  auto screen = makePhotographScreen(*this, HeaderBell::shown);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
+  introLbl = makeLabel(CGRect{24, 112, 342, 52}, "How much of your head and neck has eczema today?", "introLbl");
+  introLbl1 =
+      makeLabel(CGRect{24, 166, 342, 68},
+                "Count it in handprints: one handprint is the size of your open hand, fingers included.", "introLbl1");
+  bgStackView = std::make_shared<platform::UIView>(CGRect{16, 244, 358, 290});
+  for (std::size_t answer = 0; answer < answerBtns.size(); ++answer) {
+    const double x = answer < 5 ? 8 : 184;
+    const double y = 8 + static_cast<double>(answer % 5) * 56;
+    answerImgs[answer] = std::make_shared<platform::UIImageView>(CGRect{x, y + 10, 24, 24});
+    answerImgs[answer]->setImage(platform::UIImage::named("radio"));
+    answerImgs[answer]->setAccessibilityIdentifier(std::string(kAnswerIdentifiers[answer]) + "Img");
+    answerBtns[answer] = makeButton(CGRect{x + 30, y, 136, 44}, kAnswerCaptions[answer], kAnswerIdentifiers[answer]);
+    answerBtns[answer]->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    bgStackView->addSubview(answerImgs[answer]);
+    bgStackView->addSubview(answerBtns[answer]);
+  }
+  std::tie(prevBtn, nextBtn) = makePreviousNextButtons(*root);
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl, introLbl1, bgStackView}) {
+    root->addSubview(child);
+  }
+}
+
+void HeadAreaEstViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<HeadAreaEstViewController>();
+  std::weak_ptr<HeadAreaEstViewController> weak = self;
+  for (std::size_t answer = 0; answer < answerBtns.size(); ++answer) {
+    answerBtns[answer]->addTarget(
+        this,
+        [weak, answer](platform::UIControl&) {
+          if (auto screen = weak.lock()) screen->toggleAnswer(static_cast<int>(answer));
+        },
+        platform::UIControlEventTouchUpInside);
+  }
+  nextBtn->addTarget(self, &HeadAreaEstViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  prevBtn->addTarget(self, &HeadAreaEstViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &HeadAreaEstViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &HeadAreaEstViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  setUpEstimationView();
+  const auto& estimation = res ? res->estimation : std::nullopt;
+  if (estimation && estimation->rangeMaxVal) {
+    if (auto answer = HandprintSelection::answerOf(*estimation->rangeMaxVal)) {
+      answerBtns[static_cast<std::size_t>(*answer)]->sendActions(platform::UIControlEventTouchUpInside);
+    } else {
+      platform::Log::info("Nothing selected");
+    }
+  }
+  if (estimation) estimationId = estimation->selfEstimationIdText().value_or("");
+}
+
+void HeadAreaEstViewController::setUpEstimationView() {
+  bgStackView->setBackgroundColor(appOffWhite());
+  bgView->setBackgroundColor(appOffWhite());
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleHeaderTitle(*titleLbl);
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleNavyText(*introLbl1, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+  styleActionButton(*prevBtn);
+  prevBtn->setHidden(true);
+}
+
+void HeadAreaEstViewController::toggleAnswer(int answer) {
+  selection_.toggle(answer);
+  const auto index = static_cast<std::size_t>(answer);
+  answerBtns[index]->setSelected(selection_.isButtonSelected(answer));
+  for (std::size_t other = 0; other < answerImgs.size(); ++other) {
+    const bool marked = selection_.showsMark(static_cast<int>(other));
+    answerImgs[other]->setImage(platform::UIImage::named(marked ? "selectedradio" : "radio"));
+  }
+}
+
+void HeadAreaEstViewController::nextBtnAction() {
+  if (!selection_.isRangeSelected()) return showAlert("Please select number of handprints.", "", "OK");
+  saveEstimation();
+}
+
+void HeadAreaEstViewController::saveEstimation() {
+  showLoader(view());
+  TextParameters body{{"estimationId", estimationId},
+                      {"rangeMaxVal", selection_.selectedRangeId().value_or("")},
+                      {"studyId", storedStudyId().value_or("")}};
+  std::weak_ptr<HeadAreaEstViewController> weak = sharedAs<HeadAreaEstViewController>();
+  saveHeadAreaEstimation(std::move(body),
+                         [weak](std::optional<std::string> error, std::optional<HeadEstimationAreaModel> record) {
+                           if (auto self = weak.lock()) self->handleSaveReply(error, record);
+                         });
+}
+
+void HeadAreaEstViewController::handleSaveReply(const std::optional<std::string>& errorText,
+                                                const std::optional<HeadEstimationAreaModel>& record) {
+  hideLoader(view());
+  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  if (!record) return;
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(defaults.stringForKey(SessionKey::photogrpahTaskId).value_or("") + "_true", SessionKey::selfEstimation);
+  defaults.set(std::string("true"), SessionKey::esiScore);
+  showSavedAlert();
+}
+
+void HeadAreaEstViewController::showSavedAlert() {
+  std::weak_ptr<HeadAreaEstViewController> weak = sharedAs<HeadAreaEstViewController>();
+  showAlertWithAction("Data saved successfully", "", "OK", [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    const auto reply = self->res;
+    pushScene<FullBodyViewController>(
+        *self, "Photograph", "FullBodyViewController", [&reply](FullBodyViewController& capture) {
+          capture.res = reply;
+          capture.selectedPhotoGraph = photographSectionForMarker("section2").value_or("");
+        });
+  });
+}
+
+void HeadAreaEstViewController::backBtnAction() { pushScene(*this, "Photograph", "PhotographViewController"); }
+
+void HeadAreaEstViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+}  // namespace app

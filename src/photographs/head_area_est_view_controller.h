@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "src/app/base_view_controller.h"
+#include "src/photographs/handprint_selection.h"
+#include "src/photographs/head_area_estimation_data_model.h"
+#include "src/photographs/photograph_data_model.h"
+
+namespace app {
+
+// The participant's estimate of the affected head-and-neck area in handprints: the earlier answer
+// preselected, one answer chosen, saved, and the task goes on with the next section.
+class HeadAreaEstViewController : public BaseViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void nextBtnAction();
+  void backBtnAction();
+  void notificationBtnAction();
+
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UILabel> introLbl;
+  std::shared_ptr<platform::UILabel> introLbl1;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UIView> bgStackView;
+  // "0" ... "8", then nine or more.
+  std::array<std::shared_ptr<platform::UIButton>, HandprintSelection::kAnswerCount> answerBtns;
+  std::array<std::shared_ptr<platform::UIImageView>, HandprintSelection::kAnswerCount> answerImgs;
+  std::shared_ptr<platform::UIButton> nextBtn;
+  std::shared_ptr<platform::UIButton> prevBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  // Set by the opener before the screen loads.
+  std::optional<PhotographModel> res;
+  std::string selectedPhotoGraph;
+  std::string estimationId;
+
+  const HandprintSelection& selection() const { return selection_; }
+
+ private:
+  void setUpEstimationView();
+  void toggleAnswer(int answer);
+  void saveEstimation();
+  void handleSaveReply(const std::optional<std::string>& errorText,
+                       const std::optional<HeadEstimationAreaModel>& record);
+  void showSavedAlert();
+
+  HandprintSelection selection_;
+};
+
+}  // namespace app

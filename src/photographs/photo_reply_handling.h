@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/data.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/network/failure_model.h"
+#include "src/photographs/head_area_estimation_data_model.h"
+#include "src/photographs/photograph_data_model.h"
+
+namespace app {
+
+// The photo requests' decoders deliver (result, error envelope, error text); the screens take
+// (error text, result), at most one of them present. These adapters make the one from the other.
+
+// A photo save: the result, or "The network connection was lost." for every failure.
+void handleUploadCompletion(
+    const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
+
+// The stored photographs: the envelope's message, else the error text, else the model; with none
+// of them the completion is not called.
+void handlePhotographsResponse(
+    const std::optional<PhotographDataModel>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<PhotographModel>)>& completion);
+
+// The saved head-area estimate, by the same rule as the stored photographs.
+void handleHeadAreaEstimationResponse(
+    const std::optional<HeadAreaEstimationDataModel>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>& completion);
+
+// A download: the envelope's message, else the error text, else the bytes as they came.
+void forwardResultOrError(
+    const std::optional<platform::Data>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<platform::Data>)>& completion);
+
+}  // namespace app

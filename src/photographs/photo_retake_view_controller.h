@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/media/image_picker_controller.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/photographs/photo_review_handover.h"
+#include "src/photographs/photograph_data_model.h"
+
+namespace app {
+
+// What the two review screens share: a stored photograph opened full screen, its Retake leading
+// to the "Select Option" sheet, the replacement from the camera or the library uploaded under the
+// stored file's name, and the alert that leaves the review once the upload has an answer.
+class PhotoRetakeViewController : public BaseViewController,
+                                  public CustomCameraDelegate,
+                                  public platform::UIImagePickerControllerDelegate,
+                                  public PhotoReviewDelegate {
+ public:
+  void retakePhoto(int index) override;
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override {}
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  // The stored file name of the photograph being retaken; sent as "prevFileName".
+  std::string previousImageName;
+  // Sent as "description".
+  std::string photoDesc;
+
+ protected:
+  // Sets the texts of the replacement for the photograph at `index`; false when there is none.
+  virtual bool prepareRetake(int index) = 0;
+  // Sent as "title".
+  virtual std::string replacementTitle() const = 0;
+  // A picked photograph, before it is uploaded; the section review checks it first.
+  virtual void handlePickedImage(platform::UIImagePickerController& picker, const platform::UIImage& image) = 0;
+  virtual void didSaveReplacement() {}
+  virtual std::string savedTitle() const = 0;
+  virtual void leaveReview() = 0;
+  virtual void handleStoredPhotographs(const std::optional<std::string>& errorText,
+                                       const std::optional<PhotographModel>& model) = 0;
+
+  // Opens the photograph full screen with Retake, this screen as its delegate.
+  void openPhotoReview(std::shared_ptr<platform::UIImage> image, const std::string& name, int index,
+                       platform::UIModalPresentationStyle style);
+  void loadStoredPhotographs();
+  void uploadReplacement(const platform::UIImage& image);
+
+ private:
+  void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
+  void showLeaveAlert(const std::string& title);
+};
+
+}  // namespace app

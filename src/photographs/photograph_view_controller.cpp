@@ -1,0 +1,177 @@
+#include "src/photographs/photograph_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/photographs/full_body_view_controller.h"
+#include "src/photographs/instructions_table_view_cell.h"
+#include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_screen_layout.h"
+#include "src/signin/error_alert_title.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void PhotographViewController::loadView() {
+  auto screen = makePhotographScreen(*this, HeaderBell::shown);
+  auto root = screen.root;
+  bgView = screen.bgView;
+  auto& header = screen.header;
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  notificationBtn = header.notificationButton;
+  introLbl = makeLabel(CGRect{24, 112, 342, 64},
+                       "Take the photographs of each section in order. Tap a section to begin.", "introLbl");
+  instructBtn = makeButton(CGRect{24, 184, 342, 48}, "Photograph Instructions", "instructBtn");
+  photographTableView = std::make_shared<platform::UITableView>(CGRect{0, 244, 390, 500});
+  photographTableView->setAccessibilityIdentifier("photographTableView");
+  nextBtn = makeButton(CGRect{24, 760, 342, 52}, "Next", "nextBtn");
+  nextBtn->setHidden(true);
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{introLbl, instructBtn, photographTableView, nextBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void PhotographViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<PhotographViewController>();
+  nextBtn->addTarget(self, &PhotographViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &PhotographViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &PhotographViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  instructBtn->addTarget(self, &PhotographViewController::instructBtnAction, platform::UIControlEventTouchUpInside);
+  setupUI();
+  if (platform::UserDefaults::standard().stringForKey(SessionKey::healthConditions) == "HEALTHY_CONTROL") {
+    isUserHealthy = true;
+    viewModel->isHealthy = true;
+  }
+  setupTableView();
+  photographTableView->reloadData();
+  std::weak_ptr<PhotographViewController> weak = self;
+  viewModel->reloadScreen = [weak](std::optional<std::string> row) {
+    if (auto screen = weak.lock()) screen->openSection(row);
+  };
+  viewModel->nextBtnCheck = [weak] {
+    if (auto screen = weak.lock()) screen->updateSectionFlags();
+  };
+}
+
+void PhotographViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  loadPhotographs();
+}
+
+void PhotographViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  photographTableView->flashScrollIndicators();
+}
+
+void PhotographViewController::prepareForTask(const TaskLaunchValues& values) { isFlare = values.isFlare; }
+
+void PhotographViewController::setupUI() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleHeaderTitle(*titleLbl);
+  bgView->setBackgroundColor(appOffWhite());
+  instructBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  styleButton(*instructBtn, 5, appCyan(), UIColor::white());
+  styleNavyText(*introLbl, "Roboto-Regular", 17);
+  styleActionButton(*nextBtn);
+}
+
+void PhotographViewController::setupTableView() {
+  photographTableView->estimatedRowHeight = 100;
+  photographTableView->rowHeight = platform::UITableView::automaticDimension;
+  photographTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  photographTableView->setDataSource(viewModel);
+  photographTableView->setDelegate(viewModel);
+  photographTableView->registerNib(platform::UINib::named(InstructionsTableViewCell::nibName),
+                                   InstructionsTableViewCell::nibName);
+}
+
+void PhotographViewController::loadPhotographs() {
+  showLoader(view());
+  if (!platform::Reachability::shared().isReachable()) {
+    std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
+    platform::RunLoop::main().post([weak] {
+      if (auto self = weak.lock()) hideLoader(self->view());
+      showAlert("Please check network connection.", "", "Retry");
+    });
+    return;
+  }
+  std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
+  app::loadPhotographs(isFlare, [weak](std::optional<std::string> error, std::optional<PhotographModel> model) {
+    if (auto self = weak.lock()) self->handlePhotographsReply(error, model);
+  });
+}
+
+void PhotographViewController::handlePhotographsReply(const std::optional<std::string>& errorText,
+                                                      const std::optional<PhotographModel>& model) {
+  hideLoader(view());
+  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  res = model;
+  viewModel->resp = model;
+  photographTableView->reloadData();
+}
+
+void PhotographViewController::updateSectionFlags() {
+  if (!res) return;
+  // A section counts only with all four of its own views; nothing carries over between sections.
+  for (int section = 0; section < kPhotographSectionCount; ++section) {
+    if (viewModel->isSectionComplete(section)) sectionCompleted[static_cast<std::size_t>(section)] = true;
+  }
+  for (bool completed : sectionCompleted) {
+    if (!completed) return;
+  }
+  nextBtn->setHidden(false);
+  nextBtn->setTitle("Submit", platform::UIControlStateNormal);
+}
+
+void PhotographViewController::openSection(const std::optional<std::string>& rowText) {
+  hideLoader(view());
+  if (!rowText || rowText->empty()) return;
+  std::optional<std::string> section;
+  const auto& names = photographSectionNames();
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    if (*rowText == std::to_string(row)) section = names[row];
+  }
+  const auto reply = res;
+  const bool flare = isFlare;
+  const bool healthy = isUserHealthy;
+  pushScene<FullBodyViewController>(*this, "Photograph", "FullBodyViewController",
+                                    [&](FullBodyViewController& capture) {
+                                      capture.res = reply;
+                                      capture.isFlare = flare;
+                                      capture.ishealthy = healthy;
+                                      if (section) capture.selectedPhotoGraph = *section;
+                                    });
+}
+
+void PhotographViewController::nextBtnAction() {
+  std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
+  showAlertWithAction("", "Photograph module is completed", "OK", [weak] {
+    if (auto self = weak.lock()) self->goToHome();
+  });
+}
+
+void PhotographViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
+
+void PhotographViewController::backBtnAction() { goToHome(); }
+
+void PhotographViewController::instructBtnAction() { pushScene(*this, "PhotosView", "InstructionSetupViewController"); }
+
+void PhotographViewController::goToHome() { pushScene(*this, "Main", "HomeViewController"); }
+
+}  // namespace app

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace app {
+
+// The photograph task's scenes ("Photograph", "PhotosView") and its row nibs.
+void registerPhotographsScenes();
+
+}  // namespace app

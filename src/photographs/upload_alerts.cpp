@@ -1,0 +1,20 @@
+#include "src/photographs/upload_alerts.h"
+
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/top_most_view_controller.h"
+#include "src/signin/error_alert_title.h"
+
+namespace app {
+
+void showUploadError(platform::UIViewController& screen, const std::optional<std::string>& errorText) {
+  hideLoader(screen.view());
+  if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
+  showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+}
+
+void showSaveRefusal(const ConsentModel& result) {
+  showAlert(result.responseMessage.empty() ? "The photograph was not saved." : result.responseMessage, "", "OK");
+}
+
+}  // namespace app

@@ -1,0 +1,150 @@
+// The optional scalp close-ups and the head-area self-estimation that follows them.
+#include <gmock/gmock.h>
+
+#include "src/photographs/close_up_photographs_view_controller.h"
+#include "src/photographs/full_body_view_controller.h"
+#include "src/photographs/head_area_est_view_controller.h"
+#include "tests/src/photographs/photographs_screen_test.h"
+
+namespace app {
+namespace photographs_test {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* kEstimationPath = "patientSelfEstimation/savePatientSelfEstimation";
+
+class HeadAreaAndCloseUpsTest : public PhotographsScreenTest {
+ protected:
+  std::shared_ptr<HeadAreaEstViewController> openEstimation(const std::string& stored = "{}") {
+    return pushScreen<HeadAreaEstViewController>("Photograph", "HeadAreaEstViewController",
+                                                 [&](HeadAreaEstViewController& screen) {
+                                                   screen.res = photographModel(stored);
+                                                   screen.selectedPhotoGraph = "section1";
+                                                 });
+  }
+  std::shared_ptr<CloseUpPhotographsViewController> openCloseUps() {
+    return pushScreen<CloseUpPhotographsViewController>(
+        "Photograph", "CloseUpPhotographsViewController",
+        [](CloseUpPhotographsViewController& screen) { screen.isOptPhotoScreen = true; });
+  }
+  std::string stored(const char* key) {
+    return platform::UserDefaults::standard().stringForKey(key).value_or("(none)");
+  }
+};
+
+TEST_F(HeadAreaAndCloseUpsTest, TheEarlierAnswerIsPreselectedAndSavingGoesOnToTheUpperBody) {
+  backEnd.reply("POST", kEstimationPath,
+                ScriptedReply(200, R"({"data": {"selfEstimationId": 215, "rangeMaxVal": "3"}})"));
+  platform::UserDefaults::standard().set(std::string("41"), SessionKey::photogrpahTaskId);
+  auto screen = openEstimation(R"({"estimation": {"rangeMaxVal": "3", "selfEstimationId": "215"}})");
+  EXPECT_TRUE(screen->selection().showsMark(3));
+  EXPECT_TRUE(screen->prevBtn->isHidden());
+  tap("#nextBtn");
+  awaitReply(*screen);
+  const auto sent = *requestsTo(kEstimationPath).front().json;
+  EXPECT_EQ(sent, (nlohmann::json{{"estimationId", "215"}, {"rangeMaxVal", "3"}, {"studyId", "3"}}));
+  EXPECT_EQ(alertTitle(), "Data saved successfully");
+  EXPECT_EQ(stored(SessionKey::selfEstimation), "41_true");
+  EXPECT_EQ(stored(SessionKey::esiScore), "true");
+  tapAlertButton("OK");
+  auto capture = std::dynamic_pointer_cast<FullBodyViewController>(navigation->topViewController());
+  ASSERT_TRUE(capture);
+  EXPECT_EQ(capture->selectedPhotoGraph, "Upper Body") << "the capture screen knows the section it is handed";
+  EXPECT_TRUE(showsText("Front of your upper body"));
+}
+
+TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
+  backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"error": {"code": 400, "message": "No INTERNET"}})"));
+  auto screen = openEstimation(R"({"estimation": {"rangeMaxVal": "10"}})");
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "Please select number of handprints.");
+  dismissAlert();
+  tap("#twoBtn");
+  tap("#fiveBtn");
+  tap("#twoBtn");
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "Please select number of handprints.") << "the second tap on 2 cleared the answer";
+  dismissAlert();
+  tap("#fiveBtn");
+  tap("#fiveBtn");
+  tap("#nextBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("rangeMaxVal"), "5");
+  EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("estimationId"), "");
+  dismissAlert();
+  // A reply with neither a record nor an error still ends the wait.
+  backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"status": "ok"})"));
+  tap("#nextBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(),
+            "Request is taking longer than expected. Please try restarting the app or check your internet connection");
+}
+
+TEST_F(HeadAreaAndCloseUpsTest, NoOnBothSidesRecordsNAAndOpensTheEstimation) {
+  auto screen = openCloseUps();
+  EXPECT_TRUE(showsText("Do you have eczema on the right side of your scalp?"));
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "Please select an option to proceed");
+  dismissAlert();
+  tap("#yesBtn");
+  tap("#yesBtn");  // cleared: the answer is now no
+  tap("#nextBtn");
+  EXPECT_EQ(stored(SessionKey::optionalRightSide), "NA");
+  EXPECT_TRUE(showsText("Do you have eczema on the left side of your scalp?"));
+  tap("#noBtn");
+  tap("#nextBtn");
+  EXPECT_EQ(stored(SessionKey::optionalLeftSide), "NA");
+  EXPECT_EQ(topScreen(), "HeadAreaEstViewController");
+  EXPECT_TRUE(requestsTo("qir/surveyImage/save-survey-image").empty());
+}
+
+TEST_F(HeadAreaAndCloseUpsTest, YesOnBothSidesUploadsEachPhotograph) {
+  answerSave(true);
+  auto screen = openCloseUps();
+  auto takeScalpPhoto = [&] {
+    tap("#yesBtn");
+    tap("#nextBtn");
+    tapAlertButton("Camera");
+    useCameraPhoto(*screen);
+    waitFor(0.5);
+    awaitReply(*screen);
+  };
+  takeScalpPhoto();
+  EXPECT_EQ(alertTitle(), "Optional Right side part photograph saved successfully");
+  dismissAlert();
+  EXPECT_EQ(stored(SessionKey::optionalRightSide), "true");
+  takeScalpPhoto();
+  EXPECT_EQ(alertTitle(), "Section 1 optional photographs saved successfully");
+  EXPECT_EQ(stored(SessionKey::optionalLeftSide), "true");
+  EXPECT_EQ(topScreen(), "CloseUpPhotographsViewController") << "the estimation opens only after OK";
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "HeadAreaEstViewController");
+  const auto saves = requestsTo("qir/surveyImage/save-survey-image");
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(saves[0].json->at("description"), "optionalRightSideOfHead");
+  EXPECT_EQ(saves[1].json->at("title"), "Optional Left side part");
+  EXPECT_EQ(saves[1].json->at("id"), "");
+}
+
+TEST_F(HeadAreaAndCloseUpsTest, AFailedScalpUploadKeepsTheQuestion) {
+  backEnd.reply("POST", "qir/surveyImage/save-survey-image",
+                ScriptedReply(200, R"({"data": {"isSuccess": false, "responseMessage": "Storage is full"}})"));
+  auto screen = openCloseUps();
+  tap("#yesBtn");
+  tap("#nextBtn");
+  tapAlertButton("Camera");
+  useCameraPhoto(*screen);
+  waitFor(0.5);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Storage is full");
+  dismissAlert();
+  EXPECT_EQ(screen->rules().currentQues(), 1);
+  EXPECT_EQ(screen->rules().isProceed(), true);
+  EXPECT_EQ(stored(SessionKey::optionalRightSide), "(none)");
+}
+
+}  // namespace
+}  // namespace photographs_test
+}  // namespace app

@@ -1,0 +1,137 @@
+// The photograph hub against the test back end: the sections' ticks and gate, Submit only once
+// every section holds all four of its own views, the failure titles, and opening a section.
+#include <gmock/gmock.h>
+
+#include "platform/net/reachability.h"
+#include "src/photographs/full_body_view_controller.h"
+#include "src/photographs/photograph_view_controller.h"
+#include "tests/src/photographs/photographs_screen_test.h"
+
+namespace app {
+namespace photographs_test {
+namespace {
+
+using testing_support::ScriptedReply;
+
+const std::string kFullBody =
+    storedSection({"frontOfYourBody", "leftSideOfYourBody", "rightSideOfYourBody", "backOfYourBody"});
+const std::string kUpperBody =
+    storedSection({"frontOfYourUpperBody", "leftSideofYourUpperBody", "rightSideofYourUpperBody", "backOfUpperBody"});
+const std::string kLowerBody = storedSection(
+    {"frontOfYourLowerBody", "leftSideOfYourLowerBody", "rightSideOfYourLowerBody", "backOfYourLowerBody"});
+const std::string kHeadAndNeck =
+    storedSection({"frontOfHeadAndNeck", "leftSideOfHeadAndNeck", "rightSideOfHeadAndNeck", "backOfHeadAndNeck"});
+const std::string kCloseUps = storedSection({"part1", "part2", "part3", "part4"});
+
+class PhotographHubTest : public PhotographsScreenTest {
+ protected:
+  std::shared_ptr<PhotographViewController> openHub() {
+    auto hub = pushScreen<PhotographViewController>("Photograph", "PhotographViewController");
+    awaitReply(*hub);
+    return hub;
+  }
+  bool submitShown(const PhotographViewController& hub) const {
+    return !hub.nextBtn->isHidden() && hub.nextBtn->title(platform::UIControlStateNormal) == "Submit";
+  }
+};
+
+TEST_F(PhotographHubTest, SubmitNeedsEverySectionWithAllFourOfItsOwnViews) {
+  // The full body lacks its back view and the upper body has nothing but it; the other sections
+  // are complete. A mark earned in one section must not finish another.
+  answerPhotographs(R"({"fullBody": )" +
+                    storedSection({"frontOfYourBody", "leftSideOfYourBody", "rightSideOfYourBody"}) +
+                    R"(, "upperBody": )" + storedSection({"backOfUpperBody"}) + R"(, "lowerBody": )" + kLowerBody +
+                    R"(, "headAndNeck": )" + kHeadAndNeck + R"(, "standardizedCloseUp": )" + kCloseUps + "}");
+  auto hub = openHub();
+  EXPECT_FALSE(submitShown(*hub));
+  EXPECT_EQ(requestsTo("qir/surveyImage/getAllImages").front().query.find("studyId")->second, "3");
+
+  // Later the full body is complete while the upper body still has only its back view: a section
+  // once counted complete stays so, and the upper body must never have counted.
+  answerPhotographs(R"({"fullBody": )" + kFullBody + R"(, "upperBody": )" + storedSection({"backOfUpperBody"}) +
+                    R"(, "lowerBody": )" + kLowerBody + R"(, "headAndNeck": )" + kHeadAndNeck +
+                    R"(, "standardizedCloseUp": )" + kCloseUps + "}");
+  hub->viewWillAppear(false);
+  awaitReply(*hub);
+  EXPECT_FALSE(submitShown(*hub));
+
+  answerPhotographs(R"({"fullBody": )" + kFullBody + R"(, "upperBody": )" + kUpperBody + R"(, "lowerBody": )" +
+                    kLowerBody + R"(, "headAndNeck": )" + kHeadAndNeck + R"(, "standardizedCloseUp": )" + kCloseUps +
+                    "}");
+  hub->viewWillAppear(false);
+  awaitReply(*hub);
+  ASSERT_TRUE(submitShown(*hub));
+  tap("Submit");
+  EXPECT_EQ(alertTitle(), "");
+  EXPECT_EQ(driver.alert()->message, "Photograph module is completed");
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+  EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the hub stays under the new home screen";
+}
+
+TEST_F(PhotographHubTest, TheGateOpensOnlyAfterTheEarlierSections) {
+  answerPhotographs(R"({"fullBody": )" + kFullBody + R"(, "upperBody": )" + kUpperBody + "}");
+  auto hub = openHub();
+  tap("4 photos where YOUR disease is the worst");
+  EXPECT_EQ(driver.alert()->message, "Please complete the Section 3 review to proceed further");
+  dismissAlert();
+  tap("Full Body");
+  EXPECT_EQ(topScreen(), "PhotographViewController") << "a complete section does not open again";
+  tap("Lower Body");
+  auto capture = std::dynamic_pointer_cast<FullBodyViewController>(navigation->topViewController());
+  ASSERT_TRUE(capture);
+  EXPECT_EQ(capture->selectedPhotoGraph, "Lower Body");
+  EXPECT_TRUE(capture->res && capture->res->upperBody);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*hub->view()).empty());
+}
+
+TEST_F(PhotographHubTest, AHealthyControlSeesFourSectionsAndTheFlareTaskLoadsItsOwnPhotographs) {
+  platform::UserDefaults::standard().set(std::string("HEALTHY_CONTROL"), SessionKey::healthConditions);
+  backEnd.reply(
+      "POST", "flareTask/getAllImages",
+      ScriptedReply(200, R"({"data": {"fullBody": )" + kFullBody + R"(, "upperBody": )" + kUpperBody +
+                             R"(, "lowerBody": )" + kLowerBody + R"(, "headAndNeck": )" + kHeadAndNeck + "}}"));
+  auto hub = pushScreen<PhotographViewController>(
+      "Photograph", "PhotographViewController",
+      [](PhotographViewController& screen) { TaskLaunchValues values;
+                                                    values.isFlare = true;
+                                                    screen.prepareForTask(values); });
+  awaitReply(*hub);
+  EXPECT_EQ(hub->photographTableView->numberOfRows(0), 4);
+  EXPECT_FALSE(submitShown(*hub)) << "without close-ups even a healthy control has no Submit";
+  EXPECT_EQ(requestsTo("flareTask/getAllImages").size(), 1u);
+}
+
+TEST_F(PhotographHubTest, FailuresShowTheNetworkTitlesAndLeaveTheListAsItWas) {
+  struct Case {
+    ScriptedReply reply;
+    const char* title;
+  };
+  const Case cases[] = {
+      {ScriptedReply(200, R"({"error": {"code": 500, "message": "The Internet is down"}})"),
+       "Please check network connection"},
+      {ScriptedReply(200, R"({"error": {"code": 500, "message": "THE REQUEST TIMED out on the network"}})"),
+       "Network connection was lost"},
+      {ScriptedReply(200, R"({"data": {"fullBody": {"frontOfYourBody": [{"id": "1"}]}}})"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      // Neither "data" nor "error": the decoder says nothing, and the screen must not wait on.
+      {ScriptedReply(200, R"({"message": "maintenance"})"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+  };
+  for (const Case& c : cases) {
+    backEnd.reply("POST", "qir/surveyImage/getAllImages", c.reply);
+    auto hub = openHub();
+    EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
+    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_FALSE(hub->res);
+    dismissAlert();
+  }
+  platform::Reachability::shared().setReachable(false);
+  auto offline = pushScreen<PhotographViewController>("Photograph", "PhotographViewController");
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*offline->view()).empty());
+}
+
+}  // namespace
+}  // namespace photographs_test
+}  // namespace app

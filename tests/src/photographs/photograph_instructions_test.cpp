@@ -1,0 +1,165 @@
+// The photograph instructions: the property list of the app's resources, the instruction page
+// with its hidden topic table, the topic pages with Next, Previous and Skip, and the pager.
+#include <gmock/gmock.h>
+
+#include "platform/foundation/coding/property_list_serialization.h"
+#include "platform/ui/application.h"
+#include "src/photographs/fullnstruction_setup_view_controller.h"
+#include "src/photographs/instruction_cells.h"
+#include "src/photographs/instruction_setup_details_view_controller.h"
+#include "src/photographs/instruction_setup_view_controller.h"
+#include "src/photographs/instructions_setup_model.h"
+#include "tests/src/photographs/photographs_screen_test.h"
+
+namespace app {
+namespace photographs_test {
+namespace {
+
+using platform::PropertyListSerialization;
+
+TEST(PropertyListSerialization, ReadsTheValueKindsAndRefusesWhatIsNoPropertyList) {
+  const auto list = PropertyListSerialization::propertyList(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><array>
+  <!-- a topic -->
+  <dict><key>Title</key><string>&lt;b&gt;Light &amp; wall&lt;/b&gt;</string><key>Height</key><integer>320</integer>
+    <key>Ratio</key><real>0.5</real><key>On</key><true/><key>Steps</key><array/><key>Empty</key><string/></dict>
+</array></plist>)");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(*list, nlohmann::json::parse(R"([{"Title": "<b>Light & wall</b>", "Height": 320, "Ratio": 0.5,
+                                            "On": true, "Steps": [], "Empty": ""}])"));
+  for (const char* broken : {"", "<plist><array></plist>", "<plist><dict><string>x</string></dict></plist>",
+                             "<plist><integer>1x</integer></plist>", "<plist><string>a &bogus; b</string></plist>",
+                             "<plist><array/></plist> trailing"}) {
+    EXPECT_FALSE(PropertyListSerialization::propertyList(std::string_view(broken))) << broken;
+  }
+  std::string deep;
+  for (int level = 0; level < 100; ++level) deep += "<array>";
+  for (int level = 0; level < 100; ++level) deep += "</array>";
+  EXPECT_FALSE(PropertyListSerialization::propertyList("<plist>" + deep + "</plist>"));
+}
+
+class PhotographInstructionsTest : public PhotographsScreenTest {};
+
+TEST_F(PhotographInstructionsTest, ThePageLoadsWithoutTheTokenAndAFailedLoadClearsTheIndicator) {
+  SessionStore::setAccessToken("secret-token");
+  auto screen = pushScreen<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
+  const auto request = screen->instructionWebview->lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->url, backEnd.server.baseURL() + "api/qir/photographInstructions");
+  EXPECT_FALSE(request->headers.value("Authorization"));
+  EXPECT_TRUE(screen->instructionsTableView->isHidden());
+  EXPECT_EQ(screen->instructionsTableView->numberOfSections(), 4) << "the topics of the app's resources";
+
+  screen->instructionWebview->simulateStartProvisionalNavigation();
+  EXPECT_EQ(platform::ProgressHUD::allHUDs(*screen->view()).size(), 1u);
+  screen->instructionWebview->simulateFail(platform::URLError(platform::URLError::Code::notConnectedToInternet));
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+
+  tap("#videoInstructionsButton");
+  EXPECT_EQ(platform::UIApplication::shared().openedURLs().size(), 1u);
+  EXPECT_EQ(topScreen(), "InstructionSetupViewController");
+}
+
+TEST_F(PhotographInstructionsTest, TheTopicListUnfoldsOneTopicAtATime) {
+  auto screen = pushScreen<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
+  auto model = screen->viewModel;
+  auto& table = *screen->instructionsTableView;
+  auto arrow = [&](int topic) {
+    auto cell = std::dynamic_pointer_cast<SetupInstructionsTableViewCell>(
+        model->cellForRowAt(table, platform::IndexPath{topic, 0}));
+    return cell;
+  };
+  arrow(2)->arrowButton->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(model->selectedSection, 2);
+  EXPECT_EQ(model->heightForRowAt(table, {2, 0}), 100) << "its own Height";
+  EXPECT_EQ(arrow(2)->innerDescViewHeight(), 100);
+  EXPECT_FALSE(arrow(2)->innerDescView->isHidden());
+  EXPECT_EQ(arrow(2)->title->text(), "Head and neck") << "the title's markup is gone";
+  arrow(1)->arrowButton->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(model->heightForRowAt(table, {1, 0}), 150) << "no Height";
+  EXPECT_TRUE(arrow(2)->innerDescView->isHidden());
+  arrow(1)->arrowButton->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(model->selectedSection, -1);
+
+  model->didSelectRowAt(table, platform::IndexPath{3, 0});
+  settle();
+  auto details = std::dynamic_pointer_cast<InstructionSetupDetailsViewController>(navigation->topViewController());
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->index, 3);
+  EXPECT_EQ(model->selectedSection, -1) << "a row tap folds nothing";
+}
+
+TEST_F(PhotographInstructionsTest, TopicPagesMoveOnThroughTheTopicsAndCloseAtEitherEnd) {
+  auto details = pushScreen<InstructionSetupDetailsViewController>(
+      "PhotosView", "InstructionSetupDetailsViewController",
+      [](InstructionSetupDetailsViewController& screen) { screen.index = 1; });
+  auto model = details->viewModel;
+  EXPECT_EQ(details->titleText->text(), "Full body photographs");
+  EXPECT_TRUE(showsText("Standardize full body picture instructions: 4 photos"));
+  tap("Next");
+  EXPECT_EQ(model->selectedInner, 1);
+  tap("Next");
+  EXPECT_EQ(model->selectedOuter, 2);
+  EXPECT_EQ(model->selectedInner, 0);
+  EXPECT_EQ(details->titleText->text(), "Head and neck");
+  tap("Previous");
+  EXPECT_EQ(model->selectedOuter, 1);
+  EXPECT_EQ(model->selectedInner, 0) << "the first page of the previous topic, not its last";
+  tap("#skipButton");
+  tap("#skipButton");
+  EXPECT_EQ(model->selectedOuter, 3);
+  tap("#skipButton");
+  EXPECT_EQ(topScreen(), "HomeViewController") << "skip past the last topic closes the pages";
+
+  auto first = pushScreen<InstructionSetupDetailsViewController>("PhotosView", "InstructionSetupDetailsViewController");
+  tap("Previous");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+}
+
+TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
+  InstructionSetupDetailViewModel model;
+  model.photosTaskArr = nlohmann::json::parse(R"([
+    {"Steps": [[{"Type": "image", "Text": "x"}], [{"Type": "image"}, {"Type": "image"}]]},
+    {"Steps": [[{"Type": "image", "ImgHeight": 210}], [{"Type": "text", "Text": "Word"}, {"Type": "image"}]]},
+    {"Title": "no steps"}])");
+  platform::UITableView table(platform::CGRect{0, 0, 390, 600});
+  auto height = [&](int topic, int page, int row) {
+    model.selectedOuter = topic;
+    model.selectedInner = page;
+    return model.heightForRowAt(table, platform::IndexPath{0, row});
+  };
+  EXPECT_EQ(height(0, 0, 0), 330);
+  EXPECT_EQ(height(0, 1, 1), 180);
+  EXPECT_EQ(height(1, 0, 0), 210);
+  EXPECT_EQ(height(1, 1, 1), 200);
+  EXPECT_EQ(height(1, 1, 0), 48) << "a one-word text";
+  EXPECT_EQ(height(1, 1, 5), 0) << "no step";
+  int left = 0;
+  model.moveBack = [&] { ++left; };
+  model.selectedOuter = 2;
+  model.selectedInner = 0;
+  model.nextAction();
+  EXPECT_EQ(left, 1) << "a last topic without pages leaves";
+  EXPECT_EQ(model.numberOfRowsInSection(table, 0), 0);
+}
+
+TEST_F(PhotographInstructionsTest, ThePagerStopsAtItsThirdPageAndNeverPastTheList) {
+  auto pager = pushScreen<FullnstructionSetupViewController>("PhotosView", "FullnstructionSetupViewController");
+  EXPECT_EQ(pager->titleLabel->text(), "<b>Getting ready</b>") << "the pager shows the title as written";
+  EXPECT_EQ(pager->timeLabel->text(), "  Time: 2 minutes");
+  for (int tapCount = 0; tapCount < 4; ++tapCount) tap("Next");
+  EXPECT_EQ(pager->index, 2);
+  for (int tapCount = 0; tapCount < 4; ++tapCount) tap("Previous");
+  EXPECT_EQ(pager->index, 0);
+
+  // A shorter list ends the pages at its own last topic.
+  pager->viewModel->photosTaskArr = nlohmann::json::parse(R"([{"Title": "One"}, {"Title": "Two"}])");
+  pager->index = 1;
+  tap("#skipButton");
+  EXPECT_EQ(pager->index, 1);
+}
+
+}  // namespace
+}  // namespace photographs_test
+}  // namespace app

@@ -1,0 +1,240 @@
+// The photo review and the two review screens: a stored photograph opened full screen, retaken
+// with the camera or the library, uploaded under the stored file's name, and the ways out.
+#include <gmock/gmock.h>
+
+#include "src/photographs/close_up_photographs_view_controller.h"
+#include "src/photographs/close_up_review_view_controller.h"
+#include "src/photographs/full_body_review_view_controller.h"
+#include "src/photographs/full_body_view_controller.h"
+#include "src/photographs/photo_review_view_controller.h"
+#include "tests/src/photographs/photographs_screen_test.h"
+
+namespace app {
+namespace photographs_test {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* kSavePath = "qir/surveyImage/save-survey-image";
+
+class RetakeRecorder : public SceneDouble, public PhotoReviewDelegate {
+ public:
+  RetakeRecorder() : SceneDouble("Opener") {}
+  void retakePhoto(int index) override { retakes.push_back(index); }
+  std::vector<int> retakes;
+};
+
+class PhotographReviewTest : public PhotographsScreenTest {
+ protected:
+  void SetUp() override {
+    PhotographsScreenTest::SetUp();
+    answerPhotographs(R"({"fullBody": {"frontOfYourBody": [{"filename": ["front.jpg"]}]}})");
+  }
+  std::shared_ptr<FullBodyReviewViewController> openSectionReview(int bodyType, bool fromUploading = false) {
+    auto screen = pushScreen<FullBodyReviewViewController>("Photograph", "FullBodyReviewViewController",
+                                                           [&](FullBodyReviewViewController& review) {
+                                                             review.bodyType = bodyType;
+                                                             review.isFromUploading = fromUploading;
+                                                             review.fullBodyFrontImg = {storedPhoto("front.jpg")};
+                                                           });
+    awaitReply(*screen);
+    return screen;
+  }
+  std::shared_ptr<PhotoReviewViewController> presentedReview() const {
+    return std::dynamic_pointer_cast<PhotoReviewViewController>(navigation->presentedViewController());
+  }
+  // Retake on the open review, then the sheet's source.
+  void retakeWith(const std::string& source) {
+    tap("Retake");
+    EXPECT_FALSE(driver.alert()) << "the sheet comes half a second later";
+    waitFor(0.5);
+    ASSERT_TRUE(driver.alert() && driver.alert()->isActionSheet);
+    tapAlertButton(source);
+  }
+};
+
+TEST_F(PhotographReviewTest, ThePhotoReviewHandsBackItsIndexOnlyOnRetake) {
+  auto opener = std::make_shared<RetakeRecorder>();
+  show(opener);
+  settle();
+  auto open = [&](PhotoReviewValues values) {
+    auto review = platform::UIStoryboard::named("PhotosView")->instantiateViewController("PhotoReviewViewController");
+    dynamic_cast<PhotoReviewTarget&>(*review).preparePhotoReview(values);
+    opener->present(review, false);
+    settle();
+    return std::dynamic_pointer_cast<PhotoReviewViewController>(review);
+  };
+  const auto picture = photo();
+  PhotoReviewValues values;
+  values.showingImage = picture;
+  values.photoName = "Left side";
+  values.photoIndex = 1;
+  values.delegate = opener;
+  auto plain = open(values);
+  EXPECT_TRUE(plain->mRetakeButton->isHidden());
+  EXPECT_TRUE(showsText("Left side"));
+  EXPECT_EQ(plain->descriptionLbl->text(), "");
+  EXPECT_EQ(plain->zoomView->image(), picture);
+  tap("OK");
+  EXPECT_FALSE(opener->presentedViewController());
+
+  values.showingImage = nullptr;
+  values.showRetakeButton = true;
+  values.photoName = "Back";
+  values.photoIndex = 3;
+  auto retake = open(values);
+  EXPECT_FALSE(retake->zoomView->image()) << "nothing to show";
+  tap("Retake");
+  EXPECT_EQ(opener->retakes, std::vector<int>{3});
+  EXPECT_FALSE(opener->presentedViewController());
+}
+
+TEST_F(PhotographReviewTest, ARetakenSectionPhotographReplacesTheStoredFile) {
+  answerSave(true);
+  auto screen = openSectionReview(0);
+  EXPECT_TRUE(showsText("Section 1 Review"));
+  tap("#fullFrontBtn");
+  ASSERT_TRUE(presentedReview());
+  EXPECT_EQ(presentedReview()->photoName, "Front");
+  retakeWith("Camera");
+  useCameraPhoto(*screen);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Photo successfully saved.");
+  const auto saves = requestsTo(kSavePath);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].json->at("prevFileName"), "front.jpg");
+  EXPECT_EQ(saves[0].json->at("title"), "Front side of face (eyes closed)");
+  EXPECT_EQ(saves[0].json->at("description"), "Head And Neck Front");
+  EXPECT_EQ(saves[0].json->at("id"), "");
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "PhotographViewController");
+}
+
+TEST_F(PhotographReviewTest, ABlurryLibraryPhotographIsRefusedAndARefusedSaveSaysWhy) {
+  platform::UIImagePickerController::setLibraryImage(platform::UIImage::named("placeholderImg"));
+  auto screen = openSectionReview(2);
+  tap("#fullBackBtn");
+  retakeWith("Gallery");
+  std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController())
+      ->simulatePickFromLibrary();
+  EXPECT_EQ(alertTitle(), "Image is blurry, please retake or choose another one.");
+  EXPECT_TRUE(requestsTo(kSavePath).empty());
+  dismissAlert();
+
+  answerSave(false, "Upload limit reached");
+  tap("#fullLeftSideBtn");
+  retakeWith("Camera");
+  useCameraPhoto(*screen);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Upload limit reached");
+  EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Lower left side");
+}
+
+TEST_F(PhotographReviewTest, AFailedUploadLeavesTheReviewAsASaveWould) {
+  backEnd.reply("POST", kSavePath, ScriptedReply(200, R"({"error": {"code": 500, "message": "Server error"}})"));
+  auto screen = openSectionReview(1, true);
+  tap("#fullRightSideBtn");
+  retakeWith("Camera");
+  useCameraPhoto(*screen);
+  EXPECT_EQ(alertTitle(), "The network connection was lost.");
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+}
+
+TEST_F(PhotographReviewTest, NextOpensTheFollowingSectionByItsName) {
+  auto screen = openSectionReview(0);
+  tap("#nextBtn");
+  auto capture = std::dynamic_pointer_cast<FullBodyViewController>(navigation->topViewController());
+  ASSERT_TRUE(capture);
+  EXPECT_EQ(capture->selectedPhotoGraph, "Upper Body");
+  EXPECT_TRUE(showsText("Front of your upper body"));
+  ASSERT_TRUE(capture->res && capture->res->fullBody);
+
+  auto last = openSectionReview(4, true);
+  EXPECT_TRUE(showsText("Section 5 Review"));
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "You have successfully completed photograph task.");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+  EXPECT_FALSE(last->isFromUploading);
+}
+
+TEST_F(PhotographReviewTest, CloseUpsAreRetakenByRegionAndContinueFollowsTheOptionalAnswer) {
+  answerSave(true);
+  auto screen = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController",
+                                                        [](CloseUpReviewViewController& review) {
+                                                          review.isTrunkAvailable = true;
+                                                          review.closeUpTrunkImg = {storedPhoto("t.jpg")};
+                                                        });
+  awaitReply(*screen);
+  tap("#img1");
+  EXPECT_FALSE(presentedReview()) << "the head is not available";
+  tap("#img2");
+  ASSERT_TRUE(presentedReview());
+  retakeWith("Gallery");
+  std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController())
+      ->simulatePickFromLibrary();
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Close-up photograph saved successfully");
+  EXPECT_EQ(screen->selectedBodyPart, std::vector<std::string>{"Trunk"});
+  const auto body = *requestsTo(kSavePath).front().json;
+  EXPECT_EQ(body.at("title"), "Trunk");
+  EXPECT_EQ(body.at("description"), "Trunk");
+  EXPECT_EQ(body.at("prevFileName"), "t.jpg");
+  dismissAlert();
+
+  screen->retakePhoto(4);
+  waitFor(0.5);
+  EXPECT_FALSE(driver.alert()) << "no region has index 4";
+
+  struct Case {
+    std::optional<std::string> status;
+    const char* opens;
+  };
+  platform::UserDefaults::standard().set(std::string("41"), SessionKey::photogrpahTaskId);
+  const Case cases[] = {{"41_false", "PhotographViewController"},
+                        {"41_true", "PhotographViewController"},
+                        {"40_true", "CloseUpPhotographsViewController"},
+                        {std::nullopt, "CloseUpPhotographsViewController"}};
+  for (const Case& c : cases) {
+    if (c.status) {
+      platform::UserDefaults::standard().set(*c.status, SessionKey::optionalStatus);
+    } else {
+      platform::UserDefaults::standard().removeObject(SessionKey::optionalStatus);
+    }
+    auto review = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
+    awaitReply(*review);
+    tap("Continue");
+    EXPECT_EQ(topScreen(), c.opens) << c.status.value_or("none");
+    if (auto closeUps = std::dynamic_pointer_cast<CloseUpPhotographsViewController>(navigation->topViewController())) {
+      EXPECT_EQ(closeUps->isOptPhotoScreen, true);
+      EXPECT_EQ(closeUps->quesCount, 0);
+    }
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(SessionKey::closeUpReview));
+  }
+}
+
+TEST_F(PhotographReviewTest, TilesAreDownloadedOnceAndKeptInMemory) {
+  const auto png = photo()->pngData();
+  backEnd.reply("GET", "kestrin/surveyImages/getImage",
+                ScriptedReply(200, std::string(png.begin(), png.end())).typed("image/png"));
+  auto screen = openSectionReview(1);
+  EXPECT_TRUE(screen->photosDetailArray.empty()) << "a reply leaves the tile list empty";
+  screen->photosDetailArray = {{{"url", "images/7/front.jpg"}, {"bodyPart", "Front"}, {"previousName", "front.jpg"}}};
+  screen->imagesCollectionView->reloadData();
+  settle();
+  awaitRequests("kestrin/surveyImages/getImage", 1);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screen->imageCache.count("images/7/front.jpg") == 1; }));
+  EXPECT_EQ(requestsTo("kestrin/surveyImages/getImage").front().query.find("imagePath")->second, "images/7/front.jpg");
+  screen->imagesCollectionView->reloadData();
+  settle();
+  EXPECT_EQ(requestsTo("kestrin/surveyImages/getImage").size(), 1u) << "a cached tile needs no request";
+
+  tap("Front");
+  ASSERT_TRUE(presentedReview());
+  EXPECT_EQ(screen->previousImageName, "front.jpg");
+  EXPECT_EQ(presentedReview()->showingImage, screen->imageCache["images/7/front.jpg"]);
+}
+
+}  // namespace
+}  // namespace photographs_test
+}  // namespace app

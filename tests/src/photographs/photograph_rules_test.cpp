@@ -1,0 +1,214 @@
+// The photograph task's rules without screens: when a view and a section count as photographed,
+// how the capture walks through the sections, the handprint and scalp answers, the retake texts,
+// and the adapters that turn a photo reply into what a screen reads.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/coding/json_decoder.h"
+#include "src/photographs/full_body_view_model.h"
+#include "src/photographs/handprint_selection.h"
+#include "src/photographs/photo_reply_handling.h"
+#include "src/photographs/photograph_sections.h"
+#include "src/photographs/photograph_view_model.h"
+#include "src/photographs/review_retake_texts.h"
+#include "src/photographs/scalp_question_rules.h"
+#include "src/photographs/section_capture_rules.h"
+
+namespace app {
+namespace {
+
+PhotographModel decodeModel(const std::string& data) {
+  auto decoded = platform::JSONDecoder::decode<PhotographDataModel>(R"({"data": )" + data + "}");
+  EXPECT_TRUE(decoded.ok()) << data;
+  return decoded.ok() ? decoded.value().data : PhotographModel{};
+}
+
+// A full-body record whose four views hold the given first records.
+std::string fullBody(const std::string& front, const std::string& left, const std::string& right,
+                     const std::string& back) {
+  return R"({"fullBody": {"frontOfYourBody": )" + front + R"(, "leftSideOfYourBody": )" + left +
+         R"(, "rightSideOfYourBody": )" + right + R"(, "backOfYourBody": )" + back + "}}";
+}
+
+TEST(PhotographSections, AViewCountsByTheFirstRecordsFirstFileName) {
+  struct Case {
+    const char* list;
+    bool captured;
+  };
+  const Case cases[] = {
+      {R"([{"filename": ["a.jpg"]}])", true},
+      {R"([{"filename": [""]}, {"filename": ["b.jpg"]}])", false},
+      {R"([{"id": 4}])", true},
+      {R"([{"filename": []}])", true},
+      {"[]", false},
+  };
+  for (const Case& c : cases) {
+    const auto model = decodeModel(fullBody(c.list, "[]", "[]", "[]"));
+    EXPECT_EQ(isViewCaptured(model.fullBody->frontOfYourBody), c.captured) << c.list;
+  }
+  EXPECT_FALSE(isViewCaptured(std::nullopt));
+}
+
+TEST(PhotographSections, ASectionIsCompleteOnlyWithAllFourOfItsOwnViews) {
+  PhotographViewModel viewModel;
+  EXPECT_FALSE(viewModel.isSectionComplete(0)) << "no reply";
+  const std::string photo = R"([{"filename": ["p.jpg"]}])";
+  // The full body lacks its back view, the upper body has only its back view: on the phone the
+  // marks of the one section made the other complete.
+  viewModel.resp = decodeModel(R"({"fullBody": {"frontOfYourBody": )" + photo + R"(, "leftSideOfYourBody": )" + photo +
+                               R"(, "rightSideOfYourBody": )" + photo + R"(, "backOfYourBody": []},
+      "upperBody": {"backOfUpperBody": )" +
+                               photo + "}}");
+  EXPECT_FALSE(viewModel.isSectionComplete(0));
+  EXPECT_FALSE(viewModel.isSectionComplete(1));
+  EXPECT_FALSE(viewModel.isSectionComplete(2)) << "absent section";
+  EXPECT_FALSE(viewModel.isSectionComplete(7));
+  EXPECT_FALSE(viewModel.isSectionComplete(std::nullopt));
+  viewModel.resp = decodeModel(fullBody(photo, photo, photo, R"([{"id": 1}])"));
+  EXPECT_TRUE(viewModel.isSectionComplete(0));
+}
+
+TEST(PhotographSections, MarkersNameTheSectionThatFollows) {
+  EXPECT_EQ(photographSectionForMarker("section2"), "Upper Body");
+  EXPECT_EQ(photographSectionForMarker("section5"), "4 photos where YOUR disease is the worst");
+  EXPECT_EQ(photographSectionForMarker("section1"), std::nullopt);
+  EXPECT_EQ(photographSectionForMarker("Upper Body"), std::nullopt);
+  EXPECT_EQ(photographSectionIndex("Head and Neck"), 3);
+  EXPECT_EQ(photographSectionIndex("head and neck"), std::nullopt);
+}
+
+TEST(SectionCaptureRules, FourDistinctPartsEndASectionAndTheSectionsFollowInOrder) {
+  const std::string photo = R"([{"filename": ["p.jpg"]}])";
+  SectionCaptureRules rules;
+  rules.enter("Full Body", decodeModel(fullBody(photo, photo, photo, R"([{"filename": [""]}])")));
+  EXPECT_EQ(rules.countedParts(), (std::vector<std::string>{"1", "2", "3"}));
+  ASSERT_TRUE(rules.chooseView("0"));
+  EXPECT_EQ(rules.viewTitle(), "Front of your body");
+  EXPECT_EQ(rules.viewPart(), "1");
+  rules.recordSaved();
+  EXPECT_EQ(rules.countedParts().size(), 4u);
+  EXPECT_FALSE(rules.isSectionDone()) << "the front view twice still leaves the back view missing";
+  EXPECT_EQ(rules.advance(false), SectionCaptureRules::Next::missingPhotos);
+  ASSERT_TRUE(rules.chooseView("3"));
+  EXPECT_EQ(rules.viewTitle(), "Back of your body");
+  rules.recordSaved();
+  EXPECT_TRUE(rules.isSectionDone());
+  EXPECT_EQ(rules.advance(false), SectionCaptureRules::Next::nextSection);
+  EXPECT_EQ(rules.sectionName(), "Upper Body");
+  EXPECT_TRUE(rules.countedParts().empty()) << "the reply holds no upper-body photographs";
+  ASSERT_TRUE(rules.chooseView("3"));
+  EXPECT_EQ(rules.viewTitle(), "Back of upper body");
+  EXPECT_FALSE(rules.chooseView("4"));
+  EXPECT_FALSE(rules.chooseView(""));
+}
+
+TEST(SectionCaptureRules, TheTaskEndsAfterTheLastSectionAndEarlierForHealthyControls) {
+  const std::string photo = R"([{"filename": ["p.jpg"]}])";
+  const std::string section = R"({"frontOfHeadAndNeck": )" + photo + R"(, "leftSideOfHeadAndNeck": )" + photo +
+                              R"(, "rightSideOfHeadAndNeck": )" + photo + R"(, "backOfHeadAndNeck": )" + photo + "}";
+  const auto model = decodeModel(R"({"headAndNeck": )" + section + "}");
+  SectionCaptureRules healthy;
+  healthy.enter("Head and Neck", model);
+  EXPECT_EQ(healthy.advance(true), SectionCaptureRules::Next::taskComplete);
+  SectionCaptureRules everyone;
+  everyone.enter("Head and Neck", model);
+  EXPECT_EQ(everyone.advance(false), SectionCaptureRules::Next::nextSection);
+  EXPECT_EQ(everyone.introText(), "4 photos where YOUR disease is the worst");
+
+  SectionCaptureRules unknown;
+  unknown.enter("section2", model);
+  EXPECT_EQ(unknown.introText(), "Photographs");
+  EXPECT_FALSE(unknown.chooseView("0")) << "a section it does not know has no views to take";
+  EXPECT_EQ(unknown.advance(false), SectionCaptureRules::Next::stay);
+}
+
+TEST(FullBodyViewModel, ARowIsTickedByTheNameOfItsRowInAnySection) {
+  FullBodyViewModel list;
+  list.selectedBodyPart = {"Front of your upper body", "3"};
+  EXPECT_TRUE(list.isRowCaptured(0));
+  EXPECT_FALSE(list.isRowCaptured(1));
+  EXPECT_TRUE(list.isRowCaptured(2));
+  EXPECT_FALSE(list.isRowCaptured(3));
+  EXPECT_EQ(list.photosTaskArr[1][3], "Back of upper body");
+}
+
+TEST(HandprintSelection, EachButtonKeepsItsOwnSelectedState) {
+  HandprintSelection selection;
+  selection.toggle(2);
+  selection.toggle(5);
+  EXPECT_EQ(selection.selectedRangeId(), "5");
+  EXPECT_TRUE(selection.isRangeSelected());
+  selection.toggle(2);  // 2 was still selected: this clears it, and the answer
+  EXPECT_FALSE(selection.isRangeSelected());
+  EXPECT_TRUE(selection.showsMark(5));
+  EXPECT_FALSE(selection.showsMark(2));
+  selection.toggle(5);
+  selection.toggle(5);
+  EXPECT_TRUE(selection.isRangeSelected());
+  EXPECT_EQ(selection.selectedRangeId(), "5");
+  EXPECT_EQ(HandprintSelection::answerOf("9"), 9);
+  EXPECT_EQ(HandprintSelection::answerOf("10"), std::nullopt);
+  EXPECT_EQ(HandprintSelection::answerOf(" 3"), std::nullopt);
+}
+
+TEST(ScalpQuestionRules, ATappedButtonThatEndsClearedAnswersTheOpposite) {
+  ScalpQuestionRules rules;
+  rules.setupQuestion();
+  EXPECT_EQ(rules.question()->storedKey, std::string("optionalRightSide"));
+  EXPECT_EQ(rules.isProceed(), std::nullopt);
+  rules.tapYes();
+  EXPECT_EQ(rules.isProceed(), true);
+  rules.tapYes();
+  EXPECT_EQ(rules.isProceed(), false);
+  EXPECT_FALSE(rules.noSelected());
+  rules.tapNo();
+  EXPECT_EQ(rules.isProceed(), false);
+  EXPECT_TRUE(rules.noSelected());
+  rules.nextQuestion();
+  rules.setupQuestion();
+  EXPECT_EQ(rules.currentQues(), 2);
+  EXPECT_EQ(rules.isProceed(), std::nullopt);
+  EXPECT_EQ(rules.question()->photoTitle, std::string("Optional Left side part"));
+}
+
+TEST(ReviewRetakeTexts, EachSectionHasItsOwnRows) {
+  EXPECT_EQ(sectionRetakeTexts(0, 5)->title, "Chin and Neck");
+  EXPECT_EQ(sectionRetakeTexts(1, 7)->description, "Left Lower Outer Arm");
+  EXPECT_EQ(sectionRetakeTexts(0, 6), std::nullopt);
+  EXPECT_EQ(sectionRetakeTexts(7, 2)->title, "Standardized Close-up part 3");
+  EXPECT_EQ(sectionRetakeTexts(7, 2)->description, "Standardized Close-up Part 3");
+  EXPECT_EQ(closeUpRegionName(1), "Trunk");
+  EXPECT_EQ(closeUpRegionName(4), std::nullopt);
+}
+
+TEST(PhotoReplyHandling, EachAdapterGivesATextOrAResult) {
+  using Outcome = std::pair<std::optional<std::string>, bool>;
+  std::vector<Outcome> seen;
+  const FailureModel envelope{WebError{404, "No photographs"}};
+  auto keepPhotos = [&](std::optional<std::string> error, std::optional<PhotographModel> model) {
+    seen.emplace_back(error, model.has_value());
+  };
+  handlePhotographsResponse(std::nullopt, envelope, "ignored", keepPhotos);
+  handlePhotographsResponse(std::nullopt, std::nullopt, "The request timed out.", keepPhotos);
+  handlePhotographsResponse(PhotographDataModel{}, std::nullopt, std::nullopt, keepPhotos);
+  handlePhotographsResponse(std::nullopt, std::nullopt, std::nullopt, keepPhotos);
+  EXPECT_EQ(seen,
+            (std::vector<Outcome>{{"No photographs", false}, {"The request timed out.", false}, {std::nullopt, true}}));
+
+  std::vector<Outcome> saves;
+  auto keepSave = [&](std::optional<std::string> error, std::optional<ConsentModel> result) {
+    saves.emplace_back(error, result.has_value());
+  };
+  handleUploadCompletion(std::nullopt, envelope, "Request timed out, Please try again", keepSave);
+  handleUploadCompletion(ConsentDataModel{}, std::nullopt, std::nullopt, keepSave);
+  EXPECT_EQ(saves, (std::vector<Outcome>{{"The network connection was lost.", false}, {std::nullopt, true}}));
+
+  std::vector<Outcome> downloads;
+  forwardResultOrError(std::nullopt, std::nullopt, std::nullopt,
+                       [&](std::optional<std::string> error, std::optional<platform::Data> data) {
+                         downloads.emplace_back(error, data.has_value());
+                       });
+  EXPECT_EQ(downloads, (std::vector<Outcome>{{std::nullopt, false}}));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,185 @@
+// The section capture screen: each view photographed and uploaded at once, four distinct views
+// moving on to the next section, the library photograph rated first, and the failures.
+#include <gmock/gmock.h>
+
+#include "platform/security/base64.h"
+#include "src/photographs/full_body_view_controller.h"
+#include "tests/src/photographs/photographs_screen_test.h"
+
+namespace app {
+namespace photographs_test {
+namespace {
+
+using testing::HasSubstr;
+using testing_support::ScriptedReply;
+
+constexpr const char* kSavePath = "qir/surveyImage/save-survey-image";
+
+class SectionCaptureTest : public PhotographsScreenTest {
+ protected:
+  std::shared_ptr<FullBodyViewController> openSection(const std::string& section, const std::string& stored = "{}",
+                                                      bool healthy = false) {
+    return pushScreen<FullBodyViewController>("Photograph", "FullBodyViewController",
+                                              [&](FullBodyViewController& screen) {
+                                                screen.selectedPhotoGraph = section;
+                                                screen.res = photographModel(stored);
+                                                screen.ishealthy = healthy;
+                                              });
+  }
+  // Taps the view's row and takes its photograph with the camera, as the camera hands it over.
+  void photographView(FullBodyViewController& screen, const std::string& title) {
+    tap(title);
+    ASSERT_TRUE(driver.alert() && driver.alert()->isActionSheet);
+    tapAlertButton("Camera");
+    useCameraPhoto(screen);
+    waitFor(0.5);
+    awaitReply(screen);
+  }
+};
+
+TEST_F(SectionCaptureTest, FourSavedViewsMoveOnToTheNextSection) {
+  answerSave(true);
+  auto screen = openSection("Full Body");
+  EXPECT_TRUE(showsText("Full Body"));
+  const char* views[] = {"Front of your body", "Left side of your body", "Right side of your body",
+                         "Back of your body"};
+  for (const char* view : views) {
+    photographView(*screen, view);
+    ASSERT_EQ(alertTitle(), "Photo successfully saved.") << view;
+    tapAlertButton("OK");
+  }
+  EXPECT_EQ(screen->selectedPhotoGraph, "Upper Body");
+  EXPECT_TRUE(showsText("Front of your upper body"));
+  const auto saves = requestsTo(kSavePath);
+  ASSERT_EQ(saves.size(), 4u);
+  const auto& body = *saves.back().json;
+  EXPECT_EQ(body.at("description"), "Back of your body");
+  EXPECT_EQ(body.at("title"), "Back of your body");
+  EXPECT_EQ(body.at("id"), "");
+  EXPECT_FALSE(body.contains("prevFileName"));
+  const auto jpeg = platform::base64Decode(body.at("partImage").get<std::string>());
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ((*jpeg)[0], 0xFF) << "a JPEG";
+}
+
+TEST_F(SectionCaptureTest, AViewPhotographedTwiceCountsOnce) {
+  answerSave(true);
+  // Advanced into a section whose front, left and right views are stored: the list shows nothing
+  // ticked, so the front view can be taken again; it must not stand in for the back view.
+  auto screen = openSection(
+      "Lower Body", R"({"lowerBody": )" +
+                        storedSection({"frontOfYourLowerBody", "leftSideOfYourLowerBody", "rightSideOfYourLowerBody"}) +
+                        "}");
+  EXPECT_EQ(screen->rules().countedParts().size(), 3u);
+  screen->viewModel->selectedBodyPart.clear();
+  screen->photographTableView->reloadData();
+  settle();
+  photographView(*screen, "Front of your lower body");
+  ASSERT_EQ(alertTitle(), "Photo successfully saved.");
+  tapAlertButton("OK");
+  EXPECT_EQ(screen->selectedPhotoGraph, "Lower Body");
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "Please upload all requested images to proceed");
+  dismissAlert();
+  photographView(*screen, "Back of your lower body");
+  tapAlertButton("OK");
+  EXPECT_EQ(screen->selectedPhotoGraph, "Head and Neck");
+}
+
+TEST_F(SectionCaptureTest, AHealthyControlEndsAfterHeadAndNeckAndReturnsHome) {
+  auto screen = openSection("Head and Neck",
+                            R"({"headAndNeck": )" +
+                                storedSection({"frontOfHeadAndNeck", "leftSideOfHeadAndNeck", "rightSideOfHeadAndNeck",
+                                               "backOfHeadAndNeck"}) +
+                                "}",
+                            true);
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "You have successfully completed photograph task.");
+  tapAlertButton("Ok");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+}
+
+TEST_F(SectionCaptureTest, ALibraryPhotographIsRatedBeforeItIsUploaded) {
+  answerSave(true);
+  answerQuality(0.3, 0.9, 0.9);
+  auto screen = openSection("Upper Body");
+  tap("Left side of your upper body");
+  tapAlertButton("Gallery");
+  auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker->allowsEditing);
+  picker->simulatePickFromLibrary();
+  EXPECT_EQ(alertTitle(), "Image quality is not good, please retake or choose another one.");
+  tapAlertButton("Cancel");
+  EXPECT_TRUE(requestsTo(kSavePath).empty());
+
+  tap("Left side of your upper body");
+  tapAlertButton("Gallery");
+  std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController())
+      ->simulatePickFromLibrary();
+  EXPECT_EQ(alertTitle(), "Image quality is not good, please retake or choose another one.");
+  tapAlertButton("Use");
+  waitFor(0.5);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Photo successfully saved.");
+  ASSERT_EQ(requestsTo(kSavePath).size(), 1u);
+  EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your upper body");
+}
+
+TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
+  struct Case {
+    ScriptedReply reply;
+    const char* title;
+  };
+  const Case cases[] = {
+      {ScriptedReply(200, R"({"data": {"isSuccess": false, "responseMessage": "The photo could not be stored"}})"),
+       "The photo could not be stored"},
+      {ScriptedReply(200, R"({"error": {"code": 500, "message": "Server error"}})"), "Please check network connection"},
+      {ScriptedReply(500, ""), "Please check network connection"},
+  };
+  for (const Case& c : cases) {
+    backEnd.reply("POST", kSavePath, c.reply);
+    auto screen = openSection("Full Body");
+    photographView(*screen, "Front of your body");
+    EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
+    EXPECT_TRUE(screen->rules().countedParts().empty());
+    dismissAlert();
+  }
+}
+
+TEST_F(SectionCaptureTest, FlareUploadsGoToTheFlareEndpoint) {
+  backEnd.reply("POST", "flareTask/save-flare-image",
+                ScriptedReply(200, R"({"data": {"isSuccess": true, "responseMessage": "ok"}})"));
+  auto screen = openSection("Full Body");
+  screen->isFlare = true;
+  photographView(*screen, "Right side of your body");
+  EXPECT_EQ(alertTitle(), "Photo successfully saved.");
+  EXPECT_EQ(requestsTo("flareTask/save-flare-image").size(), 1u);
+  EXPECT_TRUE(requestsTo(kSavePath).empty());
+}
+
+TEST_F(SectionCaptureTest, AnUnknownSectionOpensNoSheetAndUploadsNothing) {
+  auto screen = openSection("section2");
+  EXPECT_TRUE(showsText("Photographs"));
+  tap("Standardized close-up part 1");
+  EXPECT_FALSE(driver.alert());
+  tap("#nextBtn");
+  EXPECT_FALSE(driver.alert());
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+}
+
+TEST_F(SectionCaptureTest, APhotographThatCannotBeEncodedIsNotUploaded) {
+  answerSave(true);
+  auto screen = openSection("Full Body");
+  tap("Front of your body");
+  tapAlertButton("Camera");
+  useCameraPhoto(*screen, unencodablePhoto());
+  waitFor(0.5);
+  EXPECT_EQ(alertTitle(), "This photograph could not be read. Please take it again.");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  EXPECT_TRUE(requestsTo(kSavePath).empty());
+}
+
+}  // namespace
+}  // namespace photographs_test
+}  // namespace app
