@@ -6,6 +6,7 @@
 #include "src/app/tab_bar_controller.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
+#include "src/enrolment/enrolment_scenes.h"
 #include "src/health/health_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
@@ -23,6 +24,7 @@ void registerAppScenes() {
                               [] { return std::make_shared<SetPasscodeViewController>(); });
   registerComponentScenes();
   registerSignInScenes();
+  registerEnrolmentScenes();
   registerHomeScenes();
   registerCameraScenes();
   registerSurveyScenes();
