@@ -66,6 +66,8 @@ void ListOfStudiesViewController::setupUI() {
 void ListOfStudiesViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupTableView();
+  // A row's title follows the stored choice to wait, which a later screen may have made.
+  listOfStudyTableView->reloadData();
   if (auto navigation = navigationController()) navigation->navigationBar().barTintColor = appDarkBlue();
 }
 
