@@ -194,7 +194,10 @@ void ConsentFormViewController::submitBtnAction() {
 void ConsentFormViewController::sendConsentForm(const std::string& signature) {
   showLoader(view());
   const auto userName = platform::UserDefaults::standard().stringForKey(SessionKey::userName);
-  if (!userName) return showAlert(kNoUserNameTitle, "", "OK");
+  if (!userName) {
+    hideLoader(view());
+    return showAlert(kNoUserNameTitle, "", "OK");
+  }
   const ConsentInputs inputs{.age = ageField->text().value_or(""),
                              .date = dateTextField->text().value_or(""),
                              .parentName = parentNameField->text().value_or(""),

@@ -107,6 +107,7 @@ void ScreeningQuesViewController::loadFirstQuestion() {
 bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
   const auto studyId = storedStudyId();
   if (!studyId) {
+    hideLoader(view());
     showAlert(reply_texts::noStudySelected, "", "OK");
     return false;
   }
