@@ -32,6 +32,9 @@ class ScreeningTest : public EnrolmentScreenTest {
     backEnd.reply("POST", answersPath, ScriptedReply(200, firstReply));
     auto screen = pushScreen<ScreeningQuesViewController>("ScreeningQuesViewController");
     awaitRequests(1);
+    // The first question shows without an indicator: wait for its rows.
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screen->quesTableView->numberOfRows(0) > 1; }));
+    settle();
     return screen;
   }
   // Scripts the next reply, taps the button and waits for its reply to be handled.
@@ -100,8 +103,6 @@ TEST_F(ScreeningTest, ARevisitedQuestionPostsItsStoredAnswerAgainWhenTheParticip
   auto screen = openScreening(question(2, "MULTIPLE_CHOICE",
                                        R"([{"id":7,"choice":"Mild"},{"id":8,"choice":"Severe"},{"id":9,"choice":"Other"}])",
                                        R"(,"screeningAnswers":{"answerChoice":"9","answerDescription":"On the elbows"})"));
-  awaitReply(*screen);
-  testing_support::waitOnMainLoop([&] { return screen->quesTableView->numberOfRows(0) == 5; });
   EXPECT_EQ(screen->quesTableView->numberOfRows(0), 5) << "the free-text row shows the stored words";
   EXPECT_TRUE(screen->nextBtn->isEnabled());
   press(*screen, *screen->nextBtn, question(3, "CHECKBOX", R"([{"id":3,"choice":"Hands"},{"id":4,"choice":"Feet"}])",
@@ -129,8 +130,6 @@ TEST_F(ScreeningTest, TheOutcomeComesOnceAfterTheFinalReplyAndIsBuiltFromIt) {
   };
   for (const Case& c : cases) {
     auto screen = openScreening(question(3, "DICHOTOMOUS", yesNo, R"(,"isLastQuestion":true)"));
-    awaitReply(*screen);
-    testing_support::waitOnMainLoop([&] { return screen->nextBtn->currentTitle() == "Submit"; });
     ASSERT_EQ(screen->nextBtn->currentTitle(), "Submit");
     tapRow(*screen, 1);
     backEnd.reply("POST", answersPath, ScriptedReply(c.status, c.finalReply).delayedBy(0.3));
@@ -155,7 +154,6 @@ TEST_F(ScreeningTest, TheOutcomeComesOnceAfterTheFinalReplyAndIsBuiltFromIt) {
 
 TEST_F(ScreeningTest, AMessageInTheMiddlePushesTheOutcomeOnce) {
   auto screen = openScreening(question(1, "DICHOTOMOUS", yesNo));
-  awaitReply(*screen);
   tapRow(*screen, 1);
   press(*screen, *screen->nextBtn,
         question(2, "DICHOTOMOUS", yesNo, R"(,"message":"Thank you, that is all we need.","isDisqualified":false)"));
@@ -165,7 +163,6 @@ TEST_F(ScreeningTest, AMessageInTheMiddlePushesTheOutcomeOnce) {
 
 TEST_F(ScreeningTest, FailuresEndWithTheIndicatorHiddenAndAnAlert) {
   auto screen = openScreening(question(1, "DICHOTOMOUS", yesNo));
-  awaitReply(*screen);
   tapRow(*screen, 1);
 
   press(*screen, *screen->nextBtn, R"({"data":{"totalQuestions":3}})");
@@ -191,8 +188,6 @@ TEST_F(ScreeningTest, FailuresEndWithTheIndicatorHiddenAndAnAlert) {
 TEST_F(ScreeningTest, AnExpiredSessionSignsOutAndNoTotalShowsNoProgress) {
   backEnd.reply("POST", "logout", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
   auto screen = openScreening(R"({"data":{"screeningQuestions":{"questionType":"DICHOTOMOUS"},"choices":[{"id":1}]}})");
-  awaitReply(*screen);
-  testing_support::waitOnMainLoop([&] { return screen->quesTableView->numberOfRows(0) == 2; });
   EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.0f);
   EXPECT_EQ(screen->progressLbl->text(), "Question 0 of 0");
   tapRow(*screen, 1);
