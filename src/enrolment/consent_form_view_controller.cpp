@@ -141,13 +141,9 @@ void ConsentFormViewController::layOutForKind(ConsentFormKind kind) {
   minorNameLbl->setHidden(adult);
   minorNameField->setHidden(adult);
   if (assent) minorNameLbl->setText("Adolesent's Name");
-  if (kind == ConsentFormKind::belowEighteen) {
-    parentNameLbl->setHidden(false);
-    parentNameField->setHidden(false);
-  } else if (adult) {
-    parentNameLbl->setHidden(true);
-    parentNameField->setHidden(true);
-  }
+  // Only a parent's consent sends the parent's name, so no other form asks for it.
+  parentNameLbl->setHidden(kind != ConsentFormKind::belowEighteen);
+  parentNameField->setHidden(kind != ConsentFormKind::belowEighteen);
 }
 
 void ConsentFormViewController::viewWillAppear(bool animated) {
