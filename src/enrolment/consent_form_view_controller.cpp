@@ -14,6 +14,7 @@
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/enrolment/jpeg_base64.h"
+#include "src/enrolment/reply_forwarding.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/home/scroll_slider.h"
@@ -40,9 +41,7 @@ void ConsentViewModel::forwardConsentSaveResult(const std::optional<ConsentDataM
                                                 const std::optional<FailureModel>& failure,
                                                 const std::optional<std::string>& errorText,
                                                 const Completion& completion) {
-  if (failure) return completion(failure->error.message, std::nullopt);
-  if (reply) return completion(std::nullopt, reply->data);
-  completion(errorText.value_or(reply_texts::unexpectedReply), std::nullopt);
+  forwardReplyData(reply, failure, errorText, completion);
 }
 
 void ConsentFormViewController::loadView() {
@@ -52,31 +51,31 @@ void ConsentFormViewController::loadView() {
   const ScreenHeader header = makeScreenHeader("Consent Form", "titleLbl", HeaderBell::none);
   backBtn = header.backButton;
   titleLbl = header.title;
-  scrollView = std::make_shared<platform::UIScrollView>(CGRect{0, 100, 380, 744});
+  scrollView = std::make_shared<platform::UIScrollView>(CGRect{0, 100, 362, 744});
   scrollView->setAccessibilityIdentifier("scrollView");
-  scrollView->setContentSize({380, 860});
-  scrollHidingView = makeScrollStrip(CGRect{382, 100, 6, 744}, scrollSlider);
-  subTitleLbl = makeLabel(CGRect{16, 12, 348, 30}, "", "subTitleLbl");
-  contentLbl = makeLabel(CGRect{16, 48, 348, 66}, "", "contentLbl");
-  dateLbl = makeLabel(CGRect{16, 122, 200, 24}, "Date", "dateLbl");
-  dateTextField = makeEntryField(CGRect{16, 148, 200, 40}, "dateTextField");
+  scrollHidingView = makeScrollStrip(CGRect{366, 100, 6, 744}, scrollSlider);
+  // Widths only: the rows are stacked once the form knows which of them it shows.
+  subTitleLbl = makeLabel(CGRect{16, 0, 330, 30}, "", "subTitleLbl");
+  contentLbl = makeLabel(CGRect{16, 0, 330, 66}, "", "contentLbl");
+  dateLbl = makeLabel(CGRect{16, 0, 200, 24}, "Date", "dateLbl");
+  dateTextField = makeEntryField(CGRect{16, 0, 200, 40}, "dateTextField");
   datePicker = std::make_shared<platform::UIDatePicker>();
   datePicker->setHidden(true);
-  ageLbl = makeLabel(CGRect{16, 198, 200, 24}, "Age", "ageLbl");
-  ageField = makeEntryField(CGRect{16, 224, 120, 40}, "ageField");
-  minorNameLbl = makeLabel(CGRect{16, 274, 348, 24}, "Participant's Name", "minorNameLbl");
-  minorNameField = makeEntryField(CGRect{16, 300, 348, 40}, "minorNameField");
-  parentNameLbl = makeLabel(CGRect{16, 350, 348, 24}, "Parent's Name", "parentNameLbl");
-  parentNameField = makeEntryField(CGRect{16, 376, 348, 40}, "parentNameField");
-  participantSignLbl = makeLabel(CGRect{16, 430, 348, 24}, "", "participantSignLbl");
-  outerSignView = std::make_shared<platform::UIView>(CGRect{16, 460, 348, 190});
-  signatureView = std::make_shared<platform::SignatureView>(CGRect{4, 4, 340, 182});
+  ageLbl = makeLabel(CGRect{16, 0, 200, 24}, "Age", "ageLbl");
+  ageField = makeEntryField(CGRect{16, 0, 120, 40}, "ageField");
+  minorNameLbl = makeLabel(CGRect{16, 0, 330, 24}, "Participant's Name", "minorNameLbl");
+  minorNameField = makeEntryField(CGRect{16, 0, 330, 40}, "minorNameField");
+  parentNameLbl = makeLabel(CGRect{16, 0, 330, 24}, "Parent's Name", "parentNameLbl");
+  parentNameField = makeEntryField(CGRect{16, 0, 330, 40}, "parentNameField");
+  participantSignLbl = makeLabel(CGRect{16, 0, 330, 24}, "", "participantSignLbl");
+  outerSignView = std::make_shared<platform::UIView>(CGRect{16, 0, 330, 190});
+  signatureView = std::make_shared<platform::SignatureView>(CGRect{4, 4, 322, 182});
   signatureView->setAccessibilityIdentifier("signatureView");
   outerSignView->addSubview(signatureView);
-  clearBtn = makeButton(CGRect{16, 660, 100, 40}, "Clear", "clearBtn");
-  undoBtn = makeButton(CGRect{140, 660, 100, 40}, "Undo", "undoBtn");
-  doneBtn = makeButton(CGRect{264, 660, 100, 40}, "Done", "doneBtn");
-  submitBtn = makeButton(CGRect{16, 730, 348, 52}, "Submit", "submitBtn");
+  clearBtn = makeButton(CGRect{16, 0, 98, 40}, "Clear", "clearBtn");
+  undoBtn = makeButton(CGRect{132, 0, 98, 40}, "Undo", "undoBtn");
+  doneBtn = makeButton(CGRect{248, 0, 98, 40}, "Done", "doneBtn");
+  submitBtn = makeButton(CGRect{16, 0, 330, 52}, "Submit", "submitBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            subTitleLbl, contentLbl, dateLbl, dateTextField, datePicker, ageLbl, ageField, minorNameLbl, minorNameField,
            parentNameLbl, parentNameField, participantSignLbl, outerSignView, clearBtn, undoBtn, doneBtn, submitBtn}) {
@@ -111,6 +110,7 @@ void ConsentFormViewController::setupForm() {
     field->setFont(screenFont("Roboto-Regular", 14));
   }
   dateTextField->setUserInteractionEnabled(false);
+  dateTextField->textAlignment = platform::NSTextAlignment::center;
   signatureView->delegate = std::static_pointer_cast<platform::SignatureViewDelegate>(
       sharedAs<ConsentFormViewController>());
   for (const auto& field : {dateTextField, ageField, minorNameField, parentNameField}) {
@@ -144,6 +144,28 @@ void ConsentFormViewController::layOutForKind(ConsentFormKind kind) {
   // Only a parent's consent sends the parent's name, so no other form asks for it.
   parentNameLbl->setHidden(kind != ConsentFormKind::belowEighteen);
   parentNameField->setHidden(kind != ConsentFormKind::belowEighteen);
+  stackShownRows();
+}
+
+void ConsentFormViewController::stackShownRows() {
+  const std::pair<std::shared_ptr<platform::UIView>, platform::CGFloat> rows[] = {
+      {subTitleLbl, 6},   {contentLbl, 8},   {dateLbl, 2},         {dateTextField, 12},      {ageLbl, 2},
+      {ageField, 12},     {minorNameLbl, 2}, {minorNameField, 12}, {parentNameLbl, 2},       {parentNameField, 12},
+      {participantSignLbl, 6}, {outerSignView, 10}, {clearBtn, 24}, {submitBtn, 24}};
+  platform::CGFloat y = 12;
+  for (const auto& [row, gap] : rows) {
+    if (row->isHidden()) continue;
+    platform::CGRect frame = row->frame();
+    frame.origin.y = y;
+    row->setFrame(frame);
+    y += frame.height() + gap;
+  }
+  for (const auto& button : {undoBtn, doneBtn}) {
+    platform::CGRect frame = button->frame();
+    frame.origin.y = clearBtn->frame().origin.y;
+    button->setFrame(frame);
+  }
+  scrollView->setContentSize({scrollView->frame().width(), y});
 }
 
 void ConsentFormViewController::viewWillAppear(bool animated) {

@@ -82,6 +82,7 @@ class ConsentFormViewController : public BaseViewController,
  private:
   void setupForm();
   void layOutForKind(ConsentFormKind kind);
+  void stackShownRows();
   void sendConsentForm(const std::string& signature);
   void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
   void setupScrollSlider();

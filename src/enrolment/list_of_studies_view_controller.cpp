@@ -26,9 +26,9 @@ void ListOfStudiesViewController::loadView() {
   backButton = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
   titleLbl = makeLabel(CGRect{24, 50, 240, 36}, "List of Studies", "titleLbl");
   logoutButton = makeButton(CGRect{272, 50, 100, 36}, "Logout", "logoutBtn");
-  listOfStudyTableView = std::make_shared<platform::UITableView>(CGRect{0, 100, 378, 744});
+  listOfStudyTableView = std::make_shared<platform::UITableView>(CGRect{0, 100, 362, 744});
   listOfStudyTableView->setAccessibilityIdentifier("listOfStudyTableView");
-  scrollHidingView = makeScrollStrip(CGRect{380, 100, 6, 744}, scrollSlider);
+  scrollHidingView = makeScrollStrip(CGRect{366, 100, 6, 744}, scrollSlider);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            backButton, titleLbl, logoutButton, listOfStudyTableView, scrollHidingView}) {
     root->addSubview(child);

@@ -58,9 +58,9 @@ void PhotoSubmission2ViewController::loadView() {
   }
   frontBodyBtn = makeButton(CGRect{16, 224, 175, 40}, "", "frontBodyBtn");
   backBodyBtn = makeButton(CGRect{199, 224, 175, 40}, "", "backBodyBtn");
-  photoSubmitTableview = std::make_shared<platform::UITableView>(CGRect{0, 276, 380, 420});
+  photoSubmitTableview = std::make_shared<platform::UITableView>(CGRect{0, 276, 362, 420});
   photoSubmitTableview->setAccessibilityIdentifier("photoSubmitTableview");
-  scrollHidingView = makeScrollStrip(CGRect{382, 276, 6, 420}, scrollSlider);
+  scrollHidingView = makeScrollStrip(CGRect{366, 276, 6, 420}, scrollSlider);
   reviewBtn = makeButton(CGRect{16, 716, 170, 52}, "Review", "reviewBtn");
   doneBtn = makeButton(CGRect{204, 716, 170, 52}, "NEXT", "doneBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{

@@ -43,9 +43,9 @@ void ScreeningQuesViewController::loadView() {
   progressLbl = makeLabel(CGRect{16, 112, 358, 24}, "", "progressLbl");
   progressView = std::make_shared<platform::UIProgressView>();
   progressView->setFrame(CGRect{16, 140, 358, 4});
-  quesTableView = std::make_shared<platform::UITableView>(CGRect{0, 152, 382, 552});
+  quesTableView = std::make_shared<platform::UITableView>(CGRect{0, 152, 362, 552});
   quesTableView->setAccessibilityIdentifier("quesTableView");
-  scrollHidingView = makeScrollStrip(CGRect{382, 152, 6, 552}, scrollSlider);
+  scrollHidingView = makeScrollStrip(CGRect{366, 152, 6, 552}, scrollSlider);
   previousBtn = makeButton(CGRect{16, 728, 170, 52}, "Previous", "previousBtn");
   nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{

@@ -10,6 +10,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
 #include "src/enrolment/consent_form_view_controller.h"
+#include "src/enrolment/reply_forwarding.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/home/scroll_slider.h"
 #include "src/medications/screen_header.h"
@@ -26,9 +27,7 @@ void StudyDescriptionViewModel::forwardConsentFormResult(const std::optional<Stu
                                                          const std::optional<FailureModel>& failure,
                                                          const std::optional<std::string>& errorText,
                                                          const Completion& completion) {
-  if (failure) return completion(failure->error.message, std::nullopt);
-  if (reply) return completion(std::nullopt, reply->data);
-  completion(errorText.value_or(reply_texts::unexpectedReply), std::nullopt);
+  forwardReplyData(reply, failure, errorText, completion);
 }
 
 void StudyDescriptionViewController::loadView() {
@@ -39,10 +38,10 @@ void StudyDescriptionViewController::loadView() {
   backBtn = header.backButton;
   titleLbl = header.title;
   subTitleLbl = makeLabel(CGRect{16, 112, 358, 30}, "About the study", "subTitleLbl");
-  innerContentTextView = std::make_shared<platform::UITextView>(CGRect{16, 150, 352, 560});
+  innerContentTextView = std::make_shared<platform::UITextView>(CGRect{16, 150, 340, 560});
   innerContentTextView->setAccessibilityIdentifier("innerContentTextView");
   innerContentTextView->isEditable = false;
-  scrollHidingView = makeScrollStrip(CGRect{374, 150, 6, 560}, scrollSlider);
+  scrollHidingView = makeScrollStrip(CGRect{366, 150, 6, 560}, scrollSlider);
   previousBtn = makeButton(CGRect{16, 740, 170, 52}, "Previous", "previousBtn");
   nextBtn = makeButton(CGRect{204, 740, 170, 52}, "Next", "nextBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
