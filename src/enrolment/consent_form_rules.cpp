@@ -18,17 +18,18 @@ std::map<std::string, std::string> consentBody(ConsentFormKind kind, const Conse
               {"parentSignature", inputs.signature},
               {"patientSignature", ""}};
     case ConsentFormKind::assent:
-      return {{"age", inputs.age},
-              {"date", inputs.date},
-              {"parentName", ""},
-              {"patientName", inputs.minorName},
-              {"parentSignature", ""},
-              {"patientSignature", inputs.signature}};
+      return {{"age", inputs.age},     {"date", inputs.date},
+              {"parentName", ""},      {"patientName", inputs.minorName},
+              {"parentSignature", ""}, {"patientSignature", inputs.signature}};
     case ConsentFormKind::adult:
       break;
   }
-  return {{"age", ""},          {"date", inputs.date},       {"parentName", ""},
-          {"patientName", inputs.userName}, {"parentSignature", ""}, {"patientSignature", inputs.signature}};
+  return {{"age", ""},
+          {"date", inputs.date},
+          {"parentName", ""},
+          {"patientName", inputs.userName},
+          {"parentSignature", ""},
+          {"patientSignature", inputs.signature}};
 }
 
 ConsentFormTexts consentFormTexts(ConsentFormKind kind) {

@@ -102,7 +102,8 @@ void ConsentFormViewController::setupForm() {
   datePicker->setDate(platform::Date::now());
   dateTextField->setText(dateToString(datePicker->date(), "MM/dd/yy"));
   contentLbl->setText(kStatement);
-  for (const auto& label : {contentLbl, participantSignLbl, dateLbl, ageLbl, subTitleLbl, minorNameLbl, parentNameLbl}) {
+  for (const auto& label :
+       {contentLbl, participantSignLbl, dateLbl, ageLbl, subTitleLbl, minorNameLbl, parentNameLbl}) {
     label->setFont(screenFont("Roboto-Regular", 17));
     label->setTextColor(appNavy());
   }
@@ -111,8 +112,8 @@ void ConsentFormViewController::setupForm() {
   }
   dateTextField->setUserInteractionEnabled(false);
   dateTextField->textAlignment = platform::NSTextAlignment::center;
-  signatureView->delegate = std::static_pointer_cast<platform::SignatureViewDelegate>(
-      sharedAs<ConsentFormViewController>());
+  signatureView->delegate =
+      std::static_pointer_cast<platform::SignatureViewDelegate>(sharedAs<ConsentFormViewController>());
   for (const auto& field : {dateTextField, ageField, minorNameField, parentNameField}) {
     setColoredBorder(*field, 5, UIColor::black());
   }
@@ -149,9 +150,9 @@ void ConsentFormViewController::layOutForKind(ConsentFormKind kind) {
 
 void ConsentFormViewController::stackShownRows() {
   const std::pair<std::shared_ptr<platform::UIView>, platform::CGFloat> rows[] = {
-      {subTitleLbl, 6},   {contentLbl, 8},   {dateLbl, 2},         {dateTextField, 12},      {ageLbl, 2},
-      {ageField, 12},     {minorNameLbl, 2}, {minorNameField, 12}, {parentNameLbl, 2},       {parentNameField, 12},
-      {participantSignLbl, 6}, {outerSignView, 10}, {clearBtn, 24}, {submitBtn, 24}};
+      {subTitleLbl, 6},        {contentLbl, 8},     {dateLbl, 2},         {dateTextField, 12}, {ageLbl, 2},
+      {ageField, 12},          {minorNameLbl, 2},   {minorNameField, 12}, {parentNameLbl, 2},  {parentNameField, 12},
+      {participantSignLbl, 6}, {outerSignView, 10}, {clearBtn, 24},       {submitBtn, 24}};
   platform::CGFloat y = 12;
   for (const auto& [row, gap] : rows) {
     if (row->isHidden()) continue;
@@ -226,19 +227,19 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
   platform::Log::debug("Consent form sent");
   std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
   Router router;
-  router.requestJSON(
-      WebApiType::SentConsentForm(consentBody(consentFormKind(consentType), inputs)),
-      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeConsentSaveReply(
-            body, response, failure,
-            [weak](std::optional<ConsentDataModel> reply, std::optional<FailureModel> envelope,
-                   std::optional<std::string> errorText) {
-              ConsentViewModel::forwardConsentSaveResult(
-                  reply, envelope, errorText, [weak](std::optional<std::string> text, std::optional<ConsentModel> record) {
-                    if (auto form = weak.lock()) form->handleConsentSaveReply(text, record);
-                  });
-            });
-      });
+  router.requestJSON(WebApiType::SentConsentForm(consentBody(consentFormKind(consentType), inputs)),
+                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+                       DataViewModel::decodeConsentSaveReply(
+                           body, response, failure,
+                           [weak](std::optional<ConsentDataModel> reply, std::optional<FailureModel> envelope,
+                                  std::optional<std::string> errorText) {
+                             ConsentViewModel::forwardConsentSaveResult(
+                                 reply, envelope, errorText,
+                                 [weak](std::optional<std::string> text, std::optional<ConsentModel> record) {
+                                   if (auto form = weak.lock()) form->handleConsentSaveReply(text, record);
+                                 });
+                           });
+                     });
 }
 
 void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::string>& errorText,

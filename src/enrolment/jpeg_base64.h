@@ -12,6 +12,7 @@ namespace app {
 std::optional<std::string> jpegBase64(const platform::UIImage& image);
 
 // The alert when a photograph or a signature could not be encoded.
-inline constexpr const char* kUnreadablePictureTitle = "The picture could not be prepared for sending. Please try again.";
+inline constexpr const char* kUnreadablePictureTitle =
+    "The picture could not be prepared for sending. Please try again.";
 
 }  // namespace app

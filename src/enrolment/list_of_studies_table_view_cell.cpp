@@ -23,8 +23,8 @@ ListOfStudiesTableViewCell::ListOfStudiesTableViewCell(Style style, std::optiona
   selectionStyle = SelectionStyle::none;
   contentsView->setBackgroundColor(UIColor::white());
   borderView->setBackgroundColor(appCyan());
-  for (const std::shared_ptr<platform::UIView>& child :
-       std::initializer_list<std::shared_ptr<platform::UIView>>{borderView, studyTitleLbl, studyDesLbl, screenQuesBtn}) {
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           borderView, studyTitleLbl, studyDesLbl, screenQuesBtn}) {
     contentsView->addSubview(child);
   }
   contentView()->addSubview(contentsView);

@@ -11,9 +11,9 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
-#include "src/enrolment/thankyou_screen_view_controller.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/study_routing.h"
+#include "src/enrolment/thankyou_screen_view_controller.h"
 #include "src/home/scroll_slider.h"
 
 namespace app {
@@ -48,10 +48,10 @@ void ListOfStudiesViewController::viewDidLoad() {
   listOfStudyViewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->updateScrollSlider(offset);
   };
-  listOfStudyViewModel->fetchStudies([weak](std::optional<std::string> failureMessage,
-                                            std::optional<std::string> problem) {
-    if (auto screen = weak.lock()) screen->handleStudyList(failureMessage, problem);
-  });
+  listOfStudyViewModel->fetchStudies(
+      [weak](std::optional<std::string> failureMessage, std::optional<std::string> problem) {
+        if (auto screen = weak.lock()) screen->handleStudyList(failureMessage, problem);
+      });
 }
 
 void ListOfStudiesViewController::setupUI() {
@@ -107,8 +107,9 @@ void ListOfStudiesViewController::routeByStudyStatus(const std::optional<std::st
   if ((studyNumber && studyNumber->empty()) || !status) return;
   const auto destination = destinationForStudy(*status, imageCount.value_or(""), storedShowWaitingScreen());
   if (!destination) return;
-  pushScene<ThankyouScreenViewController>(*this, "Main", sceneIdentifier(*destination),
-                                          [](ThankyouScreenViewController& outcome) { outcome.isShowPhotoSection = false; });
+  pushScene<ThankyouScreenViewController>(
+      *this, "Main", sceneIdentifier(*destination),
+      [](ThankyouScreenViewController& outcome) { outcome.isShowPhotoSection = false; });
 }
 
 void ListOfStudiesViewController::logoutBtnAction() { logout(); }

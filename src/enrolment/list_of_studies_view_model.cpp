@@ -13,18 +13,17 @@ namespace app {
 void ListOfStudiesViewModel::fetchStudies(ListCompletion completion) {
   std::weak_ptr<ListOfStudiesViewModel> weak = weak_from_this();
   Router router;
-  router.requestData(WebApiType::FetchAllStudy(), [weak, completion](ReplyBody body, ReplyResponse response,
-                                                                     ReplyFailure failure) {
-    DataViewModel::decodeStudyList(body, response, failure,
-                                   [weak, completion](std::optional<StudyDataModel> model,
-                                                      std::optional<FailureModel> envelope,
-                                                      std::optional<std::string> errorText) {
-                                     if (auto self = weak.lock()) {
-                                       self->handleStudyListResponse(std::move(model), std::move(envelope),
-                                                                     std::move(errorText), completion);
-                                     }
-                                   });
-  });
+  router.requestData(
+      WebApiType::FetchAllStudy(), [weak, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        DataViewModel::decodeStudyList(
+            body, response, failure,
+            [weak, completion](std::optional<StudyDataModel> model, std::optional<FailureModel> envelope,
+                               std::optional<std::string> errorText) {
+              if (auto self = weak.lock()) {
+                self->handleStudyListResponse(std::move(model), std::move(envelope), std::move(errorText), completion);
+              }
+            });
+      });
 }
 
 void ListOfStudiesViewModel::handleStudyListResponse(std::optional<StudyDataModel> model,

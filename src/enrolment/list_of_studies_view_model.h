@@ -38,8 +38,8 @@ class ListOfStudiesViewModel : public platform::UITableViewDataSource,
   void selectStudy(int studyNumber) override;
 
   // (study number, status, image count), each as text.
-  std::function<void(std::optional<std::string>, std::optional<std::string>, std::optional<std::string>)>
-      reloadScreen = [](auto, auto, auto) {};
+  std::function<void(std::optional<std::string>, std::optional<std::string>, std::optional<std::string>)> reloadScreen =
+      [](auto, auto, auto) {};
   std::function<void(double)> handleScroll = [](double) {};
   std::string studyStatus;
   std::vector<StudyListModel> studyListData;

@@ -15,8 +15,8 @@ void presentPhotoSourceSheet(platform::UIViewController& screen, std::function<v
                                                    [camera](UIAlertAction&) { camera(); }));
   sheet->addAction(std::make_shared<UIAlertAction>("Gallery", UIAlertAction::Style::defaultStyle,
                                                    [gallery](UIAlertAction&) { gallery(); }));
-  sheet->addAction(std::make_shared<UIAlertAction>("Cancel", UIAlertAction::Style::cancel,
-                                                   [cancel](UIAlertAction&) { cancel(); }));
+  sheet->addAction(
+      std::make_shared<UIAlertAction>("Cancel", UIAlertAction::Style::cancel, [cancel](UIAlertAction&) { cancel(); }));
   screen.present(sheet, true);
 }
 
@@ -31,8 +31,7 @@ void presentPhotoLibrary(platform::UIViewController& screen,
 }
 
 std::optional<std::map<std::string, std::string>> partImageBody(const platform::UIImage& photo,
-                                                                const std::string& description,
-                                                                const std::string& id) {
+                                                                const std::string& description, const std::string& id) {
   auto picture = jpegBase64(photo);
   if (!picture) {
     showAlert(kUnreadablePictureTitle, "", "OK");

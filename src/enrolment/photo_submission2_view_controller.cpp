@@ -278,7 +278,8 @@ void PhotoSubmission2ViewController::showPhotoSourceSheet() {
 }
 
 void PhotoSubmission2ViewController::openCamera() {
-  presentCustomCamera(*this, std::static_pointer_cast<CustomCameraDelegate>(sharedAs<PhotoSubmission2ViewController>()));
+  presentCustomCamera(*this,
+                      std::static_pointer_cast<CustomCameraDelegate>(sharedAs<PhotoSubmission2ViewController>()));
 }
 
 void PhotoSubmission2ViewController::openGallery() {

@@ -24,11 +24,11 @@ namespace app {
 // The screening photographs: up to three body areas from the back end's list, front and back,
 // each photographed and sent at once; it ends on the wait for approval.
 class PhotoSubmission2ViewController : public BaseViewController,
-                                      public platform::UITableViewDataSource,
-                                      public platform::UITableViewDelegate,
-                                      public platform::UIImagePickerControllerDelegate,
-                                      public CustomCameraDelegate,
-                                      public SpecialAreaDelegate {
+                                       public platform::UITableViewDataSource,
+                                       public platform::UITableViewDelegate,
+                                       public platform::UIImagePickerControllerDelegate,
+                                       public CustomCameraDelegate,
+                                       public SpecialAreaDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;

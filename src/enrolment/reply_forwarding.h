@@ -13,10 +13,10 @@ namespace app {
 // envelope's message, else the data, else the decoder's text, or the unexpected-reply text when
 // there is none, so every outcome reaches the screen.
 template <class Reply>
-void forwardReplyData(const std::optional<Reply>& reply, const std::optional<FailureModel>& failure,
-                      const std::optional<std::string>& errorText,
-                      const std::function<void(std::optional<std::string>, std::optional<decltype(Reply::data)>)>&
-                          completion) {
+void forwardReplyData(
+    const std::optional<Reply>& reply, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<decltype(Reply::data)>)>& completion) {
   if (failure) return completion(failure->error.message, std::nullopt);
   if (reply) return completion(std::nullopt, reply->data);
   completion(errorText.value_or(reply_texts::unexpectedReply), std::nullopt);

@@ -83,9 +83,9 @@ void ScreeningQuesViewController::setupTableView() {
   quesTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
   quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
   quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
-  for (const char* cell : {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier,
-                           CheckboxTableViewCell::identifier, OpenEndTableViewCell::identifier,
-                           SliderTableViewCell::identifier, MCQTableViewCell::identifier}) {
+  for (const char* cell :
+       {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
+        OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier}) {
     quesTableView->registerNib(platform::UINib::named(cell), cell);
   }
 }
@@ -125,8 +125,7 @@ bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
 }
 
 void ScreeningQuesViewController::applyQuestionReply(std::int64_t count, bool isLast, const std::string& outcome,
-                                                     const std::string& notice, std::int64_t total,
-                                                     bool disqualified) {
+                                                     const std::string& notice, std::int64_t total, bool disqualified) {
   questionCount = count;
   isLastQues = isLast;
   message = outcome;

@@ -21,7 +21,7 @@ void placeScrollIndicator(platform::UISlider& slider, platform::CGFloat width, p
 
 float tableScrollRange(platform::CGFloat contentHeight) {
   return static_cast<float>(contentHeight > kVisibleContentHeight ? contentHeight - kVisibleContentHeight
-                                                                   : contentHeight);
+                                                                  : contentHeight);
 }
 
 platform::CGFloat scrollableHeight(const platform::UIScrollView& scrollView) {

@@ -155,13 +155,13 @@ void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string,
   std::weak_ptr<SpecialAreaDelegate> listener = delegate;
   const int row = selIndex;
   const bool front = isFront;
-  viewModel.savePartImage(body, [weak, listener, row, front](std::optional<std::string> errorText,
-                                                             std::optional<ConsentModel> record) {
-    if (auto screen = weak.lock()) return screen->handlePartImageReply(errorText, record);
-    if (auto selection = listener.lock(); selection && !errorText && record && record->isSuccess) {
-      selection->didSaveSpecialAreaPhoto(row, true, front);
-    }
-  });
+  viewModel.savePartImage(
+      body, [weak, listener, row, front](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+        if (auto screen = weak.lock()) return screen->handlePartImageReply(errorText, record);
+        if (auto selection = listener.lock(); selection && !errorText && record && record->isSuccess) {
+          selection->didSaveSpecialAreaPhoto(row, true, front);
+        }
+      });
 }
 
 void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<std::string>& errorText,

@@ -68,8 +68,8 @@ void StudyDescriptionViewController::setupUI() {
   subTitleLbl->setTextColor(appNavy());
   innerContentTextView->setFont(screenFont("Roboto-Regular", 18));
   innerContentTextView->textColor = appNavy();
-  innerContentTextView->setDelegate(std::static_pointer_cast<platform::UITextViewDelegate>(
-      sharedAs<StudyDescriptionViewController>()));
+  innerContentTextView->setDelegate(
+      std::static_pointer_cast<platform::UITextViewDelegate>(sharedAs<StudyDescriptionViewController>()));
   for (const auto& button : {previousBtn, nextBtn}) {
     styleButton(*button, 8, appCyan(), UIColor::white());
     button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));

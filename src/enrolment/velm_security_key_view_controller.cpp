@@ -31,7 +31,8 @@ void VelmSecurityKeyViewController::loadView() {
   auto heading = makeLabel(CGRect{24, 180, 342, 70}, "Enter the study access code", "securityKeyHeading");
   heading->setFont(screenFont("Roboto-Bold", 24));
   heading->setTextColor(platform::UIColor::white());
-  securityKeyTextField = makeSignInField(CGRect{24, 290, 342, 56}, "securityKeyTextField", "Security key", "securityKey");
+  securityKeyTextField =
+      makeSignInField(CGRect{24, 290, 342, 56}, "securityKeyTextField", "Security key", "securityKey");
   submitBtn = makeButton(CGRect{24, 390, 342, 52}, "Submit", "submitBtn");
   root->addSubview(heading);
   root->addSubview(securityKeyTextField);

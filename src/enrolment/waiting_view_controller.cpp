@@ -25,14 +25,16 @@ constexpr const char* kEnrolledText =
     "You have been selected to participate in the Eczema Study. Now we will begin with the consent process";
 
 std::string waitingText() {
-  return std::string("Our study team is still reviewing your application. You will be notified once review process "
-                     "is completed.  If you have any other questions please feel free to reach out at ") +
+  return std::string(
+             "Our study team is still reviewing your application. You will be notified once review process "
+             "is completed.  If you have any other questions please feel free to reach out at ") +
          kStudyTeamEmail + "  ";
 }
 
 std::string notEligibleText() {
-  return std::string("Thank you for your interest! It looks like you do not qualify for this study, but if anything "
-                     "changes in the future please feel free to reach out at ") +
+  return std::string(
+             "Thank you for your interest! It looks like you do not qualify for this study, but if anything "
+             "changes in the future please feel free to reach out at ") +
          kStudyTeamEmail + "  ";
 }
 
@@ -51,8 +53,8 @@ void WaitingViewController::loadView() {
   thankuLbl = makeLabel(CGRect{24, 250, 342, 260}, "", "thankuLbl");
   noBtn = makeButton(CGRect{24, 560, 342, 50}, "Refresh", "noBtn");
   goToStudyBtn = makeButton(CGRect{24, 630, 342, 50}, "Study List", "goToStudyBtn");
-  for (const std::shared_ptr<platform::UIView>& child :
-       std::initializer_list<std::shared_ptr<platform::UIView>>{header.view, thankuImg, thankuLbl, noBtn, goToStudyBtn}) {
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, thankuImg, thankuLbl, noBtn, goToStudyBtn}) {
     root->addSubview(child);
   }
 }

@@ -55,7 +55,8 @@ void WelcomeToStudyViewController::setupUI() {
   backBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
   // The strip behind the status bar stays in the window after the screen goes.
   if (auto window = platform::UIApplication::shared().keyWindow()) {
-    auto strip = std::make_shared<platform::UIView>(CGRect{0, 0, view()->frame().width(), window->safeAreaInsets().top});
+    auto strip =
+        std::make_shared<platform::UIView>(CGRect{0, 0, view()->frame().width(), window->safeAreaInsets().top});
     strip->setBackgroundColor(appDarkBlue());
     window->addSubview(strip);
   }

@@ -171,11 +171,9 @@ class ConsentFormTest : public EnrolmentScreenTest {
     return pushScreen<ConsentFormViewController>(
         "ConsentFormViewController", [&](ConsentFormViewController& form) { form.consentType = consentType; });
   }
-  static void sign(ConsentFormViewController& form) {
-    form.signatureView->drawStroke({{10, 20}, {60, 80}, {120, 40}});
-  }
-  void submit(ConsentFormViewController& form, const std::string& reply = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})",
-              int status = 200) {
+  static void sign(ConsentFormViewController& form) { form.signatureView->drawStroke({{10, 20}, {60, 80}, {120, 40}}); }
+  void submit(ConsentFormViewController& form,
+              const std::string& reply = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})", int status = 200) {
     backEnd.reply("POST", savePath, ScriptedReply(status, reply));
     const auto before = backEnd.requests().size();
     form.submitBtn->simulateTap();
@@ -209,9 +207,9 @@ TEST_F(ConsentFormTest, EachKindLaysOutItsFieldsSendsItsBodyAndMovesOn) {
     EXPECT_EQ(!form->parentNameField->isHidden(), c.parent) << c.type;
     EXPECT_FALSE(form->dateTextField->isUserInteractionEnabled());
     EXPECT_EQ(form->dateTextField->text()->size(), 8u) << "MM/dd/yy";
-    for (const auto& [shown, field, text] : {std::tuple{c.age, "#ageField", "14"},
-                                             std::tuple{c.minor, "#minorNameField", "Kim Minor"},
-                                             std::tuple{c.parent, "#parentNameField", "Pat Parent"}}) {
+    for (const auto& [shown, field, text] :
+         {std::tuple{c.age, "#ageField", "14"}, std::tuple{c.minor, "#minorNameField", "Kim Minor"},
+          std::tuple{c.parent, "#parentNameField", "Pat Parent"}}) {
       if (shown) {
         ASSERT_TRUE(driver.type(field, text)) << field;
       }
@@ -219,8 +217,8 @@ TEST_F(ConsentFormTest, EachKindLaysOutItsFieldsSendsItsBodyAndMovesOn) {
     sign(*form);
     submit(*form);
     const auto requests = backEnd.requests();
-    const auto save = std::find_if(requests.rbegin(), requests.rend(),
-                                   [](const auto& request) { return request.method == "POST"; });
+    const auto save =
+        std::find_if(requests.rbegin(), requests.rend(), [](const auto& request) { return request.method == "POST"; });
     ASSERT_NE(save, requests.rend());
     const auto body = save->json.value_or(nlohmann::json());
     EXPECT_EQ(body["date"], *form->dateTextField->text());

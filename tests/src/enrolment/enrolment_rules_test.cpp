@@ -68,7 +68,8 @@ TEST(ScreeningQuestionState, CheckboxTicksPostIdsAndTextsAndTheLastChoiceExclude
 TEST(ScreeningQuestionState, MultipleChoiceShowsTheFreeTextRowOnlyForItsLastChoiceWhateverTheCount) {
   for (std::size_t count : {1u, 2u, 3u, 5u}) {
     std::vector<Choice> choices;
-    for (std::size_t i = 0; i < count; ++i) choices.push_back(choice(static_cast<std::int64_t>(10 + i), "C" + std::to_string(i)));
+    for (std::size_t i = 0; i < count; ++i)
+      choices.push_back(choice(static_cast<std::int64_t>(10 + i), "C" + std::to_string(i)));
     ScreeningQuestionState state;
     state.applyStep(step("MULTIPLE_CHOICE", choices));
     ASSERT_EQ(state.rowCount(), count + 1) << count;
@@ -103,7 +104,12 @@ TEST(ScreeningQuestionState, ARevisitedQuestionStartsFromItsStoredAnswerSoMoving
       {"MULTIPLE_CHOICE", threeChoices(), "9", "On my elbows", "9", "On my elbows"},
       {"OPEN_ENDED", {choice(4, "")}, "Since May", "Since May", "Since May", "Since May"},
       {"Fill in the blank(OPEN_ENDED)", {}, "12", "12", "12", "12"},
-      {"CHECKBOX", {choice(3, "Hands"), choice(7, "Knees"), choice(8, "Feet")}, "3,8", "Hands,Feet", "3,8", "Hands,Feet"},
+      {"CHECKBOX",
+       {choice(3, "Hands"), choice(7, "Knees"), choice(8, "Feet")},
+       "3,8",
+       "Hands,Feet",
+       "3,8",
+       "Hands,Feet"},
   };
   for (const Case& c : cases) {
     ScreeningQuestionState state;
@@ -205,16 +211,25 @@ TEST(ApprovalRelay, TheEnvelopeWinsOverTheTextWhichWinsOverTheReply) {
 TEST(ConsentFormRules, EachKindFillsItsOwnMembers) {
   const ConsentInputs inputs{"14", "05/06/26", "Pat Parent", "Kim Minor", "Alex Adult", "SIG"};
   using Body = std::map<std::string, std::string>;
-  EXPECT_EQ(consentBody(consentFormKind("CONSENT_FORM_FOR_BELOW_18"), inputs),
-            (Body{{"age", ""}, {"date", "05/06/26"}, {"parentName", "Pat Parent"}, {"patientName", "Kim Minor"},
-                  {"parentSignature", "SIG"}, {"patientSignature", ""}}));
-  EXPECT_EQ(consentBody(consentFormKind("ASSENT_FORM"), inputs),
-            (Body{{"age", "14"}, {"date", "05/06/26"}, {"parentName", ""}, {"patientName", "Kim Minor"},
-                  {"parentSignature", ""}, {"patientSignature", "SIG"}}));
+  EXPECT_EQ(consentBody(consentFormKind("CONSENT_FORM_FOR_BELOW_18"), inputs), (Body{{"age", ""},
+                                                                                     {"date", "05/06/26"},
+                                                                                     {"parentName", "Pat Parent"},
+                                                                                     {"patientName", "Kim Minor"},
+                                                                                     {"parentSignature", "SIG"},
+                                                                                     {"patientSignature", ""}}));
+  EXPECT_EQ(consentBody(consentFormKind("ASSENT_FORM"), inputs), (Body{{"age", "14"},
+                                                                       {"date", "05/06/26"},
+                                                                       {"parentName", ""},
+                                                                       {"patientName", "Kim Minor"},
+                                                                       {"parentSignature", ""},
+                                                                       {"patientSignature", "SIG"}}));
   for (const char* type : {"", "assent_form", "CONSENT_FORM"}) {
-    EXPECT_EQ(consentBody(consentFormKind(type), inputs),
-              (Body{{"age", ""}, {"date", "05/06/26"}, {"parentName", ""}, {"patientName", "Alex Adult"},
-                    {"parentSignature", ""}, {"patientSignature", "SIG"}}))
+    EXPECT_EQ(consentBody(consentFormKind(type), inputs), (Body{{"age", ""},
+                                                                {"date", "05/06/26"},
+                                                                {"parentName", ""},
+                                                                {"patientName", "Alex Adult"},
+                                                                {"parentSignature", ""},
+                                                                {"patientSignature", "SIG"}}))
         << type;
   }
 }

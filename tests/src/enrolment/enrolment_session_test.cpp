@@ -62,8 +62,9 @@ class EnrolmentSessionTest : public EnrolmentScreenTest {
     AppConfig::shared().imageQualityServiceURL = backEnd.server.baseURL() + "quality/";
     AppConfig::shared().imageQualityUserId = "12345678";
     AppConfig::shared().imageQualitySecret = "abcdefghijklmnopqrstuvwxyz012345";
-    backEnd.server.reply("POST", "/quality/1.0/check.json",
-                         ScriptedReply(200, R"({"status":"success","quality":{"score":0.9},"sharpness":0.9,"brightness":0.9})"));
+    backEnd.server.reply(
+        "POST", "/quality/1.0/check.json",
+        ScriptedReply(200, R"({"status":"success","quality":{"score":0.9},"sharpness":0.9,"brightness":0.9})"));
   }
   std::size_t requestsTo(const std::string& path) const {
     const auto requests = backEnd.requests();
@@ -74,7 +75,9 @@ class EnrolmentSessionTest : public EnrolmentScreenTest {
 
 TEST_F(EnrolmentSessionTest, TheAccessCodeOpensSignIn) {
   ASSERT_EQ(runProgram("type #securityKeyTextField KTW5813\n"
-                       "snapshot " + picture("1-access-code") + "\n"
+                       "snapshot " +
+                       picture("1-access-code") +
+                       "\n"
                        "tap #submitBtn\n"
                        "wait 0.5\n"),
             0)
@@ -106,43 +109,61 @@ TEST_F(EnrolmentSessionTest, FromTheStudyListThroughScreeningAndOnePhotographToT
   backEnd.reply("POST", "answers/save", ScriptedReply(200, steps[0]));
   std::atomic<bool> done = false;
   std::thread screener([&] {
-    for (std::size_t asked = 1; asked < std::size(steps) && !done; ) {
-      if (requestsTo("answers/save") >= asked) backEnd.reply("POST", "answers/save", ScriptedReply(200, steps[asked++]));
+    for (std::size_t asked = 1; asked < std::size(steps) && !done;) {
+      if (requestsTo("answers/save") >= asked)
+        backEnd.reply("POST", "answers/save", ScriptedReply(200, steps[asked++]));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
   const int status = runOn("ListOfStudiesViewController",
                            "wait 1\n"
-                           "snapshot " + picture("2-study-list") + "\n"
-                           "tap Continue\n"
-                           "snapshot " + picture("3-welcome") + "\n"
-                           "tap Proceed\n"
-                           "wait 1\n"
-                           "tap Yes\n"
-                           "snapshot " + picture("4-question-1") + "\n"
-                           "tap Next\n"
-                           "wait 1\n"
-                           "tap Hands\n"
-                           "tap Face\n"
-                           "snapshot " + picture("5-question-2") + "\n"
-                           "tap Submit\n"
-                           "wait 1\n"
-                           "snapshot " + picture("6-outcome") + "\n"
-                           "tap #yesBtn\n"
-                           "snapshot " + picture("7-instructions") + "\n"
-                           "tap Continue\n"
-                           "wait 1\n"
-                           "snapshot " + picture("8-body-parts") + "\n"
-                           "tap Arms\n"
-                           "alert Camera\n"
-                           "wait 1\n"
-                           "tap Take Picture\n"
-                           "wait 2\n"
-                           "tap Use Photo\n"
-                           "wait 1.5\n"
-                           "snapshot " + picture("9-photo-saved") + "\n"
-                           "tap DONE\n"
-                           "snapshot " + picture("10-waiting") + "\n");
+                           "snapshot " +
+                               picture("2-study-list") +
+                               "\n"
+                               "tap Continue\n"
+                               "snapshot " +
+                               picture("3-welcome") +
+                               "\n"
+                               "tap Proceed\n"
+                               "wait 1\n"
+                               "tap Yes\n"
+                               "snapshot " +
+                               picture("4-question-1") +
+                               "\n"
+                               "tap Next\n"
+                               "wait 1\n"
+                               "tap Hands\n"
+                               "tap Face\n"
+                               "snapshot " +
+                               picture("5-question-2") +
+                               "\n"
+                               "tap Submit\n"
+                               "wait 1\n"
+                               "snapshot " +
+                               picture("6-outcome") +
+                               "\n"
+                               "tap #yesBtn\n"
+                               "snapshot " +
+                               picture("7-instructions") +
+                               "\n"
+                               "tap Continue\n"
+                               "wait 1\n"
+                               "snapshot " +
+                               picture("8-body-parts") +
+                               "\n"
+                               "tap Arms\n"
+                               "alert Camera\n"
+                               "wait 1\n"
+                               "tap Take Picture\n"
+                               "wait 2\n"
+                               "tap Use Photo\n"
+                               "wait 1.5\n"
+                               "snapshot " +
+                               picture("9-photo-saved") +
+                               "\n"
+                               "tap DONE\n"
+                               "snapshot " +
+                               picture("10-waiting") + "\n");
   done = true;
   screener.join();
   ASSERT_EQ(status, 0) << errors.str() << output.str();
@@ -184,19 +205,28 @@ TEST_F(EnrolmentSessionTest, AnEnrolledParticipantReadsTheDescriptionAndSignsThe
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Consent saved"}})"));
   ASSERT_EQ(runOn("WaitingViewController",
                   "wait 1\n"
-                  "snapshot " + picture("11-enrolled") + "\n"
-                  "tap Continue\n"
-                  "wait 1\n"
-                  "snapshot " + picture("12-description") + "\n"
-                  "tap Next\n"
-                  "tap Submit\n"
-                  "snapshot " + picture("13-consent-unsigned") + "\n"
-                  "alert OK\n"
-                  "draw #signatureView\n"
-                  "snapshot " + picture("14-consent-signed") + "\n"
-                  "tap Submit\n"
-                  "wait 1\n"
-                  "snapshot " + picture("15-consent-saved") + "\n"),
+                  "snapshot " +
+                      picture("11-enrolled") +
+                      "\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("12-description") +
+                      "\n"
+                      "tap Next\n"
+                      "tap Submit\n"
+                      "snapshot " +
+                      picture("13-consent-unsigned") +
+                      "\n"
+                      "alert OK\n"
+                      "draw #signatureView\n"
+                      "snapshot " +
+                      picture("14-consent-signed") +
+                      "\n"
+                      "tap Submit\n"
+                      "wait 1\n"
+                      "snapshot " +
+                      picture("15-consent-saved") + "\n"),
             0)
       << errors.str() << output.str();
 
@@ -204,7 +234,8 @@ TEST_F(EnrolmentSessionTest, AnEnrolledParticipantReadsTheDescriptionAndSignsThe
   EXPECT_THAT(screenAfter("snapshot " + picture("12-description")), HasSubstr("atopic dermatitis"));
   EXPECT_THAT(screenAfter("snapshot " + picture("13-consent-unsigned")),
               HasSubstr("Signature is mandatory for the submission of consent"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("14-consent-signed")), HasSubstr("Participant's Signature for Consent"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("14-consent-signed")),
+              HasSubstr("Participant's Signature for Consent"));
   EXPECT_THAT(screenAfter("snapshot " + picture("15-consent-saved")), HasSubstr("TabBarController"));
   ASSERT_EQ(requestsTo("consent/saveUserConsent"), 1u);
   const auto requests = backEnd.requests();

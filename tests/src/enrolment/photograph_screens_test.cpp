@@ -138,7 +138,8 @@ TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
 
 TEST_F(PhotographTest, AnUnconfirmedSaveIsToldAndLeavesTheCount) {
   auto screen = openSelection(parts(""));
-  backEnd.reply("POST", savePath, ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Image too dark"}})"));
+  backEnd.reply("POST", savePath,
+                ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Image too dark"}})"));
   photographRow(*screen, 0);
   awaitRequests(2);
   EXPECT_EQ(alertTitle(), "Image too dark");

@@ -21,8 +21,8 @@ constexpr const char* answersPath = "answers/save";
 std::string question(int index, const char* type, const char* choices, const char* extra = "") {
   return std::string(R"({"data":{"screeningQuestions":{"id":)") + std::to_string(40 + index) +
          R"(,"description":"Question )" + std::to_string(index) + R"(","questionType":")" + type +
-         R"(","indexValue":)" + std::to_string(index) + R"(},"choices":)" + choices +
-         R"(,"totalQuestions":3)" + extra + "}}";
+         R"(","indexValue":)" + std::to_string(index) + R"(},"choices":)" + choices + R"(,"totalQuestions":3)" + extra +
+         "}}";
 }
 constexpr const char* yesNo = R"([{"id":1,"choice":"Yes"},{"id":2,"choice":"No"}])";
 
@@ -61,16 +61,17 @@ class ScreeningTest : public EnrolmentScreenTest {
 };
 
 TEST_F(ScreeningTest, TheFirstAppearanceAsksForTheQuestionOnScreenAndAnAnswerMovesOn) {
-  backEnd.reply("POST", answersPath,
-                ScriptedReply(200, question(1, "DICHOTOMOUS", yesNo, R"(,"information":"Answer for today")"))
-                    .delayedBy(0.3));
+  backEnd.reply(
+      "POST", answersPath,
+      ScriptedReply(200, question(1, "DICHOTOMOUS", yesNo, R"(,"information":"Answer for today")")).delayedBy(0.3));
   auto screen = pushScreen<ScreeningQuesViewController>("ScreeningQuesViewController");
   EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 0");
   EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.1f);
   EXPECT_TRUE(screen->previousBtn->isHidden());
   EXPECT_FALSE(screen->nextBtn->isEnabled());
   awaitRequests(1);
-  EXPECT_EQ(lastBody(), (nlohmann::json{{"studyId", "1"}, {"answer", ""}, {"answerDescription", ""}, {"forward", "NONE"}}));
+  EXPECT_EQ(lastBody(),
+            (nlohmann::json{{"studyId", "1"}, {"answer", ""}, {"answerDescription", ""}, {"forward", "NONE"}}));
   EXPECT_EQ(alertTitle(), "Answer for today");
   dismissAlert();
   EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 3");
@@ -83,7 +84,8 @@ TEST_F(ScreeningTest, TheFirstAppearanceAsksForTheQuestionOnScreenAndAnAnswerMov
   ASSERT_TRUE(picked);
   EXPECT_EQ(picked->ansView->backgroundColor(), appCyan());
   press(*screen, *screen->nextBtn, question(2, "OPEN_ENDED", R"([{"id":5,"choice":""}])"));
-  EXPECT_EQ(lastBody(), (nlohmann::json{{"studyId", "1"}, {"answer", "2"}, {"answerDescription", "No"}, {"forward", "TRUE"}}));
+  EXPECT_EQ(lastBody(),
+            (nlohmann::json{{"studyId", "1"}, {"answer", "2"}, {"answerDescription", "No"}, {"forward", "TRUE"}}));
   EXPECT_FALSE(screen->previousBtn->isHidden());
   EXPECT_FALSE(screen->nextBtn->isEnabled()) << "the new question starts unanswered";
   EXPECT_NEAR(screen->progressView->progress(), 2.0 / 3, 1e-6);
@@ -100,13 +102,14 @@ TEST_F(ScreeningTest, TheFirstAppearanceAsksForTheQuestionOnScreenAndAnAnswerMov
 }
 
 TEST_F(ScreeningTest, ARevisitedQuestionPostsItsStoredAnswerAgainWhenTheParticipantMovesOnUnchanged) {
-  auto screen = openScreening(question(2, "MULTIPLE_CHOICE",
-                                       R"([{"id":7,"choice":"Mild"},{"id":8,"choice":"Severe"},{"id":9,"choice":"Other"}])",
-                                       R"(,"screeningAnswers":{"answerChoice":"9","answerDescription":"On the elbows"})"));
+  auto screen = openScreening(question(
+      2, "MULTIPLE_CHOICE", R"([{"id":7,"choice":"Mild"},{"id":8,"choice":"Severe"},{"id":9,"choice":"Other"}])",
+      R"(,"screeningAnswers":{"answerChoice":"9","answerDescription":"On the elbows"})"));
   EXPECT_EQ(screen->quesTableView->numberOfRows(0), 5) << "the free-text row shows the stored words";
   EXPECT_TRUE(screen->nextBtn->isEnabled());
-  press(*screen, *screen->nextBtn, question(3, "CHECKBOX", R"([{"id":3,"choice":"Hands"},{"id":4,"choice":"Feet"}])",
-                                             R"(,"screeningAnswers":{"answerChoice":"3,4"})"));
+  press(*screen, *screen->nextBtn,
+        question(3, "CHECKBOX", R"([{"id":3,"choice":"Hands"},{"id":4,"choice":"Feet"}])",
+                 R"(,"screeningAnswers":{"answerChoice":"3,4"})"));
   EXPECT_EQ(lastBody()["answer"], "9");
   EXPECT_EQ(lastBody()["answerDescription"], "On the elbows");
   EXPECT_TRUE(screen->nextBtn->isEnabled()) << "stored ticks answer the check-box question";

@@ -77,11 +77,8 @@ TEST_F(StudyListTest, EachTapStoresItsPositionAndOpensTheScreenItsStatusCallsFor
   };
   const Case cases[] = {
       {0, "ListOfStudiesViewController", "1"},  // no image count: stored, nothing opens
-      {1, "ThankyouScreenViewController", "2"},
-      {2, "WaitingViewController", "3"},
-      {3, "TabBarController", "4"},
-      {4, "ListOfStudiesViewController", "5"},
-      {5, "ListOfStudiesViewController", "6"},
+      {1, "ThankyouScreenViewController", "2"}, {2, "WaitingViewController", "3"},       {3, "TabBarController", "4"},
+      {4, "ListOfStudiesViewController", "5"},  {5, "ListOfStudiesViewController", "6"},
   };
   auto list = openList(sixStudies);
   for (const Case& c : cases) {
@@ -197,11 +194,11 @@ TEST_F(OutcomeTest, TheOutcomeShowsTheMessageAndOnlyTheWayOnItAllows) {
   settle();
   EXPECT_EQ(topScreen(), "PhotoSubmission1ViewController");
 
-  auto disqualified = pushScreen<ThankyouScreenViewController>(
-      "ThankyouScreenViewController", [](ThankyouScreenViewController& screen) {
-        screen.messageStr = "You do not qualify.";
-        screen.isDisqualified = true;
-      });
+  auto disqualified = pushScreen<ThankyouScreenViewController>("ThankyouScreenViewController",
+                                                               [](ThankyouScreenViewController& screen) {
+                                                                 screen.messageStr = "You do not qualify.";
+                                                                 screen.isDisqualified = true;
+                                                               });
   EXPECT_EQ(disqualified->thankuLbl->text(), "You do not qualify.");
   EXPECT_EQ(disqualified->otherLbl->text(), "");
   EXPECT_TRUE(disqualified->yesBtn->isHidden());
