@@ -20,7 +20,6 @@
 #include "src/home/scroll_slider.h"
 #include "src/medications/screen_header.h"
 #include "src/network/data_view_model.h"
-#include "src/network/reply_texts.h"
 #include "src/network/router.h"
 
 namespace app {

@@ -1,6 +1,5 @@
 #include "src/enrolment/screening_ques_view_controller.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/nib.h"
 #include "src/app/alerts.h"
