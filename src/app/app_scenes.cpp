@@ -9,6 +9,7 @@
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/gallery/gallery_scenes.h"
+#include "src/enrolment/enrolment_scenes.h"
 #include "src/health/health_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
@@ -29,6 +30,7 @@ void registerAppScenes() {
                               [] { return std::make_shared<SetPasscodeViewController>(); });
   registerComponentScenes();
   registerSignInScenes();
+  registerEnrolmentScenes();
   registerHomeScenes();
   registerCameraScenes();
   registerSurveyScenes();

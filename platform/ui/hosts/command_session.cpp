@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_outline.h"
 #include "platform/ui/rendering/snapshot.h"
+#include "platform/ui/signature_view.h"
 #include "platform/ui/window.h"
 
 namespace platform {
@@ -60,6 +63,21 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return driver_.tapAlertButton(argument);
   }
   if (command == "back") return driver_.goBack();
+  if (command == "draw") {
+    if (argument.empty()) return DriverError{"draw needs a signature pad (#id)"};
+    auto pad = driver_.find<SignatureView>(argument);
+    if (!pad) return DriverError{pad.error()};
+    // A looping scrawl across the middle of the pad, as a finger signs.
+    const CGRect bounds = (*pad)->bounds();
+    std::vector<CGPoint> stroke;
+    for (int step = 0; step <= 24; ++step) {
+      const CGFloat along = step / 24.0;
+      stroke.push_back({bounds.width() * (0.1 + 0.8 * along),
+                        bounds.height() * (0.5 + 0.3 * std::sin(along * 4 * std::numbers::pi))});
+    }
+    (*pad)->drawStroke(stroke);
+    return driverDone();
+  }
   if (command == "wait" || command == "background") {
     double seconds = -1;
     auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
@@ -78,7 +96,7 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, alert, back, wait, background, snapshot, screen, quit)"};
+                     "\" (commands: tap, type, draw, alert, back, wait, background, snapshot, screen, quit)"};
 }
 
 DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file) {

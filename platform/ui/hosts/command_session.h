@@ -11,7 +11,7 @@
 namespace platform {
 
 // Carries out the hosts' commands on the screen and prints the screen after each one:
-//   tap TEXT|#id, type #id TEXT, alert BUTTON, back, wait SECONDS, background SECONDS,
+//   tap TEXT|#id, type #id TEXT, draw #id, alert BUTTON, back, wait SECONDS, background SECONDS,
 //   snapshot FILE, screen, quit.
 // Blank lines and lines starting with "#" are skipped, so scripts can carry comments.
 class CommandSession {

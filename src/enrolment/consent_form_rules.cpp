@@ -1,0 +1,47 @@
+#include "src/enrolment/consent_form_rules.h"
+
+namespace app {
+
+ConsentFormKind consentFormKind(const std::string& consentType) {
+  if (consentType == "CONSENT_FORM_FOR_BELOW_18") return ConsentFormKind::belowEighteen;
+  if (consentType == "ASSENT_FORM") return ConsentFormKind::assent;
+  return ConsentFormKind::adult;
+}
+
+std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs) {
+  switch (kind) {
+    case ConsentFormKind::belowEighteen:
+      return {{"age", ""},
+              {"date", inputs.date},
+              {"parentName", inputs.parentName},
+              {"patientName", inputs.minorName},
+              {"parentSignature", inputs.signature},
+              {"patientSignature", ""}};
+    case ConsentFormKind::assent:
+      return {{"age", inputs.age},     {"date", inputs.date},
+              {"parentName", ""},      {"patientName", inputs.minorName},
+              {"parentSignature", ""}, {"patientSignature", inputs.signature}};
+    case ConsentFormKind::adult:
+      break;
+  }
+  return {{"age", ""},
+          {"date", inputs.date},
+          {"parentName", ""},
+          {"patientName", inputs.userName},
+          {"parentSignature", ""},
+          {"patientSignature", inputs.signature}};
+}
+
+ConsentFormTexts consentFormTexts(ConsentFormKind kind) {
+  switch (kind) {
+    case ConsentFormKind::belowEighteen:
+      return {"Consent Form", "Parent's Signature for Consent"};
+    case ConsentFormKind::assent:
+      return {"Assent Form", "Adolesent's Signature for Consent"};
+    case ConsentFormKind::adult:
+      break;
+  }
+  return {"Consent Form", "Participant's Signature for Consent"};
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace app {
+
+// Who signs: a parent for a minor, the minor's own assent, or the adult participant.
+enum class ConsentFormKind { belowEighteen, assent, adult };
+
+// "CONSENT_FORM_FOR_BELOW_18" and "ASSENT_FORM", compared exactly; anything else is the adult form.
+ConsentFormKind consentFormKind(const std::string& consentType);
+
+// What the form holds when it is sent.
+struct ConsentInputs {
+  std::string age;
+  std::string date;
+  std::string parentName;
+  std::string minorName;
+  // The signed-in participant's stored name.
+  std::string userName;
+  // The pad's drawing, JPEG in Base64.
+  std::string signature;
+};
+
+// The six text members of the consent save for the kind of form.
+std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs);
+
+// The form's captions for its kind.
+struct ConsentFormTexts {
+  const char* title;
+  const char* signatureCaption;
+};
+ConsentFormTexts consentFormTexts(ConsentFormKind kind);
+
+}  // namespace app

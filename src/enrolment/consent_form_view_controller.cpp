@@ -1,0 +1,264 @@
+#include "src/enrolment/consent_form_view_controller.h"
+
+#include "platform/foundation/date.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/date_helpers.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/enrolment/jpeg_base64.h"
+#include "src/enrolment/reply_forwarding.h"
+#include "src/enrolment/save_outcome.h"
+#include "src/enrolment/scroll_indicator.h"
+#include "src/home/scroll_slider.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+namespace {
+
+constexpr const char* kStatement =
+    "You have been given copies of the consent form and the Experimental Subject's Bill of Rights to keep";
+constexpr const char* kSignatureMissingTitle = "Signature is mandatory for the submission of consent";
+constexpr const char* kNoUserNameTitle = "Your name is missing from this session. Please sign in again.";
+
+}  // namespace
+
+void ConsentViewModel::forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,
+                                                const std::optional<FailureModel>& failure,
+                                                const std::optional<std::string>& errorText,
+                                                const Completion& completion) {
+  forwardReplyData(reply, failure, errorText, completion);
+}
+
+void ConsentFormViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(UIColor::white());
+  setView(root);
+  const ScreenHeader header = makeScreenHeader("Consent Form", "titleLbl", HeaderBell::none);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  scrollView = std::make_shared<platform::UIScrollView>(CGRect{0, 100, 362, 744});
+  scrollView->setAccessibilityIdentifier("scrollView");
+  scrollHidingView = makeScrollStrip(CGRect{366, 100, 6, 744}, scrollSlider);
+  // Widths only: the rows are stacked once the form knows which of them it shows.
+  subTitleLbl = makeLabel(CGRect{16, 0, 330, 30}, "", "subTitleLbl");
+  contentLbl = makeLabel(CGRect{16, 0, 330, 66}, "", "contentLbl");
+  dateLbl = makeLabel(CGRect{16, 0, 200, 24}, "Date", "dateLbl");
+  dateTextField = makeEntryField(CGRect{16, 0, 200, 40}, "dateTextField");
+  datePicker = std::make_shared<platform::UIDatePicker>();
+  datePicker->setHidden(true);
+  ageLbl = makeLabel(CGRect{16, 0, 200, 24}, "Age", "ageLbl");
+  ageField = makeEntryField(CGRect{16, 0, 120, 40}, "ageField");
+  minorNameLbl = makeLabel(CGRect{16, 0, 330, 24}, "Participant's Name", "minorNameLbl");
+  minorNameField = makeEntryField(CGRect{16, 0, 330, 40}, "minorNameField");
+  parentNameLbl = makeLabel(CGRect{16, 0, 330, 24}, "Parent's Name", "parentNameLbl");
+  parentNameField = makeEntryField(CGRect{16, 0, 330, 40}, "parentNameField");
+  participantSignLbl = makeLabel(CGRect{16, 0, 330, 24}, "", "participantSignLbl");
+  outerSignView = std::make_shared<platform::UIView>(CGRect{16, 0, 330, 190});
+  signatureView = std::make_shared<platform::SignatureView>(CGRect{4, 4, 322, 182});
+  signatureView->setAccessibilityIdentifier("signatureView");
+  outerSignView->addSubview(signatureView);
+  clearBtn = makeButton(CGRect{16, 0, 98, 40}, "Clear", "clearBtn");
+  undoBtn = makeButton(CGRect{132, 0, 98, 40}, "Undo", "undoBtn");
+  doneBtn = makeButton(CGRect{248, 0, 98, 40}, "Done", "doneBtn");
+  submitBtn = makeButton(CGRect{16, 0, 330, 52}, "Submit", "submitBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           subTitleLbl, contentLbl, dateLbl, dateTextField, datePicker, ageLbl, ageField, minorNameLbl, minorNameField,
+           parentNameLbl, parentNameField, participantSignLbl, outerSignView, clearBtn, undoBtn, doneBtn, submitBtn}) {
+    scrollView->addSubview(child);
+  }
+  for (const std::shared_ptr<platform::UIView>& child :
+       std::initializer_list<std::shared_ptr<platform::UIView>>{header.view, scrollView, scrollHidingView}) {
+    root->addSubview(child);
+  }
+}
+
+void ConsentFormViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setupForm();
+  auto self = sharedAs<ConsentFormViewController>();
+  submitBtn->addTarget(self, &ConsentFormViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
+  clearBtn->addTarget(self, &ConsentFormViewController::clearBtnAction, platform::UIControlEventTouchUpInside);
+  undoBtn->addTarget(self, &ConsentFormViewController::undoBtnAction, platform::UIControlEventTouchUpInside);
+  doneBtn->addTarget(self, &ConsentFormViewController::doneBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &ConsentFormViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+}
+
+void ConsentFormViewController::setupForm() {
+  datePicker->setDate(platform::Date::now());
+  dateTextField->setText(dateToString(datePicker->date(), "MM/dd/yy"));
+  contentLbl->setText(kStatement);
+  for (const auto& label :
+       {contentLbl, participantSignLbl, dateLbl, ageLbl, subTitleLbl, minorNameLbl, parentNameLbl}) {
+    label->setFont(screenFont("Roboto-Regular", 17));
+    label->setTextColor(appNavy());
+  }
+  for (const auto& field : {parentNameField, dateTextField, minorNameField}) {
+    field->setFont(screenFont("Roboto-Regular", 14));
+  }
+  dateTextField->setUserInteractionEnabled(false);
+  dateTextField->textAlignment = platform::NSTextAlignment::center;
+  signatureView->delegate =
+      std::static_pointer_cast<platform::SignatureViewDelegate>(sharedAs<ConsentFormViewController>());
+  for (const auto& field : {dateTextField, ageField, minorNameField, parentNameField}) {
+    setColoredBorder(*field, 5, UIColor::black());
+  }
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(UIColor::white());
+  backBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
+  styleButton(*submitBtn, 26, appCyan(), UIColor::white());
+  submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  for (const auto& button : {clearBtn, undoBtn, doneBtn}) {
+    styleButton(*button, 8, appLightGray(), appNavy());
+  }
+  setBlackBorder(*outerSignView, 3);
+  setBorder(*signatureView, 3, UIColor::lightGray(), 0.3);
+  layOutForKind(consentFormKind(consentType));
+}
+
+void ConsentFormViewController::layOutForKind(ConsentFormKind kind) {
+  const ConsentFormTexts texts = consentFormTexts(kind);
+  subTitleLbl->setText(texts.title);
+  titleLbl->setText(texts.title);
+  participantSignLbl->setText(texts.signatureCaption);
+  const bool assent = kind == ConsentFormKind::assent;
+  const bool adult = kind == ConsentFormKind::adult;
+  ageLbl->setHidden(!assent);
+  ageField->setHidden(!assent);
+  minorNameLbl->setHidden(adult);
+  minorNameField->setHidden(adult);
+  if (assent) minorNameLbl->setText("Adolesent's Name");
+  // Only a parent's consent sends the parent's name, so no other form asks for it.
+  parentNameLbl->setHidden(kind != ConsentFormKind::belowEighteen);
+  parentNameField->setHidden(kind != ConsentFormKind::belowEighteen);
+  stackShownRows();
+}
+
+void ConsentFormViewController::stackShownRows() {
+  const std::pair<std::shared_ptr<platform::UIView>, platform::CGFloat> rows[] = {
+      {subTitleLbl, 6},        {contentLbl, 8},     {dateLbl, 2},         {dateTextField, 12}, {ageLbl, 2},
+      {ageField, 12},          {minorNameLbl, 2},   {minorNameField, 12}, {parentNameLbl, 2},  {parentNameField, 12},
+      {participantSignLbl, 6}, {outerSignView, 10}, {clearBtn, 24},       {submitBtn, 24}};
+  platform::CGFloat y = 12;
+  for (const auto& [row, gap] : rows) {
+    if (row->isHidden()) continue;
+    platform::CGRect frame = row->frame();
+    frame.origin.y = y;
+    row->setFrame(frame);
+    y += frame.height() + gap;
+  }
+  for (const auto& button : {undoBtn, doneBtn}) {
+    platform::CGRect frame = button->frame();
+    frame.origin.y = clearBtn->frame().origin.y;
+    button->setFrame(frame);
+  }
+  scrollView->setContentSize({scrollView->frame().width(), y});
+}
+
+void ConsentFormViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  scrollView->setDelegate(
+      std::static_pointer_cast<platform::UIScrollViewDelegate>(sharedAs<ConsentFormViewController>()));
+  setupScrollSlider();
+}
+
+void ConsentFormViewController::didStartDrawing(platform::SignatureView&) { scrollView->isScrollEnabled = false; }
+
+void ConsentFormViewController::didFinishDrawing(platform::SignatureView& pad) {
+  signNonEmpty = pad.hasSignature();
+  scrollView->isScrollEnabled = false;
+}
+
+void ConsentFormViewController::clearBtnAction() {
+  signatureView->clear();
+  signNonEmpty = false;
+}
+
+void ConsentFormViewController::undoBtnAction() {
+  signatureView->undoLastStroke();
+  // Undoing the last stroke leaves nothing signed.
+  signNonEmpty = signatureView->hasSignature();
+}
+
+void ConsentFormViewController::doneBtnAction() { scrollView->isScrollEnabled = true; }
+
+void ConsentFormViewController::backBtnAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void ConsentFormViewController::submitBtnAction() {
+  view()->endEditing(true);
+  if (!signNonEmpty) return showAlert(kSignatureMissingTitle, "", "OK");
+  auto image = signatureView->signatureImage();
+  if (!image) return;
+  const auto signature = jpegBase64(*image);
+  if (!signature) return showAlert(kUnreadablePictureTitle, "", "OK");
+  sendConsentForm(*signature);
+}
+
+void ConsentFormViewController::sendConsentForm(const std::string& signature) {
+  showLoader(view());
+  const auto userName = platform::UserDefaults::standard().stringForKey(SessionKey::userName);
+  if (!userName) {
+    hideLoader(view());
+    return showAlert(kNoUserNameTitle, "", "OK");
+  }
+  const ConsentInputs inputs{.age = ageField->text().value_or(""),
+                             .date = dateTextField->text().value_or(""),
+                             .parentName = parentNameField->text().value_or(""),
+                             .minorName = minorNameField->text().value_or(""),
+                             .userName = *userName,
+                             .signature = signature};
+  // Names, age and signature stay out of the log.
+  platform::Log::debug("Consent form sent");
+  std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
+  Router router;
+  router.requestJSON(WebApiType::SentConsentForm(consentBody(consentFormKind(consentType), inputs)),
+                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+                       DataViewModel::decodeConsentSaveReply(
+                           body, response, failure,
+                           [weak](std::optional<ConsentDataModel> reply, std::optional<FailureModel> envelope,
+                                  std::optional<std::string> errorText) {
+                             ConsentViewModel::forwardConsentSaveResult(
+                                 reply, envelope, errorText,
+                                 [weak](std::optional<std::string> text, std::optional<ConsentModel> record) {
+                                   if (auto form = weak.lock()) form->handleConsentSaveReply(text, record);
+                                 });
+                           });
+                     });
+}
+
+void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::string>& errorText,
+                                                       const std::optional<ConsentModel>& record) {
+  hideLoader(view());
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
+  if (consentFormKind(consentType) == ConsentFormKind::belowEighteen) {
+    return pushScene(*this, "Main", "StudyDescriptionViewController");
+  }
+  pushScene(*this, "Main", "TabBarController");
+}
+
+void ConsentFormViewController::setupScrollSlider() {
+  placeScrollIndicator(*scrollSlider, scrollHidingView->frame().width(), scrollHidingView->frame().height());
+  scrollSlider->setMaximumValue(static_cast<float>(scrollableHeight(*scrollView)));
+}
+
+void ConsentFormViewController::scrollViewDidScroll(platform::UIScrollView& scrolled) {
+  scrollSlider->setValue(static_cast<float>(scrolled.contentOffset().y));
+}
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/date_picker.h"
+#include "platform/ui/controls/slider.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/signature_view.h"
+#include "platform/ui/text/text_field.h"
+#include "src/app/base_view_controller.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/enrolment/consent_form_rules.h"
+#include "src/network/failure_model.h"
+
+namespace app {
+
+// Passes the consent save's outcome on to the form.
+class ConsentViewModel {
+ public:
+  // (error text, saved record): one of the two.
+  using Completion = std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>;
+
+  // The envelope's message, else the record, else the decoder's text (the unexpected-reply text
+  // when it has none): every outcome reaches the form.
+  static void forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,
+                                       const std::optional<FailureModel>& failure,
+                                       const std::optional<std::string>& errorText, const Completion& completion);
+};
+
+// The consent or assent form, signed on a pad; a parent's saved consent leads to the next
+// document, any other saved form into the app.
+class ConsentFormViewController : public BaseViewController,
+                                  public platform::UIScrollViewDelegate,
+                                  public platform::SignatureViewDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void submitBtnAction();
+  void clearBtnAction();
+  void undoBtnAction();
+  void doneBtnAction();
+  void backBtnAction();
+
+  void didStartDrawing(platform::SignatureView& view) override;
+  void didFinishDrawing(platform::SignatureView& view) override;
+  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
+
+  std::shared_ptr<platform::UILabel> subTitleLbl;
+  std::shared_ptr<platform::UILabel> dateLbl;
+  std::shared_ptr<platform::UIScrollView> scrollView;
+  std::shared_ptr<platform::UILabel> contentLbl;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIButton> submitBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UITextField> dateTextField;
+  std::shared_ptr<platform::SignatureView> signatureView;
+  std::shared_ptr<platform::UIView> outerSignView;
+  std::shared_ptr<platform::UILabel> participantSignLbl;
+  std::shared_ptr<platform::UIDatePicker> datePicker;
+  std::shared_ptr<platform::UILabel> ageLbl;
+  std::shared_ptr<platform::UITextField> ageField;
+  std::shared_ptr<platform::UILabel> minorNameLbl;
+  std::shared_ptr<platform::UITextField> minorNameField;
+  std::shared_ptr<platform::UILabel> parentNameLbl;
+  std::shared_ptr<platform::UITextField> parentNameField;
+  std::shared_ptr<platform::UIButton> clearBtn;
+  std::shared_ptr<platform::UIButton> undoBtn;
+  std::shared_ptr<platform::UIButton> doneBtn;
+  std::shared_ptr<platform::UIView> scrollHidingView;
+  std::shared_ptr<platform::UISlider> scrollSlider;
+  std::string consentType;
+  // The pad holds at least one stroke.
+  bool signNonEmpty = false;
+
+ private:
+  void setupForm();
+  void layOutForKind(ConsentFormKind kind);
+  void stackShownRows();
+  void sendConsentForm(const std::string& signature);
+  void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void setupScrollSlider();
+};
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#include "src/enrolment/list_of_studies_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/enrolment/scroll_indicator.h"
+#include "src/enrolment/study_routing.h"
+#include "src/enrolment/thankyou_screen_view_controller.h"
+#include "src/home/scroll_slider.h"
+
+namespace app {
+
+using platform::CGRect;
+
+void ListOfStudiesViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  backButton = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
+  titleLbl = makeLabel(CGRect{24, 50, 240, 36}, "List of Studies", "titleLbl");
+  logoutButton = makeButton(CGRect{272, 50, 100, 36}, "Logout", "logoutBtn");
+  listOfStudyTableView = std::make_shared<platform::UITableView>(CGRect{0, 100, 362, 744});
+  listOfStudyTableView->setAccessibilityIdentifier("listOfStudyTableView");
+  scrollHidingView = makeScrollStrip(CGRect{366, 100, 6, 744}, scrollSlider);
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           backButton, titleLbl, logoutButton, listOfStudyTableView, scrollHidingView}) {
+    root->addSubview(child);
+  }
+}
+
+void ListOfStudiesViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setupUI();
+  auto self = sharedAs<ListOfStudiesViewController>();
+  logoutButton->addTarget(self, &ListOfStudiesViewController::logoutBtnAction, platform::UIControlEventTouchUpInside);
+  backButton->addTarget(self, &ListOfStudiesViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  std::weak_ptr<ListOfStudiesViewController> weak = self;
+  listOfStudyViewModel->reloadScreen = [weak](auto number, auto status, auto imageCount) {
+    if (auto screen = weak.lock()) screen->routeByStudyStatus(number, status, imageCount);
+  };
+  listOfStudyViewModel->handleScroll = [weak](double offset) {
+    if (auto screen = weak.lock()) screen->updateScrollSlider(offset);
+  };
+  listOfStudyViewModel->fetchStudies(
+      [weak](std::optional<std::string> failureMessage, std::optional<std::string> problem) {
+        if (auto screen = weak.lock()) screen->handleStudyList(failureMessage, problem);
+      });
+}
+
+void ListOfStudiesViewController::setupUI() {
+  view()->setBackgroundColor(appDarkBlue());
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(platform::UIColor::white());
+  logoutButton->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
+  backButton->setHidden(true);
+  listOfStudyTableView->setBackgroundColor(platform::UIColor::clear());
+}
+
+void ListOfStudiesViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setupTableView();
+  // A row's title follows the stored choice to wait, which a later screen may have made.
+  listOfStudyTableView->reloadData();
+  if (auto navigation = navigationController()) navigation->navigationBar().barTintColor = appDarkBlue();
+}
+
+void ListOfStudiesViewController::setupTableView() {
+  listOfStudyTableView->rowHeight = platform::UITableView::automaticDimension;
+  listOfStudyTableView->estimatedRowHeight = 180;
+  listOfStudyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  listOfStudyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(listOfStudyViewModel));
+  listOfStudyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(listOfStudyViewModel));
+  listOfStudyTableView->registerNib(platform::UINib::named(ListOfStudiesTableViewCell::identifier),
+                                    ListOfStudiesTableViewCell::identifier);
+}
+
+void ListOfStudiesViewController::handleStudyList(const std::optional<std::string>& failureMessage,
+                                                  const std::optional<std::string>& problem) {
+  if (failureMessage) {
+    showAlert(*failureMessage, "", "Retry");
+    return logout();
+  }
+  if (problem) return showAlert(*problem, "", "Retry");
+  platform::Log::debug("Studies listed: " + std::to_string(listOfStudyViewModel->studyListData.size()));
+  listOfStudyTableView->reloadData();
+  setupScrollSlider();
+  std::weak_ptr<ListOfStudiesViewController> weak = sharedAs<ListOfStudiesViewController>();
+  platform::RunLoop::main().post([weak] {
+    if (auto screen = weak.lock()) {
+      screen->listOfStudyTableView->reloadData();
+      screen->setupScrollSlider();
+    }
+  });
+}
+
+void ListOfStudiesViewController::routeByStudyStatus(const std::optional<std::string>& studyNumber,
+                                                     const std::optional<std::string>& status,
+                                                     const std::optional<std::string>& imageCount) {
+  hideLoader(view());
+  if ((studyNumber && studyNumber->empty()) || !status) return;
+  const auto destination = destinationForStudy(*status, imageCount.value_or(""), storedShowWaitingScreen());
+  if (!destination) return;
+  pushScene<ThankyouScreenViewController>(
+      *this, "Main", sceneIdentifier(*destination),
+      [](ThankyouScreenViewController& outcome) { outcome.isShowPhotoSection = false; });
+}
+
+void ListOfStudiesViewController::logoutBtnAction() { logout(); }
+
+void ListOfStudiesViewController::backBtnAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void ListOfStudiesViewController::logout() {
+  platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
+  LogoutViewModel().clearUserSession();
+  pushScene(*this, "Main", "LoginViewController");
+}
+
+void ListOfStudiesViewController::setScrollMaximum() {
+  const auto overflow = listOfStudyTableView->contentSize().height - scrollSlider->frame().height();
+  if (overflow > 0) {
+    scrollSlider->setMaximumValue(static_cast<float>(overflow));
+    return;
+  }
+  scrollSlider->setMaximumValue(1.0f);
+  scrollSlider->setValue(0.9f);
+}
+
+void ListOfStudiesViewController::setupScrollSlider() {
+  placeScrollIndicator(*scrollSlider, scrollHidingView->frame().width(), listOfStudyTableView->frame().height());
+  setScrollMaximum();
+}
+
+void ListOfStudiesViewController::updateScrollSlider(double offset) {
+  setScrollMaximum();
+  scrollSlider->setValue(static_cast<float>(offset));
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/slider.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/enrolment/list_of_studies_view_model.h"
+
+namespace app {
+
+// The studies a registered participant may join, each with a button that opens the step its
+// status calls for.
+class ListOfStudiesViewController : public BaseViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void logoutBtnAction();
+  void backBtnAction();
+  // Signs out without asking the back end and returns to sign-in.
+  void logout() override;
+  void routeByStudyStatus(const std::optional<std::string>& studyNumber, const std::optional<std::string>& status,
+                          const std::optional<std::string>& imageCount);
+  void updateScrollSlider(double offset);
+
+  std::shared_ptr<platform::UITableView> listOfStudyTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIButton> backButton;
+  std::shared_ptr<platform::UIButton> logoutButton;
+  std::shared_ptr<platform::UIView> scrollHidingView;
+  std::shared_ptr<platform::UISlider> scrollSlider;
+  std::shared_ptr<ListOfStudiesViewModel> listOfStudyViewModel = std::make_shared<ListOfStudiesViewModel>();
+
+ private:
+  void setupUI();
+  void setupTableView();
+  void setupScrollSlider();
+  void setScrollMaximum();
+  void handleStudyList(const std::optional<std::string>& failureMessage, const std::optional<std::string>& problem);
+};
+
+}  // namespace app

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/slider.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/enrolment/photo_submission_data_model.h"
+#include "src/enrolment/special_area_photo_view_controller.h"
+#include "src/gallery/photo_submission_view_model.h"
+
+namespace app {
+
+// The screening photographs: up to three body areas from the back end's list, front and back,
+// each photographed and sent at once; it ends on the wait for approval.
+class PhotoSubmission2ViewController : public BaseViewController,
+                                       public platform::UITableViewDataSource,
+                                       public platform::UITableViewDelegate,
+                                       public platform::UIImagePickerControllerDelegate,
+                                       public CustomCameraDelegate,
+                                       public SpecialAreaDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void frontBodyBtnaction();
+  void backBodyBtnAction();
+  void backBtnAction();
+  void reviewBtnAction();
+  void doneBtnAction();
+
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  void didDeselectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
+
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override {}
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+  void didSaveSpecialAreaPhoto(int row, bool saved, bool front) override;
+
+  std::shared_ptr<platform::UILabel> takePhotsLbl;
+  std::shared_ptr<platform::UILabel> contentLbl;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> doneBtn;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UITableView> photoSubmitTableview;
+  std::shared_ptr<platform::UIButton> frontBodyBtn;
+  std::shared_ptr<platform::UILabel> frontLbl;
+  std::shared_ptr<platform::UILabel> backLbl;
+  std::shared_ptr<platform::UIButton> backBodyBtn;
+  std::shared_ptr<platform::UIButton> reviewBtn;
+  std::shared_ptr<platform::UIView> scrollHidingView;
+  std::shared_ptr<platform::UISlider> scrollSlider;
+  PhotoSubmissionViewModel viewModel;
+  std::int64_t totalCount = 0;
+  int selIndex = 0;
+  std::vector<int> selIndexFrontArr;
+  std::vector<int> selIndexBackArr;
+  bool isFront = false;
+  std::vector<List> frontBodyParts;
+  std::vector<List> backBodyParts;
+  std::string thankuMsg =
+      "Thank you for your interest in this study! We will review your answers and photos. The research team will "
+      "contact you via email or phone to discuss in detail the study and your ability to participate.";
+
+ private:
+  void setupPhotoSubmissionView();
+  void setupScrollSlider();
+  void updatePhotoCountTexts();
+  // As updatePhotoCountTexts, without the hand-over at the limit.
+  void refreshPhotoCountTexts();
+  void submitPhoto(const platform::UIImage& photo);
+  void loadBodyPartList();
+  void uploadPartImage(const std::map<std::string, std::string>& body);
+  void showFrontSide();
+  void showBackSide();
+  void handleBodyPartList(const std::optional<std::string>& errorText, const std::optional<PhotoSubmissionModel>& list);
+  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void showPhotoSourceSheet();
+  void openCamera();
+  void openGallery();
+  void handOver();
+  void colourSides(bool front);
+  const std::vector<List>& shownParts() const { return isFront ? frontBodyParts : backBodyParts; }
+
+  // Uploads sent and not yet answered; they count toward the limit.
+  int pendingUploads_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,216 @@
+#include "src/enrolment/screening_ques_view_controller.h"
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/nib.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/components/ques_table_view_cell.h"
+#include "src/enrolment/scroll_indicator.h"
+#include "src/enrolment/thankyou_screen_view_controller.h"
+#include "src/home/scroll_slider.h"
+#include "src/medications/screen_header.h"
+#include "src/network/reply_texts.h"
+#include "src/surveys/checkbox_table_view_cell.h"
+#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/surveys/slider_table_view_cell.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+namespace {
+
+// The back end's code for an expired session.
+constexpr std::int64_t kUnauthorized = 401;
+
+}  // namespace
+
+void ScreeningQuesViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(UIColor::white());
+  setView(root);
+  const ScreenHeader header = makeScreenHeader("Screening Questions", "titleLbl", HeaderBell::none);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  progressLbl = makeLabel(CGRect{16, 112, 358, 24}, "", "progressLbl");
+  progressView = std::make_shared<platform::UIProgressView>();
+  progressView->setFrame(CGRect{16, 140, 358, 4});
+  quesTableView = std::make_shared<platform::UITableView>(CGRect{0, 152, 362, 552});
+  quesTableView->setAccessibilityIdentifier("quesTableView");
+  scrollHidingView = makeScrollStrip(CGRect{366, 152, 6, 552}, scrollSlider);
+  previousBtn = makeButton(CGRect{16, 728, 170, 52}, "Previous", "previousBtn");
+  nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, progressLbl, progressView, quesTableView, scrollHidingView, previousBtn, nextBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void ScreeningQuesViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setupView();
+  setupTableView();
+  auto self = sharedAs<ScreeningQuesViewController>();
+  nextBtn->addTarget(self, &ScreeningQuesViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  previousBtn->addTarget(self, &ScreeningQuesViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &ScreeningQuesViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+}
+
+void ScreeningQuesViewController::setupView() {
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(UIColor::white());
+  progressLbl->setFont(screenFont("Roboto-Regular", 16));
+  progressLbl->setTextColor(appNavy());
+  progressView->progressTintColor = appCyan();
+  for (const auto& button : {previousBtn, nextBtn}) {
+    styleButton(*button, 8, appCyan(), UIColor::white());
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  }
+  backBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
+}
+
+void ScreeningQuesViewController::setupTableView() {
+  quesTableView->rowHeight = platform::UITableView::automaticDimension;
+  quesTableView->estimatedRowHeight = 100;
+  quesTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
+  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  for (const char* cell :
+       {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
+        OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier}) {
+    quesTableView->registerNib(platform::UINib::named(cell), cell);
+  }
+}
+
+void ScreeningQuesViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setNextButtonEnabled(false);
+  loadFirstQuestion();
+}
+
+void ScreeningQuesViewController::loadFirstQuestion() {
+  fetchQuestion("NONE");
+  updateProgressLabel();
+  progressView->setHidden(false);
+  progressView->setProgress(static_cast<float>(questionCount) * 0.1f);
+  previousBtn->setHidden(questionCount < 2);
+}
+
+bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
+  const auto studyId = storedStudyId();
+  if (!studyId) {
+    hideLoader(view());
+    showAlert(reply_texts::noStudySelected, "", "OK");
+    return false;
+  }
+  viewModel->delegate = std::static_pointer_cast<ScreeningQuesDelegate>(sharedAs<ScreeningQuesViewController>());
+  std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
+  viewModel->submitAnswer(*studyId, forward,
+                          [weak](std::optional<std::string> failureMessage, std::optional<std::int64_t> code,
+                                 std::optional<ScreenQuesDataModel> reply) {
+                            if (auto screen = weak.lock()) screen->handleQuestionResult(failureMessage, code, reply);
+                          });
+  viewModel->handleScroll = [weak](double offset) {
+    if (auto screen = weak.lock()) screen->scrollIndicatorMoved(offset);
+  };
+  return true;
+}
+
+void ScreeningQuesViewController::applyQuestionReply(std::int64_t count, bool isLast, const std::string& outcome,
+                                                     const std::string& notice, std::int64_t total, bool disqualified) {
+  questionCount = count;
+  isLastQues = isLast;
+  message = outcome;
+  information = notice;
+  totalQues = total;
+  isDisqualified = disqualified;
+  const float fraction = updateProgressLabel();
+  progressView->setHidden(false);
+  titleNextButton();
+  if (!notice.empty()) showAlert(notice, "", "OK");
+  progressView->setProgress(fraction);
+  previousBtn->setHidden(questionCount < 2);
+}
+
+void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::string>& failureMessage,
+                                                       std::optional<std::int64_t> code,
+                                                       const std::optional<ScreenQuesDataModel>& reply) {
+  const bool wasSubmitting = isSubmitting_;
+  isSubmitting_ = false;
+  hideLoader(view());
+  if (failureMessage) {
+    if (code == kUnauthorized) return logout();
+    return showAlert(*failureMessage, "", "OK");
+  }
+  if (!reply) return;
+  const QuesDataClass& step = reply->data;
+  const std::string outcome = step.message.value_or("");
+  if (step.choices) {
+    quesTableView->reloadData();
+    layoutScrollIndicator();
+  }
+  // The outcome is built from the reply that ends the screening, and shown once.
+  if (!outcome.empty()) return showOutcome(outcome, step.isDisqualified.value_or(false));
+  if (wasSubmitting) return showOutcome("", false);
+  if (!step.choices) showAlert(reply_texts::unexpectedReply, "", "OK");
+}
+
+void ScreeningQuesViewController::showOutcome(const std::string& outcomeMessage, bool disqualified) {
+  pushScene<ThankyouScreenViewController>(*this, "Main", "ThankyouScreenViewController",
+                                          [&](ThankyouScreenViewController& screen) {
+                                            screen.messageStr = outcomeMessage;
+                                            screen.isDisqualified = disqualified;
+                                          });
+}
+
+void ScreeningQuesViewController::nextBtnAction() {
+  showLoader(view());
+  const bool submitting = isLastQues == true;
+  if (!fetchQuestion("TRUE")) return;
+  isSubmitting_ = submitting;
+  if (!submitting) previousBtn->setHidden(questionCount <= 1);
+}
+
+void ScreeningQuesViewController::previousBtnAction() {
+  showLoader(view());
+  if (!fetchQuestion("FALSE")) return;
+  previousBtn->setHidden(false);
+}
+
+void ScreeningQuesViewController::backBtnAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void ScreeningQuesViewController::setNextButtonEnabled(bool enabled) {
+  nextBtn->setBackgroundColor(enabled ? appCyan() : appLightGray());
+  nextBtn->setEnabled(enabled);
+}
+
+float ScreeningQuesViewController::updateProgressLabel() {
+  progressLbl->setText("Question " + std::to_string(questionCount) + " of " + std::to_string(totalQues));
+  if (totalQues <= 0) return 0;
+  return static_cast<float>(questionCount) / static_cast<float>(totalQues);
+}
+
+void ScreeningQuesViewController::titleNextButton() {
+  nextBtn->setTitle(isLastQues == true ? "Submit" : "Next", platform::UIControlStateNormal);
+}
+
+void ScreeningQuesViewController::layoutScrollIndicator() {
+  placeScrollIndicator(*scrollSlider, scrollHidingView->frame().width(), quesTableView->frame().height());
+  scrollSlider->setMaximumValue(tableScrollRange(quesTableView->contentSize().height));
+}
+
+void ScreeningQuesViewController::scrollIndicatorMoved(double offset) {
+  scrollSlider->setMaximumValue(tableScrollRange(quesTableView->contentSize().height));
+  scrollSlider->setValue(static_cast<float>(offset));
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/progress_view.h"
+#include "platform/ui/controls/slider.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/enrolment/screening_ques_view_model.h"
+
+namespace app {
+
+// The screening questionnaire: one question at a time from the back end, each answer posted as
+// the participant moves on or back, ending on the screening outcome.
+class ScreeningQuesViewController : public BaseViewController, public ScreeningQuesDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void nextBtnAction();
+  void previousBtnAction();
+  void backBtnAction();
+
+  void applyQuestionReply(std::int64_t questionCount, bool isLastQues, const std::string& message,
+                          const std::string& information, std::int64_t totalQues, bool isDisqualified) override;
+  void setNextButtonEnabled(bool enabled) override;
+  // Shows "Question n of m" and answers n / m, or 0 while the total is unknown.
+  float updateProgressLabel();
+
+  std::shared_ptr<platform::UITableView> quesTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIButton> nextBtn;
+  std::shared_ptr<platform::UIProgressView> progressView;
+  std::shared_ptr<platform::UILabel> progressLbl;
+  std::shared_ptr<platform::UIButton> previousBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIView> scrollHidingView;
+  std::shared_ptr<platform::UISlider> scrollSlider;
+  std::shared_ptr<ScreeningQuesViewModel> viewModel = std::make_shared<ScreeningQuesViewModel>();
+  std::int64_t questionCount = 1;
+  std::int64_t totalQues = 0;
+  std::optional<bool> isLastQues;
+  std::optional<std::string> message;
+  std::optional<std::string> information;
+  std::optional<bool> isDisqualified;
+
+ private:
+  void setupView();
+  void setupTableView();
+  void loadFirstQuestion();
+  // False when no study is chosen: the participant is told and nothing is sent.
+  bool fetchQuestion(const std::string& forward);
+  void handleQuestionResult(const std::optional<std::string>& failureMessage, std::optional<std::int64_t> code,
+                            const std::optional<ScreenQuesDataModel>& reply);
+  void showOutcome(const std::string& outcomeMessage, bool disqualified);
+  void layoutScrollIndicator();
+  void scrollIndicatorMoved(double offset);
+  void titleNextButton();
+
+  // Set while the answer to the last question is on its way: its reply ends the screening.
+  bool isSubmitting_ = false;
+};
+
+}  // namespace app

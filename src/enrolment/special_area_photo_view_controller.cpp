@@ -1,0 +1,184 @@
+#include "src/enrolment/special_area_photo_view_controller.h"
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/camera/camera_opening.h"
+#include "src/enrolment/photo_source.h"
+#include "src/enrolment/save_outcome.h"
+#include "src/medications/screen_header.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+namespace {
+
+std::shared_ptr<platform::UIButton> makeAreaButton(CGRect frame, const std::string& title, const std::string& id) {
+  auto button = makeButton(frame, title, id);
+  button->setBackgroundColor(UIColor{0, 0, 0, 0.35});
+  return button;
+}
+
+}  // namespace
+
+void SpecialAreaPhotoViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(UIColor::white());
+  setView(root);
+  const ScreenHeader header = makeScreenHeader("Special Areas of Interest", "titleLbl", HeaderBell::none);
+  backBtn = header.backButton;
+  fronLblView = std::make_shared<platform::UIView>(CGRect{16, 112, 175, 40});
+  backLblView = std::make_shared<platform::UIView>(CGRect{199, 112, 175, 40});
+  frontBodyBtn = makeButton(CGRect{0, 0, 175, 40}, "Front", "frontBodyBtn");
+  backBodyBtn = makeButton(CGRect{0, 0, 175, 40}, "Back", "backBodyBtn");
+  fronLblView->addSubview(frontBodyBtn);
+  backLblView->addSubview(backBodyBtn);
+  bodyImageView = std::make_shared<platform::UIImageView>(CGRect{70, 170, 250, 560});
+  bodyImageView->setContentMode(platform::UIViewContentMode::scaleAspectFit);
+  upperFrontBodySectionBtn = makeAreaButton(CGRect{120, 200, 150, 110}, "Upper body", "upperFrontBodySectionBtn");
+  middleFrontBodySectionBtn = makeAreaButton(CGRect{120, 320, 150, 110}, "Middle body", "middleFrontBodySectionBtn");
+  lowerFrontBodySectionBtn = makeAreaButton(CGRect{120, 500, 150, 150}, "Lower body", "lowerFrontBodySectionBtn");
+  upperBackBodySectionBtn = makeAreaButton(CGRect{120, 200, 150, 110}, "Upper back", "upperBackBodySectionBtn");
+  middleBackBodySectionBtn = makeAreaButton(CGRect{120, 320, 150, 110}, "Middle back", "middleBackBodySectionBtn");
+  lowerBackBodySectionBtn = makeAreaButton(CGRect{120, 500, 150, 150}, "Lower back", "lowerBackBodySectionBtn");
+  groinBodySectionBtn = makeAreaButton(CGRect{145, 440, 100, 50}, "Groin", "groinBodySectionBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, fronLblView, backLblView, bodyImageView, upperFrontBodySectionBtn, middleFrontBodySectionBtn,
+           lowerFrontBodySectionBtn, upperBackBodySectionBtn, middleBackBodySectionBtn, lowerBackBodySectionBtn,
+           groinBodySectionBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void SpecialAreaPhotoViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto self = sharedAs<SpecialAreaPhotoViewController>();
+  using Self = SpecialAreaPhotoViewController;
+  const auto tap = platform::UIControlEventTouchUpInside;
+  frontBodyBtn->addTarget(self, &Self::frontBodyButtonPressed, tap);
+  backBodyBtn->addTarget(self, &Self::backBodyButtonPressed, tap);
+  upperFrontBodySectionBtn->addTarget(self, &Self::upperBodyBtnAction, tap);
+  middleFrontBodySectionBtn->addTarget(self, &Self::middleBodyBtnAction, tap);
+  lowerFrontBodySectionBtn->addTarget(self, &Self::lowerBodyBtnAction, tap);
+  groinBodySectionBtn->addTarget(self, &Self::groinBodyBtnAction, tap);
+  backBtn->addTarget(self, &Self::backBtnAction, tap);
+  backBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
+  showBodySide();
+}
+
+void SpecialAreaPhotoViewController::showBodySide() {
+  for (const auto& hidden : {upperBackBodySectionBtn, middleBackBodySectionBtn, lowerBackBodySectionBtn}) {
+    hidden->setHidden(true);
+  }
+  groinBodySectionBtn->setHidden(!isFront);
+  fronLblView->setBackgroundColor(isFront ? UIColor::black() : UIColor::white());
+  backLblView->setBackgroundColor(isFront ? UIColor::white() : UIColor::black());
+  frontBodyBtn->setTitleColor(isFront ? UIColor::white() : appNavy(), platform::UIControlStateNormal);
+  backBodyBtn->setTitleColor(isFront ? appNavy() : UIColor::white(), platform::UIControlStateNormal);
+  bodyImageView->setImage(platform::UIImage::named(isFront ? "front-image" : "back-body"));
+}
+
+void SpecialAreaPhotoViewController::frontBodyButtonPressed() {
+  isFront = true;
+  showBodySide();
+}
+
+void SpecialAreaPhotoViewController::backBodyButtonPressed() {
+  isFront = false;
+  showBodySide();
+}
+
+// Only the side reaches the back end; which area was tapped is not recorded.
+void SpecialAreaPhotoViewController::chooseSideArea() {
+  photoDes = isFront ? "special_front_body" : "special_back_body";
+  showPhotoSourceSheet();
+}
+
+void SpecialAreaPhotoViewController::upperBodyBtnAction() { chooseSideArea(); }
+void SpecialAreaPhotoViewController::middleBodyBtnAction() { chooseSideArea(); }
+void SpecialAreaPhotoViewController::lowerBodyBtnAction() { chooseSideArea(); }
+
+void SpecialAreaPhotoViewController::groinBodyBtnAction() {
+  if (isFront) photoDes = "special_front_body";
+  showPhotoSourceSheet();
+}
+
+void SpecialAreaPhotoViewController::backBtnAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void SpecialAreaPhotoViewController::showPhotoSourceSheet() {
+  std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
+  presentPhotoSourceSheet(
+      *this,
+      [weak] {
+        if (auto screen = weak.lock()) {
+          presentCustomCamera(*screen, std::static_pointer_cast<CustomCameraDelegate>(screen));
+        }
+      },
+      [weak] {
+        if (auto screen = weak.lock()) {
+          presentPhotoLibrary(*screen, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(screen));
+        }
+      },
+      [] {});
+}
+
+void SpecialAreaPhotoViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
+  if (image) submitPhoto(*image);
+}
+
+void SpecialAreaPhotoViewController::didFinishPickingMedia(platform::UIImagePickerController& picker,
+                                                           const platform::UIImagePickerMediaInfo& info) {
+  if (!info.originalImage) return;
+  submitPhoto(*info.originalImage);
+  picker.dismiss(true);
+}
+
+void SpecialAreaPhotoViewController::imagePickerControllerDidCancel(platform::UIImagePickerController& picker) {
+  picker.dismiss(true);
+}
+
+void SpecialAreaPhotoViewController::submitPhoto(const platform::UIImage& photo) {
+  if (auto body = partImageBody(photo, photoDes, speacialAreaId)) uploadPartImage(*body);
+}
+
+void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string, std::string>& body) {
+  showLoader(view());
+  std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
+  // The selection screen hears of a confirmed save even after this screen was left.
+  std::weak_ptr<SpecialAreaDelegate> listener = delegate;
+  const int row = selIndex;
+  const bool front = isFront;
+  viewModel.savePartImage(
+      body, [weak, listener, row, front](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+        if (auto screen = weak.lock()) return screen->handlePartImageReply(errorText, record);
+        if (auto selection = listener.lock(); selection && !errorText && record && record->isSuccess) {
+          selection->didSaveSpecialAreaPhoto(row, true, front);
+        }
+      });
+}
+
+void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<std::string>& errorText,
+                                                          const std::optional<ConsentModel>& record) {
+  hideLoader(view());
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
+  photoDes.clear();
+  showSaveResult(record->responseMessage);
+  if (auto selection = delegate.lock()) selection->didSaveSpecialAreaPhoto(selIndex, true, isFront);
+}
+
+void SpecialAreaPhotoViewController::showSaveResult(const std::string& message) {
+  std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
+  showAlertWithAction(message, "", "OK", [weak] {
+    if (auto screen = weak.lock()) screen->backBtnAction();
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/camera/custom_camera_delegate.h"
+#include "src/enrolment/consent_data_model.h"
+#include "src/gallery/photo_submission_view_model.h"
+
+namespace app {
+
+class SpecialAreaDelegate {
+ public:
+  virtual ~SpecialAreaDelegate() = default;
+  // A special-area photograph of the entry at `row` was saved, the body's `front` side shown.
+  virtual void didSaveSpecialAreaPhoto(int row, bool saved, bool front) = 0;
+};
+
+// A photograph of a special area of interest, on the front or the back of the body.
+class SpecialAreaPhotoViewController : public BaseViewController,
+                                       public platform::UIImagePickerControllerDelegate,
+                                       public CustomCameraDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void frontBodyButtonPressed();
+  void backBodyButtonPressed();
+  void upperBodyBtnAction();
+  void middleBodyBtnAction();
+  void lowerBodyBtnAction();
+  void groinBodyBtnAction();
+  void backBtnAction();
+
+  void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  void didCancelPickingImage() override {}
+  void didFinishPickingMedia(platform::UIImagePickerController& picker,
+                             const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+
+  std::shared_ptr<platform::UIView> fronLblView;
+  std::shared_ptr<platform::UIView> backLblView;
+  std::shared_ptr<platform::UIImageView> bodyImageView;
+  std::shared_ptr<platform::UIButton> upperFrontBodySectionBtn;
+  std::shared_ptr<platform::UIButton> middleFrontBodySectionBtn;
+  std::shared_ptr<platform::UIButton> lowerFrontBodySectionBtn;
+  std::shared_ptr<platform::UIButton> upperBackBodySectionBtn;
+  std::shared_ptr<platform::UIButton> middleBackBodySectionBtn;
+  std::shared_ptr<platform::UIButton> lowerBackBodySectionBtn;
+  std::shared_ptr<platform::UIButton> groinBodySectionBtn;
+  std::shared_ptr<platform::UIButton> frontBodyBtn;
+  std::shared_ptr<platform::UIButton> backBodyBtn;
+  std::shared_ptr<platform::UIButton> backBtn;
+  PhotoSubmissionViewModel viewModel;
+  std::string speacialAreaId;
+  std::string photoDes;
+  int selIndex = 0;
+  bool isFront = false;
+  std::weak_ptr<SpecialAreaDelegate> delegate;
+
+ private:
+  void showBodySide();
+  void chooseSideArea();
+  void showPhotoSourceSheet();
+  void submitPhoto(const platform::UIImage& photo);
+  void uploadPartImage(const std::map<std::string, std::string>& body);
+  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void showSaveResult(const std::string& message);
+};
+
+}  // namespace app

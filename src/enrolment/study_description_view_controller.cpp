@@ -1,0 +1,137 @@
+#include "src/enrolment/study_description_view_controller.h"
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/html_text.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/enrolment/consent_form_view_controller.h"
+#include "src/enrolment/reply_forwarding.h"
+#include "src/enrolment/scroll_indicator.h"
+#include "src/home/scroll_slider.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void StudyDescriptionViewModel::forwardConsentFormResult(const std::optional<StudyDescriptionDataModel>& reply,
+                                                         const std::optional<FailureModel>& failure,
+                                                         const std::optional<std::string>& errorText,
+                                                         const Completion& completion) {
+  forwardReplyData(reply, failure, errorText, completion);
+}
+
+void StudyDescriptionViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(UIColor::white());
+  setView(root);
+  const ScreenHeader header = makeScreenHeader("Study Description", "titleLbl", HeaderBell::none);
+  backBtn = header.backButton;
+  titleLbl = header.title;
+  subTitleLbl = makeLabel(CGRect{16, 112, 358, 30}, "About the study", "subTitleLbl");
+  innerContentTextView = std::make_shared<platform::UITextView>(CGRect{16, 150, 340, 560});
+  innerContentTextView->setAccessibilityIdentifier("innerContentTextView");
+  innerContentTextView->isEditable = false;
+  scrollHidingView = makeScrollStrip(CGRect{366, 150, 6, 560}, scrollSlider);
+  previousBtn = makeButton(CGRect{16, 740, 170, 52}, "Previous", "previousBtn");
+  nextBtn = makeButton(CGRect{204, 740, 170, 52}, "Next", "nextBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, subTitleLbl, innerContentTextView, scrollHidingView, previousBtn, nextBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void StudyDescriptionViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setupUI();
+  auto self = sharedAs<StudyDescriptionViewController>();
+  nextBtn->addTarget(self, &StudyDescriptionViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
+  previousBtn->addTarget(self, &StudyDescriptionViewController::previousBtnAction,
+                         platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &StudyDescriptionViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  fetchConsentForm();
+}
+
+void StudyDescriptionViewController::setupUI() {
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(UIColor::white());
+  subTitleLbl->setFont(screenFont("Roboto-Medium", 20));
+  subTitleLbl->setTextColor(appNavy());
+  innerContentTextView->setFont(screenFont("Roboto-Regular", 18));
+  innerContentTextView->textColor = appNavy();
+  innerContentTextView->setDelegate(
+      std::static_pointer_cast<platform::UITextViewDelegate>(sharedAs<StudyDescriptionViewController>()));
+  for (const auto& button : {previousBtn, nextBtn}) {
+    styleButton(*button, 8, appCyan(), UIColor::white());
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  }
+  backBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
+  previousBtn->setHidden(true);
+}
+
+void StudyDescriptionViewController::fetchConsentForm() {
+  showLoader(view());
+  std::weak_ptr<StudyDescriptionViewController> weak = sharedAs<StudyDescriptionViewController>();
+  Router router;
+  router.requestData(WebApiType::GetConsent(), [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+    DataViewModel::decodeConsentForm(
+        body, response, failure,
+        [weak](std::optional<StudyDescriptionDataModel> reply, std::optional<FailureModel> envelope,
+               std::optional<std::string> errorText) {
+          StudyDescriptionViewModel::forwardConsentFormResult(
+              reply, envelope, errorText,
+              [weak](std::optional<std::string> text, std::optional<StudyDescriptionModel> document) {
+                if (auto screen = weak.lock()) screen->handleConsentFormReply(text, document);
+              });
+        });
+  });
+}
+
+void StudyDescriptionViewController::handleConsentFormReply(const std::optional<std::string>& errorText,
+                                                            const std::optional<StudyDescriptionModel>& document) {
+  if (errorText || !document) {
+    hideLoader(view());
+    return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+  }
+  consentType = document->consentType.value_or("");
+  contentStr = document->content.value_or("");
+  showContent(contentStr);
+}
+
+void StudyDescriptionViewController::showContent(const std::string& html) {
+  hideLoader(view());
+  // The reader builds styled text only: it fetches nothing and runs no script.
+  auto text = htmlToAttributedString(html);
+  if (!text) return;
+  innerContentTextView->setAttributedText(std::move(text));
+  setupScrollSlider();
+}
+
+void StudyDescriptionViewController::nextBtnAction() {
+  pushScene<ConsentFormViewController>(*this, "Main", "ConsentFormViewController",
+                                       [this](ConsentFormViewController& form) { form.consentType = consentType; });
+}
+
+void StudyDescriptionViewController::backBtnAction() {
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void StudyDescriptionViewController::setupScrollSlider() {
+  placeScrollIndicator(*scrollSlider, scrollHidingView->frame().width(), scrollHidingView->frame().height());
+  scrollSlider->setMaximumValue(static_cast<float>(2 * scrollableHeight(*innerContentTextView)));
+}
+
+void StudyDescriptionViewController::scrollViewDidScroll(platform::UIScrollView& scrollView) {
+  scrollSlider->setValue(static_cast<float>(scrollView.contentOffset().y));
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The screen a study's status leads to from the study list.
+enum class StudyDestination { welcome, screeningOutcome, waiting, tabBar };
+
+// The scene identifier of storyboard "Main" for the destination.
+const char* sceneIdentifier(StudyDestination destination);
+
+// Where a tap on a study goes, given its status, the participant's image count for it as decimal
+// text, and whether the participant chose to wait for approval; none for a status that opens
+// nothing.
+std::optional<StudyDestination> destinationForStudy(const std::string& status, const std::string& imageCount,
+                                                    bool showWaitingScreen);
+
+// The row button's title for the status; none where the row keeps the caption it was built with.
+// An absent image count counts as not 0.
+std::optional<std::string> studyButtonTitle(const std::string& status, std::optional<std::int64_t> userImageCount,
+                                            bool showWaitingScreen);
+
+// The stored choice to wait for approval; absent or not a Boolean reads as false.
+bool storedShowWaitingScreen();
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "src/enrolment/velm_security_key_view_controller.h"
+
+#include "platform/foundation/user_defaults.h"
+#include "src/app/alerts.h"
+#include "src/app/app_config.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/session_store.h"
+#include "src/app/styling.h"
+#include "src/signin/sign_in_fields.h"
+
+namespace app {
+
+using platform::CGRect;
+
+namespace {
+
+constexpr const char* kRefusedTitle = "Security code is not valid, Please contact Velm team or enter a valid code.";
+
+}  // namespace
+
+bool isStudyAccessCode(const std::optional<std::string>& text) {
+  return text && *text == AppConfig::shared().studyAccessCode;
+}
+
+void VelmSecurityKeyViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appDarkBlue());
+  setView(root);
+  auto heading = makeLabel(CGRect{24, 180, 342, 70}, "Enter the study access code", "securityKeyHeading");
+  heading->setFont(screenFont("Roboto-Bold", 24));
+  heading->setTextColor(platform::UIColor::white());
+  securityKeyTextField =
+      makeSignInField(CGRect{24, 290, 342, 56}, "securityKeyTextField", "Security key", "securityKey");
+  submitBtn = makeButton(CGRect{24, 390, 342, 52}, "Submit", "submitBtn");
+  root->addSubview(heading);
+  root->addSubview(securityKeyTextField);
+  root->addSubview(submitBtn);
+}
+
+void VelmSecurityKeyViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  styleButton(*submitBtn, 26, platform::UIColor::white(), appNavy());
+  submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  securityKeyTextField->delegate = sharedAs<VelmSecurityKeyViewController>();
+  submitBtn->addTarget(sharedAs<VelmSecurityKeyViewController>(), &VelmSecurityKeyViewController::submitBtnTapped,
+                       platform::UIControlEventTouchUpInside);
+}
+
+void VelmSecurityKeyViewController::textFieldDidBeginEditing(platform::UITextField& field) { field.setText(""); }
+
+void VelmSecurityKeyViewController::submitBtnTapped() {
+  view()->endEditing(true);
+  if (!isStudyAccessCode(securityKeyTextField->text())) return showAlert(kRefusedTitle, "", "OK");
+  platform::UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  dismiss(true);
+}
+
+}  // namespace app

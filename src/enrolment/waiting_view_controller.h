@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "src/app/base_view_controller.h"
+#include "src/enrolment/patient_approval_view_model.h"
+
+namespace app {
+
+// The wait for the study team's decision: waiting with Refresh, enrolled with Continue into the
+// consent, or not eligible with only the way back to the study list.
+class WaitingViewController : public BaseViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  virtual void setupView();
+  virtual void fetchApprovalStatus();
+  void refreshBtnAction();
+  void noBtnAction();
+  void backToStudyBtnAction();
+  void backBtnAction() {}
+
+  std::shared_ptr<platform::UIButton> goToStudyBtn;
+  std::shared_ptr<platform::UILabel> thankuLbl;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> refreshBtn;
+  std::shared_ptr<platform::UIImageView> thankuImg;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIButton> noBtn;
+  PatientApprovalViewModel viewModel;
+  std::string messageStr;
+  bool isNotRefresh = false;
+
+ private:
+  void applyApprovalStatus(const std::optional<std::string>& errorText,
+                           const std::optional<ApprovalDataClass>& approval);
+};
+
+}  // namespace app

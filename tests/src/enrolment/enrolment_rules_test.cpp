@@ -1,0 +1,253 @@
+// The enrolment rules that hold no views: the screening's rows, taps and posted answers, the
+// study list's routing, the approval relay, the consent body and the photograph count.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "src/enrolment/approval_status.h"
+#include "src/enrolment/consent_form_rules.h"
+#include "src/enrolment/patient_approval_view_model.h"
+#include "src/enrolment/photo_count_rules.h"
+#include "src/enrolment/save_outcome.h"
+#include "src/enrolment/screening_question_state.h"
+#include "src/enrolment/study_routing.h"
+
+namespace app {
+namespace {
+
+using Kind = ScreeningRowLook::Kind;
+
+Choice choice(std::optional<std::int64_t> id, const std::string& text) {
+  Choice made;
+  made.id = id;
+  made.choice = text;
+  return made;
+}
+
+QuesDataClass step(const std::string& type, std::vector<Choice> choices, std::optional<std::string> stored = {},
+                   std::optional<std::string> storedDescription = {}) {
+  QuesDataClass made;
+  made.screeningQuestions = ScreeningQuestions{};
+  made.screeningQuestions->questionType = type;
+  made.screeningQuestions->screeningQuestionsDescription = "How is your skin?";
+  made.screeningQuestions->indexValue = 2;
+  made.choices = std::move(choices);
+  if (stored) {
+    made.screeningAnswers = ScreeningAnswers{};
+    made.screeningAnswers->answerChoice = stored;
+    made.screeningAnswers->answerDescription = storedDescription;
+  }
+  return made;
+}
+
+std::vector<Choice> threeChoices() { return {choice(3, "Mild"), choice(7, "Severe"), choice(9, "Other")}; }
+
+TEST(ScreeningQuestionState, CheckboxTicksPostIdsAndTextsAndTheLastChoiceExcludesTheOthers) {
+  ScreeningQuestionState state;
+  ASSERT_TRUE(state.applyStep(step("CHECKBOX", {choice(3, "Hands"), choice(std::nullopt, "Face"), choice(7, "Knees"),
+                                                choice(11, "None of these")})));
+  EXPECT_FALSE(state.isAnswered());
+  EXPECT_EQ(state.compose().answer, "") << "nothing ticked posts an empty answer";
+
+  state.tapRow(1);
+  state.tapRow(2);
+  state.tapRow(3);
+  EXPECT_TRUE(state.isAnswered());
+  auto posted = state.compose();
+  EXPECT_EQ(posted.answer, "3,0,7") << "a ticked choice without id contributes 0";
+  EXPECT_EQ(posted.answerDescription, "Hands,Face,Knees");
+
+  state.tapRow(4);
+  EXPECT_EQ(state.compose().answer, "11") << "the last choice unticks every other one";
+  state.tapRow(2);
+  EXPECT_EQ(state.compose().answer, "0") << "another choice unticks the last one";
+  EXPECT_TRUE(state.rowLook(2).chosen);
+  EXPECT_FALSE(state.rowLook(4).chosen);
+}
+
+TEST(ScreeningQuestionState, MultipleChoiceShowsTheFreeTextRowOnlyForItsLastChoiceWhateverTheCount) {
+  for (std::size_t count : {1u, 2u, 3u, 5u}) {
+    std::vector<Choice> choices;
+    for (std::size_t i = 0; i < count; ++i)
+      choices.push_back(choice(static_cast<std::int64_t>(10 + i), "C" + std::to_string(i)));
+    ScreeningQuestionState state;
+    state.applyStep(step("MULTIPLE_CHOICE", choices));
+    ASSERT_EQ(state.rowCount(), count + 1) << count;
+    state.tapRow(count);
+    ASSERT_EQ(state.rowCount(), count + 2) << count;
+    EXPECT_EQ(state.rowLook(count + 1).kind, Kind::freeText) << count;
+    // Every row the table asks for has a look; none reads past the choices.
+    for (std::size_t row = 0; row < state.rowCount() + 2; ++row) state.rowLook(row);
+    state.textDidEndEditing("Elbows");
+    EXPECT_EQ(state.compose().answer, std::to_string(10 + count - 1));
+    EXPECT_EQ(state.compose().answerDescription, "Elbows") << "typed text replaces the description";
+    if (count > 1) {
+      state.tapRow(1);
+      EXPECT_EQ(state.rowCount(), count + 1) << "another pick removes the field";
+      EXPECT_EQ(state.compose().answerDescription, "C0") << "and its text";
+    }
+  }
+}
+
+TEST(ScreeningQuestionState, ARevisitedQuestionStartsFromItsStoredAnswerSoMovingOnPostsItAgain) {
+  struct Case {
+    const char* type;
+    std::vector<Choice> choices;
+    const char* stored;
+    const char* storedDescription;
+    const char* answer;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"DICHOTOMOUS", {choice(1, "Yes"), choice(2, "No")}, "2", "No", "2", "No"},
+      {"MULTIPLE_CHOICE", threeChoices(), "7", "Severe", "7", "Severe"},
+      {"MULTIPLE_CHOICE", threeChoices(), "9", "On my elbows", "9", "On my elbows"},
+      {"OPEN_ENDED", {choice(4, "")}, "Since May", "Since May", "Since May", "Since May"},
+      {"Fill in the blank(OPEN_ENDED)", {}, "12", "12", "12", "12"},
+      {"CHECKBOX",
+       {choice(3, "Hands"), choice(7, "Knees"), choice(8, "Feet")},
+       "3,8",
+       "Hands,Feet",
+       "3,8",
+       "Hands,Feet"},
+  };
+  for (const Case& c : cases) {
+    ScreeningQuestionState state;
+    state.applyStep(step(c.type, c.choices, c.stored, c.storedDescription));
+    EXPECT_TRUE(state.isAnswered()) << c.type << " " << c.stored;
+    const auto posted = state.compose();
+    EXPECT_EQ(posted.answer, c.answer) << c.type;
+    EXPECT_EQ(posted.answerDescription, c.description) << c.type;
+  }
+  ScreeningQuestionState state;
+  state.applyStep(step("MULTIPLE_CHOICE", threeChoices(), "9", "On my elbows"));
+  EXPECT_EQ(state.rowLook(4).fieldText, "On my elbows") << "the stored words show in the field";
+  EXPECT_TRUE(state.rowLook(3).chosen);
+}
+
+TEST(ScreeningQuestionState, AStepWithoutChoicesKeepsTheQuestionAndAnUnknownTypeNeverAnswers) {
+  ScreeningQuestionState state;
+  state.applyStep(step("DICHOTOMOUS", {choice(1, "Yes")}));
+  state.tapRow(1);
+  QuesDataClass outcome;
+  outcome.message = "Thank you";
+  EXPECT_FALSE(state.applyStep(outcome));
+  EXPECT_EQ(state.compose().answer, "1") << "the answer on screen stays";
+
+  state.applyStep(step("SCALE", {choice(1, "1"), choice(2, "2")}));
+  state.tapRow(1);
+  EXPECT_FALSE(state.isAnswered());
+  EXPECT_EQ(state.rowLook(1).kind, Kind::empty);
+  EXPECT_EQ(state.rowLook(0).text, "2. How is your skin?");
+}
+
+TEST(StudyRouting, TheStatusAndImageCountChooseTheScreenAndTheButtonTitle) {
+  struct Case {
+    const char* status;
+    std::optional<std::int64_t> images;
+    bool waiting;
+    std::optional<StudyDestination> destination;
+    std::optional<std::string> title;
+  };
+  const Case cases[] = {
+      {"0", 0, false, StudyDestination::welcome, std::nullopt},
+      {"1", 4, true, StudyDestination::welcome, std::nullopt},
+      {"2", 0, false, StudyDestination::screeningOutcome, "Screening Questions"},
+      {"2", 0, true, StudyDestination::waiting, "Waiting for Approval"},
+      {"2", 3, false, StudyDestination::waiting, "Waiting for Approval"},
+      {"3", 0, false, StudyDestination::waiting, "Approved"},
+      {"5", 0, false, StudyDestination::waiting, "Disqualified"},
+      {"8", 1, false, StudyDestination::waiting, "Disqualified"},
+      {"9", 0, false, StudyDestination::tabBar, std::nullopt},
+      {"4", 0, false, std::nullopt, std::nullopt},
+      {"6", 0, false, std::nullopt, std::nullopt},
+      {"", 0, false, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string count = c.images ? std::to_string(*c.images) : "";
+    EXPECT_EQ(destinationForStudy(c.status, count, c.waiting), c.destination) << c.status << " " << count;
+    EXPECT_EQ(studyButtonTitle(c.status, c.images, c.waiting), c.title) << c.status << " " << count;
+  }
+  EXPECT_EQ(studyButtonTitle("2", std::nullopt, false), "Waiting for Approval") << "no count is not 0";
+}
+
+TEST(ApprovalRelay, TheEnvelopeWinsOverTheTextWhichWinsOverTheReply) {
+  ApprovalDataModel reply;
+  reply.data.status = "ENROLLED";
+  FailureModel envelope;
+  envelope.error.message = "";
+  struct Seen {
+    int calls = 0;
+    std::optional<std::string> message;
+    std::optional<ApprovalDataClass> approval;
+  };
+  auto relay = [](const std::optional<ApprovalDataModel>& r, const std::optional<FailureModel>& f,
+                  const std::optional<std::string>& t) {
+    Seen seen;
+    PatientApprovalViewModel::relayApprovalReply(r, f, t, [&](auto message, auto approval) {
+      ++seen.calls;
+      seen.message = message;
+      seen.approval = approval;
+    });
+    return seen;
+  };
+  auto both = relay(reply, envelope, "No Data found");
+  EXPECT_EQ(both.message, "") << "an empty envelope message is still the message";
+  EXPECT_FALSE(both.approval);
+  EXPECT_EQ(relay(reply, std::nullopt, "No Data found").message, "No Data found");
+  auto passed = relay(reply, std::nullopt, std::nullopt);
+  EXPECT_FALSE(passed.message);
+  ASSERT_TRUE(passed.approval);
+  EXPECT_EQ(passed.approval->status, "ENROLLED");
+  EXPECT_FALSE(passed.approval->isSuccess);
+  EXPECT_EQ(relay(std::nullopt, std::nullopt, std::nullopt).calls, 0);
+
+  EXPECT_EQ(approvalState(std::string("ENROLLED")), ApprovalState::enrolled);
+  EXPECT_EQ(approvalState(std::string("Enrolled")), ApprovalState::waiting);
+  EXPECT_EQ(approvalState(std::string("DISQUALIFIED")), ApprovalState::notEligible);
+  EXPECT_EQ(approvalState(std::nullopt), ApprovalState::waiting);
+}
+
+TEST(ConsentFormRules, EachKindFillsItsOwnMembers) {
+  const ConsentInputs inputs{"14", "05/06/26", "Pat Parent", "Kim Minor", "Alex Adult", "SIG"};
+  using Body = std::map<std::string, std::string>;
+  EXPECT_EQ(consentBody(consentFormKind("CONSENT_FORM_FOR_BELOW_18"), inputs), (Body{{"age", ""},
+                                                                                     {"date", "05/06/26"},
+                                                                                     {"parentName", "Pat Parent"},
+                                                                                     {"patientName", "Kim Minor"},
+                                                                                     {"parentSignature", "SIG"},
+                                                                                     {"patientSignature", ""}}));
+  EXPECT_EQ(consentBody(consentFormKind("ASSENT_FORM"), inputs), (Body{{"age", "14"},
+                                                                       {"date", "05/06/26"},
+                                                                       {"parentName", ""},
+                                                                       {"patientName", "Kim Minor"},
+                                                                       {"parentSignature", ""},
+                                                                       {"patientSignature", "SIG"}}));
+  for (const char* type : {"", "assent_form", "CONSENT_FORM"}) {
+    EXPECT_EQ(consentBody(consentFormKind(type), inputs), (Body{{"age", ""},
+                                                                {"date", "05/06/26"},
+                                                                {"parentName", ""},
+                                                                {"patientName", "Alex Adult"},
+                                                                {"parentSignature", ""},
+                                                                {"patientSignature", "SIG"}}))
+        << type;
+  }
+}
+
+TEST(PhotoCountRules, TheCountSetsTheTextsAndAnythingElseChangesNothing) {
+  EXPECT_EQ(photoCountTexts(0)->doneTitle, "NEXT");
+  EXPECT_FALSE(photoCountTexts(0)->reviewEnabled);
+  EXPECT_EQ(photoCountTexts(2)->instruction, "Please choose your third photo from the following choices:");
+  EXPECT_TRUE(photoCountTexts(2)->reviewEnabled);
+  EXPECT_FALSE(photoCountTexts(3)->instruction) << "the instruction stays at the limit";
+  EXPECT_FALSE(photoCountTexts(4));
+  EXPECT_FALSE(photoCountTexts(-1));
+
+  EXPECT_FALSE(saveRefusalTitle(ConsentModel{true, ""}));
+  EXPECT_EQ(saveRefusalTitle(ConsentModel{false, "Image too small"}), "Image too small");
+  EXPECT_TRUE(saveRefusalTitle(ConsentModel{false, ""}));
+  EXPECT_TRUE(saveRefusalTitle(std::nullopt));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,198 @@
+// The screening photographs and the special-area photograph, driven as a participant would:
+// the body-part list, the library and its upload, the limit of three, the special area and the
+// hand-over to the approval wait.
+#include <gmock/gmock.h>
+
+#include "platform/media/image_picker_controller.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "src/enrolment/photo_submission1_view_controller.h"
+#include "src/enrolment/photo_submission2_view_controller.h"
+#include "src/enrolment/photo_submit_table_view_cell.h"
+#include "src/enrolment/special_area_photo_view_controller.h"
+#include "src/enrolment/waiting_view_controller.h"
+#include "tests/src/enrolment/enrolment_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* partsPath = "images/get-body-parts/1";
+constexpr const char* savePath = "images/save-part-image";
+constexpr const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})";
+
+std::string parts(const char* totalCount) {
+  return std::string(R"({"data":{)") + totalCount + R"("list":[
+      {"id":11,"name":"Head and neck","type":"FRONT"},
+      {"id":12,"name":"Arms","type":"FRONT"},
+      {"id":13,"name":"Legs","type":"front"},
+      {"id":14,"name":"Feet"},
+      {"id":15,"name":"Back","type":"BACK"},
+      {"id":16,"name":"Special Areas of Interest","type":"BACK"}]}})";
+}
+
+class PhotographTest : public EnrolmentScreenTest {
+ protected:
+  void SetUp() override {
+    EnrolmentScreenTest::SetUp();
+    platform::UIImagePickerController::resetSources();
+  }
+  std::shared_ptr<PhotoSubmission2ViewController> openSelection(const std::string& reply) {
+    backEnd.reply("GET", partsPath, ScriptedReply(200, reply));
+    auto screen = pushScreen<PhotoSubmission2ViewController>("PhotoSubmission2ViewController");
+    awaitRequests(1);
+    awaitReply(*screen);
+    return screen;
+  }
+  std::string rowName(PhotoSubmission2ViewController& screen, int row) {
+    auto cell = std::dynamic_pointer_cast<PhotoSubmitTableViewCell>(screen.photoSubmitTableview->cellForRow({0, row}));
+    return cell ? cell->photoPartLBl->text().value_or("") : "(no row)";
+  }
+  // Taps the row, picks "Gallery" and the library's picture.
+  void photographRow(platform::UIViewController& screen, const std::function<void()>& tapRow) {
+    tapRow();
+    settle();
+    ASSERT_TRUE(driver.tapAlertButton("Gallery"));
+    settle();
+    auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen.presentedViewController());
+    ASSERT_TRUE(picker);
+    picker->simulatePickFromLibrary();
+    settle();
+  }
+  void photographRow(PhotoSubmission2ViewController& screen, int row) {
+    photographRow(screen, [&] { screen.photoSubmitTableview->simulateTapRow({0, row}); });
+  }
+  nlohmann::json lastSave() const {
+    const auto requests = backEnd.requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+      if (it->method == "POST") return it->json.value_or(nlohmann::json());
+    }
+    return {};
+  }
+};
+
+TEST_F(PhotographTest, TheInstructionsLeadToTheSelection) {
+  auto instructions = pushScreen<PhotoSubmission1ViewController>("PhotoSubmission1ViewController");
+  EXPECT_EQ(std::string(PhotoSubmission1ViewController::instructions).size(), 631u);
+  EXPECT_EQ(instructions->titleLbl->text(), "Photo Submission");
+  backEnd.reply("GET", partsPath, ScriptedReply(200, R"({"data":{}})"));
+  instructions->continueBtn->simulateTap();
+  settle();
+  EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
+}
+
+TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
+  auto screen = openSelection(parts(""));
+  ASSERT_EQ(screen->photoSubmitTableview->numberOfRows(0), 2) << "only exact \"FRONT\" entries on the front";
+  EXPECT_EQ(rowName(*screen, 1), "Arms");
+  EXPECT_EQ(screen->doneBtn->currentTitle(), "NEXT");
+  EXPECT_FALSE(screen->reviewBtn->isEnabled());
+  screen->backBodyBtn->simulateTap();
+  settle();
+  ASSERT_EQ(screen->photoSubmitTableview->numberOfRows(0), 2);
+  EXPECT_EQ(rowName(*screen, 0), "Back");
+  screen->backBodyBtn->simulateTap();
+  settle();
+  EXPECT_EQ(rowName(*screen, 0), "Head and neck") << "a selected side button switches to the other side";
+
+  backEnd.reply("POST", savePath, ScriptedReply(200, saved));
+  photographRow(*screen, 1);
+  awaitRequests(2);
+  awaitReply(*screen);
+  const auto body = lastSave();
+  EXPECT_EQ(body["description"], "Arms");
+  EXPECT_EQ(body["id"], "12");
+  EXPECT_EQ(body["partImage"].get<std::string>().substr(0, 4), "/9j/");
+  EXPECT_FALSE(body.contains("prevFileName"));
+  EXPECT_EQ(screen->totalCount, 1);
+  EXPECT_EQ(screen->takePhotsLbl->text(), "Please choose your second photo from the following choices:");
+  EXPECT_EQ(screen->doneBtn->currentTitle(), "DONE");
+  EXPECT_TRUE(screen->reviewBtn->isEnabled());
+
+  screen->reviewBtn->simulateTap();
+  settle();
+  ASSERT_TRUE(review);
+  EXPECT_EQ(review->isFromScreening, true);
+  navigation->popViewController(false);
+  settle();
+  screen->doneBtn->simulateTap();
+  settle();
+  auto waiting = std::dynamic_pointer_cast<WaitingViewController>(navigation->topViewController());
+  ASSERT_TRUE(waiting);
+  EXPECT_TRUE(waiting->isNotRefresh);
+  EXPECT_EQ(waiting->messageStr, screen->thankuMsg);
+}
+
+TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
+  auto screen = openSelection(parts(R"("totalCount":2,)"));
+  backEnd.reply("POST", savePath, ScriptedReply(200, saved).delayedBy(0.5));
+  photographRow(*screen, 0);
+  awaitRequests(2);
+  screen->photoSubmitTableview->simulateTapRow({0, 1});
+  EXPECT_EQ(alertTitle(), "Cannot upload more than 3 photos");
+  dismissAlert();
+  // The third confirmed photograph hands over by itself.
+  awaitTopScreen("WaitingViewController");
+  EXPECT_EQ(backEnd.requests().size(), 2u);
+}
+
+TEST_F(PhotographTest, AnUnconfirmedSaveIsToldAndLeavesTheCount) {
+  auto screen = openSelection(parts(""));
+  backEnd.reply("POST", savePath,
+                ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Image too dark"}})"));
+  photographRow(*screen, 0);
+  awaitRequests(2);
+  EXPECT_EQ(alertTitle(), "Image too dark");
+  dismissAlert();
+  EXPECT_EQ(screen->totalCount, 0);
+  EXPECT_EQ(screen->doneBtn->currentTitle(), "NEXT");
+  screen->doneBtn->simulateTap();
+  EXPECT_EQ(alertTitle(), "Please select a body part to upload its image");
+}
+
+TEST_F(PhotographTest, ThreeSavedEarlierHandOverAtOnceAndAFailedListIsTold) {
+  openSelection(parts(R"("totalCount":3,)"));
+  awaitTopScreen("WaitingViewController");
+
+  auto screen = openSelection(R"({"error":{"code":500,"message":"Parts unavailable"}})");
+  EXPECT_EQ(alertTitle(), "Parts unavailable");
+  EXPECT_EQ(screen->photoSubmitTableview->numberOfRows(0), 0);
+}
+
+TEST_F(PhotographTest, ASpecialAreaIsSavedForTheSideShownAndReportedBeforeItsAlertCloses) {
+  auto screen = openSelection(parts(R"("totalCount":1,)"));
+  screen->backBodyBtn->simulateTap();
+  settle();
+  screen->photoSubmitTableview->simulateTapRow({0, 1});
+  settle();
+  auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  ASSERT_TRUE(special);
+  EXPECT_FALSE(special->isFront);
+  EXPECT_EQ(special->speacialAreaId, "16");
+  EXPECT_TRUE(special->groinBodySectionBtn->isHidden());
+  EXPECT_TRUE(special->upperBackBodySectionBtn->isHidden());
+
+  backEnd.reply("POST", savePath, ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":""}})"));
+  photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
+  awaitRequests(2);
+  EXPECT_NE(alertTitle(), "(no alert)") << "an unconfirmed save is told";
+  dismissAlert();
+  EXPECT_EQ(screen->totalCount, 1);
+
+  special->frontBodyBtn->simulateTap();
+  EXPECT_FALSE(special->groinBodySectionBtn->isHidden());
+  backEnd.reply("POST", savePath, ScriptedReply(200, saved));
+  photographRow(*special, [&] { special->groinBodySectionBtn->simulateTap(); });
+  awaitRequests(3);
+  EXPECT_EQ(alertTitle(), "Photo saved");
+  EXPECT_EQ(lastSave()["description"], "special_front_body");
+  EXPECT_EQ(lastSave()["id"], "16");
+  EXPECT_EQ(screen->totalCount, 2) << "counted before the alert closes";
+  EXPECT_TRUE(screen->isFront) << "the side shown at the save";
+  EXPECT_EQ(screen->takePhotsLbl->text(), "Please choose your third photo from the following choices:");
+  dismissAlert();
+  EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
+}
+
+}  // namespace
+}  // namespace app

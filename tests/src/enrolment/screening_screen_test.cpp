@@ -1,0 +1,203 @@
+// The screening questionnaire driven as a participant would: the first appearance, answering,
+// going back to a stored answer, the outcome after the last answer, and every way a reply fails.
+#include <gmock/gmock.h>
+
+#include "platform/ui/packages/progress_hud.h"
+#include "src/app/palette.h"
+#include "src/enrolment/screening_ques_view_controller.h"
+#include "src/enrolment/thankyou_screen_view_controller.h"
+#include "src/network/reply_texts.h"
+#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/surveys/open_end_table_view_cell.h"
+#include "tests/src/enrolment/enrolment_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing_support::ScriptedReply;
+
+constexpr const char* answersPath = "answers/save";
+
+std::string question(int index, const char* type, const char* choices, const char* extra = "") {
+  return std::string(R"({"data":{"screeningQuestions":{"id":)") + std::to_string(40 + index) +
+         R"(,"description":"Question )" + std::to_string(index) + R"(","questionType":")" + type +
+         R"(","indexValue":)" + std::to_string(index) + R"(},"choices":)" + choices + R"(,"totalQuestions":3)" + extra +
+         "}}";
+}
+constexpr const char* yesNo = R"([{"id":1,"choice":"Yes"},{"id":2,"choice":"No"}])";
+
+class ScreeningTest : public EnrolmentScreenTest {
+ protected:
+  std::shared_ptr<ScreeningQuesViewController> openScreening(const std::string& firstReply) {
+    backEnd.reply("POST", answersPath, ScriptedReply(200, firstReply));
+    auto screen = pushScreen<ScreeningQuesViewController>("ScreeningQuesViewController");
+    awaitRequests(1);
+    // The first question shows without an indicator: wait for its rows.
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screen->quesTableView->numberOfRows(0) > 1; }));
+    settle();
+    return screen;
+  }
+  // Scripts the next reply, taps the button and waits for its reply to be handled.
+  void press(ScreeningQuesViewController& screen, platform::UIButton& button, const std::string& reply,
+             int status = 200) {
+    backEnd.reply("POST", answersPath, ScriptedReply(status, reply));
+    const auto before = backEnd.requests().size();
+    button.simulateTap();
+    awaitRequests(before + 1);
+    awaitReply(screen);
+  }
+  nlohmann::json lastBody() const { return backEnd.requests().back().json.value_or(nlohmann::json()); }
+  void tapRow(ScreeningQuesViewController& screen, int row) {
+    screen.quesTableView->simulateTapRow({0, row});
+    settle();
+  }
+  int outcomesOnStack() const {
+    int count = 0;
+    for (const auto& screen : navigation->viewControllers()) {
+      count += std::dynamic_pointer_cast<ThankyouScreenViewController>(screen) != nullptr;
+    }
+    return count;
+  }
+};
+
+TEST_F(ScreeningTest, TheFirstAppearanceAsksForTheQuestionOnScreenAndAnAnswerMovesOn) {
+  backEnd.reply(
+      "POST", answersPath,
+      ScriptedReply(200, question(1, "DICHOTOMOUS", yesNo, R"(,"information":"Answer for today")")).delayedBy(0.3));
+  auto screen = pushScreen<ScreeningQuesViewController>("ScreeningQuesViewController");
+  EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 0");
+  EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.1f);
+  EXPECT_TRUE(screen->previousBtn->isHidden());
+  EXPECT_FALSE(screen->nextBtn->isEnabled());
+  awaitRequests(1);
+  EXPECT_EQ(lastBody(),
+            (nlohmann::json{{"studyId", "1"}, {"answer", ""}, {"answerDescription", ""}, {"forward", "NONE"}}));
+  EXPECT_EQ(alertTitle(), "Answer for today");
+  dismissAlert();
+  EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 3");
+  ASSERT_EQ(screen->quesTableView->numberOfRows(0), 3);
+  EXPECT_FALSE(screen->nextBtn->isEnabled());
+
+  tapRow(*screen, 2);
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  auto picked = std::dynamic_pointer_cast<DichotomousTableViewCell>(screen->quesTableView->cellForRow({0, 2}));
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->ansView->backgroundColor(), appCyan());
+  press(*screen, *screen->nextBtn, question(2, "OPEN_ENDED", R"([{"id":5,"choice":""}])"));
+  EXPECT_EQ(lastBody(),
+            (nlohmann::json{{"studyId", "1"}, {"answer", "2"}, {"answerDescription", "No"}, {"forward", "TRUE"}}));
+  EXPECT_FALSE(screen->previousBtn->isHidden());
+  EXPECT_FALSE(screen->nextBtn->isEnabled()) << "the new question starts unanswered";
+  EXPECT_NEAR(screen->progressView->progress(), 2.0 / 3, 1e-6);
+
+  // Free text counts once its editing ends.
+  ASSERT_TRUE(driver.type("#blankTextField", "Since May"));
+  screen->view()->endEditing(true);
+  settle();
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  press(*screen, *screen->previousBtn, question(1, "DICHOTOMOUS", yesNo));
+  EXPECT_EQ(lastBody()["answer"], "Since May");
+  EXPECT_EQ(lastBody()["forward"], "FALSE");
+  EXPECT_FALSE(loggedLineContaining("Since May")) << "answers stay out of the log";
+}
+
+TEST_F(ScreeningTest, ARevisitedQuestionPostsItsStoredAnswerAgainWhenTheParticipantMovesOnUnchanged) {
+  auto screen = openScreening(question(
+      2, "MULTIPLE_CHOICE", R"([{"id":7,"choice":"Mild"},{"id":8,"choice":"Severe"},{"id":9,"choice":"Other"}])",
+      R"(,"screeningAnswers":{"answerChoice":"9","answerDescription":"On the elbows"})"));
+  EXPECT_EQ(screen->quesTableView->numberOfRows(0), 5) << "the free-text row shows the stored words";
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  press(*screen, *screen->nextBtn,
+        question(3, "CHECKBOX", R"([{"id":3,"choice":"Hands"},{"id":4,"choice":"Feet"}])",
+                 R"(,"screeningAnswers":{"answerChoice":"3,4"})"));
+  EXPECT_EQ(lastBody()["answer"], "9");
+  EXPECT_EQ(lastBody()["answerDescription"], "On the elbows");
+  EXPECT_TRUE(screen->nextBtn->isEnabled()) << "stored ticks answer the check-box question";
+  press(*screen, *screen->nextBtn, question(3, "CHECKBOX", "[]"));
+  EXPECT_EQ(lastBody()["answer"], "3,4");
+  EXPECT_EQ(lastBody()["answerDescription"], "Hands,Feet");
+}
+
+TEST_F(ScreeningTest, TheOutcomeComesOnceAfterTheFinalReplyAndIsBuiltFromIt) {
+  struct Case {
+    std::string finalReply;
+    int status;
+    int outcomes;
+    const char* shows;
+    bool offersStudyList;
+  };
+  const Case cases[] = {
+      {R"({"data":{"message":"You are not eligible.","isDisqualified":true}})", 200, 1, "You are not eligible.", true},
+      {R"({"data":{"isLastQuestion":true}})", 200, 1, "We will review your answers", false},
+      {R"({"error":{"code":500,"message":"Answers could not be saved"}})", 500, 0, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    auto screen = openScreening(question(3, "DICHOTOMOUS", yesNo, R"(,"isLastQuestion":true)"));
+    ASSERT_EQ(screen->nextBtn->currentTitle(), "Submit");
+    tapRow(*screen, 1);
+    backEnd.reply("POST", answersPath, ScriptedReply(c.status, c.finalReply).delayedBy(0.3));
+    screen->nextBtn->simulateTap();
+    settle();
+    EXPECT_EQ(topScreen(), "ScreeningQuesViewController") << "nothing is shown before the reply";
+    awaitRequests(2);
+    awaitReply(*screen);
+    EXPECT_EQ(outcomesOnStack(), c.outcomes) << c.finalReply;
+    if (c.outcomes) {
+      auto outcome = std::dynamic_pointer_cast<ThankyouScreenViewController>(navigation->topViewController());
+      ASSERT_TRUE(outcome);
+      EXPECT_THAT(outcome->thankuLbl->text().value_or(""), testing::HasSubstr(c.shows));
+      EXPECT_EQ(!outcome->noBtn->isHidden() && outcome->noBtn->currentTitle() == "Study List", c.offersStudyList);
+    } else {
+      EXPECT_EQ(alertTitle(), "Answers could not be saved");
+      dismissAlert();
+      EXPECT_EQ(topScreen(), "ScreeningQuesViewController");
+    }
+  }
+}
+
+TEST_F(ScreeningTest, AMessageInTheMiddlePushesTheOutcomeOnce) {
+  auto screen = openScreening(question(1, "DICHOTOMOUS", yesNo));
+  tapRow(*screen, 1);
+  press(*screen, *screen->nextBtn,
+        question(2, "DICHOTOMOUS", yesNo, R"(,"message":"Thank you, that is all we need.","isDisqualified":false)"));
+  awaitTopScreen("ThankyouScreenViewController");
+  EXPECT_EQ(outcomesOnStack(), 1);
+}
+
+TEST_F(ScreeningTest, FailuresEndWithTheIndicatorHiddenAndAnAlert) {
+  auto screen = openScreening(question(1, "DICHOTOMOUS", yesNo));
+  tapRow(*screen, 1);
+
+  press(*screen, *screen->nextBtn, R"({"data":{"totalQuestions":3}})");
+  EXPECT_EQ(alertTitle(), reply_texts::unexpectedReply) << "a reply without a question";
+  dismissAlert();
+  EXPECT_EQ(screen->quesTableView->numberOfRows(0), 3) << "the question stays";
+
+  press(*screen, *screen->nextBtn, R"({"error":{"code":422,"message":"Please answer the question"}})", 422);
+  EXPECT_EQ(alertTitle(), "Please answer the question");
+  dismissAlert();
+  press(*screen, *screen->nextBtn, question(2, "DICHOTOMOUS", yesNo));
+  EXPECT_EQ(lastBody()["answer"], "1") << "the composed answer went out again";
+
+  platform::UserDefaults::standard().removeObject(SessionKey::studySelected);
+  const auto sent = backEnd.requests().size();
+  tapRow(*screen, 2);
+  screen->nextBtn->simulateTap();
+  EXPECT_EQ(alertTitle(), reply_texts::noStudySelected);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  EXPECT_EQ(backEnd.requests().size(), sent);
+}
+
+TEST_F(ScreeningTest, AnExpiredSessionSignsOutAndNoTotalShowsNoProgress) {
+  backEnd.reply("POST", "logout", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
+  auto screen = openScreening(R"({"data":{"screeningQuestions":{"questionType":"DICHOTOMOUS"},"choices":[{"id":1}]}})");
+  EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.0f);
+  EXPECT_EQ(screen->progressLbl->text(), "Question 0 of 0");
+  tapRow(*screen, 1);
+  backEnd.reply("POST", answersPath, ScriptedReply(401, R"({"error":{"code":401,"message":"Session expired"}})"));
+  screen->nextBtn->simulateTap();
+  awaitTopScreen("LoginViewController");
+}
+
+}  // namespace
+}  // namespace app
