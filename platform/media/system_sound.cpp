@@ -25,9 +25,11 @@ struct SoundRegistry {
   int plays = 0;
 };
 
+// Never destroyed: owners of sounds held in other statics (the camera's silent-switch detector)
+// dispose of them while the program exits, whatever the order of static destruction.
 SoundRegistry& registry() {
-  static SoundRegistry shared;
-  return shared;
+  static auto* shared = new SoundRegistry;
+  return *shared;
 }
 
 std::uint32_t bigEndian32(const unsigned char* bytes) {

@@ -3,11 +3,11 @@
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/security/base64.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/account/sign_in_return.h"
 #include "src/app/alerts.h"
+#include "src/app/jpeg_base64.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/navigation_flags.h"
 #include "src/app/palette.h"
@@ -134,8 +134,7 @@ void DeacivateFormViewController::validateWithdrawal() {
   if (!signNonEmpty) return showAlert("Signature is mandatory for the submission", "", "OK");
   auto image = signatureView->signatureImage();
   if (!image) return;
-  const platform::Data jpeg = image->jpegData(1.0);
-  sendWithdrawal(jpeg.empty() ? "" : platform::base64Encode(jpeg), *reason);
+  sendWithdrawal(jpegBase64(*image).value_or(""), *reason);
 }
 
 void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {

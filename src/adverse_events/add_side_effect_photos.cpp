@@ -1,7 +1,7 @@
 // The photo question of the adverse-event questionnaire: two slots, each filled from the app's
 // camera or the photo library.
 #include "src/adverse_events/add_side_effect_view_controller.h"
-#include "src/adverse_events/photo_source.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/adverse_events/photo_table_view_cell.h"
 #include "src/camera/camera_opening.h"
 
@@ -44,20 +44,21 @@ void AddSideEffectViewController::choosePhotoSlot(int slot) {
 
 void AddSideEffectViewController::showPhotoSourceSheet() {
   std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
-  presentPhotoSourceSheet(
-      *this,
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->isTakingImage = true;
-        self->openCamera();
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->openPhotoLibrary();
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->isTakingImage = false;
-      });
+  presentPhotoSourceSheet(*this, {.camera =
+                                      [weak] {
+                                        auto self = weak.lock();
+                                        if (!self) return;
+                                        self->isTakingImage = true;
+                                        self->openCamera();
+                                      },
+                                  .gallery =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->openPhotoLibrary();
+                                      },
+                                  .cancel =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->isTakingImage = false;
+                                      }});
 }
 
 void AddSideEffectViewController::openCamera() {

@@ -6,7 +6,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/controls/date_picker.h"
-#include "src/adverse_events/photo_source.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/adverse_events/photo_text.h"
 #include "src/app/alerts.h"
 #include "src/app/date_helpers.h"
@@ -196,15 +196,18 @@ void AddViewEditSideEffectViewController::showDatePicker(const std::shared_ptr<p
 void AddViewEditSideEffectViewController::uploadAttachmentAction() {
   std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
   presentPhotoSourceSheet(
-      *this,
-      [weak] {
-        if (auto self = weak.lock()) presentCustomCamera(*self, std::static_pointer_cast<CustomCameraDelegate>(self));
-      },
-      [weak] {
-        auto self = weak.lock();
-        if (self) presentPhotoLibrary(*self, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(self));
-      },
-      {});
+      *this, {.camera =
+                  [weak] {
+                    if (auto self = weak.lock())
+                      presentCustomCamera(*self, std::static_pointer_cast<CustomCameraDelegate>(self));
+                  },
+              .gallery =
+                  [weak] {
+                    auto self = weak.lock();
+                    if (self)
+                      presentPhotoLibrary(*self, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(self));
+                  },
+              .cancel = {}});
 }
 
 void AddViewEditSideEffectViewController::storePhoto(const std::shared_ptr<platform::UIImage>& image) {

@@ -13,7 +13,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
-#include "src/enrolment/jpeg_base64.h"
+#include "src/app/jpeg_base64.h"
 #include "src/enrolment/reply_forwarding.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/scroll_indicator.h"
@@ -205,7 +205,7 @@ void ConsentFormViewController::submitBtnAction() {
   auto image = signatureView->signatureImage();
   if (!image) return;
   const auto signature = jpegBase64(*image);
-  if (!signature) return showAlert(kUnreadablePictureTitle, "", "OK");
+  if (!signature) return showAlert(unreadablePhotoTitle, "", "OK");
   sendConsentForm(*signature);
 }
 

@@ -13,7 +13,8 @@
 #include "src/app/styling.h"
 #include "src/camera/camera_opening.h"
 #include "src/enrolment/photo_count_rules.h"
-#include "src/enrolment/photo_source.h"
+#include "src/camera/photo_source_sheet.h"
+#include "src/enrolment/part_image_body.h"
 #include "src/enrolment/photo_submit_table_view_cell.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/scroll_indicator.h"
@@ -266,15 +267,15 @@ void PhotoSubmission2ViewController::didDeselectRowAt(platform::UITableView& tab
 
 void PhotoSubmission2ViewController::showPhotoSourceSheet() {
   std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
-  presentPhotoSourceSheet(
-      *this,
-      [weak] {
-        if (auto screen = weak.lock()) screen->openCamera();
-      },
-      [weak] {
-        if (auto screen = weak.lock()) screen->openGallery();
-      },
-      [] {});
+  presentPhotoSourceSheet(*this, {.camera =
+                                      [weak] {
+                                        if (auto screen = weak.lock()) screen->openCamera();
+                                      },
+                                  .gallery =
+                                      [weak] {
+                                        if (auto screen = weak.lock()) screen->openGallery();
+                                      },
+                                  .cancel = {}});
 }
 
 void PhotoSubmission2ViewController::openCamera() {

@@ -7,7 +7,8 @@
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
 #include "src/camera/camera_opening.h"
-#include "src/enrolment/photo_source.h"
+#include "src/camera/photo_source_sheet.h"
+#include "src/enrolment/part_image_body.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/medications/screen_header.h"
 
@@ -115,18 +116,20 @@ void SpecialAreaPhotoViewController::backBtnAction() {
 void SpecialAreaPhotoViewController::showPhotoSourceSheet() {
   std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
   presentPhotoSourceSheet(
-      *this,
-      [weak] {
-        if (auto screen = weak.lock()) {
-          presentCustomCamera(*screen, std::static_pointer_cast<CustomCameraDelegate>(screen));
-        }
-      },
-      [weak] {
-        if (auto screen = weak.lock()) {
-          presentPhotoLibrary(*screen, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(screen));
-        }
-      },
-      [] {});
+      *this, {.camera =
+                  [weak] {
+                    if (auto screen = weak.lock()) {
+                      presentCustomCamera(*screen, std::static_pointer_cast<CustomCameraDelegate>(screen));
+                    }
+                  },
+              .gallery =
+                  [weak] {
+                    if (auto screen = weak.lock()) {
+                      presentPhotoLibrary(*screen,
+                                          std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(screen));
+                    }
+                  },
+              .cancel = {}});
 }
 
 void SpecialAreaPhotoViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

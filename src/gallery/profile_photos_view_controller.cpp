@@ -13,7 +13,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/camera/camera_opening.h"
-#include "src/gallery/photo_upload_form.h"
+#include "src/app/jpeg_base64.h"
 #include "src/gallery/profile_photos_table_view_cell.h"
 #include "src/medications/screen_header.h"
 #include "src/network/data_view_model.h"
@@ -265,9 +265,9 @@ void ProfilePhotosViewController::imagePickerControllerDidCancel(platform::UIIma
 void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform::UIImage>& photo) {
   // The library's indicator goes: the upload itself runs without one, as the camera or picker closes.
   hideLoader(view());
-  const std::string partImage = photoUploadForm(*photo);
+  const std::string partImage = jpegBase64(*photo).value_or("");
   // Queued: the camera that brought the photograph closes first.
-  if (partImage.empty()) return postAlert(photoNotReadableTitle, "OK");
+  if (partImage.empty()) return postAlert(unreadablePhotoTitle, "OK");
   std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
   PSViewModel->savePartImage({{"description", desc.value_or("")},
                               {"id", id.value_or("")},

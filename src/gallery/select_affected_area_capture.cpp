@@ -2,7 +2,6 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
-#include "platform/security/base64.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/adverse_events/side_effect_handover.h"
@@ -15,7 +14,7 @@
 #include "src/camera/camera_opening.h"
 #include "src/diaries/photo_diary_handover.h"
 #include "src/gallery/gallery_requests.h"
-#include "src/gallery/photo_upload_form.h"
+#include "src/app/jpeg_base64.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "src/messages/chat_message_store.h"
 #include "src/network/data_view_model.h"
@@ -66,10 +65,10 @@ void SelectAffectedAreaViewController::openPhotoLibrary() {
 }
 
 bool SelectAffectedAreaViewController::takeUploadForm(const platform::UIImage& photo) {
-  selBodyImg = photoUploadForm(photo);
+  selBodyImg = jpegBase64(photo).value_or("");
   if (!selBodyImg.empty()) return true;
   // Queued: the camera or picker that brought the photograph closes first.
-  postAlert(photoNotReadableTitle, "OK");
+  postAlert(unreadablePhotoTitle, "OK");
   return false;
 }
 
@@ -116,7 +115,7 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
     sendPhotoToChat(photo);
   } else if (word == "Adverse") {
     uploadAffectedImage(selBodyImg, rules.photoDes);
-    openAdverseEvent(photoUploadForm(*photo), photo);
+    openAdverseEvent(jpegBase64(*photo).value_or(""), photo);
   }
 }
 

@@ -1,6 +1,6 @@
 #include "src/messages/ticket_form_rules.h"
 
-#include "platform/security/base64.h"
+#include "src/app/jpeg_base64.h"
 
 namespace app {
 
@@ -11,9 +11,7 @@ std::optional<std::string> TicketFormRules::validationAlert(const std::string& t
 }
 
 std::string TicketFormRules::attachmentText(const std::shared_ptr<platform::UIImage>& photo) {
-  if (!photo) return "";
-  const auto jpeg = photo->jpegData(1.0);
-  return jpeg.empty() ? "" : platform::base64Encode(jpeg);
+  return photo ? jpegBase64(*photo).value_or("") : "";
 }
 
 TicketFormRules::Outcome TicketFormRules::outcome(const ForgotPassModel& reply) {

@@ -1,3 +1,4 @@
+#include "src/app/jpeg_base64.h"
 #include "src/photographs/close_up_photographs_view_controller.h"
 
 #include <tuple>
@@ -14,7 +15,7 @@
 #include "src/app/session_store.h"
 #include "src/camera/camera_opening.h"
 #include "src/photographs/head_area_est_view_controller.h"
-#include "src/photographs/photo_source_sheet.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/upload_alerts.h"
@@ -145,8 +146,8 @@ void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UI
   platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak, image = std::move(image)] {
     auto self = weak.lock();
     if (!self) return;
-    auto text = photoUploadText(*image);
-    if (!text) return showAlert(kPhotoUnreadableTitle, "", "OK");
+    auto text = jpegBase64(*image);
+    if (!text) return showAlert(unreadablePhotoTitle, "", "OK");
     self->uploadPhoto(*text);
   });
 }

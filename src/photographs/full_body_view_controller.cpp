@@ -1,3 +1,4 @@
+#include "src/app/jpeg_base64.h"
 #include "src/photographs/full_body_view_controller.h"
 
 #include <tuple>
@@ -15,7 +16,7 @@
 #include "src/camera/camera_opening.h"
 #include "src/camera/image_quality_service.h"
 #include "src/photographs/full_body_table_view_cell.h"
-#include "src/photographs/photo_source_sheet.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/upload_alerts.h"
@@ -121,10 +122,10 @@ void FullBodyViewController::uploadPhotoLater(std::shared_ptr<platform::UIImage>
   platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak, image = std::move(image)] {
     auto self = weak.lock();
     if (!self) return;
-    auto text = photoUploadText(*image);
+    auto text = jpegBase64(*image);
     if (!text) {
       hideLoader(self->view());
-      return showAlert(kPhotoUnreadableTitle, "", "OK");
+      return showAlert(unreadablePhotoTitle, "", "OK");
     }
     self->uploadSectionPhoto(*text, false);
   });

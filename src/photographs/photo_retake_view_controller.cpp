@@ -1,3 +1,4 @@
+#include "src/app/jpeg_base64.h"
 #include "src/photographs/photo_retake_view_controller.h"
 
 #include "platform/foundation/log.h"
@@ -8,7 +9,7 @@
 #include "src/app/loading_indicator.h"
 #include "src/app/top_most_view_controller.h"
 #include "src/camera/camera_opening.h"
-#include "src/photographs/photo_source_sheet.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/upload_alerts.h"
 
@@ -67,11 +68,11 @@ void PhotoRetakeViewController::loadStoredPhotographs() {
 }
 
 void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image) {
-  auto text = photoUploadText(image);
+  auto text = jpegBase64(image);
   if (!text) {
     hideLoader(view());
     // After the camera or picker has closed, so the participant sees it.
-    platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [] { showAlert(kPhotoUnreadableTitle, "", "OK"); });
+    platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [] { showAlert(unreadablePhotoTitle, "", "OK"); });
     return;
   }
   showLoader(view());

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/foundation/log.h"
-#include "platform/security/base64.h"
 #include "src/app/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
@@ -107,12 +106,6 @@ void saveHeadAreaEstimation(TextParameters body, EstimationCompletion completion
             });
         outcome->finish();
       });
-}
-
-std::optional<std::string> photoUploadText(const platform::UIImage& image) {
-  const platform::Data jpeg = image.jpegData(1.0);
-  if (jpeg.empty()) return std::nullopt;
-  return platform::base64Encode(jpeg);
 }
 
 }  // namespace app

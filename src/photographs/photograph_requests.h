@@ -34,15 +34,8 @@ void downloadPhotograph(const std::string& imagePath, ImageDataCompletion comple
 // Saves the head-area self-estimation.
 void saveHeadAreaEstimation(TextParameters body, EstimationCompletion completion);
 
-// The photograph as the back end takes it: its full-quality JPEG as Base64 text; none when the
-// image cannot be encoded, so that nothing empty replaces a stored photograph.
-std::optional<std::string> photoUploadText(const platform::UIImage& image);
-
 // Work that follows a photograph taken or approved (its upload, the source sheet after a retake)
 // runs this many seconds later, once the camera or picker has closed.
 inline constexpr double kPhotoFollowUpDelay = 0.5;
-
-// The title for a photograph that could not be encoded.
-inline constexpr const char* kPhotoUnreadableTitle = "This photograph could not be read. Please take it again.";
 
 }  // namespace app

@@ -9,7 +9,7 @@
 #include "platform/net/reachability.h"
 #include "platform/security/base64.h"
 #include "src/app/palette.h"
-#include "src/gallery/photo_upload_form.h"
+#include "src/app/jpeg_base64.h"
 #include "src/home/chat_badge.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "tests/src/gallery/gallery_screen_test.h"
@@ -145,7 +145,7 @@ TEST_F(BodyMapTest, ACameraPhotoForTheGalleryIsUploadedTwiceAndConfirmed) {
   const auto gallery = requestsTo(gallerySavePath);
   ASSERT_EQ(affected.size(), 1u);
   ASSERT_EQ(gallery.size(), 1u);
-  const std::string partImage = photoUploadForm(*picture);
+  const std::string partImage = jpegBase64(*picture).value_or("");
   EXPECT_EQ(affected[0].json,
             (nlohmann::json{{"description", "front_head"}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}));
   EXPECT_EQ(gallery[0].json,
@@ -166,7 +166,7 @@ TEST_F(BodyMapTest, CameraDestinationsHandThePhotographOn) {
   ASSERT_TRUE(sideEffect && sideEffect->values);
   EXPECT_TRUE(sideEffect->values->isSkip);
   EXPECT_EQ(sideEffect->values->photoFromPhotgraphModule, picture);
-  EXPECT_EQ(sideEffect->values->selectedImageFromPhotographModule, photoUploadForm(*picture));
+  EXPECT_EQ(sideEffect->values->selectedImageFromPhotographModule, jpegBase64(*picture).value_or(""));
   EXPECT_EQ(topScreen(), "AddSideEffectViewController");
   EXPECT_FALSE(isFromSideMenu);
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(BodyMapTest, CameraDestinationsHandThePhotographOn) {
   cameraHandsOver(*map, picture, "Diary");
   ASSERT_TRUE(diary);
   EXPECT_EQ(diary->photoImg, picture);
-  EXPECT_EQ(diary->selPhotoStr, photoUploadForm(*picture));
+  EXPECT_EQ(diary->selPhotoStr, jpegBase64(*picture).value_or(""));
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u);
 
   map = openBodyMap();
@@ -223,7 +223,7 @@ TEST_F(BodyMapTest, APhotographWithoutAJpegIsNeverUploaded) {
   auto map = openBodyMap();
   // Wider than a JPEG can be.
   cameraHandsOver(*map, photo(65536, 1), "Gallery");
-  EXPECT_EQ(alertTitle(), photoNotReadableTitle);
+  EXPECT_EQ(alertTitle(), unreadablePhotoTitle);
   EXPECT_TRUE(backEnd.requests().empty());
 
   map = openBodyMap(true);

@@ -39,7 +39,7 @@ class GallerySessionTest : public GalleryScreenTest {
     platform::UserDefaults::standard().set(std::int64_t{2}, SessionKey::currentWeek);
   }
   void TearDown() override {
-    // The camera's silent-switch detector must go before the sounds it registered.
+    // The next test starts with a fresh silent-switch detector.
     Mute::resetShared();
     platform::CameraFeed::shared().reset();
     AppConfig::shared() = saved_;

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/media/image_picker_controller.h"
-#include "src/gallery/photo_upload_form.h"
+#include "src/app/jpeg_base64.h"
 #include "src/gallery/profile_photos_table_view_cell.h"
 #include "src/gallery/profile_photos_view_controller.h"
 #include "tests/src/gallery/gallery_screen_test.h"
@@ -150,7 +150,7 @@ TEST_F(ProfilePhotosTest, ARetakeWithoutAJpegIsNotSent) {
   navigation->dismiss(false);
   settle();
   screen->didFinishPickingImage(photo(65536, 1));
-  EXPECT_EQ(alertTitle(), photoNotReadableTitle);
+  EXPECT_EQ(alertTitle(), unreadablePhotoTitle);
   linger(0.3);
   EXPECT_TRUE(requestsTo(partImagePath).empty());
 }

@@ -82,7 +82,7 @@ class PhotographsScreenTest : public ScreenTest {
     platform::Log::setMinimumLevel(platform::Log::Level::debug);
   }
   void TearDown() override {
-    // The app's camera starts the silent-switch detector; it must go before the sounds it holds.
+    // The app's camera starts the silent-switch detector; the next test starts with a fresh one.
     Mute::resetShared();
     platform::Log::setMinimumLevel(platform::Log::Level::info);
     platform::AVCaptureDevice::reset();

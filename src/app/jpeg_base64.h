@@ -11,8 +11,7 @@ namespace app {
 // out, so nothing empty is ever sent in its place.
 std::optional<std::string> jpegBase64(const platform::UIImage& image);
 
-// The alert when a photograph or a signature could not be encoded.
-inline constexpr const char* kUnreadablePictureTitle =
-    "The picture could not be prepared for sending. Please try again.";
+// The alert shown instead of sending a picture that has no JPEG form.
+inline constexpr const char* unreadablePhotoTitle = "This photograph could not be read. Please take it again.";
 
 }  // namespace app

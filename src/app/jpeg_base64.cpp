@@ -1,4 +1,4 @@
-#include "src/enrolment/jpeg_base64.h"
+#include "src/app/jpeg_base64.h"
 
 #include "platform/security/base64.h"
 

@@ -1,4 +1,4 @@
-#include "src/photographs/photo_source_sheet.h"
+#include "src/camera/photo_source_sheet.h"
 
 #include "platform/ui/controllers/alert_controller.h"
 
@@ -27,6 +27,7 @@ std::shared_ptr<platform::UIImagePickerController> presentPhotoLibrary(
   picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
   picker->delegate = std::move(delegate);
   picker->allowsEditing = true;
+  picker->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   screen.present(picker, true);
   return picker;
 }

@@ -21,7 +21,8 @@ struct PhotoSourceActions {
 // "Gallery", "Cancel", presented animated from `screen`.
 void presentPhotoSourceSheet(platform::UIViewController& screen, PhotoSourceActions actions);
 
-// The photo library, editing allowed, reporting to `delegate`, presented animated from `screen`.
+// The photo library, editing allowed, full screen, reporting to `delegate`, presented animated
+// from `screen`.
 std::shared_ptr<platform::UIImagePickerController> presentPhotoLibrary(
     platform::UIViewController& screen, std::weak_ptr<platform::UIImagePickerControllerDelegate> delegate);
 
