@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 #include "platform/foundation/user_defaults.h"
@@ -25,6 +26,11 @@ constexpr std::array sessionKeys = {
 };
 static_assert(sessionKeys.size() == 29);
 
+std::map<std::string, std::function<void()>>& resetHooks() {
+  static std::map<std::string, std::function<void()>> hooks;
+  return hooks;
+}
+
 }  // namespace
 
 std::string SessionStore::accessToken() { return storedAccessToken().value_or(""); }
@@ -44,9 +50,27 @@ void LogoutViewModel::clearUserSession() {
   }
   for (const char* key : sessionKeys) {
     defaults.removeObject(key);
-    if (std::string_view(key) == SessionKey::accessToken) platform::Keychain::standard().remove(KeychainItem::accessToken);
+    if (std::string_view(key) == SessionKey::accessToken)
+      platform::Keychain::standard().remove(KeychainItem::accessToken);
   }
   platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
+  SessionResetHooks::runAll();
+}
+
+void SessionResetHooks::add(const std::string& name, std::function<void()> hook) {
+  if (!hook) {
+    resetHooks().erase(name);
+    return;
+  }
+  resetHooks()[name] = std::move(hook);
+}
+
+void SessionResetHooks::runAll() {
+  // A copy, so a hook that registers another does not disturb the walk.
+  const auto hooks = resetHooks();
+  for (const auto& [name, hook] : hooks) {
+    if (hook) hook();
+  }
 }
 
 std::string healthSyncedThroughKey(const std::string& userId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -77,13 +78,24 @@ class SessionStore {
   static void setAccessToken(const std::string& token);
 };
 
+// Work other subsystems attach to every session reset: signing the chat user out, deleting what
+// the participant recorded. Main thread only.
+class SessionResetHooks {
+ public:
+  // A second hook under the same name replaces the first, so registering again is harmless; an
+  // empty hook removes the name.
+  static void add(const std::string& name, std::function<void()> hook);
+  // Runs every hook, in the order of their names.
+  static void runAll();
+};
+
 // Offers the session reset; every request router holds one.
 class LogoutViewModel {
  public:
   // Removes the session's keys in a fixed order, the access token among them, then the keychain
   // item "isHomeScreenVisited". Settings that outlive a session (the access-code flag, the
   // passcode, the health-sync choice, the push token...) stay. The signed-in user's health-sync
-  // progress goes with the session.
+  // progress goes with the session. Then every `SessionResetHooks` hook runs.
   void clearUserSession();
 };
 

@@ -1,5 +1,8 @@
 #include "src/app/session_store.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "tests/support/app_test.h"
@@ -50,6 +53,22 @@ TEST_F(SessionStoreTest, ClearUserSessionOnAnEmptyStoreLeavesItEmpty) {
   LogoutViewModel().clearUserSession();
   EXPECT_FALSE(UserDefaults::standard().object(SessionKey::loggedIn));
   EXPECT_EQ(SessionStore::accessToken(), "");
+}
+
+TEST_F(SessionStoreTest, ResetHooksRunAfterTheKeysAreGoneAndANameRegistersOnce) {
+  UserDefaults::standard().set("value", SessionKey::userId);
+  std::vector<std::string> ran;
+  SessionResetHooks::add("test.first", [&] { ran.push_back("replaced"); });
+  SessionResetHooks::add("test.first", [&] {
+    ran.push_back(UserDefaults::standard().object(SessionKey::userId) ? "user still there" : "first");
+  });
+  SessionResetHooks::add("test.second", [&] { ran.push_back("second"); });
+
+  LogoutViewModel().clearUserSession();
+  SessionResetHooks::add("test.first", nullptr);
+  SessionResetHooks::add("test.second", nullptr);
+
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(SessionStoreTest, KeyPresenceCountsFalseAndEmptyText) {
