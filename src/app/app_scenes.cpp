@@ -6,6 +6,7 @@
 #include "src/app/tab_bar_controller.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
+#include "src/diaries/diaries_scenes.h"
 #include "src/health/health_scenes.h"
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
@@ -28,6 +29,7 @@ void registerAppScenes() {
   registerSurveyScenes();
   registerMedicationsScenes();
   registerHealthScenes();
+  registerDiariesScenes();
 }
 
 }  // namespace app
