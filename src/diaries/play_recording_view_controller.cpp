@@ -139,6 +139,9 @@ void PlayRecordingViewController::playAction() {
 }
 
 void PlayRecordingViewController::togglePlayback(const std::string& url) {
+  // Taps are ignored until the stream has played its first second, so a second tap while it
+  // loads neither pauses it nor makes another player.
+  if (isWaiting) return;
   if (isPlaying) {
     isPlaying = false;
     if (player) player->pause();
@@ -147,7 +150,6 @@ void PlayRecordingViewController::togglePlayback(const std::string& url) {
     mPlayButton->setImage(platform::UIImage::named("play.fill"), platform::UIControlStateNormal);
     return;
   }
-  if (isWaiting) return;
   if (player && player->currentItem()) {
     isPlaying = true;
     isWaiting = false;

@@ -25,6 +25,12 @@ class DiariesSessionTest : public DiariesScreenTest {
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "diaries-" + step).string();
   }
+  std::string snap(const std::string& step) { return "snapshot " + picture(step); }
+  static std::string lines(std::initializer_list<std::string> commands) {
+    std::string script;
+    for (const auto& command : commands) script += command + "\n";
+    return script;
+  }
   // Starts the program on a navigation stack whose root is the scene (its bar hidden as the app
   // keeps it), prepared by `prepare`, and runs the commands.
   int runOn(const std::string& identifier, const std::string& commands,
@@ -63,50 +69,37 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
   backEnd.reply("POST", "userVoiceDiary/qirUploadUserVoice",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Uploaded"}})"));
 
-  ASSERT_EQ(runOn("MyDiaryViewController",
-                  "wait 1\n"
-                  "snapshot " +
-                      picture("1-voice-list") +
-                      "\n"
-                      "tap Text Notes\n"
-                      "wait 1\n"
-                      "snapshot " +
-                      picture("2-note-list") +
-                      "\n"
-                      "tap #addVoiceNoteBtn\n"
-                      "type #titleTextField After lunch\n"
-                      "type #descTextField Hands itchy again\n"
-                      "snapshot " +
-                      picture("3-new-note") +
-                      "\n"
-                      "tap #submitBtn\n"
-                      "wait 1\n"
-                      "alert OK\n"
-                      "wait 1\n"
-                      "tap #addVoiceNoteBtn\n"
-                      "type #mTitleTextField Evening\n"
-                      "tap #recordButton\n"
-                      "wait 3.5\n"
-                      "snapshot " +
-                      picture("4-recording") +
-                      "\n"
-                      "wait 8\n"
-                      "tap #recordButton\n"
-                      "snapshot " +
-                      picture("5-recorded") +
-                      "\n"
-                      "tap #submitBtn\n"
-                      "wait 1\n"
-                      "snapshot " +
-                      picture("6-uploaded") +
-                      "\n"
-                      "alert OK\n"
-                      "wait 1\n"
-                      "tap Morning itch\n"
-                      "tap #mPlayButton\n"
-                      "wait 2.5\n"
-                      "snapshot " +
-                      picture("7-playing") + "\n"),
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait 1",
+                                                  snap("1-voice-list"),
+                                                  "tap Text Notes",
+                                                  "wait 1",
+                                                  snap("2-note-list"),
+                                                  "tap #addVoiceNoteBtn",
+                                                  "type #titleTextField After lunch",
+                                                  "type #descTextField Hands itchy again",
+                                                  snap("3-new-note"),
+                                                  "tap #submitBtn",
+                                                  "wait 1",
+                                                  snap("3-note-saved"),
+                                                  "alert OK",
+                                                  "wait 1",
+                                                  "tap #addVoiceNoteBtn",
+                                                  "type #mTitleTextField Evening",
+                                                  "tap #recordButton",
+                                                  "wait 3.5",
+                                                  snap("4-recording"),
+                                                  "wait 8",
+                                                  "tap #recordButton",
+                                                  snap("5-recorded"),
+                                                  "tap #submitBtn",
+                                                  "wait 1",
+                                                  snap("6-uploaded"),
+                                                  "alert OK",
+                                                  "wait 1",
+                                                  "tap Morning itch",
+                                                  "tap #mPlayButton",
+                                                  "wait 2.5",
+                                                  snap("7-playing")})),
             0)
       << errors.str() << output.str();
 
@@ -114,7 +107,7 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
   EXPECT_THAT(screenAfter("snapshot " + picture("1-voice-list")), HasSubstr("1:02:05 minutes"));
   EXPECT_THAT(screenAfter("snapshot " + picture("1-voice-list")), HasSubstr("14th"));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-note-list")), HasSubstr("Slept badly"));
-  EXPECT_THAT(screenAfter("tap #submitBtn"), HasSubstr("Your note is saved"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("3-note-saved")), HasSubstr("Your note is saved"));
   EXPECT_THAT(screenAfter("snapshot " + picture("4-recording")), HasSubstr("Recording"));
   EXPECT_THAT(screenAfter("snapshot " + picture("5-recorded")), HasSubstr("Recorded"));
   EXPECT_THAT(screenAfter("snapshot " + picture("6-uploaded")), HasSubstr("Recording saved successfully"));
@@ -122,7 +115,9 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
   EXPECT_THAT(screenAfter("snapshot " + picture("7-playing")), HasSubstr("0:04"));
   const auto uploads = requestsTo("userVoiceDiary/qirUploadUserVoice");
   ASSERT_EQ(uploads.size(), 1u);
-  EXPECT_EQ(uploads[0].parts.at(0).content, "Evening");
+  ASSERT_FALSE(uploads[0].parts.empty());
+  EXPECT_EQ(uploads[0].parts.back().name, "title");
+  EXPECT_EQ(uploads[0].parts.back().content, "Evening");
   EXPECT_EQ(requestsTo("userTextDiary/saveUserTextDiary").at(0).json->at("title"), "After lunch");
   EXPECT_TRUE(std::filesystem::exists(picture("7-playing")));
 }
@@ -138,15 +133,8 @@ TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
                 ScriptedReply(200, platform::stringFromData(photoPNG)).typed("image/png"));
 
   ASSERT_EQ(runOn("PhotosDiaryViewController",
-                  "snapshot " + picture("8-photo-entry") +
-                      "\n"
-                      "type #titleField Left elbow\n"
-                      "tap #saveBtn\n"
-                      "wait 1\n"
-                      "alert OK\n"
-                      "wait 1.5\n"
-                      "snapshot " +
-                      picture("9-photo-list") + "\n",
+                  lines({snap("8-photo-entry"), "type #titleField Left elbow", "tap #saveBtn", "wait 1",
+                         snap("9-photo-saved"), "alert OK", "wait 1.5", snap("10-photo-list")}),
                   [](platform::UIViewController& screen) {
                     if (auto* target = dynamic_cast<PhotoDiaryTarget*>(&screen)) {
                       target->prepareWithPhoto(platform::UIImage::named("childDP"), "AAEC");
@@ -155,8 +143,8 @@ TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
             0)
       << errors.str() << output.str();
 
-  EXPECT_THAT(screenAfter("tap #saveBtn"), HasSubstr("Image saved to your diary"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("9-photo-list")), HasSubstr("Left elbow"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("9-photo-saved")), HasSubstr("Image saved to your diary"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("10-photo-list")), HasSubstr("Left elbow"));
   EXPECT_EQ(requestsTo("userPhotoDiary/saveUserPhotoDiaryForQirStudy").at(0).json->at("title"), "Left elbow");
 }
 

@@ -62,7 +62,7 @@ TEST_F(MyNotesViewControllerTest, MissingEntriesAndFailedSavesKeepTheNoteOnScree
   } failures[] = {
       {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Notes are closed"}})"), "Notes are closed"},
       {ScriptedReply(200, R"({"error":{"code":400,"message":"Bad note"}})"), "Bad note"},
-      {ScriptedReply(200, R"({"unexpected":true})"), ""},
+      {ScriptedReply(200, R"({"unexpected":true})"), "No Data found"},
   };
   for (const auto& failure : failures) {
     backEnd.reply("POST", savePath, failure.reply);

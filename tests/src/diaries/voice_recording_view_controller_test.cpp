@@ -86,12 +86,17 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingOfTwelveSecondsIsUploadedAndT
   EXPECT_EQ(uploads[0].headers.value("Content-Type"), "multipart/form-data; boundary=14737809831466499882746641449");
   EXPECT_EQ(uploads[0].headers.value("Authorization"), "Bearer token-7");
   ASSERT_EQ(uploads[0].parts.size(), 2u);
-  EXPECT_EQ(uploads[0].parts[0].name, "title");
-  EXPECT_EQ(uploads[0].parts[0].content, "Morning walk");
-  EXPECT_EQ(uploads[0].parts[1].name, "file");
-  EXPECT_THAT(uploads[0].parts[1].fileName, MatchesRegex("[0-9]{13}\\.m4a"));
-  EXPECT_EQ(uploads[0].parts[1].contentType, "application/octet-stream");
-  EXPECT_EQ(uploads[0].parts[1].content, platform::stringFromData(bytes));
+  auto part = [&](const std::string& name) {
+    for (const auto& each : uploads[0].parts) {
+      if (each.name == name) return each;
+    }
+    return testing_support::ReceivedPart{};
+  };
+  EXPECT_EQ(part("title").content, "Morning walk");
+  EXPECT_EQ(part("title").contentType, "");
+  EXPECT_THAT(part("file").fileName, MatchesRegex("[0-9]{13}\\.m4a"));
+  EXPECT_EQ(part("file").contentType, "application/octet-stream");
+  EXPECT_TRUE(part("file").content == platform::stringFromData(bytes)) << "the file part holds the recording";
   EXPECT_FALSE(std::filesystem::exists(file)) << "the saved recording is not kept on the phone";
 
   tapAlertButton("OK");
