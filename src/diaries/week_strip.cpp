@@ -20,6 +20,9 @@ std::shared_ptr<WeekStrip> WeekStrip::make(platform::CGFloat top) {
   strip->monthYearLabel->setNumberOfLines(2);
   auto layout = std::make_shared<platform::UICollectionViewFlowLayout>();
   layout->setScrollDirection(platform::UICollectionViewFlowLayout::ScrollDirection::horizontal);
+  // Seven days of an eighth of the width each leave room for six gaps of this size.
+  layout->setMinimumLineSpacing(6);
+  layout->setMinimumInteritemSpacing(6);
   strip->calendarCollectionView = std::make_shared<platform::UICollectionView>(CGRect{24, top + 54, 342, 56}, layout);
   strip->calendarCollectionView->setAccessibilityIdentifier("calendarCollectionView");
   strip->calendarCollectionView->setBackgroundColor(UIColor::clear());

@@ -206,3 +206,21 @@ TEST_F(VoiceRecordingViewControllerTest, LeavingTheScreenEndsTheRecordingUnfinis
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(VoiceRecordingViewControllerTest, TheSessionResetTakesTheRecordingsAndTheDiaryPictures) {
+  auto screen = openRecorder();
+  record(*screen, "Kept after a failure", 11);
+  const auto file = platform::AppFolders::documents() / "Kept after a failure.m4a";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  diaryImageCache()["diary/1.jpg"] = platform::UIImage::named("record");
+
+  LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(diaryImageCache().empty());
+}
+
+}  // namespace
+}  // namespace app
