@@ -14,6 +14,7 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/my_notes_view_controller.h"
 #include "src/diaries/photos_diary_table_view_cell.h"
@@ -174,39 +175,34 @@ void MyDiaryViewController::showList(const std::optional<std::string>& errorText
   if (hasEntries || reloadWhenEmpty) diaryTableView->reloadData();
 }
 
+template <class Entry>
+MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listShower(bool reloadWhenEmpty, bool emptyOnError) {
+  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
+  return [weak, reloadWhenEmpty, emptyOnError](std::optional<std::string> errorText,
+                                               std::optional<std::vector<Entry>> list) {
+    if (auto self = weak.lock()) self->showList(errorText, list && !list->empty(), reloadWhenEmpty, emptyOnError);
+  };
+}
+
 void MyDiaryViewController::loadVoiceNotes() {
   showLoader(view());
-  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  viewModel->getVoiceNotes([weak](std::optional<std::string> errorText, std::optional<std::vector<MyDiaryModel>> list) {
-    if (auto self = weak.lock()) self->showList(errorText, list && !list->empty(), false, false);
-  });
+  viewModel->getVoiceNotes(listShower<MyDiaryModel>(false, false));
 }
 
 void MyDiaryViewController::loadFlareVoiceNotes() {
   showLoader(view());
-  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  viewModel->getFlareVoiceNotes(
-      [weak](std::optional<std::string> errorText, std::optional<std::vector<MyDiaryModel>> list) {
-        if (auto self = weak.lock()) self->showList(errorText, list && !list->empty(), false, false);
-      });
+  viewModel->getFlareVoiceNotes(listShower<MyDiaryModel>(false, false));
 }
 
 void MyDiaryViewController::loadTextNotes() {
   showLoader(view());
-  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  viewModel->getTextNotes(
-      [weak](std::optional<std::string> errorText, std::optional<std::vector<NotesDataModel>> list) {
-        if (auto self = weak.lock()) self->showList(errorText, list && !list->empty(), true, false);
-      });
+  viewModel->getTextNotes(listShower<NotesDataModel>(true, false));
 }
 
+// A failed photo list shows the empty state, where the other lists keep their rows.
 void MyDiaryViewController::loadPhotoDiary() {
   showLoader(view());
-  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  viewModel->getPhotoDiary(
-      [weak](std::optional<std::string> errorText, std::optional<std::vector<PhotoDiaryModel>> list) {
-        if (auto self = weak.lock()) self->showList(errorText, list && !list->empty(), true, true);
-      });
+  viewModel->getPhotoDiary(listShower<PhotoDiaryModel>(true, true));
 }
 
 void MyDiaryViewController::openPlayRecording(const std::optional<MyDiaryModel>& entry,
@@ -267,10 +263,7 @@ void MyDiaryViewController::sideMenuBtnAction() {
 
 void MyDiaryViewController::addNewVoiceNoteBtnAction() { openNewEntry(); }
 
-void MyDiaryViewController::notificationBtnAction() {
-  isFromSideMenu = true;
-  pushScene(*this, "Main", "NotificationsViewController");
-}
+void MyDiaryViewController::notificationBtnAction() { openNotificationList(*this); }
 
 void MyDiaryViewController::popIfNeeded() {
   if (isFromSideMenu && !isTabBarItemSelected) return;

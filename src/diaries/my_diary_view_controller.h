@@ -72,6 +72,9 @@ class MyDiaryViewController : public BaseViewController, public SideBarViewContr
   // The selected segment's list: 0 voice, 1 photos, 2 notes.
   int selectedList() const;
   void showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty, bool emptyOnError);
+  // The completion of a list load: the loading indicator goes, then the alert or the rows.
+  template <class Entry>
+  MyDiaryViewModel::ListCompletion<Entry> listShower(bool reloadWhenEmpty, bool emptyOnError);
 };
 
 }  // namespace app

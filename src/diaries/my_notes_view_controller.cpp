@@ -12,6 +12,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
 #include "src/diaries/text_note_form.h"
 #include "src/home/selected_date.h"
 #include "src/medications/screen_header.h"
@@ -142,14 +143,8 @@ void MyNotesViewController::handleSaveReply(std::optional<bool> success, const s
   showAlert("Failed", message, "OK");
 }
 
-void MyNotesViewController::backAction() {
-  isFromSideMenu = false;
-  if (auto navigation = navigationController()) navigation->popViewController(true);
-}
+void MyNotesViewController::backAction() { leaveDiaryScreen(*this); }
 
-void MyNotesViewController::notificationAction() {
-  isFromSideMenu = true;
-  pushScene(*this, "Main", "NotificationsViewController");
-}
+void MyNotesViewController::notificationAction() { openNotificationList(*this); }
 
 }  // namespace app

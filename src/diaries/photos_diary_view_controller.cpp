@@ -11,6 +11,7 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
 #include "src/diaries/my_diary_view_controller.h"
 #include "src/medications/screen_header.h"
 #include "src/network/data_view_model.h"
@@ -131,14 +132,8 @@ void PhotosDiaryViewController::showSavedAlert() {
   });
 }
 
-void PhotosDiaryViewController::notificationBtnAction() {
-  isFromSideMenu = true;
-  pushScene(*this, "Main", "NotificationsViewController");
-}
+void PhotosDiaryViewController::notificationBtnAction() { openNotificationList(*this); }
 
-void PhotosDiaryViewController::backBtnAction() {
-  isFromSideMenu = false;
-  if (auto navigation = navigationController()) navigation->popViewController(true);
-}
+void PhotosDiaryViewController::backBtnAction() { leaveDiaryScreen(*this); }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_texts.h"
 #include "src/medications/screen_header.h"
 
@@ -207,14 +208,8 @@ void PlayRecordingViewController::sliderDidEndSliding() {
   player->seek(duration * mProgressSlider->value());
 }
 
-void PlayRecordingViewController::backAction() {
-  isFromSideMenu = false;
-  if (auto navigation = navigationController()) navigation->popViewController(true);
-}
+void PlayRecordingViewController::backAction() { leaveDiaryScreen(*this); }
 
-void PlayRecordingViewController::notificationAction() {
-  isFromSideMenu = true;
-  pushScene(*this, "Main", "NotificationsViewController");
-}
+void PlayRecordingViewController::notificationAction() { openNotificationList(*this); }
 
 }  // namespace app

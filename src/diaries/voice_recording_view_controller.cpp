@@ -17,6 +17,7 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/recording_file.h"
 #include "src/medications/screen_header.h"
@@ -266,14 +267,8 @@ void VoiceRecordingViewController::setSubmitEnabled(bool enabled) {
   styleButton(*submitBtn, 26, enabled ? appCyan() : appLightGray(), enabled ? UIColor::white() : UIColor::black());
 }
 
-void VoiceRecordingViewController::backAction() {
-  isFromSideMenu = false;
-  if (auto navigation = navigationController()) navigation->popViewController(true);
-}
+void VoiceRecordingViewController::backAction() { leaveDiaryScreen(*this); }
 
-void VoiceRecordingViewController::notificationAction() {
-  isFromSideMenu = true;
-  pushScene(*this, "Main", "NotificationsViewController");
-}
+void VoiceRecordingViewController::notificationAction() { openNotificationList(*this); }
 
 }  // namespace app
