@@ -93,10 +93,8 @@ void AVAudioRecorder::finish() {
   std::optional<MediaError> error;
   auto samples = source.samples(length, rate, error);
   if (samples) error = writeAACFile(url_, *samples, rate, bitRateFor(settings_));
-  std::weak_ptr<AVAudioRecorder> weak = weak_from_this();
-  RunLoop::main().post([weak, error] {
-    auto self = weak.lock();
-    if (!self) return;
+  // The report keeps the recorder alive, so an owner that lets it go at once still hears of the end.
+  RunLoop::main().post([self = shared_from_this(), error] {
     auto listener = self->delegate.lock();
     if (!listener) return;
     if (error) listener->audioRecorderEncodeErrorDidOccur(*self, *error);

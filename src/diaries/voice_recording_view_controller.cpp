@@ -207,7 +207,13 @@ void VoiceRecordingViewController::finishRecording(bool success) {
 
 void VoiceRecordingViewController::audioRecorderDidFinishRecording(platform::AVAudioRecorder&, bool successfully) {
   if (!mTitleTextField->text()) return;
-  if (!successfully) return finishRecording(false);
+  if (!successfully) {
+    // The file could not be written: there is nothing to upload.
+    urlPath.reset();
+    submitBtn->setHidden(true);
+    recordLabel->setText("Record");
+    return finishRecording(false);
+  }
   platform::Log::info("Voice diary: recording finished");
 }
 

@@ -210,6 +210,19 @@ TEST_F(VoiceRecordingViewControllerTest, LeavingTheScreenEndsTheRecordingUnfinis
 namespace app {
 namespace {
 
+TEST_F(VoiceRecordingViewControllerTest, ARecordingThatCouldNotBeWrittenIsNotOffered) {
+  std::ofstream(dataFolder() / "broken.wav") << "RIFF????WAVE";
+  platform::AVAudioRecorder::setSource(platform::AudioSource::wavFile(dataFolder() / "broken.wav"));
+  auto screen = openRecorder();
+  record(*screen, "Walk", 11);
+  settle();
+  EXPECT_EQ(screen->recordLabel->text(), "Record");
+  EXPECT_TRUE(screen->submitBtn->isHidden());
+  screen->submitBtn->setHidden(false);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please record an audio");
+}
+
 TEST_F(VoiceRecordingViewControllerTest, TheSessionResetTakesTheRecordingsAndTheDiaryPictures) {
   auto screen = openRecorder();
   record(*screen, "Kept after a failure", 11);
