@@ -156,6 +156,9 @@ TEST_F(MyDiaryViewControllerTest, TheTableKeepsItsRowsUntilTheListItAskedForLast
   settle();
   ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 3) << "the voice rows stay until the notes arrive";
   EXPECT_EQ(row(*hub, 0)->desLbl->text(), "2:05 minutes");
+  hub->diaryTableView->reloadData();
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 3) << "a reload before the reply still counts the rows shown";
+  EXPECT_EQ(row(*hub, 0)->cellTitleLbl->text(), "Morning");
 
   hub->notesSegmentControl->simulateSelectSegment(0);
   awaitReply(*hub);
