@@ -124,8 +124,11 @@ void MyDiaryViewController::setUpView() {
   styleButton(*addVoiceNoteBtn, static_cast<int>(addVoiceNoteBtn->frame().width()) / 2, appCyan(), UIColor::white());
   addShadow(*addVoiceNoteBtn, UIColor::lightGray(), 0, 0, 8, 0.6f);
   addVoiceNoteBtn->setHidden(selectedSegment == "1");
+  // Anything but the whole decimal number of a segment selects the first one.
   int index = 0;
-  std::from_chars(selectedSegment.data(), selectedSegment.data() + selectedSegment.size(), index);
+  const char* end = selectedSegment.data() + selectedSegment.size();
+  const auto [stop, error] = std::from_chars(selectedSegment.data(), end, index);
+  if (error != std::errc() || stop != end || index < 0 || index >= notesSegmentControl->numberOfSegments()) index = 0;
   notesSegmentControl->setSelectedSegmentIndex(index);
   notesSegmentControl->selectedSegmentTintColor = appCyan();
   platform::NSTextAttributes selected;

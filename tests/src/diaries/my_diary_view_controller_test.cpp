@@ -167,6 +167,15 @@ TEST_F(MyDiaryViewControllerTest, TheTableKeepsItsRowsUntilTheListItAskedForLast
   EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 3);
 }
 
+TEST_F(MyDiaryViewControllerTest, ASegmentTextThatNamesNoSegmentOpensTheFirst) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  for (const char* segment : {"7", "1x", "-1"}) {
+    auto hub = openHub([segment](MyDiaryViewController& screen) { screen.selectedSegment = segment; });
+    EXPECT_EQ(hub->notesSegmentControl->selectedSegmentIndex(), 0) << segment;
+  }
+  EXPECT_EQ(requestsTo(voicePath).size(), 3u);
+}
+
 TEST_F(MyDiaryViewControllerTest, FailuresChooseTheirAlertTitleByTheWordsOfTheText) {
   const struct {
     const char* message;
@@ -217,7 +226,8 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
   backEnd.reply("GET", picturePath, ScriptedReply(200, pngText()).typed("image/png"));
   auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
   ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 4);
-  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return diaryImageCache().count("diary/1.jpg") > 0; }));
+  ASSERT_TRUE(testing_support::waitOnMainLoop(
+      [&] { return diaryImageCache().count("diary/1.jpg") > 0 && diaryImageCache().count("") > 0; }));
   settle();
 
   std::multiset<std::string> asked;
