@@ -8,6 +8,7 @@
 #include "src/app/tab_bar_controller.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
+#include "src/diaries/diaries_scenes.h"
 #include "src/enrolment/enrolment_scenes.h"
 #include "src/gallery/gallery_scenes.h"
 #include "src/health/health_scenes.h"
@@ -42,6 +43,7 @@ void registerAppScenes() {
   registerMessagesScenes();
   registerGalleryScenes();
   registerPhotographsScenes();
+  registerDiariesScenes();
 }
 
 }  // namespace app

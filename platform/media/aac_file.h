@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/data.h"
+#include "platform/media/media_error.h"
+
+namespace platform {
+
+// Writes mono samples as AAC in an MPEG-4 audio file (".m4a"), replacing the file; the error
+// when the file cannot be written or the encoder refuses the settings.
+std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
+                                       int sampleRate, int bitRate);
+
+// What a player learns from an audio file's bytes: its length in seconds; none when the bytes
+// are not a sound FFmpeg can read.
+std::optional<double> audioDuration(const Data& bytes);
+
+}  // namespace platform

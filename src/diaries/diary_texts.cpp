@@ -1,0 +1,59 @@
+#include "src/diaries/diary_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/foundation/calendar.h"
+#include "platform/foundation/date_formatter.h"
+#include "src/app/date_helpers.h"
+#include "src/home/reply_dates.h"
+
+namespace app {
+
+std::string clockText(double seconds) {
+  const auto whole = std::isfinite(seconds) && seconds > 0 ? static_cast<std::int64_t>(std::floor(seconds)) : 0;
+  char text[48];
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(whole / 3600),
+                  static_cast<long long>(whole / 60 % 60), static_cast<long long>(whole % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(whole / 60),
+                  static_cast<long long>(whole % 60));
+  }
+  return text;
+}
+
+std::string durationText(double seconds) { return clockText(seconds) + " minutes"; }
+
+double playbackFraction(double current, double duration) {
+  if (!std::isfinite(current) || !std::isfinite(duration) || duration <= 0) return 0;
+  return std::clamp(current / duration, 0.0, 1.0);
+}
+
+std::optional<platform::Date> readEntryDate(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  // The formatter's calendar is the Gregorian one whatever the device uses.
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setDateFormat(entryDatePattern);
+  return formatter.date(*text);
+}
+
+EntryDay splitEntryDate(const std::optional<std::string>& text) {
+  const platform::Date date = readEntryDate(text).value_or(platform::Date::now());
+  const int day = platform::Calendar::current().component(platform::Calendar::Component::day, date);
+  return {dayWithOrdinal(day), dateToString(date, "MMM")};
+}
+
+std::string trimmedWhitespace(const std::string& text) {
+  constexpr const char* blanks = " \t\n\r\v\f";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string backEndDay(platform::Date date) { return writeReplyDate(date, "yyyy-MM-dd"); }
+
+}  // namespace app

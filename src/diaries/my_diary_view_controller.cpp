@@ -1,0 +1,277 @@
+#include "src/diaries/my_diary_view_controller.h"
+
+#include <charconv>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
+#include "src/diaries/diary_row_cells.h"
+#include "src/diaries/my_notes_view_controller.h"
+#include "src/diaries/photos_diary_table_view_cell.h"
+#include "src/diaries/play_recording_view_controller.h"
+#include "src/diaries/voice_recording_view_controller.h"
+#include "src/home/participant_header.h"
+#include "src/photographs/photo_review_handover.h"
+#include "src/signin/error_alert_title.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void MyDiaryViewController::loadView() {
+  const HeaderScreen top = makeHeaderScreen("Welcome to your diary");
+  adoptHeaderScreen(*this, top);
+  titleLbl = makeLabel(CGRect{90, 52, 190, 30}, "My Diary", "titleLbl");
+  titleLbl->setTextAlignment(platform::NSTextAlignment::center);
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 172, 390, 672});
+  notesSegmentControl = std::make_shared<platform::UISegmentedControl>(std::vector<std::string>{});
+  notesSegmentControl->setFrame(CGRect{24, 186, 342, 36});
+  notesSegmentControl->setAccessibilityIdentifier("notesSegmentControl");
+  diaryTableView = std::make_shared<platform::UITableView>(CGRect{24, 232, 342, 600});
+  diaryTableView->setAccessibilityIdentifier("diaryTableView");
+  diaryTableView->setBackgroundColor(UIColor::clear());
+  noDataFoundLbl = makeEmptyStateLabel("No entries yet");
+  noDataFoundLbl->setHidden(true);
+  addVoiceNoteBtn = makeButton(CGRect{302, 756, 64, 64}, "+", "addVoiceNoteBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           titleLbl, bgView, notesSegmentControl, diaryTableView, noDataFoundLbl, addVoiceNoteBtn}) {
+    top.root->addSubview(child);
+  }
+}
+
+void MyDiaryViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpTableView();
+  bindViewModel();
+  setUpSegments();
+  auto self = sharedAs<MyDiaryViewController>();
+  notesSegmentControl->addTarget(self, &MyDiaryViewController::segmentedControlValueChanged,
+                                 platform::UIControlEventValueChanged);
+  addVoiceNoteBtn->addTarget(self, &MyDiaryViewController::addNewVoiceNoteBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  sideMenuBtn->addTarget(self, &MyDiaryViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &MyDiaryViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+  addVoiceNoteBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 30));
+  noDataFoundLbl->setFont(screenFont("Roboto-Regular", 17));
+}
+
+void MyDiaryViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setUpView();
+  loadSelectedList();
+  bindViewModel();
+}
+
+void MyDiaryViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  popIfNeeded();
+}
+
+void MyDiaryViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
+  BaseViewController::didSelectSideMenuItem(row);
+}
+
+void MyDiaryViewController::prepareForTask(const TaskLaunchValues& values) {
+  isFromTasks = values.isFromTasks;
+  isFlare = values.isFlare;
+}
+
+void MyDiaryViewController::setUpSegments() {
+  notesSegmentControl->removeAllSegments();
+  notesSegmentControl->insertSegment(std::string("Voice"), notesSegmentControl->numberOfSegments());
+  if (!isFromTasks) notesSegmentControl->insertSegment(std::string("Photos"), notesSegmentControl->numberOfSegments());
+  notesSegmentControl->insertSegment(std::string("Text Notes"), notesSegmentControl->numberOfSegments());
+}
+
+void MyDiaryViewController::setUpTableView() {
+  diaryTableView->estimatedRowHeight = 100;
+  diaryTableView->rowHeight = platform::UITableView::automaticDimension;
+  diaryTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  diaryTableView->setDataSource(viewModel);
+  diaryTableView->setDelegate(viewModel);
+  diaryTableView->registerClass<VoiceDiaryTableViewCell>(VoiceDiaryTableViewCell::nibName);
+  diaryTableView->registerClass<PhotosDiaryTableViewCell>(PhotosDiaryTableViewCell::nibName);
+  diaryTableView->registerClass<NotesDiaryTableViewCell>(NotesDiaryTableViewCell::nibName);
+}
+
+void MyDiaryViewController::bindViewModel() {
+  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
+  viewModel->reloadScreen = [weak](std::optional<MyDiaryModel> entry, std::optional<std::string> duration) {
+    if (auto self = weak.lock()) self->openPlayRecording(entry, duration);
+  };
+  viewModel->reloadScreenForNotes = [weak](std::optional<NotesDataModel> note) {
+    if (auto self = weak.lock()) self->openNote(note);
+  };
+  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIImage> image) {
+    if (auto self = weak.lock()) self->presentPhotoReview(image);
+  };
+}
+
+void MyDiaryViewController::setUpView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  styleButton(*addVoiceNoteBtn, static_cast<int>(addVoiceNoteBtn->frame().width()) / 2, appCyan(), UIColor::white());
+  addShadow(*addVoiceNoteBtn, UIColor::lightGray(), 0, 0, 8, 0.6f);
+  addVoiceNoteBtn->setHidden(selectedSegment == "1");
+  // Anything but the whole decimal number of a segment selects the first one.
+  int index = 0;
+  const char* end = selectedSegment.data() + selectedSegment.size();
+  const auto [stop, error] = std::from_chars(selectedSegment.data(), end, index);
+  if (error != std::errc() || stop != end || index < 0 || index >= notesSegmentControl->numberOfSegments()) index = 0;
+  notesSegmentControl->setSelectedSegmentIndex(index);
+  notesSegmentControl->selectedSegmentTintColor = appCyan();
+  platform::NSTextAttributes selected;
+  selected.foregroundColor = UIColor::white();
+  notesSegmentControl->setTitleTextAttributes(selected, platform::UIControlStateSelected);
+  titleLbl->setFont(screenFont("Roboto-Bold", 20));
+  titleLbl->setTextColor(UIColor::white());
+  if (!applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 17)) return;
+  bgView->setBackgroundColor(appOffWhite());
+}
+
+int MyDiaryViewController::selectedList() const {
+  const int index = notesSegmentControl->selectedSegmentIndex();
+  if (index == 1) return isFromTasks ? MyDiaryViewModel::noteList : MyDiaryViewModel::photoList;
+  if (index == 2) return MyDiaryViewModel::noteList;
+  return MyDiaryViewModel::voiceList;
+}
+
+void MyDiaryViewController::loadSelectedList() {
+  switch (selectedList()) {
+    case MyDiaryViewModel::photoList:
+      return loadPhotoDiary();
+    case MyDiaryViewModel::noteList:
+      return loadTextNotes();
+    default:
+      return isFlare ? loadFlareVoiceNotes() : loadVoiceNotes();
+  }
+}
+
+void MyDiaryViewController::segmentedControlValueChanged() { segmentChanged(); }
+
+void MyDiaryViewController::segmentChanged() {
+  addVoiceNoteBtn->setHidden(selectedList() == MyDiaryViewModel::photoList);
+  loadSelectedList();
+}
+
+void MyDiaryViewController::showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty,
+                                     bool emptyOnError) {
+  hideLoader(view());
+  if (errorText) {
+    showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+    if (!emptyOnError) return;
+    hasEntries = false;
+  }
+  noDataFoundLbl->setHidden(hasEntries);
+  diaryTableView->setHidden(!hasEntries);
+  if (hasEntries || reloadWhenEmpty) diaryTableView->reloadData();
+}
+
+template <class Entry>
+MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listShower(bool reloadWhenEmpty, bool emptyOnError) {
+  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
+  return [weak, reloadWhenEmpty, emptyOnError](std::optional<std::string> errorText,
+                                               std::optional<std::vector<Entry>> list) {
+    if (auto self = weak.lock()) self->showList(errorText, list && !list->empty(), reloadWhenEmpty, emptyOnError);
+  };
+}
+
+void MyDiaryViewController::loadVoiceNotes() {
+  showLoader(view());
+  viewModel->getVoiceNotes(listShower<MyDiaryModel>(false, false));
+}
+
+void MyDiaryViewController::loadFlareVoiceNotes() {
+  showLoader(view());
+  viewModel->getFlareVoiceNotes(listShower<MyDiaryModel>(false, false));
+}
+
+void MyDiaryViewController::loadTextNotes() {
+  showLoader(view());
+  viewModel->getTextNotes(listShower<NotesDataModel>(true, false));
+}
+
+// A failed photo list shows the empty state, where the other lists keep their rows.
+void MyDiaryViewController::loadPhotoDiary() {
+  showLoader(view());
+  viewModel->getPhotoDiary(listShower<PhotoDiaryModel>(true, true));
+}
+
+void MyDiaryViewController::openPlayRecording(const std::optional<MyDiaryModel>& entry,
+                                              const std::optional<std::string>& duration) {
+  hideLoader(view());
+  isFromSideMenu = true;
+  pushScene<PlayRecordingViewController>(*this, "MyDiary", "PlayRecordingViewController",
+                                         [&](PlayRecordingViewController& player) {
+                                           player.filename = entry ? entry->title.value_or("") : "";
+                                           player.recordingPath = entry ? entry->filePath.value_or("") : "";
+                                           player.taskDate = entry ? entry->date.value_or("") : "";
+                                           player.fileDuration = duration;
+                                         });
+}
+
+void MyDiaryViewController::openNote(const std::optional<NotesDataModel>& note) {
+  hideLoader(view());
+  isFromSideMenu = true;
+  pushScene<MyNotesViewController>(*this, "MyDiary", "MyNotesViewController", [&](MyNotesViewController& screen) {
+    screen.isViewing = true;
+    screen.notesDataForViewing = note;
+  });
+}
+
+void MyDiaryViewController::presentPhotoReview(const std::shared_ptr<platform::UIImage>& image) {
+  auto storyboard = platform::UIStoryboard::named("PhotosView");
+  auto review = storyboard ? storyboard->instantiateViewController("PhotoReviewViewController") : nullptr;
+  auto navigation = navigationController();
+  if (!review || !navigation) return;
+  if (auto* target = dynamic_cast<PhotoReviewTarget*>(review.get())) {
+    PhotoReviewValues values;
+    values.showingImage = image;
+    values.showRetakeButton = false;
+    values.photoName = "";
+    target->preparePhotoReview(values);
+  }
+  review->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  navigation->present(review, false);
+}
+
+void MyDiaryViewController::openNewEntry() {
+  const int list = selectedList();
+  if (list == MyDiaryViewModel::photoList) return;
+  isFromSideMenu = true;
+  if (list == MyDiaryViewModel::voiceList) {
+    const bool flare = isFlare;
+    pushScene<VoiceRecordingViewController>(
+        *this, "MyDiary", "VoiceRecordingViewController",
+        [flare](VoiceRecordingViewController& recorder) { recorder.isFlare = flare; });
+    return;
+  }
+  pushScene(*this, "MyDiary", "MyNotesViewController");
+}
+
+void MyDiaryViewController::sideMenuBtnAction() {
+  presentSideMenu(*this, std::static_pointer_cast<SideBarViewControllerDelegate>(sharedAs<MyDiaryViewController>()));
+}
+
+void MyDiaryViewController::addNewVoiceNoteBtnAction() { openNewEntry(); }
+
+void MyDiaryViewController::notificationBtnAction() { openNotificationList(*this); }
+
+void MyDiaryViewController::popIfNeeded() {
+  if (isFromSideMenu && !isTabBarItemSelected) return;
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
+}
+
+}  // namespace app

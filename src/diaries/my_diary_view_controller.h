@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/app/base_view_controller.h"
+#include "src/app/side_bar_view_controller.h"
+#include "src/diaries/my_diary_view_model.h"
+#include "src/home/task_launch.h"
+
+namespace app {
+
+// The diary: voice notes, photo diary entries and text notes under a segmented control; opens
+// the player, a note, a photo or a new entry.
+class MyDiaryViewController : public BaseViewController, public SideBarViewControllerDelegate, public TaskLaunchTarget {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+  void didSelectSideMenuItem(const std::optional<std::string>& row) override;
+  void prepareForTask(const TaskLaunchValues& values) override;
+
+  void segmentedControlValueChanged();
+  void sideMenuBtnAction();
+  void addNewVoiceNoteBtnAction();
+  void notificationBtnAction();
+
+  virtual void setUpSegments();
+  virtual void loadSelectedList();
+  virtual void setUpView();
+  virtual void segmentChanged();
+  virtual void setUpTableView();
+  virtual void bindViewModel();
+  virtual void loadVoiceNotes();
+  virtual void loadFlareVoiceNotes();
+  virtual void loadTextNotes();
+  virtual void loadPhotoDiary();
+
+  void openPlayRecording(const std::optional<MyDiaryModel>& entry, const std::optional<std::string>& duration);
+  void openNote(const std::optional<NotesDataModel>& note);
+  void presentPhotoReview(const std::shared_ptr<platform::UIImage>& image);
+  void openNewEntry();
+  void popIfNeeded();
+
+  std::shared_ptr<platform::UIImageView> userImageView;
+  std::shared_ptr<platform::UILabel> usernameLbl;
+  std::shared_ptr<platform::UIView> imageShadowView;
+  std::shared_ptr<platform::UILabel> welcomeLbl;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UITableView> diaryTableView;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UISegmentedControl> notesSegmentControl;
+  std::shared_ptr<platform::UILabel> noDataFoundLbl;
+  std::shared_ptr<platform::UIButton> addVoiceNoteBtn;
+  std::shared_ptr<platform::UIButton> sideMenuBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+
+  bool isFromTasks = false;
+  bool isFlare = false;
+  std::string selectedSegment;
+  std::shared_ptr<MyDiaryViewModel> viewModel = std::make_shared<MyDiaryViewModel>();
+
+ private:
+  // The selected segment's list: 0 voice, 1 photos, 2 notes.
+  int selectedList() const;
+  void showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty, bool emptyOnError);
+  // The completion of a list load: the loading indicator goes, then the alert or the rows.
+  template <class Entry>
+  MyDiaryViewModel::ListCompletion<Entry> listShower(bool reloadWhenEmpty, bool emptyOnError);
+};
+
+}  // namespace app

@@ -1,0 +1,139 @@
+#include "src/diaries/photos_diary_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
+#include "src/diaries/my_diary_view_controller.h"
+#include "src/medications/screen_header.h"
+#include "src/network/data_view_model.h"
+#include "src/network/forgot_pass_model.h"
+#include "src/network/router.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+void PhotosDiaryViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  setView(root);
+  auto header = makeScreenHeader("Photo Diary", "titleHeading", HeaderBell::shown);
+  backBtn = header.backButton;
+  titleHeading = header.title;
+  notificationBtn = header.notificationButton;
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 100, 390, 744});
+  bgView->setBackgroundColor(appOffWhite());
+  photoImgView = std::make_shared<platform::UIImageView>(CGRect{24, 120, 342, 380});
+  photoImgView->setAccessibilityIdentifier("photoImgView");
+  photoImgView->setContentMode(platform::UIViewContentMode::scaleAspectFit);
+  titleLbl = makeLabel(CGRect{24, 520, 342, 26}, "Title", "titleLbl");
+  titleField = makeEntryField(CGRect{24, 550, 342, 44}, "titleField");
+  titleField->setPlaceholder("Enter a title");
+  titleField->setBackgroundColor(UIColor::white());
+  saveBtn = makeButton(CGRect{24, 740, 342, 52}, "Save", "saveBtn");
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           bgView, header.view, photoImgView, titleLbl, titleField, saveBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void PhotosDiaryViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpView();
+  auto self = sharedAs<PhotosDiaryViewController>();
+  saveBtn->addTarget(self, &PhotosDiaryViewController::saveBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &PhotosDiaryViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &PhotosDiaryViewController::notificationBtnAction,
+                             platform::UIControlEventTouchUpInside);
+}
+
+void PhotosDiaryViewController::prepareWithPhoto(std::shared_ptr<platform::UIImage> photo, std::string base64JPEG) {
+  photoImg = std::move(photo);
+  selPhotoStr = std::move(base64JPEG);
+}
+
+void PhotosDiaryViewController::setUpView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleButton(*saveBtn, 26, appCyan(), UIColor::white());
+  photoImgView->setImage(photoImg);
+  titleLbl->setFont(screenFont("Roboto-Regular", 17));
+  titleLbl->setTextColor(appNavy());
+  titleField->setFont(screenFont("Roboto-Regular", 17));
+}
+
+void PhotosDiaryViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (!isFromSideMenu) return;
+  if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void PhotosDiaryViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  if (isFromSideMenu && !isTabBarItemSelected) return;
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
+}
+
+void PhotosDiaryViewController::saveBtnAction() {
+  const auto& title = titleField->text();
+  if (!title) return;
+  if (title->empty()) return showAlert("", "Please enter title", "OK");
+  savePhotoDiary(selPhotoStr, *title);
+}
+
+void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const std::string& title) {
+  showLoader(view());
+  std::weak_ptr<PhotosDiaryViewController> weak = sharedAs<PhotosDiaryViewController>();
+  Router router;
+  router.requestJSON(WebApiType::SaveUserPhotoDiary({{"title", title}, {"description", ""}, {"photo", photo}}),
+                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+                       DataViewModel::decodePhotoDiaryReply(
+                           body, response, failure,
+                           [weak](std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
+                                  std::optional<std::string> text) {
+                             auto self = weak.lock();
+                             if (!self) return;
+                             if (envelope) return self->handleSaveReply(envelope->error.message, std::nullopt, "");
+                             if (text) return self->handleSaveReply(text, std::nullopt, "");
+                             if (model)
+                               return self->handleSaveReply(std::nullopt, model->data.isSuccess,
+                                                            model->data.responseMessage);
+                             self->handleSaveReply(std::nullopt, std::nullopt, "");
+                           });
+                     });
+}
+
+void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,
+                                                std::optional<bool> success, const std::string& message) {
+  hideLoader(view());
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (success.value_or(false)) return showSavedAlert();
+  showAlert("Failed", message, "OK");
+}
+
+void PhotosDiaryViewController::showSavedAlert() {
+  std::weak_ptr<PhotosDiaryViewController> weak = sharedAs<PhotosDiaryViewController>();
+  showAlertWithAction("Image saved to your diary", "", "OK", [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    isTabBarItemSelected = false;
+    isFromSideMenu = true;
+    pushScene<MyDiaryViewController>(*self, "MyDiary", "MyDiaryViewController",
+                                     [](MyDiaryViewController& hub) { hub.selectedSegment = "1"; });
+  });
+}
+
+void PhotosDiaryViewController::notificationBtnAction() { openNotificationList(*this); }
+
+void PhotosDiaryViewController::backBtnAction() { leaveDiaryScreen(*this); }
+
+}  // namespace app

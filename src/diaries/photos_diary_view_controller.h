@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/image.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
+#include "src/app/base_view_controller.h"
+#include "src/diaries/photo_diary_handover.h"
+
+namespace app {
+
+// Keeps one photograph from the photo gallery in the diary under a typed title.
+class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTarget {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void prepareWithPhoto(std::shared_ptr<platform::UIImage> photo, std::string base64JPEG) override;
+
+  void saveBtnAction();
+  void notificationBtnAction();
+  void backBtnAction();
+
+  void setUpView();
+  void savePhotoDiary(const std::string& photo, const std::string& title);
+  void handleSaveReply(const std::optional<std::string>& errorText, std::optional<bool> success,
+                       const std::string& message);
+  void showSavedAlert();
+
+  std::shared_ptr<platform::UILabel> titleHeading;
+  std::shared_ptr<platform::UIImageView> photoImgView;
+  std::shared_ptr<platform::UITextField> titleField;
+  std::shared_ptr<platform::UIView> bgView;
+  std::shared_ptr<platform::UIButton> saveBtn;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIButton> backBtn;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+
+  std::shared_ptr<platform::UIImage> photoImg;
+  std::string selPhotoStr;
+};
+
+}  // namespace app

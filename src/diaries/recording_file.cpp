@@ -1,0 +1,44 @@
+#include "src/diaries/recording_file.h"
+
+#include <algorithm>
+
+#include "platform/foundation/app_folders.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t longestName = 120;
+
+bool isUTF8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::filesystem::path recordingFileURL(const std::string& title) {
+  std::string name;
+  for (char c : title) {
+    const auto byte = static_cast<unsigned char>(c);
+    name += (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) ? '_' : c;
+  }
+  if (name.size() > longestName) {
+    std::size_t cut = longestName;
+    while (cut > 0 && isUTF8Continuation(name[cut])) --cut;
+    name.resize(cut);
+  }
+  if (std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; })) {
+    std::replace(name.begin(), name.end(), '.', '_');
+    if (name.empty()) name = "_";
+  }
+  return platform::AppFolders::documents() / (name + ".m4a");
+}
+
+void removeRecordingFiles() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::AppFolders::documents(), error)) {
+    std::error_code ignored;
+    if (entry.path().extension() == ".m4a" && entry.is_regular_file(ignored))
+      std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
+}  // namespace app

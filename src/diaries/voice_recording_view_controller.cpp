@@ -1,0 +1,280 @@
+#include "src/diaries/voice_recording_view_controller.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/coding/json_decoder.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/media/audio_session.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/alerts.h"
+#include "src/app/loading_indicator.h"
+#include "src/app/navigation_flags.h"
+#include "src/app/palette.h"
+#include "src/app/scene_views.h"
+#include "src/app/screen_font.h"
+#include "src/app/screen_routing.h"
+#include "src/app/styling.h"
+#include "src/diaries/diary_navigation.h"
+#include "src/diaries/diary_texts.h"
+#include "src/diaries/recording_file.h"
+#include "src/medications/screen_header.h"
+#include "src/network/forgot_pass_model.h"
+
+namespace app {
+
+using platform::CGRect;
+using platform::UIColor;
+
+namespace {
+
+std::optional<platform::Data> readFile(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return std::nullopt;
+  return platform::Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void VoiceRecordingViewController::loadView() {
+  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
+  root->setBackgroundColor(appOffWhite());
+  setView(root);
+  auto header = makeScreenHeader("Voice Diary", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  notificationBtn = header.notificationButton;
+  weekStrip = WeekStrip::make(112);
+  mTitleLabel = makeLabel(CGRect{24, 240, 342, 28}, "Title", "mTitleLabel");
+  mTitleTextField = makeEntryField(CGRect{24, 272, 342, 44}, "mTitleTextField");
+  mTitleTextField->setPlaceholder("Enter a title");
+  mTitleTextField->setBackgroundColor(UIColor::white());
+  recordButton = std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom);
+  recordButton->setFrame(CGRect{147, 340, 96, 96});
+  recordButton->setAccessibilityIdentifier("recordButton");
+  recordLabel = makeLabel(CGRect{24, 444, 342, 28}, "Record", "recordLabel");
+  timerLbl = makeLabel(CGRect{24, 476, 342, 36}, "0", "timerLbl");
+  infoLbl = makeLabel(CGRect{24, 520, 342, 66},
+                      "Tap the button to record; tap it again after 10 seconds to stop. A recording ends by itself "
+                      "after 5 minutes.",
+                      "infoLbl");
+  submitBtn = makeButton(CGRect{24, 740, 342, 52}, "Submit", "submitBtn");
+  for (auto* label : {recordLabel.get(), timerLbl.get(), infoLbl.get()}) {
+    label->setTextAlignment(platform::NSTextAlignment::center);
+  }
+  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           header.view, weekStrip->monthYearLabel, weekStrip->calendarCollectionView, mTitleLabel, mTitleTextField,
+           recordButton, recordLabel, timerLbl, infoLbl, submitBtn}) {
+    root->addSubview(child);
+  }
+}
+
+void VoiceRecordingViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpView();
+  auto self = sharedAs<VoiceRecordingViewController>();
+  recordButton->addTarget(self, &VoiceRecordingViewController::recordAction, platform::UIControlEventTouchUpInside);
+  submitBtn->addTarget(self, &VoiceRecordingViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
+  backBtn->addTarget(self, &VoiceRecordingViewController::backAction, platform::UIControlEventTouchUpInside);
+  notificationBtn->addTarget(self, &VoiceRecordingViewController::notificationAction,
+                             platform::UIControlEventTouchUpInside);
+  timerLbl->setFont(screenFont("Roboto-Bold", 28));
+  timerLbl->setTextColor(appNavy());
+  recordLabel->setFont(screenFont("Roboto-Medium", 18));
+  recordLabel->setTextColor(appNavy());
+  auto& session = platform::AVAudioSession::sharedInstance();
+  auto failure = session.setCategory(platform::AVAudioSessionCategoryPlayAndRecord, platform::AVAudioSessionModeDefault,
+                                     platform::AVAudioSessionCategoryOptionDefaultToSpeaker);
+  if (!failure) failure = session.setActive(true);
+  if (failure) {
+    platform::Log::error("Voice diary: failed to record, " + failure->localizedDescription);
+    return;
+  }
+  // Asked early so the question comes up while the participant types the title.
+  session.requestRecordPermission(nullptr);
+}
+
+void VoiceRecordingViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setUpView();
+  weekStrip->setUpCalendarLayout();
+  weekStrip->build(selectedDate);
+  auto& session = platform::AVAudioSession::sharedInstance();
+  switch (session.recordPermission()) {
+    case platform::AVAudioSessionRecordPermission::denied:
+      isPermission = false;
+      break;
+    case platform::AVAudioSessionRecordPermission::granted:
+      isPermission = true;
+      break;
+    case platform::AVAudioSessionRecordPermission::undetermined: {
+      // The answer comes on a queue of the platform's; the screen takes it on the main queue.
+      std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
+      session.requestRecordPermission([weak](bool granted) {
+        platform::RunLoop::main().post([weak, granted] {
+          if (auto self = weak.lock()) self->isPermission = granted;
+        });
+      });
+      break;
+    }
+  }
+}
+
+void VoiceRecordingViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  // A recording left running would go on filling the file and counting unseen.
+  if (audioRecorder) finishRecording(false);
+}
+
+void VoiceRecordingViewController::setUpView() {
+  submitBtn->setHidden(true);
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  styleButton(*submitBtn, 26, appCyan(), UIColor::white());
+  submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  mTitleLabel->setFont(screenFont("Roboto-Medium", 18));
+  mTitleLabel->setTextColor(appNavy());
+  mTitleTextField->setFont(screenFont("Roboto-Regular", 14));
+  infoLbl->setFont(screenFont("Roboto-Regular", 16));
+  infoLbl->setTextColor(appNavy());
+  recordButton->setImage(platform::UIImage::named("record"), platform::UIControlStateNormal);
+}
+
+void VoiceRecordingViewController::recordAction() {
+  const auto answer = rules.recordTapped(mTitleTextField->text(), isPermission);
+  if (answer.alert) return showAlert(*answer.alert, "", "OK");
+  if (answer.action == VoiceRecordingRules::Action::stop) return finishRecording(true);
+  if (answer.action != VoiceRecordingRules::Action::start || !startRecording()) return;
+  std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
+  recTime_ = platform::Timer::scheduledTimer(1.0, true, [weak](platform::Timer& timer) {
+    auto self = weak.lock();
+    if (!self) return timer.invalidate();
+    self->timerAction();
+  });
+}
+
+bool VoiceRecordingViewController::startRecording() {
+  const auto& title = mTitleTextField->text();
+  if (!title) return false;
+  const auto file = recordingFileURL(*title);
+  const platform::AudioRecorderSettings settings{platform::kAudioFormatMPEG4AAC, 16000.0, 1,
+                                                 platform::AVAudioQualityMedium};
+  std::optional<platform::MediaError> error;
+  auto recorder = platform::AVAudioRecorder::make(file, settings, error);
+  if (!recorder) {
+    platform::Log::error("Voice diary: the recorder could not be made, " + error->localizedDescription);
+    return false;
+  }
+  urlPath = file;
+  newPathUrl = file;
+  audioRecorder = recorder;
+  audioRecorder->delegate =
+      std::static_pointer_cast<platform::AVAudioRecorderDelegate>(sharedAs<VoiceRecordingViewController>());
+  audioRecorder->prepareToRecord();
+  audioRecorder->record();
+  rules.recordingStarted();
+  recordLabel->setText("Recording");
+  recordButton->setImage(platform::UIImage::named("icons8-stop-circled-50"), platform::UIControlStateNormal);
+  return true;
+}
+
+void VoiceRecordingViewController::timerAction() {
+  const bool longest = rules.tick();
+  timerLbl->setText(std::to_string(rules.secondsToCount()));
+  if (longest) finishRecording(true);
+}
+
+void VoiceRecordingViewController::finishRecording(bool success) {
+  if (recTime_) recTime_->invalidate();
+  if (!audioRecorder) return;
+  // An unfinished recording is not offered for upload, so its end is not reported either.
+  if (!success) {
+    audioRecorder->delegate.reset();
+    urlPath.reset();
+  }
+  audioRecorder->stop();
+  audioRecorder = nullptr;
+  rules.recordingEnded();
+  platform::Log::info("Voice diary: recording stopped");
+  std::string label = "Record";
+  if (success) {
+    submitBtn->setHidden(false);
+    label = "Recorded";
+  }
+  recordLabel->setText(label);
+  recordButton->setImage(platform::UIImage::named("record"), platform::UIControlStateNormal);
+}
+
+void VoiceRecordingViewController::audioRecorderDidFinishRecording(platform::AVAudioRecorder&, bool successfully) {
+  if (!mTitleTextField->text()) return;
+  if (!successfully) {
+    // The file could not be written: there is nothing to upload.
+    urlPath.reset();
+    submitBtn->setHidden(true);
+    recordLabel->setText("Record");
+    return finishRecording(false);
+  }
+  platform::Log::info("Voice diary: recording finished");
+}
+
+void VoiceRecordingViewController::audioRecorderEncodeErrorDidOccur(platform::AVAudioRecorder&,
+                                                                    const platform::MediaError& error) {
+  platform::Log::error("Voice diary: audio encoding error, " + error.localizedDescription);
+}
+
+void VoiceRecordingViewController::submitBtnAction() {
+  const auto& title = mTitleTextField->text();
+  if (auto problem = rules.submitProblem(title, urlPath.has_value())) {
+    if (!problem->empty()) showAlert(*problem, "", "OK");
+    return;
+  }
+  auto file = newPathUrl ? readFile(*newPathUrl) : std::nullopt;
+  if (!file) return;
+  setSubmitEnabled(false);
+  const std::string path = isFlare ? "flareTask/uploadUserFlareVoice" : "userVoiceDiary/qirUploadUserVoice";
+  std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
+  viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, view(),
+                                 [weak](std::optional<platform::Data> result) {
+                                   if (auto self = weak.lock()) self->handleUploadReply(result);
+                                 });
+}
+
+void VoiceRecordingViewController::handleUploadReply(const std::optional<platform::Data>& result) {
+  hideLoader(view());
+  if (!result) return setSubmitEnabled(true);
+  auto reply = platform::JSONDecoder::decode<ForgotPassModel>(*result);
+  if (!reply) {
+    showAlert("Failed", "Something went wrong", "Retry");
+    return setSubmitEnabled(true);
+  }
+  if (!reply.value().data.isSuccess) {
+    showAlert("Failed", reply.value().data.responseMessage, "OK");
+    return setSubmitEnabled(true);
+  }
+  // The back end keeps the recording now; the copy on the phone is not needed again.
+  std::error_code ignored;
+  if (newPathUrl) std::filesystem::remove(*newPathUrl, ignored);
+  urlPath.reset();
+  showSavedAlert("Recording saved successfully", "");
+}
+
+void VoiceRecordingViewController::showSavedAlert(const std::string& title, const std::string& message) {
+  std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
+  showAlertWithAction(title, message, "OK", [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    isFromSideMenu = false;
+    if (auto navigation = self->navigationController()) navigation->popViewController(true);
+  });
+}
+
+void VoiceRecordingViewController::setSubmitEnabled(bool enabled) {
+  submitBtn->setEnabled(enabled);
+  styleButton(*submitBtn, 26, enabled ? appCyan() : appLightGray(), enabled ? UIColor::white() : UIColor::black());
+}
+
+void VoiceRecordingViewController::backAction() { leaveDiaryScreen(*this); }
+
+void VoiceRecordingViewController::notificationAction() { openNotificationList(*this); }
+
+}  // namespace app

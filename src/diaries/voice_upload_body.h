@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/foundation/data.h"
+#include "platform/foundation/date.h"
+
+namespace app {
+
+// The voice upload's fixed multipart boundary.
+inline constexpr const char* voiceUploadBoundary = "14737809831466499882746641449";
+
+// The file name the recording is uploaded under: the moment in whole milliseconds since 1970,
+// then ".m4a".
+std::string voiceUploadFileName(platform::Date now);
+
+// The upload's body, byte for byte as the back end reads it: the title part (no content type),
+// then, when there is a file, the file part, whose disposition line has no blank after its
+// colon, and the closing boundary. Without a file the body ends after the second boundary line.
+platform::Data voiceUploadBody(const std::string& title, const std::optional<platform::Data>& file,
+                               const std::string& fileName);
+
+}  // namespace app

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/media/aac_file.h"
+#include "platform/media/audio_recorder.h"
+#include "platform/media/audio_session.h"
+#include "platform/media/player.h"
+#include "tests/support/app_test.h"
+#include "tests/support/main_loop_wait.h"
+#include "tests/support/test_back_end.h"
+
+namespace platform {
+namespace {
+
+Data readAll(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+class Finished : public AVAudioRecorderDelegate {
+ public:
+  void audioRecorderDidFinishRecording(AVAudioRecorder&, bool successfully) override {
+    outcomes.push_back(successfully);
+  }
+  std::vector<bool> outcomes;
+};
+
+class AudioRecordingTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    AVAudioRecorder::resetSource();
+    AVAudioSession::sharedInstance().reset();
+    AVPlayer::resetJournal();
+  }
+  void TearDown() override {
+    AVAudioRecorder::resetSource();
+    AVAudioSession::sharedInstance().reset();
+    AppTest::TearDown();
+  }
+  AudioRecorderSettings speech() const { return {kAudioFormatMPEG4AAC, 16000, 1, AVAudioQualityMedium}; }
+
+  // Records `seconds` of the current source into documents/<name> and answers the file's bytes.
+  Data record(const std::string& name, double seconds) {
+    useTestClock();
+    std::optional<MediaError> error;
+    auto recorder = AVAudioRecorder::make(AppFolders::documents() / name, speech(), error);
+    EXPECT_FALSE(error);
+    if (!recorder) return {};
+    recorder->delegate = finished;
+    recorder->record();
+    RunLoop::main().runFor(seconds);
+    recorder->stop();
+    RunLoop::main().runUntilIdle();
+    return readAll(AppFolders::documents() / name);
+  }
+  std::shared_ptr<Finished> finished = std::make_shared<Finished>();
+};
+
+TEST_F(AudioRecordingTest, ARecordingIsAnMpeg4AacFileAsLongAsTheClockRan) {
+  const Data file = record("Morning.m4a", 12);
+  ASSERT_GT(file.size(), 200u);
+  EXPECT_EQ(stringFromData(Data(file.begin() + 4, file.begin() + 12)), "ftypM4A ");
+  ASSERT_TRUE(audioDuration(file));
+  EXPECT_NEAR(*audioDuration(file), 12.0, 0.2);
+  EXPECT_EQ(finished->outcomes, std::vector<bool>{true});
+}
+
+TEST_F(AudioRecordingTest, AWavSourceIsRecordedAndFollowedBySilence) {
+  const auto wav = dataFolder() / "voice.wav";
+  {
+    // One second of 8 kHz stereo 16-bit PCM.
+    std::ofstream out(wav, std::ios::binary);
+    auto put = [&out](std::uint32_t value, int width) {
+      for (int i = 0; i < width; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t frames = 8000;
+    out << "RIFF";
+    put(36 + frames * 4, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(8000, 4), put(8000 * 4, 4), put(4, 2), put(16, 2);
+    out << "data";
+    put(frames * 4, 4);
+    for (std::uint32_t i = 0; i < frames * 2; ++i) put(static_cast<std::uint16_t>(i * 97), 2);
+  }
+  AVAudioRecorder::setSource(AudioSource::wavFile(wav));
+  const Data file = record("Wav.m4a", 3);
+  ASSERT_TRUE(audioDuration(file));
+  EXPECT_NEAR(*audioDuration(file), 3.0, 0.2);
+
+  std::ofstream(dataFolder() / "broken.wav") << "RIFF????WAVE";
+  AVAudioRecorder::setSource(AudioSource::wavFile(dataFolder() / "broken.wav"));
+  finished->outcomes.clear();
+  record("Broken.m4a", 1);
+  EXPECT_EQ(finished->outcomes, std::vector<bool>{false});
+}
+
+TEST_F(AudioRecordingTest, ATimedRecordingEndsByItselfAndUnsupportedSettingsAreRefused) {
+  useTestClock();
+  std::optional<MediaError> error;
+  auto recorder = AVAudioRecorder::make(AppFolders::documents() / "Timed.m4a", speech(), error);
+  ASSERT_TRUE(recorder);
+  recorder->delegate = finished;
+  recorder->recordForDuration(10);
+  RunLoop::main().runFor(15);
+  EXPECT_FALSE(recorder->isRecording());
+  EXPECT_EQ(finished->outcomes, std::vector<bool>{true});
+  EXPECT_NEAR(*audioDuration(readAll(AppFolders::documents() / "Timed.m4a")), 10.0, 0.2);
+
+  AudioRecorderSettings stereo = speech();
+  stereo.numberOfChannels = 2;
+  EXPECT_FALSE(AVAudioRecorder::make(AppFolders::documents() / "a.m4a", stereo, error));
+  EXPECT_TRUE(error);
+  EXPECT_FALSE(AVAudioRecorder::make(AppFolders::documents() / "missing" / "a.m4a", speech(), error));
+  EXPECT_FALSE(audioDuration(dataFromString(R"({"error":{"message":"not found"}})")));
+}
+
+TEST_F(AudioRecordingTest, ThePermissionIsAskedOnceAndAnsweredOffTheMainThread) {
+  auto& session = AVAudioSession::sharedInstance();
+  EXPECT_FALSE(session.setCategory(AVAudioSessionCategoryPlayAndRecord, AVAudioSessionModeDefault,
+                                   AVAudioSessionCategoryOptionDefaultToSpeaker));
+  session.setRecordPermissionAnswer(false);
+  std::atomic<int> answers = 0;
+  std::atomic<bool> onMain = true;
+  session.requestRecordPermission([&](bool granted) {
+    onMain = RunLoop::isMainThread();
+    EXPECT_FALSE(granted);
+    ++answers;
+  });
+  session.setRecordPermissionAnswer(true);
+  session.requestRecordPermission([&](bool granted) {
+    EXPECT_FALSE(granted) << "the first answer stands";
+    ++answers;
+  });
+  session.reset();
+  EXPECT_EQ(answers, 2);
+  EXPECT_FALSE(onMain);
+  EXPECT_EQ(session.recordPermission(), AVAudioSessionRecordPermission::undetermined);
+}
+
+TEST_F(AudioRecordingTest, APlayerStreamsTheSoundAndTellsTimeAndTheEnd) {
+  testing_support::TestBackEnd server;
+  const Data sound = record("Stream.m4a", 3);
+  server.reply("GET", "/voice.m4a", testing_support::ScriptedReply(200, stringFromData(sound)).typed("audio/mp4"));
+  auto item = std::make_shared<AVPlayerItem>(server.baseURL() + "voice.m4a");
+  auto player = AVPlayer::make(item);
+  std::vector<TimeInterval> ticks;
+  auto token = player->addPeriodicTimeObserver(1, [&](TimeInterval now) { ticks.push_back(now); });
+  int ends = 0;
+  auto endToken = NotificationCenter::defaultCenter().addObserver(AVPlayerItemDidPlayToEndTimeNotification, item.get(),
+                                                                  [&](const Notification&) { ++ends; });
+  EXPECT_TRUE(std::isnan(item->duration()));
+  player->play();
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return item->status() != AVPlayerItem::Status::unknown; }));
+  ASSERT_EQ(item->status(), AVPlayerItem::Status::readyToPlay);
+  EXPECT_NEAR(item->duration(), 3.0, 0.2);
+  RunLoop::main().runFor(1.5);
+  player->pause();
+  RunLoop::main().runFor(10);
+  EXPECT_EQ(ticks.size(), 1u);
+  EXPECT_NEAR(item->currentTime(), 1.5, 1e-6);
+  player->play();
+  RunLoop::main().runFor(5);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(player->rate(), 0);
+  EXPECT_EQ(AVPlayer::fetchedURLs(), std::vector<std::string>{server.baseURL() + "voice.m4a"});
+
+  auto missing = AVPlayer::make(std::make_shared<AVPlayerItem>(server.baseURL() + "missing.m4a"));
+  missing->play();
+  ASSERT_TRUE(testing_support::waitOnMainLoop(
+      [&] { return missing->currentItem()->status() != AVPlayerItem::Status::unknown; }));
+  EXPECT_EQ(missing->currentItem()->status(), AVPlayerItem::Status::failed);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/device.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/media/audio_recorder.h"
+#include "platform/media/audio_session.h"
+#include "platform/media/player.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+#include "src/app/session_store.h"
+#include "src/diaries/photos_diary_table_view_cell.h"
+#include "src/diaries/play_recording_view_controller.h"
+#include "src/photographs/photo_review_handover.h"
+#include "tests/src/app/screen_test.h"
+#include "tests/support/main_loop_wait.h"
+
+namespace app {
+
+// Stands in for the photographs' full-screen review; it keeps what it was given and its one
+// button closes it.
+class PhotoReviewDouble : public SceneDouble, public PhotoReviewTarget {
+ public:
+  PhotoReviewDouble() : SceneDouble("PhotoReviewViewController") {}
+  void viewDidLoad() override {
+    SceneDouble::viewDidLoad();
+    view()->setBackgroundColor(platform::UIColor::white());
+    auto close = std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::system);
+    close->setFrame(platform::CGRect{20, 150, 200, 40});
+    close->setTitle("OK", platform::UIControlStateNormal);
+    close->addTarget(sharedAs<PhotoReviewDouble>(), &PhotoReviewDouble::close, platform::UIControlEventTouchUpInside);
+    view()->addSubview(close);
+  }
+  void close() { dismiss(false); }
+  void preparePhotoReview(const PhotoReviewValues& given) override { values = given; }
+  std::optional<PhotoReviewValues> values;
+};
+
+// The diary's screens in a navigation controller, a participant signed in as user 7 of study
+// "3" on a US English device in UTC, the test back end answering and the loopback's plain http
+// allowed for streams.
+class DiariesScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = "UTC"});
+    registerDouble("Main", "NotificationsViewController");
+    platform::UIStoryboard::registerScene("PhotosView", "PhotoReviewViewController",
+                                          [] { return std::make_shared<PhotoReviewDouble>(); });
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set(std::int64_t{7}, SessionKey::userId);
+    defaults.set(std::string("3"), SessionKey::studySelected);
+    defaults.set(std::string("Ada"), SessionKey::userName);
+    SessionStore::setAccessToken("token-7");
+    platform::AVAudioSession::sharedInstance().reset();
+    platform::AVAudioRecorder::resetSource();
+    platform::AVPlayer::resetJournal();
+    diaryImageCache().clear();
+    PlayRecordingViewController::playableSchemes() = {"https", "http"};
+  }
+  void TearDown() override {
+    PlayRecordingViewController::playableSchemes() = {"https"};
+    diaryImageCache().clear();
+    platform::AVAudioSession::sharedInstance().reset();
+    ScreenTest::TearDown();
+  }
+
+  // Shows the scene on top of a root screen, after `prepare` has set it up.
+  template <class Screen>
+  std::shared_ptr<Screen> pushScreen(const std::string& identifier, const std::function<void(Screen&)>& prepare = {}) {
+    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
+    show(navigation);
+    settle();
+    auto screen = platform::UIStoryboard::named("MyDiary")->instantiateViewController<Screen>(identifier);
+    if (prepare) prepare(*screen);
+    navigation->pushViewController(screen, false);
+    settle();
+    return screen;
+  }
+
+  std::string alertMessage() const {
+    auto alert = driver.alert();
+    return alert ? alert->message.value_or("") : "(no alert)";
+  }
+  void tapAlertButton(const std::string& title) {
+    ASSERT_TRUE(driver.tapAlertButton(title)) << title;
+    settle();
+  }
+  void awaitRequests(std::size_t count) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }));
+    settle();
+  }
+  // The requests the back end received on the catalogue path (without the query).
+  std::vector<testing_support::ReceivedRequest> requestsTo(const std::string& path) const {
+    std::vector<testing_support::ReceivedRequest> found;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path == "/api/" + path) found.push_back(request);
+    }
+    return found;
+  }
+};
+
+}  // namespace app

@@ -1,0 +1,152 @@
+// A participant walks the diary through the program's script host with the test back end
+// answering: the hub, a text note, a voice note recorded, uploaded and played back, and a
+// photograph kept in the diary. Each step's screen is kept as a picture.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/media/aac_file.h"
+#include "platform/ui/hosts/application_main.h"
+#include "src/diaries/photo_diary_handover.h"
+#include "tests/src/diaries/diaries_screen_test.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace app {
+namespace {
+
+using testing::HasSubstr;
+using testing_support::ScriptedReply;
+
+class DiariesSessionTest : public DiariesScreenTest {
+ protected:
+  std::string picture(const std::string& step) {
+    return testing_support::snapshotPath(dataFolder(), "diaries-" + step).string();
+  }
+  std::string snap(const std::string& step) { return "snapshot " + picture(step); }
+  static std::string lines(std::initializer_list<std::string> commands) {
+    std::string script;
+    for (const auto& command : commands) script += command + "\n";
+    return script;
+  }
+  // Starts the program on a navigation stack whose root is the scene (its bar hidden as the app
+  // keeps it), prepared by `prepare`, and runs the commands.
+  int runOn(const std::string& identifier, const std::string& commands,
+            std::function<void(platform::UIViewController&)> prepare = {}) {
+    platform::UIStoryboard::registerScene("Main", "DiariesSession", [identifier, prepare] {
+      auto screen = platform::UIStoryboard::named("MyDiary")->instantiateViewController(identifier);
+      if (prepare) prepare(*screen);
+      auto stack = platform::UINavigationController::withRoot(screen);
+      stack->setNavigationBarHidden(true, false);
+      return stack;
+    });
+    platform::UIStoryboard::setInitialScene("Main", "DiariesSession");
+    const auto script = (dataFolder() / "session.txt").string();
+    std::ofstream(script) << commands;
+    return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
+                                       platform::HostStreams{input, output, errors});
+  }
+};
+
+TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
+  const auto sound = platform::AppFolders::temporary() / "morning.m4a";
+  ASSERT_FALSE(platform::writeAACFile(sound, std::vector<float>(16000 * 4, 0.0f), 16000, 16000));
+  std::ifstream stream(sound, std::ios::binary);
+  backEnd.server.reply("GET", "/voice/morning.m4a",
+                       ScriptedReply(200, std::string(std::istreambuf_iterator<char>(stream), {})).typed("audio/mp4"));
+  backEnd.reply("GET", "userVoiceDiary/getUserVoiceDiaries/7",
+                ScriptedReply(200, R"({"data":[{"title":"Morning itch","duration":4,"date":"2024-05-14 10:20:30.123",
+                    "filePath":")" + backEnd.server.baseURL() +
+                                       R"(voice/morning.m4a"},
+                    {"title":"Long walk","duration":3725,"date":"2024-05-02 18:00:00.000"}]})"));
+  backEnd.reply("GET", "userTextDiary/getUserTextDiaries/7",
+                ScriptedReply(200, R"({"data":[{"id":1,"title":"Slept badly","text":"Woke up twice scratching.",
+                    "date":"2024-05-03 07:00:00.000"}]})"));
+  backEnd.reply("POST", "userTextDiary/saveUserTextDiary",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Your note is saved"}})"));
+  backEnd.reply("POST", "userVoiceDiary/qirUploadUserVoice",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Uploaded"}})"));
+
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait 1",
+                                                  snap("1-voice-list"),
+                                                  "tap Text Notes",
+                                                  "wait 1",
+                                                  snap("2-note-list"),
+                                                  "tap #addVoiceNoteBtn",
+                                                  "type #titleTextField After lunch",
+                                                  "type #descTextField Hands itchy again",
+                                                  snap("3-new-note"),
+                                                  "tap #submitBtn",
+                                                  "wait 1",
+                                                  snap("3-note-saved"),
+                                                  "alert OK",
+                                                  "wait 1",
+                                                  "tap #addVoiceNoteBtn",
+                                                  "type #mTitleTextField Evening",
+                                                  "tap #recordButton",
+                                                  "wait 3.5",
+                                                  snap("4-recording"),
+                                                  "wait 8",
+                                                  "tap #recordButton",
+                                                  snap("5-recorded"),
+                                                  "tap #submitBtn",
+                                                  "wait 1",
+                                                  snap("6-uploaded"),
+                                                  "alert OK",
+                                                  "wait 1",
+                                                  "tap Morning itch",
+                                                  "tap #mPlayButton",
+                                                  "wait 2.5",
+                                                  snap("7-playing")})),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("snapshot " + picture("1-voice-list")), HasSubstr("0:04 minutes"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("1-voice-list")), HasSubstr("1:02:05 minutes"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("1-voice-list")), HasSubstr("14th"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-note-list")), HasSubstr("Slept badly"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("3-note-saved")), HasSubstr("Your note is saved"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("4-recording")), HasSubstr("Recording"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-recorded")), HasSubstr("Recorded"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-uploaded")), HasSubstr("Recording saved successfully"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("7-playing")), HasSubstr("Stop"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("7-playing")), HasSubstr("0:04"));
+  const auto uploads = requestsTo("userVoiceDiary/qirUploadUserVoice");
+  ASSERT_EQ(uploads.size(), 1u);
+  ASSERT_FALSE(uploads[0].parts.empty());
+  EXPECT_EQ(uploads[0].parts.back().name, "title");
+  EXPECT_EQ(uploads[0].parts.back().content, "Evening");
+  EXPECT_EQ(requestsTo("userTextDiary/saveUserTextDiary").at(0).json->at("title"), "After lunch");
+  EXPECT_TRUE(std::filesystem::exists(picture("7-playing")));
+}
+
+TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
+  const auto photoPNG = platform::UIImage::named("childDP")->pngData();
+  backEnd.reply("POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  backEnd.reply(
+      "GET", "userPhotoDiary/getUserPhotoDiaries",
+      ScriptedReply(200, R"({"data":[{"id":9,"title":"Left elbow","userName":"ada","filePath":"d/9.png"}]})"));
+  backEnd.reply("GET", "userPhotoDiary/getPhoto",
+                ScriptedReply(200, platform::stringFromData(photoPNG)).typed("image/png"));
+
+  ASSERT_EQ(runOn("PhotosDiaryViewController",
+                  lines({snap("8-photo-entry"), "type #titleField Left elbow", "tap #saveBtn", "wait 1",
+                         snap("9-photo-saved"), "alert OK", "wait 1.5", snap("10-photo-list")}),
+                  [](platform::UIViewController& screen) {
+                    if (auto* target = dynamic_cast<PhotoDiaryTarget*>(&screen)) {
+                      target->prepareWithPhoto(platform::UIImage::named("childDP"), "AAEC");
+                    }
+                  }),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("snapshot " + picture("9-photo-saved")), HasSubstr("Image saved to your diary"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("10-photo-list")), HasSubstr("Left elbow"));
+  EXPECT_EQ(requestsTo("userPhotoDiary/saveUserPhotoDiaryForQirStudy").at(0).json->at("title"), "Left elbow");
+}
+
+}  // namespace
+}  // namespace app

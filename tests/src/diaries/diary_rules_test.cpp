@@ -1,0 +1,156 @@
+// The diary's rules that need no screen: how lengths, days and file names are written, the voice
+// upload's bytes, and what the recording and note screens check first.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/device.h"
+#include "src/diaries/diary_texts.h"
+#include "src/diaries/recording_file.h"
+#include "src/diaries/text_note_form.h"
+#include "src/diaries/voice_recording_rules.h"
+#include "src/diaries/voice_upload_body.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+class DiaryRulesTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = "UTC"});
+  }
+};
+
+TEST_F(DiaryRulesTest, LengthsReadInExactWholeSecondsAndProgressNeedsAKnownLength) {
+  const struct {
+    double seconds;
+    const char* shown;
+  } lengths[] = {
+      {0, "0:00"},    {7, "0:07"},     {61, "1:01"},           {125, "2:05"},
+      {599, "9:59"},  {3599, "59:59"}, {3600, "1:00:00"},      {3725, "1:02:05"},
+      {59.9, "0:59"}, {-4, "0:00"},    {std::nan(""), "0:00"}, {std::numeric_limits<double>::infinity(), "0:00"}};
+  for (const auto& length : lengths) EXPECT_EQ(clockText(length.seconds), length.shown) << length.seconds;
+  EXPECT_EQ(durationText(61), "1:01 minutes");
+
+  EXPECT_EQ(playbackFraction(5, 10), 0.5);
+  EXPECT_EQ(playbackFraction(5, 0), 0);
+  EXPECT_EQ(playbackFraction(5, std::nan("")), 0);
+  EXPECT_EQ(playbackFraction(12, 10), 1);
+}
+
+TEST_F(DiaryRulesTest, EntryDaysCarryEnglishOrdinalsAndTheAbbreviatedMonth) {
+  const struct {
+    const char* date;
+    const char* day;
+  } days[] = {{"2024-03-01 08:15:00.000", "1st"},  {"2024-03-02 08:15:00.000", "2nd"},
+              {"2024-03-03 08:15:00.000", "3rd"},  {"2024-03-11 08:15:00.000", "11th"},
+              {"2024-03-13 08:15:00.000", "13th"}, {"2024-03-22 08:15:00.000", "22nd"},
+              {"2024-03-31 08:15:00.000", "31st"}};
+  for (const auto& entry : days) EXPECT_EQ(splitEntryDate(std::string(entry.date)).day, entry.day) << entry.date;
+  EXPECT_EQ(splitEntryDate(std::string("2024-03-01 08:15:00.000")).month, "Mar");
+
+  const auto today = splitEntryDate(std::nullopt);
+  EXPECT_EQ(splitEntryDate(std::string("yesterday")).day, today.day) << "an unreadable date counts as now";
+}
+
+TEST_F(DiaryRulesTest, BackEndDatesAreWrittenAndReadTheSameWayWhateverTheDeviceLocale) {
+  // Arabic digits and a Thai Buddhist year would break the back end's paths and parsing.
+  for (const char* locale : {"ar_EG", "th_TH", "en_US"}) {
+    platform::Device::set({.localeIdentifier = locale, .timeZoneIdentifier = "UTC"});
+    EXPECT_EQ(backEndDay(platform::Date(1709280000)), "2024-03-01") << locale;
+    const auto read = readEntryDate(std::string("2024-03-01 08:15:00.000"));
+    ASSERT_TRUE(read) << locale;
+    EXPECT_EQ(read->timeIntervalSince1970(), 1709280900) << locale;
+    const auto body = TextNoteForm::body("t", "d", 7, std::nullopt, platform::Date(1709280900.5));
+    EXPECT_EQ(body.at("date"), "2024-03-01T08:15:00.500+0000") << locale;
+  }
+}
+
+TEST_F(DiaryRulesTest, RecordingFilesStayInTheDocumentsFolderUnderSafeNames) {
+  const auto documents = platform::AppFolders::documents();
+  const struct {
+    std::string title;
+    std::string file;
+  } titles[] = {{" Morning walk ", " Morning walk .m4a"},
+                {"../../secrets", ".._.._secrets.m4a"},
+                {"a/b\\c", "a_b_c.m4a"},
+                {"..", "__.m4a"},
+                {".", "_.m4a"},
+                {"line\nbreak", "line_break.m4a"},
+                {std::string(200, 'x'), std::string(120, 'x') + ".m4a"},
+                {std::string(119, 'x') + "é", std::string(119, 'x') + ".m4a"}};
+  for (const auto& title : titles) {
+    const auto file = recordingFileURL(title.title);
+    EXPECT_EQ(file.parent_path(), documents) << title.title;
+    EXPECT_EQ(file.filename().string(), title.file) << title.title;
+  }
+  EXPECT_EQ(recordingFileURL("Evening"), recordingFileURL("Evening"));
+}
+
+TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {
+  const platform::Data file{0x00, 0x01, 0xFF, 0x0D, 0x0A};
+  const std::string name = voiceUploadFileName(platform::Date(1709280900.1239));
+  EXPECT_EQ(name, "1709280900123.m4a");
+  const auto body = voiceUploadBody("Morning", file, name);
+  const std::string expected =
+      "--14737809831466499882746641449\r\n"
+      "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
+      "Morning"
+      "\r\n--14737809831466499882746641449\r\n"
+      "Content-Disposition:form-data; name=\"file\"; filename=\"1709280900123.m4a\"\r\n"
+      "Content-Type: application/octet-stream\r\n\r\n" +
+      std::string("\x00\x01\xFF\r\n", 5) + "\r\n--14737809831466499882746641449--\r\n";
+  EXPECT_EQ(platform::stringFromData(body), expected);
+  EXPECT_EQ(body.size(), 252u + 7 + name.size() + file.size());
+
+  EXPECT_EQ(
+      platform::stringFromData(voiceUploadBody("Grüße", std::nullopt, name)),
+      "--14737809831466499882746641449\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nGr\xC3\xBC\xC3\x9F"
+      "e\r\n--14737809831466499882746641449\r\n");
+}
+
+TEST_F(DiaryRulesTest, TheRecordButtonAndSubmitFollowTheRecordingsState) {
+  VoiceRecordingRules rules;
+  using Action = VoiceRecordingRules::Action;
+  EXPECT_EQ(rules.recordTapped(std::nullopt, true).action, Action::none);
+  EXPECT_EQ(rules.recordTapped(std::string(""), true).alert, "Please enter the title first");
+  EXPECT_EQ(rules.recordTapped(std::string("Walk"), false).alert,
+            "Microphone permission is required to record audio please go to Settings to allow");
+  EXPECT_EQ(rules.submitProblem(std::string("   "), false), "Please enter the title");
+  EXPECT_EQ(rules.submitProblem(std::string("Walk"), false), "Please record an audio");
+  EXPECT_EQ(rules.submitProblem(std::nullopt, true), "") << "no text at all ends Submit silently";
+
+  ASSERT_EQ(rules.recordTapped(std::string("   "), true).action, Action::start) << "blanks are a title here";
+  rules.recordingStarted();
+  EXPECT_EQ(rules.submitProblem(std::string("Walk"), true), "Please stop the recording to submit it");
+  for (int second = 1; second <= 10; ++second) rules.tick();
+  EXPECT_EQ(rules.recordTapped(std::string("Walk"), true).action, Action::none) << "ten seconds are not enough";
+  rules.tick();
+  EXPECT_EQ(rules.recordTapped(std::string("Walk"), true).action, Action::stop);
+  int ticks = 11;
+  while (!rules.tick()) ++ticks;
+  EXPECT_EQ(ticks + 1, VoiceRecordingRules::longestRecording);
+  rules.recordingEnded();
+  EXPECT_EQ(rules.submitProblem(std::string("Walk"), true), std::nullopt);
+  EXPECT_EQ(rules.recordTapped(std::string("Walk"), true).action, Action::start);
+  EXPECT_EQ(rules.secondsToCount(), 0) << "a new recording counts from zero";
+}
+
+TEST_F(DiaryRulesTest, ANoteNeedsATitleThenADescriptionAndIsSentTrimmed) {
+  EXPECT_EQ(TextNoteForm::problem(std::string(""), std::string("")), "Please enter Title");
+  EXPECT_EQ(TextNoteForm::problem(std::string("t"), std::nullopt), "Please enter Description");
+  EXPECT_EQ(TextNoteForm::problem(std::string("   "), std::string("d ")), std::nullopt);
+  const auto body = TextNoteForm::body("   ", "Itchy today \n", 7, std::nullopt, platform::Date(0));
+  EXPECT_EQ(body.at("title"), "");
+  EXPECT_EQ(body.at("text"), "Itchy today");
+  EXPECT_EQ(body.at("userId"), "7");
+  EXPECT_EQ(body.at("studyId"), "");
+  EXPECT_EQ(TextNoteForm::body("t", "d", 7, std::string("3"), platform::Date(0)).at("studyId"), "3");
+}
+
+}  // namespace
+}  // namespace app

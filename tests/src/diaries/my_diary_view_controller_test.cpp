@@ -1,0 +1,270 @@
+// The diary hub: its segments by opener, the three lists and their rows, what a row opens, every
+// way a list request can end, and the photo rows' pictures.
+#include "src/diaries/my_diary_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/graphics/image.h"
+#include "platform/net/reachability.h"
+#include "src/diaries/diary_row_cells.h"
+#include "src/diaries/diary_texts.h"
+#include "src/diaries/my_notes_view_controller.h"
+#include "src/diaries/voice_recording_view_controller.h"
+#include "tests/src/diaries/diaries_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing::ElementsAre;
+using testing_support::ScriptedReply;
+
+constexpr const char* voicePath = "userVoiceDiary/getUserVoiceDiaries/7";
+constexpr const char* notesPath = "userTextDiary/getUserTextDiaries/7";
+constexpr const char* photosPath = "userPhotoDiary/getUserPhotoDiaries";
+constexpr const char* picturePath = "userPhotoDiary/getPhoto";
+
+constexpr const char* threeVoiceNotes = R"({"data":[
+    {"title":"Morning","duration":125,"date":"2024-03-01 08:15:00.000","filePath":"http://example.invalid/a.m4a"},
+    {"title":"Noon","duration":61,"date":"2024-03-22 12:00:00.000"},
+    {"duration":5}]})";
+
+class MyDiaryViewControllerTest : public DiariesScreenTest {
+ protected:
+  std::shared_ptr<MyDiaryViewController> openHub(const std::function<void(MyDiaryViewController&)>& prepare = {}) {
+    auto hub = pushScreen<MyDiaryViewController>("MyDiaryViewController", prepare);
+    awaitReply(*hub);
+    return hub;
+  }
+  static std::vector<std::string> segments(const MyDiaryViewController& hub) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < hub.notesSegmentControl->numberOfSegments(); ++i) {
+      titles.push_back(hub.notesSegmentControl->titleForSegment(i).value_or(""));
+    }
+    return titles;
+  }
+  static std::shared_ptr<DiaryRowCell> row(MyDiaryViewController& hub, int index) {
+    return std::dynamic_pointer_cast<DiaryRowCell>(hub.diaryTableView->cellForRow({0, index}));
+  }
+  static std::string rowText(MyDiaryViewController& hub, int index) {
+    auto cell = row(hub, index);
+    if (!cell) return "(no row)";
+    return cell->dateLbl->text().value_or("") + " " + cell->monthLbl->text().value_or("") + " | " +
+           cell->cellTitleLbl->text().value_or("") + " | " + cell->desLbl->text().value_or("");
+  }
+  static std::string pngText() { return platform::stringFromData(platform::UIImage::named("record")->pngData()); }
+};
+
+TEST_F(MyDiaryViewControllerTest, FromTheSideMenuTheVoiceListShowsEachEntryAndOpensThePlayer) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, threeVoiceNotes));
+  registerDouble("MyDiary", "PlayRecordingViewController");
+  auto hub = openHub();
+
+  EXPECT_THAT(segments(*hub), ElementsAre("Voice", "Photos", "Text Notes"));
+  EXPECT_EQ(hub->notesSegmentControl->selectedSegmentIndex(), 0);
+  EXPECT_FALSE(hub->addVoiceNoteBtn->isHidden());
+  ASSERT_EQ(requestsTo(voicePath).size(), 1u);
+  EXPECT_EQ(requestsTo(voicePath)[0].method, "GET");
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 3);
+  EXPECT_TRUE(hub->noDataFoundLbl->isHidden());
+  EXPECT_EQ(rowText(*hub, 0), "1st MAR | Morning | 2:05 minutes");
+  EXPECT_EQ(rowText(*hub, 1), "22nd MAR | Noon | 1:01 minutes");
+  EXPECT_EQ(rowText(*hub, 2), "  |  | ") << "an entry without a title leaves its row blank";
+}
+
+TEST_F(MyDiaryViewControllerTest, TappingAVoiceRowHandsTheEntryToThePlayer) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, threeVoiceNotes));
+  auto hub = openHub();
+  hub->diaryTableView->simulateTapRow({0, 0});
+  settle();
+  auto player = std::dynamic_pointer_cast<PlayRecordingViewController>(navigation->topViewController());
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->filename, "Morning");
+  EXPECT_EQ(player->recordingPath, "http://example.invalid/a.m4a");
+  EXPECT_EQ(player->taskDate, "2024-03-01 08:15:00.000");
+  EXPECT_EQ(player->fileDuration, "2:05");
+  EXPECT_TRUE(isFromSideMenu);
+
+  navigation->popViewController(false);
+  settle();
+  hub->diaryTableView->simulateTapRow({0, 2});
+  settle();
+  player = std::dynamic_pointer_cast<PlayRecordingViewController>(navigation->topViewController());
+  ASSERT_TRUE(player) << "a blank row still opens the player";
+  EXPECT_EQ(player->filename, "");
+  EXPECT_EQ(player->taskDate, "");
+}
+
+TEST_F(MyDiaryViewControllerTest, AFlareTaskShowsTwoSegmentsTodaysFlareNotesAndRecordsAFlareNote) {
+  backEnd.reply("GET", "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now()),
+                ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", notesPath, ScriptedReply(200, R"({"data":[{"id":1,"title":"Itch","text":"Bad night"}]})"));
+  auto hub = openHub([](MyDiaryViewController& screen) {
+    TaskLaunchValues values;
+    values.isFlare = true;
+    values.isFromTasks = true;
+    screen.prepareForTask(values);
+  });
+
+  EXPECT_THAT(segments(*hub), ElementsAre("Voice", "Text Notes"));
+  EXPECT_FALSE(hub->noDataFoundLbl->isHidden()) << "an empty list shows the label";
+  EXPECT_TRUE(hub->diaryTableView->isHidden());
+
+  hub->notesSegmentControl->simulateSelectSegment(1);
+  awaitReply(*hub);
+  EXPECT_FALSE(hub->addVoiceNoteBtn->isHidden());
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 1);
+  EXPECT_EQ(row(*hub, 0)->cellTitleLbl->text(), "Itch");
+  EXPECT_EQ(row(*hub, 0)->desLbl->text().value_or(""), "") << "the note's text stays out of the row";
+
+  hub->notesSegmentControl->simulateSelectSegment(0);
+  awaitReply(*hub);
+  hub->addVoiceNoteBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  auto recorder = std::dynamic_pointer_cast<VoiceRecordingViewController>(navigation->topViewController());
+  ASSERT_TRUE(recorder);
+  EXPECT_TRUE(recorder->isFlare);
+}
+
+TEST_F(MyDiaryViewControllerTest, ANoteRowOpensTheNoteAndTheHubComesBackOnItsFirstSegment) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply(
+      "GET", notesPath,
+      ScriptedReply(200, R"({"data":[{"id":1,"title":"Itch","text":"Bad night","date":"2024-03-03 09:00:00.000"}]})"));
+  auto hub = openHub();
+  hub->notesSegmentControl->simulateSelectSegment(2);
+  awaitReply(*hub);
+  EXPECT_EQ(rowText(*hub, 0), "3rd MAR | Itch | ");
+  hub->diaryTableView->simulateTapRow({0, 0});
+  settle();
+  auto note = std::dynamic_pointer_cast<MyNotesViewController>(navigation->topViewController());
+  ASSERT_TRUE(note);
+  EXPECT_TRUE(note->isViewing);
+  EXPECT_EQ(note->notesTextView->text(), "Bad night");
+
+  note->backAction();
+  awaitReply(*hub);
+  EXPECT_EQ(hub->notesSegmentControl->selectedSegmentIndex(), 0);
+  EXPECT_EQ(requestsTo(voicePath).size(), 2u) << "every appearance loads the first segment again";
+}
+
+TEST_F(MyDiaryViewControllerTest, TheTableKeepsItsRowsUntilTheListItAskedForLastArrives) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, threeVoiceNotes));
+  backEnd.reply("GET", notesPath, ScriptedReply(200, R"({"data":[{"id":1,"title":"Late"}]})").delayedBy(0.4));
+  auto hub = openHub();
+
+  hub->notesSegmentControl->simulateSelectSegment(2);
+  settle();
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 3) << "the voice rows stay until the notes arrive";
+  EXPECT_EQ(row(*hub, 0)->desLbl->text(), "2:05 minutes");
+  hub->diaryTableView->reloadData();
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 3) << "a reload before the reply still counts the rows shown";
+  EXPECT_EQ(row(*hub, 0)->cellTitleLbl->text(), "Morning");
+
+  hub->notesSegmentControl->simulateSelectSegment(0);
+  awaitReply(*hub);
+  EXPECT_EQ(hub->viewModel->showIndex, MyDiaryViewModel::voiceList) << "the late notes do not take the table";
+  EXPECT_EQ(hub->viewModel->notesListData.size(), 1u);
+  EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 3);
+}
+
+TEST_F(MyDiaryViewControllerTest, ASegmentTextThatNamesNoSegmentOpensTheFirst) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  for (const char* segment : {"7", "1x", "-1"}) {
+    auto hub = openHub([segment](MyDiaryViewController& screen) { screen.selectedSegment = segment; });
+    EXPECT_EQ(hub->notesSegmentControl->selectedSegmentIndex(), 0) << segment;
+  }
+  EXPECT_EQ(requestsTo(voicePath).size(), 3u);
+}
+
+TEST_F(MyDiaryViewControllerTest, FailuresChooseTheirAlertTitleByTheWordsOfTheText) {
+  const struct {
+    const char* message;
+    const char* title;
+  } failures[] = {
+      {"The Request Timed out.", "Network connection was lost"},
+      {"No Internet here", "Please check network connection"},
+      {"JSON could not be serialized; network",
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      {"Server exploded",
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+  };
+  for (const auto& failure : failures) {
+    backEnd.reply("GET", voicePath,
+                  ScriptedReply(200, std::string(R"({"error":{"code":1,"message":")") + failure.message + "\"}}"));
+    auto hub = openHub();
+    EXPECT_EQ(alertTitle(), failure.title) << failure.message;
+    EXPECT_EQ(alertButton(), "Retry");
+    dismissAlert();
+  }
+}
+
+TEST_F(MyDiaryViewControllerTest, TheLoadingIndicatorGoesWhateverTheReplyHolds) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", photosPath, ScriptedReply(200, R"({"other":1})"));
+  auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
+  EXPECT_EQ(hub->notesSegmentControl->selectedSegmentIndex(), 1);
+  EXPECT_TRUE(hub->addVoiceNoteBtn->isHidden());
+  EXPECT_FALSE(hub->noDataFoundLbl->isHidden()) << "a photo reply without a list shows the empty state";
+  EXPECT_EQ(alertTitle(),
+            "Request is taking longer than expected. Please try restarting the app or check your internet connection");
+  dismissAlert();
+  EXPECT_EQ(requestsTo(photosPath).at(0).target, "/api/userPhotoDiary/getUserPhotoDiaries?patientId=7");
+
+  platform::UserDefaults::standard().removeObject(SessionKey::userId);
+  hub->notesSegmentControl->simulateSelectSegment(0);
+  awaitReply(*hub);
+  EXPECT_FALSE(hub->noDataFoundLbl->isHidden());
+  EXPECT_EQ(requestsTo(voicePath).size(), 0u) << "nothing is sent without a user id";
+}
+
+TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShowsIt) {
+  backEnd.reply("GET", photosPath, ScriptedReply(200, R"({"data":[
+      {"id":1,"title":"Elbow","userName":"ada","filePath":"diary/1.jpg"},
+      {"id":2,"title":"Same picture","userName":"ada","filePath":"diary/1.jpg"},
+      {"id":3,"title":"","userName":"ada","filePath":"diary/3.jpg"},
+      {"id":4,"title":"No path","userName":"ada"}]})"));
+  backEnd.reply("GET", picturePath, ScriptedReply(200, pngText()).typed("image/png"));
+  auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 4);
+  ASSERT_TRUE(testing_support::waitOnMainLoop(
+      [&] { return diaryImageCache().count("diary/1.jpg") > 0 && diaryImageCache().count("") > 0; }));
+  settle();
+
+  std::multiset<std::string> asked;
+  for (const auto& request : requestsTo(picturePath)) asked.insert(request.query.find("imagePath")->second);
+  EXPECT_EQ(asked.count(""), 1u) << "an entry without a path asks with an empty one";
+  EXPECT_EQ(asked.count("diary/3.jpg"), 0u) << "an untitled entry's row stays empty";
+  const auto before = requestsTo(picturePath).size();
+  hub->diaryTableView->reloadData();
+  settle();
+  EXPECT_EQ(requestsTo(picturePath).size(), before) << "a fetched picture is not fetched again";
+
+  auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(hub->diaryTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell && cell->affecedAreaImgView->image());
+  hub->diaryTableView->simulateTapRow({0, 1});
+  settle();
+  auto review = std::dynamic_pointer_cast<PhotoReviewDouble>(navigation->presentedViewController());
+  ASSERT_TRUE(review && review->values);
+  EXPECT_EQ(review->values->showingImage, cell->affecedAreaImgView->image());
+  EXPECT_FALSE(review->values->showRetakeButton);
+  EXPECT_FALSE(review->values->showingImageURL);
+}
+
+TEST_F(MyDiaryViewControllerTest, APictureThatIsNoImageIsNotKeptAndAFailedTransferIsShown) {
+  backEnd.reply("GET", photosPath,
+                ScriptedReply(200, R"({"data":[{"id":1,"title":"Elbow","userName":"ada","filePath":"diary/1.jpg"}]})"));
+  backEnd.reply("GET", picturePath, ScriptedReply(200, R"({"error":{"code":4,"message":"missing"}})"));
+  auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(picturePath).size() == 1; }));
+  settle();
+  EXPECT_TRUE(diaryImageCache().empty());
+  EXPECT_FALSE(driver.currentAlert());
+
+  platform::Reachability::shared().setReachable(false);
+  hub->diaryTableView->reloadData();
+  EXPECT_EQ(alertTitle(), "The Internet connection appears to be offline.");
+  EXPECT_EQ(alertButton(), "Retry");
+}
+
+}  // namespace
+}  // namespace app

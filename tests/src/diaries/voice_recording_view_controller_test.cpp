@@ -1,0 +1,239 @@
+// Recording a voice note: the record button's rules on the clock, the file it makes, the upload
+// as the back end receives it, and every way the upload can end.
+#include "src/diaries/voice_recording_view_controller.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/media/aac_file.h"
+#include "platform/net/reachability.h"
+#include "tests/src/diaries/diaries_screen_test.h"
+
+namespace app {
+namespace {
+
+using testing::MatchesRegex;
+using testing_support::ScriptedReply;
+
+constexpr const char* uploadPath = "userVoiceDiary/qirUploadUserVoice";
+
+platform::Data readFile(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return platform::Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+class VoiceRecordingViewControllerTest : public DiariesScreenTest {
+ protected:
+  void SetUp() override {
+    DiariesScreenTest::SetUp();
+    useTestClock(platform::Date::now());
+  }
+  std::shared_ptr<VoiceRecordingViewController> openRecorder(bool flare = false) {
+    return pushScreen<VoiceRecordingViewController>(
+        "VoiceRecordingViewController", [flare](VoiceRecordingViewController& screen) { screen.isFlare = flare; });
+  }
+  void typeTitle(VoiceRecordingViewController& screen, const std::string& title) {
+    screen.mTitleTextField->setText(title);
+  }
+  static void tapRecord(VoiceRecordingViewController& screen) {
+    screen.recordButton->sendActions(platform::UIControlEventTouchUpInside);
+    settle();
+  }
+  static void wait(double seconds) { platform::RunLoop::main().runFor(seconds); }
+  // Records `seconds` under `title` and stops.
+  void record(VoiceRecordingViewController& screen, const std::string& title, double seconds) {
+    typeTitle(screen, title);
+    tapRecord(screen);
+    wait(seconds);
+    tapRecord(screen);
+  }
+  void submit(VoiceRecordingViewController& screen) {
+    screen.submitBtn->sendActions(platform::UIControlEventTouchUpInside);
+    settle();
+  }
+};
+
+TEST_F(VoiceRecordingViewControllerTest, ARecordingOfTwelveSecondsIsUploadedAndThenRemoved) {
+  backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  auto screen = openRecorder();
+  EXPECT_TRUE(screen->submitBtn->isHidden());
+  typeTitle(*screen, " Morning walk ");
+  tapRecord(*screen);
+  EXPECT_EQ(screen->recordLabel->text(), "Recording");
+  wait(5);
+  tapRecord(*screen);
+  EXPECT_EQ(screen->recordLabel->text(), "Recording") << "a tap within ten seconds is ignored";
+  wait(7);
+  EXPECT_EQ(screen->timerLbl->text(), "12");
+  tapRecord(*screen);
+  EXPECT_EQ(screen->recordLabel->text(), "Recorded");
+  EXPECT_FALSE(screen->submitBtn->isHidden());
+
+  const auto file = platform::AppFolders::documents() / " Morning walk .m4a";
+  const auto bytes = readFile(file);
+  ASSERT_TRUE(platform::audioDuration(bytes));
+  EXPECT_NEAR(*platform::audioDuration(bytes), 12, 0.2) << "the recording is not cut at ten seconds";
+
+  submit(*screen);
+  EXPECT_FALSE(screen->submitBtn->isEnabled());
+  EXPECT_EQ(alertTitle(), "Recording saved successfully");
+  const auto uploads = requestsTo(uploadPath);
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].headers.value("Content-Type"), "multipart/form-data; boundary=14737809831466499882746641449");
+  EXPECT_EQ(uploads[0].headers.value("Authorization"), "Bearer token-7");
+  ASSERT_EQ(uploads[0].parts.size(), 2u);
+  auto part = [&](const std::string& name) {
+    for (const auto& each : uploads[0].parts) {
+      if (each.name == name) return each;
+    }
+    return testing_support::ReceivedPart{};
+  };
+  EXPECT_EQ(part("title").content, "Morning walk");
+  EXPECT_EQ(part("title").contentType, "");
+  EXPECT_THAT(part("file").fileName, MatchesRegex("[0-9]{13}\\.m4a"));
+  EXPECT_EQ(part("file").contentType, "application/octet-stream");
+  EXPECT_TRUE(part("file").content == platform::stringFromData(bytes)) << "the file part holds the recording";
+  EXPECT_FALSE(std::filesystem::exists(file)) << "the saved recording is not kept on the phone";
+
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_FALSE(isFromSideMenu);
+}
+
+TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmitCanBeTappedAgain) {
+  const struct {
+    std::optional<ScriptedReply> reply;  // none: the network is unreachable
+    const char* title;
+    const char* message;
+  } failures[] = {
+      {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Upload quota reached"}})"), "Failed",
+       "Upload quota reached"},
+      {ScriptedReply(500, R"({"error":{"code":500,"message":"Internal"}})"), "Failed", "Something went wrong"},
+      {ScriptedReply(200, "Bad gateway").typed("text/plain"),
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection", ""},
+      {std::nullopt, "Please check network connection.", ""},
+  };
+  auto screen = openRecorder(true);
+  record(*screen, "Flare", 11);
+  const auto file = platform::AppFolders::documents() / "Flare.m4a";
+  for (const auto& failure : failures) {
+    platform::Reachability::shared().setReachable(failure.reply.has_value());
+    if (failure.reply) backEnd.reply("POST", "flareTask/uploadUserFlareVoice", *failure.reply);
+    submit(*screen);
+    EXPECT_EQ(alertTitle(), failure.title);
+    EXPECT_EQ(alertMessage(), failure.message) << failure.title;
+    dismissAlert();
+    awaitReply(*screen);
+    EXPECT_TRUE(screen->submitBtn->isEnabled()) << failure.title;
+    EXPECT_TRUE(std::filesystem::exists(file)) << failure.title;
+  }
+  EXPECT_EQ(requestsTo("flareTask/uploadUserFlareVoice").size(), 3u);
+}
+
+TEST_F(VoiceRecordingViewControllerTest, TheScreenAsksForWhatIsMissingBeforeRecordingOrSubmitting) {
+  auto screen = openRecorder();
+  typeTitle(*screen, "");
+  tapRecord(*screen);
+  EXPECT_EQ(alertTitle(), "Please enter the title first");
+  dismissAlert();
+
+  typeTitle(*screen, "Walk");
+  screen->submitBtn->setHidden(false);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please record an audio");
+  dismissAlert();
+
+  tapRecord(*screen);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please stop the recording to submit it");
+  dismissAlert();
+
+  wait(300);
+  EXPECT_EQ(screen->recordLabel->text(), "Recorded") << "five minutes end a recording by themselves";
+  EXPECT_EQ(screen->timerLbl->text(), "300");
+  wait(5);
+  EXPECT_EQ(screen->timerLbl->text(), "300") << "the counter has stopped";
+  typeTitle(*screen, "   ");
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please enter the title");
+  dismissAlert();
+  EXPECT_TRUE(requestsTo(uploadPath).empty());
+}
+
+TEST_F(VoiceRecordingViewControllerTest, WithoutTheMicrophoneNothingIsRecorded) {
+  platform::AVAudioSession::sharedInstance().setRecordPermissionAnswer(false);
+  auto screen = openRecorder();
+  typeTitle(*screen, "Walk");
+  tapRecord(*screen);
+  EXPECT_EQ(alertTitle(), "Microphone permission is required to record audio please go to Settings to allow");
+  EXPECT_FALSE(screen->audioRecorder);
+}
+
+TEST_F(VoiceRecordingViewControllerTest, APermissionAskedOnAppearanceIsTakenOnTheMainQueue) {
+  // With the session not active, the question is asked only as the screen appears.
+  platform::AVAudioSession::sharedInstance().setActivationFails(true);
+  auto screen = openRecorder();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screen->isPermission; }));
+  typeTitle(*screen, "Walk");
+  tapRecord(*screen);
+  EXPECT_EQ(screen->recordLabel->text(), "Recording");
+}
+
+TEST_F(VoiceRecordingViewControllerTest, LeavingTheScreenEndsTheRecordingUnfinished) {
+  auto screen = openRecorder();
+  typeTitle(*screen, "Walk");
+  tapRecord(*screen);
+  wait(3);
+  screen->notificationBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  EXPECT_EQ(topScreen(), "NotificationsViewController");
+  EXPECT_FALSE(screen->audioRecorder);
+  wait(10);
+  EXPECT_EQ(screen->timerLbl->text(), "3") << "the counter stopped with the recording";
+
+  navigation->popViewController(false);
+  settle();
+  EXPECT_EQ(screen->recordLabel->text(), "Record");
+  EXPECT_TRUE(screen->submitBtn->isHidden());
+  screen->submitBtn->setHidden(false);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please record an audio") << "an unfinished recording is not offered for upload";
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(VoiceRecordingViewControllerTest, ARecordingThatCouldNotBeWrittenIsNotOffered) {
+  std::ofstream(dataFolder() / "broken.wav") << "RIFF????WAVE";
+  platform::AVAudioRecorder::setSource(platform::AudioSource::wavFile(dataFolder() / "broken.wav"));
+  auto screen = openRecorder();
+  record(*screen, "Walk", 11);
+  settle();
+  EXPECT_EQ(screen->recordLabel->text(), "Record");
+  EXPECT_TRUE(screen->submitBtn->isHidden());
+  screen->submitBtn->setHidden(false);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please record an audio");
+}
+
+TEST_F(VoiceRecordingViewControllerTest, TheSessionResetTakesTheRecordingsAndTheDiaryPictures) {
+  auto screen = openRecorder();
+  record(*screen, "Kept after a failure", 11);
+  const auto file = platform::AppFolders::documents() / "Kept after a failure.m4a";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  diaryImageCache()["diary/1.jpg"] = platform::UIImage::named("record");
+
+  LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(diaryImageCache().empty());
+}
+
+}  // namespace
+}  // namespace app
