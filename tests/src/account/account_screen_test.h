@@ -62,28 +62,8 @@ class AccountScreenTest : public ScreenTest {
     ScreenTest::TearDown();
   }
 
-  // Pushes the scene over a root screen and lets it settle.
-  template <class Screen>
-  std::shared_ptr<Screen> pushScreen(const std::string& storyboard, const std::string& identifier) {
-    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
-    show(navigation);
-    settle();
-    auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
-    navigation->pushViewController(screen, false);
-    settle();
-    return screen;
-  }
-
-  std::string alertMessage() const {
-    auto alert = driver.alert();
-    return alert ? alert->message.value_or("") : "(no alert)";
-  }
   void tap(const std::string& query) {
     ASSERT_TRUE(driver.tap(query)) << query;
-    settle();
-  }
-  void tapAlertButton(const std::string& title) {
-    ASSERT_TRUE(driver.tapAlertButton(title)) << title;
     settle();
   }
   // The requests received on `path` ("/api/...").

@@ -45,24 +45,9 @@ class AdverseEventsScreenTest : public ScreenTest {
   // Pushes the scene of "SideEffect" over a root screen, after `prepare` has set it up.
   template <class Screen>
   std::shared_ptr<Screen> pushScreen(const std::string& identifier, const std::function<void(Screen&)>& prepare = {}) {
-    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
-    show(navigation);
-    settle();
-    auto screen = platform::UIStoryboard::named("SideEffect")->instantiateViewController<Screen>(identifier);
-    if (prepare) prepare(*screen);
-    navigation->pushViewController(screen, false);
-    settle();
-    return screen;
+    return ScreenTest::pushScreen<Screen>("SideEffect", identifier, prepare);
   }
 
-  std::string alertMessage() const {
-    auto alert = driver.alert();
-    return alert ? alert->message.value_or("") : "(no alert)";
-  }
-  void tapAlertButton(const std::string& title) {
-    ASSERT_TRUE(driver.tapAlertButton(title)) << title;
-    settle();
-  }
   void tap(const std::string& query) {
     ASSERT_TRUE(driver.tap(query)) << query;
     settle();
@@ -79,12 +64,6 @@ class AdverseEventsScreenTest : public ScreenTest {
   void awaitBodies(const std::string& path, std::size_t count) {
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return bodiesSentTo(path).size() >= count; }));
     settle();
-  }
-
-  bool showsText(const std::string& text) const {
-    const auto texts = driver.visibleTexts();
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
   }
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/driver/class_name.h"
 #include "platform/ui/driver/screen_driver.h"
+#include "platform/ui/storyboard.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "tests/src/app/shell_test.h"
 #include "tests/support/app_back_end.h"
@@ -56,6 +60,49 @@ class ScreenTest : public ShellTest {
     if (start == std::string::npos) return "";
     const auto end = shown.find("\n> ", start + 1);
     return shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+
+  // Shows the scene on top of a root screen, after `prepare` has set it up, and lets it settle.
+  template <class Screen>
+  std::shared_ptr<Screen> pushScreen(const std::string& storyboard, const std::string& identifier,
+                                     const std::function<void(Screen&)>& prepare = {}) {
+    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
+    show(navigation);
+    settle();
+    auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
+    if (prepare) prepare(*screen);
+    navigation->pushViewController(screen, false);
+    settle();
+    return screen;
+  }
+
+  std::string alertMessage() const {
+    auto alert = driver.alert();
+    return alert ? alert->message.value_or("") : "(no alert)";
+  }
+  void tapAlertButton(const std::string& title) {
+    ASSERT_TRUE(driver.tapAlertButton(title)) << title;
+    settle();
+  }
+  bool showsText(const std::string& text) const {
+    const auto texts = driver.visibleTexts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
+  }
+
+  // Waits until the back end has received `count` requests.
+  void awaitRequests(std::size_t count) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }))
+        << "only " << backEnd.requests().size() << " requests came";
+    settle();
+  }
+  // The requests the back end received on the catalogue path (under "api/", without the query).
+  std::vector<testing_support::ReceivedRequest> requestsTo(const std::string& path) const {
+    std::vector<testing_support::ReceivedRequest> found;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path == "/api/" + path) found.push_back(request);
+    }
+    return found;
   }
 
   testing_support::AppBackEnd backEnd;

@@ -76,35 +76,7 @@ class DiariesScreenTest : public ScreenTest {
   // Shows the scene on top of a root screen, after `prepare` has set it up.
   template <class Screen>
   std::shared_ptr<Screen> pushScreen(const std::string& identifier, const std::function<void(Screen&)>& prepare = {}) {
-    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
-    show(navigation);
-    settle();
-    auto screen = platform::UIStoryboard::named("MyDiary")->instantiateViewController<Screen>(identifier);
-    if (prepare) prepare(*screen);
-    navigation->pushViewController(screen, false);
-    settle();
-    return screen;
-  }
-
-  std::string alertMessage() const {
-    auto alert = driver.alert();
-    return alert ? alert->message.value_or("") : "(no alert)";
-  }
-  void tapAlertButton(const std::string& title) {
-    ASSERT_TRUE(driver.tapAlertButton(title)) << title;
-    settle();
-  }
-  void awaitRequests(std::size_t count) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }));
-    settle();
-  }
-  // The requests the back end received on the catalogue path (without the query).
-  std::vector<testing_support::ReceivedRequest> requestsTo(const std::string& path) const {
-    std::vector<testing_support::ReceivedRequest> found;
-    for (const auto& request : backEnd.requests()) {
-      if (request.path == "/api/" + path) found.push_back(request);
-    }
-    return found;
+    return ScreenTest::pushScreen<Screen>("MyDiary", identifier, prepare);
   }
 };
 

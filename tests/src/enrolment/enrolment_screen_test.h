@@ -57,14 +57,7 @@ class EnrolmentScreenTest : public ScreenTest {
   // Pushes the scene of "Main" over a root screen, after `prepare` has set it up, and lets it settle.
   template <class Screen>
   std::shared_ptr<Screen> pushScreen(const std::string& identifier, const std::function<void(Screen&)>& prepare = {}) {
-    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
-    show(navigation);
-    settle();
-    auto screen = platform::UIStoryboard::named("Main")->instantiateViewController<Screen>(identifier);
-    if (prepare) prepare(*screen);
-    navigation->pushViewController(screen, false);
-    settle();
-    return screen;
+    return ScreenTest::pushScreen<Screen>("Main", identifier, prepare);
   }
 
   // Waits until the back end has received `count` requests.
@@ -76,12 +69,6 @@ class EnrolmentScreenTest : public ScreenTest {
   // Waits until the screen on top is `name`.
   void awaitTopScreen(const std::string& name) {
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == name; })) << "top: " << topScreen();
-  }
-
-  bool showsText(const std::string& text) const {
-    const auto texts = driver.visibleTexts();
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
   }
 
   void tap(const std::string& query) {

@@ -77,43 +77,9 @@ class GalleryScreenTest : public ScreenTest {
     platform::UserDefaults::standard().set(std::string("3"), SessionKey::studySelected);
   }
 
-  // Pushes the scene over a root screen, after `prepare` has set it up, and lets it settle.
-  template <class Screen>
-  std::shared_ptr<Screen> pushScreen(const std::string& storyboard, const std::string& identifier,
-                                     const std::function<void(Screen&)>& prepare = {}) {
-    navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
-    show(navigation);
-    settle();
-    auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
-    if (prepare) prepare(*screen);
-    navigation->pushViewController(screen, false);
-    settle();
-    return screen;
-  }
-
-  // Waits until the back end has received `count` requests.
-  void awaitRequests(std::size_t count) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }))
-        << "only " << backEnd.requests().size() << " requests came";
-    settle();
-  }
   // Runs the main loop for a while, so that what is still on its way can arrive.
   static void linger(double seconds) {
     testing_support::waitOnMainLoop([] { return false; }, seconds);
-  }
-
-  std::vector<testing_support::ReceivedRequest> requestsTo(const std::string& path) const {
-    std::vector<testing_support::ReceivedRequest> found;
-    for (const auto& request : backEnd.requests()) {
-      if (request.path == "/api/" + path) found.push_back(request);
-    }
-    return found;
-  }
-
-  bool showsText(const std::string& text) const {
-    const auto texts = driver.visibleTexts();
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
   }
 
   // A photograph shading from blue to orange, `width` by `height` pixels.

@@ -105,7 +105,6 @@ class HomeScreenTest : public ScreenTest {
     for (const auto& request : backEnd.requests()) count += request.path == "/api/" + path ? 1 : 0;
     return count;
   }
-
 };
 
 }  // namespace app

@@ -69,40 +69,9 @@ class MedicationsScreenTest : public ScreenTest {
 
   // Pushes the scene over a root screen, after `prepare` has set it up, and lets it settle.
   template <class Screen>
-  std::shared_ptr<Screen> pushScreen(const std::string& identifier,
-                                     const std::function<void(Screen&)>& prepare = {}) {
-    auto root = std::make_shared<SceneDouble>("Root");
-    navigation = platform::UINavigationController::withRoot(root);
-    show(navigation);
-    settle();
-    auto screen = platform::UIStoryboard::named("Medications")->instantiateViewController<Screen>(identifier);
-    if (prepare) prepare(*screen);
-    navigation->pushViewController(screen, false);
-    settle();
-    return screen;
+  std::shared_ptr<Screen> pushScreen(const std::string& identifier, const std::function<void(Screen&)>& prepare = {}) {
+    return ScreenTest::pushScreen<Screen>("Medications", identifier, prepare);
   }
-
-  std::string alertMessage() const {
-    auto alert = driver.alert();
-    return alert ? alert->message.value_or("") : "(no alert)";
-  }
-  void tapAlertButton(const std::string& title) {
-    ASSERT_TRUE(driver.tapAlertButton(title)) << title;
-    settle();
-  }
-
-  // Waits until the back end has received `count` requests.
-  void awaitRequests(std::size_t count) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }));
-    settle();
-  }
-
-  bool showsText(const std::string& text) const {
-    const auto texts = driver.visibleTexts();
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
-  }
-
 };
 
 }  // namespace app

@@ -104,11 +104,6 @@ class MessagesScreenTest : public ScreenTest {
   std::size_t loaders(platform::UIViewController& screen) const {
     return platform::ProgressHUD::allHUDs(*screen.view()).size();
   }
-  bool showsText(const std::string& text) const {
-    const auto texts = driver.visibleTexts();
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
-  }
 
   std::shared_ptr<platform::UITabBarController> tabs;
 };

@@ -141,11 +141,6 @@ class PhotographsScreenTest : public ScreenTest {
     ASSERT_TRUE(driver.tap(query)) << query;
     settle();
   }
-  bool showsText(const std::string& text) const {
-    const auto texts = driver.visibleTexts();
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
-  }
   // Lets `seconds` pass on the test clock for the screens' delayed follow-up work.
   void waitFor(double seconds) {
     platform::RunLoop::main().runFor(seconds);
