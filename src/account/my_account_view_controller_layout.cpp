@@ -4,7 +4,7 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/styling.h"
-#include "src/medications/screen_header.h"
+#include "src/app/screen_header.h"
 
 namespace app {
 

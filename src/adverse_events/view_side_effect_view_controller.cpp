@@ -5,7 +5,7 @@
 #include "platform/ui/nib.h"
 #include "src/adverse_events/view_side_effect_table_view_cell.h"
 #include "src/app/palette.h"
-#include "src/medications/screen_header.h"
+#include "src/app/screen_header.h"
 
 namespace app {
 

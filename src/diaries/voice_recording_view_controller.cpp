@@ -15,12 +15,12 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/recording_file.h"
-#include "src/medications/screen_header.h"
 #include "src/network/forgot_pass_model.h"
 
 namespace app {

@@ -9,19 +9,19 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
 #include "src/camera/camera_opening.h"
-#include "src/enrolment/photo_count_rules.h"
 #include "src/camera/photo_source_sheet.h"
 #include "src/enrolment/part_image_body.h"
+#include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/photo_submit_table_view_cell.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/waiting_view_controller.h"
 #include "src/gallery/profile_photos_handover.h"
 #include "src/home/scroll_slider.h"
-#include "src/medications/screen_header.h"
 
 namespace app {
 

@@ -6,11 +6,11 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_header.h"
 #include "src/camera/camera_opening.h"
 #include "src/camera/photo_source_sheet.h"
 #include "src/enrolment/part_image_body.h"
 #include "src/enrolment/save_outcome.h"
-#include "src/medications/screen_header.h"
 
 namespace app {
 

@@ -2,9 +2,9 @@
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/app/palette.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
 #include "src/gallery/photo_collection_view_cell.h"
-#include "src/medications/screen_header.h"
 
 namespace app {
 

@@ -4,12 +4,12 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/palette.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/gallery/gallery_requests.h"
 #include "src/gallery/week_list_table_view_cell.h"
 #include "src/gallery/week_wise_photos_view_controller.h"
-#include "src/medications/screen_header.h"
 #include "src/network/data_view_model.h"
 
 namespace app {

@@ -8,10 +8,10 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
-#include "src/medications/screen_header.h"
 
 namespace app {
 

@@ -7,12 +7,12 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/gallery/custom_week_view.h"
 #include "src/gallery/gallery_requests.h"
 #include "src/gallery/photo_details_view_controller.h"
-#include "src/medications/screen_header.h"
 #include "src/network/data_view_model.h"
 
 namespace app {

@@ -9,12 +9,12 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
+#include "src/app/session_store.h"
 #include "src/app/styling.h"
 #include "src/components/keyboard_listener.h"
 #include "src/medications/add_medicine_form.h"
-#include "src/medications/screen_header.h"
-#include "src/app/session_store.h"
 
 namespace app {
 

@@ -10,11 +10,11 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/screen_header.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
 #include "src/medications/med_taken_table_view_cell.h"
 #include "src/medications/medication_survey_inputs.h"
-#include "src/medications/screen_header.h"
 #include "src/medications/show_medication_view_controller.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include "src/app/alerts.h"
 #include "src/app/palette.h"
 #include "src/app/screen_font.h"
-#include "src/medications/screen_header.h"
+#include "src/app/screen_header.h"
 #include "src/messages/notification_texts.h"
 #include "src/messages/notifications_table_view_cell.h"
 #include "src/network/data_view_model.h"

@@ -8,7 +8,7 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
-#include "src/medications/screen_header.h"
+#include "src/app/screen_header.h"
 #include "src/photographs/instruction_list.h"
 
 namespace app {

@@ -10,7 +10,7 @@
 
 namespace app {
 
-// The dark band across the top of the medications screens: a back button, the title in bold
+// The dark band across the top of a screen: a back button, the title in bold
 // white, and, where the screen has one, the bell button.
 struct ScreenHeader {
   std::shared_ptr<platform::UIView> view;

@@ -1,4 +1,4 @@
-#include "src/medications/screen_header.h"
+#include "src/app/screen_header.h"
 
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
