@@ -18,6 +18,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/gallery/photo_file_utilities.h"
 
 namespace app {
@@ -167,20 +168,19 @@ void MyAccountViewController::goToStudyWithdrawalBtnAction() {
 
 void MyAccountViewController::profileImageAction() {
   showLoader(view());
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<MyAccountViewController> weak = sharedAs<MyAccountViewController>();
-  using Action = platform::UIAlertAction;
-  sheet->addAction(std::make_shared<Action>("Camera", Action::Style::defaultStyle, [weak](Action&) {
-    if (auto self = weak.lock()) self->openCamera();
-  }));
-  sheet->addAction(std::make_shared<Action>("Gallery", Action::Style::defaultStyle, [weak](Action&) {
-    if (auto self = weak.lock()) self->openGallery();
-  }));
-  sheet->addAction(std::make_shared<Action>("Cancel", Action::Style::cancel, [weak](Action&) {
-    if (auto self = weak.lock()) hideLoader(self->view());
-  }));
-  present(sheet, true);
+  presentPhotoSourceSheet(*this, {.camera =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->openCamera();
+                                      },
+                                  .gallery =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->openGallery();
+                                      },
+                                  .cancel =
+                                      [weak] {
+                                        if (auto self = weak.lock()) hideLoader(self->view());
+                                      }});
 }
 
 void MyAccountViewController::presentPicker(Source source) {

@@ -15,6 +15,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/camera/camera_opening.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/gallery/profile_photos_table_view_cell.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
@@ -218,32 +219,24 @@ void ProfilePhotosViewController::retakePhoto(int index) {
 
 void ProfilePhotosViewController::showPhotoSourceSheet() {
   showLoader(view());
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
-  sheet->addAction(std::make_shared<platform::UIAlertAction>(
-      "Camera", platform::UIAlertAction::Style::defaultStyle, [weak](platform::UIAlertAction&) {
-        auto self = weak.lock();
-        if (!self) return;
-        presentCustomCamera(*self, std::static_pointer_cast<CustomCameraDelegate>(self));
-        hideLoader(self->view());
-      }));
-  sheet->addAction(std::make_shared<platform::UIAlertAction>(
-      "Gallery", platform::UIAlertAction::Style::defaultStyle, [weak](platform::UIAlertAction&) {
-        auto self = weak.lock();
-        if (!self) return;
-        auto picker = std::make_shared<platform::UIImagePickerController>();
-        picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
-        picker->delegate = std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(self);
-        picker->allowsEditing = true;
-        picker->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-        self->present(picker, true);
-      }));
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel,
-                                                             [weak](platform::UIAlertAction&) {
-                                                               if (auto self = weak.lock()) hideLoader(self->view());
-                                                             }));
-  present(sheet, true);
+  presentPhotoSourceSheet(
+      *this, {.camera =
+                  [weak] {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    presentCustomCamera(*self, std::static_pointer_cast<CustomCameraDelegate>(self));
+                    hideLoader(self->view());
+                  },
+              .gallery =
+                  [weak] {
+                    if (auto self = weak.lock())
+                      presentPhotoLibrary(*self, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(self));
+                  },
+              .cancel =
+                  [weak] {
+                    if (auto self = weak.lock()) hideLoader(self->view());
+                  }});
 }
 
 void ProfilePhotosViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

@@ -12,6 +12,7 @@
 #include "src/app/session_store.h"
 #include "src/app/tab_bar_controller.h"
 #include "src/camera/camera_opening.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/diaries/photo_diary_handover.h"
 #include "src/gallery/gallery_requests.h"
 #include "src/app/jpeg_base64.h"
@@ -57,11 +58,8 @@ void SelectAffectedAreaViewController::openCustomCamera() {
 }
 
 void SelectAffectedAreaViewController::openPhotoLibrary() {
-  auto picker = std::make_shared<platform::UIImagePickerController>();
-  picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
-  picker->delegate = sharedAs<SelectAffectedAreaViewController>();
-  picker->allowsEditing = true;
-  present(picker, true);
+  presentPhotoLibrary(*this, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(
+                                 sharedAs<SelectAffectedAreaViewController>()));
 }
 
 bool SelectAffectedAreaViewController::takeUploadForm(const platform::UIImage& photo) {

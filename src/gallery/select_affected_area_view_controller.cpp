@@ -12,6 +12,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
+#include "src/camera/photo_source_sheet.h"
 
 namespace app {
 
@@ -225,19 +226,15 @@ void SelectAffectedAreaViewController::chooseArea(BodyArea area) {
 }
 
 void SelectAffectedAreaViewController::showPhotoSourceSheet() {
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
-  auto add = [&sheet, weak](const char* title, platform::UIAlertAction::Style style,
-                            void (SelectAffectedAreaViewController::*action)()) {
-    sheet->addAction(std::make_shared<platform::UIAlertAction>(title, style, [weak, action](platform::UIAlertAction&) {
+  auto run = [weak](void (SelectAffectedAreaViewController::*action)()) {
+    return [weak, action] {
       if (auto self = weak.lock()) ((*self).*action)();
-    }));
+    };
   };
-  add("Camera", platform::UIAlertAction::Style::defaultStyle, &SelectAffectedAreaViewController::openCustomCamera);
-  add("Gallery", platform::UIAlertAction::Style::defaultStyle, &SelectAffectedAreaViewController::openPhotoLibrary);
-  add("Cancel", platform::UIAlertAction::Style::cancel, &SelectAffectedAreaViewController::resetBodyImage);
-  present(sheet, true);
+  presentPhotoSourceSheet(*this, {.camera = run(&SelectAffectedAreaViewController::openCustomCamera),
+                                  .gallery = run(&SelectAffectedAreaViewController::openPhotoLibrary),
+                                  .cancel = run(&SelectAffectedAreaViewController::resetBodyImage)});
 }
 
 void SelectAffectedAreaViewController::resetBodyImage() {

@@ -4,6 +4,7 @@
 #include "src/app/loading_indicator.h"
 #include "src/app/tab_bar_controller.h"
 #include "src/camera/camera_opening.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/gallery/photo_file_utilities.h"
 #include "src/messages/chat_documents.h"
 #include "src/messages/chat_message_store.h"
@@ -54,23 +55,18 @@ void ChatViewController::clearSentText(const std::string& sent) {
 
 void ChatViewController::imageAction() {
   showLoader(view());
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
-  auto action = [weak](void (ChatViewController::*step)()) {
-    return [weak, step](platform::UIAlertAction&) {
+  auto run = [weak](void (ChatViewController::*step)()) {
+    return [weak, step] {
       if (auto self = weak.lock()) ((*self).*step)();
     };
   };
-  using Style = platform::UIAlertAction::Style;
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Camera", Style::defaultStyle,
-                                                             action(&ChatViewController::openCamera)));
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Gallery", Style::defaultStyle,
-                                                             action(&ChatViewController::openGallery)));
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", Style::cancel, [weak](platform::UIAlertAction&) {
-    if (auto self = weak.lock()) hideLoader(self->view());
-  }));
-  present(sheet, true);
+  presentPhotoSourceSheet(*this, {.camera = run(&ChatViewController::openCamera),
+                                  .gallery = run(&ChatViewController::openGallery),
+                                  .cancel =
+                                      [weak] {
+                                        if (auto self = weak.lock()) hideLoader(self->view());
+                                      }});
 }
 
 void ChatViewController::openCamera() {
@@ -83,12 +79,8 @@ void ChatViewController::openCamera() {
 
 void ChatViewController::openGallery() {
   isCamera = false;
-  auto picker = std::make_shared<platform::UIImagePickerController>();
-  picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
-  picker->allowsEditing = true;
-  picker->delegate =
-      std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(sharedAs<ChatViewController>());
-  present(picker, true);
+  presentPhotoLibrary(*this,
+                      std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(sharedAs<ChatViewController>()));
   hideLoader(view());
 }
 

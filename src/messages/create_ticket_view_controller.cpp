@@ -15,6 +15,7 @@
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
 #include "src/camera/camera_opening.h"
+#include "src/camera/photo_source_sheet.h"
 #include "src/messages/ticket_form_rules.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
@@ -198,18 +199,16 @@ void CreateTicketViewController::closeTicketForm() {
 }
 
 void CreateTicketViewController::openActionSheet() {
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
-  using Style = platform::UIAlertAction::Style;
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Camera", Style::defaultStyle, [weak](auto&) {
-    if (auto self = weak.lock()) self->openCustomCamera();
-  }));
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Gallery", Style::defaultStyle, [weak](auto&) {
-    if (auto self = weak.lock()) self->openPhotoLibrary();
-  }));
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", Style::cancel, nullptr));
-  present(sheet, true);
+  presentPhotoSourceSheet(*this, {.camera =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->openCustomCamera();
+                                      },
+                                  .gallery =
+                                      [weak] {
+                                        if (auto self = weak.lock()) self->openPhotoLibrary();
+                                      },
+                                  .cancel = {}});
 }
 
 void CreateTicketViewController::openCustomCamera() {
@@ -217,12 +216,8 @@ void CreateTicketViewController::openCustomCamera() {
 }
 
 void CreateTicketViewController::openPhotoLibrary() {
-  auto picker = std::make_shared<platform::UIImagePickerController>();
-  picker->setSourceType(platform::UIImagePickerControllerSourceType::photoLibrary);
-  picker->allowsEditing = true;
-  picker->delegate =
-      std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(sharedAs<CreateTicketViewController>());
-  present(picker, true);
+  presentPhotoLibrary(*this, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(
+                                 sharedAs<CreateTicketViewController>()));
 }
 
 void CreateTicketViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
