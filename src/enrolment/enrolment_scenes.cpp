@@ -8,7 +8,7 @@
 #include "src/enrolment/photo_submission2_view_controller.h"
 #include "src/enrolment/photo_submit_table_view_cell.h"
 #include "src/enrolment/screening_ques_view_controller.h"
-#include "src/enrolment/special_area_photo_view_controller.h"
+#include "src/enrolment/screening_special_area_photo_view_controller.h"
 #include "src/enrolment/study_description_view_controller.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
 #include "src/enrolment/velm_security_key_view_controller.h"

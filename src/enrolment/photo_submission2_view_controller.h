@@ -16,7 +16,7 @@
 #include "src/camera/custom_camera_delegate.h"
 #include "src/enrolment/consent_data_model.h"
 #include "src/enrolment/photo_submission_data_model.h"
-#include "src/enrolment/special_area_photo_view_controller.h"
+#include "src/enrolment/screening_special_area_photo_view_controller.h"
 #include "src/gallery/photo_submission_view_model.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "src/enrolment/photo_submission1_view_controller.h"
 #include "src/enrolment/photo_submission2_view_controller.h"
 #include "src/enrolment/photo_submit_table_view_cell.h"
-#include "src/enrolment/special_area_photo_view_controller.h"
+#include "src/enrolment/screening_special_area_photo_view_controller.h"
 #include "src/enrolment/waiting_view_controller.h"
 #include "tests/src/enrolment/enrolment_screen_test.h"
 

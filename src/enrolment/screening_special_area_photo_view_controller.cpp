@@ -1,4 +1,4 @@
-#include "src/enrolment/special_area_photo_view_controller.h"
+#include "src/enrolment/screening_special_area_photo_view_controller.h"
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/app/alerts.h"
