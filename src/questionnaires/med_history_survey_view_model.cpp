@@ -55,7 +55,9 @@ void MedHistorySurveyViewModel::scrollViewDidScroll(platform::UIScrollView& scro
 }
 
 void MedHistorySurveyViewModel::reloadTable() {
-  platform::UIView::animate(0, 0, 0, [this] { reloadTableView(true); });
+  platform::UIView::animate(0, 0, 0, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->reloadTableView(true);
+  });
 }
 
 void MedHistorySurveyViewModel::blankTextDidEndEditing(OpenEndTableViewCell&, const std::string& text) {
