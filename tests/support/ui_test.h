@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ class UITest : public testing_support::AppTest {
     UIApplication::shared().reset();
     UIStoryboard::removeAllScenes();
     UINib::removeAllNibs();
-    Log::setSink([this](Log::Level, std::string_view line) { logged.emplace_back(line); });
+    Log::setSink([this](Log::Level, std::string_view line) {
+      std::lock_guard lock(loggedMutex_);
+      logged_.emplace_back(line);
+    });
     window = std::make_shared<UIWindow>();
     window->makeKeyAndVisible();
   }
@@ -33,15 +37,28 @@ class UITest : public testing_support::AppTest {
     AppTest::TearDown();
   }
   void show(const std::shared_ptr<UIViewController>& root) { window->setRootViewController(root); }
+  // The test's log lines so far. Lines come from any thread (the HTTP client logs on its own), so
+  // they are kept under a lock and handed out as a copy.
+  std::vector<std::string> loggedLines() const {
+    std::lock_guard lock(loggedMutex_);
+    return logged_;
+  }
+  void clearLogged() {
+    std::lock_guard lock(loggedMutex_);
+    logged_.clear();
+  }
   bool loggedLineContaining(std::string_view text) const {
-    for (const auto& line : logged) {
+    for (const auto& line : loggedLines()) {
       if (line.find(text) != std::string::npos) return true;
     }
     return false;
   }
 
   std::shared_ptr<UIWindow> window;
-  std::vector<std::string> logged;
+
+ private:
+  mutable std::mutex loggedMutex_;
+  std::vector<std::string> logged_;
 };
 
 // Writes each life-cycle call as "name.call" into a shared journal.

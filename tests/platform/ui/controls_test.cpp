@@ -319,7 +319,7 @@ TEST_F(UITest, StoryboardAnswersNoneForUnknownScenesAndWrongClasses) {
   show(screen);
   EXPECT_EQ(screen->loads, 1);
 
-  logged.clear();
+  clearLogged();
   EXPECT_EQ(main->instantiateViewController("Nope"), nullptr);
   EXPECT_TRUE(loggedLineContaining("no scene Nope"));
   EXPECT_EQ(main->instantiateViewController<PasscodeScreen>("Plain"), nullptr);

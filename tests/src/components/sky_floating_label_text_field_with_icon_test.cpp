@@ -80,7 +80,7 @@ TEST_F(IconFieldTest, AnIconTheKindWillNotShowIsWarnedAboutAndStillApplied) {
   EXPECT_TRUE(field->iconImageView()->isHidden());
   field->setIconType(IconType::image);
   EXPECT_FALSE(field->iconImageView()->isHidden());
-  logged.clear();
+  clearLogged();
   field->setIconText("@");
   EXPECT_TRUE(loggedLineContaining("WARNING - Did set iconText when the iconType is set to IconType.image."));
   EXPECT_EQ(field->iconLabel()->text(), "@");

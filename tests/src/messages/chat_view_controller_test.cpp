@@ -61,7 +61,7 @@ TEST_F(ChatViewControllerTest, ASignInStartsTheListenerWhichShowsTheDaysAndMarks
   EXPECT_EQ(stored("t2")["isRead"], false) << "a message stored unread by the team keeps its value";
   EXPECT_TRUE(chat->documentIdsArray.empty()) << "committed ids are not written again";
   EXPECT_EQ(navigation->tabBarItem()->badgeValue, "");
-  for (const auto& line : logged) EXPECT_EQ(line.find(chatToken), std::string::npos) << line;
+  for (const auto& line : loggedLines()) EXPECT_EQ(line.find(chatToken), std::string::npos) << line;
 }
 
 TEST_F(ChatViewControllerTest, TypedTextStaysUntilItsMessageIsStored) {
@@ -287,7 +287,7 @@ TEST_F(ChatViewControllerTest, TheStartUpRecordOfAnotherUserIsNotLogged) {
   platform::Database::setValue("user_1", {{"email", "someone.else@example.org"}});
   showChat();
   EXPECT_EQ(platform::Database::readCount(), 1);
-  for (const auto& line : logged) EXPECT_EQ(line.find("someone.else"), std::string::npos) << line;
+  for (const auto& line : loggedLines()) EXPECT_EQ(line.find("someone.else"), std::string::npos) << line;
 }
 
 TEST_F(ChatViewControllerTest, AnotherScreenSendsAPhotographAsAnImageMessage) {
