@@ -141,6 +141,8 @@ TEST_F(BodyMapTest, ACameraPhotoForTheGalleryIsUploadedTwiceAndConfirmed) {
   const auto picture = photo(12, 8);
   cameraHandsOver(*map, picture, "Gallery");
   EXPECT_EQ(alertTitle(), "Image saved to your gallery");
+  // The two saves run side by side; the gallery's reply can come before the other is recorded.
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(affectedSavePath).size() == 1; }));
   const auto affected = requestsTo(affectedSavePath);
   const auto gallery = requestsTo(gallerySavePath);
   ASSERT_EQ(affected.size(), 1u);
@@ -206,7 +208,8 @@ TEST_F(BodyMapTest, AChatPhotographGoesIntoTheSignedInParticipantsChat) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].data["firstName"], "Ana");
   EXPECT_EQ(messages[0].data["text"], "");
-  EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u) << "the affected-area upload goes too";
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(affectedSavePath).size() == 2; }))
+      << "the affected-area upload goes too";
 }
 
 TEST_F(BodyMapTest, WithoutNetworkTheCameraPhotoIsNeitherKeptNorSent) {
