@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Writes the settings screen's row icons (our own drawings) into resources/images/account/."""
+import math, os, struct, zlib
+
+SIZE, SS = 48, 4
+NAVY = (26, 31, 61)
+OUT = os.path.join(os.path.dirname(__file__), "..", "resources", "images", "account")
+
+
+def seg(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def lines(*points, width=3.0):
+    pairs = list(zip(points, points[1:]))
+    return lambda x, y: min(seg(x, y, *a, *b) for a, b in pairs) <= width / 2
+
+
+def ring(cx, cy, r, width=3.0):
+    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) <= width / 2
+
+
+def disc(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) <= r
+
+
+def any_of(*shapes):
+    return lambda x, y: any(s(x, y) for s in shapes)
+
+
+ICONS = {
+    "forward_arrow": lines((18, 12), (30, 24), (18, 36)),
+    "email_notifications": any_of(lines((8, 14), (40, 14), (40, 34), (8, 34), (8, 14)), lines((8, 14), (24, 26), (40, 14))),
+    "case-study": any_of(lines((12, 6), (30, 6), (36, 12), (36, 42), (12, 42), (12, 6)),
+                         lines((17, 20), (31, 20)), lines((17, 27), (31, 27)), lines((17, 34), (27, 34))),
+    "notification": any_of(lines((14, 34), (14, 20), (18, 12), (24, 10), (30, 12), (34, 20), (34, 34)),
+                           lines((10, 34), (38, 34)), disc(24, 39, 3)),
+    "my-account-black": any_of(ring(24, 16, 7), lines((10, 40), (12, 32), (18, 28), (30, 28), (36, 32), (38, 40))),
+    "support": any_of(ring(24, 24, 15), ring(24, 24, 6), lines((13, 13), (20, 20)), lines((35, 13), (28, 20)),
+                      lines((13, 35), (20, 28)), lines((35, 35), (28, 28))),
+    "change-password": any_of(lines((12, 22), (36, 22), (36, 40), (12, 40), (12, 22)),
+                              lines((17, 22), (17, 15), (20, 9), (28, 9), (31, 15), (31, 22)), disc(24, 31, 2.5)),
+}
+
+
+def png(shape):
+    rows = []
+    for y in range(SIZE):
+        row = bytearray([0])
+        for x in range(SIZE):
+            hits = sum(shape(x + (i + 0.5) / SS, y + (j + 0.5) / SS) for i in range(SS) for j in range(SS))
+            row += bytes(NAVY) + bytes([round(255 * hits / (SS * SS))])
+        rows.append(bytes(row))
+    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b"")
+
+
+os.makedirs(OUT, exist_ok=True)
+for name, shape in ICONS.items():
+    with open(os.path.join(OUT, name + ".png"), "wb") as out:
+        out.write(png(shape))
