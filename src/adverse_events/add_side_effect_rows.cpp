@@ -7,13 +7,13 @@
 #include "platform/ui/storyboard.h"
 #include "src/adverse_events/add_side_effect_view_controller.h"
 #include "src/adverse_events/photo_table_view_cell.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/palette.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/palette.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/u_date_picker.h"
-#include "src/surveys/checkbox_table_view_cell.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
-#include "src/surveys/text_opt_table_view_cell.h"
+#include "src/components/checkbox_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
+#include "src/components/text_opt_table_view_cell.h"
 
 namespace app {
 

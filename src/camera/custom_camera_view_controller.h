@@ -19,8 +19,8 @@
 #include "platform/ui/stack_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/camera/camera_focus_square.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/camera/image_quality_service.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/image_quality_service.h"
 #include "src/camera/self_timer.h"
 
 namespace app {

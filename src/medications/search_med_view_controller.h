@@ -9,7 +9,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
-#include "src/medications/medicine_filter.h"
+#include "src/components/medicine_filter.h"
 #include "src/medications/search_med_view_model.h"
 
 namespace app {

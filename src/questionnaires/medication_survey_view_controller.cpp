@@ -5,16 +5,16 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_routing.h"
-#include "src/app/session_store.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/network/reply_texts.h"
 #include "src/questionnaires/medication_alert_title.h"
-#include "src/surveys/checkbox_table_view_cell.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/components/checkbox_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
 
 namespace app {
 

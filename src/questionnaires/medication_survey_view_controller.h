@@ -6,8 +6,8 @@
 #include <string>
 
 #include "src/app/base_view_controller.h"
-#include "src/home/task_launch.h"
-#include "src/medications/medication_survey_inputs.h"
+#include "src/base/task_launch.h"
+#include "src/base/medication_survey_inputs.h"
 #include "src/medications/search_med_view_controller.h"
 #include "src/questionnaires/medicine_survey_view_model.h"
 #include "src/questionnaires/questionnaire_screen.h"

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/nib.h"
-#include "src/medications/medicine_filter.h"
+#include "src/components/medicine_filter.h"
 #include "src/medications/search_med_view_controller.h"
-#include "src/medications/search_table_view_cell.h"
+#include "src/components/search_table_view_cell.h"
 #include "tests/src/medications/medications_screen_test.h"
 
 namespace app {
