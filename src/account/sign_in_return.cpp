@@ -5,7 +5,6 @@
 #include "platform/ui/window.h"
 #include "src/base/key_window.h"
 #include "src/base/navigation_flags.h"
-#include "src/shell/scene_delegate.h"
 #include "src/base/session_store.h"
 
 namespace app {

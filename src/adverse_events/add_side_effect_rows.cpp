@@ -194,14 +194,15 @@ void AddSideEffectViewController::didTapSearchField(SearchTableViewCell&, bool) 
   isFromSideMenu = true;
   auto storyboard = platform::UIStoryboard::named("Medications");
   auto picker =
-      storyboard ? storyboard->instantiateViewController<SearchMedViewController>("SearchMedViewController") : nullptr;
+      storyboard ? storyboard->instantiateViewController<MedicinePicker>("SearchMedViewController") : nullptr;
   auto navigation = navigationController();
-  if (!picker || !navigation) return;
-  picker->delegate = std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<AddSideEffectViewController>());
-  navigation->pushViewController(picker, true);
+  auto pickerScreen = std::dynamic_pointer_cast<platform::UIViewController>(picker);
+  if (!pickerScreen || !navigation) return;
+  picker->delegate = std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<AddSideEffectViewController>());
+  navigation->pushViewController(pickerScreen, true);
 }
 
-void AddSideEffectViewController::didSelectMedicine(SearchMedViewController&, const std::string& name,
+void AddSideEffectViewController::didSelectMedicine(platform::UIViewController&, const std::string& name,
                                                     const std::string& medicineId) {
   rules.medicineChosen(name, medicineId);
   questionTableView->reloadData();

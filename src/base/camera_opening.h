@@ -7,8 +7,6 @@
 
 namespace app {
 
-class CustomCameraViewController;
-
 // How a screen opens the app's camera.
 struct CameraOpening {
   // Ask first whether the device has a camera; without one, say so and open nothing.
@@ -18,12 +16,20 @@ struct CameraOpening {
   bool isFromOptionalPhotos = false;
 };
 
+// What the camera scene takes from the screen that opens it; the camera feature's screen
+// implements it, so that openers need not know the camera's type.
+class CustomCameraTarget {
+ public:
+  virtual ~CustomCameraTarget() = default;
+  virtual void prepareCamera(std::shared_ptr<CustomCameraDelegate> delegate, const CameraOpening& opening) = 0;
+};
+
 // The one road to the camera: the scene "CustomCameraViewController" of "Main", full screen,
 // reporting to `delegate`, presented animated from `opener`. None when the device has no camera
 // (the alert "No Camera" then tells the participant) or the scene is missing. The opener hides
 // its own loading indicator around the call.
-std::shared_ptr<CustomCameraViewController> presentCustomCamera(platform::UIViewController& opener,
-                                                                 std::shared_ptr<CustomCameraDelegate> delegate,
-                                                                 const CameraOpening& opening = {});
+std::shared_ptr<platform::UIViewController> presentCustomCamera(platform::UIViewController& opener,
+                                                                std::shared_ptr<CustomCameraDelegate> delegate,
+                                                                const CameraOpening& opening = {});
 
 }  // namespace app

@@ -23,4 +23,11 @@ std::shared_ptr<platform::UIWindow> findKeyWindow() {
   return nullptr;
 }
 
+std::shared_ptr<platform::UINavigationController> barlessNavigation(
+    const std::shared_ptr<platform::UIViewController>& root) {
+  auto navigation = platform::UINavigationController::withRoot(root);
+  navigation->setNavigationBarHidden(true, false);
+  return navigation;
+}
+
 }  // namespace app

@@ -21,6 +21,13 @@ using platform::Log;
 using platform::RunLoop;
 using platform::UserDefaults;
 
+void CustomCameraViewController::prepareCamera(std::shared_ptr<CustomCameraDelegate> delegate,
+                                               const CameraOpening& opening) {
+  customCameraDelegate = std::move(delegate);
+  isFromCamera = opening.isFromCamera;
+  isFromOptionalPhotos = opening.isFromOptionalPhotos;
+}
+
 void CustomCameraViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   wireActions();

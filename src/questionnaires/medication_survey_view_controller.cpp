@@ -254,10 +254,10 @@ void MedicationSurveyViewController::showAnswerPicker(const std::string& type) {
   pickerSource->selPickerValue.clear();
   if (type.empty()) return;
   if (type == "SEARCH") {
-    std::weak_ptr<SearchMedViewControllerDelegate> listener =
-        std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<MedicationSurveyViewController>());
-    pushScene<SearchMedViewController>(*this, "Medications", "SearchMedViewController",
-                                       [&listener](SearchMedViewController& search) { search.delegate = listener; });
+    std::weak_ptr<MedicinePickerDelegate> listener =
+        std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<MedicationSurveyViewController>());
+    pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
+                              [&listener](MedicinePicker& search) { search.delegate = listener; });
     return;
   }
   openAnswerPicker(views_, *pickerSource, type, unitValues(type));
@@ -286,7 +286,7 @@ void MedicationSurveyViewController::doneAction() {
 
 void MedicationSurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }
 
-void MedicationSurveyViewController::didSelectMedicine(SearchMedViewController&, const std::string& name,
+void MedicationSurveyViewController::didSelectMedicine(platform::UIViewController&, const std::string& name,
                                                        const std::string& medicineId) {
   viewModel->question.pickMedicine(name, medicineId);
   // Drawn once the search has gone and this screen has appeared again, which resets Next.

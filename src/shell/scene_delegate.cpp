@@ -9,6 +9,7 @@
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
 #include "src/base/encryption.h"
+#include "src/base/key_window.h"
 #include "src/base/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/tab_bar_controller.h"
@@ -29,12 +30,6 @@ std::optional<bool> storedLoggedIn() {
 }
 
 }  // namespace
-
-std::shared_ptr<UINavigationController> barlessNavigation(const std::shared_ptr<platform::UIViewController>& root) {
-  auto navigation = UINavigationController::withRoot(root);
-  navigation->setNavigationBarHidden(true, false);
-  return navigation;
-}
 
 void SceneDelegate::willConnectTo(platform::UIWindowScene&) {
   auto loggedIn = storedLoggedIn();

@@ -8,10 +8,6 @@
 
 namespace app {
 
-// A navigation controller on `root` with its bar hidden: how the window holds its first screen.
-std::shared_ptr<platform::UINavigationController> barlessNavigation(
-    const std::shared_ptr<platform::UIViewController>& root);
-
 // Builds the one window and its first screen from the stored session, shows the access-code gate
 // to a participant who has not passed it, and locks a signed-in app with the personal passcode on
 // a cold start and after ten minutes or more away.

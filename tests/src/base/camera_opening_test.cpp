@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/base/camera_opening.h"
+#include "src/camera/custom_camera_view_controller.h"
 #include "tests/src/camera/camera_screen_test.h"
 
 namespace app {
@@ -12,7 +13,8 @@ using Source = platform::UIImagePickerControllerSourceType;
 TEST_F(CameraScreenTest, OpeningPresentsTheCameraFullScreenReportingToTheOpener) {
   show(opener);
   settle();
-  auto opened = presentCustomCamera(*opener, opener, {.isFromCamera = true});
+  auto opened = std::dynamic_pointer_cast<CustomCameraViewController>(
+      presentCustomCamera(*opener, opener, {.isFromCamera = true}));
   wait(1);
   ASSERT_TRUE(opened);
   EXPECT_EQ(opener->presentedViewController(), opened);
@@ -36,7 +38,8 @@ TEST_F(CameraScreenTest, WithoutACameraOnlyTheCheckingOpenersStop) {
   ASSERT_TRUE(driver.tapAlertButton("Ok"));
   wait(1);
 
-  auto opened = presentCustomCamera(*opener, opener, {.checksForCamera = false});
+  auto opened = std::dynamic_pointer_cast<CustomCameraViewController>(
+      presentCustomCamera(*opener, opener, {.checksForCamera = false}));
   wait(1);
   EXPECT_TRUE(opened);
   EXPECT_EQ(opener->presentedViewController(), opened);

@@ -56,9 +56,9 @@ TEST(MedicineFilterTest, NarrowsOnTheTextAfterEachEdit) {
 
 class SearchMedViewControllerTest : public MedicationsScreenTest {
  protected:
-  class Listener : public SearchMedViewControllerDelegate {
+  class Listener : public MedicinePickerDelegate {
    public:
-    void didSelectMedicine(SearchMedViewController&, const std::string& name, const std::string& medicineId) override {
+    void didSelectMedicine(platform::UIViewController&, const std::string& name, const std::string& medicineId) override {
       chosen.emplace_back(name, medicineId);
     }
     std::vector<std::pair<std::string, std::string>> chosen;
