@@ -28,7 +28,7 @@ Reply medicines(StudyState&, const Call& call) {
   ordered_json list = ordered_json::array();
   std::int64_t id = 1;
   for (const auto& [name, description] : catalogue) {
-    list.push_back({{"medicineId", id++}, {"drugName", name}, {"description", description}});
+    list.push_back({{"medicineId", id++}, {"lastModifiedBy", "demo"}, {"drugName", name}, {"description", description}});
   }
   return dataReply(list);
 }
@@ -179,36 +179,59 @@ Reply savePhotoDiary(StudyState& state, const Call& call) {
   return acknowledgement("Photo saved successfully");
 }
 
+// One stored day as the health and sleep replies list it: every measure a text, "0" when the
+// upload did not carry it.
+ordered_json storedDay(const ordered_json& saved, std::int64_t userId, std::initializer_list<const char*> measures) {
+  const std::int64_t created = saved["createdAt"].get<std::int64_t>();
+  const std::string date = saved.value("date", dayText(created));
+  ordered_json day{{"id", saved["id"]},
+                   {"userId", userId},
+                   {"date", date},
+                   {"dateTime", date + " 00:00:00"},
+                   {"createdDate", isoTime(created)},
+                   {"createdBy", std::to_string(userId)},
+                   {"lastModifiedDate", isoTime(created)},
+                   {"lastModifiedBy", std::to_string(userId)}};
+  for (const char* measure : measures) {
+    const auto found = saved.find(measure);
+    day[measure] = found != saved.end() && found->is_string() ? found->get<std::string>() : std::string("0");
+  }
+  return day;
+}
+
 Reply healthInfo(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
-  for (auto saved : recordsOf(state, userId, "health")) {
-    saved["userId"] = userId;
-    saved.erase("createdAt");
-    list.push_back(saved);
+  for (const auto& saved : recordsOf(state, userId, "health")) {
+    list.push_back(storedDay(saved, userId, {"steps", "exercise", "move", "stand"}));
   }
   return dataReply(list);
 }
 
 Reply saveHealthInfo(StudyState& state, const Call& call) {
-  keepRecord(state, call, "health");
+  // The upload of several days is a list, one record a day.
+  if (const auto list = call.fields.find("list"); list != call.fields.end() && list->is_array()) {
+    Transaction transaction(state.database());
+    for (const auto& day : *list) {
+      if (!day.is_object()) throw CallError{400, "Each day of the upload must be a JSON object"};
+      Call single = call;
+      single.fields = day;
+      keepRecord(state, single, "health");
+    }
+    transaction.commit();
+  } else {
+    keepRecord(state, call, "health");
+  }
   return acknowledgement("Health data saved successfully");
 }
 
 Reply sleepInfo(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
-  for (auto saved : recordsOf(state, userId, "sleep")) {
-    saved["userId"] = userId;
-    saved.erase("createdAt");
-    list.push_back(saved);
+  for (const auto& saved : recordsOf(state, userId, "health")) {
+    if (saved.contains("time")) list.push_back(storedDay(saved, userId, {"time", "status"}));
   }
   return dataReply(list);
-}
-
-Reply saveSleepInfo(StudyState& state, const Call& call) {
-  keepRecord(state, call, "sleep");
-  return acknowledgement("Sleep data saved successfully");
 }
 
 Reply saveEnvironment(StudyState& state, const Call& call) {

@@ -82,6 +82,8 @@ Reply screeningReview(StudyState& state, const Call& call) {
                     {"question", "Screening photographs"},
                     {"studyImages",
                      ordered_json::array({{{"fileDescription", descriptions},
+                                           {"lastModifiedDate", isoTime(StudyState::now())},
+                                           {"lastModifiedBy", std::to_string(userId)},
                                            {"count", names.size()},
                                            {"description", "Screening photographs"},
                                            {"userId", userId},

@@ -97,7 +97,6 @@ Reply savePhotoDiary(StudyState&, const Call&);
 Reply healthInfo(StudyState&, const Call&);
 Reply saveHealthInfo(StudyState&, const Call&);
 Reply sleepInfo(StudyState&, const Call&);
-Reply saveSleepInfo(StudyState&, const Call&);
 Reply saveEnvironment(StudyState&, const Call&);
 Reply labResults(StudyState&, const Call&);
 Reply notifications(StudyState&, const Call&);

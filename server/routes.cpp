@@ -29,8 +29,10 @@ const std::vector<Route>& apiRoutes() {
       get("appointment/getAppointmentsAndTasks/studyId=", appointments, S::number),
       post("appleHealth/saveAppleHeathInfo", saveHealthInfo),
       post("appleHealth/saveHeathAndSleepDataList", saveHealthInfo),
+      // The health upload, sent beside the catalogue.
+      post("appleHealth/saveAppleHeathAndSleepData", saveHealthInfo),
       get("appleHealth/getPatientAppleHeathInfo/", healthInfo, S::numberAndText),
-      post("patientSleep/saveSleepInfo", saveSleepInfo),
+      post("patientSleep/saveSleepInfo", saveHealthInfo),
       get("patientSleep/getPatientSleepInfo/", sleepInfo, S::numberAndText),
       get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),
       get("flareTask/getUserFlareVoiceDiaries/", voiceNotes, S::numberAndText),

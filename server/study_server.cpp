@@ -3,7 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <iostream>
+#include <cstdio>
 #include <regex>
 
 #include "server/routes.h"
@@ -99,7 +99,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       } catch (const CallError& error) {
         reply = failureReply(error.status, error.message);
       } catch (const std::exception& error) {
-        std::cerr << "Error in " << request.method << " " << request.path << ": " << error.what() << std::endl;
+        state_.announce("Error in " + request.method + " " + request.path + ": " + error.what());
         reply = failureReply(500, "Something went wrong. Please try again later.");
       }
       response.status = reply.status;
@@ -107,8 +107,11 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       const auto elapsed =
           std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
       // Method, path, status and sizes only: never a body, a query, a password or a token.
-      std::cout << request.method << " " << request.path << " " << reply.status << " " << request.body.size() << "B in, "
-                << reply.body.size() << "B out, " << elapsed / 1000.0 << " ms" << std::endl;
+      char milliseconds[16];
+      std::snprintf(milliseconds, sizeof milliseconds, "%.2f", elapsed / 1000.0);
+      state_.announce(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
+                      std::to_string(request.body.size()) + "B in, " + std::to_string(reply.body.size()) + "B out, " +
+                      milliseconds + " ms");
     };
     const std::string path = pattern(prefix, route);
     if (route.method == "GET") {
@@ -120,11 +123,11 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   for (const Route& route : apiRoutes()) install("/api/", route);
   for (const Route& route : serviceRoutes()) install("", route);
   http_->set_payload_max_length(64 * 1024 * 1024);
-  http_->set_error_handler([](const httplib::Request& request, httplib::Response& response) {
+  http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
     if (!response.body.empty()) return;
     const char* reason = response.status == 404 ? "No such call" : "The request cannot be read";
     response.set_content(failureReply(response.status, reason).body, "application/json");
-    std::cout << request.method << " " << request.path << " " << response.status << std::endl;
+    state_.announce(request.method + " " + request.path + " " + std::to_string(response.status));
   });
 }
 
