@@ -25,7 +25,7 @@ void StudyServerTest::restart() {
   settings.port = 0;
   settings.dataDir = folder;
   settings.demoCode = code;
-  settings.approvalDelaySeconds = 0;
+  settings.approvalDelaySeconds = approvalDelaySeconds;
   server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
     console += line + "\n";
   });

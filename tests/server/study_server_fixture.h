@@ -38,6 +38,7 @@ class StudyServerTest : public ::testing::Test {
   // Answers every screening question, sends a screening photograph and consents.
   void enrol();
 
+  int approvalDelaySeconds = 0;
   std::filesystem::path folder;
   std::string token;
   std::string console;
