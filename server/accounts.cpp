@@ -45,8 +45,9 @@ std::string newCode(StudyState& state, std::int64_t userId, const std::string& e
   if (code.empty()) {
     unsigned char bytes[4];
     RAND_bytes(bytes, sizeof bytes);
-    const std::uint32_t number = (bytes[0] << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]) % 1000000;
-    code = std::to_string(number + 1000000).substr(1);
+    // Four digits: the app's code screen has four boxes.
+    const std::uint32_t number = (bytes[0] << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]) % 10000;
+    code = std::to_string(number + 10000).substr(1);
   }
   state.database().run("INSERT OR REPLACE INTO verification_codes (user_id, code, created_at) VALUES (?1, ?2, ?3)",
                        {userId, code, StudyState::now()});

@@ -12,7 +12,7 @@ const std::vector<DemoQuestion> screening{
     {101, "DICHOTOMOUS", "Demo item S1: Has a doctor told you that you have eczema?", "", yesNo},
     {102, "RADIO", "Demo item S2: How long have you had eczema?", "",
      {"Less than a year", "1 to 5 years", "More than 5 years"}},
-    {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "Choose every place that applies.",
+    {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
      {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
     {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {}},
     {105, "SLIDER", "Demo item S5: How itchy has your skin been today, from 0 to 10?", "",
@@ -22,7 +22,7 @@ const std::vector<DemoQuestion> screening{
 const std::vector<DemoQuestion> weeklySurvey{
     {201, "RADIO", "Demo item W1: How has your skin felt this week?", "", {"Better", "The same", "Worse"}},
     {202, "DICHOTOMOUS", "Demo item W2: Did your eczema keep you awake this week?", "", yesNo},
-    {203, "CHECKBOX", "Demo item W3: Which of these did you notice this week?", "Choose every one that applies.",
+    {203, "CHECKBOX", "Demo item W3: Which of these did you notice this week?", "",
      {"Dry skin", "Redness", "Cracking", "None of these"}},
     {204, "SLIDER", "Demo item W4: How itchy was your skin at its worst, from 0 to 10?", "",
      {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
@@ -48,9 +48,9 @@ const std::vector<DemoQuestion> medication{
 };
 
 const std::vector<DemoQuestion> medicalHistory{
-    {501, "CHECKBOX", "Demo item H1: Which of these have you had?", "Choose every one that applies.",
+    {501, "CHECKBOX", "Demo item H1: Which of these have you had?", "",
      {"Asthma", "Hay fever", "Food allergy", "None of these"}},
-    {502, "DATE", "Demo item H2: When did your eczema start?", "", {}},
+    {502, "RADIO", "Demo item H2: When did your eczema start?", "", {"As a child", "As a teenager", "As an adult"}},
     {503, "OPEN_ENDED", "Demo item H3: Anything else the study team should know?", "", {}},
 };
 

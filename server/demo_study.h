@@ -11,7 +11,7 @@ namespace study_server {
 // The demo study's fixed content. Every questionnaire is our own wording, named as a demo item;
 // no validated instrument's text is used.
 struct DemoQuestion {
-  std::int64_t id;
+  std::int64_t id;  // unique across the study: its choices are numbered from it
   std::string type;  // as the app's answer cells name them: "RADIO", "CHECKBOX", "SLIDER"...
   std::string text;
   std::string information;

@@ -8,10 +8,11 @@ namespace {
 
 constexpr const char* createdBy = "demo@velm-study.local";
 
+// A question's id is its number in the questionnaire, as the app shows it ("Question 2 of 5").
 ordered_json questionReply(const DemoQuestion& question, std::int64_t position, std::int64_t surveyId) {
   return {{"createdBy", createdBy},
           {"createdDate", isoTime(0)},
-          {"id", question.id},
+          {"id", position + 1},
           {"description", question.text},
           {"enabled", true},
           {"questionType", question.type},
@@ -21,14 +22,14 @@ ordered_json questionReply(const DemoQuestion& question, std::int64_t position, 
           {"indexValue", position + 1}};
 }
 
-ordered_json choicesReply(const DemoQuestion& question) {
+ordered_json choicesReply(const DemoQuestion& question, std::int64_t position) {
   ordered_json choices = ordered_json::array();
   for (std::size_t i = 0; i < question.choices.size(); ++i) {
     choices.push_back({{"createdDate", isoTime(0)},
                        {"id", question.id * 100 + static_cast<std::int64_t>(i) + 1},
                        {"choice", question.choices[i]},
                        {"freeText", false},
-                       {"questionId", question.id},
+                       {"questionId", position + 1},
                        {"studyId", demoStudyId}});
   }
   return choices;
@@ -89,7 +90,7 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
               {"choiceDescription", textOf(answered[0][1])},
               {"answerChoice", textOf(answered[0][0])},
               {"answeredById", userId},
-              {"questionId", question.id},
+              {"questionId", position + 1},
               {"studyId", demoStudyId},
               {"surveyId", surveyId},
               {"taskTrueId", taskId},
@@ -97,9 +98,9 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   }
   ordered_json data{{shape.questionKey, questionReply(question, position, surveyId)},
                     {shape.answerKey, answer},
-                    {"choices", choicesReply(question)},
+                    {"choices", choicesReply(question, position)},
                     {"isLastQuestion", position == last},
-                    {"message", finished ? "Thank you, your answers are saved" : ""},
+                    {"message", finished ? shape.closingMessage : ""},
                     {"information", question.information},
                     {"isDisqualified", false},
                     {"totalQuestions", last + 1},

@@ -12,6 +12,8 @@ namespace study_server {
 struct QuestionnaireShape {
   const char* questionKey;  // "surveyQuestion"
   const char* answerKey;    // "surveyAnswer"
+  // The reply's "message" once the last answer is in; the app chooses its closing screen by it.
+  const char* closingMessage = "Thank you, your answers are saved";
 };
 
 // Where a questionnaire stands after one step.

@@ -130,7 +130,7 @@ Reply medicationStep(StudyState& state, const Call& call) {
 
 Reply medicalHistoryStep(StudyState& state, const Call& call) {
   auto step = questionnaireStep(state, call, "medicalHistory", 0, 0,
-                                {"medicalHistoryQuestions", "medicalHistoryAnswers"});
+                                {"medicalHistoryQuestions", "medicalHistoryAnswers", "Medical history complete. Thank you!"});
   return dataReply(step.data);
 }
 

@@ -17,7 +17,7 @@ namespace study_server_test {
 // same folder.
 class StudyServerTest : public ::testing::Test {
  public:
-  static constexpr const char* code = "246810";
+  static constexpr const char* code = "2468";
   // A small JPEG photograph, Base64 as the app sends it.
   static std::string photoBase64();
 

@@ -27,8 +27,8 @@ class StudyServerStateTest : public StudyServerTest {
 TEST_F(StudyServerStateTest, SignUpNeedsTheCodePrintedOnTheConsoleAndSignInNeedsThePassword) {
   token = data("POST", "/api/qir/registerUser", {{"email", "kim@example.org"}, {"password", "secret-12"}})["authToken"];
   data("POST", "/api/otp/sendOtp?type=email");
-  EXPECT_NE(console.find("Verification code for kim@example.org: 246810"), std::string::npos) << console;
-  auto wrong = call("POST", "/api/otp/verifyOtp", {{"code", "111111"}});
+  EXPECT_NE(console.find("Verification code for kim@example.org: 2468"), std::string::npos) << console;
+  auto wrong = call("POST", "/api/otp/verifyOtp", {{"code", "1111"}});
   EXPECT_EQ(wrong->status, 400);
   EXPECT_EQ(json::parse(wrong->body)["error"]["message"], "The verification code is invalid or has expired");
   data("POST", "/api/otp/verifyOtp", {{"code", code}});
