@@ -233,7 +233,7 @@ Reply saveNotificationSchedule(StudyState& state, const Call& call) {
   Reply reply = notificationSchedule(state, call);
   auto body = ordered_json::parse(reply.body);
   body["data"]["responseMessage"] = "Notification schedule saved successfully";
-  reply.body = body.dump();
+  reply.body = written(body);
   return reply;
 }
 

@@ -21,10 +21,14 @@ std::optional<std::int64_t> Call::number(const std::string& key) const {
   return number;
 }
 
-Reply dataReply(const ordered_json& data) { return Reply{200, ordered_json{{"data", data}}.dump()}; }
+// Text that is not UTF-8 (a multipart part's bytes) is written with replacement characters
+// rather than failing the whole reply.
+std::string written(const ordered_json& value) { return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+
+Reply dataReply(const ordered_json& data) { return Reply{200, written(ordered_json{{"data", data}})}; }
 
 Reply failureReply(int status, const std::string& message) {
-  return Reply{status, ordered_json{{"error", {{"code", status}, {"message", message}}}}.dump()};
+  return Reply{status, written(ordered_json{{"error", {{"code", status}, {"message", message}}}})};
 }
 
 Reply acknowledgement(const std::string& message) {

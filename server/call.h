@@ -35,6 +35,9 @@ struct Reply {
   std::string contentType = "application/json";
 };
 
+// JSON text of a value; bytes that are not UTF-8 become replacement characters.
+std::string written(const ordered_json& value);
+
 // The reply shapes every call shares.
 Reply dataReply(const ordered_json& data);
 Reply failureReply(int status, const std::string& message);

@@ -5,7 +5,6 @@
 namespace study_server {
 namespace {
 
-const std::vector<std::string> agreement{"Not at all", "A little", "Somewhat", "Very much"};
 const std::vector<std::string> yesNo{"Yes", "No"};
 
 const std::vector<DemoQuestion> screening{
@@ -14,9 +13,9 @@ const std::vector<DemoQuestion> screening{
      {"Less than a year", "1 to 5 years", "More than 5 years"}},
     {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
      {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
-    {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {}},
+    {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {"Your answer"}},
     {105, "SLIDER", "Demo item S5: How itchy has your skin been today, from 0 to 10?", "",
-     {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+     {"0-10"}},
 };
 
 const std::vector<DemoQuestion> weeklySurvey{
@@ -25,18 +24,18 @@ const std::vector<DemoQuestion> weeklySurvey{
     {203, "CHECKBOX", "Demo item W3: Which of these did you notice this week?", "",
      {"Dry skin", "Redness", "Cracking", "None of these"}},
     {204, "SLIDER", "Demo item W4: How itchy was your skin at its worst, from 0 to 10?", "",
-     {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-    {205, "SCALE", "Demo item W5: How much did your skin bother you this week?", "", agreement},
+     {"0-10"}},
+    {205, "SCALE", "Demo item W5: How much did your skin bother you this week, from 0 to 10?", "", {"0-10"}},
     {206, "MULTIPLE_CHOICE", "Demo item W6: What helped your skin most this week?", "",
      {"Moisturiser", "Medicine", "Rest", "Other"}},
     {207, "SCROLL BAR", "Demo item W7: How many days this week did you use a moisturiser?", "",
-     {"0", "1", "2", "3", "4", "5", "6", "7"}},
-    {208, "Fill in the blank(OPEN_ENDED)", "Demo item W8: Anything else about your skin this week?", "", {}},
+     {"Days"}},
+    {208, "Fill in the blank(OPEN_ENDED)", "Demo item W8: Anything else about your skin this week?", "", {"Your answer"}},
 };
 
 const std::vector<DemoQuestion> itchSurvey{
     {301, "SLIDER", "Demo item I1: How itchy is your skin right now, from 0 to 10?", "",
-     {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+     {"0-10"}},
     {302, "RADIO", "Demo item I2: When is the itch worst?", "", {"Morning", "Daytime", "Evening", "Night"}},
 };
 
@@ -51,7 +50,7 @@ const std::vector<DemoQuestion> medicalHistory{
     {501, "CHECKBOX", "Demo item H1: Which of these have you had?", "",
      {"Asthma", "Hay fever", "Food allergy", "None of these"}},
     {502, "RADIO", "Demo item H2: When did your eczema start?", "", {"As a child", "As a teenager", "As an adult"}},
-    {503, "OPEN_ENDED", "Demo item H3: Anything else the study team should know?", "", {}},
+    {503, "DICHOTOMOUS", "Demo item H3: Does anyone else in your family have eczema?", "", yesNo},
 };
 
 const std::vector<DemoQuestion> adverseEvent{

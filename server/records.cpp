@@ -60,7 +60,7 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
     }
   }
   return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
-                              {userId, kind, fields.dump(), StudyState::now()});
+                              {userId, kind, written(fields), StudyState::now()});
 }
 
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "server/dispatcher.h"
 #include "server/study_state.h"
 
 namespace httplib {
@@ -29,6 +30,7 @@ class StudyServer {
  private:
   void bind();
   StudyState state_;
+  Dispatcher dispatcher_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   int port_ = 0;

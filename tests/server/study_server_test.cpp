@@ -124,6 +124,7 @@ TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
       {"/api/userTextDiary/saveUserTextDiary", "42", "The request body must be a JSON object or list"},
       {"/api/appleHealth/saveAppleHeathAndSleepData", "[1, 2]", "Each day of the upload must be a JSON object"},
       {"/api/userTextDiary/saveUserTextDiary", "\xFF\xFE{}", "The request body is not valid JSON"},
+      {"/api/userTextDiary/saveUserTextDiary?title=%FF%FE", "", "The request's query is not valid UTF-8"},
   };
   for (const Case& bad : cases) {
     httplib::Client client("127.0.0.1", server->port());
