@@ -131,7 +131,7 @@ std::string surveyScript(const std::function<std::string(const std::string&)>& p
          "snapshot " + picture("11-home-after-survey") + "\n";
 }
 
-TEST_F(ParticipantWalkTest, ANewParticipantSignsUpAnswersTheWeeksSurveyAndKeepsItAcrossARestart) {
+TEST_F(ParticipantWalkTest, ANewParticipantSignsUpAnswersTheWeeksSurveyAndFindsItAfterARestartAndASignIn) {
   const auto pictures = [this](const std::string& step) { return picture(step); };
   ASSERT_EQ(walk(signUpScript(pictures)), 0) << output;
   EXPECT_THAT(screenAfter("snapshot " + picture("3-code")), HasSubstr("EnterOtpScreenViewController"));
@@ -150,21 +150,39 @@ TEST_F(ParticipantWalkTest, ANewParticipantSignsUpAnswersTheWeeksSurveyAndKeepsI
   EXPECT_THAT(screenAfter("snapshot " + picture("10-survey-done")), HasSubstr("Thank you, your answers are saved"));
   EXPECT_THAT(screenAfter("snapshot " + picture("11-home-after-survey")), Not(HasSubstr("UILabel \"POEM\"")));
 
-  // The server restarts between two walks; the next start finds the survey still done.
+  // The server restarts between two walks; the participant signs out, signs in again and finds
+  // the survey still done.
   server->stop();
   ASSERT_TRUE(server->start()) << server->console();
   ASSERT_EQ(walk("type #passcodeTextField1 2580\n"
                  "tap #submitBtn\n"
                  "wait 0.3\n"
                  "alert NO\n"
-                 "wait 0.5\n"
+                 "wait 0.3\n"
+                 "alert NO\n"
+                 "tap #sideMenuBtn\n"
+                 "wait 0.3\n"
+                 "tap Logout\n"
+                 "wait 0.3\n"
+                 "snapshot " + picture("12-signed-out") + "\n"
+                 "type #emailAddressTextField dana@example.org\n"
+                 "type #passwordTextField Secret#12\n"
+                 "tap #logInButton\n"
+                 "wait 0.3\n"
+                 "tap Email code to\n"
+                 "wait 0.3\n"
+                 "tap #continueButton\n"
+                 "type #otpTextField1 2468\n"
+                 "tap #submitButton\n"
+                 "wait 0.3\n"
                  "alert NO\n"
                  "tap #completedTasks\n"
                  "wait 0.3\n"
-                 "snapshot " + picture("12-completed-after-restart") + "\n"),
+                 "snapshot " + picture("13-completed-after-restart") + "\n"),
             0)
       << output;
-  EXPECT_THAT(screenAfter("snapshot " + picture("12-completed-after-restart")), HasSubstr("POEM"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("12-signed-out")), HasSubstr("LoginViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("13-completed-after-restart")), HasSubstr("POEM"));
 }
 
 }  // namespace
