@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "src/account/settings_data_model.h"
+#include "src/network/records/settings_data_model.h"
 #include "src/network/web_api_type.h"
 #include "tests/server/study_server_fixture.h"
 #include "tests/src/network/case_decoders.h"
