@@ -13,6 +13,7 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/app/tab_bar_controller.h"
@@ -236,12 +237,7 @@ void SetPasscodeViewController::routeAfterSet() {
 }
 
 void SetPasscodeViewController::pushTabBar() {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  auto storyboard = platform::UIStoryboard::named("Main");
-  if (auto tabs = storyboard ? storyboard->instantiateViewController<TabBarController>("TabBarController") : nullptr) {
-    navigation->pushViewController(tabs, true);
-  }
+  pushScene(*this, "Main", "TabBarController");
 }
 
 void SetPasscodeViewController::submitBtnAction() {
