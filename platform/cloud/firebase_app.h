@@ -5,10 +5,10 @@
 namespace platform {
 
 // The cloud project the app talks to: where its file store keeps objects and how their download
-// addresses read.
+// addresses read. The app names its project and bucket when it configures.
 struct FirebaseOptions {
-  std::string projectID = "velm-qir";
-  std::string storageBucket = "velm-qir.appspot.com";
+  std::string projectID;
+  std::string storageBucket;
   // Download addresses are this, then "v0/b/<bucket>/o/<object path, percent-encoded>?alt=media".
   std::string storageDownloadBaseURL = "https://firebasestorage.googleapis.com/";
 };

@@ -18,12 +18,16 @@ std::optional<fs::path>& chosenRoot() {
   return root;
 }
 
+std::string& appName() {
+  static std::string name = "app";
+  return name;
+}
+
 fs::path defaultRoot() {
-  if (const char* dir = std::getenv("VELM_DATA_DIR"); dir && *dir) return dir;
   if (const char* home = std::getenv("HOME"); home && *home) {
-    return fs::path(home) / ".local" / "share" / "velm-qir";
+    return fs::path(home) / ".local" / "share" / appName();
   }
-  return fs::temp_directory_path() / "velm-qir";
+  return fs::temp_directory_path() / appName();
 }
 
 fs::path ensureFolder(const fs::path& folder, std::error_code& error) {
@@ -50,6 +54,11 @@ fs::path AppFolders::dataRoot() {
 void AppFolders::setDataRoot(const fs::path& root) {
   std::lock_guard lock(rootMutex());
   chosenRoot() = root;
+}
+
+void AppFolders::setAppName(const std::string& name) {
+  std::lock_guard lock(rootMutex());
+  appName() = name;
 }
 
 fs::path AppFolders::documents() { return ensureFolder(dataRoot() / "Documents"); }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
-// The app's folders, all under one data root: `VELM_DATA_DIR` when set, else
-// ~/.local/share/velm-qir. Tests point the root at a temporary folder.
+// The app's folders, all under one data root: the one the app or a test sets, else
+// ~/.local/share/<app name>, the app name being what the app set ("app" until then).
 class AppFolders {
  public:
   static std::filesystem::path dataRoot();
   static void setDataRoot(const std::filesystem::path& root);
+  // Names the default root's folder; set before the first use of any folder.
+  static void setAppName(const std::string& name);
 
   // Each is created, owner-only, on first use; a folder that cannot be made throws
   // std::filesystem::filesystem_error.

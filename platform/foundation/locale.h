@@ -7,7 +7,7 @@
 namespace platform {
 
 // A language and region by identifier ("en_US", "de_DE", "en_US_POSIX"). "en_US_POSIX" is the
-// fixed locale for texts exchanged with the back end: it never follows the participant's settings.
+// fixed locale for texts exchanged with the back end: it never follows the user's settings.
 class Locale {
  public:
   explicit Locale(std::string identifier) : identifier_(std::move(identifier)) {}

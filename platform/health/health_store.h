@@ -64,7 +64,7 @@ class HealthStoreContents {
   static HealthStoreContents& shared();
 
   bool available = true;
-  // What the participant answers when asked for read access; until asked, queries find nothing.
+  // What the user answers when asked for read access; until asked, queries find nothing.
   bool grantsAccess = true;
   bool accessAsked = false;
   Answer answer = Answer::normally;

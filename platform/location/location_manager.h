@@ -27,7 +27,7 @@ class CLLocationManagerDelegate {
 };
 
 // The phone's location settings, shared by every manager: the app's authorisation, what the
-// participant answers when asked, and the last known position. On first use the position comes
+// user answers when asked, and the last known position. On first use the position comes
 // from VELM_LOCATION ("latitude,longitude"), when set. Tests set the members directly.
 class LocationServices {
  public:
@@ -39,7 +39,7 @@ class LocationServices {
 
   // Not determined, answered with "when in use", no position.
   void reset();
-  // The participant changes the app's permission in the settings: every live manager's
+  // The user changes the app's permission in the settings: every live manager's
   // delegate hears of it on the main queue.
   void changeStatus(CLAuthorizationStatus newStatus);
 };
@@ -52,7 +52,7 @@ class CLLocationManager : public std::enable_shared_from_this<CLLocationManager>
   static std::shared_ptr<CLLocationManager> make();
 
   void setDelegate(std::weak_ptr<CLLocationManagerDelegate> delegate);
-  // Asks the participant when the status is not determined; their answer becomes the status.
+  // Asks the user when the status is not determined; their answer becomes the status.
   void requestWhenInUseAuthorization();
   CLAuthorizationStatus authorizationStatus() const;
   // The last known position; none while not authorised or when the phone has none.

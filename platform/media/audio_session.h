@@ -21,7 +21,7 @@ enum class AVAudioSessionRecordPermission { undetermined, denied, granted };
 
 // The app's audio session: its category and mode, whether it is active, and the microphone
 // permission. Tests can make activation fail, as it does on the phone while a call holds the
-// audio, and choose what the participant answers when the app asks for the microphone.
+// audio, and choose what the user answers when the app asks for the microphone.
 class AVAudioSession {
  public:
   using PermissionCompletion = std::function<void(bool granted)>;
@@ -37,10 +37,10 @@ class AVAudioSession {
   bool isActive() const { return active_; }
 
   AVAudioSessionRecordPermission recordPermission() const { return permission_.load(); }
-  // Asks the participant once; later requests answer what was chosen. As on the phone, the
+  // Asks the user once; later requests answer what was chosen. As on the phone, the
   // completion runs on a queue of the platform's, never on the main thread.
   void requestRecordPermission(PermissionCompletion completion);
-  // What the participant answers to the next question, and the permission as it stands.
+  // What the user answers to the next question, and the permission as it stands.
   void setRecordPermissionAnswer(bool granted) { answer_ = granted; }
   void setRecordPermission(AVAudioSessionRecordPermission permission) { permission_ = permission; }
 

@@ -44,7 +44,7 @@ class AVCaptureDevice {
   // Camera access. Authorised until a test says otherwise.
   static AVAuthorizationStatus authorizationStatus();
   static void setAuthorizationStatus(AVAuthorizationStatus status);
-  // Asks the participant when the status is not determined (the answer a test scripted with
+  // Asks the user when the status is not determined (the answer a test scripted with
   // `setAccessAnswer`, then kept as the status); otherwise answers from the status. The answer
   // comes on a later turn of the main loop.
   static void requestAccess(std::function<void(bool granted)> completion);

@@ -60,7 +60,7 @@ class UIImagePickerController : public UIViewController {
   // Camera source only: takes one picture. Ignored while not shown.
   void takePicture();
   int pictureCount() const { return pictures_; }
-  // What the participant does in the picker's own screens.
+  // What the user does in the picker's own screens.
   void simulatePickFromLibrary();
   void simulateCancel();
 

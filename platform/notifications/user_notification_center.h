@@ -53,7 +53,7 @@ class UNUserNotificationCenterDelegate {
                            std::function<void(std::uint32_t)> completion) {
     completion(0);
   }
-  // The participant opened a notification.
+  // The user opened a notification.
   virtual void didReceive(UNUserNotificationCenter& /*center*/, const UNNotificationResponse& /*response*/,
                           std::function<void()> completion) {
     completion();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/ui/hosts/application_delegate.h"
+#include "platform/ui/application_delegate.h"
 #include "platform/ui/window.h"
 
 namespace platform {

@@ -40,7 +40,7 @@ class UIDocumentPickerViewController : public UIViewController {
 
   void loadView() override;
 
-  // What the participant does in the picker's own screen.
+  // What the user does in the picker's own screen.
   void simulatePick(const std::vector<std::filesystem::path>& files);
   void simulateCancel();
 

@@ -47,7 +47,7 @@ class UIScrollView : public UIView {
   void flashScrollIndicators() { ++indicatorFlashCount_; }
   int indicatorFlashCount() const { return indicatorFlashCount_; }
 
-  // A participant's drag to `offset`: begin dragging, scroll, end dragging.
+  // A user's drag to `offset`: begin dragging, scroll, end dragging.
   void simulateScroll(CGPoint offset);
 
  protected:

@@ -132,7 +132,7 @@ class UIView : public UIResponder {
   void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
   bool isAccessibilityElement() const { return accessibilityElement_; }
   void setIsAccessibilityElement(bool element) { accessibilityElement_ = element; }
-  // The text a participant reads on this view itself (a label's text, a button's title...).
+  // The text a user reads on this view itself (a label's text, a button's title...).
   virtual std::optional<std::string> displayedText() const { return std::nullopt; }
 
   // Layout.

@@ -165,6 +165,7 @@ std::shared_ptr<UIViewController> UIViewController::presentingViewController() c
 
 void UIViewController::present(const std::shared_ptr<UIViewController>& controller, bool animated,
                                std::function<void()> completion) {
+  VELM_ASSERT_MAIN_THREAD();
   if (controller == nullptr) return;
   const UIModalPresentationStyle style =
       controller->modalPresentationStyle == UIModalPresentationStyle::automatic
@@ -208,6 +209,7 @@ void UIViewController::finishBeingCovered() {
 }
 
 void UIViewController::dismiss(bool animated, std::function<void()> completion) {
+  VELM_ASSERT_MAIN_THREAD();
   if (presentedViewController() != nullptr) {
     // This controller presents: find the context that holds the presentation.
     for (auto c = sharedAs<UIViewController>(); c; c = c->parent()) {

@@ -264,11 +264,7 @@ void MyAccountViewController::backAction() {
 }
 
 void MyAccountViewController::notificationAction() {
-  auto tabs = tabBarController();
-  if (!tabs || !tabs->navigationController()) return pushScene(*this, "Main", "NotificationsViewController");
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto list = storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr;
-  if (list) tabs->navigationController()->pushViewController(list, true);
+  pushScene(*this, "Main", "NotificationsViewController", {}, {.overTabs = true});
 }
 
 void MyAccountViewController::showInfoView() { showAlert(passwordRuleText, "", "OK"); }

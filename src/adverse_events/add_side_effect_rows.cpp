@@ -9,6 +9,7 @@
 #include "src/adverse_events/photo_table_view_cell.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
+#include "src/base/screen_routing.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/u_date_picker.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -192,14 +193,10 @@ void AddSideEffectViewController::dateChosen(std::optional<platform::Date> date)
 
 void AddSideEffectViewController::didTapSearchField(SearchTableViewCell&, bool) {
   isFromSideMenu = true;
-  auto storyboard = platform::UIStoryboard::named("Medications");
-  auto picker =
-      storyboard ? storyboard->instantiateViewController<MedicinePicker>("SearchMedViewController") : nullptr;
-  auto navigation = navigationController();
-  auto pickerScreen = std::dynamic_pointer_cast<platform::UIViewController>(picker);
-  if (!pickerScreen || !navigation) return;
-  picker->delegate = std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<AddSideEffectViewController>());
-  navigation->pushViewController(pickerScreen, true);
+  std::weak_ptr<MedicinePickerDelegate> listener =
+      std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<AddSideEffectViewController>());
+  pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
+                            [&listener](MedicinePicker& picker) { picker.delegate = listener; });
 }
 
 void AddSideEffectViewController::didSelectMedicine(platform::UIViewController&, const std::string& name,

@@ -13,7 +13,4 @@ struct SideEffectRowDate {
 };
 SideEffectRowDate sideEffectRowDate(std::int64_t milliseconds);
 
-// "st", "nd", "rd" or "th" for a day of month.
-std::string ordinalSuffix(int day);
-
 }  // namespace app

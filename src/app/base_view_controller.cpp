@@ -10,6 +10,7 @@
 #include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
+#include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
@@ -60,13 +61,7 @@ void BaseViewController::openSettings() { openSideMenuScreen("Settings", "Settin
 void BaseViewController::openSideMenuScreen(const std::string& storyboardName, const std::string& identifier) {
   isFromSideMenu = true;
   isTabBarItemSelected = false;
-  auto storyboard = UIStoryboard::named(storyboardName);
-  auto screen = storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
-  if (!screen) {
-    platform::Log::warning("No scene " + identifier + " in storyboard " + storyboardName);
-    return;
-  }
-  if (auto navigation = navigationController()) navigation->pushViewController(screen, false);
+  pushScene(*this, storyboardName, identifier, {}, {.animated = false});
 }
 
 void BaseViewController::logout() {

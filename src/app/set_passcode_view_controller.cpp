@@ -6,12 +6,14 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
+#include "src/app/passcode_rules.h"
 #include "src/base/alerts.h"
 #include "src/base/encryption.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/app/tab_bar_controller.h"
@@ -24,9 +26,6 @@ using platform::UITextField;
 
 namespace {
 
-constexpr const char* fillAllDigits = "Please fill a valid 4 digit Pass code!";
-constexpr const char* confirmMismatchWhileTyping = "Confirm passcode doesn't match, please re-enter confirm passcode";
-
 // A passcode digit shows as a dot, as a password does.
 std::shared_ptr<UITextField> makePasscodeField(CGRect frame, const std::string& identifier) {
   auto field = makeDigitField(frame, identifier);
@@ -34,17 +33,17 @@ std::shared_ptr<UITextField> makePasscodeField(CGRect frame, const std::string& 
   return field;
 }
 
-bool anyEmpty(const std::array<std::shared_ptr<UITextField>, 4>& fields) {
-  for (const auto& field : fields) {
-    if (field->text().value_or("").empty()) return true;
-  }
-  return false;
+PasscodeDigits digits(const std::array<std::shared_ptr<UITextField>, 4>& fields) {
+  PasscodeDigits typed;
+  for (std::size_t i = 0; i < fields.size(); ++i) typed[i] = fields[i]->text();
+  return typed;
 }
 
-std::string joined(const std::array<std::shared_ptr<UITextField>, 4>& fields) {
-  std::string passcode;
-  for (const auto& field : fields) passcode += field->text().value_or("");
-  return passcode;
+// Shows the step's alert; true when there was one.
+bool showStepAlert(const PasscodeStep& step) {
+  if (step.kind != PasscodeStep::Kind::alert) return false;
+  showAlert(step.alertTitle, "", step.alertButton);
+  return true;
 }
 
 }  // namespace
@@ -150,27 +149,27 @@ void SetPasscodeViewController::style() {
 }
 
 void SetPasscodeViewController::showMode() {
-  if (isFromNewUser == true) {
-    backBtnOutlt->setHidden(true);
-    signoutBtnOutlt->setHidden(true);
-    signoutLblBtn->setHidden(true);
-    informationText->setText("Enable personal passcode");
-    isPassCodeEnable = 2;
-    confirmPassCodeView->setHidden(false);
-    confirmPasscodeLbl->setHidden(false);
-    enterPasscodeLbl->setHidden(false);
-  } else if (isFromNewUser == false) {
-    backBtnOutlt->setHidden(true);
-    signoutBtnOutlt->setHidden(false);
-    signoutLblBtn->setHidden(false);
-    informationText->setText("Enter personal passcode");
-    isPassCodeEnable = platform::Keychain::standard().get(KeychainItem::appPasscode) ? 1 : 0;
-  } else if (isFromSettings == true) {
-    backBtnOutlt->setHidden(false);
-    signoutBtnOutlt->setHidden(true);
-    signoutLblBtn->setHidden(true);
-    informationText->setText("Update your personal passcode");
-    isPassCodeEnable = 2;
+  const auto mode = PasscodeRules::modeFor(isFromNewUser, isFromSettings);
+  if (!mode) return;
+  backBtnOutlt->setHidden(mode != PasscodeMode::change);
+  signoutBtnOutlt->setHidden(mode != PasscodeMode::unlock);
+  signoutLblBtn->setHidden(mode != PasscodeMode::unlock);
+  switch (*mode) {
+    case PasscodeMode::set:
+      informationText->setText("Enable personal passcode");
+      isPassCodeEnable = 2;
+      confirmPassCodeView->setHidden(false);
+      confirmPasscodeLbl->setHidden(false);
+      enterPasscodeLbl->setHidden(false);
+      break;
+    case PasscodeMode::unlock:
+      informationText->setText("Enter personal passcode");
+      isPassCodeEnable = platform::Keychain::standard().get(KeychainItem::appPasscode) ? 1 : 0;
+      break;
+    case PasscodeMode::change:
+      informationText->setText("Update your personal passcode");
+      isPassCodeEnable = 2;
+      break;
   }
 }
 
@@ -193,8 +192,7 @@ void SetPasscodeViewController::textFieldDidChange(UITextField& field) {
         return;
       }
       field.resignFirstResponder();
-      if (!confirmationMatches()) {
-        showAlert(confirmMismatchWhileTyping, "", "OK");
+      if (showStepAlert(PasscodeRules::confirmationTyped(digits(passcodeTextFields), digits(confirmPassTextFields)))) {
         for (const auto& confirm : confirmPassTextFields) confirm->setText("");
       }
       return;
@@ -202,37 +200,13 @@ void SetPasscodeViewController::textFieldDidChange(UITextField& field) {
   }
 }
 
-bool SetPasscodeViewController::confirmationMatches() const {
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (passcodeTextFields[i]->text() != confirmPassTextFields[i]->text()) return false;
-  }
-  return true;
-}
-
 void SetPasscodeViewController::setBtnAction() {
-  for (auto* fields : {&passcodeTextFields, &confirmPassTextFields}) {
-    for (const auto& field : *fields) {
-      if (!field->text()) return;
-    }
-  }
-  if (anyEmpty(passcodeTextFields)) {
-    showAlert(fillAllDigits, "", "OK");
+  const auto step = PasscodeRules::set(isFromNewUser == true ? PasscodeMode::set : PasscodeMode::change, digits(passcodeTextFields), digits(confirmPassTextFields));
+  if (step.kind != PasscodeStep::Kind::store) {
+    showStepAlert(step);
     return;
   }
-  // A new participant's code becomes the lock only once the confirmation matches, so a
-  // mistyped code never locks them out.
-  if (isFromNewUser == true) {
-    if (anyEmpty(confirmPassTextFields)) {
-      showAlert("Please enter passcode in confirm passcode field", "", "OK");
-      return;
-    }
-    if (!confirmationMatches()) {
-      showAlert("Confirm passcode doesn't match, please re-enter passcode and confirm passcode", "", "OK");
-      return;
-    }
-  }
-  platform::Keychain::standard().set(Encryption::shared().encrypt(joined(passcodeTextFields)),
-                                     KeychainItem::appPasscode);
+  platform::Keychain::standard().set(Encryption::shared().encrypt(step.passcode), KeychainItem::appPasscode);
   // A lock screen is released once dismissed and has nowhere left to route.
   std::weak_ptr<SetPasscodeViewController> weakSelf = sharedAs<SetPasscodeViewController>();
   dismiss(true, [weakSelf] {
@@ -263,26 +237,15 @@ void SetPasscodeViewController::routeAfterSet() {
 }
 
 void SetPasscodeViewController::pushTabBar() {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  auto storyboard = platform::UIStoryboard::named("Main");
-  if (auto tabs = storyboard ? storyboard->instantiateViewController<TabBarController>("TabBarController") : nullptr) {
-    navigation->pushViewController(tabs, true);
-  }
+  pushScene(*this, "Main", "TabBarController");
 }
 
 void SetPasscodeViewController::submitBtnAction() {
-  for (const auto& field : passcodeTextFields) {
-    if (!field->text()) return;
-  }
-  if (anyEmpty(passcodeTextFields)) {
-    showAlert(fillAllDigits, "", "OK");
-    return;
-  }
-  if (joined(passcodeTextFields) == existPassCode) {
+  const auto step = PasscodeRules::submit(digits(passcodeTextFields), existPassCode);
+  if (step.kind == PasscodeStep::Kind::unlock) {
     dismiss(true);
   } else {
-    showAlert("Incorrect Passcode!", "", "Retry");
+    showStepAlert(step);
   }
 }
 

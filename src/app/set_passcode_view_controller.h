@@ -54,7 +54,6 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
  private:
   void style();
   void showMode();
-  bool confirmationMatches() const;
   void routeAfterSet();
   void pushTabBar();
 };

@@ -1,3 +1,4 @@
+#include "src/base/screen_routing.h"
 #include "src/app/tab_bar_controller.h"
 
 #include <string>
@@ -55,8 +56,7 @@ void TabBarController::viewDidLoad() {
 void TabBarController::viewDidAppear(bool animated) {
   platform::UITabBarController::viewDidAppear(animated);
   if (!isFromLogout.value_or(false)) return;
-  auto login = mainScene("LoginViewController");
-  if (auto navigation = navigationController(); login && navigation) navigation->pushViewController(login, true);
+  pushScene(*this, "Main", "LoginViewController");
 }
 
 void TabBarController::tabBarDidSelectItem(platform::UITabBar&, platform::UITabBarItem& item) {

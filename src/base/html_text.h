@@ -7,7 +7,8 @@
 
 namespace app {
 
-// The text read as an HTML document in UTF-8; nothing when the reader rejects it.
+// The text read as an HTML document in UTF-8, in the screens' font family; nothing when the
+// reader rejects it.
 std::optional<platform::NSAttributedString> htmlToAttributedString(const std::string& text);
 
 }  // namespace app

@@ -2,7 +2,9 @@
 
 namespace app {
 
-bool isFromSideMenu = false;
-bool isTabBarItemSelected = false;
+SessionNavigation& sessionNavigation() {
+  static SessionNavigation navigation;
+  return navigation;
+}
 
 }  // namespace app

@@ -3,14 +3,20 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/alerts.h"
 
 namespace app {
 
 void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
-               const std::function<void(platform::UIViewController&)>& prepare) {
+               const std::function<void(platform::UIViewController&)>& prepare, PushOptions options) {
   auto navigation = screen.navigationController();
+  if (options.overTabs) {
+    if (auto tabs = screen.tabBarController(); tabs && tabs->navigationController()) {
+      navigation = tabs->navigationController();
+    }
+  }
   if (!navigation) return;
   auto scenes = platform::UIStoryboard::named(storyboard);
   auto next = scenes ? scenes->instantiateViewController(identifier) : nullptr;
@@ -19,7 +25,7 @@ void pushScene(platform::UIViewController& screen, const std::string& storyboard
     return;
   }
   if (prepare) prepare(*next);
-  navigation->pushViewController(next, true);
+  navigation->pushViewController(next, options.animated);
 }
 
 void postAlert(const std::string& title, const std::string& buttonTitle) {

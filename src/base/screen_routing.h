@@ -8,18 +8,31 @@
 
 namespace app {
 
-// Instantiates the scene of the storyboard, lets `prepare` set it up, and pushes it, animated, on
-// the screen's navigation controller. Nothing happens without a navigation controller or without
-// such a scene.
-void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
-               const std::function<void(platform::UIViewController&)>& prepare = {});
+// How a scene is pushed: animated or not, and on which stack. A screen inside a tab opens a
+// screen over the whole tab bar through the navigation controller that holds the tab bar (its
+// own when there is none).
+struct PushOptions {
+  bool animated = true;
+  bool overTabs = false;
+};
 
+// The one way to push a screen: instantiates the scene of the storyboard, lets `prepare` set it
+// up, and pushes it on the screen's navigation controller. Nothing happens without a navigation
+// controller or without such a scene.
+void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
+               const std::function<void(platform::UIViewController&)>& prepare = {}, PushOptions options = {});
+
+// The same, preparing the scene through the type or hand-over interface it implements; a scene
+// that does not implement it is pushed unprepared.
 template <class Screen>
 void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
-               const std::function<void(Screen&)>& prepare) {
-  pushScene(screen, storyboard, identifier, [&prepare](platform::UIViewController& next) {
-    if (auto* typed = dynamic_cast<Screen*>(&next)) prepare(*typed);
-  });
+               const std::function<void(Screen&)>& prepare, PushOptions options = {}) {
+  pushScene(
+      screen, storyboard, identifier,
+      [&prepare](platform::UIViewController& next) {
+        if (auto* typed = dynamic_cast<Screen*>(&next)) prepare(*typed);
+      },
+      options);
 }
 
 // Queues the alert (title only, one button) on the main queue, so it comes up after the action

@@ -1,23 +1,15 @@
 #include "src/base/selected_date.h"
 
-#include <optional>
+#include "src/base/navigation_flags.h"
 
 namespace app {
 
-namespace {
-
-std::optional<platform::Date>& stored() {
-  static std::optional<platform::Date> date;
-  return date;
-}
-
-}  // namespace
-
 platform::Date selectedDate() {
-  if (!stored()) stored() = platform::Date::now();
-  return *stored();
+  auto& stored = sessionNavigation().selectedDate;
+  if (!stored) stored = platform::Date::now();
+  return *stored;
 }
 
-void setSelectedDate(platform::Date date) { stored() = date; }
+void setSelectedDate(platform::Date date) { sessionNavigation().selectedDate = date; }
 
 }  // namespace app

@@ -4,8 +4,9 @@
 
 namespace app {
 
-// The day selected in the app's week strips (the calendar's, the text-note diary's), shared by
-// them: the current moment the first time it is read, then kept while the app runs.
+// The day selected in the app's week strips (the calendar's, the text-note diary's), kept in
+// `sessionNavigation()` and shared by them: the current moment the first time it is read, then
+// kept while the app runs.
 platform::Date selectedDate();
 void setSelectedDate(platform::Date date);
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 
@@ -58,6 +59,7 @@ void LogoutViewModel::clearUserSession() {
 }
 
 void SessionResetHooks::add(const std::string& name, std::function<void()> hook) {
+  VELM_ASSERT_MAIN_THREAD();
   if (!hook) {
     resetHooks().erase(name);
     return;
@@ -66,6 +68,7 @@ void SessionResetHooks::add(const std::string& name, std::function<void()> hook)
 }
 
 void SessionResetHooks::runAll() {
+  VELM_ASSERT_MAIN_THREAD();
   // A copy, so a hook that registers another does not disturb the walk.
   const auto hooks = resetHooks();
   for (const auto& [name, hook] : hooks) {

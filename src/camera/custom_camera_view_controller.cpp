@@ -217,11 +217,11 @@ void CustomCameraViewController::resetAfterFailedCapture() {
 
 void CustomCameraViewController::usePhoto() {
   if (!selectedImage) {
-    if (customCameraDelegate) customCameraDelegate->didCancelPickingImage();
+    if (auto delegate = customCameraDelegate.lock()) delegate->didCancelPickingImage();
     return close();
   }
   if (isFromCamera && !isFromOptionalPhotos) return showUseOptions();
-  if (customCameraDelegate) customCameraDelegate->didFinishPickingImage(selectedImage);
+  if (auto delegate = customCameraDelegate.lock()) delegate->didFinishPickingImage(selectedImage);
   close();
 }
 
@@ -236,8 +236,8 @@ void CustomCameraViewController::showUseOptions() {
                                                    [weak, word = std::string(word)](platform::UIAlertAction&) {
                                                      auto self = weak.lock();
                                                      if (!self || !self->selectedImage) return;
-                                                     if (self->customCameraDelegate) {
-                                                       self->customCameraDelegate->didFinishPickingImageCamera(
+                                                     if (auto delegate = self->customCameraDelegate.lock()) {
+                                                       delegate->didFinishPickingImageCamera(
                                                            fixedOrientation(self->selectedImage), word);
                                                      }
                                                      self->close();
@@ -248,7 +248,7 @@ void CustomCameraViewController::showUseOptions() {
 }
 
 void CustomCameraViewController::cancelCamera() {
-  if (customCameraDelegate) customCameraDelegate->didCancelPickingImage();
+  if (auto delegate = customCameraDelegate.lock()) delegate->didCancelPickingImage();
   timerSelectionBtn->setEnabled(true);
   close();
 }

@@ -80,8 +80,8 @@ class CustomCameraViewController : public platform::UIViewController,
   std::shared_ptr<platform::UIView> disableFeatureViw;
   std::shared_ptr<platform::UISlider> mZoomSlider;
 
-  // Set by the opener before presenting.
-  std::shared_ptr<CustomCameraDelegate> customCameraDelegate;
+  // Set by the opener before presenting; the opener outlives the camera it presents.
+  std::weak_ptr<CustomCameraDelegate> customCameraDelegate;
   bool isFromCamera = false;
   bool isFromOptionalPhotos = false;
 

@@ -115,11 +115,12 @@ void CircularProgressBar::setProgress(double progress, bool animated, double sta
     animation->duration = kArcAnimationDuration;
     foregroundLayer_->add(animation, "foregroundAnimation");
   }
-  // The timer holds the ring until the count-up ends; each call counts on its own.
-  auto self = sharedAs<CircularProgressBar>();
+  // Each call counts on its own; a ring that is gone stops its count-up.
+  std::weak_ptr<CircularProgressBar> weak = sharedAs<CircularProgressBar>();
   auto elapsed = std::make_shared<double>(0.0);
-  auto timer = platform::Timer::scheduledTimer(countUpInterval, true, [self, elapsed, value](platform::Timer& timer) {
-    if (*elapsed >= countUpDuration) {
+  auto timer = platform::Timer::scheduledTimer(countUpInterval, true, [weak, elapsed, value](platform::Timer& timer) {
+    auto self = weak.lock();
+    if (!self || *elapsed >= countUpDuration) {
       timer.invalidate();
       return;
     }

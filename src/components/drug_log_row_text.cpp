@@ -6,22 +6,9 @@
 #include "platform/foundation/calendar.h"
 #include "src/base/date_helpers.h"
 #include "src/base/milliseconds.h"
+#include "src/base/reply_dates.h"
 
 namespace app {
-
-std::string ordinalDay(int day) {
-  const int lastTwo = day % 100;
-  const char* suffix = "th";
-  if (lastTwo < 11 || lastTwo > 13) {
-    switch (day % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
-    }
-  }
-  return std::to_string(day) + suffix;
-}
 
 DrugLogRowText drugLogRowText(const StudyDrugLogData& entry) {
   const platform::Date scheduled = dateOfMilliseconds(entry.startDate.value_or(0));
@@ -37,7 +24,7 @@ DrugLogRowText drugLogRowText(const StudyDrugLogData& entry) {
     time = parts[1];
   }
   const int day = platform::Calendar::current().component(platform::Calendar::Component::day, scheduled);
-  return {entry.comments.value_or(""), time, ordinalDay(day), dateToString(scheduled, "MMM")};
+  return {entry.comments.value_or(""), time, dayWithOrdinal(day), dateToString(scheduled, "MMM")};
 }
 
 }  // namespace app

@@ -17,7 +17,5 @@ struct DrugLogRowText {
 };
 
 DrugLogRowText drugLogRowText(const StudyDrugLogData& entry);
-// The day of month with its English ordinal suffix.
-std::string ordinalDay(int day);
 
 }  // namespace app

@@ -18,7 +18,7 @@ void requestGalleryData(WebApiType route, RawReplyDecoder decoder, GalleryDataCo
   router.requestData(std::move(route),
                      [decoder, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
                        decoder(body, response, failure,
-                               [&completion](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
+                               [completion](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
                                              std::optional<std::string> errorText) {
                                  if (envelope) return completion(envelope->error.message, std::nullopt);
                                  if (errorText) return completion(errorText, std::nullopt);

@@ -28,17 +28,6 @@ namespace {
 // How long the camera takes to close before a photograph with a destination is handed on.
 constexpr platform::TimeInterval cameraClosingDelay = 0.8;
 
-// The screen of another subsystem, made ready through its hand-over interface and pushed.
-template <class Target>
-void pushPrepared(platform::UIViewController& screen, const char* storyboard, const char* identifier,
-                  const std::function<void(Target&)>& prepare) {
-  auto next = platform::UIStoryboard::named(storyboard)->instantiateViewController(identifier);
-  auto navigation = screen.navigationController();
-  if (!next || !navigation) return;
-  if (auto* target = dynamic_cast<Target*>(next.get())) prepare(*target);
-  navigation->pushViewController(next, true);
-}
-
 // A save reply as the body map reads it: the server's message or the error, else the record.
 void forwardConsent(const std::optional<ConsentDataModel>& model, const std::optional<FailureModel>& envelope,
                     const std::optional<std::string>& errorText,
@@ -167,8 +156,8 @@ void SelectAffectedAreaViewController::showKeepPhotoSheet(const std::shared_ptr<
 void SelectAffectedAreaViewController::openDiary(const std::shared_ptr<platform::UIImage>& photo) {
   isFromSideMenu = false;
   const std::string partImage = selBodyImg;
-  pushPrepared<PhotoDiaryTarget>(*this, "MyDiary", "PhotosDiaryViewController",
-                                 [&](PhotoDiaryTarget& diary) { diary.prepareWithPhoto(photo, partImage); });
+  pushScene<PhotoDiaryTarget>(*this, "MyDiary", "PhotosDiaryViewController",
+                              [&](PhotoDiaryTarget& diary) { diary.prepareWithPhoto(photo, partImage); });
 }
 
 void SelectAffectedAreaViewController::openAdverseEvent(const std::string& partImage,
@@ -177,8 +166,8 @@ void SelectAffectedAreaViewController::openAdverseEvent(const std::string& partI
   values.isSkip = true;
   values.selectedImageFromPhotographModule = partImage;
   values.photoFromPhotgraphModule = photo;
-  pushPrepared<SideEffectPhotoTarget>(*this, "SideEffect", "AddSideEffectViewController",
-                                      [&](SideEffectPhotoTarget& report) { report.prepareWithPhoto(values); });
+  pushScene<SideEffectPhotoTarget>(*this, "SideEffect", "AddSideEffectViewController",
+                                   [&](SideEffectPhotoTarget& report) { report.prepareWithPhoto(values); });
 }
 
 void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<platform::UIImage>& photo) {

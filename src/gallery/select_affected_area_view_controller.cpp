@@ -244,8 +244,7 @@ void SelectAffectedAreaViewController::resetBodyImage() {
 void SelectAffectedAreaViewController::thumbnailBtnAction() {
   isTabBarItemSelected = false;
   isFromSideMenu = true;
-  auto gallery = platform::UIStoryboard::named("PhotoGallery")->instantiateViewController("PhotoGalleryViewController");
-  if (auto navigation = navigationController(); navigation && gallery) navigation->pushViewController(gallery, false);
+  pushScene(*this, "PhotoGallery", "PhotoGalleryViewController", {}, {.animated = false});
 }
 
 void SelectAffectedAreaViewController::continueBtnAction() {

@@ -6,6 +6,7 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
 
 namespace app {
 
@@ -33,11 +34,7 @@ void popScreen(platform::UIViewController& screen) {
 }
 
 void openNotificationsFromTabs(platform::UIViewController& screen) {
-  auto tabs = screen.tabBarController();
-  auto navigation = tabs ? tabs->navigationController() : nullptr;
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto notifications = storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr;
-  if (navigation && notifications) navigation->pushViewController(notifications, true);
+  pushScene(screen, "Main", "NotificationsViewController", {}, {.overTabs = true});
 }
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include "src/base/screen_routing.h"
 #include "src/home/calendar_view_controller.h"
 
 #include "platform/foundation/log.h"
@@ -239,22 +240,20 @@ void CalendarViewController::handleCalendarLoaded(const std::optional<std::strin
   refreshDayList();
 }
 
-void CalendarViewController::pushFromCalendar(const std::shared_ptr<platform::UIViewController>& next) {
+void CalendarViewController::pushFromCalendar(const std::string& storyboard, const std::string& identifier,
+                                              const std::function<void(platform::UIViewController&)>& prepare) {
   isFromSideMenu = true;
-  if (auto navigation = navigationController(); navigation && next) navigation->pushViewController(next, true);
+  pushScene(*this, storyboard, identifier, prepare);
 }
 
 void CalendarViewController::addNewEventBtnAction() {
-  auto storyboard = platform::UIStoryboard::named("Calendar");
-  auto next = storyboard ? storyboard->instantiateViewController<AppointmentsViewController>("AppointmentsViewController")
-                         : nullptr;
-  if (next) next->isNewAppointment = true;
-  pushFromCalendar(next);
+  pushFromCalendar("Calendar", "AppointmentsViewController", [](platform::UIViewController& next) {
+    if (auto* appointment = dynamic_cast<AppointmentsViewController*>(&next)) appointment->isNewAppointment = true;
+  });
 }
 
 void CalendarViewController::notificationBtnAction() {
-  auto storyboard = platform::UIStoryboard::named("Main");
-  pushFromCalendar(storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr);
+  pushFromCalendar("Main", "NotificationsViewController");
 }
 
 void CalendarViewController::sideMenuBtnAction() {
@@ -271,23 +270,19 @@ void CalendarViewController::openCalendarItem(const std::optional<std::string>& 
   hideLoader(view());
   if (idText && idText->empty()) return;
   if (item && item->type == TypeEnum::task) {
-    auto storyboard = platform::UIStoryboard::named("Main");
-    auto survey = storyboard ? storyboard->instantiateViewController("SurveyViewController") : nullptr;
-    if (auto* target = dynamic_cast<TaskLaunchTarget*>(survey.get())) {
-      TaskLaunchValues values;
-      values.surveyId = idText.value_or("0");
-      // The day list opens only the three surveys whose titles the task routing knows.
-      if (title) {
-        if (auto route = routeForTask(*title, SegmentType::Pending)) values.surveyTitle = route->surveyTitle;
-      }
-      target->prepareForTask(values);
+    TaskLaunchValues values;
+    values.surveyId = idText.value_or("0");
+    // The day list opens only the three surveys whose titles the task routing knows.
+    if (title) {
+      if (auto route = routeForTask(*title, SegmentType::Pending)) values.surveyTitle = route->surveyTitle;
     }
-    return pushFromCalendar(survey);
+    return pushFromCalendar("Main", "SurveyViewController", [&values](platform::UIViewController& next) {
+      if (auto* target = dynamic_cast<TaskLaunchTarget*>(&next)) target->prepareForTask(values);
+    });
   }
-  auto storyboard = platform::UIStoryboard::named("Calendar");
-  auto next = storyboard ? storyboard->instantiateViewController<AppointmentsViewController>("AppointmentsViewController")
-                         : nullptr;
-  if (next) {
+  pushFromCalendar("Calendar", "AppointmentsViewController", [&](platform::UIViewController& screen) {
+    auto* next = dynamic_cast<AppointmentsViewController*>(&screen);
+    if (!next) return;
     const CalendarModel none;
     const CalendarModel& from = item ? *item : none;
     next->titleData = from.title.value_or("");
@@ -299,8 +294,7 @@ void CalendarViewController::openCalendarItem(const std::optional<std::string>& 
     next->descriptionStr = from.datumDescription.value_or("");
     next->memberEmail = from.physician.value_or("");
     next->frequencyStr = from.frequency.value_or("");
-  }
-  pushFromCalendar(next);
+  });
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,8 +78,9 @@ class CalendarViewController : public BaseViewController,
  private:
   void refreshDayList();
   void reloadStrip();
-  // Sets `isFromSideMenu` and pushes the prepared scene, animated.
-  void pushFromCalendar(const std::shared_ptr<platform::UIViewController>& next);
+  // Sets `isFromSideMenu` and pushes the scene, prepared, animated.
+  void pushFromCalendar(const std::string& storyboard, const std::string& identifier,
+                        const std::function<void(platform::UIViewController&)>& prepare = {});
 };
 
 }  // namespace app

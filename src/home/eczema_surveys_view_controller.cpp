@@ -135,20 +135,14 @@ void EczemaSurveysViewController::openSurvey(const std::optional<std::string>& s
   hideLoader(view());
   const std::string id = surveyId.value_or("0");
   if (id.empty()) return;
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto survey = storyboard ? storyboard->instantiateViewController("SurveyViewController") : nullptr;
-  auto navigation = navigationController();
-  if (!survey || !navigation) return;
-  if (auto* target = dynamic_cast<TaskLaunchTarget*>(survey.get())) {
-    TaskLaunchValues values;
-    values.surveyId = id;
-    // The list opens only surveys whose titles the task routing knows.
-    if (name) {
-      if (auto route = routeForTask(*name, SegmentType::Pending)) values.surveyTitle = route->surveyTitle;
-    }
-    target->prepareForTask(values);
+  TaskLaunchValues values;
+  values.surveyId = id;
+  // The list opens only surveys whose titles the task routing knows.
+  if (name) {
+    if (auto route = routeForTask(*name, SegmentType::Pending)) values.surveyTitle = route->surveyTitle;
   }
-  navigation->pushViewController(survey, true);
+  pushScene<TaskLaunchTarget>(*this, "Main", "SurveyViewController",
+                              [&values](TaskLaunchTarget& target) { target.prepareForTask(values); });
 }
 
 void EczemaSurveysViewController::sideMenuBtnAction() {

@@ -4,6 +4,7 @@
 #include "platform/ui/storyboard.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
+#include "src/base/screen_routing.h"
 #include "src/base/task_launch.h"
 #include "src/home/task_rules.h"
 
@@ -16,11 +17,6 @@ void openTask(platform::UIViewController& screen, std::optional<SegmentType> seg
   if (!segment || !taskName) return;
   const auto route = routeForTask(*taskName, *segment);
   if (!route) return;
-  auto storyboard = platform::UIStoryboard::named(route->storyboard);
-  auto next = storyboard ? storyboard->instantiateViewController(route->identifier) : nullptr;
-  auto navigation = screen.navigationController();
-  if (!next || !navigation) return;
-
   TaskLaunchValues values;
   values.isFlare = segment == SegmentType::Flare;
   if (route->surveyTitle) {
@@ -29,13 +25,18 @@ void openTask(platform::UIViewController& screen, std::optional<SegmentType> seg
   } else {
     values.taskID = idText.value_or("");
   }
-  if (*taskName == "Voice diary") {
-    isFromSideMenu = true;
-    isTabBarItemSelected = false;
-    values.isFromTasks = true;
-  }
-  if (auto* target = dynamic_cast<TaskLaunchTarget*>(next.get())) target->prepareForTask(values);
-  navigation->pushViewController(next, route->animated);
+  const bool isVoiceDiary = *taskName == "Voice diary";
+  values.isFromTasks = isVoiceDiary;
+  pushScene(
+      screen, route->storyboard, route->identifier,
+      [&values, isVoiceDiary](platform::UIViewController& next) {
+        if (isVoiceDiary) {
+          isFromSideMenu = true;
+          isTabBarItemSelected = false;
+        }
+        if (auto* target = dynamic_cast<TaskLaunchTarget*>(&next)) target->prepareForTask(values);
+      },
+      {.animated = route->animated});
 }
 
 }  // namespace app

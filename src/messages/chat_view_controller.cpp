@@ -21,6 +21,7 @@
 #include "src/base/chat_message_store.h"
 #include "src/components/table_view_extensions.h"
 #include "src/base/hex_color.h"
+#include "src/base/screen_routing.h"
 
 namespace app {
 
@@ -311,11 +312,7 @@ void ChatViewController::didSelectSideMenuItem(const std::optional<std::string>&
 }
 
 void ChatViewController::openNotifications() {
-  auto tabs = tabBarController();
-  auto navigation = tabs ? tabs->navigationController() : navigationController();
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto list = storyboard ? storyboard->instantiateViewController("NotificationsViewController") : nullptr;
-  if (navigation && list) navigation->pushViewController(list, true);
+  pushScene(*this, "Main", "NotificationsViewController", {}, {.overTabs = true});
 }
 
 void ChatViewController::textViewDidBeginEditing(platform::UITextView&) { Log::debug("editing"); }

@@ -7,6 +7,7 @@
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/locale.h"
 #include "src/base/date_helpers.h"
+#include "src/base/reply_dates.h"
 #include "src/components/drug_log_row_text.h"
 
 namespace app {
@@ -44,7 +45,7 @@ NotificationDateTexts notificationDateTexts(const std::string& date, Date now) {
   texts.newDate = dateToString(texts.notificationDate, "MM/dd/yyyy");
   texts.todayDate = dateToString(now, "MM/dd/yyyy");
   texts.month = dateToString(texts.notificationDate, "MMM");
-  texts.day = ordinalDay(Calendar::current().component(Calendar::Component::day, texts.notificationDate));
+  texts.day = dayWithOrdinal(Calendar::current().component(Calendar::Component::day, texts.notificationDate));
   return texts;
 }
 

@@ -16,7 +16,7 @@ void MedHistorySurveyViewModel::submitAnswer(const std::string& studyId, const s
   Router().requestJSON(WebApiType::FetchMedHistoryQuesKestrin(std::move(body)),
                        [weak, completion = std::move(completion)](auto reply, auto response, auto failure) {
                          DataViewModel::decodeMedicalHistoryQuestion(
-                             reply, response, failure, [&weak, &completion](auto model, auto, auto text) {
+                             reply, response, failure, [weak, completion](auto model, auto, auto text) {
                                if (auto self = weak.lock()) self->applyMedHistoryReply(model, text, completion);
                              });
                        });

@@ -58,7 +58,7 @@ void MedicineSurveyViewModel::post(WebApiType route, Decoder decoder, Completion
   std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   Router().requestJSON(std::move(route),
                        [weak, decoder, completion = std::move(completion)](auto reply, auto response, auto failure) {
-                         decoder(reply, response, failure, [&weak, &completion](auto model, auto, auto text) {
+                         decoder(reply, response, failure, [weak, completion](auto model, auto, auto text) {
                            if (auto self = weak.lock()) self->applyMedicationReply(model, text, completion);
                          });
                        });

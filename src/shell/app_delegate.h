@@ -9,7 +9,7 @@
 #include "platform/cloud/messaging.h"
 #include "platform/foundation/data.h"
 #include "platform/notifications/user_notification_center.h"
-#include "platform/ui/hosts/application_delegate.h"
+#include "platform/ui/application_delegate.h"
 
 namespace app {
 

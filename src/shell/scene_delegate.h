@@ -4,7 +4,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "platform/ui/hosts/scene_delegate.h"
+#include "platform/ui/scene_delegate.h"
 
 namespace app {
 

@@ -24,7 +24,7 @@ void adaptAcknowledgement(const std::optional<Model>& model, const std::optional
 void EnterOTPViewModel::verifyOTP(const TextParameters& body, Completion<OTPSuccessModel> completion) {
   Router().requestJSON(WebApiType::VerifyOTP(body), [completion = std::move(completion)](auto reply, auto response,
                                                                                          auto failure) {
-    DataViewModel::decodeVerifyOTP(reply, response, failure, [&completion](auto model, auto failureModel, auto text) {
+    DataViewModel::decodeVerifyOTP(reply, response, failure, [completion](auto model, auto failureModel, auto text) {
       handleVerifyOTPResponse(model, failureModel, text, completion);
     });
   });
@@ -33,7 +33,7 @@ void EnterOTPViewModel::verifyOTP(const TextParameters& body, Completion<OTPSucc
 void EnterOTPViewModel::resendOTP(Completion<DataClassOTP> completion) {
   Router().requestJSON(WebApiType::ResendOTP(), [completion = std::move(completion)](auto reply, auto response,
                                                                                      auto failure) {
-    DataViewModel::decodeResendOTP(reply, response, failure, [&completion](auto model, auto failureModel, auto text) {
+    DataViewModel::decodeResendOTP(reply, response, failure, [completion](auto model, auto failureModel, auto text) {
       adaptAcknowledgement(model, failureModel, text, completion);
     });
   });
@@ -43,7 +43,7 @@ void EnterOTPViewModel::saveUserTasks(Completion<SaveUserTaskData> completion) {
   Router().requestJSON(WebApiType::SaveUserTask(),
                        [completion = std::move(completion)](auto reply, auto response, auto failure) {
                          DataViewModel::decodeSaveUserTask(
-                             reply, response, failure, [&completion](auto model, auto failureModel, auto text) {
+                             reply, response, failure, [completion](auto model, auto failureModel, auto text) {
                                adaptAcknowledgement(model, failureModel, text, completion);
                              });
                        });

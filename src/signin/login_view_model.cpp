@@ -19,7 +19,7 @@ void LoginViewModel::login(const std::string& email, const std::string& password
   Router().requestJSONWithoutErrorData(
       WebApiType::UserAuthentication(parameters),
       [completion = std::move(completion)](auto body, auto response, auto failure) {
-        DataViewModel::decodeLogin(body, response, failure, [&completion](auto model, auto failureModel, auto text) {
+        DataViewModel::decodeLogin(body, response, failure, [completion](auto model, auto failureModel, auto text) {
           handleLoginResponse(model, failureModel, text, completion);
         });
       });

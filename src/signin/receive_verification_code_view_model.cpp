@@ -14,7 +14,7 @@ void ReceiveVerificationCodeViewModel::sendVerificationCode(const std::string& c
   Router().requestJSONPassingErrorData(
       WebApiType::SentOTP({{"type", channel}}),
       [completion = std::move(completion)](auto body, auto response, auto failure) {
-        DataViewModel::decodeSendOTP(body, response, failure, [&completion](auto model, auto failureModel, auto text) {
+        DataViewModel::decodeSendOTP(body, response, failure, [completion](auto model, auto failureModel, auto text) {
           if (failureModel) return completion(failureModel->error.message, std::nullopt);
           if (text) return completion(text, std::nullopt);
           if (!model) return completion(std::string(reply_texts::unexpectedReply), std::nullopt);

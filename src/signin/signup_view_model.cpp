@@ -13,7 +13,7 @@ namespace app {
 void SignupViewModel::signUp(const Parameters& body, Completion completion) {
   Router().requestJSONWithoutErrorData(
       WebApiType::UserRegister(body), [completion = std::move(completion)](auto reply, auto response, auto failure) {
-        DataViewModel::decodeSignUp(reply, response, failure, [&completion](auto model, auto failureModel, auto text) {
+        DataViewModel::decodeSignUp(reply, response, failure, [completion](auto model, auto failureModel, auto text) {
           handleSignUpResponse(model, failureModel, text, completion);
         });
       });

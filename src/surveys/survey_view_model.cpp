@@ -53,7 +53,7 @@ void SurveyViewModel::submitAnswer(const std::string& surveyId, const std::strin
   std::weak_ptr<SurveyViewModel> weak = weak_from_this();
   Router().requestJSON(route(std::move(body)), [weak, decoder, completion = std::move(completion)](
                                                    auto reply, auto response, auto failure) {
-    decoder(reply, response, failure, [&weak, &completion](auto model, auto, auto text) {
+    decoder(reply, response, failure, [weak, completion](auto model, auto, auto text) {
       if (auto self = weak.lock()) self->applySurveyReply(model, text, completion);
     });
   });

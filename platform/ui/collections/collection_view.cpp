@@ -94,6 +94,7 @@ std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSuppl
 }
 
 void UICollectionView::reloadData() {
+  VELM_ASSERT_MAIN_THREAD();
   loaded_ = true;
   auto keep = sharedAs<UICollectionView>();
   for (const auto& indexPath : visible_.indexPaths()) recycle(indexPath);

@@ -145,7 +145,7 @@ class UICollectionView : public UIScrollView {
   std::shared_ptr<UICollectionReusableView> supplementaryView(const std::string& kind, IndexPath indexPath) const;
   void scrollToItem(IndexPath indexPath, ScrollPosition position, bool animated);
 
-  // Selection in code tells the delegate nothing; a participant's tap does.
+  // Selection in code tells the delegate nothing; a user's tap does.
   void selectItem(std::optional<IndexPath> indexPath, bool animated, ScrollPosition position);
   void deselectItem(IndexPath indexPath, bool animated);
   std::vector<IndexPath> indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }

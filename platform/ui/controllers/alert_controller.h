@@ -31,7 +31,7 @@ class UIAlertAction {
 };
 
 // An alert or action sheet. It is presented over its presenter, which stays on screen. A
-// participant's tap on an action dismisses the alert and then runs the action's handler.
+// user's tap on an action dismisses the alert and then runs the action's handler.
 class UIAlertController : public UIViewController {
  public:
   enum class Style { actionSheet, alert };

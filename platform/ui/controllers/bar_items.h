@@ -26,7 +26,7 @@ class UIBarButtonItem {
       : image(std::move(image)), style(style), action(std::move(action)) {}
   explicit UIBarButtonItem(std::shared_ptr<UIView> customView) : customView(std::move(customView)) {}
 
-  // A participant's tap: runs the action when the item is enabled.
+  // A user's tap: runs the action when the item is enabled.
   void simulateTap() {
     if (isEnabled && action) action(*this);
   }

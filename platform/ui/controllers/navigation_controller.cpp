@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/screen.h"
 
 namespace platform {
@@ -32,11 +33,13 @@ std::shared_ptr<UIViewController> UINavigationController::visibleViewController(
 
 void UINavigationController::setViewControllers(
     const std::vector<std::shared_ptr<UIViewController>>& controllers, bool animated) {
+  VELM_ASSERT_MAIN_THREAD();
   transition(controllers, animated);
 }
 
 void UINavigationController::pushViewController(const std::shared_ptr<UIViewController>& controller,
                                                 bool animated) {
+  VELM_ASSERT_MAIN_THREAD();
   if (controller == nullptr) return;
   if (controller->parent() != nullptr || controller->presentingViewController() != nullptr) {
     Log::warning("Push refused: the controller is already shown");
@@ -48,6 +51,7 @@ void UINavigationController::pushViewController(const std::shared_ptr<UIViewCont
 }
 
 std::shared_ptr<UIViewController> UINavigationController::popViewController(bool animated) {
+  VELM_ASSERT_MAIN_THREAD();
   auto stack = viewControllers();
   if (stack.size() < 2) return nullptr;
   auto popped = stack.back();

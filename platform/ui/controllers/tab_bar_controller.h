@@ -18,7 +18,7 @@ class UITabBarControllerDelegate {
 };
 
 // Tabs of screens; the selected one is on screen. Selecting in code calls no delegate; a
-// participant's tap (`simulateTapTab`) asks and tells the delegate as the platform does.
+// user's tap (`simulateTapTab`) asks and tells the delegate as the platform does.
 class UITabBarController : public UIViewController {
  public:
   const std::vector<std::shared_ptr<UIViewController>>& viewControllers() const { return children(); }
@@ -34,7 +34,7 @@ class UITabBarController : public UIViewController {
 
   // The tab bar's delegate call, made before the switch; subclasses override it.
   virtual void tabBarDidSelectItem(UITabBar& /*bar*/, UITabBarItem& /*item*/) {}
-  // A participant's tap on a tab: nothing for a disabled item or when the delegate declines;
+  // A user's tap on a tab: nothing for a disabled item or when the delegate declines;
   // tapping the selected tab of a navigation controller pops it to its root.
   void simulateTapTab(int index);
 

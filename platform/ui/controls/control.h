@@ -36,8 +36,8 @@ enum UIControlState : std::uint32_t {
   UIControlStateSelected = 1 << 2,
 };
 
-// A view that reports participant actions to targets, per event. Changing a control's value in
-// code sends nothing; only a participant's action (the `simulate...` members) or `sendActions`
+// A view that reports user actions to targets, per event. Changing a control's value in
+// code sends nothing; only a user's action (the `simulate...` members) or `sendActions`
 // does.
 class UIControl : public UIView {
  public:
@@ -71,9 +71,9 @@ class UIControl : public UIView {
   virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
   std::uint32_t state() const;
 
-  // Whether a participant could touch it now: enabled, interactive and visible.
+  // Whether a user could touch it now: enabled, interactive and visible.
   bool acceptsTouches() const;
-  // A participant's tap: touch down, then touch up inside (and the primary action).
+  // A user's tap: touch down, then touch up inside (and the primary action).
   virtual void simulateTap();
 
  private:

@@ -11,7 +11,7 @@ namespace platform {
 
 // Wheels for a date, a time, both, or a countdown duration. The date always lies between the
 // minimum and maximum dates when they are set; moving a bound moves the date with it. Setting the
-// date in code sends nothing; a participant's pick sends value-changed once.
+// date in code sends nothing; a user's pick sends value-changed once.
 class UIDatePicker : public UIControl {
  public:
   enum class Mode { time, date, dateAndTime, countDownTimer };
@@ -37,9 +37,9 @@ class UIDatePicker : public UIControl {
   TimeInterval countDownDuration() const { return countDownDuration_; }
   void setCountDownDuration(TimeInterval duration);
 
-  // A participant turns the wheels to `date` (clamped to the bounds).
+  // A user turns the wheels to `date` (clamped to the bounds).
   void simulatePick(Date date);
-  // A participant turns the countdown wheels to `duration`.
+  // A user turns the countdown wheels to `duration`.
   void simulatePickDuration(TimeInterval duration);
 
   // The picked value as the wheels show it, in the picker's locale and time zone.

@@ -37,7 +37,7 @@ class UIPickerViewDelegate {
 
 // Wheels of rows. The row counts are asked of the data source on the first use and again on
 // each reload; each wheel keeps a selected row (the first, -1 while it has none). Selecting in
-// code tells the delegate nothing; a participant's turn of a wheel does.
+// code tells the delegate nothing; a user's turn of a wheel does.
 class UIPickerView : public UIView {
  public:
   UIPickerView() : UIPickerView(CGRect::zero()) {}

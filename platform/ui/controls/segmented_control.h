@@ -13,7 +13,7 @@
 namespace platform {
 
 // A row of segments, at most one selected. Setting `selectedSegmentIndex` in code sends nothing;
-// a participant's choice of another segment selects it and sends value-changed once.
+// a user's choice of another segment selects it and sends value-changed once.
 class UISegmentedControl : public UIControl {
  public:
   static constexpr int noSegment = -1;
@@ -47,7 +47,7 @@ class UISegmentedControl : public UIControl {
   // The attributes segment `index` is drawn with now.
   std::optional<NSTextAttributes> currentTitleTextAttributes(int index) const;
 
-  // A participant taps segment `index`; the already selected one or a disabled one does nothing.
+  // A user taps segment `index`; the already selected one or a disabled one does nothing.
   void simulateSelectSegment(int index);
   // The segment titles, in order, separated by " | ".
   std::optional<std::string> displayedText() const override;

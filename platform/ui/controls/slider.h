@@ -10,7 +10,7 @@
 namespace platform {
 
 // A value between a minimum and a maximum; the value always lies in that range, and moving a
-// bound moves the value with it. Setting it in code sends nothing; a participant's slide sends
+// bound moves the value with it. Setting it in code sends nothing; a user's slide sends
 // value-changed once when the value moved (during the drag when continuous, at its end otherwise:
 // either way once per slide here).
 class UISlider : public UIControl {
@@ -36,7 +36,7 @@ class UISlider : public UIControl {
   std::shared_ptr<UIImage> thumbImage(std::uint32_t state) const;
   std::shared_ptr<UIImage> currentThumbImage() const { return thumbImage(state()); }
 
-  // A participant drags the thumb to `value` (clamped): touch down, value changed, touch up.
+  // A user drags the thumb to `value` (clamped): touch down, value changed, touch up.
   void simulateSlide(float value);
   CGSize intrinsicContentSize() const override { return {noIntrinsicMetric, 31}; }
 

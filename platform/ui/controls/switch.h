@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// An on/off switch. `setOn` in code sends nothing; a participant's toggle flips it and sends
+// An on/off switch. `setOn` in code sends nothing; a user's toggle flips it and sends
 // value-changed once.
 class UISwitch : public UIControl {
  public:

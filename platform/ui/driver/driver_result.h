@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Why a participant could not do what the driver was asked; a value, never a crash.
+// Why a user could not do what the driver was asked; a value, never a crash.
 struct DriverError {
   std::string message;
 };

@@ -24,9 +24,9 @@ struct AlertContent {
   bool isActionSheet = false;
 };
 
-// Drives the key window as a participant would: reads what is on screen and taps, types and
+// Drives the key window as a user would: reads what is on screen and taps, types and
 // answers alerts. A query "#name" means the view whose accessibility identifier is "name"; any
-// other query means the view that shows that text. Only what a participant can see counts:
+// other query means the view that shows that text. Only what a user can see counts:
 // views in the window, not hidden, not transparent, front-most presentation first; an alert
 // lets nothing beneath it be touched.
 class ScreenDriver {
@@ -60,7 +60,7 @@ class ScreenDriver {
   // The navigation bar's back button of the front-most navigation stack.
   DriverStatus goBack();
 
-  // Whether a participant could see the view: in the key window, not hidden, not transparent.
+  // Whether a user could see the view: in the key window, not hidden, not transparent.
   bool isVisible(const UIView& view) const;
   // The screen `controller` shows: followed down through the top of a navigation stack and the
   // selected tab.

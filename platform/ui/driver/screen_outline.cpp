@@ -154,7 +154,7 @@ class OutlineWriter {
     return text;
   }
 
-  // Writes the views a participant could see: inside the window and inside every superview that
+  // Writes the views a user could see: inside the window and inside every superview that
   // clips, with a size, as the snapshot draws them. `visible` is that region in the window.
   void writeView(const std::shared_ptr<UIView>& view, int depth, const CGRect& visible) {
     if (!driver_.isVisible(*view)) return;

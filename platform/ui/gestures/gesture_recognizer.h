@@ -21,7 +21,7 @@ class UIGestureRecognizerDelegate {
   }
 };
 
-// Turns a participant's touches on its view into actions. Headless, the touches come from the
+// Turns a user's touches on its view into actions. Headless, the touches come from the
 // `simulate...` members of the concrete recognisers, which tests and the hosts call.
 class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecognizer> {
  public:

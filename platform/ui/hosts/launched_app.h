@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/foundation/date.h"
-#include "platform/ui/hosts/application_delegate.h"
+#include "platform/ui/application_delegate.h"
 
 namespace platform {
 

@@ -24,7 +24,7 @@ class ImageZoomView : public UIScrollView {
   // Kept within 1 ... maximumZoomScale.
   void setZoomScale(CGFloat scale);
   CGFloat maximumZoomScale = 3;
-  // A participant's double tap.
+  // A user's double tap.
   void simulateDoubleTap();
 
  private:

@@ -12,7 +12,7 @@ namespace platform {
 
 // The step slider package: a track with one labelled stop per step and a round thumb on the
 // selected one. The labels are attributed texts, one per step; the selected index is 0-based.
-// Setting the index or the labels in code sends nothing; a participant's tap on a stop moves the
+// Setting the index or the labels in code sends nothing; a user's tap on a stop moves the
 // thumb there and sends value-changed when the index changed.
 class StepSlider : public UIControl {
  public:
@@ -31,7 +31,7 @@ class StepSlider : public UIControl {
   std::optional<UIColor> trackColor;
   std::optional<UIColor> sliderCircleColor;
 
-  // A participant taps the stop of `index` (kept inside the range).
+  // A user taps the stop of `index` (kept inside the range).
   void simulateSelect(std::size_t index);
   void layoutSubviews() override;
 

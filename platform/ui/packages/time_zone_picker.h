@@ -14,7 +14,7 @@ namespace platform {
 
 class TimeZonePickerViewController;
 
-// Told which zone the participant chose; it dismisses the picker itself.
+// Told which zone the user chose; it dismisses the picker itself.
 class TimeZonePickerDelegate {
  public:
   virtual ~TimeZonePickerDelegate() = default;
@@ -22,7 +22,7 @@ class TimeZonePickerDelegate {
 };
 
 // The phone's time-zone picker package: every zone ICU knows, by identifier, filtered as the
-// participant types into its search field; a tapped row is the choice.
+// user types into its search field; a tapped row is the choice.
 class TimeZonePickerViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
  public:
   // The picker's screen, already inside a navigation controller, ready to be presented.

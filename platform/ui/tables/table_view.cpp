@@ -75,6 +75,7 @@ std::shared_ptr<UITableViewHeaderFooterView> UITableView::dequeueReusableHeaderF
 }
 
 void UITableView::reloadData() {
+  VELM_ASSERT_MAIN_THREAD();
   loaded_ = true;
   auto keep = sharedAs<UITableView>();
   for (const auto& indexPath : visible_.indexPaths()) recycle(indexPath);

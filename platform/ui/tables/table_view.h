@@ -109,7 +109,7 @@ class UITableView : public UIScrollView {
   std::shared_ptr<UIView> footerView(int section) const;
   void scrollToRow(IndexPath indexPath, ScrollPosition position, bool animated);
 
-  // Selection in code tells the delegate nothing; a participant's tap does.
+  // Selection in code tells the delegate nothing; a user's tap does.
   void selectRow(std::optional<IndexPath> indexPath, bool animated, ScrollPosition position);
   void deselectRow(IndexPath indexPath, bool animated);
   std::optional<IndexPath> indexPathForSelectedRow() const;

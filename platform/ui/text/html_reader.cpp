@@ -45,6 +45,8 @@ std::string decodeEntity(std::string_view entity) {
 
 class Reader {
  public:
+  explicit Reader(std::string fontFamily) : fontFamily_(std::move(fontFamily)) {}
+
   std::optional<NSAttributedString> read(std::string_view html) {
     std::size_t pos = 0;
     while (pos < html.size()) {
@@ -129,11 +131,11 @@ class Reader {
   }
 
   UIFont font() const {
-    const char* name = bold_ > 0 ? (italic_ > 0 ? "Roboto-BoldItalic" : "Roboto-Bold")
-                                 : (italic_ > 0 ? "Roboto-Italic" : "Roboto-Regular");
-    return UIFont::named(name, documentFontSize).value_or(UIFont::systemFont(documentFontSize));
+    const char* face = bold_ > 0 ? (italic_ > 0 ? "-BoldItalic" : "-Bold") : (italic_ > 0 ? "-Italic" : "-Regular");
+    return UIFont::named(fontFamily_ + face, documentFontSize).value_or(UIFont::systemFont(documentFontSize));
   }
 
+  std::string fontFamily_;
   NSAttributedString result_;
   int bold_ = 0;
   int italic_ = 0;
@@ -144,10 +146,10 @@ class Reader {
 
 }  // namespace
 
-std::optional<NSAttributedString> readHTML(const Data& utf8) {
+std::optional<NSAttributedString> readHTML(const Data& utf8, const std::string& fontFamily) {
   const auto text = utf8String(utf8);
   if (!text) return std::nullopt;
-  return Reader().read(*text);
+  return Reader(fontFamily).read(*text);
 }
 
 }  // namespace platform

@@ -80,7 +80,7 @@ class UITextField : public UIControl {
   // Asks should-end, then reports the end.
   bool resignFirstResponder() override;
 
-  // A participant's keyboard.
+  // A user's keyboard.
   void insertText(const std::string& text);
   void deleteBackward();
   void simulateReturn();
@@ -88,7 +88,7 @@ class UITextField : public UIControl {
   // A tap focuses the field.
   void simulateTap() override;
 
-  // The text a participant sees: the text (dots when secure), else the placeholder.
+  // The text a user sees: the text (dots when secure), else the placeholder.
   std::optional<std::string> displayedText() const override;
   CGSize intrinsicContentSize() const override;
 

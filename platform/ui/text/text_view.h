@@ -71,10 +71,10 @@ class UITextView : public UIScrollView {
   // Asks should-end, then reports the end.
   bool resignFirstResponder() override;
 
-  // A participant's keyboard.
+  // A user's keyboard.
   void insertText(const std::string& text);
   void deleteBackward();
-  // A participant taps into the view, when it is not being edited yet, and types `text` one
+  // A user taps into the view, when it is not being edited yet, and types `text` one
   // character at a time.
   void simulateTyping(const std::string& text);
   void simulateTap();

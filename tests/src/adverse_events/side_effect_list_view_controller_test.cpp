@@ -40,11 +40,6 @@ TEST(SideEffectViewModelTest, GroupsByStatusInReplyOrder) {
   EXPECT_THAT(descriptions(model->resolvedSideEffects), ElementsAre("e", "f"));
 }
 
-TEST(SideEffectRowDateTest, EnglishOrdinals) {
-  const std::pair<int, const char*> days[] = {{1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"},  {11, "th"}, {12, "th"},
-                                              {13, "th"}, {21, "st"}, {22, "nd"}, {23, "rd"}, {30, "th"}, {31, "st"}};
-  for (const auto& [day, suffix] : days) EXPECT_EQ(ordinalSuffix(day), suffix) << day;
-}
 
 class SideEffectListViewControllerTest : public AdverseEventsScreenTest {
  protected:

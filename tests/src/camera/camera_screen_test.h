@@ -60,9 +60,6 @@ class CameraScreenTest : public ShellTest {
     answerQuality(R"({"status":"success","quality":{"score":0.9},"sharpness":0.9,"brightness":0.9})");
   }
   void TearDown() override {
-    // The camera holds its opener strongly until it is dismissed, as on the phone; one still up
-    // would keep both alive.
-    if (camera) camera->customCameraDelegate.reset();
     AppConfig::shared() = saved_;
     Mute::resetShared();
     platform::AVCaptureDevice::reset();

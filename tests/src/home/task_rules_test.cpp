@@ -59,8 +59,8 @@ TEST(TaskRules, AlertTitleByTheWordsOfTheMessage) {
 TEST(TaskRules, OrdinalDays) {
   const std::pair<int, const char*> days[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
                                               {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"},
-                                              {22, "22nd"}, {23, "23rd"}, {31, "31st"}};
-  for (const auto& [day, text] : days) EXPECT_EQ(dayWithOrdinal(day), text);
+                                              {22, "22nd"}, {23, "23rd"}, {30, "30th"}, {31, "31st"}};
+  for (const auto& [day, text] : days) EXPECT_EQ(dayWithOrdinal(day), text) << day;
 }
 
 class TaskRowDates : public testing_support::AppTest {

@@ -19,12 +19,6 @@ class DrugLogRulesTest : public testing_support::AppTest {
   }
 };
 
-TEST_F(DrugLogRulesTest, DayLabelsReadAsEnglishOrdinals) {
-  const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
-                                               {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"},
-                                               {22, "22nd"}, {23, "23rd"}, {30, "30th"}, {31, "31st"}};
-  for (const auto& [day, label] : cases) EXPECT_EQ(ordinalDay(day), label) << day;
-}
 
 TEST_F(DrugLogRulesTest, ARowShowsTheCommentTheTimeTheDayAndTheMonth) {
   StudyDrugLogData entry;

@@ -9,7 +9,7 @@
 #include "platform/foundation/data.h"
 
 #include "platform/ui/application.h"
-#include "platform/ui/hosts/scene_delegate.h"
+#include "platform/ui/scene_delegate.h"
 #include "platform/ui/window.h"
 
 namespace platform {

@@ -43,7 +43,21 @@ TEST_F(CameraScreenTest, WithoutACameraOnlyTheCheckingOpenersStop) {
   wait(1);
   EXPECT_TRUE(opened);
   EXPECT_EQ(opener->presentedViewController(), opened);
-  opened->customCameraDelegate.reset();
+}
+
+TEST_F(CameraScreenTest, TheCameraKeepsNoOpenerAlive) {
+  auto camera = openCamera();
+  std::weak_ptr<CameraOpener> passing;
+  {
+    auto other = std::make_shared<CameraOpener>();
+    passing = other;
+    camera->customCameraDelegate = other;
+  }
+  EXPECT_TRUE(passing.expired());
+  camera->cancelAction();
+  wait(1);
+  EXPECT_FALSE(cameraIsUp());
+  EXPECT_TRUE(opener->calls.empty());
 }
 
 }  // namespace
