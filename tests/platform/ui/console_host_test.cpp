@@ -213,7 +213,6 @@ TEST_F(ConsoleHostTest, WrongArgumentsShowTheUsage) {
   EXPECT_THAT(errors.str(), HasSubstr("velm-qir: cannot read the script /nonexistent/session.txt\n"));
 }
 
-// The program itself has no scene registered yet: it says so and fails, showing nothing.
 // The program itself: a signed-out start shows sign-in, and a script stops at the first command
 // it cannot carry out, naming it.
 TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) {
