@@ -149,6 +149,10 @@ TEST_F(HomeViewControllerTest, FlareSegmentFetchesItsOwnList) {
   ASSERT_TRUE(driver.tap("#flareTasks"));
   awaitReply(*home);
   EXPECT_EQ(requestsTo("flareTask/task-list"), 1u);
+  // Appearing again on the flare segment fetches it again and leaves no indicator behind.
+  home->viewWillAppear(false);
+  awaitReply(*home);
+  EXPECT_EQ(requestsTo("flareTask/task-list"), 2u);
   home->tasktListTableView->simulateTapRow({0, 0});
   EXPECT_EQ(alertTitle(), "This task is already completed.");
   tapAlert("OK");
