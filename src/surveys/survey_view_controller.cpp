@@ -1,5 +1,7 @@
 #include "src/surveys/survey_view_controller.h"
 
+#include "src/surveys/percent_answer.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +21,7 @@
 #include "src/signin/error_alert_title.h"
 #include "src/surveys/checkbox_table_view_cell.h"
 #include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/surveys/percent_answer.h"
 #include "src/surveys/survey_header.h"
 #include "src/surveys/survey_task_rules.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
@@ -236,8 +239,13 @@ float SurveyViewController::updateProgress() {
 
 void SurveyViewController::nextAction() {
   // A field still being edited hands its text over before the answer is composed.
+  const std::size_t refusalsBefore = viewModel->question.refusals;
   view()->endEditing(true);
-  if (viewModel->question.hasRefusedText) return;
+  if (viewModel->question.hasRefusedText) {
+    // The field says why when its editing ends; a later Next says it again.
+    if (viewModel->question.refusals == refusalsBefore) showAlert(kPercentAlertTitle, "", "Ok");
+    return;
+  }
   isBackPress = false;
   if (isAnswred == true) {
     if (!isFlare && moveToHomeScreen) {
