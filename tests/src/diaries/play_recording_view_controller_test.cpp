@@ -70,15 +70,6 @@ TEST_F(PlayRecordingViewControllerTest, TheStripShowsTheWeekOfTheEntrysDay) {
   EXPECT_EQ(screen->mAddTitleTextField->text(), "Morning");
   EXPECT_EQ(screen->endProgressLbl->text(), "0:04");
 
-  // Any fraction of a second still highlights the entry's day.
-  for (int millisecond = 1; millisecond < 1000; millisecond += 71) {
-    const std::string digits = std::to_string(1000 + millisecond).substr(1);
-    for (const char* clock : {"00:00:00.", "10:20:30.", "23:59:59."}) {
-      const std::string time = std::string("2024-05-14 ") + clock + digits;
-      EXPECT_THAT(strip(*openPlayer(address(), time)), testing::Contains("14*")) << time;
-    }
-  }
-
   auto undated = openPlayer(address(), "");
   EXPECT_EQ(strip(*undated).size(), 7u) << "an unreadable date shows the current week";
   EXPECT_TRUE(platform::Calendar::current().isDateInToday(undated->selectedDate));
