@@ -2,8 +2,10 @@
 
 #include "platform/location/location_manager.h"
 #include "platform/ui/packages/progress_hud.h"
+#include "platform/ui/rendering/snapshot.h"
 #include "src/health/environmental_factors_table_view_cell.h"
 #include "tests/src/health/health_screen_test.h"
+#include "tests/support/snapshot_folder.h"
 
 namespace app {
 namespace {
@@ -159,6 +161,10 @@ TEST_F(EnvironmentScreenTest, AnEmptyScreenSaysWhy) {
     EXPECT_TRUE(screen->showingArray.empty()) << c.name;
     EXPECT_FALSE(screen->noDataFoundLbl->isHidden()) << c.name;
     EXPECT_EQ(screen->noDataFoundLbl->text(), c.shown) << c.name;
+    if (std::string(c.name) == "location refused") {
+      EXPECT_TRUE(platform::renderSnapshot(*screen->view(),
+                                           testing_support::snapshotPath(dataFolder(), "health-8-environment-refused")));
+    }
   }
   arrangeWeather();
   auto shown = open();
