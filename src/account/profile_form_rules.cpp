@@ -1,6 +1,6 @@
 #include "src/account/profile_form_rules.h"
 
-#include "src/app/password_pattern.h"
+#include "src/components/password_pattern.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <regex>
 
 #include "platform/foundation/locale.h"
-#include "src/app/password_pattern.h"
-#include "src/signin/email_pattern.h"
+#include "src/components/email_pattern.h"
+#include "src/components/password_pattern.h"
 #include "src/signin/name_format.h"
 
 namespace app {

@@ -11,9 +11,9 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/media/aac_file.h"
 #include "platform/net/reachability.h"
-#include "src/app/date_helpers.h"
-#include "src/app/palette.h"
-#include "src/home/calendar_cells.h"
+#include "src/base/date_helpers.h"
+#include "src/base/palette.h"
+#include "src/components/calendar_cells.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {

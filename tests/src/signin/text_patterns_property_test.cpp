@@ -8,8 +8,8 @@
 #include <string>
 
 #include "src/account/profile_form_rules.h"
-#include "src/app/password_pattern.h"
-#include "src/signin/email_pattern.h"
+#include "src/components/email_pattern.h"
+#include "src/components/password_pattern.h"
 #include "src/signin/sign_up_form_rules.h"
 
 namespace app {
