@@ -1,6 +1,6 @@
 #include "src/account/profile_form_rules.h"
 
-#include <regex>
+#include "src/components/password_pattern.h"
 
 namespace app {
 
@@ -10,10 +10,7 @@ ProfileNames namesFromUserName(const std::string& userName) {
   return {userName.substr(0, blank), userName.substr(blank + 1)};
 }
 
-bool isValidPassword(const std::string& password) {
-  static const std::regex expression("^(?=.*[a-z])(?=.*[A-Z])(?=.*\\d)(?=.*[$@!%*?&#])[A-Za-z\\dd$@$!%*?&#]{8,}$");
-  return std::regex_match(password, expression);
-}
+bool isValidPassword(const std::string& password) { return matchesPasswordPattern(password); }
 
 std::optional<std::string> profileSaveProblem(const ProfileFields& fields) {
   if (fields.firstName.empty()) return "First name is empty";

@@ -192,7 +192,13 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
 void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::string>& errorText,
                                                        const std::optional<SettingsModel>& model) {
   hideLoader(view());
-  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  if (errorText) {
+    // A reply nothing could read is told in its own words; the title list would read it as a slow network.
+    const std::string title = *errorText == reply_texts::unexpectedReply
+                                  ? *errorText
+                                  : alertTitleForError(errorText, ErrorTitleList::verificationChannel);
+    return showAlert(title, "", "Retry");
+  }
   if (!model) return;
   isEmailEnabled = model->emailEnabled;
   isPushEnabled = model->pushEnabled;

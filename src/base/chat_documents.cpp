@@ -68,9 +68,12 @@ std::string chatFileName(const std::string& fileURL) {
   if (end == std::string::npos) return "";
   const auto slash = fileURL.find_last_of('/', end);
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const std::string piece = fileURL.substr(start, end - start + 1);
+  return fileURL.substr(start, end - start + 1);
+}
+
+std::string chatStorageName(const std::string& fileURL) {
   std::string name;
-  for (unsigned char c : percentDecoded(piece)) {
+  for (unsigned char c : percentDecoded(chatFileName(fileURL))) {
     if (std::isalnum(c) || c == '.' || c == '_' || c == '-') name += static_cast<char>(c);
   }
   return name;

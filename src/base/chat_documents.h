@@ -20,9 +20,12 @@ struct SenderName {
 // longer name is lost.
 SenderName chatSenderName(const std::optional<platform::CloudUser>& user);
 
-// The name a picked file is stored and shown under: the last piece of its address,
-// percent-decoded, keeping only letters, digits, ".", "_" and "-".
+// The name a picked file is shown under: the last piece of its address, as it stands (percent
+// escapes included).
 std::string chatFileName(const std::string& fileURL);
+// The name it is stored under: that piece percent-decoded, keeping only letters, digits, ".",
+// "_" and "-", so it never leaves the participant's folder.
+std::string chatStorageName(const std::string& fileURL);
 
 // A text or image message: the seven fields the participant's app writes.
 nlohmann::json chatTextMessage(const SenderName& sender, const std::string& uid, const std::string& imgPath,

@@ -143,7 +143,7 @@ void ChatMessageStore::uploadImage(const std::shared_ptr<platform::UIImage>& ima
 }
 
 void ChatMessageStore::uploadFile(const std::string& fileURL, UploadCompletion completion) {
-  const std::string name = chatFileName(fileURL);
+  const std::string name = chatStorageName(fileURL);
   Log::info("Chat: uploading a file");
   upload([fileURL](const platform::StorageReference& object,
                    platform::StorageCompletion done) { object.putFile(fileURL, std::nullopt, std::move(done)); },

@@ -45,7 +45,7 @@ class ChatMessageStore {
                             AddCompletion completion);
   // Stores the picture's PNG bytes, declared as what they are ("image/png").
   static void uploadImage(const std::shared_ptr<platform::UIImage>& image, UploadCompletion completion);
-  // Stores the local file under "<uid>/<ms>_<name>"; `name` is `chatFileName` of the address.
+  // Stores the local file under "<uid>/<ms>_<name>"; `name` is `chatStorageName` of the address.
   static void uploadFile(const std::string& fileURL, UploadCompletion completion);
   // Sets "isRead" on every listed message in one batch; true once committed.
   static void markRead(const std::vector<std::string>& documentIDs, std::function<void(bool committed)> completion);

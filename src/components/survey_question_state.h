@@ -59,7 +59,10 @@ class SurveyQuestionState {
   // Cell reports.
   void textDidEndEditing(const std::string& text);
   // The field's text was refused; the answer stays as it was until the field is corrected.
-  void textWasRefused() { hasRefusedText = true; }
+  void textWasRefused() {
+    hasRefusedText = true;
+    ++refusals;
+  }
   // Answers whether the screen should hear of the answered flag.
   bool stepDidChange(const std::string& value);
   void scaleValueDidChange(const std::string& value);
@@ -86,6 +89,8 @@ class SurveyQuestionState {
   bool isAnswered = false;
   std::size_t answerCount = 0;
   bool hasRefusedText = false;
+  // How often a text was refused, so a screen can tell whether the field has just said why.
+  std::size_t refusals = 0;
 
  private:
   std::optional<QuesTypes> choiceType() const;

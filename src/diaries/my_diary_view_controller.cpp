@@ -179,33 +179,38 @@ void MyDiaryViewController::showList(const std::optional<std::string>& errorText
 }
 
 template <class Entry>
-MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listShower(bool reloadWhenEmpty, bool emptyOnError) {
+MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listShower(int shownList, bool reloadWhenEmpty,
+                                                                          bool emptyOnError) {
   std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  return [weak, reloadWhenEmpty, emptyOnError](std::optional<std::string> errorText,
-                                               std::optional<std::vector<Entry>> list) {
-    if (auto self = weak.lock()) self->showList(errorText, list && !list->empty(), reloadWhenEmpty, emptyOnError);
+  return [weak, shownList, reloadWhenEmpty, emptyOnError](std::optional<std::string> errorText,
+                                                          std::optional<std::vector<Entry>> list) {
+    auto self = weak.lock();
+    if (!self) return;
+    // A reply for a list the participant has since left ends its wait and changes nothing else.
+    if (self->viewModel->requestedList() != shownList) return hideLoader(self->view());
+    self->showList(errorText, list && !list->empty(), reloadWhenEmpty, emptyOnError);
   };
 }
 
 void MyDiaryViewController::loadVoiceNotes() {
   showLoader(view());
-  viewModel->getVoiceNotes(listShower<MyDiaryModel>(false, false));
+  viewModel->getVoiceNotes(listShower<MyDiaryModel>(MyDiaryViewModel::voiceList, false, false));
 }
 
 void MyDiaryViewController::loadFlareVoiceNotes() {
   showLoader(view());
-  viewModel->getFlareVoiceNotes(listShower<MyDiaryModel>(false, false));
+  viewModel->getFlareVoiceNotes(listShower<MyDiaryModel>(MyDiaryViewModel::voiceList, false, false));
 }
 
 void MyDiaryViewController::loadTextNotes() {
   showLoader(view());
-  viewModel->getTextNotes(listShower<NotesDataModel>(true, false));
+  viewModel->getTextNotes(listShower<NotesDataModel>(MyDiaryViewModel::noteList, true, false));
 }
 
 // A failed photo list shows the empty state, where the other lists keep their rows.
 void MyDiaryViewController::loadPhotoDiary() {
   showLoader(view());
-  viewModel->getPhotoDiary(listShower<PhotoDiaryModel>(true, true));
+  viewModel->getPhotoDiary(listShower<PhotoDiaryModel>(MyDiaryViewModel::photoList, true, true));
 }
 
 void MyDiaryViewController::openPlayRecording(const std::optional<MyDiaryModel>& entry,

@@ -74,7 +74,7 @@ class MyDiaryViewController : public BaseViewController, public SideBarViewContr
   void showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty, bool emptyOnError);
   // The completion of a list load: the loading indicator goes, then the alert or the rows.
   template <class Entry>
-  MyDiaryViewModel::ListCompletion<Entry> listShower(bool reloadWhenEmpty, bool emptyOnError);
+  MyDiaryViewModel::ListCompletion<Entry> listShower(int shownList, bool reloadWhenEmpty, bool emptyOnError);
 };
 
 }  // namespace app

@@ -38,6 +38,8 @@ class MyDiaryViewModel : public platform::UITableViewDataSource,
 
   // The number of rows of the shown list.
   int shownCount() const;
+  // The list asked for last.
+  int requestedList() const { return requestedIndex_; }
 
   int numberOfRowsInSection(platform::UITableView& table, int section) override;
   std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,

@@ -29,7 +29,15 @@ std::filesystem::path recordingFileURL(const std::string& title) {
     std::replace(name.begin(), name.end(), '.', '_');
     if (name.empty()) name = "_";
   }
-  return platform::AppFolders::documents() / (name + ".m4a");
+  // Titles that differ only in what was replaced share a name; a recording not yet uploaded
+  // keeps its file.
+  const auto documents = platform::AppFolders::documents();
+  auto file = documents / (name + ".m4a");
+  std::error_code ignored;
+  for (int copy = 2; std::filesystem::exists(file, ignored); ++copy) {
+    file = documents / (name + " " + std::to_string(copy) + ".m4a");
+  }
+  return file;
 }
 
 void removeRecordingFiles() {

@@ -156,6 +156,9 @@ void VoiceRecordingViewController::recordAction() {
 bool VoiceRecordingViewController::startRecording() {
   const auto& title = mTitleTextField->text();
   if (!title) return false;
+  // A new take replaces this screen's own earlier one, never another recording.
+  std::error_code ignored;
+  if (newPathUrl) std::filesystem::remove(*newPathUrl, ignored);
   const auto file = recordingFileURL(*title);
   const platform::AudioRecorderSettings settings{platform::kAudioFormatMPEG4AAC, 16000.0, 1,
                                                  platform::AVAudioQualityMedium};

@@ -67,7 +67,9 @@ std::shared_ptr<platform::UICollectionViewCell> WeekStrip::cellForItemAt(platfor
   setBorder(*cell->bgDayView, 3, UIColor::clear(), 0);
   cell->dayOfMonth->setText(std::to_string(CalendarHelper().dayOfMonth(totalSquares[index])));
   cell->weekLbl->setText(weekArr[index % weekArr.size()]);
-  const bool highlighted = totalSquares[index] == selectedDate;
+  // Calendar days, not instants: day arithmetic on a time with fractions of a second can move it
+  // by the last bit.
+  const bool highlighted = selectedDate && CalendarHelper().calendar.isDate(totalSquares[index], *selectedDate);
   cell->bgDayView->setBackgroundColor(highlighted ? appCyan() : UIColor::clear());
   cell->dayOfMonth->setTextColor(highlighted ? UIColor::white() : appNavy());
   cell->weekLbl->setTextColor(highlighted ? UIColor::white() : appNavy());

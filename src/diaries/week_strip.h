@@ -23,7 +23,7 @@ class WeekStrip : public platform::UICollectionViewDataSource,
 
   // The label's look and the item size of the layout.
   void setUpCalendarLayout();
-  // The week around `selected`, highlighted at `selected` exactly; the collection reloads on a
+  // The week around `selected`, highlighted on the day of `selected`; the collection reloads on a
   // later turn of the main loop.
   void build(platform::Date selected);
 

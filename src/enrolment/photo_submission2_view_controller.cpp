@@ -338,7 +338,10 @@ void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<st
   setupScrollSlider();
 }
 
+void PhotoSubmission2ViewController::specialAreaUploadDidStart() { ++pendingUploads_; }
+
 void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved, bool front) {
+  --pendingUploads_;
   if (!saved) return;
   ++totalCount;
   if (front) {

@@ -51,6 +51,7 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
                              const platform::UIImagePickerMediaInfo& info) override;
   void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+  void specialAreaUploadDidStart() override;
   void didSaveSpecialAreaPhoto(int row, bool saved, bool front) override;
 
   std::shared_ptr<platform::UILabel> takePhotsLbl;

@@ -154,16 +154,18 @@ void SpecialAreaPhotoViewController::submitPhoto(const platform::UIImage& photo)
 void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string, std::string>& body) {
   showLoader(view());
   std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
-  // The selection screen hears of a confirmed save even after this screen was left.
+  // The selection screen counts the photograph from now on and hears how its save ended, even
+  // after this screen was left.
   std::weak_ptr<SpecialAreaDelegate> listener = delegate;
+  if (auto selection = listener.lock()) selection->specialAreaUploadDidStart();
   const int row = selIndex;
   const bool front = isFront;
   viewModel.savePartImage(
       body, [weak, listener, row, front](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
-        if (auto screen = weak.lock()) return screen->handlePartImageReply(errorText, record);
-        if (auto selection = listener.lock(); selection && !errorText && record && record->isSuccess) {
-          selection->didSaveSpecialAreaPhoto(row, true, front);
+        if (auto selection = listener.lock()) {
+          selection->didSaveSpecialAreaPhoto(row, !errorText && !saveRefusalTitle(record), front);
         }
+        if (auto screen = weak.lock()) screen->handlePartImageReply(errorText, record);
       });
 }
 
@@ -174,7 +176,6 @@ void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<st
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
   photoDes.clear();
   showSaveResult(record->responseMessage);
-  if (auto selection = delegate.lock()) selection->didSaveSpecialAreaPhoto(selIndex, true, isFront);
 }
 
 void SpecialAreaPhotoViewController::showSaveResult(const std::string& message) {

@@ -18,7 +18,10 @@ namespace app {
 class SpecialAreaDelegate {
  public:
   virtual ~SpecialAreaDelegate() = default;
-  // A special-area photograph of the entry at `row` was saved, the body's `front` side shown.
+  // A special-area photograph is on its way; it counts toward the limit until its reply.
+  virtual void specialAreaUploadDidStart() = 0;
+  // Its reply came, even after the photograph screen was left: saved or not, for the entry at
+  // `row` with the body's `front` side shown.
   virtual void didSaveSpecialAreaPhoto(int row, bool saved, bool front) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "src/base/app_config.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
+#include "src/base/scene_views.h"
 #include "src/base/session_store.h"
 #include "src/network/records/environment_factor_data.h"
 #include "src/health/environmental_factors_table_view_cell.h"
@@ -19,6 +20,15 @@ namespace app {
 
 using platform::CGRect;
 
+namespace {
+
+constexpr const char* kWeatherNotSetUp = "Weather data is not available: no weather service is set up.";
+constexpr const char* kLocationRefused = "Allow location access in Settings to see the weather where you are.";
+constexpr const char* kNoPosition = "Your position is not known yet, so the weather cannot be looked up.";
+constexpr const char* kLookupFailed = "The weather could not be looked up. Please try again later.";
+
+}  // namespace
+
 void EnvironmentalFactorsViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
@@ -26,6 +36,12 @@ void EnvironmentalFactorsViewController::loadView() {
   mEnvironmentalFactorsTableView = std::make_shared<platform::UITableView>(CGRect{0, 120, 390, 660});
   mEnvironmentalFactorsTableView->setAccessibilityIdentifier("mEnvironmentalFactorsTableView");
   root->addSubview(mEnvironmentalFactorsTableView);
+  noDataFoundLbl = makeLabel(CGRect{20, 380, 350, 88}, "", "noDataFoundLbl");
+  noDataFoundLbl->setNumberOfLines(0);
+  noDataFoundLbl->setTextAlignment(platform::NSTextAlignment::center);
+  noDataFoundLbl->setTextColor(appNavy());
+  noDataFoundLbl->setHidden(true);
+  root->addSubview(noDataFoundLbl);
 }
 
 void EnvironmentalFactorsViewController::viewDidLoad() {
@@ -53,14 +69,18 @@ void EnvironmentalFactorsViewController::locationManagerDidChangeAuthorization(p
   const auto status = manager.authorizationStatus();
   if (status != platform::CLAuthorizationStatus::authorizedAlways &&
       status != platform::CLAuthorizationStatus::authorizedWhenInUse) {
-    return platform::Log::info("Location permission not authorised!!!");
+    platform::Log::info("Location permission not authorised!!!");
+    return explainEmptyScreen(kLocationRefused);
   }
   currentLocation = manager.location();
   fetchLocationKey();
 }
 
 void EnvironmentalFactorsViewController::fetchLocationKey() {
-  if (!currentLocation) return platform::Log::info("No known position to look the weather up for");
+  if (!currentLocation) {
+    platform::Log::info("No known position to look the weather up for");
+    return explainEmptyScreen(kNoPosition);
+  }
   const auto& coordinate = currentLocation->coordinate;
   requestWeather("locations/v1/cities/geoposition/search",
                  "&q=" + coordinateText(coordinate.latitude) + "," + coordinateText(coordinate.longitude),
@@ -68,7 +88,7 @@ void EnvironmentalFactorsViewController::fetchLocationKey() {
 }
 
 void EnvironmentalFactorsViewController::handleLocationKey(const nlohmann::json& reply) {
-  if (!reply.is_object() || !reply.contains("Key")) return;
+  if (!reply.is_object() || !reply.contains("Key")) return explainEmptyScreen(kLookupFailed);
   locationKey = jsonTextForm(reply["Key"]);
   fetchDailyForecast();
 }
@@ -86,7 +106,8 @@ void EnvironmentalFactorsViewController::requestWeather(
   // The key and the position travel in the address, so only over https (or to this machine).
   const auto address = urlByAppendingPathComponent(config.weatherBaseURL, path);
   if (!address || config.weatherAPIKey.empty()) {
-    return platform::Log::warning("The weather service is not set up; no weather request is sent");
+    platform::Log::warning("The weather service is not set up; no weather request is sent");
+    return explainEmptyScreen(kWeatherNotSetUp);
   }
   showLoader(view());
   std::weak_ptr<EnvironmentalFactorsViewController> weak = sharedAs<EnvironmentalFactorsViewController>();
@@ -95,16 +116,18 @@ void EnvironmentalFactorsViewController::requestWeather(
         auto self = weak.lock();
         if (!self) return;
         hideLoader(self->view());
-        if (!reply.data) return;
+        if (!reply.data) return self->explainEmptyScreen(kLookupFailed);
         const auto parsed = nlohmann::json::parse(reply.data->begin(), reply.data->end(), nullptr, false);
-        if ((!parsed.is_object() && !parsed.is_array()) || parsed.empty()) return;
+        if ((!parsed.is_object() && !parsed.is_array()) || parsed.empty()) {
+          return self->explainEmptyScreen(kLookupFailed);
+        }
         ((*self).*next)(parsed);
       });
 }
 
 void EnvironmentalFactorsViewController::handleForecast(const nlohmann::json& reply) {
   const auto forecast = readForecast(reply);
-  if (!forecast) return;
+  if (!forecast) return explainEmptyScreen(kLookupFailed);
   for (const auto& [title, value] : forecast->rows) {
     auto row = std::find_if(showingArray.begin(), showingArray.end(), [&](const auto& r) { return r.first == title; });
     if (row != showingArray.end()) {
@@ -114,7 +137,14 @@ void EnvironmentalFactorsViewController::handleForecast(const nlohmann::json& re
     }
   }
   saveEnvironmentFactors(*forecast);
+  noDataFoundLbl->setHidden(!showingArray.empty());
   mEnvironmentalFactorsTableView->reloadData();
+}
+
+void EnvironmentalFactorsViewController::explainEmptyScreen(const std::string& reason) {
+  if (!showingArray.empty()) return;
+  noDataFoundLbl->setText(reason);
+  noDataFoundLbl->setHidden(false);
 }
 
 void EnvironmentalFactorsViewController::saveEnvironmentFactors(const EnvironmentForecast& forecast) {

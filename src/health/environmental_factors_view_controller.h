@@ -8,6 +8,7 @@
 
 #include "platform/location/location_manager.h"
 #include "platform/net/http_reply.h"
+#include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/health/chart_screen_bar.h"
@@ -39,6 +40,9 @@ class EnvironmentalFactorsViewController : public platform::UIViewController,
 
   ChartScreenBar bar;
   std::shared_ptr<platform::UITableView> mEnvironmentalFactorsTableView;
+  // Says why the screen has no rows: no weather service, no location access or position, or a
+  // failed lookup.
+  std::shared_ptr<platform::UILabel> noDataFoundLbl;
   std::shared_ptr<platform::CLLocationManager> locManager;
   std::optional<platform::CLLocation> currentLocation;
   std::string locationKey;
@@ -53,6 +57,7 @@ class EnvironmentalFactorsViewController : public platform::UIViewController,
   void handleLocationKey(const nlohmann::json& reply);
   void handleForecast(const nlohmann::json& reply);
   void saveEnvironmentFactors(const EnvironmentForecast& forecast);
+  void explainEmptyScreen(const std::string& reason);
   bool recordSaved_ = false;
 };
 

@@ -50,13 +50,19 @@ ZoredaZovUzerevovService::ZoredaZovUzerevovService() {
 
 bool ZoredaZovUzerevovService::isSyncRunning() { return syncRunning(); }
 
-void ZoredaZovUzerevovService::requestHealthAuthorization() {
+void ZoredaZovUzerevovService::requestAuthorization(std::function<void(bool, std::optional<std::string>)> completion) {
   if (!reporter) return;
   reporter->requestAuthorization(
       {}, {platform::HKIdentifier::stepCount, platform::HKIdentifier::sleepAnalysis, platform::HKIdentifier::activitySummary},
-      [](bool success, std::optional<std::string> error) {
-        if (!success || error) Log::warning("Health access: " + error.value_or("error"));
+      [completion = std::move(completion)](bool success, std::optional<std::string> error) {
+        platform::RunLoop::main().post([completion, success, error] { completion(success, error); });
       });
+}
+
+void ZoredaZovUzerevovService::requestHealthAuthorization() {
+  requestAuthorization([](bool success, std::optional<std::string> error) {
+    if (!success || error) Log::warning("Health access: " + error.value_or("error"));
+  });
 }
 
 template <class Work>
@@ -105,7 +111,13 @@ void ZoredaZovUzerevovService::syncHealthData(bool daily) {
       self->fail("The health store did not answer in time", readFailedText);
     }
   });
-  querySleep();
+  // A store not yet asked answers every query with nothing, which an upload would confirm for
+  // good; asking again once granted shows the participant nothing.
+  requestAuthorization([self = shared_from_this(), chain](bool success, std::optional<std::string> error) {
+    if (!self->chainRunning_ || self->chain_ != chain) return;
+    if (!success || error) return self->fail("Health access: " + error.value_or("refused"), readFailedText);
+    self->querySleep();
+  });
 }
 
 void ZoredaZovUzerevovService::querySleep() {

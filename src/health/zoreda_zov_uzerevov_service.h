@@ -42,7 +42,9 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   ZoredaZovUzerevovService();
 
   void syncHealthData(bool dailySync) override;
-  // Asks read access to steps, sleep and activity summaries; a refusal is only logged.
+  // Asks read access to steps, sleep and activity summaries; answers on the main queue.
+  void requestAuthorization(std::function<void(bool granted, std::optional<std::string> error)> completion) override;
+  // The same, with a refusal only logged.
   void requestHealthAuthorization();
   bool hasReporter() const { return reporter.has_value(); }
 

@@ -114,6 +114,9 @@ void AppointmentsViewController::setUpView() {
     label->setBackgroundColor(appLightGray());
   }
   freqSegmentControl->selectedSegmentTintColor = appCyan();
+  platform::NSTextAttributes selected;
+  selected.foregroundColor = UIColor::white();
+  freqSegmentControl->setTitleTextAttributes(selected, platform::UIControlStateSelected);
   termsBtn->titleLabel()->setFont(screenFont("Roboto-Regular", 17));
   termsBtn->setTitleColor(appNavy(), platform::UIControlStateNormal);
   termsBtn->setBackgroundColor(UIColor::clear());

@@ -77,10 +77,11 @@ void HomeViewController::viewWillAppear(bool animated) {
   stackViewSegment->layoutIfNeeded();
   setupHomeHeader();
   setupTaskTable();
-  showLoader(view());
+  // The flare list shows its own indicator; each reply hides one.
   if (segmentType == SegmentType::Flare) {
     fetchFlareTaskList();
   } else {
+    showLoader(view());
     fetchTaskList();
   }
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);

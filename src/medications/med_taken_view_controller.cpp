@@ -157,10 +157,12 @@ void MedTakenViewController::showMedicationTypes() {
   std::weak_ptr<MedTakenViewController> weak = sharedAs<MedTakenViewController>();
   for (const MedicationType& type : viewModel->medicationList) {
     const std::string typeId = std::to_string(type.typeId.value_or(0));
-    alert->addAction(std::make_shared<platform::UIAlertAction>(
+    auto action = std::make_shared<platform::UIAlertAction>(
         type.typeName, platform::UIAlertAction::Style::defaultStyle, [weak, typeId](platform::UIAlertAction& action) {
           if (auto self = weak.lock()) self->openMedicationSurvey(action.title().value_or(""), typeId);
-        }));
+        });
+    action->titleTextColor = platform::UIColor::black();
+    alert->addAction(action);
   }
   present(alert, true, [weak] {
     auto self = weak.lock();

@@ -71,8 +71,20 @@ void CloseUpReviewViewController::setupCloseUpScreen() {
 }
 
 void CloseUpReviewViewController::handleStoredPhotographs(const std::optional<std::string>& errorText,
-                                                          const std::optional<PhotographModel>&) {
-  if (errorText) showAlert(*errorText, "", "Retry");
+                                                          const std::optional<PhotographModel>& model) {
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (!model) return;
+  constexpr int closeUps = kPhotographSectionCount - 1;
+  // The reply says which regions were photographed and names the files a retake replaces.
+  if (const auto lists = sectionViewLists(*model, closeUps)) {
+    std::vector<Optional>* stored[] = {&closeUpHeadImg, &closeUpTrunkImg, &closeUpUpperImg, &closeUpLowerImg};
+    bool* available[] = {&isHeadAvailable, &isTrunkAvailable, &isUpperAvailable, &isLowerAvailable};
+    for (std::size_t part = 0; part < std::size(stored); ++part) {
+      *stored[part] = (*lists)[part]->value_or(std::vector<Optional>{});
+      *available[part] = isViewCaptured(*(*lists)[part]);
+    }
+  }
+  showStoredPhotographs(*model, closeUps, {headImgView, trunkImgView, upperImgView, lowerImgView});
 }
 
 void CloseUpReviewViewController::openRegionReview(bool available, const std::shared_ptr<platform::UIImageView>& image,

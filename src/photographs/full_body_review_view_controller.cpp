@@ -112,6 +112,15 @@ void FullBodyReviewViewController::handleStoredPhotographs(const std::optional<s
   if (errorText) return showAlert("Please login again", "", "Retry");
   responcePhotos = model;
   photosDetailArray.clear();
+  if (!model) return;
+  // The reply's lists name the files a retake replaces.
+  if (const auto lists = sectionViewLists(*model, bodyType)) {
+    std::vector<Optional>* stored[] = {&fullBodyFrontImg, &fullBodyLeftImg, &fullBodyRightImg, &fullBodyBackImg};
+    for (std::size_t part = 0; part < std::size(stored); ++part) {
+      *stored[part] = (*lists)[part]->value_or(std::vector<Optional>{});
+    }
+  }
+  showStoredPhotographs(*model, bodyType, {frontImgView, leftImgView, rightImgView, backImgView});
 }
 
 std::string FullBodyReviewViewController::entryValue(int item, const std::string& key) const {

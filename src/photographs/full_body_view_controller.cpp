@@ -153,15 +153,22 @@ void FullBodyViewController::checkImageQuality() {
   });
 }
 
+// The rating only advises: a photograph the service could not rate (no account, no reply, its
+// daily limit) is sent as a passing one is.
 void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdict>& verdict) {
-  if (!verdict) return hideLoader(view());
-  if (!verdict->diagnostics) {
-    hideLoader(view());
-    return showAlert(verdict->alert.value_or(kDailyLimitText), "", "OK");
-  }
-  if (verdict->passed) {
+  if (!verdict || verdict->passed) {
     if (selectedImage) uploadPhotoLater(selectedImage);
     return;
+  }
+  if (!verdict->diagnostics) {
+    hideLoader(view());
+    std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+    return showAlertWithAction(verdict->alert.value_or(kDailyLimitText), "", "OK", [weak] {
+      auto self = weak.lock();
+      if (!self || !self->selectedImage) return;
+      showLoader(self->view());
+      self->uploadPhotoLater(self->selectedImage);
+    });
   }
   hideLoader(view());
   showQualityWarning(verdict->alert.value_or("Image quality is not good, please retake or choose another one."));

@@ -67,6 +67,25 @@ void PhotoRetakeViewController::loadStoredPhotographs() {
   });
 }
 
+void PhotoRetakeViewController::showStoredPhotographs(
+    const PhotographModel& model, int section,
+    const std::array<std::shared_ptr<platform::UIImageView>, kViewsPerSection>& tiles) {
+  const auto lists = sectionViewLists(model, section);
+  if (!lists) return;
+  for (std::size_t part = 0; part < tiles.size(); ++part) {
+    const std::string path = storedPhotoPath(*(*lists)[part]);
+    if (path.empty() || !tiles[part]) continue;
+    std::weak_ptr<platform::UIImageView> tile = tiles[part];
+    downloadPhotograph(path, [tile](std::optional<std::string> error, std::optional<platform::Data> bytes) {
+      auto shown = tile.lock();
+      if (!shown) return;
+      auto image = bytes ? platform::UIImage::fromData(*bytes) : nullptr;
+      if (!image) return platform::Log::info("A stored photograph could not be shown: " + error.value_or("no image"));
+      shown->setImage(image);
+    });
+  }
+}
+
 void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image) {
   auto text = jpegBase64(image);
   if (!text) {

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/media/image_picker_controller.h"
+#include "platform/ui/image_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
-#include "src/network/records/consent_data_model.h"
 #include "src/base/photo_review_handover.h"
+#include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/photographs/photograph_sections.h"
 
 namespace app {
 
@@ -50,6 +53,10 @@ class PhotoRetakeViewController : public BaseViewController,
   void openPhotoReview(std::shared_ptr<platform::UIImage> image, const std::string& name, int index,
                        platform::UIModalPresentationStyle style);
   void loadStoredPhotographs();
+  // Puts the participant's stored photographs of `section` into its four tiles, in part order,
+  // each as its download arrives; a view without one keeps what its tile shows.
+  static void showStoredPhotographs(const PhotographModel& model, int section,
+                                    const std::array<std::shared_ptr<platform::UIImageView>, kViewsPerSection>& tiles);
   void uploadReplacement(const platform::UIImage& image);
 
  private:

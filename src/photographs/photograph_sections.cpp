@@ -98,4 +98,11 @@ std::string firstFileName(const std::vector<Optional>& list) {
   return list.front().filename->front();
 }
 
+std::string storedPhotoPath(const std::optional<std::vector<Optional>>& list) {
+  if (!isViewCaptured(list)) return "";
+  const std::string file = firstFileName(*list);
+  if (file.empty()) return "";
+  return list->front().imageURL.value_or("") + "/" + file;
+}
+
 }  // namespace app

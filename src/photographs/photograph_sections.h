@@ -40,4 +40,8 @@ std::vector<std::string> capturedParts(const PhotographModel& model, int section
 // The first stored file name of a list, or the empty text.
 std::string firstFileName(const std::vector<Optional>& list);
 
+// Where a view's stored photograph is downloaded from: its record's folder and first file name;
+// the empty text when the view is not photographed.
+std::string storedPhotoPath(const std::optional<std::vector<Optional>>& list);
+
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/questionnaires/answer_words.h"
+#include "src/questionnaires/stored_answer_texts.h"
 
 namespace app {
 
@@ -59,6 +60,19 @@ void MedHistoryQuestion::applyStep(const MedHistorySurveyModel& step) {
   mcqAnsStr.clear();
   enteredDes.clear();
   enteredThisVisit = false;
+  if (cellType == "CHECKBOX" && !screeningAnswer.empty()) keepStoredOtherTexts();
+}
+
+// The stored "other" texts stay with their choices, so a change to another choice posts them too.
+void MedHistoryQuestion::keepStoredOtherTexts() {
+  const std::map<std::string, std::string> stored = storedOtherTexts(choiceDescription);
+  for (std::size_t index = 0; index < choices.size(); ++index) {
+    const std::string id = idText(choices[index]);
+    const auto text = stored.find(id);
+    if (choices[index].freeText == true && text != stored.end() && isListedChoice(screeningId, id)) {
+      enteredDes[index] = text->second;
+    }
+  }
 }
 
 TextParameters MedHistoryQuestion::composeBody(const std::string& studyId, const std::string& forward,

@@ -82,6 +82,7 @@ class MedHistoryQuestion {
  private:
   void composeAnswer();
   void composeChosenChoices();
+  void keepStoredOtherTexts();
   void tapCheckbox(std::size_t index);
   void untickAll();
 };

@@ -72,7 +72,9 @@ void MedHistorySurveyViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupView();
   registerCells();
-  setNextEnabled(*nextBtn, false);
+  // Next waits for the first question; a return (from the bell) keeps the state it had.
+  if (!hasAppeared_) setNextEnabled(*nextBtn, false);
+  hasAppeared_ = true;
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   viewModel->reloadScreen = [weak](const std::string& type) {
     if (auto self = weak.lock()) self->showAnswerPicker(type);

@@ -84,6 +84,7 @@ class MedHistorySurveyViewController : public BaseViewController, public MedHist
 
  private:
   QuestionnaireViews views_;
+  bool hasAppeared_ = false;
   void finish(bool confirm);
   void setNextTitle();
 };

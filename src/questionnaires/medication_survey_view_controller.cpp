@@ -82,7 +82,9 @@ void MedicationSurveyViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupView();
   registerCells();
-  setNextEnabled(*nextBtn, false);
+  // Next waits for the first question; a return (from the bell) keeps the state it had.
+  if (!hasAppeared_) setNextEnabled(*nextBtn, false);
+  hasAppeared_ = true;
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
   viewModel->reloadScreen = [weak](const std::string& type) {
     if (auto self = weak.lock()) self->showAnswerPicker(type);

@@ -96,6 +96,7 @@ class MedicationSurveyViewController : public BaseViewController,
 
  private:
   QuestionnaireViews views_;
+  bool hasAppeared_ = false;
   void sendStep(const std::string& forward, const std::string& medicationId);
   // The stored study, with the screen made the engine's delegate; without one the participant is
   // told and nothing is posted.

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/locale.h"
 #include "src/components/email_pattern.h"
+#include "src/components/password_pattern.h"
 #include "src/signin/name_format.h"
 
 namespace app {
@@ -64,12 +65,7 @@ std::string SignUpFormRules::endEmail(const std::string& text) {
   return isEmailValid ? "" : "Invalid Email";
 }
 
-bool SignUpFormRules::isValidPassword(const std::string& text) {
-  // A lower-case and an upper-case letter, a digit and one of the listed symbols, eight or more
-  // characters from the allowed set.
-  static const std::regex rule(R"(^(?=.*[a-z])(?=.*[A-Z])(?=.*\d)(?=.*[$@!%*?&#])[A-Za-z\dd$@$!%*?&#]{8,}$)");
-  return std::regex_match(text, rule);
-}
+bool SignUpFormRules::isValidPassword(const std::string& text) { return matchesPasswordPattern(text); }
 
 std::string SignUpFormRules::endPassword(const std::string& text) {
   if (text.empty()) {

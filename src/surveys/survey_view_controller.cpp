@@ -19,6 +19,7 @@
 #include "src/base/error_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
 #include "src/components/dichotomous_table_view_cell.h"
+#include "src/components/percent_answer.h"
 #include "src/surveys/survey_header.h"
 #include "src/surveys/survey_task_rules.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
@@ -236,8 +237,13 @@ float SurveyViewController::updateProgress() {
 
 void SurveyViewController::nextAction() {
   // A field still being edited hands its text over before the answer is composed.
+  const std::size_t refusalsBefore = viewModel->question.refusals;
   view()->endEditing(true);
-  if (viewModel->question.hasRefusedText) return;
+  if (viewModel->question.hasRefusedText) {
+    // The field says why when its editing ends; a later Next says it again.
+    if (viewModel->question.refusals == refusalsBefore) showAlert(kPercentAlertTitle, "", "Ok");
+    return;
+  }
   isBackPress = false;
   if (isAnswred == true) {
     if (!isFlare && moveToHomeScreen) {

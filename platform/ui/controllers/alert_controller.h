@@ -22,6 +22,8 @@ class UIAlertAction {
   const std::optional<std::string>& title() const { return title_; }
   Style style() const { return style_; }
   bool isEnabled = true;
+  // The title's colour in place of the alert's tint (the action's "titleTextColor" key).
+  std::optional<UIColor> titleTextColor;
 
  private:
   friend class UIAlertController;

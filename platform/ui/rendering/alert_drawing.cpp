@@ -12,6 +12,7 @@ constexpr CGFloat kCornerRadius = 14;
 
 UIColor buttonColor(const UIAlertAction& action, const UIColor& tint) {
   if (!action.isEnabled) return UIColor::systemGray();
+  if (action.titleTextColor) return *action.titleTextColor;
   return action.style() == UIAlertAction::Style::destructive ? UIColor::systemRed() : tint;
 }
 

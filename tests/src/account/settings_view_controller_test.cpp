@@ -88,6 +88,7 @@ TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
        "Network connection was lost"},
       {ScriptedReply(400, R"({"error":{"code":400,"message":"Unknown setting"}})"),
        "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
+      {ScriptedReply(200, R"({"other":1})"), "The server sent a reply that could not be understood."},
   };
   auto screen = openSettings();
   for (const Case& c : cases) {

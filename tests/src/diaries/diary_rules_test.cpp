@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "platform/foundation/app_folders.h"
@@ -89,6 +90,19 @@ TEST_F(DiaryRulesTest, RecordingFilesStayInTheDocumentsFolderUnderSafeNames) {
     EXPECT_EQ(file.filename().string(), title.file) << title.title;
   }
   EXPECT_EQ(recordingFileURL("Evening"), recordingFileURL("Evening"));
+}
+
+TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
+  std::vector<std::filesystem::path> kept;
+  for (const char* title : {"a/b", "a_b", "a\\b"}) {
+    const auto file = recordingFileURL(title);
+    EXPECT_TRUE(std::find(kept.begin(), kept.end(), file) == kept.end()) << title << " replaces " << file;
+    std::ofstream(file) << title;
+    kept.push_back(file);
+  }
+  EXPECT_EQ(kept[1].filename().string(), "a_b 2.m4a");
+  removeRecordingFiles();
+  EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b.m4a");
 }
 
 TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {

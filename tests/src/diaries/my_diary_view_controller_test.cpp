@@ -167,6 +167,19 @@ TEST_F(MyDiaryViewControllerTest, TheTableKeepsItsRowsUntilTheListItAskedForLast
   EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 3);
 }
 
+TEST_F(MyDiaryViewControllerTest, ALateReplyForAListLeftBehindChangesNothingOnScreen) {
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})").delayedBy(0.4));
+  backEnd.reply("GET", notesPath, ScriptedReply(200, R"({"data":[{"id":1,"title":"Itchy evening"}]})"));
+  auto hub = pushScreen<MyDiaryViewController>("MyDiaryViewController");
+  hub->notesSegmentControl->simulateSelectSegment(2);
+  settle();
+  awaitReply(*hub);
+  EXPECT_EQ(requestsTo(voicePath).size(), 1u) << "the voice reply came, late and empty";
+  EXPECT_FALSE(hub->diaryTableView->isHidden()) << "the notes stay";
+  EXPECT_TRUE(hub->noDataFoundLbl->isHidden());
+  EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 1);
+}
+
 TEST_F(MyDiaryViewControllerTest, ASegmentTextThatNamesNoSegmentOpensTheFirst) {
   backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
   for (const char* segment : {"7", "1x", "-1"}) {

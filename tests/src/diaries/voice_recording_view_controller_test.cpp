@@ -11,6 +11,9 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/media/aac_file.h"
 #include "platform/net/reachability.h"
+#include "src/base/date_helpers.h"
+#include "src/base/palette.h"
+#include "src/components/calendar_cells.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {
@@ -56,6 +59,26 @@ class VoiceRecordingViewControllerTest : public DiariesScreenTest {
     settle();
   }
 };
+
+// Today is highlighted whatever fraction of a second the clock reads.
+TEST_F(VoiceRecordingViewControllerTest, TheWeekStripHighlightsToday) {
+  const platform::Date noon(1715688000);  // 2024-05-14 12:00 UTC
+  for (int step = 0; step < 40; ++step) {
+    const platform::Date now(noon.timeIntervalSince1970() + step * 3571.123456789);
+    useTestClock(now);
+    auto screen = openRecorder();
+    settle();
+    auto& collection = *screen->weekStrip->calendarCollectionView;
+    std::vector<std::string> highlighted;
+    for (int item = 0; item < collection.numberOfItems(0); ++item) {
+      auto cell = std::dynamic_pointer_cast<CalendarCell>(collection.cellForItem({0, item}));
+      if (cell && cell->bgDayView->backgroundColor() == appCyan()) {
+        highlighted.push_back(cell->dayOfMonth->text().value_or(""));
+      }
+    }
+    EXPECT_EQ(highlighted, std::vector<std::string>{std::to_string(CalendarHelper().dayOfMonth(now))}) << step;
+  }
+}
 
 TEST_F(VoiceRecordingViewControllerTest, ARecordingOfTwelveSecondsIsUploadedAndThenRemoved) {
   backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));

@@ -136,6 +136,26 @@ TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
   EXPECT_EQ(backEnd.requests().size(), 2u);
 }
 
+TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) {
+  auto screen = openSelection(parts(R"("totalCount":2,)"));
+  screen->backBodyBtn->simulateTap();
+  settle();
+  screen->photoSubmitTableview->simulateTapRow({0, 1});
+  settle();
+  auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  ASSERT_TRUE(special);
+  backEnd.reply("POST", savePath, ScriptedReply(200, saved).delayedBy(0.5));
+  photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
+  navigation->popViewController(false);
+  settle();
+  screen->photoSubmitTableview->simulateTapRow({0, 0});
+  EXPECT_EQ(alertTitle(), "Cannot upload more than 3 photos");
+  dismissAlert();
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->totalCount == 3; }));
+  settle();
+  EXPECT_EQ(backEnd.requests().size(), 2u) << "no fourth photograph was sent";
+}
+
 TEST_F(PhotographTest, AnUnconfirmedSaveIsToldAndLeavesTheCount) {
   auto screen = openSelection(parts(""));
   backEnd.reply("POST", savePath,

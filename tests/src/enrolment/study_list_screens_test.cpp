@@ -2,6 +2,7 @@
 // the screening outcome, driven as a participant would.
 #include <gmock/gmock.h>
 
+#include "platform/ui/application.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/enrolment/list_of_studies_table_view_cell.h"
 #include "src/enrolment/list_of_studies_view_controller.h"
@@ -226,6 +227,20 @@ TEST_F(OutcomeTest, WelcomeLeadsIntoTheScreeningAndBack) {
   welcome->backBtn->simulateTap();
   settle();
   EXPECT_EQ(topScreen(), "Root");
+}
+
+TEST_F(OutcomeTest, TheWelcomeAddsOneStatusBarStripHoweverOftenItLoads) {
+  pushScreen<WelcomeToStudyViewController>("WelcomeToStudyViewController");
+  auto window = platform::UIApplication::shared().keyWindow();
+  ASSERT_TRUE(window);
+  const auto views = window->subviews().size();
+  for (int visit = 0; visit < 3; ++visit) {
+    auto again = platform::UIStoryboard::named("Main")->instantiateViewController<WelcomeToStudyViewController>(
+        "WelcomeToStudyViewController");
+    navigation->pushViewController(again, false);
+    settle();
+  }
+  EXPECT_EQ(window->subviews().size(), views);
 }
 
 }  // namespace

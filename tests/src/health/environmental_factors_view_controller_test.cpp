@@ -2,8 +2,10 @@
 
 #include "platform/location/location_manager.h"
 #include "platform/ui/packages/progress_hud.h"
+#include "platform/ui/rendering/snapshot.h"
 #include "src/health/environmental_factors_table_view_cell.h"
 #include "tests/src/health/health_screen_test.h"
+#include "tests/support/snapshot_folder.h"
 
 namespace app {
 namespace {
@@ -124,6 +126,49 @@ TEST_F(EnvironmentScreenTest, NothingIsSentInClearWithoutAKeyOrPositionAndNoReco
   screen = open();
   EXPECT_EQ(screen->showingArray.size(), 6u);
   EXPECT_TRUE(saves().empty());
+}
+
+TEST_F(EnvironmentScreenTest, AnEmptyScreenSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no weather key", [] { AppConfig::shared().weatherAPIKey = ""; },
+       "Weather data is not available: no weather service is set up."},
+      {"location refused", [] { LocationServices::shared().answerWhenAsked = CLAuthorizationStatus::denied; },
+       "Allow location access in Settings to see the weather where you are."},
+      {"no position", [] { LocationServices::shared().lastLocation.reset(); },
+       "Your position is not known yet, so the weather cannot be looked up."},
+      {"failed lookup",
+       [this] {
+         backEnd.server.reply("GET", "/weather/locations/v1/cities/geoposition/search", ScriptedReply(500, "{}"));
+       },
+       "The weather could not be looked up. Please try again later."},
+  };
+  const auto arrangeWeather = [this] {
+    LocationServices::shared().reset();
+    LocationServices::shared().lastLocation = platform::CLLocation{{47.5, -122.0}};
+    AppConfig::shared().weatherAPIKey = weatherKey;
+    backEnd.server.reply("GET", "/weather/locations/v1/cities/geoposition/search",
+                         ScriptedReply(200, R"({"Key":"349727","LocalizedName":"Seattle"})"));
+  };
+  for (const Case& c : cases) {
+    arrangeWeather();
+    c.arrange();
+    auto screen = open();
+    EXPECT_TRUE(screen->showingArray.empty()) << c.name;
+    EXPECT_FALSE(screen->noDataFoundLbl->isHidden()) << c.name;
+    EXPECT_EQ(screen->noDataFoundLbl->text(), c.shown) << c.name;
+    if (std::string(c.name) == "location refused") {
+      EXPECT_TRUE(platform::renderSnapshot(*screen->view(),
+                                           testing_support::snapshotPath(dataFolder(), "health-8-environment-refused")));
+    }
+  }
+  arrangeWeather();
+  auto shown = open();
+  EXPECT_TRUE(shown->noDataFoundLbl->isHidden()) << "rows need no explanation";
 }
 
 }  // namespace

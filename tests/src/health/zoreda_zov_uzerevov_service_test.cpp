@@ -98,6 +98,23 @@ TEST_F(ReaderServiceTest, AnUnconfirmedUploadKeepsTheDaysForTheNextSync) {
   EXPECT_EQ(uploadedDates(uploads().back()), (std::vector<std::string>{"2024-03-06", "2024-03-07"}));
 }
 
+// A store never asked answers with nothing; confirming that upload would skip the day for good.
+TEST_F(ReaderServiceTest, ADailySyncReadsOnlyWhatTheStoreMayAnswer) {
+  fillDays(1, 0);
+  replyToUploads();
+  HealthStoreContents::shared().accessAsked = false;
+  runDailySync();
+  ASSERT_EQ(uploads().size(), 1u);
+  EXPECT_EQ((*uploads()[0].json)[0]["steps"], "1001") << "the store was asked before it was read";
+  EXPECT_EQ(syncedThrough(), "2024-03-07");
+
+  platform::UserDefaults::standard().removeObject(healthSyncedThroughKey("5307"));
+  HealthStoreContents::shared().answer = HealthStoreContents::Answer::withError;
+  runDailySync();
+  EXPECT_EQ(uploads().size(), 1u) << "a store that answers with an error sends nothing";
+  EXPECT_FALSE(syncedThrough());
+}
+
 TEST_F(ReaderServiceTest, SignOutForgetsTheUsersSyncProgress) {
   platform::UserDefaults::standard().set("2024-03-05", healthSyncedThroughKey("5307"));
   LogoutViewModel().clearUserSession();

@@ -100,6 +100,18 @@ TEST_F(AppointmentsViewControllerTest, EmptyFormAsksForTheTitleFirst) {
   EXPECT_EQ(alertTitle(), "Please enter event name");
 }
 
+TEST_F(AppointmentsViewControllerTest, TheSelectedFrequencyIsTitledInWhite) {
+  auto screen = open([](auto& s) { s.isNewAppointment = true; });
+  auto& segments = *screen->freqSegmentControl;
+  for (int index : {0, 2}) {
+    segments.simulateSelectSegment(index);
+    settle();
+    const auto attributes = segments.currentTitleTextAttributes(index);
+    ASSERT_TRUE(attributes && attributes->foregroundColor) << index;
+    EXPECT_EQ(*attributes->foregroundColor, platform::UIColor::white()) << index;
+  }
+}
+
 TEST_F(AppointmentsViewControllerTest, AnAfternoonTwelveHourAppointmentIsSaved) {
   backEnd.reply("POST", "appointment/saveAppointment",
                 testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));

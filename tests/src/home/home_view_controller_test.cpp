@@ -1,11 +1,13 @@
 #include "src/home/home_view_controller.h"
 
 #include "platform/foundation/user_defaults.h"
+#include "platform/health/health_store.h"
 #include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
 #include "src/base/encryption.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/session_store.h"
+#include "src/health/zoreda_zov_uzerevov_service.h"
 #include "tests/src/home/home_screen_test.h"
 
 namespace app {
@@ -147,6 +149,10 @@ TEST_F(HomeViewControllerTest, FlareSegmentFetchesItsOwnList) {
   ASSERT_TRUE(driver.tap("#flareTasks"));
   awaitReply(*home);
   EXPECT_EQ(requestsTo("flareTask/task-list"), 1u);
+  // Appearing again on the flare segment fetches it again and leaves no indicator behind.
+  home->viewWillAppear(false);
+  awaitReply(*home);
+  EXPECT_EQ(requestsTo("flareTask/task-list"), 2u);
   home->tasktListTableView->simulateTapRow({0, 0});
   EXPECT_EQ(alertTitle(), "This task is already completed.");
   tapAlert("OK");
@@ -198,6 +204,20 @@ TEST_F(HomeViewControllerTest, YesAsksForPermissionAndTheNextReplySyncs) {
   EXPECT_EQ(calls, (std::vector<std::string>{"permission", "daily sync"}));
   EXPECT_FALSE(driver.currentAlert());
   setHealthDataSyncFactory(nullptr);
+}
+
+// "YES" asks the health store itself, so the next daily sync finds it answering.
+TEST_F(HomeViewControllerTest, YesAsksTheHealthStore) {
+  registerHealthDataSync();
+  platform::HealthStoreContents::shared().reset();
+  UserDefaults::standard().removeObject(SessionKey::appleHealth);
+  replyTasks(week());
+  auto home = showHome();
+  EXPECT_EQ(alertTitle(), "Do you agree to allow the app to sync Apple health data automatically?");
+  tapAlert("YES");
+  EXPECT_TRUE(platform::HealthStoreContents::shared().accessAsked);
+  setHealthDataSyncFactory(nullptr);
+  platform::HealthStoreContents::shared().reset();
 }
 
 TEST_F(HomeViewControllerTest, SideMenuOpensWithoutAnimationAndIsStoredOpen) {

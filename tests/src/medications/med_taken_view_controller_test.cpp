@@ -55,6 +55,10 @@ TEST_F(MedTakenViewControllerTest, AnEmptyCurrentListShowsTheLabelAndTheArchived
   EXPECT_TRUE(screen->noDataFoundLbl->isHidden());
   ASSERT_EQ(screen->medTableView->numberOfRows(0), 3);
   EXPECT_EQ(rowText(*screen, 0), "A\nTablet");
+  const auto title = *std::dynamic_pointer_cast<MedTakenTableViewCell>(screen->medTableView->cellForRow({0, 0}))
+                          ->medNameLbl->attributedText();
+  EXPECT_EQ(title.attributesAt(0).font, platform::UIFont::boldSystemFont(15));
+  EXPECT_EQ(title.attributesAt(2).font, platform::UIFont::systemFont(12)) << "the type line";
   EXPECT_EQ(rowText(*screen, 2), "\n") << "an entry without name and type shows two empty lines";
   EXPECT_EQ(screen->medTableView->cellForRow({0, 0})->accessoryType, AccessoryType::none);
 
@@ -157,6 +161,11 @@ TEST_F(MedTakenViewControllerTest, AChosenTypeStartsTheQuestionnaireWithItsNameA
   ASSERT_TRUE(sheet);
   EXPECT_TRUE(sheet->isActionSheet);
   EXPECT_THAT(sheet->buttons, testing::ElementsAre("Prescription", "Supplement", ""));
+  auto controller = std::dynamic_pointer_cast<platform::UIAlertController>(screen->presentedViewController());
+  ASSERT_TRUE(controller);
+  for (const auto& action : controller->actions()) {
+    EXPECT_EQ(action->titleTextColor, platform::UIColor::black()) << action->title().value_or("(untitled)");
+  }
   tapAlertButton("Prescription");
   ASSERT_EQ(topScreen(), "MedicationSurveyViewController");
   auto survey = std::dynamic_pointer_cast<MedicationSurveyDouble>(navigation->topViewController());

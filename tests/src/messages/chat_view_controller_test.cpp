@@ -163,7 +163,7 @@ TEST_F(ChatViewControllerTest, APhotographIsStoredThenItsMessageAdded) {
   EXPECT_FALSE(chat->isCamera);
 }
 
-TEST_F(ChatViewControllerTest, AFileIsStoredUnderASafeNameAndTheTypedTextStays) {
+TEST_F(ChatViewControllerTest, AFileIsStoredUnderASafeNameShownUnderItsOwnAndTheTypedTextStays) {
   signInChat();
   const auto file = dataFolder() / "lab report (1).pdf";
   std::ofstream(file) << "%PDF-1.4";
@@ -181,12 +181,12 @@ TEST_F(ChatViewControllerTest, AFileIsStoredUnderASafeNameAndTheTypedTextStays) 
   EXPECT_THAT(objects[0], testing::MatchesRegex("u1/[0-9]+_labreport1\\.pdf"));
   const auto messages = storedMessages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0]["attachmentName"], "labreport1.pdf");
+  EXPECT_EQ(messages[0]["attachmentName"], "lab%20report%20%281%29.pdf") << "the name as the picker gave it";
   EXPECT_EQ(messages[0]["text"], "");
   EXPECT_EQ(chat->chatTextView->text(), "see attached");
   EXPECT_EQ(loaders(*chat), 0u);
   EXPECT_TRUE(tabsEnabled());
-  EXPECT_TRUE(showsText("labreport1.pdf"));
+  EXPECT_TRUE(showsText("lab%20report%20%281%29.pdf"));
 
   tap("#attachmentBtn");
   tap("Cancel");

@@ -58,11 +58,23 @@ TEST_F(MessagesRulesTest, SenderNamesKeepEveryWord) {
   }
 }
 
-TEST_F(MessagesRulesTest, FileNamesAreDecodedAndKeepOnlySafeCharacters) {
-  EXPECT_EQ(chatFileName("file:///private/tmp/Inbox/lab%20report_v2.pdf"), "labreport_v2.pdf");
-  EXPECT_EQ(chatFileName("file:///tmp/a/..%2F..%2Fetc%2Fpasswd"), "....etcpasswd");
-  EXPECT_EQ(chatFileName("file:///tmp/dir/"), "dir");
-  EXPECT_EQ(chatFileName("file:///tmp/%E2%9C%93ok%zz.txt"), "okzz.txt");
+// The name shown is the address's last piece as it stands; only the storage name is made safe.
+TEST_F(MessagesRulesTest, FileNamesAreShownUnchangedAndStoredUnderSafeCharacters) {
+  const struct {
+    const char* url;
+    const char* shown;
+    const char* stored;
+  } cases[] = {
+      {"file:///private/tmp/Inbox/lab%20report_v2.pdf", "lab%20report_v2.pdf", "labreport_v2.pdf"},
+      {"file:///tmp/a/..%2F..%2Fetc%2Fpasswd", "..%2F..%2Fetc%2Fpasswd", "....etcpasswd"},
+      {"file:///tmp/dir/", "dir", "dir"},
+      {"file:///tmp/%E2%9C%93ok%zz.txt", "%E2%9C%93ok%zz.txt", "okzz.txt"},
+      {"file:///tmp/%D0%B0%D0%BD%D0%B0%D0%BB%D0%B8%D0%B7", "%D0%B0%D0%BD%D0%B0%D0%BB%D0%B8%D0%B7", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(chatFileName(c.url), c.shown) << c.url;
+    EXPECT_EQ(chatStorageName(c.url), c.stored) << c.url;
+  }
 }
 
 TEST_F(MessagesRulesTest, MessageDocumentsHaveTheirFields) {

@@ -53,6 +53,60 @@ class PhotographReviewTest : public PhotographsScreenTest {
   }
 };
 
+// The tiles show the participant's own photographs of the section, downloaded from the folder and
+// file the reply names; an untaken view keeps its placeholder, and a retake replaces the file the
+// reply named.
+TEST_F(PhotographReviewTest, TheTilesShowTheParticipantsOwnPhotographs) {
+  const auto served = platform::UIImage::named("instruction_full_body");
+  const auto placeholder = platform::UIImage::named("placeholderImg");
+  // Pictures told apart by their pixel size: the served one decodes at scale 1.
+  const auto pixels = [](const std::shared_ptr<platform::UIImage>& image) {
+    return image ? platform::CGSize{image->size().width * image->scale(), image->size().height * image->scale()}
+                 : platform::CGSize{};
+  };
+  ASSERT_NE(pixels(served), pixels(placeholder));
+  backEnd.reply("GET", "kestrin/surveyImages/getImage",
+                ScriptedReply(200, platform::stringFromData(served->pngData())).typed("image/png"));
+  answerPhotographs(R"({"fullBody": {"frontOfYourBody": [{"filename": ["front.jpg"], "imageUrl": "study/3"}],
+      "leftSideOfYourBody": [{"filename": ["left.jpg"], "imageUrl": "study/3"}], "backOfYourBody": [],
+      "rightSideOfYourBody": [{"filename": [""]}]},
+      "standardizedCloseUp": {"part2": [{"filename": ["trunk.jpg"], "imageUrl": "study/3"}]}})");
+  answerSave(true);
+  auto screen = pushScreen<FullBodyReviewViewController>("Photograph", "FullBodyReviewViewController",
+                                                         [](FullBodyReviewViewController& review) { review.bodyType = 0; });
+  const auto downloads = [&] { return requestsTo("kestrin/surveyImages/getImage"); };
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] {
+    return pixels(screen->leftImgView->image()) == pixels(served) &&
+           pixels(screen->frontImgView->image()) == pixels(served);
+  }));
+  std::vector<std::string> paths;
+  for (const auto& request : downloads()) {
+    const auto path = request.query.find("imagePath");
+    paths.push_back(path == request.query.end() ? "(none)" : path->second);
+  }
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"study/3/front.jpg", "study/3/left.jpg"}));
+  EXPECT_EQ(pixels(screen->rightImgView->image()), pixels(placeholder)) << "a view not taken";
+  EXPECT_EQ(pixels(screen->backImgView->image()), pixels(placeholder));
+
+  tap("#fullLeftSideBtn");
+  ASSERT_TRUE(presentedReview());
+  EXPECT_EQ(pixels(presentedReview()->showingImage), pixels(served)) << "the review opens the participant's photograph";
+  retakeWith("Camera");
+  useCameraPhoto(*screen);
+  awaitReply(*screen);
+  ASSERT_EQ(requestsTo(kSavePath).size(), 1u);
+  EXPECT_EQ(requestsTo(kSavePath)[0].json->at("prevFileName"), "left.jpg");
+  tapAlertButton("OK");
+
+  auto closeUps = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
+  ASSERT_TRUE(testing_support::waitOnMainLoop(
+      [&] { return pixels(closeUps->trunkImgView->image()) == pixels(served); }));
+  EXPECT_TRUE(closeUps->isTrunkAvailable);
+  EXPECT_FALSE(closeUps->isHeadAvailable);
+  EXPECT_EQ(pixels(closeUps->headImgView->image()), pixels(placeholder));
+}
+
 TEST_F(PhotographReviewTest, ThePhotoReviewHandsBackItsIndexOnlyOnRetake) {
   auto opener = std::make_shared<RetakeRecorder>();
   show(opener);

@@ -117,6 +117,11 @@ class PhotographsSessionTest : public PhotographsScreenTest {
     platform::Clock::install(nullptr);  // the script host waits in real time
     platform::CameraFeed::shared().useGeneratedFrame(960, 540);
     platform::UserDefaults::standard().set(std::int64_t{0}, SessionKey::cameraTimerValue);
+    // Every stored photograph downloads as this picture, so the reviews show it in their tiles.
+    backEnd.reply("GET", "kestrin/surveyImages/getImage",
+                  testing_support::ScriptedReply(
+                      200, platform::stringFromData(platform::UIImage::named("instruction_full_body")->pngData()))
+                      .typed("image/png"));
   }
 
   std::string picture(const std::string& step) {

@@ -126,6 +126,47 @@ TEST_F(SectionCaptureTest, ALibraryPhotographIsRatedBeforeItIsUploaded) {
   EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your upper body");
 }
 
+// The rating only advises: a library photograph the service cannot rate is uploaded all the same.
+TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceCannotRateIsStillUploaded) {
+  struct Case {
+    const char* name;
+    bool account;
+    const char* reply;
+    std::optional<std::string> alert;
+  };
+  const Case cases[] = {
+      {"no account", false, "", std::nullopt},
+      {"unreadable reply", true, "not json", std::nullopt},
+      {"daily limit", true, R"({"status":"failure","error":{"message":"Daily limit reached"}})", "Daily limit reached"},
+  };
+  for (const Case& c : cases) {
+    const auto savesBefore = requestsTo(kSavePath).size();
+    answerSave(true);
+    AppConfig::shared().imageQualitySecret = c.account ? "abcdefghijklmnopqrstuvwxyz012345" : "";
+    if (*c.reply) backEnd.server.reply("POST", "/quality/1.0/check.json", ScriptedReply(200, c.reply));
+    auto screen = openSection("Upper Body");
+    tap("Left side of your upper body");
+    tapAlertButton("Gallery");
+    auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
+    ASSERT_TRUE(picker) << c.name;
+    picker->simulatePickFromLibrary();
+    if (c.alert) {
+      EXPECT_EQ(alertTitle(), *c.alert) << c.name;
+      tapAlertButton("OK");
+    }
+    // The rating's reply comes in real time, the upload half a second after it on the test clock.
+    for (int turn = 0; turn < 100 && requestsTo(kSavePath).size() == savesBefore; ++turn) {
+      testing_support::waitOnMainLoop([] { return false; }, 0.05);
+      waitFor(0.5);
+    }
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), "Photo successfully saved.") << c.name;
+    EXPECT_EQ(requestsTo(kSavePath).size(), savesBefore + 1) << c.name;
+    tapAlertButton("OK");
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.name;
+  }
+}
+
 TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
   struct Case {
     ScriptedReply reply;

@@ -101,6 +101,37 @@ TEST_F(MedHistorySurveyTest, AStoredAnswerIsShownAndPostedAgainForEveryType) {
   }
 }
 
+// A change to a check-box answer shown again keeps the stored "other" text of a choice still ticked.
+TEST_F(MedHistorySurveyTest, AChangedCheckboxAnswerKeepsItsStoredOtherText) {
+  ScriptedStep step;
+  step.type = "CHECKBOX";
+  step.choices = {{3, "Asthma"}, {5, "None"}, {7, "Other", true}};
+  step.stored = {{"answerChoice", "3,7"}, {"answerDescription", "Asthma,Other"},
+                 {"choiceDescription", R"({"7":"Hay fever"})"}};
+  openOn(step);
+  tap("Asthma");
+  EXPECT_THAT(driver.visibleTexts(), testing::Contains("Hay fever"));
+  tapAndAwait("Next");
+  const nlohmann::json posted = bodies().back();
+  EXPECT_EQ(posted["answer"], "7");
+  EXPECT_EQ(posted["answerDescription"], "Other");
+  EXPECT_EQ(posted["choiceDescString"], R"({"7":"Hay fever"})");
+}
+
+TEST_F(MedHistorySurveyTest, NextKeepsItsStateAcrossAVisitToTheBell) {
+  ScriptedStep step;
+  step.type = "RADIO";
+  step.choices = {{1, "Yes"}, {2, "No"}};
+  step.stored = {{"answerChoice", "2"}, {"answerDescription", "No"}};
+  auto screen = openOn(step);
+  ASSERT_TRUE(screen->nextBtn->isEnabled());
+  tap("#notificationBtn");
+  ASSERT_EQ(topScreen(), "NotificationsViewController");
+  navigation->popViewController(false);
+  settle();
+  EXPECT_TRUE(screen->nextBtn->isEnabled()) << "the shown answer can still be sent";
+}
+
 TEST_F(MedHistorySurveyTest, TypedValuesKeepTheirFirstWordAndTheUnitPickerOffersItsFirstValue) {
   ScriptedStep step;
   step.type = "WEIGHT_SELECTION";

@@ -58,6 +58,16 @@ TEST_F(LoginScreenTest, EmptyAndInvalidFieldsAreMarkedWithoutARequest) {
   EXPECT_EQ(emailError(), "") << "editing the field again clears its error";
 }
 
+TEST_F(LoginScreenTest, AVeryLongEmailIsMarkedInvalid) {
+  // As pasted: the field holds the long text, then one more character is typed.
+  screen->emailAddressTextField->setText(std::string(25000, 'a') + "@example.or");
+  fill("g", "Secret#12");
+  ASSERT_TRUE(driver.tap("#logInButton"));
+  EXPECT_EQ(emailError(), "Invalid Email Id");
+  EXPECT_EQ(alertTitle(), "Please check the error above");
+  EXPECT_TRUE(backEnd.requests().empty());
+}
+
 TEST_F(LoginScreenTest, OfflineSignInSendsNothing) {
   platform::Reachability::shared().setReachable(false);
   fill("ana@example.org", "Secret#12");

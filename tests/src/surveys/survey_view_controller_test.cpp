@@ -262,6 +262,14 @@ TEST_F(SurveyScreenTest, APrepiNumberOutOfRangeIsRefusedAndNotPosted) {
   EXPECT_EQ(alertTitle(), "Please enter a number from 0 to 100.");
   EXPECT_EQ(stepBodies().size(), sent);
   dismissAlert();
+  // Each further Next says again why it is refused, once.
+  for (int again = 0; again < 2; ++again) {
+    tap("Next");
+    EXPECT_EQ(alertTitle(), "Please enter a number from 0 to 100.") << again;
+    dismissAlert();
+    EXPECT_FALSE(driver.alert()) << "one alert per tap";
+  }
+  EXPECT_EQ(stepBodies().size(), sent);
 
   (*field)->setText("");
   ASSERT_TRUE(driver.type("#blankTextField", "64"));
