@@ -1,5 +1,6 @@
 #include "src/health/environmental_factors_view_controller.h"
 
+#include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
@@ -85,8 +86,11 @@ void EnvironmentalFactorsViewController::requestWeather(
   const auto& config = AppConfig::shared();
   // The key and the position travel in the address, so only over https (or to this machine).
   const auto address = urlByAppendingPathComponent(config.weatherBaseURL, path);
-  if (!address || config.weatherAPIKey.empty()) {
-    return platform::Log::warning("The weather service is not set up; no weather request is sent");
+  if (!address) {
+    return platform::Log::warning("The weather address is neither https nor on this machine; no weather request is sent");
+  }
+  if (config.weatherAPIKey.empty()) {
+    return platform::Log::warning("The weather service has no key; no weather request is sent");
   }
   showLoader(view());
   std::weak_ptr<EnvironmentalFactorsViewController> weak = sharedAs<EnvironmentalFactorsViewController>();
@@ -96,9 +100,9 @@ void EnvironmentalFactorsViewController::requestWeather(
         if (!self) return;
         hideLoader(self->view());
         if (!reply.data) return;
-        const auto parsed = nlohmann::json::parse(reply.data->begin(), reply.data->end(), nullptr, false);
-        if ((!parsed.is_object() && !parsed.is_array()) || parsed.empty()) return;
-        ((*self).*next)(parsed);
+        const auto parsed = platform::JSONSerialization::jsonObject(*reply.data);
+        if (!parsed || parsed.value().empty()) return;
+        ((*self).*next)(parsed.value());
       });
 }
 
