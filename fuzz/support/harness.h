@@ -49,6 +49,15 @@ class Sandbox {
     require(file.good(), "the harness can write its scratch file");
   }
 
+  // Makes `bytes` the file at `relative` under the data root, making its folder when needed.
+  void writeFile(const std::filesystem::path& relative, std::string_view bytes) const {
+    std::filesystem::create_directories((root_ / relative).parent_path());
+    std::ofstream file(root_ / relative, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    require(file.good(), "the harness can write its scratch file");
+  }
+  const std::filesystem::path& root() const { return root_; }
+
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 

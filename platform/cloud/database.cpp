@@ -57,9 +57,12 @@ Database& Database::database() {
 
 void Database::setValue(const std::string& path, nlohmann::json value) {
   auto& root = tree();
-  if (!root.is_object()) root = nlohmann::json::object();
-  root[pointer(path)] = std::move(value);
-  folder().save(root);
+  // With what is stored now: another process may share the data folder.
+  folder().update([&](nlohmann::json& stored) {
+    if (!stored.is_object()) stored = nlohmann::json::object();
+    stored[pointer(path)] = value;
+    root = stored;
+  });
 }
 
 int Database::readCount() {

@@ -1,6 +1,7 @@
 #include "platform/cloud/firestore.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -72,18 +73,21 @@ class DocumentStore {
 
   DocumentReference add(const std::string& path, nlohmann::json data, FirestoreCompletion completion) {
     DocumentReference reference(path, newDocumentID());
-    const auto failure = takeFailure();
+    auto failure = takeFailure();
     if (!failure) {
-      collections_[path].push_back({reference.documentID(), resolved(data, std::nullopt)});
-      changed(path);
+      failure = commit([&] { collections_[path].push_back({reference.documentID(), resolved(data, std::nullopt)}); });
+      if (!failure) notifyAll(path);
     }
     RunLoop::main().post(
         [this, path, id = reference.documentID(), data = std::move(data), failure, completion = std::move(completion)] {
-          if (!failure) {
-            if (auto* document = find(path, id)) document->data = resolved(data, Date::now());
-            changed(path);
+          auto outcome = failure;
+          if (!outcome) {
+            outcome = commit([&] {
+              if (auto* document = find(path, id)) document->data = resolved(data, Date::now());
+            });
+            if (!outcome) notifyAll(path);
           }
-          if (completion) completion(failure);
+          if (completion) completion(outcome);
         });
     return reference;
   }
@@ -98,15 +102,20 @@ class DocumentStore {
     }
     if (!failure) {
       std::vector<std::string> paths;
-      for (const auto& [reference, fields] : updates) {
-        auto* document = find(reference.collectionPath(), reference.documentID());
-        const auto received = resolved(fields, Date::now());
-        for (const auto& [key, value] : received.items()) document->data[key] = value;
-        paths.push_back(reference.collectionPath());
-      }
+      failure = commit([&] {
+        for (const auto& [reference, fields] : updates) {
+          auto* document = find(reference.collectionPath(), reference.documentID());
+          if (!document) continue;  // removed by another process since the check above
+          const auto received = resolved(fields, Date::now());
+          for (const auto& [key, value] : received.items()) document->data[key] = value;
+          paths.push_back(reference.collectionPath());
+        }
+      });
       std::sort(paths.begin(), paths.end());
       paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-      for (const auto& path : paths) changed(path);
+      if (!failure) {
+        for (const auto& path : paths) notifyAll(path);
+      }
     }
     RunLoop::main().post([failure, completion = std::move(completion)] {
       if (completion) completion(failure);
@@ -114,12 +123,14 @@ class DocumentStore {
   }
 
   void set(const std::string& path, const std::string& id, nlohmann::json data) {
-    if (auto* document = find(path, id)) {
-      document->data = std::move(data);
-    } else {
-      collections_[path].push_back({id, std::move(data)});
-    }
-    changed(path);
+    const auto failure = commit([&] {
+      if (auto* document = find(path, id)) {
+        document->data = std::move(data);
+      } else {
+        collections_[path].push_back({id, std::move(data)});
+      }
+    });
+    if (!failure) notifyAll(path);
   }
 
   std::vector<DocumentSnapshot> documents(const std::string& path) const {
@@ -164,10 +175,13 @@ class DocumentStore {
   // A new data folder brings its own collections; listeners of the old one are dropped.
   void follow() {
     if (!folder_.rootChanged()) return;
-    collections_.clear();
     watches_.clear();
     failures_.clear();
-    const auto stored = folder_.load();
+    adopt(folder_.load());
+  }
+
+  void adopt(const nlohmann::json& stored) {
+    collections_.clear();
     if (!stored.is_object()) return;
     for (const auto& [path, documents] : stored.items()) {
       if (!documents.is_array()) continue;
@@ -180,13 +194,27 @@ class DocumentStore {
     }
   }
 
-  void save() const {
+  nlohmann::json stored() const {
     nlohmann::json stored = nlohmann::json::object();
     for (const auto& [path, documents] : collections_) {
       auto& list = stored[path] = nlohmann::json::array();
       for (const auto& document : documents) list.push_back({{"id", document.documentID}, {"data", document.data}});
     }
-    folder_.save(stored);
+    return stored;
+  }
+
+  // Applies `change` to what is stored now (another app process may share the data folder) and
+  // stores the result; on failure the collections are what was stored, without the change.
+  std::optional<std::string> commit(const std::function<void()>& change) {
+    bool changed = false;
+    auto failure = folder_.update([&](nlohmann::json& file) {
+      adopt(file);
+      change();
+      changed = true;
+      file = stored();
+    });
+    if (failure && changed) adopt(folder_.load());
+    return failure;
   }
 
   std::optional<std::string> takeFailure() {
@@ -203,8 +231,7 @@ class DocumentStore {
     return found == documents.end() ? nullptr : &*found;
   }
 
-  void changed(const std::string& path) {
-    save();
+  void notifyAll(const std::string& path) {
     for (const Watch& watch : watches_[path]) notify(path, watch);
   }
 

@@ -9,6 +9,8 @@
 
 #include "platform/cloud/cloud_folder.h"
 #include "platform/cloud/firebase_app.h"
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/foundation/run_loop.h"
 
 namespace platform {
@@ -26,19 +28,30 @@ class ObjectStore {
 
   std::optional<std::string> put(const std::string& path, const Data& data, std::optional<StorageMetadata> metadata) {
     if (auto failure = take(uploadFailure_)) return failure;
-    const auto file = objects() / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!stream) return "An unknown error occurred, please check the server response.";
-    contentTypes_[path] = metadata ? metadata->contentType : std::nullopt;
-    save();
+    static const std::string unknownError = "An unknown error occurred, please check the server response.";
+    const auto folder = objects();
+    if (!folder) return unknownError;
+    const auto file = *folder / path;
+    std::error_code error;
+    AppFolders::makeOwnerOnlyFolder(file.parent_path(), error);
+    if (error ||
+        !SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))) {
+      return unknownError;
+    }
+    const auto type = metadata ? metadata->contentType : std::nullopt;
+    const auto failure = index_.update([&](nlohmann::json& stored) {
+      adopt(stored);
+      contentTypes_[path] = type;
+      stored = serialized();
+    });
+    if (failure) return unknownError;
     return std::nullopt;
   }
 
   std::optional<Data> object(const std::string& path) const {
-    if (!contentTypes_.count(path)) return std::nullopt;
-    std::ifstream stream(objects() / path, std::ios::binary);
+    const auto folder = objects();
+    if (!contentTypes_.count(path) || !folder) return std::nullopt;
+    std::ifstream stream(*folder / path, std::ios::binary);
     if (!stream) return std::nullopt;
     return Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   }
@@ -63,12 +76,19 @@ class ObjectStore {
     contentTypes_.clear();
     uploadFailure_.reset();
     downloadFailure_.reset();
-    std::filesystem::remove_all(objects());
-    save();
+    if (const auto folder = objects()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    }
+    index_.save(serialized());
   }
 
  private:
-  static std::filesystem::path objects() { return CloudFolder::path() / "storage"; }
+  static std::optional<std::filesystem::path> objects() {
+    auto folder = CloudFolder::path();
+    if (folder) *folder /= "storage";
+    return folder;
+  }
   static std::optional<std::string> take(std::optional<std::string>& failure) {
     auto taken = std::move(failure);
     failure.reset();
@@ -76,20 +96,22 @@ class ObjectStore {
   }
 
   void load() {
-    contentTypes_.clear();
     uploadFailure_.reset();
     downloadFailure_.reset();
-    const auto stored = index_.load();
+    adopt(index_.load());
+  }
+  void adopt(const nlohmann::json& stored) {
+    contentTypes_.clear();
     if (!stored.is_object()) return;
     for (const auto& [path, type] : stored.items()) {
       contentTypes_[path] = type.is_string() ? std::optional<std::string>(type.get<std::string>()) : std::nullopt;
     }
   }
-  void save() const {
+  nlohmann::json serialized() const {
     nlohmann::json stored = nlohmann::json::object();
     for (const auto& [path, type] : contentTypes_)
       stored[path] = type ? nlohmann::json(*type) : nlohmann::json(nullptr);
-    index_.save(stored);
+    return stored;
   }
 
   CloudFolder index_{"storage.json"};

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/foundation/log.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
@@ -30,16 +32,22 @@ fs::path defaultRoot() {
   return fs::temp_directory_path() / appName();
 }
 
-fs::path ensureFolder(const fs::path& folder, std::error_code& error) {
-  fs::create_directories(folder, error);
-  if (!error) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
-  return folder;
+// The data root, then each folder below it down to `relative`, owner-only.
+fs::path ensureFolder(const fs::path& relative, std::error_code& error) {
+  fs::path folder = AppFolders::dataRoot();
+  AppFolders::makeOwnerOnlyFolder(folder, error);
+  for (const auto& part : relative) {
+    if (error) break;
+    folder /= part;
+    AppFolders::makeOwnerOnlyFolder(folder, error);
+  }
+  return AppFolders::dataRoot() / relative;
 }
 
-fs::path ensureFolder(const fs::path& folder) {
+fs::path ensureFolderOrReport(const fs::path& relative) {
   std::error_code error;
-  ensureFolder(folder, error);
-  if (error) throw fs::filesystem_error("cannot make the folder", folder, error);
+  auto folder = ensureFolder(relative, error);
+  if (error) Log::error("Could not make the folder " + relative.string() + ": " + error.message());
   return folder;
 }
 
@@ -61,10 +69,23 @@ void AppFolders::setAppName(const std::string& name) {
   appName() = name;
 }
 
-fs::path AppFolders::documents() { return ensureFolder(dataRoot() / "Documents"); }
-fs::path AppFolders::caches() { return ensureFolder(dataRoot() / "Library" / "Caches"); }
-fs::path AppFolders::temporary() { return ensureFolder(dataRoot() / "tmp"); }
-fs::path AppFolders::library() { return ensureFolder(dataRoot() / "Library"); }
-fs::path AppFolders::library(std::error_code& error) { return ensureFolder(dataRoot() / "Library", error); }
+void AppFolders::makeOwnerOnlyFolder(const fs::path& folder, std::error_code& error) {
+  fs::create_directories(folder, error);
+  if (!error && !fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
+  if (!error) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+}
+
+void AppFolders::forEachEntry(const fs::path& folder, const std::function<void(const fs::directory_entry&)>& visit) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    visit(*entry);
+  }
+}
+
+fs::path AppFolders::documents() { return ensureFolderOrReport("Documents"); }
+fs::path AppFolders::caches() { return ensureFolderOrReport(fs::path("Library") / "Caches"); }
+fs::path AppFolders::temporary() { return ensureFolderOrReport("tmp"); }
+fs::path AppFolders::library() { return ensureFolderOrReport("Library"); }
+fs::path AppFolders::library(std::error_code& error) { return ensureFolder("Library", error); }
 
 }  // namespace platform

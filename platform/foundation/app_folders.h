@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <functional>
+#include <system_error>
 
 namespace platform {
 
@@ -14,15 +16,24 @@ class AppFolders {
   // Names the default root's folder; set before the first use of any folder.
   static void setAppName(const std::string& name);
 
-  // Each is created, owner-only, on first use; a folder that cannot be made throws
-  // std::filesystem::filesystem_error.
+  // Each is made on first use, owner-only like the data root above it. One that cannot be made
+  // (a file in its place, a read-only disk) is reported and its path answered all the same: what
+  // is then read or written there fails as any file access does, and the feature says so.
   static std::filesystem::path documents();
   static std::filesystem::path caches();
   static std::filesystem::path temporary();
   // Private stores of the stand-in (user defaults, keychain).
   static std::filesystem::path library();
-  // The same, answering the reason in `error` instead of throwing.
+  // The same, answering the reason in `error` instead of reporting it.
   static std::filesystem::path library(std::error_code& error);
+
+  // Makes `folder` and any missing folder above it, and leaves it readable by its owner only.
+  static void makeOwnerOnlyFolder(const std::filesystem::path& folder, std::error_code& error);
+
+  // Every entry of `folder` for which `visit` is called, one at a time; an entry or a folder that
+  // cannot be read (a symlink loop, a vanished file) ends the walk quietly, never with a throw.
+  static void forEachEntry(const std::filesystem::path& folder,
+                           const std::function<void(const std::filesystem::directory_entry&)>& visit);
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "platform/graphics/exif.h"
+#include "platform/graphics/image_limits.h"
 
 namespace platform {
 
@@ -93,6 +94,9 @@ std::optional<DecodedJpeg> decodeJpeg(const Data& bytes) {
     jpeg_mem_src(&d.info, bytes.data(), bytes.size());
     jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.info, TRUE);
+    if (std::size_t{d.info.image_width} * d.info.image_height > ImageLimits::current().maximumPixels) {
+      return std::nullopt;
+    }
     DecodedJpeg decoded;
     for (auto* marker = d.info.marker_list; marker != nullptr; marker = marker->next) {
       if (marker->marker != JPEG_APP0 + 1) continue;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/graphics/image_limits.h"
+
 namespace platform {
 
 bool looksLikePng(const Data& bytes) {
@@ -17,6 +19,10 @@ std::shared_ptr<const CGImage> decodePng(const Data& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
+  if (std::size_t{image.width} * image.height > ImageLimits::current().maximumPixels) {
+    png_image_free(&image);
+    return nullptr;
+  }
   image.format = PNG_FORMAT_RGBA;
   const std::size_t stride = PNG_IMAGE_ROW_STRIDE(image);
   Data pixels(PNG_IMAGE_BUFFER_SIZE(image, stride));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -58,46 +59,57 @@ const std::map<std::string, std::string>& sleepValues() {
   return values;
 }
 
+// Adds what one element holds of the read types; false for one of those types that does not
+// read (its text is never repeated: it holds the participant's data).
+bool readElement(std::string_view view, HealthExport& into) {
+  const std::string element(view);
+  if (element.starts_with("<ActivitySummary ")) {
+    HKActivitySummary summary;
+    const auto day = attribute(element, "dateComponents").value_or("");
+    int year = 0, month = 0, dayOfMonth = 0;
+    if (std::sscanf(day.c_str(), "%4d-%2d-%2d", &year, &month, &dayOfMonth) != 3) return false;
+    summary.day.year = year;
+    summary.day.month = month;
+    summary.day.day = dayOfMonth;
+    summary.activeEnergyBurned = number(attribute(element, "activeEnergyBurned")).value_or(0);
+    summary.appleStandHours = number(attribute(element, "appleStandHours")).value_or(0);
+    summary.appleExerciseTime = number(attribute(element, "appleExerciseTime")).value_or(0);
+    into.activitySummaries.push_back(summary);
+    return true;
+  }
+  if (!element.starts_with("<Record ")) return true;
+  const auto type = attribute(element, "type");
+  if (type != HKIdentifier::stepCount && type != HKIdentifier::sleepAnalysis) return true;
+  const auto start = exportDate(attribute(element, "startDate"));
+  const auto end = exportDate(attribute(element, "endDate"));
+  if (!start || !end) return false;
+  if (type == HKIdentifier::stepCount) {
+    const auto value = number(attribute(element, "value"));
+    if (!value) return false;
+    into.steps.push_back({*start, *end, *value});
+    return true;
+  }
+  const auto found = sleepValues().find(attribute(element, "value").value_or(""));
+  if (found == sleepValues().end()) return false;
+  into.sleep.push_back({*start, *end, found->second});
+  return true;
+}
+
 }  // namespace
 
-std::optional<std::string> readHealthExport(const std::string& text, HealthExport& into) {
-  for (std::size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
-    const auto close = text.find('>', open);
+void readHealthExport(const std::string& text, HealthExport& into) {
+  // One pass: an element ends at its '>', and a '<' before it starts the next one, so no stretch
+  // of the text is searched twice.
+  for (std::size_t open = text.find('<'); open != std::string::npos;) {
+    const auto close = text.find_first_of("<>", open + 1);
     if (close == std::string::npos) break;
-    const std::string element = text.substr(open, close - open);
-    if (element.starts_with("<ActivitySummary ")) {
-      HKActivitySummary summary;
-      const auto day = attribute(element, "dateComponents").value_or("");
-      int year = 0, month = 0, dayOfMonth = 0;
-      if (std::sscanf(day.c_str(), "%4d-%2d-%2d", &year, &month, &dayOfMonth) != 3) {
-        return "An activity summary without a day: " + element;
-      }
-      summary.day.year = year;
-      summary.day.month = month;
-      summary.day.day = dayOfMonth;
-      summary.activeEnergyBurned = number(attribute(element, "activeEnergyBurned")).value_or(0);
-      summary.appleStandHours = number(attribute(element, "appleStandHours")).value_or(0);
-      summary.appleExerciseTime = number(attribute(element, "appleExerciseTime")).value_or(0);
-      into.activitySummaries.push_back(summary);
+    if (text[close] == '<') {
+      open = close;
       continue;
     }
-    if (!element.starts_with("<Record ")) continue;
-    const auto type = attribute(element, "type");
-    if (type != HKIdentifier::stepCount && type != HKIdentifier::sleepAnalysis) continue;
-    const auto start = exportDate(attribute(element, "startDate"));
-    const auto end = exportDate(attribute(element, "endDate"));
-    if (!start || !end) return "A record without readable dates: " + element;
-    if (type == HKIdentifier::stepCount) {
-      const auto value = number(attribute(element, "value"));
-      if (!value) return "A step record without a number: " + element;
-      into.steps.push_back({*start, *end, *value});
-      continue;
-    }
-    const auto found = sleepValues().find(attribute(element, "value").value_or(""));
-    if (found == sleepValues().end()) return "A sleep record of an unknown kind: " + element;
-    into.sleep.push_back({*start, *end, found->second});
+    if (!readElement(std::string_view(text).substr(open, close - open), into)) ++into.skippedRecords;
+    open = text.find('<', close + 1);
   }
-  return std::nullopt;
 }
 
 }  // namespace platform

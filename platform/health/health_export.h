@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,10 +14,11 @@ struct HealthExport {
   std::vector<HKQuantitySample> steps;
   std::vector<HKCategorySample> sleep;
   std::vector<HKActivitySummary> activitySummaries;
+  // Records of the read types whose dates or values do not read; the others are kept.
+  std::size_t skippedRecords = 0;
 };
 
-// Reads the export's text; an error text when a record of a read type has a date or value that
-// does not read.
-std::optional<std::string> readHealthExport(const std::string& text, HealthExport& into);
+// Reads the export's text in one pass.
+void readHealthExport(const std::string& text, HealthExport& into);
 
 }  // namespace platform

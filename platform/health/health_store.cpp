@@ -10,6 +10,7 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/log.h"
 #include "platform/health/health_export.h"
 
@@ -145,21 +146,26 @@ void HealthStoreContents::reset() {
 // "value": "In Bed"}], "activitySummaries": [{"date": "yyyy-MM-dd", "activeEnergyBurned": n,
 // "appleStandHours": n, "appleExerciseTime": n}]}, times in seconds since 1970.
 std::optional<std::string> HealthStoreContents::load(const std::filesystem::path& file) {
-  std::ifstream stream(file);
+  std::ifstream stream(file, std::ios::binary);
   if (!stream) return "The health data file " + file.string() + " cannot be read";
+  std::ostringstream text;
+  text << stream.rdbuf();
   if (file.extension() == ".xml") {
-    std::ostringstream text;
-    text << stream.rdbuf();
     HealthExport exported;
-    if (auto error = readHealthExport(text.str(), exported)) return error;
+    readHealthExport(text.str(), exported);
+    if (exported.skippedRecords > 0) {
+      Log::warning("The health export " + file.filename().string() + ": " + std::to_string(exported.skippedRecords) +
+                   " records could not be read and were skipped");
+    }
     std::lock_guard lock(mutex_);
     steps = std::move(exported.steps);
     sleep = std::move(exported.sleep);
     activitySummaries = std::move(exported.activitySummaries);
     return std::nullopt;
   }
-  const auto document = nlohmann::json::parse(stream, nullptr, false);
-  if (!document.is_object()) return "The health data file " + file.string() + " is not a JSON object";
+  const auto parsed = JSONSerialization::jsonObject(text.str());
+  if (!parsed || !parsed.value().is_object()) return "The health data file " + file.string() + " is not a JSON object";
+  const nlohmann::json& document = parsed.value();
   std::vector<HKQuantitySample> readSteps;
   std::vector<HKCategorySample> readSleep;
   std::vector<HKActivitySummary> readSummaries;

@@ -1,5 +1,11 @@
 #include "platform/media/aac_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -81,6 +87,13 @@ int encode(Encoding& encoding, const std::string& path, const std::vector<float>
   if ((result = avcodec_open2(&codec, aac, nullptr)) < 0) return result;
   if ((result = avcodec_parameters_from_context(encoding.stream->codecpar, &codec)) < 0) return result;
   encoding.stream->time_base = codec.time_base;
+  // A recording is the participant's own: made readable by its owner only before FFmpeg opens it,
+  // which would make it with the default mode.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return AVERROR(errno);
+  const bool ownerOnly = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+  ::close(fd);
+  if (!ownerOnly) return AVERROR(EPERM);
   if ((result = avio_open(&encoding.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return result;
   if ((result = avformat_write_header(encoding.format, nullptr)) < 0) return result;
 

@@ -18,6 +18,10 @@ extern "C" {
 namespace platform {
 namespace {
 
+// Rates a sound file may have: a lower one would make resampling ask for gigabytes.
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 384000;
+
 struct PCM {
   int channels = 0;
   int sampleRate = 0;
@@ -46,10 +50,15 @@ std::optional<PCM> readWAV(const std::filesystem::path& file) {
       if (readLE(bytes, body, 2) != 1 || readLE(bytes, body + 14, 2) != 16) return std::nullopt;
       pcm.channels = static_cast<int>(readLE(bytes, body + 2, 2));
       pcm.sampleRate = static_cast<int>(readLE(bytes, body + 4, 4));
-      formatRead = pcm.channels > 0 && pcm.channels <= 8 && pcm.sampleRate > 0;
+      const auto rate = readLE(bytes, body + 4, 4);
+      if (rate < kLowestRate || rate > kHighestRate) return std::nullopt;
+      pcm.sampleRate = static_cast<int>(rate);
+      formatRead = pcm.channels > 0 && pcm.channels <= 8;
     } else if (id == "data" && formatRead) {
-      pcm.interleaved.resize(size / 2);
-      std::memcpy(pcm.interleaved.data(), bytes.data() + body, pcm.interleaved.size() * 2);
+      // Whole frames only; a chunk shorter than one frame is silence.
+      const std::size_t frameBytes = 2 * static_cast<std::size_t>(pcm.channels);
+      pcm.interleaved.resize(size / frameBytes * frameBytes / 2);
+      if (!pcm.interleaved.empty()) std::memcpy(pcm.interleaved.data(), bytes.data() + body, pcm.interleaved.size() * 2);
       return pcm;
     }
     at = body + size + (size % 2);
@@ -57,8 +66,13 @@ std::optional<PCM> readWAV(const std::filesystem::path& file) {
   return std::nullopt;
 }
 
-// The file's sound as mono float samples at `sampleRate`.
-std::optional<std::vector<float>> resampled(const PCM& pcm, int sampleRate) {
+// The file's sound as mono float samples at `sampleRate`, from no more than `seconds` of it.
+std::optional<std::vector<float>> resampled(const PCM& pcm, int sampleRate, double seconds) {
+  const std::size_t available = pcm.interleaved.size() / static_cast<std::size_t>(pcm.channels);
+  // A few frames more than asked for, as the resampler holds some back.
+  const double wanted = std::ceil(std::max(0.0, seconds) * pcm.sampleRate) + 64;
+  const auto frameCount = static_cast<std::size_t>(std::min(static_cast<double>(available), wanted));
+  if (frameCount == 0) return std::vector<float>{};
   AVChannelLayout inLayout;
   AVChannelLayout outLayout;
   av_channel_layout_default(&inLayout, pcm.channels);
@@ -70,7 +84,7 @@ std::optional<std::vector<float>> resampled(const PCM& pcm, int sampleRate) {
     swr_free(&swr);
     return std::nullopt;
   }
-  const int frames = static_cast<int>(pcm.interleaved.size() / static_cast<std::size_t>(pcm.channels));
+  const int frames = static_cast<int>(frameCount);
   std::vector<float> out(static_cast<std::size_t>(swr_get_out_samples(swr, frames)) + 64);
   auto* outData = reinterpret_cast<std::uint8_t*>(out.data());
   const auto* inData = reinterpret_cast<const std::uint8_t*>(pcm.interleaved.data());
@@ -113,7 +127,7 @@ std::optional<std::vector<float>> AudioSource::samples(double seconds, int sampl
     return heard;
   }
   auto pcm = readWAV(*wav_);
-  auto sound = pcm ? resampled(*pcm, sampleRate) : std::nullopt;
+  auto sound = pcm ? resampled(*pcm, sampleRate, seconds) : std::nullopt;
   if (!sound) {
     error = MediaError{"The file “" + wav_->filename().string() +
                        "” couldn’t be opened because it isn’t in the correct format."};

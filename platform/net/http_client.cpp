@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/curl_transfer.h"
 #include "platform/net/reachability.h"
@@ -157,6 +159,23 @@ HTTPClient::HTTPClient() {
 HTTPClient::~HTTPClient() = default;
 
 void HTTPClient::send(URLRequest request, Completion completion) {
+  // A line break in a field would end it early and let the rest pass as fields of its own.
+  const auto breaksLine = [](const std::string& text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+  };
+  const auto forged = std::find_if(request.headers.begin(), request.headers.end(), [&](const auto& field) {
+    return breaksLine(field.first) || breaksLine(field.second);
+  });
+  if (forged != request.headers.end()) {
+    // The value is never logged: it may be a token.
+    Log::error("HTTP request refused: " +
+               (breaksLine(forged->first) ? std::string("a header name") : "the value of header " + forged->first) +
+               " holds a line break");
+    RunLoop::main().post([completion = std::move(completion)] {
+      completion({std::nullopt, std::nullopt, URLError(URLError::Code::badURL)});
+    });
+    return;
+  }
   if (!Reachability::shared().isReachable()) {
     RunLoop::main().post([completion = std::move(completion)] {
       completion({std::nullopt, std::nullopt, URLError(URLError::Code::notConnectedToInternet)});

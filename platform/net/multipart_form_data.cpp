@@ -1,5 +1,6 @@
 #include "platform/net/multipart_form_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -18,6 +19,18 @@ void appendText(Data& body, std::string_view text) { body.insert(body.end(), tex
 }  // namespace
 
 MultipartFormData::MultipartFormData() : boundary_(randomBoundary()) {}
+
+std::string MultipartFormData::boundaryAvoiding(const std::vector<std::string_view>& contents,
+                                                const std::function<std::string()>& nextCandidate) {
+  for (;;) {
+    std::string candidate = nextCandidate();
+    if (std::none_of(contents.begin(), contents.end(), [&](std::string_view content) {
+          return std::search(content.begin(), content.end(), candidate.begin(), candidate.end()) != content.end();
+        })) {
+      return candidate;
+    }
+  }
+}
 
 void MultipartFormData::append(std::string name, std::string text) {
   parts_.push_back({std::move(name), false, {}, {}, dataFromString(text)});

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/data.h"
@@ -16,6 +18,11 @@ class MultipartFormData {
 
   void append(std::string name, std::string text);
   void appendFile(std::string name, std::string fileName, std::string contentType, Data bytes);
+
+  // The first candidate that occurs in none of the contents, so that no content can end its part
+  // early or forge another part.
+  static std::string boundaryAvoiding(const std::vector<std::string_view>& contents,
+                                      const std::function<std::string()>& nextCandidate);
 
   const std::string& boundary() const { return boundary_; }
   // The Content-Type header value that names the boundary.

@@ -1,5 +1,7 @@
 #include "platform/ui/document_picker_view_controller.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -45,10 +47,12 @@ void UIDocumentPickerViewController::setOfferedFiles(std::vector<std::filesystem
 std::vector<std::filesystem::path> UIDocumentPickerViewController::offeredFiles() {
   if (offered()) return *offered();
   std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(AppFolders::documents(), error)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
+  // A file that cannot be read (a symlink loop, a dangling link) is not offered.
+  AppFolders::forEachEntry(AppFolders::documents(), [&files](const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_regular_file(error) && !error && ::access(entry.path().c_str(), R_OK) == 0)
+      files.push_back(entry.path());
+  });
   std::sort(files.begin(), files.end());
   return files;
 }

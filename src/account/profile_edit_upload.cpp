@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* editPatientPath = "users/editPatient/";
 
-bool occursIn(std::string_view content, const std::string& boundary) {
-  return std::search(content.begin(), content.end(), boundary.begin(), boundary.end()) != content.end();
-}
-
 ProfileEditOutcome failed(std::string message) { return {"Failed", std::move(message)}; }
 
 void storeText(const std::optional<std::string>& value, const char* key) {
@@ -46,22 +42,11 @@ void storeRecord(const DataClass& record) {
 
 }  // namespace
 
-std::string boundaryAvoiding(const std::vector<std::string_view>& contents,
-                             const std::function<std::string()>& nextCandidate) {
-  for (;;) {
-    std::string candidate = nextCandidate();
-    if (std::none_of(contents.begin(), contents.end(),
-                     [&](std::string_view content) { return occursIn(content, candidate); })) {
-      return candidate;
-    }
-  }
-}
-
 platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date now) {
   std::vector<std::string_view> contents = {edit.firstName, edit.lastName, edit.newPassword};
   if (edit.oldPassword) contents.push_back(*edit.oldPassword);
   if (edit.photo) contents.emplace_back(reinterpret_cast<const char*>(edit.photo->data()), edit.photo->size());
-  platform::MultipartFormData form(boundaryAvoiding(contents, [] { return platform::MultipartFormData().boundary(); }));
+  platform::MultipartFormData form(platform::MultipartFormData::boundaryAvoiding(contents, [] { return platform::MultipartFormData().boundary(); }));
   form.append("firstName", edit.firstName);
   form.append("lastName", edit.lastName);
   if (edit.oldPassword) form.append("oldPassword", *edit.oldPassword);

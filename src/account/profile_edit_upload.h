@@ -3,8 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/foundation/data.h"
 #include "platform/foundation/date.h"
@@ -23,10 +21,6 @@ struct ProfileEdit {
   std::optional<std::string> oldPassword;
   std::string newPassword;
 };
-
-// The first candidate that occurs in none of the contents.
-std::string boundaryAvoiding(const std::vector<std::string_view>& contents,
-                             const std::function<std::string()>& nextCandidate);
 
 // The multipart POST of the edit to "users/editPatient/<user id>" with the bearer header; the
 // photo is named after `now` in milliseconds.

@@ -76,7 +76,7 @@ void applyFile(AppConfig& config, const std::filesystem::path& file) {
   }
 }
 
-// A size in bytes written as a positive whole number, and nothing else.
+// A count (of bytes, pixels, frames) written as a positive whole number, and nothing else.
 std::optional<std::size_t> byteCount(std::string_view text) {
   std::size_t bytes = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), bytes);
@@ -84,13 +84,26 @@ std::optional<std::size_t> byteCount(std::string_view text) {
   return bytes;
 }
 
-void applyReplySizeVariable(AppConfig& config, const std::map<std::string, std::string>& environment) {
-  const auto found = environment.find("VELM_MAXIMUM_REPLY_SIZE");
-  if (found == environment.end()) return;
-  if (const auto bytes = byteCount(found->second)) {
-    config.maximumReplySize = *bytes;
-  } else {
-    platform::Log::warning("VELM_MAXIMUM_REPLY_SIZE is not a positive whole number of bytes; ignored");
+struct CountSetting {
+  const char* variable;
+  std::size_t& value;
+};
+
+void applyCountVariables(AppConfig& config, const std::map<std::string, std::string>& environment) {
+  const CountSetting counts[] = {
+      {"VELM_MAXIMUM_REPLY_SIZE", config.maximumReplySize},
+      {"VELM_MAXIMUM_PICTURE_PIXELS", config.imageLimits.maximumPixels},
+      {"VELM_MAXIMUM_ANIMATION_FRAMES", config.imageLimits.maximumFrames},
+      {"VELM_MAXIMUM_ANIMATION_BYTES", config.imageLimits.maximumAnimationBytes},
+  };
+  for (const auto& count : counts) {
+    const auto found = environment.find(count.variable);
+    if (found == environment.end()) continue;
+    if (const auto value = byteCount(found->second)) {
+      count.value = *value;
+    } else {
+      platform::Log::warning(std::string(count.variable) + " is not a positive whole number; ignored");
+    }
   }
 }
 
@@ -125,7 +138,7 @@ AppConfig AppConfig::load(const std::optional<std::filesystem::path>& file,
       config.*setting.member = found->second;
     }
   }
-  applyReplySizeVariable(config, environment);
+  applyCountVariables(config, environment);
   return config;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/graphics/image_limits.h"
 #include "platform/net/url_request.h"
 
 namespace app {
@@ -40,6 +41,9 @@ struct AppConfig {
   std::string chatSignInToken;
   // The largest reply body the app accepts, in bytes once decoded; a larger one fails.
   std::size_t maximumReplySize = platform::URLRequest::defaultMaximumReplySize;
+  // The largest picture decoded (pixels, frames, bytes of one animation); a larger one counts as
+  // undecodable. Handed to the decoders when the app starts.
+  platform::ImageLimits imageLimits;
 
   // The settings in force, loaded on first use from the process environment and the file named
   // by VELM_CONFIG_FILE (or config.json in the data folder, when present). Tests assign fields.
@@ -51,7 +55,8 @@ struct AppConfig {
   // VELM_IMAGE_QUALITY_URL, VELM_IMAGE_QUALITY_USER, VELM_IMAGE_QUALITY_SECRET, VELM_WEATHER_BASE_URL,
   // VELM_WEATHER_API_KEY, VELM_CHAT_PROJECT_ID, VELM_CHAT_STORAGE_BUCKET, VELM_CHAT_SIGN_IN_TOKEN). A file that cannot be read as a JSON object, or a member that is not a
   // text, is reported and ignored. VELM_MAXIMUM_REPLY_SIZE sets maximumReplySize; a value that is
-  // not a positive whole number is reported and ignored.
+  // not a positive whole number is reported and ignored; so are VELM_MAXIMUM_PICTURE_PIXELS,
+  // VELM_MAXIMUM_ANIMATION_FRAMES and VELM_MAXIMUM_ANIMATION_BYTES for imageLimits.
   static AppConfig load(const std::optional<std::filesystem::path>& file,
                         const std::map<std::string, std::string>& environment);
 };

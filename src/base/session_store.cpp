@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
@@ -41,6 +42,11 @@ std::optional<std::string> SessionStore::storedAccessToken() {
 }
 
 void SessionStore::setAccessToken(const std::string& token) {
+  // It is sent as a header value: a line break in it would forge header fields.
+  if (token.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+    platform::Log::error("An access token with a line break was refused");
+    return;
+  }
   platform::Keychain::standard().set(token, KeychainItem::accessToken);
 }
 

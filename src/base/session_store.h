@@ -75,6 +75,7 @@ class SessionStore {
   static std::string accessToken();
   // None when no token is stored, which differs from a token stored as the empty text.
   static std::optional<std::string> storedAccessToken();
+  // A token holding a line break (CR, LF or NUL) is refused and logged, never stored.
   static void setAccessToken(const std::string& token);
 };
 

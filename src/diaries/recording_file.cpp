@@ -1,6 +1,7 @@
 #include "src/diaries/recording_file.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/foundation/app_folders.h"
 
@@ -41,12 +42,11 @@ std::filesystem::path recordingFileURL(const std::string& title) {
 }
 
 void removeRecordingFiles() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(platform::AppFolders::documents(), error)) {
+  platform::AppFolders::forEachEntry(platform::AppFolders::documents(), [](const auto& entry) {
     std::error_code ignored;
     if (entry.path().extension() == ".m4a" && entry.is_regular_file(ignored))
       std::filesystem::remove(entry.path(), ignored);
-  }
+  });
 }
 
 }  // namespace app

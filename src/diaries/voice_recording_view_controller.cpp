@@ -166,6 +166,8 @@ bool VoiceRecordingViewController::startRecording() {
   auto recorder = platform::AVAudioRecorder::make(file, settings, error);
   if (!recorder) {
     platform::Log::error("Voice diary: the recorder could not be made, " + error->localizedDescription);
+    // The participant would otherwise tap and see nothing happen.
+    showAlert("The recording could not be started.", "", "OK");
     return false;
   }
   urlPath = file;

@@ -30,9 +30,10 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
     return;
   }
   platform::URLRequest request(AppConfig::shared().apiBaseURL + path, "POST");
-  request.headers.set("Content-Type", std::string("multipart/form-data; boundary=") + voiceUploadBoundary);
+  auto upload = voiceUpload(title, file, voiceUploadFileName(platform::Date::now()));
+  request.headers.set("Content-Type", "multipart/form-data; boundary=" + upload.boundary);
   request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
-  request.body = voiceUploadBody(title, file, voiceUploadFileName(platform::Date::now()));
+  request.body = std::move(upload.body);
   platform::Log::info("Voice upload: POST " + path + ", " + std::to_string(request.body->size()) + " bytes");
   platform::HTTPClient::shared().send(std::move(request), [completion](platform::HTTPReply reply) {
     std::optional<std::string> failure;

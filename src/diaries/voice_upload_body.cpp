@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/net/multipart_form_data.h"
 
 namespace app {
 
@@ -10,23 +14,30 @@ std::string voiceUploadFileName(platform::Date now) {
   return std::to_string(static_cast<std::int64_t>(std::trunc(now.timeIntervalSince1970() * 1000))) + ".m4a";
 }
 
-platform::Data voiceUploadBody(const std::string& title, const std::optional<platform::Data>& file,
-                               const std::string& fileName) {
-  const std::string boundary = voiceUploadBoundary;
-  platform::Data body;
+VoiceUpload voiceUpload(const std::string& title, const std::optional<platform::Data>& file,
+                        const std::string& fileName) {
+  std::vector<std::string_view> contents = {title};
+  if (file) contents.emplace_back(reinterpret_cast<const char*>(file->data()), file->size());
+  bool fixedOffered = false;
+  const std::string boundary = platform::MultipartFormData::boundaryAvoiding(contents, [&fixedOffered] {
+    if (std::exchange(fixedOffered, true)) return platform::MultipartFormData().boundary();
+    return std::string(voiceUploadBoundary);
+  });
+  VoiceUpload upload{boundary, {}};
+  platform::Data& body = upload.body;
   auto append = [&body](std::string_view text) { body.insert(body.end(), text.begin(), text.end()); };
   append("--" + boundary + "\r\n");
   append("Content-Disposition: form-data; name=\"title\"\r\n\r\n");
   append(title);
   append("\r\n--" + boundary + "\r\n");
-  if (!file) return body;
+  if (!file) return upload;
   append("Content-Disposition:form-data; name=\"file\"; filename=\"");
   append(fileName);
   append("\"\r\n");
   append("Content-Type: application/octet-stream\r\n\r\n");
   body.insert(body.end(), file->begin(), file->end());
   append("\r\n--" + boundary + "--\r\n");
-  return body;
+  return upload;
 }
 
 }  // namespace app

@@ -8,8 +8,13 @@
 
 namespace app {
 
-// The voice upload's fixed multipart boundary.
+// The voice upload's multipart boundary, unless the title or the file holds it.
 inline constexpr const char* voiceUploadBoundary = "14737809831466499882746641449";
+
+struct VoiceUpload {
+  std::string boundary;
+  platform::Data body;
+};
 
 // The file name the recording is uploaded under: the moment in whole milliseconds since 1970,
 // then ".m4a".
@@ -18,7 +23,9 @@ std::string voiceUploadFileName(platform::Date now);
 // The upload's body, byte for byte as the back end reads it: the title part (no content type),
 // then, when there is a file, the file part, whose disposition line has no blank after its
 // colon, and the closing boundary. Without a file the body ends after the second boundary line.
-platform::Data voiceUploadBody(const std::string& title, const std::optional<platform::Data>& file,
-                               const std::string& fileName);
+// Its boundary is the fixed one, or a random one when the title or the file holds the fixed one,
+// so a title can never forge a part.
+VoiceUpload voiceUpload(const std::string& title, const std::optional<platform::Data>& file,
+                        const std::string& fileName);
 
 }  // namespace app

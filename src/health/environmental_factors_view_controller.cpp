@@ -1,5 +1,6 @@
 #include "src/health/environmental_factors_view_controller.h"
 
+#include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
@@ -105,8 +106,12 @@ void EnvironmentalFactorsViewController::requestWeather(
   const auto& config = AppConfig::shared();
   // The key and the position travel in the address, so only over https (or to this machine).
   const auto address = urlByAppendingPathComponent(config.weatherBaseURL, path);
-  if (!address || config.weatherAPIKey.empty()) {
-    platform::Log::warning("The weather service is not set up; no weather request is sent");
+  if (!address) {
+    platform::Log::warning("The weather address is neither https nor on this machine; no weather request is sent");
+    return explainEmptyScreen(kWeatherNotSetUp);
+  }
+  if (config.weatherAPIKey.empty()) {
+    platform::Log::warning("The weather service has no key; no weather request is sent");
     return explainEmptyScreen(kWeatherNotSetUp);
   }
   showLoader(view());
@@ -117,11 +122,11 @@ void EnvironmentalFactorsViewController::requestWeather(
         if (!self) return;
         hideLoader(self->view());
         if (!reply.data) return self->explainEmptyScreen(kLookupFailed);
-        const auto parsed = nlohmann::json::parse(reply.data->begin(), reply.data->end(), nullptr, false);
-        if ((!parsed.is_object() && !parsed.is_array()) || parsed.empty()) {
+        const auto parsed = platform::JSONSerialization::jsonObject(*reply.data);
+        if (!parsed || (!parsed.value().is_object() && !parsed.value().is_array()) || parsed.value().empty()) {
           return self->explainEmptyScreen(kLookupFailed);
         }
-        ((*self).*next)(parsed);
+        ((*self).*next)(parsed.value());
       });
 }
 

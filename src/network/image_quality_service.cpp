@@ -8,6 +8,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/http_client.h"
 #include "src/base/session_store.h"
+#include "src/network/base_url.h"
 
 namespace app {
 
@@ -104,7 +105,14 @@ void ImageQualityService::check(const platform::UIImage& photo, Completion compl
     platform::RunLoop::main().post([completion = std::move(completion)] { completion(std::nullopt); });
     return;
   }
-  platform::URLRequest request(config.imageQualityServiceURL + "1.0/check.json", "POST");
+  // The photograph and the account's secret travel in the body: only over https, or to this machine.
+  const auto address = urlByAppendingPathComponent(config.imageQualityServiceURL, "1.0/check.json");
+  if (!address) {
+    Log::warning("Error: the image-quality address is neither https nor on this machine; nothing is sent");
+    platform::RunLoop::main().post([completion = std::move(completion)] { completion(std::nullopt); });
+    return;
+  }
+  platform::URLRequest request(*address, "POST");
   request.setMultipartBody(formData(photo, config));
   request.maximumReplySize = config.maximumReplySize;
   Log::info("Image quality check POST");

@@ -7,7 +7,9 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/graphics/image_limits.h"
 #include "platform/ui/packages/keyboard_manager.h"
+#include "src/base/app_config.h"
 #include "src/base/health_data_sync.h"
 #include "src/shell/scene_delegate.h"
 #include "src/base/session_store.h"
@@ -50,6 +52,7 @@ std::optional<std::pair<std::string, nlohmann::json>> notificationFor(const nloh
 
 bool AppDelegate::didFinishLaunching(platform::UIApplication& application) {
   platform::KeyboardManager::shared().enable = true;
+  platform::ImageLimits::set(AppConfig::shared().imageLimits);
   platform::FirebaseApp::configure(chatServiceOptions());
   platform::Firestore::firestore();
   auto self = shared_from_this();

@@ -1,11 +1,13 @@
 #include "src/shell/app_scenes.h"
 
+#include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
 #include "src/account/account_scenes.h"
 #include "src/adverse_events/adverse_events_scenes.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
+#include "src/base/session_store.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/diaries/diaries_scenes.h"
@@ -44,6 +46,13 @@ void registerAppScenes() {
   registerGalleryScenes();
   registerPhotographsScenes();
   registerDiariesScenes();
+  // Photo reviews, chat pictures and profile pictures are downloaded through one loader; the next
+  // participant on this device sees none of them.
+  SessionResetHooks::add("downloaded pictures", [] {
+    auto& loader = platform::RemoteImageLoader::shared();
+    loader.clearMemoryCache();
+    loader.clearDiskCache();
+  });
 }
 
 }  // namespace app

@@ -6,9 +6,7 @@
 namespace platform {
 namespace {
 
-// Deeper trees are refused before they are built: copying, comparing or writing one recurses
-// once per level and a hostile reply could overflow the stack.
-constexpr std::size_t maximumNesting = 512;
+constexpr std::size_t maximumNesting = JSONSerialization::maximumNesting;
 
 DecodingError notValidJSON(std::string_view words) {
   return DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON. " + std::string(words));

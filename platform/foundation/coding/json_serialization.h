@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace platform {
 class JSONSerialization {
  public:
   enum class ReadingOptions { none, fragmentsAllowed };
+  // Deeper trees are refused before they are built: copying, comparing or writing one recurses
+  // once per level, so a hostile text could otherwise overflow the stack. Every reader of
+  // structured text (property lists too) holds to it.
+  static constexpr std::size_t maximumNesting = 512;
 
   // Without fragmentsAllowed the top level must be an object or an array.
   static Decoded<nlohmann::json> jsonObject(std::string_view text,

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <string>
 
+#include "platform/foundation/coding/json_serialization.h"
+
 namespace platform {
 
 namespace {
 
-constexpr int kMaximumDepth = 64;
+constexpr std::size_t kMaximumDepth = JSONSerialization::maximumNesting;
 
 // A recursive reader over the XML text: prolog, comments and the DOCTYPE are skipped, entities
 // in text are decoded, and anything unexpected fails the whole read.
@@ -31,8 +33,8 @@ class PlistReader {
   }
 
  private:
-  std::optional<nlohmann::json> readValue(int depth) {
-    if (depth > kMaximumDepth) return std::nullopt;
+  std::optional<nlohmann::json> readValue(std::size_t depth) {
+    if (depth >= kMaximumDepth) return std::nullopt;
     skipMisc();
     if (consume("<array/>")) return nlohmann::json::array();
     if (consume("<dict/>")) return nlohmann::json::object();

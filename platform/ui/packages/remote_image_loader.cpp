@@ -47,9 +47,15 @@ std::shared_ptr<UIImage> RemoteImageLoader::cachedImage(const std::string& url) 
   return image;
 }
 
+void RemoteImageLoader::clearMemoryCache() {
+  memory_.clear();
+  ++cacheGeneration_;
+}
+
 void RemoteImageLoader::clearDiskCache() {
   std::error_code ignored;
   std::filesystem::remove_all(diskCacheFolder(), ignored);
+  ++cacheGeneration_;
 }
 
 void RemoteImageLoader::reset() {
@@ -73,7 +79,8 @@ void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Complet
   auto& waiting = inFlight_[*url];
   waiting.push_back(std::move(completion));
   if (waiting.size() > 1) return;
-  HTTPClient::shared().send(URLRequest(*url), [this, address = *url](HTTPReply reply) {
+  // A download that ends after the caches were cleared (a sign-out) is handed over but not kept.
+  HTTPClient::shared().send(URLRequest(*url), [this, address = *url, generation = cacheGeneration_](HTTPReply reply) {
     if (reply.error) return finish(address, nullptr, reply.error->localizedDescription());
     const int status = reply.response ? reply.response->statusCode : 0;
     if (status < 200 || status >= 300) {
@@ -82,11 +89,15 @@ void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Complet
     const Data body = reply.data.value_or(Data{});
     auto image = UIImage::fromData(body);
     if (image == nullptr) return finish(address, nullptr, "Downloaded data is not an image");
-    memory_[address] = image;
-    std::error_code ignored;
-    std::filesystem::create_directories(diskCacheFolder(), ignored);
-    SecureFile::write(diskCacheFile(address),
-                      std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    if (generation == cacheGeneration_) {
+      memory_[address] = image;
+      std::error_code error;
+      AppFolders::makeOwnerOnlyFolder(diskCacheFolder(), error);
+      if (!error) {
+        SecureFile::write(diskCacheFile(address),
+                          std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+      }
+    }
     finish(address, image, std::nullopt);
   });
 }

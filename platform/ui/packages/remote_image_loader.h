@@ -35,7 +35,8 @@ class RemoteImageLoader {
 
   // The image kept for the address in memory or on disk, without any download.
   std::shared_ptr<UIImage> cachedImage(const std::string& url);
-  void clearMemoryCache() { memory_.clear(); }
+  // What either clears is gone for good: a download still running when it is called is not kept.
+  void clearMemoryCache();
   void clearDiskCache();
 
   // Schemes it downloads over: https; tests widen it for the loopback back end.
@@ -52,6 +53,7 @@ class RemoteImageLoader {
   std::map<std::string, std::vector<Completion>> inFlight_;
   std::map<const UIImageView*, std::uint64_t> viewRequests_;
   std::uint64_t nextRequest_ = 0;
+  std::uint64_t cacheGeneration_ = 0;
   std::set<std::string> schemes_{"https"};
 };
 

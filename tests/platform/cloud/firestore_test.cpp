@@ -1,9 +1,19 @@
 #include "platform/cloud/firestore.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "platform/cloud/timestamp.h"
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "tests/support/app_test.h"
 
@@ -111,6 +121,140 @@ TEST_F(FirestoreTest, DocumentsStayInTheDataFolderForTheNextLaunch) {
   ASSERT_EQ(documents.size(), 1u);
   EXPECT_EQ(documents[0].data["text"], "kept");
   EXPECT_TRUE(Timestamp::date(documents[0].data["createdAt"]));
+}
+
+std::filesystem::path storeFile(const std::filesystem::path& dataFolder) {
+  return dataFolder / "Library" / "cloud" / "firestore.json";
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// The texts of the stored messages, read from the file as the next launch would.
+std::vector<std::string> storedTexts(const std::filesystem::path& dataFolder) {
+  std::vector<std::string> texts;
+  const auto stored = nlohmann::json::parse(contentsOf(storeFile(dataFolder)));
+  for (const auto& document : stored.value("chatrooms/u1/messages", nlohmann::json::array())) {
+    texts.push_back(document["data"]["text"]);
+  }
+  return texts;
+}
+
+// Reads the data folder again, as a new launch does.
+void relaunch(const std::filesystem::path& dataFolder) {
+  AppFolders::setDataRoot(dataFolder / "elsewhere");
+  Firestore::documents("chatrooms/u1/messages");
+  AppFolders::setDataRoot(dataFolder);
+}
+
+TEST_F(FirestoreTest, ADamagedStoreIsSetAsideAndSaidSoNotOverwritten) {
+  for (const char* text : {"one", "two", "three"}) messages().addDocument({{"text", text}});
+  RunLoop::main().runUntilIdle();
+  const auto file = storeFile(dataFolder());
+  const std::string whole = contentsOf(file);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+  std::vector<std::string> logged;
+  Log::setSink([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
+
+  relaunch(dataFolder());
+  messages().addDocument({{"text", "four"}});
+  RunLoop::main().runUntilIdle();
+  Log::setSink(nullptr);
+
+  EXPECT_EQ(contentsOf(file.string() + ".corrupt"), whole.substr(0, whole.size() / 2)) << "the damaged file is kept";
+  EXPECT_EQ(storedTexts(dataFolder()), std::vector<std::string>{"four"});
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Corrupt firestore.json set aside as firestore.json.corrupt"),
+            logged.end());
+}
+
+TEST_F(FirestoreTest, ADeeplyNestedStoreIsSetAsideWithoutExhaustingTheStack) {
+  const std::size_t depth = 1'000'000;
+  std::filesystem::create_directories(storeFile(dataFolder()).parent_path());
+  std::ofstream(storeFile(dataFolder())) << R"({"chatrooms/u1/messages":[{"id":"a","data":)" << std::string(depth, '[')
+                                         << std::string(depth, ']') << "}]}";
+  relaunch(dataFolder());
+  EXPECT_TRUE(Firestore::documents("chatrooms/u1/messages").empty());
+  EXPECT_TRUE(std::filesystem::exists(storeFile(dataFolder()).string() + ".corrupt"));
+}
+
+TEST_F(FirestoreTest, AWriteTheDiskRefusesIsReportedAndNotHeard) {
+  messages().addDocument({{"text", "kept"}});
+  RunLoop::main().runUntilIdle();
+  std::vector<std::vector<std::string>> heard;
+  auto registration = record(heard);
+  RunLoop::main().runUntilIdle();
+
+  // A full disk: no file may grow past what is stored now.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = before;
+  full.rlim_cur = std::filesystem::file_size(storeFile(dataFolder()));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  std::optional<std::optional<std::string>> outcome;
+  messages().addDocument({{"text", std::string(100'000, 'x')}, {"createdAt", FieldValue::serverTimestamp()}},
+                         [&](const auto& error) { outcome = error; });
+  RunLoop::main().runUntilIdle();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
+
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(*outcome) << "the chat is told the message was not stored";
+  EXPECT_EQ(heard.size(), 1u) << "listeners never hear a message that was not stored";
+  EXPECT_EQ(Firestore::documents("chatrooms/u1/messages").size(), 1u);
+  relaunch(dataFolder());
+  EXPECT_EQ(storedTexts(dataFolder()), std::vector<std::string>{"kept"});
+}
+
+TEST_F(FirestoreTest, TwoProcessesOnOneDataFolderKeepEveryConfirmedMessage) {
+  constexpr int perProcess = 30;
+  std::vector<pid_t> children;
+  for (const char* name : {"a", "b"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int confirmed = 0;
+      for (int i = 0; i < perProcess; ++i) {
+        messages().addDocument({{"text", name + std::to_string(i)}}, [&](const auto& error) { confirmed += !error; });
+        RunLoop::main().runUntilIdle();
+      }
+      _exit(confirmed == perProcess ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write was confirmed";
+  }
+  EXPECT_EQ(storedTexts(dataFolder()).size(), 2u * perProcess);
+}
+
+TEST_F(FirestoreTest, AFileWhereTheCloudFolderShouldBeFailsTheWriteNotTheApp) {
+  const auto cloud = storeFile(dataFolder()).parent_path();
+  std::filesystem::remove_all(cloud);
+  std::filesystem::create_directories(cloud.parent_path());
+  std::ofstream(cloud) << "not a folder";
+  relaunch(dataFolder());
+  std::optional<std::optional<std::string>> outcome;
+  messages().addDocument({{"text", "hi"}}, [&](const auto& error) { outcome = error; });
+  RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(*outcome);
+  EXPECT_TRUE(Firestore::documents("chatrooms/u1/messages").empty());
+}
+
+TEST_F(FirestoreTest, TheStoreIsReadableByItsOwnerOnly) {
+  messages().addDocument({{"text", "private"}});
+  RunLoop::main().runUntilIdle();
+  struct stat file {};
+  struct stat folder {};
+  ASSERT_EQ(stat(storeFile(dataFolder()).c_str(), &file), 0);
+  ASSERT_EQ(stat(storeFile(dataFolder()).parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(file.st_mode & 07777, 0600u);
+  EXPECT_EQ(folder.st_mode & 07777, 0700u);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
+
 #include <cstring>
 #include <fstream>
 
+#include "platform/graphics/image_limits.h"
 #include "platform/graphics/image_source.h"
 #include "platform/graphics/jpeg_codec.h"
 #include "tests/support/pixel_probe.h"
@@ -253,6 +256,123 @@ TEST_F(UIImageTest, BitmapsRefuseSizesTheirBytesCannotHold) {
   ASSERT_NE(padded, nullptr);
   EXPECT_EQ(padded->bytesPerRow(), 12u);
   EXPECT_EQ(UIImage::withCGImage(nullptr), nullptr);
+}
+
+// The standard CRC-32 that closes every PNG chunk.
+std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void putBigEndian(Data& bytes, std::size_t at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+// A small real picture whose header claims `side` by `side` pixels.
+Data pngClaiming(std::uint32_t side) {
+  Data png = UIImage::withCGImage(bitmap(2, 2, [](auto, auto) { return testing_support::kRed; }))->pngData();
+  putBigEndian(png, 16, side, 4);  // IHDR width, then height
+  putBigEndian(png, 20, side, 4);
+  putBigEndian(png, 29, crc32Of(png.data() + 12, 17), 4);
+  return png;
+}
+
+Data jpegClaiming(std::uint16_t side) {
+  Data jpeg = UIImage::withCGImage(bitmap(2, 2, [](auto, auto) { return testing_support::kRed; }))->jpegData(0.9);
+  for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame: length, precision, height, width
+      putBigEndian(jpeg, i + 5, side, 2);
+      putBigEndian(jpeg, i + 7, side, 2);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// 62 bytes: a 65535 by 65535 screen holding one 1 by 1 frame.
+Data gifOnAHugeScreen() {
+  const std::uint8_t bytes[] = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0,
+                                0, 0, 0, 0xFF, 0xFF, 0xFF,                          // two colours
+                                0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                    // the frame
+                                2, 2, 0x44, 0x01, 0,                                // clear, 0, end
+                                0x3B};
+  return Data(std::begin(bytes), std::end(bytes));
+}
+
+class PictureBoundsTest : public testing_support::AppTest {
+ protected:
+  void TearDown() override {
+    ImageLimits::set({});
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(PictureBoundsTest, PicturesClaimingMorePixelsThanTheBoundDoNotDecode) {
+  struct Case {
+    const char* name;
+    Data bytes;
+  };
+  const Case hostile[] = {{"PNG", pngClaiming(65535)}, {"JPEG", jpegClaiming(65500)}, {"GIF", gifOnAHugeScreen()}};
+  for (const Case& c : hostile) {
+    EXPECT_EQ(UIImage::fromData(c.bytes), nullptr) << c.name;
+    EXPECT_EQ(CGImageSource::create(c.bytes), nullptr) << c.name;
+  }
+  EXPECT_LT(gifOnAHugeScreen().size(), 64u);
+
+  // The bound is a setting: a picture at it decodes, one pixel more does not.
+  const Data square = pngClaiming(2);
+  ASSERT_NE(UIImage::fromData(square), nullptr);
+  ImageLimits::set({.maximumPixels = 4});
+  EXPECT_NE(UIImage::fromData(square), nullptr);
+  ImageLimits::set({.maximumPixels = 3});
+  for (const Data& small : {square, jpegClaiming(2), testing_support::makeAnimatedGif(2, 2, {{}})}) {
+    EXPECT_EQ(UIImage::fromData(small), nullptr);
+  }
+}
+
+TEST_F(PictureBoundsTest, AnimationsAreBoundedByFrameCountAndMemory) {
+  const Data fewFrames = testing_support::makeAnimatedGif(10, 10, std::vector<testing_support::GifFrameSpec>(3));
+  const Data manyFrames = testing_support::makeAnimatedGif(1, 1, std::vector<testing_support::GifFrameSpec>(301));
+  ASSERT_NE(CGImageSource::create(fewFrames), nullptr);
+  EXPECT_EQ(CGImageSource::create(fewFrames)->count(), 3u);
+  EXPECT_EQ(CGImageSource::create(manyFrames), nullptr) << "more frames than the default bound";
+  ImageLimits::set({.maximumAnimationBytes = 2 * 10 * 10 * 4});
+  EXPECT_EQ(CGImageSource::create(fewFrames), nullptr) << "three frames of 400 bytes exceed 800";
+}
+
+TEST_F(PictureBoundsTest, GifFramesAreComposedWithTheirDisposalAndInterlace) {
+  using testing_support::GifFrameSpec;
+  const Rgba green{0, 255, 0, 255};
+  const Rgba clear{0, 0, 0, 0};
+  const Data gif = testing_support::makeAnimatedGif(
+      2, 1,
+      {GifFrameSpec{0, 0, 2, 1, {1}},                           // red over the canvas
+       GifFrameSpec{0, 0, 1, 1, {2}, DISPOSE_PREVIOUS},         // green at the left, then undone
+       GifFrameSpec{1, 0, 1, 1, {3}, DISPOSE_BACKGROUND},       // blue at the right, then cleared
+       GifFrameSpec{0, 0, 1, 1, {1}}});
+  auto source = CGImageSource::create(gif);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->count(), 4u);
+  const std::vector<std::pair<Rgba, Rgba>> shown = {
+      {testing_support::kRed, testing_support::kRed},
+      {green, testing_support::kRed},
+      {testing_support::kRed, testing_support::kBlue},
+      {testing_support::kRed, clear}};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto frame = UIImage::withCGImage(source->image(i));
+    EXPECT_EQ(pixelAt(*frame, 0, 0), shown[i].first) << "frame " << i;
+    EXPECT_EQ(pixelAt(*frame, 1, 0), shown[i].second) << "frame " << i;
+  }
+
+  const Data interlaced = testing_support::makeAnimatedGif(1, 8, {GifFrameSpec{0, 0, 1, 8, {0, 1, 2, 3, 0, 1, 2, 3}, 0, true}});
+  const auto image = UIImage::fromData(interlaced);
+  ASSERT_NE(image, nullptr);
+  const Rgba palette[] = {testing_support::kBlack, testing_support::kRed, green, testing_support::kBlue};
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(pixelAt(*image, 0, y), palette[y % 4]) << "row " << y;
 }
 
 }  // namespace

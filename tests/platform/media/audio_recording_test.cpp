@@ -8,6 +8,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/aac_file.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/audio_recorder.h"
 #include "platform/media/audio_session.h"
 #include "platform/media/player.h"
@@ -99,6 +100,46 @@ TEST_F(AudioRecordingTest, AWavSourceIsRecordedAndFollowedBySilence) {
   finished->outcomes.clear();
   record("Broken.m4a", 1);
   EXPECT_EQ(finished->outcomes, std::vector<bool>{false});
+}
+
+TEST_F(AudioRecordingTest, AWavSourceIsBoundedByItsRateAndItsDataChunk) {
+  // A mono 16-bit PCM file of `rate` whose data chunk holds `dataBytes` bytes.
+  auto wav = [this](std::uint32_t rate, std::uint32_t dataBytes) {
+    const auto file = dataFolder() / ("source-" + std::to_string(rate) + "-" + std::to_string(dataBytes) + ".wav");
+    std::ofstream out(file, std::ios::binary);
+    auto put = [&out](std::uint32_t value, int width) {
+      for (int i = 0; i < width; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    out << "RIFF";
+    put(36 + dataBytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out << "data";
+    put(dataBytes, 4);
+    for (std::uint32_t i = 0; i < dataBytes; ++i) out.put(static_cast<char>(i * 31));
+    out.put(0);  // the pad byte of an odd chunk
+    return AudioSource::wavFile(file);
+  };
+  struct Case {
+    std::uint32_t rate, dataBytes;
+    bool readable;
+  };
+  const Case cases[] = {
+      {1, 4'000'000, false},  // would ask for hundreds of gigabytes of samples
+      {7999, 16'000, false},
+      {8000, 0, true},        // an empty chunk is silence
+      {8000, 1, true},        // so is one shorter than a frame
+      {8000, 16'000, true},
+  };
+  for (const Case& c : cases) {
+    std::optional<MediaError> error;
+    const auto samples = wav(c.rate, c.dataBytes).samples(2, 16000, error);
+    EXPECT_EQ(samples.has_value(), c.readable) << c.rate << " Hz, " << c.dataBytes << " bytes";
+    EXPECT_EQ(error.has_value(), !c.readable) << c.rate << " Hz, " << c.dataBytes << " bytes";
+    if (samples) {
+      EXPECT_EQ(samples->size(), 32000u) << "two seconds at the asked rate";
+    }
+  }
 }
 
 TEST_F(AudioRecordingTest, ATimedRecordingEndsByItselfAndUnsupportedSettingsAreRefused) {

@@ -109,6 +109,28 @@ TEST_F(HTTPClientTest, HeadersArriveInTheOrderGiven) {
   EXPECT_EQ(ours, request.headers.fields()) << "each header once, in order, the default Accept replaced";
 }
 
+TEST_F(HTTPClientTest, AHeaderWithALineBreakIsRefusedBeforeSending) {
+  std::vector<std::string> logged;
+  platform::Log::setSink([&](platform::Log::Level, std::string_view line) { logged.emplace_back(line); });
+  const std::pair<std::string, std::string> forged[] = {
+      {"Authorization", "Bearer abc\r\nX-Admin: yes"},
+      {"Authorization", "Bearer abc\nX-Admin: yes"},
+      {"X-Note\r\nX-Admin", "yes"},
+      {"Authorization", std::string("Bearer abc\0X-Admin: yes", 23)},
+  };
+  for (const auto& [name, value] : forged) {
+    URLRequest request(url("forged"));
+    request.headers.add(name, value);
+    const HTTPReply reply = send(request);
+    ASSERT_TRUE(reply.error) << name;
+    EXPECT_EQ(reply.error->localizedDescription(), "bad URL");
+  }
+  platform::Log::setSink(nullptr);
+  EXPECT_TRUE(backEnd.requests().empty()) << "nothing reached the server";
+  EXPECT_EQ(logged.front(), "HTTP request refused: the value of header Authorization holds a line break");
+  for (const auto& line : logged) EXPECT_EQ(line.find("abc"), std::string::npos) << "the value is never logged";
+}
+
 TEST_F(HTTPClientTest, JSONBodyIsSentAsWrittenWithItsContentType) {
   URLRequest request(url("json"), "POST");
   request.setJSONBody(nlohmann::ordered_json{{"zeta", 1}, {"alpha", {true, nullptr, "é"}}});

@@ -39,6 +39,19 @@ class PickersAndInputsTest : public UITest {
   }
 };
 
+TEST_F(PickersAndInputsTest, ThePickerSkipsWhatItCannotReadAndSurvivesAFileForAFolder) {
+  const auto documents = AppFolders::documents();
+  std::ofstream(documents / "lab report.pdf") << "%PDF";
+  std::filesystem::create_symlink(documents / "loop", documents / "loop");
+  std::filesystem::create_symlink(documents / "gone.pdf", documents / "dangling.pdf");
+  EXPECT_EQ(UIDocumentPickerViewController::offeredFiles(),
+            std::vector<std::filesystem::path>{documents / "lab report.pdf"});
+
+  std::filesystem::remove_all(documents);
+  std::ofstream(documents) << "a file where the folder should be";
+  EXPECT_TRUE(UIDocumentPickerViewController::offeredFiles().empty());
+}
+
 TEST_F(PickersAndInputsTest, ThePickerOffersTheDocumentsFolderAndDismissesBeforeItReports) {
   std::ofstream(AppFolders::documents() / "lab report.pdf") << "%PDF";
   auto host = std::make_shared<UIViewController>();

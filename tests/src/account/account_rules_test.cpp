@@ -5,6 +5,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/foundation/device.h"
+#include "platform/net/multipart_form_data.h"
 #include "src/account/notification_schedule_rules.h"
 #include "src/account/profile_edit_upload.h"
 #include "src/account/profile_form_rules.h"
@@ -71,7 +72,7 @@ TEST(ProfileEditUploadTest, TheBoundaryIsOneThatNoContentHolds) {
     candidates.pop_front();
     return candidate;
   };
-  EXPECT_EQ(boundaryAvoiding({"Alex Lee", "\xFF\xD8photo-bytes\xFF\xD9"}, next), "free");
+  EXPECT_EQ(platform::MultipartFormData::boundaryAvoiding({"Alex Lee", "\xFF\xD8photo-bytes\xFF\xD9"}, next), "free");
 }
 
 TEST(SettingTypesTest, ConfirmationsNameThePreferenceAndTheChange) {

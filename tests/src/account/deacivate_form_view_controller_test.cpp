@@ -5,6 +5,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/base64.h"
 #include "tests/src/account/account_screen_test.h"
+#include "tests/src/app/participant_traces.h"
 
 namespace app {
 namespace {
@@ -85,6 +86,20 @@ TEST_F(WithdrawalTest, AConfirmedWithdrawalLeavesOnlyTheSignInScreen) {
   EXPECT_EQ(SessionStore::storedAccessToken(), std::nullopt);
   EXPECT_FALSE(loggedAny(sent.json->at("signature").get<std::string>().substr(0, 40)));
   EXPECT_FALSE(loggedAny("   \"")) << "the body is never printed";
+}
+
+TEST_F(WithdrawalTest, AWithdrawalLeavesNoneOfTheParticipantsPicturesOrRecordings) {
+  backEnd.reply("POST", "users/withdrawalAccount",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Withdrawn"}})"));
+  const ParticipantTraces traces(backEnd.server);
+  auto form = openForm();
+  ASSERT_TRUE(driver.type("#reasonTextView", "Moving abroad"));
+  sign(*form);
+  submit();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return doubleName(driver.visibleController()) != ""; }));
+  settle();
+  expectSignInAtRoot();
+  traces.expectNoneLeft();
 }
 
 TEST_F(WithdrawalTest, AnUnconfirmedWithdrawalOrAFailureKeepsTheForm) {

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/switch.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "tests/src/account/account_screen_test.h"
+#include "tests/src/app/participant_traces.h"
 
 namespace app {
 namespace {
@@ -116,6 +117,19 @@ TEST_F(SettingsTest, ADeactivatedAccountEndsTheSession) {
   EXPECT_EQ(driver.currentAlert(), nullptr) << "no success alert";
   EXPECT_FALSE(UserDefaults::standard().object(SessionKey::userId));
   EXPECT_EQ(SessionStore::storedAccessToken(), std::nullopt);
+}
+
+TEST_F(SettingsTest, ADeactivationLeavesNoneOfTheParticipantsPicturesOrRecordings) {
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"userStatus":"DEACTIVE"}})"));
+  const ParticipantTraces traces(backEnd.server);
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return window->rootViewController() != navigation; }));
+  settle();
+  expectSignInAtRoot();
+  traces.expectNoneLeft();
 }
 
 TEST_F(SettingsTest, RowsOpenTheirScreens) {

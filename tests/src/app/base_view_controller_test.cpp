@@ -7,6 +7,7 @@
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
+#include "tests/src/app/participant_traces.h"
 #include "tests/src/app/shell_test.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/test_back_end.h"
@@ -132,6 +133,16 @@ TEST_F(BaseViewControllerTest, LogoutTellsTheBackEndThenClearsTheSessionAndShows
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isVelmPasscodeValid));
   EXPECT_TRUE(isFromSideMenu);
   EXPECT_FALSE(loggedLineContaining("token-1"));
+}
+
+TEST_F(BaseViewControllerTest, ASignOutLeavesNoneOfTheParticipantsPicturesOrRecordings) {
+  backEnd.reply("POST", "/api/logout", testing_support::ScriptedReply(200, R"({"data":{}})"));
+  SessionStore::setAccessToken("token-1");
+  const ParticipantTraces traces(backEnd);
+  showInNavigation();
+  screen->didSelectSideMenuItem("6");
+  waitForSignIn(navigation);
+  traces.expectNoneLeft();
 }
 
 TEST_F(BaseViewControllerTest, AFailedLogoutStillEndsOnSignInFromABareTabBar) {

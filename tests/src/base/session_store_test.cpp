@@ -26,6 +26,14 @@ TEST_F(SessionStoreTest, AccessTokenLivesInTheKeychainNotInThePreferences) {
   EXPECT_EQ(SessionStore::accessToken(), "token-1");
 }
 
+TEST_F(SessionStoreTest, ATokenThatWouldForgeHeadersIsNeverStored) {
+  SessionStore::setAccessToken("token-1");
+  for (const std::string& forged : {std::string("abc\r\nX-Admin: yes"), std::string("abc\nX"), std::string("abc\0X", 5)}) {
+    SessionStore::setAccessToken(forged);
+    EXPECT_EQ(SessionStore::accessToken(), "token-1");
+  }
+}
+
 TEST_F(SessionStoreTest, ClearUserSessionRemovesTheSessionAndKeepsWhatOutlivesIt) {
   auto& defaults = UserDefaults::standard();
   const char* session[] = {SessionKey::emailID, SessionKey::userName, SessionKey::loggedIn,

@@ -13,6 +13,7 @@
 #include "src/base/photo_diary_handover.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 #include "tests/support/snapshot_folder.h"
+#include "tests/support/owner_only.h"
 
 namespace app {
 namespace {
@@ -120,6 +121,7 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
   EXPECT_EQ(uploads[0].parts.back().content, "Evening");
   EXPECT_EQ(requestsTo("userTextDiary/saveUserTextDiary").at(0).json->at("title"), "After lunch");
   EXPECT_TRUE(std::filesystem::exists(picture("7-playing")));
+  EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
 }
 
 TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {

@@ -109,7 +109,9 @@ TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {
   const platform::Data file{0x00, 0x01, 0xFF, 0x0D, 0x0A};
   const std::string name = voiceUploadFileName(platform::Date(1709280900.1239));
   EXPECT_EQ(name, "1709280900123.m4a");
-  const auto body = voiceUploadBody("Morning", file, name);
+  const auto upload = voiceUpload("Morning", file, name);
+  EXPECT_EQ(upload.boundary, voiceUploadBoundary);
+  const auto& body = upload.body;
   const std::string expected =
       "--14737809831466499882746641449\r\n"
       "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
@@ -122,9 +124,30 @@ TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {
   EXPECT_EQ(body.size(), 252u + 7 + name.size() + file.size());
 
   EXPECT_EQ(
-      platform::stringFromData(voiceUploadBody("Grüße", std::nullopt, name)),
+      platform::stringFromData(voiceUpload("Grüße", std::nullopt, name).body),
       "--14737809831466499882746641449\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nGr\xC3\xBC\xC3\x9F"
       "e\r\n--14737809831466499882746641449\r\n");
+}
+
+TEST_F(DiaryRulesTest, ATitleOrFileHoldingTheBoundaryCannotForgeAPart) {
+  const std::string fixed = voiceUploadBoundary;
+  const std::string forged = "Walk\r\n--" + fixed + "\r\nContent-Disposition: form-data; name=\"userId\"\r\n\r\n99";
+  const platform::Data plainFile{0x01, 0x02};
+  const platform::Data forgingFile = platform::dataFromString("--" + fixed);
+  struct Case {
+    std::string title;
+    std::optional<platform::Data> file;
+  };
+  for (const Case& c : {Case{forged, plainFile}, Case{"Walk", forgingFile}, Case{forged, std::nullopt}}) {
+    const auto upload = voiceUpload(c.title, c.file, "1.m4a");
+    EXPECT_NE(upload.boundary, fixed);
+    const std::string body = platform::stringFromData(upload.body);
+    const std::string delimiter = "--" + upload.boundary;
+    std::size_t parts = 0;
+    for (auto at = body.find(delimiter); at != std::string::npos; at = body.find(delimiter, at + 1)) ++parts;
+    EXPECT_EQ(parts, c.file ? 3u : 2u) << "the title and the file, and no other part";
+    EXPECT_NE(body.find("\r\n\r\n" + c.title + "\r\n" + delimiter), std::string::npos) << "the title arrives whole";
+  }
 }
 
 TEST_F(DiaryRulesTest, TheRecordButtonAndSubmitFollowTheRecordingsState) {

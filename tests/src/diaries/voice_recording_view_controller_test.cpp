@@ -246,6 +246,28 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThatCouldNotBeWrittenIsNotOff
   EXPECT_EQ(alertTitle(), "Please record an audio");
 }
 
+TEST_F(VoiceRecordingViewControllerTest, AFileWhereTheDocumentsFolderShouldBeOnlyStopsTheRecording) {
+  std::filesystem::remove_all(dataFolder() / "Documents");
+  std::ofstream(dataFolder() / "Documents") << "not a folder";
+  auto screen = openRecorder();
+  typeTitle(*screen, "Walk");
+  tapRecord(*screen);
+  EXPECT_EQ(alertTitle(), "The recording could not be started.");
+  dismissAlert();
+  EXPECT_FALSE(screen->audioRecorder);
+  EXPECT_EQ(screen->recordLabel->text(), "Record");
+  LogoutViewModel().clearUserSession();  // the diaries' hook looks in the same folder
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataFolder() / "Documents"));
+}
+
+TEST_F(VoiceRecordingViewControllerTest, RecordingsAreReadableByTheirOwnerOnly) {
+  auto screen = openRecorder();
+  record(*screen, "Private", 11);
+  const auto file = platform::AppFolders::documents() / "Private.m4a";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(VoiceRecordingViewControllerTest, TheSessionResetTakesTheRecordingsAndTheDiaryPictures) {
   auto screen = openRecorder();
   record(*screen, "Kept after a failure", 11);

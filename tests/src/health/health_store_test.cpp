@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "tests/support/app_test.h"
 #include "tests/support/main_loop_wait.h"
@@ -78,6 +79,33 @@ TEST_F(HealthStoreTest, ImportsAPhoneExport) {
   ASSERT_EQ(contents.sleep.size(), 1u);
   EXPECT_EQ(contents.sleep[0].value, "Asleep Core");
   EXPECT_EQ(contents.activitySummaries.at(0).appleExerciseTime, 31);
+}
+
+TEST_F(HealthStoreTest, AnExportKeepsItsGoodRecordsAndNamesNoneItSkips) {
+  write("export.xml", R"(<HealthData>
+ <Record type="HKQuantityTypeIdentifierStepCount" sourceName="Alex's Phone" startDate="2024-03-05 10:00:00 +0100" endDate="2024-03-05 10:10:00 +0100" value="many"/>
+ <<<Record type="HKQuantityTypeIdentifierStepCount" startDate="2024-03-05 11:00:00 +0100" endDate="2024-03-05 11:10:00 +0100" value="80"/>
+ <Record type="HKCategoryTypeIdentifierSleepAnalysis" sourceName="Alex's Watch" startDate="someday" endDate="2024-03-05 07:00:00 +0000" value="HKCategoryValueSleepAnalysisInBed"/>
+ <ActivitySummary dateComponents="soon" activeEnergyBurned="412.5"/>
+ <Record type="HKQuantityTypeIdentifierStepCount" startDate="2024-03-05 12:00:00 +0100" endDate="2024-03-05 12:10:00 +0100" value="95"/>
+</HealthData>)");
+  std::vector<std::string> logged;
+  Log::setSink([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
+  auto& contents = HealthStoreContents::shared();
+  EXPECT_EQ(contents.load(dataFolder() / "export.xml"), std::nullopt);
+  Log::setSink(nullptr);
+  ASSERT_EQ(contents.steps.size(), 2u);
+  EXPECT_EQ(contents.steps[0].value, 80) << "stray brackets before a record do not hide it";
+  EXPECT_EQ(contents.steps[1].value, 95);
+  EXPECT_EQ(logged, std::vector<std::string>{"The health export export.xml: 3 records could not be read and were skipped"});
+}
+
+TEST_F(HealthStoreTest, ADeeplyNestedDataFileIsRefusedWithoutExhaustingTheStack) {
+  const std::size_t depth = 1'000'000;
+  write("nested.json", "{\"steps\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+  auto& contents = HealthStoreContents::shared();
+  EXPECT_TRUE(contents.load(dataFolder() / "nested.json"));
+  EXPECT_TRUE(contents.steps.empty());
 }
 
 TEST_F(HealthStoreTest, QueriesCanFailOrStaySilent) {

@@ -9,6 +9,7 @@
 #include "src/base/date_helpers.h"
 #include "tests/src/messages/messages_screen_test.h"
 #include "tests/support/snapshot_folder.h"
+#include "tests/support/owner_only.h"
 
 namespace app {
 namespace {
@@ -97,6 +98,7 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   ASSERT_EQ(storedMessages().size(), 2u);
   EXPECT_EQ(storedMessages().back()["text"], "Much better, thank you!");
   EXPECT_TRUE(std::filesystem::exists(picture("3-notifications")));
+  EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
 }
 
 TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/camera_feed.h"
 #include "src/network/image_quality_service.h"
@@ -104,6 +107,23 @@ class QualityServiceTest : public testing_support::AppTest {
  private:
   AppConfig saved_;
 };
+
+TEST_F(QualityServiceTest, ThePhotoAndSecretGoOverPlainHttpOnlyToThisMachine) {
+  server.reply("POST", "/quality/1.0/check.json", ScriptedReply{200, rating(0.9, 0.9, 0.9).dump()});
+  // "127.1" reaches the test server, but names no host the rule knows as this machine.
+  const std::string port = server.baseURL().substr(server.baseURL().rfind(':'));
+  AppConfig::shared().imageQualityServiceURL = "http://127.1" + port;
+  std::vector<std::string> logged;
+  platform::Log::setSink([&](platform::Log::Level, std::string_view line) { logged.emplace_back(line); });
+  const auto outcome = check();
+  platform::Log::setSink(nullptr);
+  ASSERT_TRUE(outcome);
+  EXPECT_FALSE(*outcome);
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_NE(std::find(logged.begin(), logged.end(),
+                      "Error: the image-quality address is neither https nor on this machine; nothing is sent"),
+            logged.end());
+}
 
 TEST_F(QualityServiceTest, SendsTheAccountAndThePhotoAsAMultipartForm) {
   server.reply("POST", "/quality/1.0/check.json", ScriptedReply{200, rating(0.9, 0.9, 0.9).dump()});

@@ -2,6 +2,7 @@
 // with its hidden topic table, the topic pages with Next, Previous and Skip, and the pager.
 #include <gmock/gmock.h>
 
+#include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/coding/property_list_serialization.h"
 #include "platform/ui/application.h"
 #include "src/photographs/fullnstruction_setup_view_controller.h"
@@ -33,10 +34,15 @@ TEST(PropertyListSerialization, ReadsTheValueKindsAndRefusesWhatIsNoPropertyList
                              "<plist><array/></plist> trailing"}) {
     EXPECT_FALSE(PropertyListSerialization::propertyList(std::string_view(broken))) << broken;
   }
-  std::string deep;
-  for (int level = 0; level < 100; ++level) deep += "<array>";
-  for (int level = 0; level < 100; ++level) deep += "</array>";
-  EXPECT_FALSE(PropertyListSerialization::propertyList("<plist>" + deep + "</plist>"));
+  // The nesting bound every reader of structured text holds to.
+  auto nested = [](std::size_t levels) {
+    std::string text = "<plist>";
+    for (std::size_t level = 0; level < levels; ++level) text += "<array>";
+    for (std::size_t level = 0; level < levels; ++level) text += "</array>";
+    return text + "</plist>";
+  };
+  EXPECT_TRUE(PropertyListSerialization::propertyList(nested(platform::JSONSerialization::maximumNesting)));
+  EXPECT_FALSE(PropertyListSerialization::propertyList(nested(platform::JSONSerialization::maximumNesting + 1)));
 }
 
 class PhotographInstructionsTest : public PhotographsScreenTest {};
