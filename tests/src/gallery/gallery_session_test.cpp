@@ -88,6 +88,8 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
                                                  "description": "Rash on arm"}]}}})"));
   backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, pictureBytes(120, 160)));
 
+  // The photographs of the details arrive with nothing on the screen's text to wait for, so their
+  // picture waits a fixed time; so does the pending month, whose tap shows nothing.
   ASSERT_EQ(runSession("wait-for Alex Morgan\n"
                        "snapshot " +
                        picture("1-intro") +
@@ -115,7 +117,7 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
                        "snapshot " +
                        picture("5-month-strips") +
                        "\n"
-                       "tap #fullBodyOuterView\nwait-for PhotoDetailsViewController\n"
+                       "tap #fullBodyOuterView\nwait-for PhotoDetailsViewController\nwait 1\n"
                        "snapshot " +
                        picture("6-photo-details") +
                        "\n"

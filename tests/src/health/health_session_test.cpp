@@ -143,7 +143,7 @@ TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabs
                        "wait-for Sync Data\n"
                        "snapshot " + picture("1-data-tab") + "\n"
                        "tap Physical Activity\n"
-                       "wait-for PhysicalActivityViewController\n"
+                       "wait-for CATextLayer \"0\"\n"
                        "snapshot " + picture("2-activity") + "\n"
                        "tap #backButton\n"
                        "wait-for Sleep Measures\n"
