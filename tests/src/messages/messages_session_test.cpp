@@ -44,6 +44,8 @@ class MessagesSessionTest : public MessagesScreenTest {
 
 TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   signInChat();
+  // Late enough in the day that two hours earlier is still today, whenever the suite runs.
+  useTestClock(platform::Date(1'700'000'000));
   const double yesterday = platform::Date::now().timeIntervalSince1970() - 86400;
   teamMessage("t1", yesterday,
               {{"firstName", "Study"}, {"lastName", "Team"}, {"text", "Hello Pat, how is your skin?"}});
