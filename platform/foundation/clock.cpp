@@ -29,8 +29,10 @@ void Clock::install(std::shared_ptr<Clock> clock) {
 
 Date SystemClock::now() const {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  return Date(std::chrono::duration<double>(sinceEpoch).count());
+  return Date(std::chrono::duration<double>(sinceEpoch).count() + skipped_.load());
 }
+
+void SystemClock::advance(TimeInterval seconds) { skipped_.fetch_add(seconds); }
 
 Date TestClock::now() const {
   std::lock_guard lock(mutex_);

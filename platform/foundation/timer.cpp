@@ -1,6 +1,7 @@
 #include "platform/foundation/timer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/run_loop.h"
 
@@ -19,8 +20,16 @@ void Timer::scheduleAt(Date deadline) {
     const bool again = self->repeats_ && self->interval_ > 0;
     if (!again) self->valid_ = false;
     self->block_(*self);
-    if (again && self->valid_) self->scheduleAt(deadline.addingTimeInterval(self->interval_));
+    if (again && self->valid_) self->scheduleAt(self->nextDeadlineAfter(deadline));
   });
+}
+
+Date Timer::nextDeadlineAfter(Date deadline) const {
+  // Firings the loop could not make in time (the app was away, the clock skipped) are not made
+  // up one after another: the timer fires once for them and keeps to its cadence from there.
+  const TimeInterval late = Date::now().timeIntervalSince(deadline);
+  const double missed = late < interval_ ? 0 : std::floor(late / interval_);
+  return deadline.addingTimeInterval(interval_ * (missed + 1));
 }
 
 void Timer::fire() {

@@ -9,7 +9,8 @@ namespace platform {
 
 // A timer on the main run loop. The loop keeps a scheduled timer alive until it is invalidated
 // or, for a one-shot timer, until it has fired. A repeating timer keeps its cadence: each firing
-// is scheduled from the previous deadline, not from when the block finished.
+// is scheduled from the previous deadline, not from when the block finished, and fires once for
+// firings it missed, as a timer does on the phone.
 class Timer : public std::enable_shared_from_this<Timer> {
  public:
   using Block = std::function<void(Timer&)>;
@@ -26,6 +27,8 @@ class Timer : public std::enable_shared_from_this<Timer> {
   Timer(TimeInterval interval, bool repeats, Block block)
       : interval_(interval), repeats_(repeats), block_(std::move(block)) {}
   void scheduleAt(Date deadline);
+  // The first deadline of the cadence after now, counted from `deadline`.
+  Date nextDeadlineAfter(Date deadline) const;
 
   TimeInterval interval_;
   bool repeats_;

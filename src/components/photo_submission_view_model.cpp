@@ -24,8 +24,16 @@ void PhotoSubmissionViewModel::fetchBodyPartList(BodyPartsCompletion completion)
                            body, response, failure,
                            [completion](std::optional<PhotoSubmissionDataModel> model,
                                         std::optional<FailureModel> envelope, std::optional<std::string> errorText) {
-                             if (model && model->data) return completion(std::nullopt, model->data);
-                             completion(failureText(envelope, errorText), std::nullopt);
+                             // Settled first and handed over in one call: a temporary empty model, whose
+                             // fields are optionals too, makes optimising GCC 12 warn they may be unset.
+                             std::optional<PhotoSubmissionModel> parts;
+                             std::optional<std::string> failure;
+                             if (model && model->data) {
+                               parts = std::move(model->data);
+                             } else {
+                               failure = failureText(envelope, errorText);
+                             }
+                             completion(std::move(failure), std::move(parts));
                            });
                      });
 }

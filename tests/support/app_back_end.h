@@ -25,6 +25,9 @@ class AppBackEnd {
   void reply(const std::string& method, const std::string& path, ScriptedReply reply) {
     server.reply(method, "/api/" + path, std::move(reply));
   }
+  void replyInTurn(const std::string& method, const std::string& path, std::vector<ScriptedReply> replies) {
+    server.replyInTurn(method, "/api/" + path, std::move(replies));
+  }
   std::vector<ReceivedRequest> requests() const { return server.requests(); }
 
   TestBackEnd server;

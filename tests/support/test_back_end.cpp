@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -126,8 +127,13 @@ TestBackEnd::~TestBackEnd() {
 std::string TestBackEnd::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 void TestBackEnd::reply(const std::string& method, const std::string& path, ScriptedReply reply) {
+  replyInTurn(method, path, {std::move(reply)});
+}
+
+void TestBackEnd::replyInTurn(const std::string& method, const std::string& path, std::vector<ScriptedReply> replies) {
+  if (replies.empty()) throw std::invalid_argument("a route needs at least one reply");
   std::lock_guard lock(mutex_);
-  replies_[{method, path}] = std::move(reply);
+  scripts_[{method, path}] = Script{std::move(replies)};
 }
 
 std::vector<ReceivedRequest> TestBackEnd::requests() const {
@@ -156,8 +162,12 @@ void TestBackEnd::handle(const httplib::Request& request, httplib::Response& res
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(received));
-    const auto found = replies_.find({request.method, request.path});
-    if (found != replies_.end()) scripted = found->second;
+    const auto found = scripts_.find({request.method, request.path});
+    if (found != scripts_.end()) {
+      Script& script = found->second;
+      scripted = script.replies[std::min(script.answered, script.replies.size() - 1)];
+      ++script.answered;
+    }
   }
   if (!scripted) {
     response.status = 404;

@@ -94,6 +94,9 @@ class TestBackEnd {
 
   // Replaces what `method` on `path` answers, for every later request.
   void reply(const std::string& method, const std::string& path, ScriptedReply reply);
+  // Replaces what `method` on `path` answers with these replies, one a request in order; the last
+  // answers every request after them. A conversation is scripted up front this way.
+  void replyInTurn(const std::string& method, const std::string& path, std::vector<ScriptedReply> replies);
   std::vector<ReceivedRequest> requests() const;
 
  private:
@@ -107,7 +110,12 @@ class TestBackEnd {
   mutable std::mutex mutex_;
   std::condition_variable stopping_;
   bool stopRequested_ = false;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> replies_;
+  // The replies of a method and path, and how many requests they have answered.
+  struct Script {
+    std::vector<ScriptedReply> replies;
+    std::size_t answered = 0;
+  };
+  std::map<std::pair<std::string, std::string>, Script> scripts_;
   std::vector<ReceivedRequest> requests_;
 };
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "platform/foundation/run_loop.h"
@@ -27,6 +29,54 @@ std::pair<std::string_view, std::string_view> splitWord(std::string_view text) {
   const auto space = text.find_first_of(" \t");
   if (space == std::string_view::npos) return {text, {}};
   return {text.substr(0, space), trimmed(text.substr(space + 1))};
+}
+
+// A number of seconds: finite and not negative.
+std::optional<double> secondsIn(std::string_view text) {
+  double seconds = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0) || std::isinf(seconds)) {
+    return std::nullopt;
+  }
+  return seconds;
+}
+
+// Real seconds `wait-for` allows when the script names none.
+constexpr double defaultWaitForSeconds = 10;
+
+struct AwaitedText {
+  std::string text;
+  double seconds = defaultWaitForSeconds;
+};
+
+// "TEXT [SECONDS]": a last word that reads as a number is the time allowed, so a text that ends
+// in a number goes in double quotes ("Question 5 of 7").
+std::optional<AwaitedText> awaitedTextIn(std::string_view argument) {
+  if (argument.starts_with('"')) {
+    const auto closing = argument.find('"', 1);
+    if (closing == std::string_view::npos || closing == 1) return std::nullopt;
+    AwaitedText awaited{std::string(argument.substr(1, closing - 1))};
+    const auto rest = trimmed(argument.substr(closing + 1));
+    if (rest.empty()) return awaited;
+    const auto seconds = secondsIn(rest);
+    if (!seconds) return std::nullopt;
+    awaited.seconds = *seconds;
+    return awaited;
+  }
+  if (argument.empty()) return std::nullopt;
+  const auto space = argument.find_last_of(" \t");
+  if (space != std::string_view::npos) {
+    if (const auto seconds = secondsIn(argument.substr(space + 1))) {
+      return AwaitedText{std::string(trimmed(argument.substr(0, space))), *seconds};
+    }
+  }
+  return AwaitedText{std::string(argument)};
+}
+
+std::string secondsText(double seconds) {
+  std::ostringstream text;
+  text << seconds << (seconds == 1 ? " second" : " seconds");
+  return text.str();
 }
 
 }  // namespace
@@ -79,24 +129,41 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return driverDone();
   }
   if (command == "wait" || command == "background") {
-    double seconds = -1;
-    auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
-    if (error != std::errc() || end != argument.data() + argument.size() || !(seconds >= 0) || std::isinf(seconds)) {
+    const auto seconds = secondsIn(argument);
+    if (!seconds) {
       return DriverError{std::string(command) + " needs a number of seconds, not \"" + std::string(argument) + "\""};
     }
     if (command == "wait") {
-      RunLoop::main().runFor(seconds);
+      RunLoop::main().runFor(*seconds);
     } else {
-      app_.spendTimeInBackground(seconds);
+      app_.spendTimeInBackground(*seconds);
     }
     return driverDone();
+  }
+  if (command == "wait-for") {
+    const auto awaited = awaitedTextIn(argument);
+    if (!awaited) return DriverError{"wait-for needs a text and may name the seconds it allows: wait-for TEXT [SECONDS]"};
+    return waitFor(awaited->text, awaited->seconds);
   }
   if (command == "snapshot") {
     if (argument.empty()) return DriverError{"snapshot needs a file name"};
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, draw, alert, back, wait, background, snapshot, screen, quit)"};
+                     "\" (commands: tap, type, draw, alert, back, wait, wait-for, background, snapshot, screen, quit)"};
+}
+
+DriverStatus CommandSession::waitFor(const std::string& text, double seconds) {
+  // Only what runs on the main loop changes the screen, so the outline is read between its turns.
+  std::string shown;
+  const bool appeared = RunLoop::main().runUntil(
+      [&] {
+        shown = screenOutline(driver_);
+        return shown.find(text) != std::string::npos;
+      },
+      seconds);
+  if (appeared) return driverDone();
+  return DriverError{"\"" + text + "\" did not appear within " + secondsText(seconds) + "; the screen shows:\n" + shown};
 }
 
 DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file) {

@@ -11,8 +11,11 @@
 namespace platform {
 
 // Carries out the hosts' commands on the screen and prints the screen after each one:
-//   tap TEXT|#id, type #id TEXT, draw #id, alert BUTTON, back, wait SECONDS, background SECONDS,
-//   snapshot FILE, screen, quit.
+//   tap TEXT|#id, type #id TEXT, draw #id, alert BUTTON, back, wait SECONDS, wait-for TEXT [SECONDS],
+//   background SECONDS, snapshot FILE, screen, quit.
+// `wait` runs the main loop for that many real seconds. `wait-for` runs it only until the screen
+// (or the alert on top) shows the text, and fails after SECONDS of real time (10 unless named)
+// with the screen as it was. `background` moves the app's clock on without sleeping.
 // Blank lines and lines starting with "#" are skipped, so scripts can carry comments.
 class CommandSession {
  public:
@@ -29,6 +32,7 @@ class CommandSession {
 
  private:
   DriverStatus perform(std::string_view command, std::string_view argument);
+  DriverStatus waitFor(const std::string& text, double seconds);
 
   std::ostream& output_;
   LaunchedApp& app_;

@@ -1,9 +1,5 @@
 #include "platform/ui/hosts/launched_app.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
 #include "platform/foundation/clock.h"
 #include "platform/ui/storyboard.h"
 
@@ -72,12 +68,7 @@ void LaunchedApp::spendTimeInBackground(TimeInterval seconds) {
          &UIWindowSceneDelegate::sceneWillResignActive, &UIApplicationDelegate::applicationWillResignActive);
   moveTo(UIApplication::State::background, UIWindowScene::ActivationState::background,
          &UIWindowSceneDelegate::sceneDidEnterBackground, &UIApplicationDelegate::applicationDidEnterBackground);
-  if (auto* testClock = dynamic_cast<TestClock*>(&Clock::current())) {
-    testClock->advance(seconds);
-  } else {
-    // A century stands in for longer spells, so the sleep's deadline cannot overflow.
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 100.0 * 365 * 24 * 3600)));
-  }
+  Clock::current().advance(seconds);
   enterForeground(true);
 }
 

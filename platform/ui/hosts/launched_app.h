@@ -22,7 +22,7 @@ class LaunchedApp {
   bool showsSomething() const;
   // Resigns active and enters the background, stays there `seconds` and comes back to the
   // foreground. The app is suspended meanwhile: nothing on the main loop runs until it is back,
-  // then whatever fell due runs. A test clock moves at once; the system clock takes that long.
+  // then whatever fell due runs. The clock moves on at once, without sleeping.
   void spendTimeInBackground(TimeInterval seconds);
 
  private:

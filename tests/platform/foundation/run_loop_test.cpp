@@ -71,6 +71,18 @@ TEST_F(RunLoopTest, RepeatingTimerCanInvalidateItselfFromItsBlock) {
   EXPECT_EQ(fired, 3);
 }
 
+TEST_F(RunLoopTest, ARepeatingTimerFiresOnceForFiringsItMissedAndKeepsItsCadence) {
+  auto& clock = useTestClock(platform::Date(1000));
+  std::vector<double> firedAt;
+  auto timer = Timer::scheduledTimer(1.0, true, [&](Timer&) { firedAt.push_back(platform::Date::now().timeIntervalSince1970()); });
+  clock.advance(600.5);
+  loop.runUntilIdle();
+  EXPECT_EQ(firedAt, (std::vector<double>{1600.5}));
+  loop.runFor(1.0);
+  EXPECT_EQ(firedAt, (std::vector<double>{1600.5, 1601.0})) << "on the beat of the first deadline";
+  timer->invalidate();
+}
+
 TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromAnotherThread) {
   bool delivered = false;
   std::thread worker([&] { loop.post([&] { delivered = true; }); });

@@ -227,6 +227,21 @@ TEST_F(HTTPClientTest, UnscriptedRouteAnswers404WithAnEmptyBody) {
   EXPECT_EQ(bodyText(reply), "");
 }
 
+TEST_F(HTTPClientTest, RepliesScriptedInTurnAnswerOneRequestEachAndTheLastKeepsAnswering) {
+  backEnd.replyInTurn("POST", "/step", {ScriptedReply(200, "first"), ScriptedReply(201, "second")});
+  backEnd.replyInTurn("GET", "/step", {ScriptedReply(200, "other route")});
+  std::vector<std::string> answers;
+  for (int request = 0; request < 3; ++request) {
+    const auto reply = send(URLRequest(url("step"), "POST"));
+    answers.push_back(std::to_string(reply.response ? reply.response->statusCode : 0) + " " + bodyText(reply));
+  }
+  EXPECT_EQ(answers, (std::vector<std::string>{"200 first", "201 second", "201 second"}));
+  EXPECT_EQ(bodyText(send(URLRequest(url("step")))), "other route") << "each method and path keeps its own turn";
+
+  backEnd.replyInTurn("POST", "/step", {ScriptedReply(200, "again")});
+  EXPECT_EQ(bodyText(send(URLRequest(url("step"), "POST"))), "again") << "scripting a route anew starts from its first reply";
+}
+
 TEST_F(HTTPClientTest, RedirectsAreFollowedAndTheLastReplyIsGiven) {
   backEnd.reply("GET", "/old", ScriptedReply(302).header("Location", "/new").header("X-Old", "1"));
   backEnd.reply("GET", "/new", ScriptedReply(200, "moved"));

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
+#include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/screen.h"
 #include "tests/support/ui_test.h"
 #include "tests/support/test_scene.h"
@@ -100,6 +102,9 @@ TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
            {"background -1\n", ":1: background -1: background needs a number of seconds, not \"-1\"\n"},
            {"background inf\n", ":1: background inf: background needs a number of seconds, not \"inf\"\n"},
            {"background\n", ":1: background: background needs a number of seconds, not \"\"\n"},
+           {"wait-for\n", ":1: wait-for: wait-for needs a text and may name the seconds it allows"},
+           {"wait-for \"Row 3\n", ":1: wait-for \"Row 3: wait-for needs a text"},
+           {"wait-for \"Row 3\" soon\n", ":1: wait-for \"Row 3\" soon: wait-for needs a text"},
            {"swipe left\n", ":1: swipe left: Unknown command \"swipe\""}}) {
     output.str("");
     errors.str("");
@@ -107,6 +112,30 @@ TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
     EXPECT_EQ(launch({"--script", writeScript(commands)}), 1) << commands;
     EXPECT_THAT(errors.str(), HasSubstr(reason));
   }
+}
+
+TEST_F(ConsoleHostTest, WaitForReturnsOnceTheTextShowsAndFailsWithTheScreenWhenItDoesNot) {
+  testing_support::registerTestScene();
+  // The next screen comes a little later, as a reply from the network would bring it.
+  RunLoop::main().postAfter(0.2, [] { ScreenDriver().tap("Next"); });
+  const auto started = std::chrono::steady_clock::now();
+  // A last word that is a number is the time allowed; in quotes it is part of the text.
+  ASSERT_EQ(launch({"--script", writeScript("wait-for Details for 5\nback\ntap #leave\nwait-for \"Leave the study?\"\n"
+                                            "alert Stay\ntap Row 3\nwait-for \"Picked row 3\" 1\n")}),
+            0)
+      << errors.str();
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(waited.count(), 4.0) << "each wait ends when its text shows, not after its time";
+  EXPECT_THAT(output.str(), HasSubstr("> wait-for Details for 5\nUINavigationController [TestSceneController > "
+                                      "TestDetailController]\n"));
+
+  output.str("");
+  errors.str("");
+  UIApplication::shared().reset();
+  EXPECT_EQ(launch({"--script", writeScript("tap Next\nwait-for Nowhere 0.2\ntap Next\n")}), 1);
+  EXPECT_THAT(errors.str(), HasSubstr(":2: wait-for Nowhere 0.2: \"Nowhere\" did not appear within 0.2 seconds; the "
+                                      "screen shows:\nUINavigationController [TestSceneController > TestDetailController]\n"));
+  EXPECT_THAT(errors.str(), HasSubstr("Details for"));
 }
 
 TEST_F(ConsoleHostTest, ConsoleReportsFailuresAndGoesOnUntilQuit) {

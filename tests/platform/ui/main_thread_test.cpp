@@ -11,12 +11,15 @@
 namespace platform {
 namespace {
 
+// The check is compiled into debug builds only, and so are its helpers.
+#ifndef NDEBUG
 struct OffMainTouch {
   const char* what;
   std::function<void()> touch;
 };
 
 void onAnotherThread(const std::function<void()>& touch) { std::thread(touch).join(); }
+#endif
 
 TEST_F(UITest, TouchingTheScreenOffTheMainThreadFailsInDebugBuilds) {
 #ifdef NDEBUG

@@ -83,7 +83,7 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
   lendAHand();
 
   ASSERT_EQ(runOn("Settings", "SettingsViewController",
-                  "wait 0.5\n"
+                  "wait-for Invitation to Future Studies\n"
                   "snapshot " +
                       picture("1-settings") +
                       "\n"
@@ -95,21 +95,21 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                       "alert OK\n"
                       "tap #mPhotoButton\n"
                       "alert Gallery\n"
-                      "wait 0.5\n"
+                      "wait-for #mNewPasswordTextField\n"
                       "tap #mNewPasswordTextField\n"
                       "snapshot " +
                       picture("3-editing") +
                       "\n"
                       "tap #mHideInfoViewButton\n"
                       "tap #mSaveButton\n"
-                      "wait 1\n"
+                      "wait-for Profile Updated successfully\n"
                       "snapshot " +
                       picture("4-saved") +
                       "\n"
                       "alert OK\n"
                       "tap #backBtn\n"
                       "tap Choose when notifications may arrive\n"
-                      "wait 1\n"
+                      "wait-for 08:30\n"
                       "snapshot " +
                       picture("5-schedule") +
                       "\n"
@@ -119,9 +119,9 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                       picture("6-time-zones") +
                       "\n"
                       "tap Europe/Berlin\n"
-                      "wait 0.5\n"
+                      "wait-for #saveBtn\n"
                       "tap #saveBtn\n"
-                      "wait 1\n"
+                      "wait-for Notification schedule saved\n"
                       "snapshot " +
                       picture("7-schedule-saved") +
                       "\n"
@@ -129,12 +129,12 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                       "tap My Account\n"
                       "tap #deactivateBtn\n"
                       "type #reasonTextView Moving abroad\n"
-                      "wait 0.5\n"
+                      "wait-for I, Alex Morgan Lee want to end\n"
                       "snapshot " +
                       picture("8-withdrawal") +
                       "\n"
                       "tap #submitBtn\n"
-                      "wait 1\n"
+                      "wait-for LoginViewController\n"
                       "snapshot " +
                       picture("9-signed-out") + "\n"),
             0)
@@ -173,7 +173,7 @@ TEST_F(AccountSessionTest, TheScreeningAnswersAndTheirPhotographs) {
                     {"question":"Do you use a moisturiser every day?","answer":"Yes"},
                     {"studyImages":[]}]})"));
   ASSERT_EQ(runOn("Settings", "ProfileQuestViewController",
-                  "wait 1\n"
+                  "wait-for Inner elbows, the backs of the knees and the neck\n"
                   "snapshot " +
                       picture("10-screening") +
                       "\n"

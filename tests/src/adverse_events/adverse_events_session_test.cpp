@@ -43,13 +43,13 @@ class AdverseEventsSessionTest : public AdverseEventsScreenTest {
     return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
                                        platform::HostStreams{input, output, errors});
   }
-  // The back end serves the steps in turn, one per request received; and the host has no command
-  // for the library's own screen, so the participant's pick is played here while the script waits.
-  void playAlong(std::vector<std::string> steps) {
-    backEnd.reply("POST", kReportPath, ScriptedReply(200, steps.front()));
-    hand_ = platform::Timer::scheduledTimer(0.02, true, [this, steps](platform::Timer&) {
-      const std::size_t received = bodiesSentTo(kReportPath).size();
-      if (received < steps.size()) backEnd.reply("POST", kReportPath, ScriptedReply(200, steps[received]));
+  // The back end serves the steps in turn, one per request; and the host has no command for the
+  // library's own screen, so the participant's pick is played here while the script waits.
+  void playAlong(const std::vector<std::string>& steps) {
+    std::vector<ScriptedReply> replies;
+    for (const auto& step : steps) replies.emplace_back(200, step);
+    backEnd.replyInTurn("POST", kReportPath, std::move(replies));
+    hand_ = platform::Timer::scheduledTimer(0.02, true, [](platform::Timer&) {
       platform::ScreenDriver driver;
       if (auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(driver.visibleController())) {
         picker->simulatePickFromLibrary();
@@ -81,46 +81,46 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
       R"({"data":{"message":"Your adverse event has been recorded"}})",
   });
 
-  ASSERT_EQ(runOnList("wait 1\n"
+  ASSERT_EQ(runOnList("wait-for Rash on both arms\n"
                       "snapshot " +
                       picture("1-list") +
                       "\n"
                       "tap #addEventBtn\n"
-                      "wait 1\n"
+                      "wait-for \"Question 1 of 3\"\n"
                       "snapshot " +
                       picture("2-question") +
                       "\n"
                       "tap Yes\n"
                       "tap #nextBtn\n"
-                      "wait 1\n"
+                      "wait-for \"Question 2 of 3\"\n"
                       "type #blankTextField Red patches inside both elbows\n"
                       "snapshot " +
                       picture("3-described") +
                       "\n"
                       "tap #nextBtn\n"
-                      "wait 1\n"
+                      "wait-for \"Question 3 of 3\"\n"
                       "tap #selectPhotoBtn1\n"
                       "alert Gallery\n"
-                      "wait 1\n"
+                      "wait-for 3. Add a photograph of the area\n"
                       "snapshot " +
                       picture("4-photo") +
                       "\n"
                       "tap #nextBtn\n"
-                      "wait 1\n"
+                      "wait-for Your adverse event has been recorded\n"
                       "snapshot " +
                       picture("5-saved") +
                       "\n"
                       "alert OK\n"
-                      "wait 1\n"
+                      "wait-for Dry, itchy eyes\n"
                       "tap #resolvedViewBtn\n"
-                      "wait 0.5\n"
+                      "wait-for View Resolved Adverse Event Details\n"
                       "snapshot " +
                       picture("6-resolved") +
                       "\n"
                       "tap #backBtn\n"
-                      "wait 1\n"
+                      "wait-for Rash on both arms\n"
                       "tap #viewBtn\n"
-                      "wait 0.5\n"
+                      "wait-for View Ongoing Adverse Event Details\n"
                       "snapshot " +
                       picture("7-ongoing") + "\n"),
             0)

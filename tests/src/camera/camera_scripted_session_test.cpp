@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/graphics/image.h"
 #include "platform/ui/hosts/application_main.h"
@@ -67,35 +65,35 @@ class CameraScriptedSessionTest : public CameraScreenTest {
 TEST_F(CameraScriptedSessionTest, TimerCaptureRatingsHandOverAndPicker) {
   platform::UIStoryboard::registerScene("Main", "CameraLauncher", [] { return std::make_shared<CameraLauncher>(); });
   platform::UIStoryboard::setInitialScene("Main", "CameraLauncher");
-  answerQuality(R"({"status":"success","quality":{"score":0.2},"sharpness":0.1,"brightness":0.8})");
   // The first rating says blurry, every later one good.
-  std::atomic<bool> done = false;
-  std::thread rater([&] {
-    while (!done && server.requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    answerQuality(R"({"status":"success","quality":{"score":0.95},"sharpness":0.9,"brightness":0.9})");
-  });
+  server.replyInTurn(
+      "POST", "/quality/1.0/check.json",
+      {testing_support::ScriptedReply(200, R"({"status":"success","quality":{"score":0.2},"sharpness":0.1,"brightness":0.8})"),
+       testing_support::ScriptedReply(200, R"({"status":"success","quality":{"score":0.95},"sharpness":0.9,"brightness":0.9})")});
 
   auto shot = [&](int step, const char* name) {
     return "snapshot " + testing_support::snapshotPath(dataFolder(), "camera-" + std::to_string(step) + "-" + name).string();
   };
   const auto script = dataFolder() / "camera.txt";
-  std::ofstream(script) << "wait 0.5\n"
-                        << "tap Open Camera\nwait 1\n"
+  // The photograph the overlay picker takes shows only in its image view, which the screen's text
+  // does not describe, so that one step waits a fixed time.
+  std::ofstream(script) << "wait-for Open Camera\n"
+                        << "tap Open Camera\nwait-for Take Picture\n"
                         << shot(1, "live") << "\n"
-                        << "tap Take Picture\nwait 1.3\n"
+                        << "tap Take Picture\nwait-for UILabel \"2\" #countLabel1\n"
                         << shot(2, "countdown") << "\n"
-                        << "wait 2.5\n"
+                        << "wait-for Image is blurry, please retake or choose another one.\n"
                         << shot(3, "blurry") << "\n"
                         << "alert OK\n"
                         << "tap Retake\n"
                         << "tap #timerSelectionBtn\n"
                         << shot(4, "timer-options") << "\n"
                         << "tap Off\n"
-                        << "tap Take Picture\nwait 1.5\n"
+                        << "tap Take Picture\nwait-for Use Photo\n"
                         << shot(5, "good") << "\n"
-                        << "tap Use Photo\nwait 1\n"
-                        << "tap Open Picker\nwait 1\n"
-                        << "tap Camera\nwait 1\n"
+                        << "tap Use Photo\nwait-for Photo received\n"
+                        << "tap Open Picker\nwait-for CustomPickerViewController\n"
+                        << "tap Camera\nwait-for Snap\n"
                         << shot(6, "picker-overlay") << "\n"
                         << "tap Snap\nwait 1\n"
                         << shot(7, "picker-result") << "\n";
@@ -103,8 +101,6 @@ TEST_F(CameraScriptedSessionTest, TimerCaptureRatingsHandOverAndPicker) {
   std::ostringstream output, errors;
   const int status = platform::UIApplicationMain({"velm-qir", "--script", script.string()}, nullptr,
                                                  platform::HostStreams{input, output, errors});
-  done = true;
-  rater.join();
   ASSERT_EQ(status, 0) << errors.str() << output.str();
 
   const std::string transcript = output.str();

@@ -97,7 +97,8 @@ TEST_F(ComponentGalleryTest, ScriptedSessionDrawsEveryComponent) {
   platform::UIStoryboard::setInitialScene("Main", "ComponentGallery");
   const auto script = dataFolder() / "gallery.txt";
   const auto picture = dataFolder() / "gallery.png";
-  std::ofstream(script) << "wait 2.2\nsnapshot " << picture.string() << "\ntap Caregiver\n";
+  // The ring has counted up to its value before the picture.
+  std::ofstream(script) << "wait-for 72%\nsnapshot " << picture.string() << "\ntap Caregiver\n";
   std::istringstream input;
   std::ostringstream output, errors;
   ASSERT_EQ(platform::UIApplicationMain({"velm-qir", "--script", script.string()}, nullptr,

@@ -70,36 +70,37 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
   backEnd.reply("POST", "userVoiceDiary/qirUploadUserVoice",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Uploaded"}})"));
 
-  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait 1",
+  // The microphone records as the clock runs, and a recording stops only after ten seconds.
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for 1:02:05 minutes",
                                                   snap("1-voice-list"),
                                                   "tap Text Notes",
-                                                  "wait 1",
+                                                  "wait-for Slept badly",
                                                   snap("2-note-list"),
                                                   "tap #addVoiceNoteBtn",
                                                   "type #titleTextField After lunch",
                                                   "type #descTextField Hands itchy again",
                                                   snap("3-new-note"),
                                                   "tap #submitBtn",
-                                                  "wait 1",
+                                                  "wait-for Your note is saved",
                                                   snap("3-note-saved"),
                                                   "alert OK",
-                                                  "wait 1",
+                                                  "wait-for #addVoiceNoteBtn",
                                                   "tap #addVoiceNoteBtn",
                                                   "type #mTitleTextField Evening",
                                                   "tap #recordButton",
-                                                  "wait 3.5",
+                                                  "wait-for UILabel \"3\" #timerLbl",
                                                   snap("4-recording"),
-                                                  "wait 8",
+                                                  "wait-for UILabel \"11\" #timerLbl 15",
                                                   "tap #recordButton",
                                                   snap("5-recorded"),
                                                   "tap #submitBtn",
-                                                  "wait 1",
+                                                  "wait-for Recording saved successfully",
                                                   snap("6-uploaded"),
                                                   "alert OK",
-                                                  "wait 1",
+                                                  "wait-for Morning itch",
                                                   "tap Morning itch",
                                                   "tap #mPlayButton",
-                                                  "wait 2.5",
+                                                  "wait-for Stop",
                                                   snap("7-playing")})),
             0)
       << errors.str() << output.str();
@@ -135,8 +136,9 @@ TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
                 ScriptedReply(200, platform::stringFromData(photoPNG)).typed("image/png"));
 
   ASSERT_EQ(runOn("PhotosDiaryViewController",
-                  lines({snap("8-photo-entry"), "type #titleField Left elbow", "tap #saveBtn", "wait 1",
-                         snap("9-photo-saved"), "alert OK", "wait 1.5", snap("10-photo-list")}),
+                  lines({snap("8-photo-entry"), "type #titleField Left elbow", "tap #saveBtn",
+                         "wait-for Image saved to your diary", snap("9-photo-saved"), "alert OK",
+                         "wait-for UILabel \"Left elbow\"", snap("10-photo-list")}),
                   [](platform::UIViewController& screen) {
                     if (auto* target = dynamic_cast<PhotoDiaryTarget*>(&screen)) {
                       target->prepareWithPhoto(platform::UIImage::named("childDP"), "AAEC");

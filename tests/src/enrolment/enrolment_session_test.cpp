@@ -4,10 +4,8 @@
 // Each step's screen is kept as a picture.
 #include <gmock/gmock.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/foundation/clock.h"
 #include "platform/media/camera_feed.h"
@@ -78,8 +76,7 @@ TEST_F(EnrolmentSessionTest, TheAccessCodeOpensSignIn) {
                        "snapshot " +
                        picture("1-access-code") +
                        "\n"
-                       "tap #submitBtn\n"
-                       "wait 0.5\n"),
+                       "tap #submitBtn\n"),
             0)
       << errors.str() << output.str();
   EXPECT_THAT(screenAfter("snapshot " + picture("1-access-code")), HasSubstr("Enter the study access code"));
@@ -98,25 +95,17 @@ TEST_F(EnrolmentSessionTest, FromTheStudyListThroughScreeningAndOnePhotographToT
   backEnd.reply("POST", "images/save-part-image",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})"));
   answerQuality();
-  // The screening's steps, each scripted once the one before has been asked for.
-  const std::string steps[] = {
-      R"({"data":{"screeningQuestions":{"description":"Have you been diagnosed with eczema?","questionType":"DICHOTOMOUS","indexValue":1},
-          "choices":[{"id":1,"choice":"Yes"},{"id":2,"choice":"No"}],"totalQuestions":2}})",
-      R"({"data":{"screeningQuestions":{"description":"Where is your skin affected?","questionType":"CHECKBOX","indexValue":2},
+  // The screening's steps, one a request.
+  backEnd.replyInTurn(
+      "POST", "answers/save",
+      {ScriptedReply(200, R"({"data":{"screeningQuestions":{"description":"Have you been diagnosed with eczema?","questionType":"DICHOTOMOUS","indexValue":1},
+          "choices":[{"id":1,"choice":"Yes"},{"id":2,"choice":"No"}],"totalQuestions":2}})"),
+       ScriptedReply(200, R"({"data":{"screeningQuestions":{"description":"Where is your skin affected?","questionType":"CHECKBOX","indexValue":2},
           "choices":[{"id":3,"choice":"Hands"},{"id":4,"choice":"Face"},{"id":5,"choice":"None of these"}],
-          "totalQuestions":2,"isLastQuestion":true}})",
-      R"({"data":{"isLastQuestion":true}})"};
-  backEnd.reply("POST", "answers/save", ScriptedReply(200, steps[0]));
-  std::atomic<bool> done = false;
-  std::thread screener([&] {
-    for (std::size_t asked = 1; asked < std::size(steps) && !done;) {
-      if (requestsTo("answers/save") >= asked)
-        backEnd.reply("POST", "answers/save", ScriptedReply(200, steps[asked++]));
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
+          "totalQuestions":2,"isLastQuestion":true}})"),
+       ScriptedReply(200, R"({"data":{"isLastQuestion":true}})")});
   const int status = runOn("ListOfStudiesViewController",
-                           "wait 1\n"
+                           "wait-for Eczema Study\n"
                            "snapshot " +
                                picture("2-study-list") +
                                "\n"
@@ -125,20 +114,20 @@ TEST_F(EnrolmentSessionTest, FromTheStudyListThroughScreeningAndOnePhotographToT
                                picture("3-welcome") +
                                "\n"
                                "tap Proceed\n"
-                               "wait 1\n"
+                               "wait-for Have you been diagnosed with eczema?\n"
                                "tap Yes\n"
                                "snapshot " +
                                picture("4-question-1") +
                                "\n"
                                "tap Next\n"
-                               "wait 1\n"
+                               "wait-for \"Question 2 of 2\"\n"
                                "tap Hands\n"
                                "tap Face\n"
                                "snapshot " +
                                picture("5-question-2") +
                                "\n"
                                "tap Submit\n"
-                               "wait 1\n"
+                               "wait-for We will review your answers\n"
                                "snapshot " +
                                picture("6-outcome") +
                                "\n"
@@ -147,25 +136,23 @@ TEST_F(EnrolmentSessionTest, FromTheStudyListThroughScreeningAndOnePhotographToT
                                picture("7-instructions") +
                                "\n"
                                "tap Continue\n"
-                               "wait 1\n"
+                               "wait-for Head and neck\n"
                                "snapshot " +
                                picture("8-body-parts") +
                                "\n"
                                "tap Arms\n"
                                "alert Camera\n"
-                               "wait 1\n"
+                               "wait-for Take Picture\n"
                                "tap Take Picture\n"
-                               "wait 2\n"
+                               "wait-for Use Photo\n"
                                "tap Use Photo\n"
-                               "wait 1.5\n"
+                               "wait-for Please choose your second photo\n"
                                "snapshot " +
                                picture("9-photo-saved") +
                                "\n"
                                "tap DONE\n"
                                "snapshot " +
                                picture("10-waiting") + "\n");
-  done = true;
-  screener.join();
   ASSERT_EQ(status, 0) << errors.str() << output.str();
 
   EXPECT_THAT(screenAfter("snapshot " + picture("2-study-list")), HasSubstr("Eczema Study"));
@@ -204,12 +191,12 @@ TEST_F(EnrolmentSessionTest, AnEnrolledParticipantReadsTheDescriptionAndSignsThe
   backEnd.reply("POST", "consent/saveUserConsent",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Consent saved"}})"));
   ASSERT_EQ(runOn("WaitingViewController",
-                  "wait 1\n"
+                  "wait-for Congratulations\n"
                   "snapshot " +
                       picture("11-enrolled") +
                       "\n"
                       "tap Continue\n"
-                      "wait 1\n"
+                      "wait-for atopic dermatitis\n"
                       "snapshot " +
                       picture("12-description") +
                       "\n"
@@ -224,7 +211,7 @@ TEST_F(EnrolmentSessionTest, AnEnrolledParticipantReadsTheDescriptionAndSignsThe
                       picture("14-consent-signed") +
                       "\n"
                       "tap Submit\n"
-                      "wait 1\n"
+                      "wait-for TabBarController\n"
                       "snapshot " +
                       picture("15-consent-saved") + "\n"),
             0)

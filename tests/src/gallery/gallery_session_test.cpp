@@ -88,40 +88,42 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
                                                  "description": "Rash on arm"}]}}})"));
   backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, pictureBytes(120, 160)));
 
-  ASSERT_EQ(runSession("wait 0.5\n"
+  // The photographs of the details arrive with nothing on the screen's text to wait for, so their
+  // picture waits a fixed time; so does the pending month, whose tap shows nothing.
+  ASSERT_EQ(runSession("wait-for Alex Morgan\n"
                        "snapshot " +
                        picture("1-intro") +
                        "\n"
-                       "tap NEXT\nwait 0.5\n"
-                       "tap #rightthighBtn\nwait 0.3\n"
+                       "tap NEXT\nwait-for #rightthighBtn\n"
+                       "tap #rightthighBtn\nwait-for Select Option\n"
                        "snapshot " +
                        picture("2-area-chosen") +
                        "\n"
-                       "alert Camera\nwait 1\n"
+                       "alert Camera\nwait-for Take Picture\n"
                        "tap #timerSelectionBtn\ntap Off\n"
-                       "tap Take Picture\nwait 1.5\n"
-                       "tap Use Photo\nwait 0.3\n"
-                       "alert Keep (Save to Gallery)\nwait 2\n"
+                       "tap Take Picture\nwait-for Use Photo\n"
+                       "tap Use Photo\nwait-for Keep (Save to Gallery)\n"
+                       "alert Keep (Save to Gallery)\nwait-for Photo kept in your gallery\n"
                        "snapshot " +
                        picture("3-kept") +
                        "\n"
-                       "alert OK\nwait 0.3\n"
-                       "tap #thumbnailBtn\nwait 1\n"
+                       "alert OK\nwait-for #thumbnailBtn\n"
+                       "tap #thumbnailBtn\nwait-for \"Month 10\"\n"
                        "snapshot " +
                        picture("4-months") +
                        "\n"
                        "tap Month 2\nwait 0.3\n"
-                       "tap Month 1\nwait 1.5\n"
+                       "tap Month 1\nwait-for Rash on arm\n"
                        "snapshot " +
                        picture("5-month-strips") +
                        "\n"
-                       "tap #fullBodyOuterView\nwait 1.5\n"
+                       "tap #fullBodyOuterView\nwait-for PhotoDetailsViewController\nwait 1\n"
                        "snapshot " +
                        picture("6-photo-details") +
                        "\n"
-                       "tap #backBtn\nwait 0.5\n"
-                       "tap #section5OuterView\nwait 1\n"
-                       "tap Upper front\nwait 0.5\n"),
+                       "tap #backBtn\nwait-for #section5OuterView\n"
+                       "tap #section5OuterView\nwait-for Upper front\n"
+                       "tap Upper front\nwait-for PhotoReviewViewController\n"),
             0)
       << errors.str() << output.str();
 
@@ -164,11 +166,11 @@ TEST_F(GallerySessionTest, TheScreeningPhotographsAndTheAffectedAreaCard) {
     dynamic_cast<ProfilePhotosTarget&>(*screen).prepareProfilePhotos(true, {});
     return screen;
   };
-  ASSERT_EQ(runSession("wait 1.5\n"
+  ASSERT_EQ(runSession("wait-for Right knee\n"
                        "snapshot " +
                            picture("7-screening-photos") +
                            "\n"
-                           "tap Right knee\nwait 0.3\n",
+                           "tap Right knee\nwait-for PhotoReviewViewController\n",
                        screening),
             0)
       << errors.str() << output.str();
@@ -178,7 +180,7 @@ TEST_F(GallerySessionTest, TheScreeningPhotographsAndTheAffectedAreaCard) {
   EXPECT_THAT(screenAfter("tap Right knee"), HasSubstr("PhotoReviewViewController"));
 
   output.str("");
-  ASSERT_EQ(runSession("wait 0.3\nsnapshot " + picture("8-affected-area-card") + "\n",
+  ASSERT_EQ(runSession("wait-for SUBMIT\nsnapshot " + picture("8-affected-area-card") + "\n",
                        [] {
                          return platform::UIStoryboard::named("Main")->instantiateViewController(
                              "DetailAffectedAreaViewController");

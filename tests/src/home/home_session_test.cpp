@@ -103,11 +103,12 @@ TEST_F(HomeSessionTest, WalksTheWeekASurveyTheCalendarAndANewAppointment) {
       testing_support::snapshotPath(dataFolder(), "home-2-completed"),
       testing_support::snapshotPath(dataFolder(), "home-3-calendar"),
       testing_support::snapshotPath(dataFolder(), "home-4-appointment")};
-  const std::string shown = run("wait 2.5\nsnapshot " + pictures[0].string() +
-                                "\ntap #completedTasks\nwait 2.2\nsnapshot " + pictures[1].string() +
-                                "\ntap #myTasksBtn\ntap POEM\nscreen\ntap Calendar\nwait 1.5\nsnapshot " +
-                                pictures[2].string() + "\ntap #addEventBtn\nwait 1\nsnapshot " + pictures[3].string() +
-                                "\nscreen\n");
+  // The tasks' rings count up to their progress (POEM's to 60%) before the first picture.
+  const std::string shown = run("wait-for 60%\nsnapshot " + pictures[0].string() +
+                                "\ntap #completedTasks\nwait-for 100%\nsnapshot " + pictures[1].string() +
+                                "\ntap #myTasksBtn\ntap POEM\nscreen\ntap Calendar\nwait-for Skin check with Dr Lee\nsnapshot " +
+                                pictures[2].string() + "\ntap #addEventBtn\nwait-for CREATE NEW TASK\nsnapshot " +
+                                pictures[3].string() + "\nscreen\n");
 
   EXPECT_THAT(shown, HasSubstr("Alex Doe"));
   EXPECT_THAT(shown, HasSubstr("45%"));

@@ -80,7 +80,7 @@ TEST_F(MedicationsSessionTest, TheListTheAddSheetAndAnEndDate) {
   turnWheels({{"datePicker", twoDaysAgo}});
 
   ASSERT_EQ(runOn("MedTakenViewController",
-                  "wait 1\n"
+                  "wait-for Hydrocortisone\n"
                   "snapshot " + picture("1-list") + "\n"
                   "tap Archived\n"
                   "snapshot " + picture("2-archived") + "\n"
@@ -89,18 +89,18 @@ TEST_F(MedicationsSessionTest, TheListTheAddSheetAndAnEndDate) {
                   "snapshot " + picture("3-add-sheet") + "\n"
                   "alert Supplement\n"
                   "tap Leave questionnaire\n"
-                  "wait 1\n"
+                  "wait-for Hydrocortisone\n"
                   "tap Hydrocortisone, Cream\n"
                   "tap #editBtn\n"
                   "tap #selectEndDateBtn\n"
-                  "wait 0.3\n"
+                  "wait-for #doneBtn\n"
                   "snapshot " + picture("4-end-date") + "\n"
                   "tap #doneBtn\n"
                   "tap #saveBtn\n"
-                  "wait 1\n"
+                  "wait-for End date updated\n"
                   "snapshot " + picture("5-saved") + "\n"
                   "alert OK\n"
-                  "wait 1\n"),
+                  "wait-for MedTakenViewController\n"),
             0)
       << errors.str() << output.str();
 
@@ -136,12 +136,12 @@ TEST_F(MedicationsSessionTest, ADoseIsRecordedForAnEarlierDay) {
   turnWheels({{"dateTimePicker", today.addingTimeInterval(-86400 + 12 * 3600)}});
 
   ASSERT_EQ(runOn("DrugLogListingViewController",
-                  "wait 1\n"
+                  "wait-for Week 3 dose\n"
                   "snapshot " + picture("6-drug-log") + "\n"
                   "tap Week 3 dose\n"
                   "snapshot " + picture("7-dose") + "\n"
                   "tap #datePickerButton\n"
-                  "wait 0.3\n"
+                  "wait-for [Ok]\n"
                   "snapshot " + picture("8-date-picker") + "\n"
                   "alert Ok\n"
                   "tap #nowButton\n"
@@ -149,10 +149,10 @@ TEST_F(MedicationsSessionTest, ADoseIsRecordedForAnEarlierDay) {
                   "type #commentsTextView Evening dose\n"
                   "snapshot " + picture("9-filled") + "\n"
                   "tap #submitButton\n"
-                  "wait 1\n"
+                  "wait-for Drug log saved\n"
                   "snapshot " + picture("10-saved") + "\n"
                   "alert OK\n"
-                  "wait 1\n"),
+                  "wait-for DrugLogListingViewController\n"),
             0)
       << errors.str() << output.str();
 

@@ -71,18 +71,18 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
                                                        {"userId", 7}}}}}}}
                                        .dump()));
   ASSERT_EQ(runOn("Main", "ChatViewController",
-                  "wait 1\n"
+                  "wait-for Hello Pat, how is your skin?\n"
                   "snapshot " +
                       picture("1-chat") +
                       "\n"
                       "type #chatTextView Much better, thank you!\n"
                       "tap Send\n"
-                      "wait 1\n"
+                      "wait-for Today\n"
                       "snapshot " +
                       picture("2-sent") +
                       "\n"
                       "tap Alerts\n"
-                      "wait 1\n"
+                      "wait-for Itch survey pending\n"
                       "snapshot " +
                       picture("3-notifications") + "\n"),
             0)
@@ -107,7 +107,7 @@ TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
   backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
   ASSERT_EQ(runOn("Support", "SupportViewController",
-                  "wait 1\n"
+                  "wait-for Camera does not open\n"
                   "snapshot " +
                       picture("4-tickets") +
                       "\n"
@@ -118,12 +118,12 @@ TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
                       picture("5-new-ticket") +
                       "\n"
                       "tap Submit\n"
-                      "wait 1\n"
+                      "wait-for we have received your ticket\n"
                       "snapshot " +
                       picture("6-received") +
                       "\n"
                       "alert OK\n"
-                      "wait 1\n"),
+                      "wait-for SupportViewController\n"),
             0)
       << errors.str() << output.str();
 

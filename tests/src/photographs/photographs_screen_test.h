@@ -96,9 +96,11 @@ class PhotographsScreenTest : public ScreenTest {
                                                 R"(},"sharpness":)" + std::to_string(sharpness) + R"(,"brightness":)" +
                                                 std::to_string(brightness) + "}"));
   }
+  static testing_support::ScriptedReply photographsReply(const std::string& data) {
+    return testing_support::ScriptedReply(200, R"({"data": )" + data + "}");
+  }
   void answerPhotographs(const std::string& data) {
-    backEnd.reply("POST", "qir/surveyImage/getAllImages",
-                  testing_support::ScriptedReply(200, R"({"data": )" + data + "}"));
+    backEnd.reply("POST", "qir/surveyImage/getAllImages", photographsReply(data));
   }
   void answerSave(bool success, const std::string& message = "Saved") {
     backEnd.reply(

@@ -4,10 +4,8 @@
 // self-estimation. Each step keeps a snapshot.
 #include <gmock/gmock.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/foundation/clock.h"
 #include "platform/ui/hosts/application_main.h"
@@ -141,76 +139,71 @@ class PhotographsSessionTest : public PhotographsScreenTest {
     return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
                                        platform::HostStreams{input, output, errors});
   }
-  // The app's camera: a photograph taken and used.
-  static std::string cameraShot() {
-    return "alert Camera\nwait 1\ntap Take Picture\nwait 1.5\ntap Use Photo\nwait 1.5\n";
+  // The app's camera: a photograph taken and used, until the screen says it is saved.
+  static std::string cameraShot(const std::string& saved = "Photo successfully saved.") {
+    return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
+           "tap Use Photo\nwait-for " + saved + "\n";
   }
 };
 
 TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
-  answerPhotographs(R"({"fullBody": )" + kFullBodyThreeViews + "}");
   answerSave(true);
   backEnd.reply("POST", "patientSelfEstimation/savePatientSelfEstimation",
                 testing_support::ScriptedReply(200, R"({"data": {"selfEstimationId": 215, "rangeMaxVal": "4"}})"));
-  // Once the back view is saved, the back end holds every section.
-  std::atomic<bool> done = false;
-  std::thread backEndState([&] {
-    while (!done && requestsTo("qir/surveyImage/save-survey-image").empty()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    answerPhotographs(kEverySection);
-  });
+  // The hub reads the photographs once before the back view is saved; from then on the back end
+  // holds every section.
+  backEnd.replyInTurn("POST", "qir/surveyImage/getAllImages",
+                      {photographsReply(R"({"fullBody": )" + kFullBodyThreeViews + "}"),
+                       photographsReply(kEverySection)});
 
   const int status = runSession(
-      "wait 0.5\n"
-      "tap Photograph task\nwait 1\n"
+      "wait-for Photograph task\n"
+      "tap Photograph task\nwait-for 4 photos where YOUR disease is the worst\n"
       "snapshot " +
       picture("1-hub") +
       "\n"
-      "tap Full Body\nwait 1\n"
+      "tap Full Body\nwait-for Back of your body\n"
       "snapshot " +
       picture("2-capture") +
       "\n"
-      "tap Back of your body\nwait 0.5\n" +
+      "tap Back of your body\n" +
       cameraShot() + "snapshot " + picture("3-saved") +
       "\n"
-      "alert OK\nwait 0.5\n"
+      "alert OK\nwait-for Front of your upper body\n"
       "snapshot " +
       picture("4-next-section") +
       "\n"
-      "tap #backBtn\nwait 1.5\n"
+      "tap #backBtn\nwait-for Submit\n"
       "snapshot " +
       picture("5-hub-complete") +
       "\n"
-      "tap Submit\nwait 0.5\n"
-      "alert OK\nwait 1\n"
-      "tap Section 1 review\nwait 1.5\n"
+      "tap Submit\nwait-for Photograph module is completed\n"
+      "alert OK\nwait-for Section 1 review\n"
+      "tap Section 1 review\nwait-for Section 1 Review\n"
       "snapshot " +
       picture("6-review") +
       "\n"
-      "tap #fullFrontBtn\nwait 0.5\n"
+      "tap #fullFrontBtn\nwait-for Retake\n"
       "snapshot " +
       picture("7-photo-review") +
       "\n"
-      "tap Retake\nwait 1\n" +
+      "tap Retake\n" +
       cameraShot() + "snapshot " + picture("8-retake-saved") +
       "\n"
-      "alert OK\nwait 1.5\n"
-      "tap #backBtn\nwait 1\n"
-      "tap Head area estimate\nwait 1\n"
+      "alert OK\nwait-for #backBtn\n"
+      "tap #backBtn\nwait-for Head area estimate\n"
+      "tap Head area estimate\nwait-for #fourBtn\n"
       "snapshot " +
       picture("9-head-area") +
       "\n"
       "tap #fourBtn\n"
-      "tap Next\nwait 1\n"
+      "tap Next\nwait-for Data saved successfully\n"
       "snapshot " +
       picture("10-head-area-saved") +
       "\n"
-      "alert OK\nwait 1\n"
+      "alert OK\nwait-for Front of your upper body\n"
       "snapshot " +
       picture("11-upper-body") + "\n");
-  done = true;
-  backEndState.join();
   ASSERT_EQ(status, 0) << errors.str() << output.str();
 
   EXPECT_THAT(screenAfter("snapshot " + picture("1-hub")), HasSubstr("4 photos where YOUR disease is the worst"));
@@ -245,34 +238,34 @@ TEST_F(PhotographsSessionTest, InstructionsCloseUpsAndTheSwipeCamera) {
   answerPhotographs(kEverySection);
   answerSave(true);
   const int status = runSession(
-      "wait 0.5\n"
-      "tap Photograph task\nwait 1\n"
-      "tap Photograph Instructions\nwait 1.5\n"
+      "wait-for Photograph task\n"
+      "tap Photograph task\nwait-for Photograph Instructions\n"
+      "tap Photograph Instructions\nwait-for InstructionSetupViewController\n"
       "snapshot " + picture("12-instructions") + "\n"
-      "tap #backBtn\nwait 1\ntap #backBtn\nwait 1\n"
-      "tap Instruction topic\nwait 1\n"
+      "tap #backBtn\ntap #backBtn\nwait-for Instruction topic\n"
+      "tap Instruction topic\nwait-for Full body photographs\n"
       "snapshot " + picture("13-instruction-topic") + "\n"
-      "tap Next\nwait 1\n"
+      "tap Next\nwait-for Keep your arms a little away from your body.\n"
       "snapshot " + picture("14-instruction-next-page") + "\n"
-      "tap #backBtn\nwait 1\n"
-      "tap Instruction pager\nwait 1\n"
+      "tap #backBtn\nwait-for Instruction pager\n"
+      "tap Instruction pager\nwait-for Time: 2 minutes\n"
       "snapshot " + picture("15-instruction-pager") + "\n"
-      "tap #backBtn\nwait 1\n"
-      "tap Close-up review\nwait 1.5\n"
+      "tap #backBtn\nwait-for Close-up review\n"
+      "tap Close-up review\nwait-for Upper Extremity\n"
       "snapshot " + picture("16-close-up-review") + "\n"
-      "tap #img2\nwait 0.5\n"
-      "tap Retake\nwait 1\n" + cameraShot() +
+      "tap #img2\nwait-for Retake\n"
+      "tap Retake\n" + cameraShot("Close-up photograph saved successfully") +
       "snapshot " + picture("17-close-up-saved") + "\n"
-      "alert OK\nwait 1\n"
-      "tap #backBtn\nwait 1\n"
-      "tap Close-up review\nwait 1.5\n"
-      "tap Continue\nwait 1\n"
+      "alert OK\nwait-for #backBtn\n"
+      "tap #backBtn\nwait-for Close-up review\n"
+      "tap Close-up review\nwait-for Continue\n"
+      "tap Continue\nwait-for Do you have eczema on the right side of your scalp?\n"
       "snapshot " + picture("18-scalp-question") + "\n"
-      "tap No\ntap Next\nwait 0.5\n"
-      "tap No\ntap Next\nwait 1\n"
+      "tap No\ntap Next\nwait-for left side of your scalp\n"
+      "tap No\ntap Next\nwait-for handprints\n"
       "snapshot " + picture("19-after-scalp") + "\n"
-      "tap #backBtn\nwait 1\ntap #backBtn\nwait 1\n"
-      "tap Swipe camera\nwait 1\n"
+      "tap #backBtn\ntap #backBtn\nwait-for Swipe camera\n"
+      "tap Swipe camera\nwait-for CustomisedCameraViewController\n"
       "snapshot " + picture("20-swipe-camera") + "\n");
   ASSERT_EQ(status, 0) << errors.str() << output.str();
 

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/foundation/device.h"
@@ -85,8 +82,6 @@ class QuestionnaireScreenTest : public ScreenTest {
     platform::Log::setMinimumLevel(platform::Log::Level::debug);
   }
   void TearDown() override {
-    stopFeeding = true;
-    if (feeder.joinable()) feeder.join();
     platform::Log::setMinimumLevel(platform::Log::Level::info);
     ScreenTest::TearDown();
   }
@@ -94,20 +89,11 @@ class QuestionnaireScreenTest : public ScreenTest {
   void answer(const char* path, const std::string& body, int status = 200) {
     backEnd.reply("POST", path, testing_support::ScriptedReply(status, body));
   }
-  // Scripts the reply to request n + 1 on `path` as soon as request n has come.
-  void answerInTurn(const char* path, std::vector<std::string> replies) {
-    answer(path, replies.front());
-    feeder = std::thread([this, path, replies = std::move(replies)] {
-      std::size_t scripted = 0;
-      while (!stopFeeding) {
-        const std::size_t received = stepBodies(path).size();
-        if (received > scripted && received < replies.size()) {
-          answer(path, replies[received]);
-          scripted = received;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
+  // Request n on `path` is answered with reply n; the last answers every later one.
+  void answerInTurn(const char* path, const std::vector<std::string>& replies) {
+    std::vector<testing_support::ScriptedReply> scripted;
+    for (const auto& reply : replies) scripted.emplace_back(200, reply);
+    backEnd.replyInTurn("POST", path, std::move(scripted));
   }
 
   // Pushes the scene over a root screen after `prepare`, without waiting for its first reply.
@@ -165,9 +151,6 @@ class QuestionnaireScreenTest : public ScreenTest {
     ASSERT_TRUE(status) << field << ": " << status.error();
     settle();
   }
-
-  std::thread feeder;
-  std::atomic<bool> stopFeeding = false;
 };
 
 }  // namespace app

@@ -76,17 +76,17 @@ TEST_F(QuestionnairesSessionTest, AParticipantCompletesTheMedicalHistory) {
   answerInTurn(kHistoryPath, replies);
 
   std::ostringstream script;
-  script << "wait 0.5\n"
-         << snapshot("1-date-of-birth") << "tap Next\nwait 0.5\n"
+  script << "wait-for \"Question 1 of 5\"\n"
+         << snapshot("1-date-of-birth") << "tap Next\nwait-for \"Question 2 of 5\"\n"
          << "tap Yes\n"
-         << snapshot("2-radio") << "tap Next\nwait 0.5\n"
+         << snapshot("2-radio") << "tap Next\nwait-for \"Question 3 of 5\"\n"
          << "tap Hay fever\ntap Food allergy\ntype #blankTextField Dust mites\n"
-         << snapshot("3-checkbox") << "tap Next\nwait 0.5\n"
+         << snapshot("3-checkbox") << "tap Next\nwait-for \"Question 4 of 5\"\n"
          << "type #freeField 62\ntap #dropdownBtn\n"
          << snapshot("4-unit-picker") << "tap #pickerDoneBtn\n"
-         << snapshot("5-weight") << "tap Next\nwait 0.5\n"
+         << snapshot("5-weight") << "tap Next\nwait-for \"Question 5 of 5\"\n"
          << "type #numTimesField 2\ntap #dropdownBtn\ntap #pickerDoneBtn\n"
-         << snapshot("6-frequency") << "tap Submit\nwait 0.5\n"
+         << snapshot("6-frequency") << "tap Submit\nwait-for Participant Information Survey was successfully completed.\n"
          << snapshot("7-completed") << "alert OK\n";
   ASSERT_EQ(runOn<MedHistorySurveyViewController>("MedicationHistory", "MedHistorySurveyViewController", nullptr,
                                                   script.str()),
@@ -137,14 +137,14 @@ TEST_F(QuestionnairesSessionTest, AParticipantReportsAMedicinePickedFromTheSearc
        closing.json(true)});
 
   std::ostringstream script;
-  script << "wait 0.5\n"
+  script << "wait-for \"Question 1 of 3\"\n"
          << "tap Yes\n"
-         << snapshot("8-medication-yes-no") << "tap Next\nwait 0.5\n"
-         << "tap #searchTapTarget\nwait 0.5\n"
-         << snapshot("9-search") << "tap Cetirizine\nwait 0.3\n"
-         << snapshot("10-medicine") << "tap Next\nwait 0.5\n"
+         << snapshot("8-medication-yes-no") << "tap Next\nwait-for \"Question 2 of 3\"\n"
+         << "tap #searchTapTarget\nwait-for Cetirizine\n"
+         << snapshot("9-search") << "tap Cetirizine\nwait-for \"Question 2 of 3\"\n"
+         << snapshot("10-medicine") << "tap Next\nwait-for \"Question 3 of 3\"\n"
          << "type #freeField 10\ntap #dropdownBtn\ntap #pickerDoneBtn\n"
-         << snapshot("11-amount") << "tap Submit\nwait 0.8\n"
+         << snapshot("11-amount") << "tap Submit\nwait-for Medication added successfully.\n"
          << snapshot("12-added") << "alert OK\n";
   ASSERT_EQ(runOn<MedicationSurveyViewController>(
                 "Medications", "MedicationSurveyViewController",

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,9 +42,11 @@ TEST_F(ProgramTest, ASignedInStartShowsThePasscodeLockOverTheTabs) {
 }
 
 // Typed into the first box, the passcode fills all four as the screen moves the focus on; it
-// shows as dots. Ten minutes away lock the app again, 599 seconds do not.
+// shows as dots. Ten minutes away lock the app again, 599 seconds do not. On the program's own
+// clock, as a script runs it: the app's time moves on, the script does not sleep.
 TEST_F(ProgramTest, ASignedInParticipantUnlocksAndIsLockedAgainAfterTenMinutesAway) {
-  useTestClock();
+  const platform::Date appStart = platform::Date::now();
+  const auto realStart = std::chrono::steady_clock::now();
   platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
   platform::Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
   const auto typedPicture = testing_support::snapshotPath(dataFolder(), "app-1-passcode-typed");
@@ -56,6 +59,9 @@ TEST_F(ProgramTest, ASignedInParticipantUnlocksAndIsLockedAgainAfterTenMinutesAw
                 "snapshot " + relockPicture.string() + "\n"),
             0)
       << errors.str();
+  const std::chrono::duration<double> realTime = std::chrono::steady_clock::now() - realStart;
+  EXPECT_GE(platform::Date::now().timeIntervalSince(appStart), 1199);
+  EXPECT_LT(realTime.count(), 60) << "twenty minutes of the app's time are not slept through";
   const std::string shown = output.str();
   const std::string typed = shown.substr(shown.find("> type"), shown.find("> tap Submit") - shown.find("> type"));
   for (int box = 1; box <= 4; ++box) {

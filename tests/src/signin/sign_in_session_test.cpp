@@ -40,20 +40,20 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
                        "type #passwordTextField Secret#12\n"
                        "snapshot " + picture("1-sign-in") + "\n"
                        "tap #logInButton\n"
-                       "wait 1\n"
+                       "wait-for ReceiveVerificationCodeViewController\n"
                        "snapshot " + picture("2-channel") + "\n"
                        "tap Email code to\n"
-                       "wait 1\n"
+                       "wait-for OtpNotificationScreenViewController\n"
                        "tap #continueButton\n"
                        "type #otpTextField1 1234\n"
                        "snapshot " + picture("3-code") + "\n"
                        "tap #submitButton\n"
-                       "wait 1\n"
+                       "wait-for Enable personal passcode\n"
                        "snapshot " + picture("4-passcode") + "\n"
                        "type #passcodeTextField1 2580\n"
                        "type #confirmPassTextField1 2580\n"
                        "tap #setButton\n"
-                       "wait 1\n"
+                       "wait-for TabBarController\n"
                        "snapshot " + picture("5-tab-bar") + "\n"),
             0)
       << errors.str() << output.str();
@@ -86,12 +86,12 @@ TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {
                        "tap Eczema\n"
                        "snapshot " + picture("6-registration") + "\n"
                        "tap #signUpButton\n"
-                       "wait 0.2\n"
+                       "wait-for Please enter correct dob\n"
                        "snapshot " + picture("7-wrong-date") + "\n"
                        "alert OK\n"
                        "type #dayField x28\n"
                        "tap #signUpButton\n"
-                       "wait 1\n"
+                       "wait-for ReceiveVerificationCodeViewController\n"
                        "snapshot " + picture("8-registered") + "\n"),
             0)
       << errors.str() << output.str();

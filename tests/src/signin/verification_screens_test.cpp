@@ -98,8 +98,8 @@ TEST_F(ChannelScreenTest, FailuresShowTheFixedTitlesNeverTheBackEndsWords) {
 TEST_F(ChannelScreenTest, ScrollHintRunsOnlyWhileTheScreenIsShown) {
   auto& clock = useTestClock();
   open();
-  clock.advance(3.0);
-  settle();
+  // Second by second: a timer fires once for firings it missed when the clock jumps.
+  platform::RunLoop::main().runFor(3.0);
   const int whileShown = screen->tableView->indicatorFlashCount();
   EXPECT_GE(whileShown, 2);
   navigation->popViewController(false);

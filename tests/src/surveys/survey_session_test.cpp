@@ -4,11 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include <atomic>
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/ui/hosts/application_main.h"
 #include "tests/src/surveys/survey_screen_test.h"
@@ -54,34 +51,17 @@ std::vector<StepReply> surveyWalk() {
 
 class SurveySessionTest : public SurveyScreenTest {
  protected:
-  // Scripts the reply to request n + 1 as soon as request n has come.
-  void answerInTurn(std::vector<StepReply> replies) {
-    answerSteps(replies.front());
-    feeder = std::thread([this, replies = std::move(replies)] {
-      std::size_t scripted = 0;
-      while (!stop) {
-        const std::size_t received = stepBodies().size();
-        if (received > scripted && received < replies.size()) {
-          answerSteps(replies[received]);
-          scripted = received;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
-  }
-  void TearDown() override {
-    stop = true;
-    if (feeder.joinable()) feeder.join();
-    SurveyScreenTest::TearDown();
+  // Request n is answered with reply n; the last answers every later one.
+  void answerInTurn(const std::vector<StepReply>& replies) {
+    std::vector<ScriptedReply> scripted;
+    for (const auto& reply : replies) scripted.emplace_back(200, reply.json());
+    backEnd.replyInTurn("POST", kStepPath, std::move(scripted));
   }
   std::string snapshot(int number, const std::string& name) {
     return "snapshot " + testing_support::snapshotPath(dataFolder(), "surveys-" + std::to_string(number) + "-" + name)
                              .string() +
            "\n";
   }
-
-  std::thread feeder;
-  std::atomic<bool> stop = false;
 };
 
 TEST_F(SurveySessionTest, AParticipantAnswersEveryQuestionTypeAndMovesOnToTheNextSurvey) {
@@ -102,17 +82,18 @@ TEST_F(SurveySessionTest, AParticipantAnswersEveryQuestionTypeAndMovesOnToTheNex
     return navigation;
   });
 
-  const std::string next = "tap Next\nwait 0.5\n";
+  const auto question = [](int number) { return "wait-for \"Question " + std::to_string(number) + " of 7\"\n"; };
+  const auto next = [&](int number) { return "tap Next\n" + question(number); };
   std::ostringstream script;
-  script << "wait 0.5\n" << snapshot(1, "choice") << "tap b. Sometimes\n" << next
-         << "tap a. Hands\ntap c. Knees\n" << snapshot(2, "checkbox") << next
-         << "tap Yes\n" << snapshot(3, "yes-no") << next
-         << "type #blankTextField Dry patches on both hands\n" << snapshot(4, "text") << next
-         << "type #blankTextField 40\n" << snapshot(5, "number") << next
-         << "tap #step-7\n" << snapshot(6, "slider") << next
-         << snapshot(7, "scale") << "tap Submit\nwait 0.5\n" << snapshot(8, "thank-you")
-         << "wait 2.5\n" << snapshot(9, "next-offered") << "tap Go To Next Survey\nwait 0.5\n"
-         << snapshot(10, "next-survey");
+  script << question(1) << snapshot(1, "choice") << "tap b. Sometimes\n" << next(2)
+         << "tap a. Hands\ntap c. Knees\n" << snapshot(2, "checkbox") << next(3)
+         << "tap Yes\n" << snapshot(3, "yes-no") << next(4)
+         << "type #blankTextField Dry patches on both hands\n" << snapshot(4, "text") << next(5)
+         << "type #blankTextField 40\n" << snapshot(5, "number") << next(6)
+         << "tap #step-7\n" << snapshot(6, "slider") << next(7)
+         << snapshot(7, "scale") << "tap Submit\nwait-for Thanks For Survey\n" << snapshot(8, "thank-you")
+         << "wait-for Go To Next Survey\n" << snapshot(9, "next-offered") << "tap Go To Next Survey\n"
+         << "wait-for Did your skin itch on average today?\n" << snapshot(10, "next-survey");
   const auto file = dataFolder() / "survey-session.txt";
   std::ofstream(file) << script.str();
   std::istringstream input;
