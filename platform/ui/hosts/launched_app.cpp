@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/foundation/clock.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/ui/storyboard.h"
 
 namespace platform {
@@ -72,6 +73,8 @@ void LaunchedApp::spendTimeInBackground(TimeInterval seconds) {
          &UIWindowSceneDelegate::sceneWillResignActive, &UIApplicationDelegate::applicationWillResignActive);
   moveTo(UIApplication::State::background, UIWindowScene::ActivationState::background,
          &UIWindowSceneDelegate::sceneDidEnterBackground, &UIApplicationDelegate::applicationDidEnterBackground);
+  // A suspended app may be ended without a word: what it set is saved now.
+  UserDefaults::standard().synchronize();
   if (auto* testClock = dynamic_cast<TestClock*>(&Clock::current())) {
     testClock->advance(seconds);
   } else {
