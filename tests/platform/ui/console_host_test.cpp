@@ -223,7 +223,9 @@ TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) 
   const auto script = writeScript("screen\ntap Next\n");
   const auto shown = (dataFolder() / "output.txt").string();
   const auto log = (dataFolder() / "errors.txt").string();
-  const std::string command = program.string() + " --script " + script + " >" + shown + " 2>" + log;
+  // Its own data folder: the default one is shared by every run of the program on this machine.
+  const std::string command = "VELM_DATA_DIR=" + (dataFolder() / "program").string() + " " + program.string() +
+                              " --script " + script + " >" + shown + " 2>" + log;
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
