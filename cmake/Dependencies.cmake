@@ -11,9 +11,13 @@ pkg_check_modules(GRAPHICS REQUIRED IMPORTED_TARGET cairo-ft libjpeg libpng libg
 # The audio recorder writes and the player reads AAC in MPEG-4 with FFmpeg's libraries.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
 
+# The study back end's stand-in (server/) keeps its state in SQLite and answers with httplib.
+find_package(SQLite3 REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(SERVER_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+
 if(VELM_BUILD_TESTS OR VELM_BUILD_BENCHMARKS)
   find_package(GTest REQUIRED)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   # The test back end compresses replies itself to send gzip bombs.
   find_package(ZLIB REQUIRED)
 endif()

@@ -7,12 +7,12 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/app_config.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/app/session_store.h"
+#include "src/base/app_config.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/session_store.h"
 #include "src/app/side_bar_table_view_cell.h"
-#include "src/app/styling.h"
+#include "src/base/styling.h"
 #include "src/components/custom_web_view_controller.h"
 
 namespace app {

@@ -214,7 +214,6 @@ TEST_F(ConsoleHostTest, WrongArgumentsShowTheUsage) {
   EXPECT_THAT(errors.str(), HasSubstr("velm-qir: cannot read the script /nonexistent/session.txt\n"));
 }
 
-// The program itself has no scene registered yet: it says so and fails, showing nothing.
 // The program itself: a signed-out start shows sign-in, and a script stops at the first command
 // it cannot carry out, naming it.
 TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) {
@@ -223,8 +222,8 @@ TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) 
   const auto script = writeScript("screen\ntap Next\n");
   const auto shown = (dataFolder() / "output.txt").string();
   const auto log = (dataFolder() / "errors.txt").string();
-  // Its own data folder: the default one is shared by every run of the program on this machine.
-  const std::string command = "VELM_DATA_DIR=" + (dataFolder() / "program").string() + " " + program.string() +
+  // A data folder of its own: the default one may hold a signed-in participant of a demo run.
+  const std::string command = "VELM_DATA_DIR=" + (dataFolder() / "program-data").string() + " " + program.string() +
                               " --script " + script + " >" + shown + " 2>" + log;
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/ui/hosts/application_main.h"
-#include "src/app/date_helpers.h"
+#include "src/base/date_helpers.h"
 #include "tests/src/messages/messages_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 
@@ -44,6 +44,8 @@ class MessagesSessionTest : public MessagesScreenTest {
 
 TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   signInChat();
+  // Late enough in the day that two hours earlier is still today, whenever the suite runs.
+  useTestClock(platform::Date(1'700'000'000));
   const double yesterday = platform::Date::now().timeIntervalSince1970() - 86400;
   teamMessage("t1", yesterday,
               {{"firstName", "Study"}, {"lastName", "Team"}, {"text", "Hello Pat, how is your skin?"}});

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "src/app/date_helpers.h"
+#include "src/base/date_helpers.h"
 #include "src/messages/notifications_table_view_cell.h"
 #include "tests/src/messages/messages_screen_test.h"
 
@@ -35,7 +35,8 @@ class NotificationsViewControllerTest : public MessagesScreenTest {
 };
 
 TEST_F(NotificationsViewControllerTest, RowsShowTheirTitleAndTheTimeSinceTodayOrTheDate) {
-  const platform::Date now = platform::Date::now();
+  // Late enough in the day that three hours earlier is still today, whenever the suite runs.
+  const platform::Date now = useTestClock(platform::Date(1'700'000'000)).now();
   const std::string threeHoursAgo =
       dateToUTCString(now.addingTimeInterval(-3 * 3600 - 1200), "yyyy-MM-dd'T'HH:mm:ss.SSS") + "+0000";
   backEnd.reply(

@@ -5,176 +5,16 @@
 #include <map>
 #include <set>
 
-#include "src/account/notification_time_data_model.h"
-#include "src/account/screening_data_model.h"
-#include "src/account/settings_data_model.h"
-#include "src/adverse_events/add_side_effect_model.h"
-#include "src/adverse_events/side_effects_model.h"
-#include "src/diaries/my_diary_data_model.h"
-#include "src/diaries/my_notes_data_model.h"
-#include "src/diaries/photo_diary_data_model.h"
-#include "src/enrolment/approval_data_model.h"
-#include "src/enrolment/consent_data_model.h"
-#include "src/enrolment/photo_submission_data_model.h"
-#include "src/enrolment/screen_ques_data_model.h"
-#include "src/enrolment/study_data_model.h"
-#include "src/enrolment/study_description_data_model.h"
-#include "src/health/data_model.h"
-#include "src/health/environment_factor_data.h"
-#include "src/health/lab_data_model.h"
-#include "src/health/sleep_data_model.h"
-#include "src/home/calendar_data_model.h"
-#include "src/home/save_user_task_model.h"
-#include "src/home/study_team_list_data_model.h"
-#include "src/home/task_list_data_model.h"
-#include "src/medications/medication_data_model.h"
-#include "src/medications/medication_type_model.h"
-#include "src/medications/search_data_model.h"
-#include "src/medications/study_drug_log_listing_model.h"
-#include "src/messages/notifications_data_model.h"
-#include "src/messages/support_data_model.h"
-#include "src/network/data_view_model.h"
-#include "src/network/forgot_pass_model.h"
-#include "src/network/success_model.h"
-#include "src/photographs/head_area_estimation_data_model.h"
-#include "src/photographs/photograph_data_model.h"
-#include "src/questionnaires/med_history_survey_data_model.h"
-#include "src/questionnaires/medication_survey_data_model.h"
-#include "src/signin/otp_success_model.h"
-#include "src/signin/resend_otp_model.h"
-#include "src/signin/sent_otp_model.h"
-#include "src/signin/signup_success_model.h"
-#include "src/surveys/eczema_survey_data_model.h"
-#include "src/surveys/survey_data_model.h"
-#include "tests/src/network/data_view_model_outcome.h"
+#include "tests/src/network/case_decoders.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {
 namespace {
 
 using namespace decoding_test;
-using DVM = DataViewModel;
 
 const std::filesystem::path fixtureFolder =
     std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "support" / "fixtures";
-
-Run runLogout() {
-  return [](const ReplyBody& reply, const ReplyFailure& failure) {
-    Outcome outcome;
-    std::optional<bool> flag;
-    DVM::decodeLogout(reply, std::nullopt, failure, recorder<bool>(outcome, &flag));
-    // The flag says the back end answered; the text comes with it by design.
-    if (flag == true) outcome.kind = Outcome::Kind::model;
-    return outcome;
-  };
-}
-
-Run runSleepInfo() {
-  return [](const ReplyBody& reply, const ReplyFailure& failure) {
-    Outcome outcome;
-    DVM::decodeSleepInfo(reply, std::nullopt, failure,
-                         [&](std::optional<SleepDataModel> model, std::optional<std::map<std::string, std::string>> e) {
-                           ++outcome.calls;
-                           outcome.kind = model ? Outcome::Kind::model : Outcome::Kind::text;
-                           if (e) outcome.text = e->at("error");
-                         });
-    return outcome;
-  };
-}
-
-// The decoding operation of every catalogue case whose reply is decoded.
-const std::map<std::string, Run>& decoders() {
-  static const std::map<std::string, Run> table = {
-      {"UserAuthentication", run(&DVM::decodeLogin)},
-      {"UserRegister", run(&DVM::decodeSignUp)},
-      {"VerifyOTP", run(&DVM::decodeVerifyOTP)},
-      {"NewPassword", run(&DVM::decodeForgotPassword)},
-      {"FetchAllQuest", run(&DVM::decodeScreeningQuestion)},
-      {"SentOTP", run(&DVM::decodeSendOTP)},
-      {"SentConsentForm", run(&DVM::decodeConsentSaveReply)},
-      {"SavePartImage", run(&DVM::decodePartImageReply)},
-      {"SaveAffectedImage", run(&DVM::decodeAffectedImageReply)},
-      {"SaveSurvey", run(&DVM::decodeSurveyAnswerReply)},
-      {"SaveFlareSurvey", run(&DVM::decodeFlareSurveyAnswerReply)},
-      {"SaveAppointment", run(&DVM::decodeAppointmentReply)},
-      {"GetAppointmentList",
-       [](const ReplyBody& reply, const ReplyFailure& failure) {
-         Outcome outcome;
-         DVM::decodeListReply(reply, failure, recorder<CalendarDataModel>(outcome), true);
-         return outcome;
-       }},
-      {"GetAppleHeathInfo", run(&DVM::decodeAppleHealthInfo)},
-      {"GetSleepInfo", runSleepInfo()},
-      {"GetVoiceNotesList", run(&DVM::decodeVoiceNotes)},
-      {"GetFlareVoiceNotesList", run(&DVM::decodeFlareVoiceNotes)},
-      {"SaveTextNote", run(&DVM::decodeTextNoteReply)},
-      {"GetTextNote", run(&DVM::decodeTextNotes)},
-      {"UpdateSettings", run(&DVM::decodeAccountSettings)},
-      {"GetScreeningData", run(&DVM::decodeScreeningReview)},
-      {"AllBodyImages", run(&DVM::decodeBodyImages)},
-      {"AllFlareBodyImages", run(&DVM::decodeFlareBodyImages)},
-      {"SaveSurveyImage", run(&DVM::decodeSurveyImageReply)},
-      {"SaveFlareSurveyImage", run(&DVM::decodeFlareSurveyImageReply)},
-      {"SaveEstimationArea", run(&DVM::decodeEstimationArea)},
-      {"WithdrawalAccount", run(&DVM::decodeWithdrawalReply)},
-      {"AddNotificationSchedule", run(&DVM::decodeAddNotificationSchedule)},
-      {"CreateNewTicket", run(&DVM::decodeTicketReply)},
-      {"FetchTicketList",
-       [](const ReplyBody& reply, const ReplyFailure& failure) {
-         Outcome outcome;
-         DVM::decodeListReply(reply, failure, recorder<SupportDataModel>(outcome), true);
-         return outcome;
-       }},
-      {"SaveAffectedImgToPhotoGallery", run(&DVM::decodeGalleryImageReply)},
-      {"SaveUserPhotoDiary", run(&DVM::decodePhotoDiaryReply)},
-      {"GetPhotoDiary", run(&DVM::decodePhotoDiary)},
-      {"FetchAllMedQuest", run(&DVM::decodeMedicationAnswerReply)},
-      {"FetchAllNewMedQuest", run(&DVM::decodeNewMedicationAnswerReply)},
-      {"FetchFlareAllMedQuest", run(&DVM::decodeFlareMedicationAnswerReply)},
-      {"UpdateMedication", run(&DVM::decodeMedicationUpdateReply)},
-      {"GetTakenMedication",
-       [](const ReplyBody& reply, const ReplyFailure& failure) {
-         Outcome outcome;
-         DVM::decodeTakenMedication(reply, failure, recorder<MedicationDataModel>(outcome));
-         return outcome;
-       }},
-      {"FetchMedHistoryQuesKestrin", run(&DVM::decodeMedicalHistoryQuestion)},
-      {"SideEffectsList",
-       [](const ReplyBody& reply, const ReplyFailure& failure) {
-         Outcome outcome;
-         DVM::decodeListReply(reply, failure, recorder<SideEffectsModel>(outcome));
-         return outcome;
-       }},
-      {"SaveSideEffect", run(&DVM::decodeSideEffectReply)},
-      {"SaveSideEffectQuestionare", run(&DVM::decodeSideEffectQuestion)},
-      {"SaveEnvironmenFactors", run(&DVM::decodeEnvironmentFactors)},
-      {"SaveSideEffectFollowupQuestionare", run(&DVM::decodeSideEffectFollowUpQuestion)},
-      {"GetDrugLogDetails", run(&DVM::decodeDrugLog)},
-      {"SaveStudyDrugLog", run(&DVM::decodeDrugLogSaveReply)},
-      {"GetLabDataList",
-       [](const ReplyBody& reply, const ReplyFailure& failure) {
-         Outcome outcome;
-         DVM::decodeListReply(reply, failure, recorder<LabDataModel>(outcome));
-         return outcome;
-       }},
-      {"GetMedicationTypesByUserId", run(&DVM::decodeMedicationTypes)},
-      {"UserLogout", runLogout()},
-      {"ResendOTP", run(&DVM::decodeResendOTP)},
-      {"SaveUserTask", run(&DVM::decodeSaveUserTask)},
-      {"FetchAllStudy", run(&DVM::decodeStudyList)},
-      {"GetConsent", run(&DVM::decodeConsentForm)},
-      {"GetBodyPartList", run(&DVM::decodeBodyPartList)},
-      {"GetApproval", run(&DVM::decodeApproval)},
-      {"GetNotification", run(&DVM::decodeNotifications)},
-      {"GetTaskList", run(&DVM::decodeTaskList)},
-      {"GetFlareTaskList", run(&DVM::decodeFlareTaskList)},
-      {"GetSurveyList", run(&DVM::decodeSurveyList)},
-      {"GetStudyTeamList", run(&DVM::decodeStudyTeamList)},
-      {"GetNotificationScheduled", run(&DVM::decodeNotificationSchedule)},
-      {"FetchMedicines", run(&DVM::decodeMedicines)},
-  };
-  return table;
-}
 
 std::set<std::string> fixtureNames(const std::filesystem::path& folder) {
   std::set<std::string> names;
@@ -188,8 +28,8 @@ TEST(ReplyFixturesTest, EveryFixtureDecodesIntoItsCallsModel) {
   const auto names = fixtureNames(fixtureFolder);
   for (const auto& name : names) {
     SCOPED_TRACE(name);
-    auto decoder = decoders().find(name);
-    if (decoder == decoders().end()) {
+    auto decoder = caseDecoders().find(name);
+    if (decoder == caseDecoders().end()) {
       ADD_FAILURE() << "a fixture for a case that no decoding operation reads";
       continue;
     }
@@ -197,7 +37,7 @@ TEST(ReplyFixturesTest, EveryFixtureDecodesIntoItsCallsModel) {
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(outcome.kind, Outcome::Kind::model) << outcome;
   }
-  for (const auto& [name, decoder] : decoders()) {
+  for (const auto& [name, decoder] : caseDecoders()) {
     EXPECT_TRUE(names.contains(name)) << "no fixture for " << name;
   }
 }

@@ -1,0 +1,245 @@
+// Sign-up, sign-in, verification codes, sign-out and the account's settings.
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "server/demo_study.h"
+#include "server/handlers.h"
+
+namespace study_server {
+namespace {
+
+std::string hex(const unsigned char* bytes, std::size_t count) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 15];
+  }
+  return text;
+}
+
+std::string randomHex(std::size_t bytes) {
+  std::vector<unsigned char> buffer(bytes);
+  if (RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) throw CallError{500, "No random source"};
+  return hex(buffer.data(), bytes);
+}
+
+std::string passwordHash(const std::string& password, const std::string& salt) {
+  unsigned char key[32];
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                    reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), 10000,
+                    EVP_sha256(), sizeof key, key);
+  return hex(key, sizeof key);
+}
+
+std::string newSession(StudyState& state, std::int64_t userId) {
+  const std::string token = randomHex(32);
+  state.database().run("INSERT INTO sessions (token, user_id, created_at) VALUES (?1, ?2, ?3)",
+                       {token, userId, StudyState::now()});
+  return token;
+}
+
+std::string newCode(StudyState& state, std::int64_t userId, const std::string& email) {
+  std::string code = state.settings().demoCode.value_or("");
+  if (code.empty()) {
+    unsigned char bytes[4];
+    RAND_bytes(bytes, sizeof bytes);
+    // Four digits: the app's code screen has four boxes.
+    const std::uint32_t number = (bytes[0] << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]) % 10000;
+    code = std::to_string(number + 10000).substr(1);
+  }
+  state.database().run("INSERT OR REPLACE INTO verification_codes (user_id, code, created_at) VALUES (?1, ?2, ?3)",
+                       {userId, code, StudyState::now()});
+  state.announce("Verification code for " + email + ": " + code);
+  return code;
+}
+
+Row userRow(StudyState& state, std::int64_t userId) {
+  auto rows = state.database().query(
+      "SELECT id, email, first_name, last_name, phone, date_of_birth, health_conditions, push_enabled, "
+      "email_enabled, study_invite_enabled, created_at FROM users WHERE id = ?1",
+      {userId});
+  if (rows.empty()) throw CallError{403, "Your session has expired. Please log in again."};
+  return rows.front();
+}
+
+ordered_json authority() { return ordered_json::array({{{"authority", "ROLE_PATIENT"}}}); }
+
+// The signed-in participant as the sign-in and sign-up replies carry them.
+ordered_json userReply(StudyState& state, std::int64_t userId, const std::string& token, const std::string& message) {
+  const Row user = userRow(state, userId);
+  return {{"authToken", token},
+          {"message", message},
+          {"email", textOf(user[1])},
+          {"firstName", textOf(user[2])},
+          {"lastName", textOf(user[3])},
+          {"phoneNumber", textOf(user[4])},
+          {"dateOfBirth", textOf(user[5])},
+          {"healthConditions", textOf(user[6])},
+          {"status", "ACTIVE"},
+          {"userId", userId},
+          {"studyId", demoStudyId},
+          {"authority", authority()},
+          {"pushEnabled", integerOf(user[7]) != 0},
+          {"studyInviteEnabled", integerOf(user[9]) != 0},
+          {"emailEnabled", integerOf(user[8]) != 0},
+          {"tasksCreated", true}};
+}
+
+ordered_json settingsReply(StudyState& state, std::int64_t userId, const std::string& token) {
+  const Row user = userRow(state, userId);
+  return {{"createdDate", isoTime(integerOf(user[10]))},
+          {"lastModifiedDate", isoTime(StudyState::now())},
+          {"id", userId},
+          {"firstName", textOf(user[2])},
+          {"lastName", textOf(user[3])},
+          {"email", textOf(user[1])},
+          {"phoneNumber", textOf(user[4])},
+          {"phoneCode", "+1"},
+          {"userStatus", "ACTIVE"},
+          {"authToken", token},
+          {"roles", ordered_json::array({{{"id", 3}, {"name", "ROLE_PATIENT"}}})},
+          {"emailEnabled", integerOf(user[8]) != 0},
+          {"studyInviteEnabled", integerOf(user[9]) != 0},
+          {"pushEnabled", integerOf(user[7]) != 0}};
+}
+
+std::optional<std::int64_t> userByEmail(StudyState& state, const std::string& email) {
+  auto rows = state.database().query("SELECT id FROM users WHERE email = ?1", {email});
+  if (rows.empty()) return std::nullopt;
+  return integerOf(rows.front()[0]);
+}
+
+}  // namespace
+
+Reply signUp(StudyState& state, const Call& call) {
+  const std::string email = call.text("email");
+  const std::string password = call.text("password");
+  if (email.find('@') == std::string::npos || password.size() < 6) {
+    return failureReply(400, "Please enter a valid email address and a password of at least 6 characters");
+  }
+  if (userByEmail(state, email)) return failureReply(409, "An account with this email address already exists");
+  Transaction transaction(state.database());
+  const std::string salt = randomHex(16);
+  const std::int64_t userId = state.database().run(
+      "INSERT INTO users (email, password_salt, password_hash, first_name, last_name, phone, date_of_birth, "
+      "health_conditions, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+      {email, salt, passwordHash(password, salt), call.text("firstName"), call.text("lastName"), call.text("phone"),
+       call.text("dateOfBirth"), call.text("healthConditions"), StudyState::now()});
+  const std::string token = newSession(state, userId);
+  transaction.commit();
+  return dataReply(userReply(state, userId, token, "User registered successfully"));
+}
+
+Reply signIn(StudyState& state, const Call& call) {
+  const std::string email = call.text("email");
+  auto rows = state.database().query("SELECT id, password_salt, password_hash, withdrawn FROM users WHERE email = ?1",
+                                     {email});
+  if (rows.empty() || integerOf(rows.front()[3]) != 0) return failureReply(401, "Invalid email or password");
+  const Row& user = rows.front();
+  const std::string expected = textOf(user[2]);
+  const std::string given = passwordHash(call.text("password"), textOf(user[1]));
+  if (CRYPTO_memcmp(expected.data(), given.data(), expected.size()) != 0) {
+    return failureReply(401, "Invalid email or password");
+  }
+  const std::int64_t userId = integerOf(user[0]);
+  return dataReply(userReply(state, userId, newSession(state, userId), "Login successful"));
+}
+
+Reply sendCode(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  newCode(state, userId, textOf(userRow(state, userId)[1]));
+  return acknowledgement("OTP sent successfully");
+}
+
+Reply resendCode(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  newCode(state, userId, textOf(userRow(state, userId)[1]));
+  return acknowledgement("A new verification code has been sent");
+}
+
+Reply verifyCode(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  auto rows = state.database().query("SELECT code FROM verification_codes WHERE user_id = ?1", {userId});
+  const std::string given = call.text("code");
+  if (rows.empty() || given.empty() || textOf(rows.front()[0]) != given) {
+    return failureReply(400, "The verification code is invalid or has expired");
+  }
+  Transaction transaction(state.database());
+  state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+  state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
+  transaction.commit();
+  const Row user = userRow(state, userId);
+  return dataReply({{"authToken", *call.token},
+                    {"message", "OTP verified successfully"},
+                    {"email", textOf(user[1])},
+                    {"firstName", textOf(user[2])},
+                    {"lastName", textOf(user[3])},
+                    {"authority", authority()}});
+}
+
+Reply resetPassword(StudyState&, const Call&) {
+  // Nothing is mailed from a demo back end, and the answer is the same for any address, so it
+  // tells nobody which addresses have accounts.
+  return acknowledgement("If an account exists for this address, the study team will help you reset the password");
+}
+
+Reply signOut(StudyState& state, const Call& call) {
+  state.database().run("DELETE FROM sessions WHERE token = ?1", {*call.token});
+  return acknowledgement("Logged out successfully");
+}
+
+Reply accountSettings(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  static constexpr std::pair<const char*, const char*> switches[] = {
+      {"pushEnabled", "push_enabled"}, {"emailEnabled", "email_enabled"}, {"studyInviteEnabled", "study_invite_enabled"}};
+  for (const auto& [field, column] : switches) {
+    const std::string value = call.text(field);
+    if (value == "true" || value == "false") {
+      state.database().run(std::string("UPDATE users SET ") + column + " = ?1 WHERE id = ?2",
+                           {std::int64_t{value == "true"}, userId});
+    }
+  }
+  return dataReply(settingsReply(state, userId, *call.token));
+}
+
+Reply withdraw(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  Transaction transaction(state.database());
+  keepRecord(state, call, "withdrawal");
+  state.database().run("UPDATE users SET withdrawn = 1 WHERE id = ?1", {userId});
+  state.database().run("DELETE FROM sessions WHERE user_id = ?1", {userId});
+  transaction.commit();
+  return acknowledgement("You have left the study");
+}
+
+Reply notificationSchedule(StudyState& state, const Call& call) {
+  const ordered_json saved = recordsOf(state, participant(call), "notificationSchedule");
+  ordered_json schedule{{"id", 1}, {"isSuccess", true}, {"startTime", "08:00"}, {"endTime", "20:00"},
+                        {"timezone", "UTC"}, {"type", "DEFAULT"}};
+  if (!saved.empty()) {
+    const auto& last = saved.back();
+    schedule["id"] = last["id"];
+    for (const char* key : {"startTime", "endTime", "timezone", "type"}) {
+      if (last.contains(key) && last[key].is_string()) schedule[key] = last[key];
+    }
+  }
+  return dataReply(schedule);
+}
+
+Reply saveNotificationSchedule(StudyState& state, const Call& call) {
+  keepRecord(state, call, "notificationSchedule");
+  Reply reply = notificationSchedule(state, call);
+  auto body = ordered_json::parse(reply.body);
+  body["data"]["responseMessage"] = "Notification schedule saved successfully";
+  reply.body = written(body);
+  return reply;
+}
+
+Reply timeZones(StudyState&, const Call&) {
+  return dataReply(ordered_json::array({"UTC", "Europe/London", "Europe/Berlin", "America/New_York",
+                                        "America/Chicago", "America/Los_Angeles", "Asia/Tokyo"}));
+}
+
+}  // namespace study_server

@@ -1,0 +1,38 @@
+#include "server/call.h"
+
+#include <charconv>
+
+namespace study_server {
+
+std::string Call::text(const std::string& key) const {
+  if (const auto found = fields.find(key); found != fields.end()) {
+    if (found->is_string()) return found->get<std::string>();
+    if (found->is_number() || found->is_boolean()) return found->dump();
+  }
+  if (const auto found = query.find(key); found != query.end()) return found->second;
+  return "";
+}
+
+std::optional<std::int64_t> Call::number(const std::string& key) const {
+  const std::string value = text(key);
+  std::int64_t number = 0;
+  const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (failure != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  return number;
+}
+
+// Text that is not UTF-8 (a multipart part's bytes) is written with replacement characters
+// rather than failing the whole reply.
+std::string written(const ordered_json& value) { return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+
+Reply dataReply(const ordered_json& data) { return Reply{200, written(ordered_json{{"data", data}})}; }
+
+Reply failureReply(int status, const std::string& message) {
+  return Reply{status, written(ordered_json{{"error", {{"code", status}, {"message", message}}}})};
+}
+
+Reply acknowledgement(const std::string& message) {
+  return dataReply({{"isSuccess", true}, {"responseMessage", message}});
+}
+
+}  // namespace study_server

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace study_server {
+
+using nlohmann::ordered_json;
+
+// One call as a handler sees it: who made it, its fields and what follows the path prefix.
+struct Call {
+  std::string method;
+  std::string path;
+  // Set when the call carried a valid bearer token.
+  std::optional<std::int64_t> userId;
+  std::optional<std::string> token;
+  // The JSON body's members, or the URL query's, as the app sent them.
+  ordered_json fields = ordered_json::object();
+  std::map<std::string, std::string> query;
+  // The number and text in a path such as "userVoiceDiary/getUserVoiceDiaries/12".
+  std::optional<std::int64_t> pathNumber;
+  std::string pathText;
+
+  // A field as text: strings as they are, numbers written out, anything else empty.
+  std::string text(const std::string& key) const;
+  std::optional<std::int64_t> number(const std::string& key) const;
+};
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+};
+
+// JSON text of a value; bytes that are not UTF-8 become replacement characters.
+std::string written(const ordered_json& value);
+
+// The reply shapes every call shares.
+Reply dataReply(const ordered_json& data);
+Reply failureReply(int status, const std::string& message);
+// {"data": {"isSuccess": true, "responseMessage": ...}}
+Reply acknowledgement(const std::string& message);
+
+// Thrown by a handler for a request it cannot carry out; the server answers the status with the
+// message in the error envelope.
+struct CallError {
+  int status;
+  std::string message;
+};
+
+}  // namespace study_server

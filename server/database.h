@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace study_server {
+
+// A failed SQLite call, with SQLite's own message.
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A value bound to or read from a statement's column.
+using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using Row = std::vector<Value>;
+
+// One SQLite file in WAL mode, brought up to the newest schema when opened. Every call runs on
+// the caller's thread; the server serialises them (one connection, one lock).
+class Database {
+ public:
+  explicit Database(const std::filesystem::path& file);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // The rows a statement answers, its parameters bound in order (?1, ?2...).
+  std::vector<Row> query(std::string_view sql, const std::vector<Value>& parameters = {});
+  // Runs a statement and answers the rowid it inserted.
+  std::int64_t run(std::string_view sql, const std::vector<Value>& parameters = {});
+  // Several statements without parameters (the migrations).
+  void script(std::string_view sql);
+
+  // The schema version the file is at, as `PRAGMA user_version` keeps it.
+  int schemaVersion();
+
+ private:
+  void migrate();
+  sqlite3* handle_ = nullptr;
+};
+
+// Reading columns with a fallback for NULL or a different type.
+std::int64_t integerOf(const Value& value, std::int64_t fallback = 0);
+std::string textOf(const Value& value, std::string fallback = "");
+std::optional<std::int64_t> optionalIntegerOf(const Value& value);
+
+// Runs its statements as one transaction: committed when `commit` is called, rolled back when
+// it is left without.
+class Transaction {
+ public:
+  explicit Transaction(Database& database);
+  ~Transaction();
+  void commit();
+
+ private:
+  Database& database_;
+  bool done_ = false;
+};
+
+}  // namespace study_server

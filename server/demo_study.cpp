@@ -1,0 +1,99 @@
+#include "server/demo_study.h"
+
+#include <map>
+
+namespace study_server {
+namespace {
+
+const std::vector<std::string> yesNo{"Yes", "No"};
+
+const std::vector<DemoQuestion> screening{
+    {101, "DICHOTOMOUS", "Demo item S1: Has a doctor told you that you have eczema?", "", yesNo},
+    {102, "RADIO", "Demo item S2: How long have you had eczema?", "",
+     {"Less than a year", "1 to 5 years", "More than 5 years"}},
+    {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
+     {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
+    {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {"Your answer"}},
+    {105, "SLIDER", "Demo item S5: How itchy has your skin been today, from 0 to 10?", "",
+     {"0-10"}},
+};
+
+const std::vector<DemoQuestion> weeklySurvey{
+    {201, "RADIO", "Demo item W1: How has your skin felt this week?", "", {"Better", "The same", "Worse"}},
+    {202, "DICHOTOMOUS", "Demo item W2: Did your eczema keep you awake this week?", "", yesNo},
+    {203, "CHECKBOX", "Demo item W3: Which of these did you notice this week?", "",
+     {"Dry skin", "Redness", "Cracking", "None of these"}},
+    {204, "SLIDER", "Demo item W4: How itchy was your skin at its worst, from 0 to 10?", "",
+     {"0-10"}},
+    {205, "SCALE", "Demo item W5: How much did your skin bother you this week, from 0 to 10?", "", {"0-10"}},
+    {206, "MULTIPLE_CHOICE", "Demo item W6: What helped your skin most this week?", "",
+     {"Moisturiser", "Medicine", "Rest", "Other"}},
+    {207, "SCROLL BAR", "Demo item W7: How many days this week did you use a moisturiser?", "",
+     {"Days"}},
+    {208, "Fill in the blank(OPEN_ENDED)", "Demo item W8: Anything else about your skin this week?", "", {"Your answer"}},
+};
+
+const std::vector<DemoQuestion> itchSurvey{
+    {301, "SLIDER", "Demo item I1: How itchy is your skin right now, from 0 to 10?", "",
+     {"0-10"}},
+    {302, "RADIO", "Demo item I2: When is the itch worst?", "", {"Morning", "Daytime", "Evening", "Night"}},
+};
+
+const std::vector<DemoQuestion> medication{
+    {401, "DICHOTOMOUS", "Demo item M1: Did you use any medicine for your skin this week?", "", yesNo},
+    {402, "CHECKBOX", "Demo item M2: Which kinds of medicine did you use?", "",
+     {"Cream or ointment", "Tablets", "Injections"}},
+    {403, "OPEN_ENDED", "Demo item M3: How often did you use it?", "", {}},
+};
+
+const std::vector<DemoQuestion> medicalHistory{
+    {501, "CHECKBOX", "Demo item H1: Which of these have you had?", "",
+     {"Asthma", "Hay fever", "Food allergy", "None of these"}},
+    {502, "RADIO", "Demo item H2: When did your eczema start?", "", {"As a child", "As a teenager", "As an adult"}},
+    {503, "DICHOTOMOUS", "Demo item H3: Does anyone else in your family have eczema?", "", yesNo},
+};
+
+const std::vector<DemoQuestion> adverseEvent{
+    {601, "OPEN_ENDED", "Demo item A1: What happened?", "", {}},
+    {602, "DATE", "Demo item A2: When did it start?", "", {}},
+    {603, "RADIO", "Demo item A3: How strong is it?", "", {"Mild", "Moderate", "Severe"}},
+    {604, "DICHOTOMOUS", "Demo item A4: Did you see a doctor about it?", "", yesNo},
+};
+
+const std::vector<DemoQuestion> adverseEventFollowUp{
+    {701, "DICHOTOMOUS", "Demo item F1: Has it gone away?", "", yesNo},
+    {702, "OPEN_ENDED", "Demo item F2: How is it now?", "", {}},
+};
+
+}  // namespace
+
+const std::vector<DemoQuestion>& demoQuestions(const std::string& questionnaire, std::int64_t surveyId) {
+  static const std::map<std::string, const std::vector<DemoQuestion>*> byName{
+      {"screening", &screening},          {"medication", &medication}, {"medicalHistory", &medicalHistory},
+      {"adverseEvent", &adverseEvent}, {"adverseEventFollowUp", &adverseEventFollowUp}};
+  if (questionnaire == "survey") return surveyId == 2 ? itchSurvey : weeklySurvey;
+  const auto found = byName.find(questionnaire);
+  return found == byName.end() ? weeklySurvey : *found->second;
+}
+
+const std::vector<DemoTask>& demoWeeklyTasks() {
+  static const std::vector<DemoTask> tasks{
+      {"POEM", "survey", 1},          {"Itch Survey", "survey", 2},       {"Photographs", "photo", 0},
+      {"Medication usage", "medication", 0}, {"Study Drug Log", "drugLog", 0}, {"Voice diary", "voice", 0},
+      {"Adverse Events", "adverseEvents", 0},
+  };
+  return tasks;
+}
+
+void seedDemoStudy(Database& database) {
+  if (!database.query("SELECT id FROM studies WHERE id = ?1", {demoStudyId}).empty()) return;
+  database.run(
+      "INSERT INTO studies (id, title, description, consent_html) VALUES (?1, ?2, ?3, ?4)",
+      {demoStudyId, std::string(demoStudyTitle),
+       std::string("A demo study of this app: a few screening questions, weekly demo surveys, skin photographs, "
+                   "medicines, a voice diary and adverse events. Nothing entered here reaches a real study."),
+       std::string("<h2>Demo consent</h2><p>This is a demo of the study app. Taking part is voluntary and you "
+                   "may withdraw at any time.</p><p>What you enter stays on this computer.</p>")});
+}
+
+}  // namespace study_server

@@ -1,0 +1,285 @@
+// Medicines, the study-drug log, adverse events, diaries, health data, notifications and
+// support tickets: what the participant enters, kept as records and listed back.
+#include "server/demo_study.h"
+#include "server/handlers.h"
+
+namespace study_server {
+namespace {
+
+std::string displayTime(std::int64_t seconds) {
+  std::string text = isoTime(seconds);
+  return text.substr(0, 10) + " " + text.substr(11, 12);
+}
+
+std::string nameOf(StudyState& state, std::int64_t userId) {
+  const Row row = state.database().query("SELECT first_name, last_name FROM users WHERE id = ?1", {userId}).at(0);
+  return textOf(row[0]) + " " + textOf(row[1]);
+}
+
+std::int64_t millis(const ordered_json& record) { return record["createdAt"].get<std::int64_t>() * 1000; }
+
+}  // namespace
+
+Reply medicines(StudyState&, const Call& call) {
+  participant(call);
+  static const std::pair<const char*, const char*> catalogue[] = {
+      {"Demo moisturising cream", "Emollient"},       {"Demo mild steroid cream", "Topical anti-inflammatory"},
+      {"Demo antihistamine tablet", "Oral antihistamine"}, {"Demo study drug", "The study's own medicine"}};
+  ordered_json list = ordered_json::array();
+  std::int64_t id = 1;
+  for (const auto& [name, description] : catalogue) {
+    list.push_back({{"medicineId", id++}, {"lastModifiedBy", "demo"}, {"drugName", name}, {"description", description}});
+  }
+  return dataReply(list);
+}
+
+Reply takenMedication(StudyState& state, const Call& call) {
+  ordered_json current = ordered_json::array();
+  ordered_json archived = ordered_json::array();
+  for (const auto& saved : recordsOf(state, participant(call), "medicine")) {
+    ordered_json entry{{"id", saved["id"]},
+                       {"medicineName", saved.value("medicineName", saved.value("name", std::string()))},
+                       {"dosage", saved.value("dosage", std::string())},
+                       {"frequency", saved.value("frequency", std::string())},
+                       {"condition", saved.value("condition", std::string())},
+                       {"type", saved.value("type", std::string("Prescription medication"))},
+                       {"startDate", millis(saved)}};
+    if (saved.contains("endDate") && saved["endDate"].is_string() && !saved["endDate"].get<std::string>().empty()) {
+      entry["endDate"] = millis(saved);
+      archived.push_back(entry);
+    } else {
+      current.push_back(entry);
+    }
+  }
+  return dataReply({{"current", current}, {"archived", archived}});
+}
+
+Reply medicationTypes(StudyState&, const Call& call) {
+  participant(call);
+  return dataReply(ordered_json::array({{{"typeId", 1}, {"typeName", "Prescription medication"}, {"healthConditions", "Eczema"}},
+                                        {{"typeId", 2}, {"typeName", "Over the counter medication"}, {"healthConditions", "Eczema"}},
+                                        {{"typeId", 3}, {"typeName", "Supplement"}, {"healthConditions", nullptr}}}));
+}
+
+Reply addMedicine(StudyState& state, const Call& call) {
+  keepRecord(state, call, "medicine");
+  return acknowledgement("Medication saved successfully");
+}
+
+Reply updateMedication(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  const auto id = call.number("id").value_or(call.number("medicationId").value_or(0));
+  state.database().run(
+      "UPDATE records SET fields = json_set(fields, '$.endDate', ?1) WHERE id = ?2 AND user_id = ?3 AND kind = 'medicine'",
+      {call.text("endDate").empty() ? dayText(StudyState::now()) : call.text("endDate"), id, userId});
+  return acknowledgement("Medication end date updated successfully");
+}
+
+Reply drugLog(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  const auto saved = recordsOf(state, userId, "drugLog");
+  ordered_json list = ordered_json::array();
+  // Four weekly doses of the demo study drug; a saved dose fills its week's entry.
+  for (std::int64_t week = 1; week <= 4; ++week) {
+    ordered_json entry{{"drugLogId", week}, {"week", week}, {"kitNo", 1000 + week}, {"patientId", userId},
+                       {"taskId", week * 100 + 5}, {"initiatedDate", 0}};
+    for (const auto& dose : saved) {
+      if (dose.value("drugLogId", std::string()) != std::to_string(week)) continue;
+      entry["initiatedDate"] = millis(dose);
+      entry["initiatedTime"] = millis(dose);
+      entry["location"] = dose.value("location", std::string());
+      entry["comments"] = dose.value("comments", std::string());
+    }
+    list.push_back(entry);
+  }
+  return dataReply(list);
+}
+
+Reply saveDrugLog(StudyState& state, const Call& call) {
+  keepRecord(state, call, "drugLog");
+  return Reply{200, ordered_json{{"Message: ", "Study drug log updated successfully"}}.dump()};
+}
+
+Reply adverseEvents(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  ordered_json list = ordered_json::array();
+  for (const auto& saved : recordsOf(state, userId, "adverseEvent")) {
+    list.push_back({{"adverseEventId", saved["id"]},
+                    {"date", millis(saved)},
+                    {"createdDate", millis(saved)},
+                    {"patientName", nameOf(state, userId)},
+                    {"description", saved.value("description", std::string("Adverse event"))},
+                    {"isResolved", "Ongoing"}});
+  }
+  return dataReply(list);
+}
+
+Reply saveAdverseEvent(StudyState& state, const Call& call) {
+  keepRecord(state, call, "adverseEvent");
+  return acknowledgement("Adverse event saved successfully");
+}
+
+Reply voiceNotes(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  ordered_json list = ordered_json::array();
+  for (const auto& saved : recordsOf(state, userId, "voiceNote")) {
+    const std::string file = saved.value("file", saved.value("voice", std::string()));
+    list.push_back({{"id", saved["id"]},
+                    {"fileName", file},
+                    {"filePath", file},
+                    {"userName", nameOf(state, userId)},
+                    {"duration", call.number("duration").value_or(0)},
+                    {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
+                    {"title", saved.value("title", std::string("Voice note"))}});
+  }
+  return dataReply(list);
+}
+
+Reply saveVoiceNote(StudyState& state, const Call& call) {
+  keepRecord(state, call, "voiceNote");
+  return acknowledgement("Voice note saved successfully");
+}
+
+Reply textNotes(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  ordered_json list = ordered_json::array();
+  for (const auto& saved : recordsOf(state, userId, "textNote")) {
+    list.push_back({{"id", saved["id"]},
+                    {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
+                    {"text", saved.value("text", std::string())},
+                    {"title", saved.value("title", std::string())},
+                    {"userName", nameOf(state, userId)}});
+  }
+  return dataReply(list);
+}
+
+Reply saveTextNote(StudyState& state, const Call& call) {
+  keepRecord(state, call, "textNote");
+  return acknowledgement("Note saved successfully");
+}
+
+Reply photoDiary(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  ordered_json list = ordered_json::array();
+  for (const auto& saved : recordsOf(state, userId, "photoDiary")) {
+    const std::string file = saved.value("photo", std::string());
+    list.push_back({{"id", saved["id"]},
+                    {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
+                    {"filename", file},
+                    {"filePath", file},
+                    {"description", saved.value("description", std::string())},
+                    {"title", saved.value("title", std::string())},
+                    {"userName", nameOf(state, userId)}});
+  }
+  return dataReply(list);
+}
+
+Reply savePhotoDiary(StudyState& state, const Call& call) {
+  keepRecord(state, call, "photoDiary");
+  return acknowledgement("Photo saved successfully");
+}
+
+// One stored day as the health and sleep replies list it: every measure a text, "0" when the
+// upload did not carry it.
+ordered_json storedDay(const ordered_json& saved, std::int64_t userId, std::initializer_list<const char*> measures) {
+  const std::int64_t created = saved["createdAt"].get<std::int64_t>();
+  const std::string date = saved.value("date", dayText(created));
+  ordered_json day{{"id", saved["id"]},
+                   {"userId", userId},
+                   {"date", date},
+                   {"dateTime", date + " 00:00:00"},
+                   {"createdDate", isoTime(created)},
+                   {"createdBy", std::to_string(userId)},
+                   {"lastModifiedDate", isoTime(created)},
+                   {"lastModifiedBy", std::to_string(userId)}};
+  for (const char* measure : measures) {
+    const auto found = saved.find(measure);
+    day[measure] = found != saved.end() && found->is_string() ? found->get<std::string>() : std::string("0");
+  }
+  return day;
+}
+
+Reply healthInfo(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  ordered_json list = ordered_json::array();
+  for (const auto& saved : recordsOf(state, userId, "health")) {
+    list.push_back(storedDay(saved, userId, {"steps", "exercise", "move", "stand"}));
+  }
+  return dataReply(list);
+}
+
+Reply saveHealthInfo(StudyState& state, const Call& call) {
+  // The upload of several days is a list, one record a day.
+  if (const auto list = call.fields.find("list"); list != call.fields.end() && list->is_array()) {
+    Transaction transaction(state.database());
+    for (const auto& day : *list) {
+      if (!day.is_object()) throw CallError{400, "Each day of the upload must be a JSON object"};
+      Call single = call;
+      single.fields = day;
+      keepRecord(state, single, "health");
+    }
+    transaction.commit();
+  } else {
+    keepRecord(state, call, "health");
+  }
+  return acknowledgement("Health data saved successfully");
+}
+
+Reply sleepInfo(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  ordered_json list = ordered_json::array();
+  for (const auto& saved : recordsOf(state, userId, "health")) {
+    if (saved.contains("time")) list.push_back(storedDay(saved, userId, {"time", "status"}));
+  }
+  return dataReply(list);
+}
+
+Reply saveEnvironment(StudyState& state, const Call& call) {
+  keepRecord(state, call, "environment");
+  return dataReply("Environment factors saved successfully");
+}
+
+Reply labResults(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  return dataReply(ordered_json::array({{{"testId", 1},
+                                         {"patientId", userId},
+                                         {"patientName", nameOf(state, userId)},
+                                         {"date", StudyState::now() * 1000},
+                                         {"fileName", "demo-lab-result.pdf"}}}));
+}
+
+Reply notifications(StudyState&, const Call& call) {
+  const std::int64_t userId = participant(call);
+  return dataReply({{"notificationsList",
+                     ordered_json::array({{{"id", 1},
+                                           {"type", "GENERAL"},
+                                           {"kind", "STUDY_MESSAGE"},
+                                           {"kindDescription", "Welcome to the demo study"},
+                                           {"date", isoTime(StudyState::now())},
+                                           {"description", "Your weekly tasks are on the home screen."},
+                                           {"userId", userId}}})}});
+}
+
+Reply tickets(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  ordered_json list = ordered_json::array();
+  for (const auto& saved : recordsOf(state, userId, "ticket")) {
+    const std::int64_t created = saved["createdAt"].get<std::int64_t>();
+    list.push_back({{"ticketId", saved["id"]},
+                    {"date", dayText(created)},
+                    {"createdDate", isoTime(created)},
+                    {"title", saved.value("title", std::string())},
+                    {"description", saved.value("description", std::string())},
+                    {"attachment", saved.value("attachment", std::string())},
+                    {"fileName", saved.value("attachment", std::string())},
+                    {"userId", userId}});
+  }
+  return dataReply(list);
+}
+
+Reply saveTicket(StudyState& state, const Call& call) {
+  keepRecord(state, call, "ticket");
+  return acknowledgement("Ticket created successfully");
+}
+
+}  // namespace study_server

@@ -1,0 +1,156 @@
+#include "server/dispatcher.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <unordered_map>
+
+#include "server/routes.h"
+
+namespace study_server {
+namespace {
+
+// A whole decimal number, perhaps negative, and nothing else.
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+  std::int64_t number = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+struct Match {
+  const Route* route = nullptr;
+  std::optional<std::int64_t> number;
+  std::string text;
+};
+
+// The route a method and path name: an exact path first, then the prefixes a number or a text
+// follows.
+Match routeFor(const std::string& method, const std::string& path) {
+  static const auto exact = [] {
+    std::unordered_map<std::string, const Route*> table;
+    for (const Route& route : apiRoutes()) table.emplace(route.method + " /api/" + route.path, &route);
+    for (const Route& route : serviceRoutes()) table.emplace(route.method + " " + route.path, &route);
+    return table;
+  }();
+  if (const auto found = exact.find(method + " " + path); found != exact.end()) {
+    if (found->second->shape == Route::Shape::exact) return {found->second, std::nullopt, ""};
+  }
+  const auto prefixed = [&](const Route& route, const std::string& prefix) -> std::optional<Match> {
+    if (route.shape == Route::Shape::exact || route.method != method || !path.starts_with(prefix + route.path)) {
+      return std::nullopt;
+    }
+    const std::string_view rest = std::string_view(path).substr(prefix.size() + route.path.size());
+    if (rest.empty() || rest.find('/') != rest.rfind('/')) return std::nullopt;
+    const auto slash = rest.find('/');
+    switch (route.shape) {
+      case Route::Shape::number:
+        if (auto number = wholeNumber(rest)) return Match{&route, number, ""};
+        return std::nullopt;
+      case Route::Shape::numberAndText:
+        if (slash == std::string_view::npos) return std::nullopt;
+        if (auto number = wholeNumber(rest.substr(0, slash))) return Match{&route, number, std::string(rest.substr(slash + 1))};
+        return std::nullopt;
+      case Route::Shape::text:
+        if (slash != std::string_view::npos) return std::nullopt;
+        return Match{&route, std::nullopt, std::string(rest)};
+      case Route::Shape::exact:
+        break;
+    }
+    return std::nullopt;
+  };
+  for (const Route& route : apiRoutes()) {
+    if (auto match = prefixed(route, "/api/")) return *match;
+  }
+  for (const Route& route : serviceRoutes()) {
+    if (auto match = prefixed(route, "")) return *match;
+  }
+  return {};
+}
+
+bool isUTF8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// The request's fields: a JSON object body, a multipart form's parts, or nothing. A body or
+// query that is not what it should be is refused with the reason.
+std::optional<std::string> readFields(const Request& request, Call& call) {
+  for (const auto& [key, value] : request.query) {
+    // Query values are stored and written back into JSON, which holds UTF-8 text only.
+    if (!isUTF8(key) || !isUTF8(value)) return "The request's query is not valid UTF-8";
+  }
+  call.query = request.query;
+  if (request.parts) {
+    for (const auto& [name, content] : *request.parts) call.fields[name] = content;
+    return std::nullopt;
+  }
+  if (request.body.empty()) return std::nullopt;
+  auto parsed = ordered_json::parse(request.body, nullptr, false);
+  if (parsed.is_discarded()) return "The request body is not valid JSON";
+  // A list body (the health upload) is kept as one field.
+  if (parsed.is_array()) {
+    call.fields["list"] = std::move(parsed);
+  } else if (parsed.is_object()) {
+    call.fields = std::move(parsed);
+  } else {
+    return "The request body must be a JSON object or list";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Reply Dispatcher::answer(const Request& request) {
+  const auto started = std::chrono::steady_clock::now();
+  Call call;
+  call.method = request.method;
+  call.path = request.path;
+  Reply reply;
+  try {
+    reply = dispatch(request, call);
+  } catch (const CallError& error) {
+    reply = failureReply(error.status, error.message);
+  } catch (const std::exception& error) {
+    state_.announce("Error in " + request.method + " " + request.path + ": " + error.what());
+    reply = failureReply(500, "Something went wrong. Please try again later.");
+  }
+  const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  char milliseconds[32];
+  std::snprintf(milliseconds, sizeof milliseconds, "%.2f", elapsed);
+  // Method, path, status and sizes only: never a body, a query, a password or a token.
+  state_.announce(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
+                  std::to_string(request.body.size()) + "B in, " + std::to_string(reply.body.size()) + "B out, " +
+                  milliseconds + " ms");
+  return reply;
+}
+
+Reply Dispatcher::dispatch(const Request& request, Call& call) {
+  const Match match = routeFor(request.method, request.path);
+  if (!match.route) return failureReply(404, "No such call");
+  call.pathNumber = match.number;
+  call.pathText = match.text;
+  if (auto reason = readFields(request, call)) return failureReply(400, *reason);
+  std::lock_guard guard(state_.lock());
+  if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
+    const std::string token = request.authorization.substr(7);
+    auto rows = state_.database().query("SELECT user_id FROM sessions WHERE token = ?1", {token});
+    if (!rows.empty()) {
+      call.userId = integerOf(rows[0][0]);
+      call.token = token;
+    }
+  }
+  if (match.route->signedIn && !call.userId) return failureReply(403, "Your session has expired. Please log in again.");
+  return match.route->handler(state_, call);
+}
+
+}  // namespace study_server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "server/call.h"
+#include "server/study_state.h"
+
+namespace study_server {
+
+// A request as it arrived, before any of it is trusted.
+struct Request {
+  std::string method;
+  std::string path;
+  std::map<std::string, std::string> query;
+  std::string authorization;  // the Authorization header
+  std::string body;
+  // A multipart form's parts by name, when the body was one.
+  std::optional<std::map<std::string, std::string>> parts;
+};
+
+// Finds the call a request names, reads its fields and its bearer, and answers it: the one
+// place every request passes, whatever carried it. Logs method, path, status and sizes only.
+class Dispatcher {
+ public:
+  explicit Dispatcher(StudyState& state) : state_(state) {}
+  Reply answer(const Request& request);
+
+ private:
+  Reply dispatch(const Request& request, Call& call);
+  StudyState& state_;
+};
+
+}  // namespace study_server

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/call.h"
+#include "server/study_state.h"
+
+namespace study_server {
+
+// Every handler answers one call of the app's catalogue (or of an outside service); routes.cpp
+// lists which path reaches which. Handlers run under the state's lock.
+using Handler = Reply (*)(StudyState&, const Call&);
+
+// Times as the back end writes them: "2024-03-04T00:00:00.000+0000", and as milliseconds.
+std::string isoTime(std::int64_t seconds);
+std::string dayText(std::int64_t seconds);  // "2024-03-04"
+
+// The signed-in participant of a call; routes that need one are never reached without.
+std::int64_t participant(const Call& call);
+
+// Keeps the call's fields as a record of `kind`, pictures and recordings moved into files,
+// and answers the record's id.
+std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind);
+// The participant's records of `kind`, oldest first, each with its "id" and "createdAt".
+ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
+
+// Accounts: sign-up, sign-in, codes, settings.
+Reply signUp(StudyState&, const Call&);
+Reply signIn(StudyState&, const Call&);
+Reply sendCode(StudyState&, const Call&);
+Reply resendCode(StudyState&, const Call&);
+Reply verifyCode(StudyState&, const Call&);
+Reply resetPassword(StudyState&, const Call&);
+Reply signOut(StudyState&, const Call&);
+Reply accountSettings(StudyState&, const Call&);
+Reply withdraw(StudyState&, const Call&);
+Reply notificationSchedule(StudyState&, const Call&);
+Reply saveNotificationSchedule(StudyState&, const Call&);
+Reply timeZones(StudyState&, const Call&);
+
+// Enrolment.
+Reply studyList(StudyState&, const Call&);
+Reply screeningStep(StudyState&, const Call&);
+Reply screeningReview(StudyState&, const Call&);
+Reply consentForm(StudyState&, const Call&);
+Reply saveConsent(StudyState&, const Call&);
+Reply bodyParts(StudyState&, const Call&);
+Reply savePartImage(StudyState&, const Call&);
+Reply approval(StudyState&, const Call&);
+
+// Tasks and questionnaires.
+Reply taskList(StudyState&, const Call&);
+Reply flareTaskList(StudyState&, const Call&);
+Reply saveUserTasks(StudyState&, const Call&);
+Reply surveyStep(StudyState&, const Call&);
+Reply flareSurveyStep(StudyState&, const Call&);
+Reply medicationStep(StudyState&, const Call&);
+Reply medicalHistoryStep(StudyState&, const Call&);
+Reply adverseEventStep(StudyState&, const Call&);
+Reply adverseEventFollowUpStep(StudyState&, const Call&);
+Reply appointments(StudyState&, const Call&);
+Reply saveAppointment(StudyState&, const Call&);
+Reply studyTeam(StudyState&, const Call&);
+
+// Photographs and the gallery.
+Reply bodyImages(StudyState&, const Call&);
+Reply saveSurveyImage(StudyState&, const Call&);
+Reply saveAffectedImage(StudyState&, const Call&);
+Reply saveGalleryImage(StudyState&, const Call&);
+Reply saveEstimation(StudyState&, const Call&);
+Reply weeksAndStatus(StudyState&, const Call&);
+Reply monthPhotos(StudyState&, const Call&);
+// A stored picture or recording of the participant, named by the "imagePath" query.
+Reply storedFile(StudyState&, const Call&);
+Reply imageQualitySettings(StudyState&, const Call&);
+Reply photoInstructions(StudyState&, const Call&);
+
+// Medicines, the drug log, adverse events.
+Reply medicines(StudyState&, const Call&);
+Reply takenMedication(StudyState&, const Call&);
+Reply medicationTypes(StudyState&, const Call&);
+Reply addMedicine(StudyState&, const Call&);
+Reply updateMedication(StudyState&, const Call&);
+Reply drugLog(StudyState&, const Call&);
+Reply saveDrugLog(StudyState&, const Call&);
+Reply adverseEvents(StudyState&, const Call&);
+Reply saveAdverseEvent(StudyState&, const Call&);
+
+// Diaries, health, messages.
+Reply voiceNotes(StudyState&, const Call&);
+Reply saveVoiceNote(StudyState&, const Call&);
+Reply textNotes(StudyState&, const Call&);
+Reply saveTextNote(StudyState&, const Call&);
+Reply photoDiary(StudyState&, const Call&);
+Reply savePhotoDiary(StudyState&, const Call&);
+Reply healthInfo(StudyState&, const Call&);
+Reply saveHealthInfo(StudyState&, const Call&);
+Reply sleepInfo(StudyState&, const Call&);
+Reply saveEnvironment(StudyState&, const Call&);
+Reply labResults(StudyState&, const Call&);
+Reply notifications(StudyState&, const Call&);
+Reply tickets(StudyState&, const Call&);
+Reply saveTicket(StudyState&, const Call&);
+
+// The outside services on the same server.
+Reply rateImageQuality(StudyState&, const Call&);
+Reply weatherLocation(StudyState&, const Call&);
+Reply weatherForecast(StudyState&, const Call&);
+
+}  // namespace study_server

@@ -1,0 +1,105 @@
+// The two outside services the app calls, answered on the same server under their own paths:
+// the image-quality check and the weather and allergen forecast.
+#include <cstddef>
+#include <cstdio>
+// After cstdio: jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
+
+#include <cmath>
+#include <csetjmp>
+
+#include "server/handlers.h"
+
+namespace study_server {
+namespace {
+
+struct Measure {
+  double sharpness = 0;
+  double brightness = 0;
+  double contrast = 0;
+};
+
+struct JpegFailure {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+// Brightness is the mean grey level, contrast its spread and sharpness the mean difference
+// between neighbouring pixels, each scaled to 0..1: a simple measure of our own.
+std::optional<Measure> measure(const std::string& jpeg) {
+  jpeg_decompress_struct decoder{};
+  JpegFailure failure{};
+  decoder.err = jpeg_std_error(&failure.manager);
+  failure.manager.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); };
+  if (setjmp(failure.jump)) {
+    jpeg_destroy_decompress(&decoder);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&decoder);
+  jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+  jpeg_read_header(&decoder, TRUE);
+  decoder.out_color_space = JCS_GRAYSCALE;
+  decoder.scale_denom = 4;
+  jpeg_start_decompress(&decoder);
+  std::vector<unsigned char> row(decoder.output_width);
+  double sum = 0, squares = 0, edges = 0;
+  std::size_t count = 0;
+  while (decoder.output_scanline < decoder.output_height) {
+    unsigned char* line = row.data();
+    jpeg_read_scanlines(&decoder, &line, 1);
+    for (std::size_t x = 0; x < row.size(); ++x) {
+      sum += row[x];
+      squares += double(row[x]) * row[x];
+      if (x > 0) edges += std::abs(int(row[x]) - int(row[x - 1]));
+      ++count;
+    }
+  }
+  jpeg_finish_decompress(&decoder);
+  jpeg_destroy_decompress(&decoder);
+  if (count == 0) return std::nullopt;
+  const double mean = sum / count;
+  return Measure{std::min(1.0, edges / count / 16.0), mean / 255.0,
+                 std::min(1.0, std::sqrt(std::max(0.0, squares / count - mean * mean)) / 128.0)};
+}
+
+ordered_json serviceError(const std::string& message) {
+  return {{"status", "failure"}, {"error", {{"type", "request_error"}, {"message", message}}}};
+}
+
+}  // namespace
+
+Reply rateImageQuality(StudyState&, const Call& call) {
+  if (call.text("api_user").empty() || call.text("api_secret").empty()) {
+    return Reply{401, serviceError("Missing api_user or api_secret").dump()};
+  }
+  const auto rated = measure(call.text("media"));
+  if (!rated) return Reply{400, serviceError("The media is not a JPEG picture").dump()};
+  const double score = (rated->sharpness + rated->brightness + rated->contrast) / 3.0;
+  return Reply{200, ordered_json{{"status", "success"},
+                                 {"sharpness", rated->sharpness},
+                                 {"brightness", rated->brightness},
+                                 {"contrast", rated->contrast},
+                                 {"quality", {{"score", score}}}}
+                        .dump()};
+}
+
+Reply weatherLocation(StudyState&, const Call& call) {
+  if (call.text("apikey").empty()) return Reply{401, ordered_json{{"Message", "Api Authorization failed"}}.dump()};
+  return Reply{200, ordered_json{{"Key", "demo-location"}, {"LocalizedName", "Demo Town"}}.dump()};
+}
+
+Reply weatherForecast(StudyState&, const Call& call) {
+  if (call.text("apikey").empty()) return Reply{401, ordered_json{{"Message", "Api Authorization failed"}}.dump()};
+  const auto entry = [](const char* name, int value, const char* category) {
+    return ordered_json{{"Name", name}, {"Value", value}, {"Category", category}};
+  };
+  ordered_json day{{"Date", isoTime(StudyState::now())},
+                   {"Temperature",
+                    {{"Minimum", {{"Value", 48}, {"Unit", "F"}}}, {"Maximum", {{"Value", 66}, {"Unit", "F"}}}}},
+                   {"AirAndPollen", ordered_json::array({entry("AirQuality", 42, "Good"), entry("Grass", 38, "High"),
+                                                         entry("Mold", 1200, "Low"), entry("Ragweed", 2, "Low"),
+                                                         entry("Tree", 65, "High"), entry("UVIndex", 5, "Moderate")})}};
+  return Reply{200, ordered_json{{"DailyForecasts", ordered_json::array({day})}}.dump()};
+}
+
+}  // namespace study_server

@@ -1,0 +1,113 @@
+#include "server/routes.h"
+
+namespace study_server {
+namespace {
+
+using S = Route::Shape;
+
+Route post(std::string path, Handler handler, bool signedIn = true) {
+  return {"POST", std::move(path), S::exact, signedIn, handler};
+}
+Route get(std::string path, Handler handler, S shape = S::exact) { return {"GET", std::move(path), shape, true, handler}; }
+
+}  // namespace
+
+const std::vector<Route>& apiRoutes() {
+  static const std::vector<Route> routes{
+      post("qir/authenticate", signIn, false),
+      post("qir/registerUser", signUp, false),
+      post("otp/verifyOtp", verifyCode),
+      post("password/forget-password", resetPassword, false),
+      post("answers/save", screeningStep),
+      post("otp/sendOtp", sendCode),
+      post("consent/saveUserConsent", saveConsent),
+      post("images/save-part-image", savePartImage),
+      post("images/save-affected-image", saveAffectedImage),
+      post("qir/survey/answer-save", surveyStep),
+      post("flareTask/save-flare-survey-ans", flareSurveyStep),
+      post("appointment/saveAppointment", saveAppointment),
+      get("appointment/getAppointmentsAndTasks/studyId=", appointments, S::number),
+      post("appleHealth/saveAppleHeathInfo", saveHealthInfo),
+      post("appleHealth/saveHeathAndSleepDataList", saveHealthInfo),
+      // The health upload, sent beside the catalogue.
+      post("appleHealth/saveAppleHeathAndSleepData", saveHealthInfo),
+      get("appleHealth/getPatientAppleHeathInfo/", healthInfo, S::numberAndText),
+      post("patientSleep/saveSleepInfo", saveHealthInfo),
+      get("patientSleep/getPatientSleepInfo/", sleepInfo, S::numberAndText),
+      get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),
+      get("flareTask/getUserFlareVoiceDiaries/", voiceNotes, S::numberAndText),
+      post("userVoiceDiary/uploadUserVoice/", saveVoiceNote),
+      post("flareTask/uploadUserFlareVoice", saveVoiceNote),
+      post("userTextDiary/saveUserTextDiary", saveTextNote),
+      get("userTextDiary/getUserTextDiaries/", textNotes, S::number),
+      post("users/updateAccountSettings", accountSettings),
+      post("users/getAccountSettingData", accountSettings),
+      post("study/reviewStudy", screeningReview),
+      get("study/getImage", storedFile),
+      post("qir/surveyImage/getAllImages", bodyImages),
+      post("flareTask/getAllImages", bodyImages),
+      post("qir/surveyImage/save-survey-image", saveSurveyImage),
+      post("flareTask/save-flare-image", saveSurveyImage),
+      post("patientSelfEstimation/savePatientSelfEstimation", saveEstimation),
+      post("kestrin/surveyImages/getImage", storedFile),
+      post("affectedAreaImage/getAffectedAreaImage", storedFile),
+      post("users/withdrawalAccount", withdraw),
+      post("notifications/addNotificationSchedule", saveNotificationSchedule),
+      get("affectedAreaImage/getImageMonthsAndStatusForQir", weeksAndStatus),
+      get("affectedAreaImage/getImagesByMonthForQirStudy", monthPhotos),
+      post("suggestionTicket/saveSuggestionTicket", saveTicket),
+      get("suggestionTicket/getAllSuggestionTicket", tickets),
+      get("suggestionTicket/getTicketAttachment", storedFile),
+      post("affectedAreaImage/saveAffectedAreaImage", saveGalleryImage),
+      post("userPhotoDiary/saveUserPhotoDiaryForQirStudy", savePhotoDiary),
+      get("userPhotoDiary/getUserPhotoDiaries", photoDiary),
+      get("userPhotoDiary/getPhoto", storedFile),
+      get("patientMedication/getPatientMedication", takenMedication),
+      post("patientMedication/savePatientMedication", addMedicine),
+      post("qir/medication/save", medicationStep),
+      post("qir/savePrescriptionAndOtcMedication", medicationStep),
+      post("flareTask/save-flare-medication", medicationStep),
+      post("medicationAnswers/updateMedicineEndDateQirStudy", updateMedication),
+      post("medicationAnswers/patientTakenMedicine", takenMedication),
+      post("medicalHistory/answers/save", medicalHistoryStep),
+      post("qir/medicalHistory/answers/saveAnswers", medicalHistoryStep),
+      get("adverseEventAnswers/getPatientAdverseEvents", adverseEvents),
+      post("adverseEvents/saveAdverseEvents", saveAdverseEvent),
+      get("adverseEvents/getPhoto", storedFile),
+      post("adverseEventAnswers/save", adverseEventStep),
+      post("environmentFactor/saveEnvironmentFactors", saveEnvironment),
+      post("AdverseEventFollowUp/save", adverseEventFollowUpStep),
+      get("studyDrugLog/getStudyDrugLogByPatientId", drugLog),
+      post("studyDrugLog/updateStudyDrugLog", saveDrugLog),
+      get("patientLabTests/getPatientLabTests", labResults),
+      get("qir/medication/getMedicationTypesByUserId", medicationTypes),
+      post("logout", signOut),
+      post("otp/resend-code", resendCode),
+      post("qir/patient/saveUserTasks", saveUserTasks),
+      get("study/fetchStudies", studyList),
+      get("consent/getConsentForm", consentForm),
+      get("images/get-body-parts/1", bodyParts),
+      get("patient/getPatientStudyStatus", approval),
+      get("notifications/list", notifications),
+      get("qir/patient/task-list", taskList),
+      get("flareTask/task-list", flareTaskList),
+      get("kestrin/imageQuality/getImageQuality", imageQualitySettings),
+      get("admin/getActiveStudyTeam", studyTeam),
+      get("notifications/timezones", timeZones),
+      get("notifications/getNotificationSchedule", notificationSchedule),
+      get("medicine/getAllMedicineContent", medicines),
+      {"GET", "kestrin/instructionsForPhotograph", S::exact, false, photoInstructions},
+  };
+  return routes;
+}
+
+const std::vector<Route>& serviceRoutes() {
+  static const std::vector<Route> routes{
+      {"POST", "/quality/1.0/check.json", S::exact, false, rateImageQuality},
+      {"GET", "/weather/locations/v1/cities/geoposition/search", S::exact, false, weatherLocation},
+      {"GET", "/weather/forecasts/v1/daily/1day/", S::text, false, weatherForecast},
+  };
+  return routes;
+}
+
+}  // namespace study_server

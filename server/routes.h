@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/handlers.h"
+
+namespace study_server {
+
+// One path the server answers. A path of a numbered kind is the prefix the number (and, for
+// `numberAndText`, "/" and a text) follows; a `text` path is followed by one segment of any text.
+struct Route {
+  enum class Shape { exact, number, numberAndText, text };
+  std::string method;
+  std::string path;
+  Shape shape;
+  bool signedIn;
+  Handler handler;
+};
+
+// The app's calls, under "/api/".
+const std::vector<Route>& apiRoutes();
+// The outside services, each path whole.
+const std::vector<Route>& serviceRoutes();
+
+}  // namespace study_server

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/dispatcher.h"
+#include "server/study_state.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace study_server {
+
+// velm-study-server: answers the app's calls under "/api/", the image-quality check under
+// "/quality/" and the weather service under "/weather/", over HTTP on loopback.
+class StudyServer {
+ public:
+  StudyServer(ServerSettings settings, std::function<void(const std::string&)> console);
+  ~StudyServer();
+
+  // Binds the port (a free one when the settings say 0) and answers on a thread of its own.
+  void start();
+  // Answers on the calling thread until `stop`.
+  void run();
+  void stop();
+  int port() const { return port_; }
+
+ private:
+  void bind();
+  StudyState state_;
+  Dispatcher dispatcher_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace study_server

@@ -1,0 +1,71 @@
+#include "server/study_state.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "server/demo_study.h"
+
+namespace study_server {
+namespace {
+
+std::filesystem::path prepared(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+bool isStoredName(const std::string& name) {
+  if (name.empty() || name.size() > 80) return false;
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+  }
+  return name.front() != '.';
+}
+
+}  // namespace
+
+StudyState::StudyState(ServerSettings settings, std::function<void(const std::string&)> console)
+    : settings_(std::move(settings)),
+      console_(std::move(console)),
+      filesDir_(prepared(settings_.dataDir / "files")),
+      database_(prepared(settings_.dataDir) / "study.sqlite3") {
+  seedDemoStudy(database_);
+}
+
+std::int64_t StudyState::now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string StudyState::storeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
+                                  const std::string& extension, const std::string& description) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+  const std::string name = kind + "_" + std::to_string(userId) + "_" + suffix + "." + extension;
+  // The file is whole on disk before a row names it, so a confirmed row never points at half a
+  // file; a file without a row (a crash in between) is never served.
+  const auto partial = filesDir_ / (name + ".partial");
+  {
+    std::ofstream out(partial, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw DatabaseError("cannot write " + partial.string());
+  }
+  std::filesystem::rename(partial, filesDir_ / name);
+  database_.run("INSERT INTO files (user_id, kind, stored_name, description, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
+                {userId, kind, name, description, now()});
+  return name;
+}
+
+std::optional<std::string> StudyState::readFile(const std::string& storedName) const {
+  if (!isStoredName(storedName)) return std::nullopt;
+  std::ifstream in(filesDir_ / storedName, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
+}
+
+}  // namespace study_server

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/support/study_server_process.h"
+
+namespace e2e {
+
+// The whole program against velm-study-server, both as processes of their own: the program's
+// script host walks the screens as a participant would, over real HTTP, with nothing scripted
+// per call. Each walk is a fresh start of the program on the same phone (its data folder).
+class ParticipantWalkTest : public ::testing::Test {
+ protected:
+  static constexpr const char* accessCode = "DEMO2026";
+  static constexpr const char* verificationCode = "2468";
+  static constexpr const char* passcode = "2580";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the program on `script`; the exit status, with everything it printed in `output`.
+  int walk(const std::string& script);
+  // Where a step's picture goes: VELM_SNAPSHOT_DIR when set, else the test's folder.
+  std::string picture(const std::string& step) const;
+  // The screen the program printed after the command `after` (a line of the script).
+  std::string screenAfter(const std::string& after) const;
+
+  std::filesystem::path folder;
+  std::unique_ptr<testing_support::StudyServerProcess> server;
+  std::string output;
+};
+
+}  // namespace e2e

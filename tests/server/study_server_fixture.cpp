@@ -1,0 +1,81 @@
+#include "tests/server/study_server_fixture.h"
+
+#include <random>
+
+#include "platform/media/camera_feed.h"
+#include "platform/security/base64.h"
+
+namespace study_server_test {
+
+void StudyServerTest::SetUp() {
+  std::random_device random;
+  folder = std::filesystem::temp_directory_path() / ("velm-server-" + std::to_string(random()));
+  restart();
+}
+
+void StudyServerTest::TearDown() {
+  server.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void StudyServerTest::restart() {
+  server.reset();
+  study_server::ServerSettings settings;
+  settings.port = 0;
+  settings.dataDir = folder;
+  settings.demoCode = code;
+  settings.approvalDelaySeconds = approvalDelaySeconds;
+  server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
+    console += line + "\n";
+  });
+  server->start();
+}
+
+httplib::Result StudyServerTest::call(const std::string& method, const std::string& path, const nlohmann::json& body) {
+  httplib::Client client("127.0.0.1", server->port());
+  httplib::Headers headers;
+  if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+  const std::string text = body.is_null() ? "" : body.dump();
+  if (method == "GET") return client.Get(path, headers);
+  return client.Post(path, headers, text, "application/json");
+}
+
+nlohmann::json StudyServerTest::data(const std::string& method, const std::string& path, const nlohmann::json& body) {
+  auto result = call(method, path, body);
+  EXPECT_TRUE(result) << path;
+  if (!result) return nullptr;
+  EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+  auto parsed = nlohmann::json::parse(result->body, nullptr, false);
+  return parsed.is_object() && parsed.contains("data") ? parsed["data"] : parsed;
+}
+
+void StudyServerTest::signUp(const std::string& email, const std::string& password) {
+  token.clear();
+  token = data("POST", "/api/qir/registerUser",
+               {{"email", email}, {"password", password}, {"firstName", "Dana"}, {"lastName", "Demo"}})
+              .value("authToken", "");
+  data("POST", "/api/otp/sendOtp?type=email");
+  data("POST", "/api/otp/verifyOtp", {{"code", code}, {"email", email}, {"isNew", "true"}});
+}
+
+void StudyServerTest::signIn(const std::string& email, const std::string& password) {
+  token.clear();
+  token = data("POST", "/api/qir/authenticate", {{"email", email}, {"password", password}}).value("authToken", "");
+}
+
+void StudyServerTest::enrol() {
+  for (int step = 0; step < 10; ++step) {
+    const auto reply = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}});
+    if (reply.value("message", "") != "") break;
+  }
+  data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
+  data("POST", "/api/consent/saveUserConsent", {{"studyId", "1"}});
+}
+
+std::string StudyServerTest::photoBase64() {
+  platform::CameraFeed::shared().useGeneratedFrame(64, 48);
+  return platform::base64Encode(platform::CameraFeed::shared().nextPhoto().value());
+}
+
+}  // namespace study_server_test

@@ -1,0 +1,77 @@
+#include "tests/support/study_server_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace testing_support {
+
+StudyServerProcess::StudyServerProcess(std::filesystem::path program, std::filesystem::path dataDir,
+                                       std::vector<std::string> options)
+    : program_(std::move(program)), dataDir_(std::move(dataDir)), options_(std::move(options)) {}
+
+StudyServerProcess::~StudyServerProcess() { stop(); }
+
+bool StudyServerProcess::start() {
+  std::filesystem::create_directories(dataDir_);
+  const auto log = dataDir_ / "console.log";
+  std::filesystem::remove(log);
+  std::vector<std::string> arguments{program_.string(), "--port", "0", "--data-dir", dataDir_.string()};
+  arguments.insert(arguments.end(), options_.begin(), options_.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  // The first console line names the port it answers on.
+  static const std::regex answering(R"(answers on http://127\.0\.0\.1:([0-9]+)/)");
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::smatch match;
+    const std::string text = console();
+    if (std::regex_search(text, match, answering)) {
+      port_ = std::stoi(match[1].str());
+      return true;
+    }
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void StudyServerProcess::stop() { signalAndWait(SIGTERM); }
+
+void StudyServerProcess::kill() { signalAndWait(SIGKILL); }
+
+void StudyServerProcess::signalAndWait(int signal) {
+  if (pid_ <= 0) return;
+  ::kill(pid_, signal);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+std::string StudyServerProcess::console() const {
+  std::ifstream in(dataDir_ / "console.log");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::filesystem::path studyServerProgram() { return VELM_STUDY_SERVER_PROGRAM; }
+
+}  // namespace testing_support

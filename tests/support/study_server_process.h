@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// velm-study-server as a process of its own on a free loopback port, for the tests that need a
+// real restart or a real crash. Its console goes to console.log in its data folder.
+class StudyServerProcess {
+ public:
+  StudyServerProcess(std::filesystem::path program, std::filesystem::path dataDir, std::vector<std::string> options);
+  ~StudyServerProcess();
+  StudyServerProcess(const StudyServerProcess&) = delete;
+  StudyServerProcess& operator=(const StudyServerProcess&) = delete;
+
+  // Starts it and waits until it answers; false when it did not within ten seconds.
+  bool start();
+  // SIGTERM and wait (a clean stop), or SIGKILL and wait (a crash).
+  void stop();
+  void kill();
+  int port() const { return port_; }
+  std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string console() const;
+
+ private:
+  void signalAndWait(int signal);
+  std::filesystem::path program_;
+  std::filesystem::path dataDir_;
+  std::vector<std::string> options_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// The program beside the test binaries, named at build time.
+std::filesystem::path studyServerProgram();
+
+}  // namespace testing_support
