@@ -3,11 +3,11 @@
 // only the app's own measure is timed.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
 #include "bench/support/camera_photo.h"
+#include "bench/support/paired_timing.h"
 #include "platform/graphics/cg_image.h"
 #include "src/base/image_quality_check.h"
 
@@ -19,8 +19,6 @@
 namespace {
 
 #ifdef VELM_HAVE_OPENCV
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 // Grey, the 4-neighbour Laplacian, then mean and standard deviation: the same steps with OpenCV.
 double openCVStdDev(const platform::CGImage& image) {
   const cv::Mat rgba(static_cast<int>(image.height()), static_cast<int>(image.width()), CV_8UC4,
@@ -33,29 +31,18 @@ double openCVStdDev(const platform::CGImage& image) {
   return deviation[0];
 }
 
-// Each iteration times both measures back to back, so the ratio compares like with like.
+// Both measures in every iteration, taking turns going first, each timed by its thread's CPU
+// clock: on a machine busy with other work, wall-clock ratios swing with the load. Five
+// repetitions show the spread.
 void BM_BlurCheckAgainstOpenCV(benchmark::State& state) {
   cv::setNumThreads(1);
   const auto image = bench::cameraPhoto();
-  double ours = 0, theirs = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto statistics = app::laplacianStatistics(*image);
-    const auto middle = std::chrono::steady_clock::now();
-    const double deviation = openCVStdDev(*image);
-    const auto end = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(statistics);
-    benchmark::DoNotOptimize(deviation);
-    ours += seconds(middle - start);
-    theirs += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["opencv_ms"] = theirs * 1000 / n;
-  state.counters["ours_ms"] = ours * 1000 / n;
-  state.counters["ratio_ours_to_opencv"] = ours / theirs;
+  bench_support::runPaired(
+      state, {"ours", "opencv", 1e3, "ms", true},
+      [&image] { benchmark::DoNotOptimize(app::laplacianStatistics(*image)); },
+      [&image] { benchmark::DoNotOptimize(openCVStdDev(*image)); });
 }
-BENCHMARK(BM_BlurCheckAgainstOpenCV)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BlurCheckAgainstOpenCV)->Unit(benchmark::kMillisecond)->MinTime(3)->Repetitions(5);
 #endif
 
 void BM_BlurCheck(benchmark::State& state) {

@@ -43,17 +43,21 @@ void reportFailure(const char* what, const fs::path& path, int error) {
 }
 
 // The whole file, or the errno of the open or read that failed.
-int readAll(const fs::path& path, std::string& bytes) {
+template <typename Bytes>
+int readWhole(const fs::path& path, Bytes& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  char buffer[16384];
+  // Sized up front: a photograph read in growing steps would briefly need twice its size.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
   int error = 0;
   for (;;) {
     const ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) error = errno;
     if (count <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
+    bytes.insert(bytes.end(), buffer, buffer + count);
   }
   ::close(fd);
   return error;
@@ -100,10 +104,14 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
+int SecureFile::read(const fs::path& path, std::string& bytes) { return readWhole(path, bytes); }
+
+int SecureFile::read(const fs::path& path, Data& bytes) { return readWhole(path, bytes); }
+
 SecureFile::LoadOutcome SecureFile::load(const fs::path& path,
                                          const std::function<void(std::string_view bytes)>& decode) {
   std::string bytes;
-  if (const int error = readAll(path, bytes); error != 0) {
+  if (const int error = read(path, bytes); error != 0) {
     if (error == ENOENT) return LoadOutcome::absent;
     reportFailure("read", path, error);
     return LoadOutcome::unreadable;

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/foundation/data.h"
 
 namespace platform {
 
@@ -19,6 +22,11 @@ class SecureFile {
   // ones, never a mix: a temporary sibling is written and synced, renamed over the file, and the
   // folder synced. The file is readable by its owner only. Answers false (and logs why) on failure.
   static bool write(const std::filesystem::path& path, std::string_view bytes);
+
+  // Reads the whole file into `bytes`; answers 0 or the errno of the open or read that failed
+  // (ENOENT when there is no file).
+  static int read(const std::filesystem::path& path, std::string& bytes);
+  static int read(const std::filesystem::path& path, Data& bytes);
 
   enum class LoadOutcome {
     absent,      // no file yet: the store starts empty

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/data.h"
 #include "platform/foundation/property_value.h"
@@ -13,22 +16,26 @@
 namespace platform {
 
 // The app's preferences store: typed values by key, kept in a private file in the library folder
-// and read back on the next start. Every change is saved at once; one that could not be saved
-// stays marked and is tried again with the next change and by `synchronize`. A file that cannot
-// be read for now is left alone and read again at the next use, and changes made meanwhile go
-// over its values. When the library folder cannot be made, the values live in memory only.
+// and read back on the next start. Bytes, and any value over a few kilobytes, are kept out of
+// that file, each raw in its own file beside it, and read from there when asked for; so a stored
+// photograph costs neither the start nor the saving of a small setting.
+// Changes are saved together once the main loop has run the work queued before them, and at once
+// by `synchronize`, on entering the background and at exit. One that could not be saved stays
+// marked and is tried again with the next change and by `synchronize`. A file that cannot be read
+// for now is left alone and read again at the next use, and changes made meanwhile go over its
+// values. When the library folder cannot be made, the values live in memory only.
 class UserDefaults {
  public:
   // The one store. It reads its file on first use after start or after `resetStandard()`.
   static UserDefaults& standard();
-  // Forgets what the standard store holds in memory, so that its next use reads the file again
-  // from the current data root. For tests; references to `standard()` stay valid.
+  // Forgets what the standard store holds in memory, unsaved changes included, as a crash would,
+  // so that its next use reads the file again from the current data root. For tests; references
+  // to `standard()` stay valid.
   static void resetStandard();
 
   void set(PropertyValue value, const std::string& key);
   void removeObject(const std::string& key);
-  // Saves the changes that are not saved yet; the app calls it on entering the background.
-  // Answers whether every change is now in the file.
+  // Saves the changes that are not saved yet, at once. Answers whether every change is now saved.
   bool synchronize();
 
   // The value as stored, of whatever type.
@@ -50,21 +57,42 @@ class UserDefaults {
   std::optional<PropertyValue::Dictionary> dictionaryForKey(const std::string& key);
 
  private:
+  // Where a value lives on disk when it has its own file: the file's name in the values folder
+  // and the tag that says how its bytes read back.
+  struct ValueFile {
+    std::string tag;
+    std::string name;
+  };
+  struct Entry {
+    // None while the value is only in its file.
+    std::optional<PropertyValue> value;
+    // The file the saved store refers to for this value, if any.
+    std::optional<ValueFile> file;
+  };
+
   UserDefaults() = default;
-  const PropertyValue* find(const std::string& key);
+  // The value, or nullptr; a value kept in its own file is read into `loaded`.
+  const PropertyValue* find(const std::string& key, std::optional<PropertyValue>& loaded);
   void loadIfNeeded();
   // `value` none removes the key.
   void change(const std::string& key, std::optional<PropertyValue> value);
+  void scheduleSave();
   bool saveUnsaved();
+  std::filesystem::path valuesFolder() const;
+  std::optional<PropertyValue> readValueFile(const ValueFile& file) const;
+  void removeFilesOtherThan(const std::map<std::string, Entry>& referenced) const;
 
   std::mutex mutex_;
   bool located_ = false;
   // None when the values live in memory only.
   std::optional<std::filesystem::path> file_;
   bool loaded_ = false;
-  PropertyValue::Dictionary values_;
-  // Changes not in the file yet, by key; none marks a removal.
-  std::map<std::string, std::optional<PropertyValue>> unsaved_;
+  std::map<std::string, Entry> values_;
+  // Keys changed or removed since the last save.
+  std::set<std::string> unsaved_;
+  // Files of replaced or removed values, deleted once the saved store no longer names them.
+  std::vector<std::string> obsoleteFiles_;
+  std::atomic<bool> saveScheduled_ = false;
 };
 
 }  // namespace platform

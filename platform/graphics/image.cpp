@@ -28,6 +28,12 @@ std::shared_ptr<UIImage> UIImage::fromData(const Data& data, CGFloat scale) {
   return withCGImage(source->image(0), scale, source->orientation());
 }
 
+std::shared_ptr<UIImage> UIImage::fromData(const Data& data, CGSize pixels) {
+  if (!looksLikeJpeg(data)) return fromData(data);
+  auto decoded = decodeJpeg(data, pixels);
+  return decoded ? withCGImage(std::move(decoded->image), 1, decoded->orientation) : nullptr;
+}
+
 std::shared_ptr<UIImage> UIImage::withCGImage(std::shared_ptr<const CGImage> bitmap, CGFloat scale,
                                               Orientation orientation) {
   if (bitmap == nullptr) return nullptr;

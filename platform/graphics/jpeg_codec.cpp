@@ -81,13 +81,22 @@ struct Compressor {
   ~Compressor() { jpeg_destroy_compress(&info); }
 };
 
+// libjpeg-turbo scales by eighths; a side comes out as ceil(side * eighths / 8).
+unsigned eighthsCovering(std::size_t width, std::size_t height, CGSize covering) {
+  for (unsigned eighths = 1; eighths < 8; ++eighths) {
+    const auto scaled = [eighths](std::size_t side) { return static_cast<CGFloat>((side * eighths + 7) / 8); };
+    if (scaled(width) >= covering.width && scaled(height) >= covering.height) return eighths;
+  }
+  return 8;
+}
+
 }  // namespace
 
 bool looksLikeJpeg(const Data& bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<DecodedJpeg> decodeJpeg(const Data& bytes) {
+std::optional<DecodedJpeg> decodeJpeg(const Data& bytes, std::optional<CGSize> covering) {
   if (!looksLikeJpeg(bytes)) return std::nullopt;
   try {
     Decompressor d;
@@ -106,6 +115,12 @@ std::optional<DecodedJpeg> decodeJpeg(const Data& bytes) {
       }
     }
     d.info.out_color_space = JCS_EXT_RGBA;
+    if (covering) {
+      const CGSize stored = swapsWidthAndHeight(decoded.orientation) ? CGSize{covering->height, covering->width}
+                                                                     : *covering;
+      d.info.scale_num = eighthsCovering(d.info.image_width, d.info.image_height, stored);
+      d.info.scale_denom = 8;
+    }
     jpeg_start_decompress(&d.info);
     const std::size_t width = d.info.output_width, height = d.info.output_height;
     const std::size_t stride = width * 4;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/image.h"
@@ -32,5 +33,9 @@ class UIImageView : public UIView {
   std::shared_ptr<UIImage> image_;
   bool animating_ = false;
 };
+
+// The view's size in pixels of the main screen, which a picture decoded for it needs to cover;
+// none before it has a size.
+std::optional<CGSize> shownPixelSize(const UIView& view);
 
 }  // namespace platform

@@ -21,7 +21,15 @@ constexpr std::uint32_t kShift = 16;
 constexpr auto weight(double w) { return static_cast<std::uint32_t>(w * kSnormMax / 255.0 * (1u << kShift) + 0.5); }
 constexpr std::uint32_t kRed = weight(0.299), kGreen = weight(0.587), kBlue = weight(0.114);
 
-void greyRow(const platform::CGImage& bitmap, std::size_t y, std::int32_t* out) {
+// The two loops over every pixel also come in an AVX2 build, chosen when the processor has it:
+// the baseline x86-64 build lacks a vector 32-bit multiply and ran them at a quarter the speed.
+#if defined(__x86_64__)
+#define VELM_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define VELM_PIXEL_LOOP
+#endif
+
+VELM_PIXEL_LOOP void greyRow(const platform::CGImage& bitmap, std::size_t y, std::int32_t* out) {
   const std::uint8_t* pixel = bitmap.pixel(0, y);
   const std::size_t width = bitmap.width();
   for (std::size_t x = 0; x < width; ++x, pixel += 4) {
@@ -36,7 +44,7 @@ struct Sums {
 };
 
 // One row of the response, clamped to the texture's [-1, 1]; the row's ends repeat their pixel.
-void laplacianRow(const std::int32_t* above, const std::int32_t* row, const std::int32_t* below, std::size_t width,
+VELM_PIXEL_LOOP void laplacianRow(const std::int32_t* above, const std::int32_t* row, const std::int32_t* below, std::size_t width,
                   Sums& sums) {
   auto add = [&sums](std::int32_t response) {
     response = std::clamp(response, -kSnormMax, kSnormMax);

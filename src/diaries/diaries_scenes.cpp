@@ -29,7 +29,7 @@ void registerDiariesScenes() {
   registerDiaryScene<PhotosDiaryViewController>("PhotosDiaryViewController");
   // The next participant on this device sees nothing of this one's diary.
   SessionResetHooks::add("diaries", [] {
-    diaryImageCache().clear();
+    diaryImageCache().removeAll();
     removeRecordingFiles();
   });
 }

@@ -12,8 +12,8 @@ namespace app {
 
 using platform::CGRect;
 
-std::map<std::string, std::shared_ptr<platform::UIImage>>& diaryImageCache() {
-  static std::map<std::string, std::shared_ptr<platform::UIImage>> cache;
+platform::ImageCache& diaryImageCache() {
+  static platform::ImageCache cache(kDiaryImageCacheBytes);
   return cache;
 }
 
@@ -43,8 +43,7 @@ void PhotosDiaryTableViewCell::configure(const std::string& imagePath, const std
 
 void PhotosDiaryTableViewCell::reloadImage(const std::string& imagePath, int expectedTag) {
   affecedAreaImgView->setImage(nullptr);
-  const auto& cache = diaryImageCache();
-  if (auto cached = cache.find(imagePath); cached != cache.end()) return affecedAreaImgView->setImage(cached->second);
+  if (auto cached = diaryImageCache().image(imagePath)) return affecedAreaImgView->setImage(cached);
   loadImage(imagePath, expectedTag);
 }
 
@@ -70,7 +69,7 @@ void PhotosDiaryTableViewCell::handleImageReply(const std::optional<platform::Da
   if (!bytes || affecedAreaImgView->tag() != expectedTag) return;
   auto picture = platform::UIImage::fromData(*bytes);
   affecedAreaImgView->setImage(picture);
-  if (picture) diaryImageCache()[imagePath] = picture;
+  if (picture) diaryImageCache().insert(imagePath, picture);
 }
 
 }  // namespace app

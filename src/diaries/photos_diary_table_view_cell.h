@@ -1,12 +1,13 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/data.h"
 #include "platform/graphics/image.h"
+#include "platform/graphics/image_cache.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view_cell.h"
@@ -14,8 +15,11 @@
 namespace app {
 
 // The photo diary's pictures fetched while the participant is signed in, by image path, so a
-// picture is fetched once; main thread only. The session reset empties it.
-std::map<std::string, std::shared_ptr<platform::UIImage>>& diaryImageCache();
+// picture is fetched once; up to `kDiaryImageCacheBytes` of bitmaps, the least recently shown
+// going first. Full size, since a row's picture is also the one its review shows. Main thread
+// only. The session reset empties it.
+inline constexpr std::size_t kDiaryImageCacheBytes = 64 << 20;
+platform::ImageCache& diaryImageCache();
 
 // A photo diary row: the entry's title over its picture, fetched by the entry's image path.
 class PhotosDiaryTableViewCell : public platform::UITableViewCell {

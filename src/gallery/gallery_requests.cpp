@@ -53,7 +53,10 @@ void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivit
                            const std::optional<platform::Data>& data, const std::optional<std::string>& errorText) {
   spinner.stopAnimating();
   if (errorText) return showPhotoRequestError(*errorText);
-  if (data) imageView.setImage(platform::UIImage::fromData(*data));
+  if (!data) return;
+  // Decoded for the view, not at camera size: a tile holds a bitmap of about its own pixels.
+  const auto pixels = platform::shownPixelSize(imageView);
+  imageView.setImage(pixels ? platform::UIImage::fromData(*data, *pixels) : platform::UIImage::fromData(*data));
 }
 
 }  // namespace app

@@ -38,7 +38,8 @@ std::string photoRequestErrorTitle(const std::string& errorText);
 void showPhotoRequestError(const std::string& errorText);
 
 // Ends a thumbnail's or tile's picture download: stops the spinner, then shows why it failed, or
-// the picture (bytes that are no picture leave the view empty, without a message).
+// the picture decoded at about the view's size (bytes that are no picture leave the view empty,
+// without a message).
 void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,
                            const std::optional<platform::Data>& data, const std::optional<std::string>& errorText);
 

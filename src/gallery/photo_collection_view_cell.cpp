@@ -35,6 +35,7 @@ void PhotoCollectionViewCell::configure(const std::string& path, const std::stri
   nameLabel->setText(caption);
   // A reused tile would otherwise show the previous item's picture until the reply came.
   imageView->setImage(nullptr);
+  pictureBytes_.reset();
   if (isAffectedArea) return loadAffectedAreaImage();
   loadSurveyImage();
 }
@@ -60,6 +61,11 @@ void PhotoCollectionViewCell::load(bool affectedArea) {
 void PhotoCollectionViewCell::handleImageResponse(const std::optional<platform::Data>& data,
                                                   const std::optional<std::string>& errorText) {
   showDownloadedPicture(*imageView, *activityIndicator, data, errorText);
+  if (imageView->image()) pictureBytes_ = data;
+}
+
+std::shared_ptr<platform::UIImage> PhotoCollectionViewCell::fullSizePicture() const {
+  return pictureBytes_ ? platform::UIImage::fromData(*pictureBytes_) : imageView->image();
 }
 
 }  // namespace app

@@ -25,6 +25,9 @@ class PhotoCollectionViewCell : public platform::UICollectionViewCell {
   void loadSurveyImage();
   void loadAffectedAreaImage();
   void handleImageResponse(const std::optional<platform::Data>& data, const std::optional<std::string>& errorText);
+  // The tile's photograph at full size, for the full-screen review; the tile itself shows it
+  // decoded at its own size. None before it arrived.
+  std::shared_ptr<platform::UIImage> fullSizePicture() const;
 
   std::shared_ptr<platform::UIActivityIndicatorView> activityIndicator;
   std::shared_ptr<platform::UIImageView> imageView;
@@ -37,6 +40,8 @@ class PhotoCollectionViewCell : public platform::UICollectionViewCell {
   void load(bool affectedArea);
   // Counts the fillings, so a reply for an earlier one is recognised and dropped.
   std::uint64_t filling_ = 0;
+  // The bytes of the photograph shown, as they arrived.
+  std::optional<platform::Data> pictureBytes_;
 };
 
 }  // namespace app

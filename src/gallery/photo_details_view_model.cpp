@@ -46,7 +46,7 @@ void PhotoDetailsViewModel::didSelectItemAt(platform::UICollectionView& collecti
   if (!review) return;
   if (auto* target = dynamic_cast<PhotoReviewTarget*>(review.get())) {
     PhotoReviewValues values;
-    values.showingImage = tile ? tile->imageView->image() : nullptr;
+    values.showingImage = tile ? tile->fullSizePicture() : nullptr;
     values.showRetakeButton = false;
     values.photoName = "";
     target->preparePhotoReview(values);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/ui/hosts/command_session.h"
 #include "platform/ui/hosts/console_host.h"
 #include "platform/ui/hosts/script_runner.h"
@@ -84,6 +85,8 @@ int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelega
       RunLoop::main().run();
       break;
   }
+  // The app ends here; what it set is saved before it goes.
+  UserDefaults::standard().synchronize();
   if (host->snapshotPath) {
     if (auto written = writeSnapshot(ScreenDriver(), *host->snapshotPath); !written) {
       streams.errors << program << ": " << written.error() << '\n';

@@ -1,6 +1,7 @@
 #include "platform/ui/hosts/launched_app.h"
 
 #include "platform/foundation/clock.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/ui/storyboard.h"
 
 namespace platform {
@@ -68,6 +69,8 @@ void LaunchedApp::spendTimeInBackground(TimeInterval seconds) {
          &UIWindowSceneDelegate::sceneWillResignActive, &UIApplicationDelegate::applicationWillResignActive);
   moveTo(UIApplication::State::background, UIWindowScene::ActivationState::background,
          &UIWindowSceneDelegate::sceneDidEnterBackground, &UIApplicationDelegate::applicationDidEnterBackground);
+  // A suspended app may be ended without a word: what it set is saved now.
+  UserDefaults::standard().synchronize();
   Clock::current().advance(seconds);
   enterForeground(true);
 }

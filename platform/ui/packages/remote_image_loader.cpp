@@ -1,5 +1,6 @@
 #include "platform/ui/packages/remote_image_loader.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -24,6 +25,13 @@ std::filesystem::path diskCacheFile(const std::string& url) {
   return diskCacheFolder() / name;
 }
 
+// Sizes are whole pixels, so one view size is one key.
+std::string memoryKey(const std::string& url, std::optional<CGSize> pixels) {
+  if (!pixels) return url;
+  return url + "#" + std::to_string(static_cast<long long>(std::ceil(pixels->width))) + "x" +
+         std::to_string(static_cast<long long>(std::ceil(pixels->height)));
+}
+
 std::string schemeOf(const std::string& url) {
   const auto colon = url.find("://");
   return colon == std::string::npos ? std::string() : url.substr(0, colon);
@@ -36,19 +44,24 @@ RemoteImageLoader& RemoteImageLoader::shared() {
   return loader;
 }
 
-std::shared_ptr<UIImage> RemoteImageLoader::cachedImage(const std::string& url) {
-  if (auto found = memory_.find(url); found != memory_.end()) return found->second;
+std::shared_ptr<UIImage> RemoteImageLoader::decodeAndKeep(const std::string& url, const Data& bytes,
+                                                          std::optional<CGSize> pixels) {
+  auto image = pixels ? UIImage::fromData(bytes, *pixels) : UIImage::fromData(bytes);
+  if (image) memory_.insert(memoryKey(url, pixels), image);
+  return image;
+}
+
+std::shared_ptr<UIImage> RemoteImageLoader::cachedImage(const std::string& url, std::optional<CGSize> pixels) {
+  if (auto found = memory_.image(memoryKey(url, pixels))) return found;
   std::shared_ptr<UIImage> image;
-  SecureFile::load(diskCacheFile(url), [&image](std::string_view bytes) {
-    image = UIImage::fromData(Data(bytes.begin(), bytes.end()));
-    return image != nullptr;
+  SecureFile::load(diskCacheFile(url), [&](std::string_view bytes) {
+    image = decodeAndKeep(url, Data(bytes.begin(), bytes.end()), pixels);
   });
-  if (image) memory_[url] = image;
   return image;
 }
 
 void RemoteImageLoader::clearMemoryCache() {
-  memory_.clear();
+  memory_.removeAll();
   ++cacheGeneration_;
 }
 
@@ -59,25 +72,26 @@ void RemoteImageLoader::clearDiskCache() {
 }
 
 void RemoteImageLoader::reset() {
-  memory_.clear();
+  memory_.removeAll();
   inFlight_.clear();
   viewRequests_.clear();
   schemes_ = {"https"};
 }
 
-void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Completion completion) {
+void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Completion completion,
+                                  std::optional<CGSize> pixels) {
   auto fail = [&completion](std::string error) {
     if (!completion) return;
     RunLoop::main().post([completion, error] { completion(nullptr, error); });
   };
   if (!url || url->empty()) return fail("No image address");
   if (!schemes_.contains(schemeOf(*url))) return fail("Unsupported image address");
-  if (auto image = cachedImage(*url)) {
+  if (auto image = cachedImage(*url, pixels)) {
     if (completion) RunLoop::main().post([completion, image] { completion(image, std::nullopt); });
     return;
   }
   auto& waiting = inFlight_[*url];
-  waiting.push_back(std::move(completion));
+  waiting.push_back({pixels, std::move(completion)});
   if (waiting.size() > 1) return;
   // A download that ends after the caches were cleared (a sign-out) is handed over but not kept.
   HTTPClient::shared().send(URLRequest(*url), [this, address = *url, generation = cacheGeneration_](HTTPReply reply) {
@@ -87,10 +101,15 @@ void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Complet
       return finish(address, nullptr, "Image download failed with status " + std::to_string(status));
     }
     const Data body = reply.data.value_or(Data{});
-    auto image = UIImage::fromData(body);
-    if (image == nullptr) return finish(address, nullptr, "Downloaded data is not an image");
-    if (generation == cacheGeneration_) {
-      memory_[address] = image;
+    // Decoded once at the size the first waiter asked for; that also tells bytes that are no image.
+    const auto waiting = inFlight_.find(address);
+    const auto pixels = waiting != inFlight_.end() && !waiting->second.empty() ? waiting->second.front().pixels
+                                                                              : std::nullopt;
+    const bool keep = generation == cacheGeneration_;
+    const auto image = keep ? decodeAndKeep(address, body, pixels)
+                            : (pixels ? UIImage::fromData(body, *pixels) : UIImage::fromData(body));
+    if (!image) return finish(address, nullptr, "Downloaded data is not an image");
+    if (keep) {
       std::error_code error;
       AppFolders::makeOwnerOnlyFolder(diskCacheFolder(), error);
       if (!error) {
@@ -98,18 +117,25 @@ void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Complet
                           std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
       }
     }
-    finish(address, image, std::nullopt);
+    finish(address, &body, std::nullopt, keep);
   });
 }
 
-void RemoteImageLoader::finish(const std::string& url, const std::shared_ptr<UIImage>& image,
-                               const std::optional<std::string>& error) {
+void RemoteImageLoader::finish(const std::string& url, const Data* bytes, const std::optional<std::string>& error,
+                               bool keep) {
   auto found = inFlight_.find(url);
   if (found == inFlight_.end()) return;
-  const std::vector<Completion> waiting = std::move(found->second);
+  const std::vector<Waiting> waiting = std::move(found->second);
   inFlight_.erase(found);
   if (error) Log::warning("Remote image not loaded: " + *error);
-  for (const auto& completion : waiting) {
+  for (const auto& [pixels, completion] : waiting) {
+    // Each size once: the cache answers the second waiter for it.
+    std::shared_ptr<UIImage> image;
+    if (bytes) {
+      image = memory_.image(memoryKey(url, pixels));
+      if (!image && keep) image = decodeAndKeep(url, *bytes, pixels);
+      if (!image && !keep) image = pixels ? UIImage::fromData(*bytes, *pixels) : UIImage::fromData(*bytes);
+    }
     if (completion) completion(image, error);
   }
 }
@@ -123,16 +149,18 @@ void RemoteImageLoader::setImage(const std::shared_ptr<UIImageView>& view,
   const UIImageView* key = view.get();
   viewRequests_[key] = request;
   std::weak_ptr<UIImageView> weakView = view;
-  loadImage(url, [this, weakView, key, request, completion](std::shared_ptr<UIImage> image,
-                                                          std::optional<std::string> error) {
-    auto found = viewRequests_.find(key);
-    if (found == viewRequests_.end() || found->second != request) return;
-    viewRequests_.erase(found);
-    auto view = weakView.lock();
-    if (view == nullptr) return;
-    if (image) view->setImage(image);
-    if (completion) completion(image, error);
-  });
+  loadImage(
+      url,
+      [this, weakView, key, request, completion](std::shared_ptr<UIImage> image, std::optional<std::string> error) {
+        auto found = viewRequests_.find(key);
+        if (found == viewRequests_.end() || found->second != request) return;
+        viewRequests_.erase(found);
+        auto view = weakView.lock();
+        if (view == nullptr) return;
+        if (image) view->setImage(image);
+        if (completion) completion(image, error);
+      },
+      shownPixelSize(*view));
 }
 
 }  // namespace platform

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "platform/graphics/image.h"
+#include "platform/graphics/image_cache.h"
 #include "platform/ui/image_view.h"
 
 namespace platform {
 
 // Fetches images by address into image views, as the phone's web-image package does: over the
-// HTTP client, https only, decoded and kept in memory and in the caches folder, so an address is
-// downloaded once. Completions run on the main loop; main thread only.
+// HTTP client, https only, kept in the caches folder so an address is downloaded once, and
+// decoded images kept in memory up to a bound, least recently used going first. An image view
+// gets the image decoded at about its own size in pixels. Completions run on the main loop;
+// main thread only.
 class RemoteImageLoader {
  public:
   // The image, or none with the reason.
@@ -24,19 +27,24 @@ class RemoteImageLoader {
 
   static RemoteImageLoader& shared();
 
-  // Loads the image at the address; requests for one address while it downloads share the
-  // download. No address, another scheme, a failed transfer, a status outside 2xx or bytes that
-  // are no image end with an error.
-  void loadImage(const std::optional<std::string>& url, Completion completion);
+  // Bitmap bytes the memory cache holds at most.
+  static constexpr std::size_t kMemoryCacheBytes = 48 << 20;
+
+  // Loads the image at the address, at full size or, given `pixels`, decoded to cover that many
+  // pixels; requests for one address while it downloads share the download. No address, another
+  // scheme, a failed transfer, a status outside 2xx or bytes that are no image end with an error.
+  void loadImage(const std::optional<std::string>& url, Completion completion,
+                 std::optional<CGSize> pixels = std::nullopt);
   // Shows the placeholder (none clears the view) at once, then the loaded image. A later call for
   // the same view wins over an earlier one still loading.
   void setImage(const std::shared_ptr<UIImageView>& view, const std::optional<std::string>& url,
                 std::shared_ptr<UIImage> placeholder = nullptr, Completion completion = nullptr);
 
   // The image kept for the address in memory or on disk, without any download.
-  std::shared_ptr<UIImage> cachedImage(const std::string& url);
+  std::shared_ptr<UIImage> cachedImage(const std::string& url, std::optional<CGSize> pixels = std::nullopt);
   // What either clears is gone for good: a download still running when it is called is not kept.
   void clearMemoryCache();
+  const ImageCache& memoryCache() const { return memory_; }
   void clearDiskCache();
 
   // Schemes it downloads over: https; tests widen it for the loopback back end.
@@ -46,11 +54,15 @@ class RemoteImageLoader {
 
  private:
   RemoteImageLoader() = default;
-  void finish(const std::string& url, const std::shared_ptr<UIImage>& image,
-              const std::optional<std::string>& error);
+  struct Waiting {
+    std::optional<CGSize> pixels;
+    Completion completion;
+  };
+  void finish(const std::string& url, const Data* bytes, const std::optional<std::string>& error, bool keep = true);
+  std::shared_ptr<UIImage> decodeAndKeep(const std::string& url, const Data& bytes, std::optional<CGSize> pixels);
 
-  std::map<std::string, std::shared_ptr<UIImage>> memory_;
-  std::map<std::string, std::vector<Completion>> inFlight_;
+  ImageCache memory_{kMemoryCacheBytes};
+  std::map<std::string, std::vector<Waiting>> inFlight_;
   std::map<const UIImageView*, std::uint64_t> viewRequests_;
   std::uint64_t nextRequest_ = 0;
   std::uint64_t cacheGeneration_ = 0;

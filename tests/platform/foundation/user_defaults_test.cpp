@@ -12,6 +12,7 @@
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "tests/platform/foundation/exhausted_descriptors.h"
 #include "tests/support/app_test.h"
 
@@ -33,10 +34,23 @@ class UserDefaultsTest : public testing_support::AppTest {
   UserDefaults& defaults() { return UserDefaults::standard(); }
   fs::path file() const { return platform::AppFolders::library() / "user_defaults.json"; }
 
-  // Drops what the store holds, as a restart of the app would.
+  fs::path valuesFolder() const { return platform::AppFolders::library() / "user_defaults.values"; }
+
+  // Lets the main loop finish its turn, which saves what was set during it.
+  void endTurn() { platform::RunLoop::main().runUntilIdle(); }
+
+  // Ends the turn, then drops what the store holds, as a restart of the app would.
   UserDefaults& reopen() {
+    endTurn();
     UserDefaults::resetStandard();
     return UserDefaults::standard();
+  }
+
+  std::vector<fs::path> valueFiles() const {
+    std::vector<fs::path> files;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(valuesFolder(), ignored)) files.push_back(entry.path());
+    return files;
   }
 
   void writeFile(const fs::path& path, const std::string& contents) {
@@ -193,6 +207,7 @@ TEST_F(UserDefaultsTest, EveryTypeSurvivesAReopen) {
 
 TEST_F(UserDefaultsTest, FileIsOwnerOnly) {
   defaults().set("secret-ish", "key");
+  endTurn();
   struct stat info {};
   ASSERT_EQ(::stat(file().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -200,6 +215,7 @@ TEST_F(UserDefaultsTest, FileIsOwnerOnly) {
   // Rewritten whole: a looser file left by someone else comes back owner-only.
   fs::permissions(file(), fs::perms::all);
   defaults().set("again", "key");
+  endTurn();
   ASSERT_EQ(::stat(file().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   for (const auto& entry : fs::directory_iterator(file().parent_path())) {
@@ -227,6 +243,9 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAsideAndReported) {
       R"({"key": {"integer": 123456789012345678901234567890}})",
       "{\"key\": {\"text\": \"\xff\xfe\"}}",
       R"({"key": {"text": "\ud800"}})",
+      R"({"key": {"dataFile": "../user_defaults.json"}})",
+      R"({"key": {"textFile": "0123456789ABCDEF"}})",
+      R"({"key": {"valueFile": 5}})",
       R"({"key": )" + nestedArrays(100'000) + "}",
   };
   captureWarnings();
@@ -258,6 +277,7 @@ TEST_F(UserDefaultsTest, NestingAsDeepAsTheStoreAllowsLoads) {
 TEST_F(UserDefaultsTest, AFileThatCannotBeReadNowIsLeftInPlaceAndReadAgain) {
   defaults().set("kept", "token");
   defaults().set("doomed", "removed later");
+  endTurn();
   const std::string saved = readFile(file());
   UserDefaults& reopened = reopen();
   captureWarnings();
@@ -319,7 +339,7 @@ TEST_F(UserDefaultsTest, AFailedSaveIsKeptAndTriedAgain) {
       EXPECT_FALSE(defaults().synchronize());
     }
     EXPECT_EQ(defaults().stringForKey("key"), "new");
-    EXPECT_GE(errors_.size(), 3u) << "each failure is logged";
+    EXPECT_FALSE(errors_.empty()) << "the failure is logged";
     for (const auto& error : errors_) EXPECT_EQ(error.find("new"), std::string::npos) << "no values in logs";
 
     retry.trigger(defaults());
@@ -367,6 +387,108 @@ TEST_F(UserDefaultsTest, StandardReadsTheCurrentDataRootAfterReset) {
   EXPECT_FALSE(reopened.object("count"));
   platform::AppFolders::setDataRoot(dataFolder());
   EXPECT_EQ(reopen().integerForKey("count"), 5);
+}
+
+
+TEST_F(UserDefaultsTest, BytesAndLargeValuesLiveRawInTheirOwnOwnerOnlyFiles) {
+  Data photo(300'000);
+  for (std::size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string longText(5'000, 'x');
+  const PropertyValue::Array longList(600, PropertyValue("item"));
+  defaults().set(photo, "photo");
+  defaults().set(Data{1, 2}, "small bytes");
+  defaults().set(longText, "long text");
+  defaults().set(longList, "long list");
+  defaults().set(true, "flag");
+  endTurn();
+
+  EXPECT_LT(fs::file_size(file()), 1'000u) << readFile(file()).substr(0, 200);
+  const auto files = valueFiles();
+  ASSERT_EQ(files.size(), 4u);
+  bool photoFound = false;
+  for (const auto& path : files) {
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+    const std::string contents = readFile(path);
+    photoFound = photoFound || Data(contents.begin(), contents.end()) == photo;
+    if (contents.size() == longText.size()) {
+      EXPECT_EQ(contents, longText) << "texts are raw too";
+    }
+  }
+  EXPECT_TRUE(photoFound) << "the bytes are stored as they are";
+  struct stat folder {};
+  ASSERT_EQ(::stat(valuesFolder().c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+  UserDefaults& reopened = reopen();
+  EXPECT_EQ(reopened.dataForKey("photo"), photo);
+  EXPECT_EQ(reopened.dataForKey("small bytes"), (Data{1, 2}));
+  EXPECT_EQ(reopened.stringForKey("long text"), longText);
+  EXPECT_EQ(reopened.arrayForKey("long list"), longList);
+  EXPECT_TRUE(reopened.boolForKey("flag"));
+
+  // A replaced or removed value's file goes once the store no longer names it.
+  reopened.set(Data{9}, "photo");
+  reopened.removeObject("long text");
+  reopened.set("short now", "long list");
+  endTurn();
+  EXPECT_EQ(valueFiles().size(), 2u);
+  EXPECT_EQ(reopen().dataForKey("photo"), (Data{9}));
+}
+
+TEST_F(UserDefaultsTest, ChangesOfOneTurnAreSavedOnceWhenItEndsOrAtOnceWhenSynchronized) {
+  defaults().set("a", "first");
+  defaults().set(Data(10'000, 1), "bytes");
+  defaults().set("b", "second");
+  EXPECT_FALSE(fs::exists(file())) << "nothing is written while the turn runs";
+  EXPECT_EQ(defaults().dataForKey("bytes"), Data(10'000, 1)) << "unsaved values read back";
+  endTurn();
+  const auto savedOnce = fs::last_write_time(file());
+  EXPECT_EQ(reopen().stringForKey("second"), "b");
+  EXPECT_EQ(fs::last_write_time(file()), savedOnce) << "reading saves nothing";
+
+  defaults().set("c", "third");
+  EXPECT_TRUE(defaults().synchronize());
+  UserDefaults::resetStandard();  // a crash: the turn never ends
+  EXPECT_EQ(defaults().stringForKey("third"), "c");
+  EXPECT_EQ(defaults().dataForKey("bytes"), Data(10'000, 1));
+}
+
+TEST_F(UserDefaultsTest, FilesOfTheEarlierFormatAreReadAndMovedOutOnFirstRead) {
+  // Bytes inline as hex, as the store wrote them before values had files of their own.
+  writeFile(file(), R"({"photo": {"data": "00ff10"}, "name": {"text": "Ada"}, "list": {"array": [{"data": "01"}]}})");
+  UserDefaults& reopened = reopen();
+  EXPECT_EQ(reopened.dataForKey("photo"), (Data{0, 255, 16}));
+  const std::string rewritten = readFile(file());
+  EXPECT_EQ(rewritten.find("00ff10"), std::string::npos) << rewritten;
+  EXPECT_NE(rewritten.find("dataFile"), std::string::npos) << rewritten;
+  EXPECT_EQ(valueFiles().size(), 1u) << "small containers stay inline";
+
+  UserDefaults& restarted = reopen();
+  EXPECT_EQ(restarted.dataForKey("photo"), (Data{0, 255, 16}));
+  EXPECT_EQ(restarted.stringForKey("name"), "Ada");
+  EXPECT_EQ(restarted.arrayForKey("list"), (PropertyValue::Array{Data{1}}));
+}
+
+TEST_F(UserDefaultsTest, StrayValueFilesGoAndAMissingOneReadsAsAbsent) {
+  defaults().set(Data{1}, "kept");
+  defaults().set(Data{2}, "lost");
+  endTurn();
+  const std::string saved = readFile(file());
+  fs::create_directories(valuesFolder());
+  writeFile(valuesFolder() / "0000000000000000", "left by a crash");
+  writeFile(valuesFolder() / "0000000000000000.Ab12Cd", "a temporary file left by a crash");
+  for (const auto& path : valueFiles()) {
+    if (readFile(path) == std::string(1, '\x02')) fs::remove(path);
+  }
+  captureWarnings();
+  UserDefaults& reopened = reopen();
+  EXPECT_EQ(reopened.dataForKey("kept"), (Data{1}));
+  EXPECT_FALSE(reopened.object("lost"));
+  EXPECT_FALSE(errors_.empty());
+  EXPECT_EQ(valueFiles().size(), 1u);
+  EXPECT_EQ(readFile(file()), saved);
 }
 
 }  // namespace

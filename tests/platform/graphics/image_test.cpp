@@ -220,6 +220,38 @@ TEST_F(UIImageTest, JpegCarriesItsOrientationInExif) {
             UIImage::Orientation::up);
 }
 
+TEST_F(UIImageTest, JpegForAShownSizeDecodesAtTheFewestEighthsThatCoverIt) {
+  const auto stored = bitmap(400, 300, fixtureColour);
+  const Data upright = UIImage::withCGImage(stored)->jpegData(0.8);
+  // Shown turned a quarter: 300 wide and 400 high.
+  const Data turned = UIImage::withCGImage(stored, 1, UIImage::Orientation::right)->jpegData(0.8);
+  struct Case {
+    const char* name;
+    const Data& bytes;
+    CGSize shown;
+    CGSize decoded;  // stored pixels
+  };
+  const Case cases[] = {
+      {"an eighth covers", upright, {50, 38}, {50, 38}},
+      {"a pixel more takes two eighths", upright, {51, 38}, {100, 75}},
+      {"the taller side decides", upright, {10, 76}, {150, 113}},
+      {"the whole size", upright, {400, 300}, {400, 300}},
+      {"never larger than stored", upright, {4000, 3000}, {400, 300}},
+      {"the shown size is turned back", turned, {38, 50}, {50, 38}},
+      {"turned, the long side needs more", turned, {50, 50}, {100, 75}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = UIImage::fromData(c.bytes, c.shown);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelSize(), c.decoded);
+    EXPECT_EQ(image->imageOrientation(), &c.bytes == &turned ? UIImage::Orientation::right : UIImage::Orientation::up);
+  }
+  // Only JPEG scales while decoding; other images come whole.
+  EXPECT_EQ(UIImage::fromData(png(40, 30), CGSize{5, 4})->pixelSize(), (CGSize{40, 30}));
+  EXPECT_EQ(UIImage::fromData(Data{0xFF, 0xD8, 0xFF, 0}, CGSize{5, 4}), nullptr);
+}
+
 TEST_F(UIImageTest, GifFramesKeepTheirDelays) {
   const Data gif = testing_support::makeGif({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {10, 20, 0});
   auto source = CGImageSource::create(gif);

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/screen.h"
@@ -261,6 +262,28 @@ TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) 
   said << std::ifstream(log).rdbuf();
   EXPECT_THAT(printed.str(), HasSubstr("LoginViewController"));
   EXPECT_THAT(said.str(), HasSubstr("session.txt:2: tap Next: No visible view showing \"Next\""));
+}
+
+TEST_F(ConsoleHostTest, ACrashRightAfterTheBackgroundOrAnExitLosesNoSetting) {
+  testing_support::registerTestScene();
+  auto& defaults = UserDefaults::standard();
+  defaults.set("gone", "removed");
+  defaults.synchronize();
+  LaunchedApp app;
+  ASSERT_TRUE(app.launch(nullptr));
+  defaults.set(true, "loggedIn");
+  defaults.set(Data(50'000, 7), "photo");
+  defaults.removeObject("removed");
+  app.spendTimeInBackground(0);
+  UserDefaults::resetStandard();  // killed while suspended: the main loop never ran again
+  EXPECT_TRUE(defaults.boolForKey("loggedIn"));
+  EXPECT_EQ(defaults.dataForKey("photo"), Data(50'000, 7));
+  EXPECT_FALSE(defaults.object("removed"));
+
+  defaults.set("set before the end", "last");
+  ASSERT_EQ(launch({"--script", writeScript("")}), 0) << errors.str();
+  UserDefaults::resetStandard();
+  EXPECT_EQ(defaults.stringForKey("last"), "set before the end");
 }
 
 }  // namespace

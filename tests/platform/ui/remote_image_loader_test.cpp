@@ -146,5 +146,28 @@ TEST_F(RemoteImageLoaderTest, TheLatestRequestForAViewWins) {
   EXPECT_EQ(view->image()->pixelSize(), (CGSize{3, 2}));
 }
 
+TEST_F(RemoteImageLoaderTest, AViewGetsThePictureDecodedForItsSizeAndFullSizeStaysAtHand) {
+  const Data jpeg = UIImage::withCGImage(CGImage::create(800, 600, Data(800 * 600 * 4, 90), 800 * 4))->jpegData(0.8);
+  backEnd.reply("GET", "/camera.jpg", ScriptedReply(200, std::string(jpeg.begin(), jpeg.end())).typed("image/jpeg"));
+  auto tile = std::make_shared<UIImageView>(CGRect{0, 0, 40, 30});
+  Outcome shown;
+  loader().setImage(tile, address("camera.jpg"), nullptr, shown.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return shown.done; }));
+  ASSERT_NE(tile->image(), nullptr);
+  const CGSize needed = *shownPixelSize(*tile);
+  const CGSize decoded = tile->image()->pixelSize();
+  EXPECT_GE(decoded.width, needed.width);
+  EXPECT_GE(decoded.height, needed.height);
+  EXPECT_LT(decoded.width, 800) << "not decoded at full size for a tile";
+  EXPECT_EQ(loader().memoryCache().byteCount(), ImageCache::cost(*tile->image()));
+
+  Outcome full;
+  loader().loadImage(address("camera.jpg"), full.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return full.done; }));
+  ASSERT_NE(full.image, nullptr);
+  EXPECT_EQ(full.image->pixelSize(), (CGSize{800, 600}));
+  EXPECT_EQ(requestsFor("/camera.jpg"), 1u) << "the full size comes from the kept download";
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,9 +1,14 @@
 #include "src/base/session_store.h"
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/app_folders.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/graphics/image.h"
 #include "platform/security/keychain.h"
 #include "tests/support/app_test.h"
 
@@ -86,6 +91,38 @@ TEST_F(SessionStoreTest, KeyPresenceCountsFalseAndEmptyText) {
   EXPECT_TRUE(isKeyPresentInUserDefaults(SessionKey::optionalStatus));
   EXPECT_TRUE(isKeyPresentInUserDefaults(SessionKey::selfEstimation));
   EXPECT_FALSE(isKeyPresentInUserDefaults(SessionKey::esiScore));
+}
+
+// The preferences of a signed-in participant with a body-map photograph, as the store wrote them
+// before bytes had files of their own: the photograph inline, as hex.
+TEST_F(SessionStoreTest, AnEarlierStoreOfASignedInParticipantReadsTheSameAndIsMovedOutOnce) {
+  namespace fs = std::filesystem;
+  const fs::path fixture = fs::path(__FILE__).parent_path() / "fixtures" / "signed_in_user_defaults.json";
+  const fs::path file = platform::AppFolders::library() / "user_defaults.json";
+  fs::copy_file(fixture, file);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : nlohmann::json::parse(std::ifstream(fixture)).items()) keys.push_back(key);
+  UserDefaults::resetStandard();
+  auto& defaults = UserDefaults::standard();
+
+  EXPECT_TRUE(defaults.boolForKey(SessionKey::loggedIn));
+  EXPECT_EQ(storedUserId(), 4711);
+  EXPECT_EQ(storedStudyId(), "12");
+  EXPECT_EQ(defaults.stringForKey(SessionKey::userName), "Ada Lovelace");
+  const auto photo = defaults.dataForKey(SessionKey::affectedImg);
+  ASSERT_TRUE(photo);
+  const auto picture = platform::UIImage::fromData(*photo);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->size().width, 40);
+  std::vector<std::optional<platform::PropertyValue>> firstRead;
+  for (const auto& key : keys) firstRead.push_back(defaults.object(key));
+
+  // Moved out on that first read, without waiting for a change: the file is small for the next start.
+  EXPECT_LT(fs::file_size(file), fs::file_size(fixture) / 4);
+  const auto moved = fs::last_write_time(file);
+  UserDefaults::resetStandard();
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(defaults.object(keys[i]), firstRead[i]) << keys[i];
+  EXPECT_EQ(fs::last_write_time(file), moved) << "moved once";
 }
 
 }  // namespace

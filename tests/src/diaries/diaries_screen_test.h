@@ -63,12 +63,12 @@ class DiariesScreenTest : public ScreenTest {
     platform::AVAudioSession::sharedInstance().reset();
     platform::AVAudioRecorder::resetSource();
     platform::AVPlayer::resetJournal();
-    diaryImageCache().clear();
+    diaryImageCache().removeAll();
     PlayRecordingViewController::playableSchemes() = {"https", "http"};
   }
   void TearDown() override {
     PlayRecordingViewController::playableSchemes() = {"https"};
-    diaryImageCache().clear();
+    diaryImageCache().removeAll();
     platform::AVAudioSession::sharedInstance().reset();
     ScreenTest::TearDown();
   }

@@ -240,7 +240,7 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
   auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
   ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 4);
   ASSERT_TRUE(testing_support::waitOnMainLoop(
-      [&] { return diaryImageCache().count("diary/1.jpg") > 0 && diaryImageCache().count("") > 0; }));
+      [&] { return diaryImageCache().image("diary/1.jpg") && diaryImageCache().image(""); }));
   settle();
 
   std::multiset<std::string> asked;
@@ -270,7 +270,7 @@ TEST_F(MyDiaryViewControllerTest, APictureThatIsNoImageIsNotKeptAndAFailedTransf
   auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(picturePath).size() == 1; }));
   settle();
-  EXPECT_TRUE(diaryImageCache().empty());
+  EXPECT_EQ(diaryImageCache().byteCount(), 0u);
   EXPECT_FALSE(driver.currentAlert());
 
   platform::Reachability::shared().setReachable(false);

@@ -273,11 +273,11 @@ TEST_F(VoiceRecordingViewControllerTest, TheSessionResetTakesTheRecordingsAndThe
   record(*screen, "Kept after a failure", 11);
   const auto file = platform::AppFolders::documents() / "Kept after a failure.m4a";
   ASSERT_TRUE(std::filesystem::exists(file));
-  diaryImageCache()["diary/1.jpg"] = platform::UIImage::named("record");
+  diaryImageCache().insert("diary/1.jpg", platform::UIImage::named("record"));
 
   LogoutViewModel().clearUserSession();
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_TRUE(diaryImageCache().empty());
+  EXPECT_EQ(diaryImageCache().byteCount(), 0u);
 }
 
 }  // namespace

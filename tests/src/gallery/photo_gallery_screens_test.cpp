@@ -116,7 +116,9 @@ TEST_F(PhotoGalleryScreensTest, AMonthsStripsShowTheirThumbnailsAndCollapseWhenE
 TEST_F(PhotoGalleryScreensTest, AStripOpensItsSectionAndATileOpensTheReviewWithoutRetake) {
   backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, monthReply));
   backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
-  backEnd.reply("GET", affectedImagePath, ScriptedReply(200, pictureBytes(6, 6)));
+  // A camera-size JPEG: the tile decodes it at about its own size, the review at full size.
+  backEnd.reply("GET", affectedImagePath,
+                ScriptedReply(200, platform::stringFromData(photo(1600, 1200)->jpegData(0.8))));
   auto screen = pushScreen<WeekWisePhotosViewController>("PhotoGallery", "WeekWisePhotosViewController");
   awaitReply(*screen);
   ASSERT_TRUE(driver.tap("#affectedAreaOuterView"));
@@ -142,7 +144,11 @@ TEST_F(PhotoGalleryScreensTest, AStripOpensItsSectionAndATileOpensTheReviewWitho
   ASSERT_TRUE(review && review->values);
   EXPECT_FALSE(review->values->showRetakeButton);
   EXPECT_EQ(review->values->photoName, "");
-  EXPECT_EQ(review->values->showingImage, tile->imageView->image());
+  ASSERT_TRUE(review->values->showingImage);
+  EXPECT_EQ(review->values->showingImage->pixelSize(), (platform::CGSize{1600, 1200}));
+  const platform::CGSize tilePixels = tile->imageView->image()->pixelSize();
+  EXPECT_LT(tilePixels.width, 1600);
+  EXPECT_GE(tilePixels.width, platform::shownPixelSize(*tile->imageView)->width);
   EXPECT_EQ(navigation->presentedViewController(), review);
 }
 
