@@ -29,7 +29,7 @@ class ParticipantTraces {
     bool loaded = false;
     loader.loadImage(url_, [&loaded](auto image, auto) { loaded = image != nullptr; });
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loaded; }));
-    diaryImageCache()["diary/1.jpg"] = platform::UIImage::fromData(picture);
+    diaryImageCache().insert("diary/1.jpg", platform::UIImage::fromData(picture));
     std::ofstream(platform::AppFolders::documents() / "Morning walk.m4a") << "recorded";
     EXPECT_FALSE(leftBehind().empty()) << "the traces are there to begin with";
   }
@@ -37,7 +37,7 @@ class ParticipantTraces {
   void expectNoneLeft() const {
     EXPECT_EQ(leftBehind(), "");
     EXPECT_EQ(platform::RemoteImageLoader::shared().cachedImage(url_), nullptr);
-    EXPECT_TRUE(diaryImageCache().empty());
+    EXPECT_EQ(diaryImageCache().byteCount(), 0u);
   }
 
  private:
