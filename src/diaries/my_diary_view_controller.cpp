@@ -14,6 +14,7 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/app/styling_layout.h"
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/my_notes_view_controller.h"
@@ -72,6 +73,12 @@ void MyDiaryViewController::viewWillAppear(bool animated) {
   setUpView();
   loadSelectedList();
   bindViewModel();
+}
+
+void MyDiaryViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  placeAboveSafeBottom(*addVoiceNoteBtn, *view(), 16);
+  setBottom(*diaryTableView, safeBottom(*view()));
 }
 
 void MyDiaryViewController::viewDidDisappear(bool animated) {

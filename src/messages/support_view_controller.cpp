@@ -10,6 +10,7 @@
 #include "src/app/scene_views.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/app/styling_layout.h"
 #include "src/home/participant_header.h"
 #include "src/messages/create_ticket_view_controller.h"
 
@@ -121,6 +122,12 @@ void SupportViewController::sideMenuBtnAction() {
 
 void SupportViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
   BaseViewController::didSelectSideMenuItem(row);
+}
+
+void SupportViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  placeAboveSafeBottom(*addEventBtn, *view(), 16);
+  setBottom(*tableView, addEventBtn->frame().minY() - 12);
 }
 
 void SupportViewController::viewDidDisappear(bool animated) {
