@@ -7,13 +7,13 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
 #include "src/account/profile_form_rules.h"
 #include "src/app/alerts.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/navigation_flags.h"
 #include "src/app/palette.h"
+#include "src/app/participant_photo.h"
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
@@ -102,13 +102,7 @@ void MyAccountViewController::setUpProfileView() {
     mLastNameTextField->setText(names.lastName);
   }
   mEmailTextView->setText(defaults.stringForKey(SessionKey::emailID).value_or(""));
-  if (const auto imageURL = defaults.stringForKey(SessionKey::imageURL)) {
-    if (imageURL->empty()) {
-      userImageView->setImage(platform::UIImage::named("childDP"));
-    } else {
-      platform::RemoteImageLoader::shared().setImage(userImageView, *imageURL);
-    }
-  }
+  showParticipantPhoto(userImageView);
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
   disableEditing();
 }
