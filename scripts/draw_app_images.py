@@ -142,9 +142,9 @@ PICTURES = [
     ("health", "sync", (40, 40), [
         (any_of(lambda x, y: ring(20, 20, 12, 3)(x, y) and not (x > 22 and y < 18) and not (x < 18 and y > 22),
                 polygon((24, 4), (33, 9), (24, 14)), polygon((16, 26), (7, 31), (16, 36))), NAVY)]),
-    # Navy on the white answer fields and beside the previous button.
+    # Navy on the white answer fields; white on the cyan previous button.
     ("surveys", "drop-down-arrow", (16, 16), [(polygon((2, 5), (14, 5), (8, 12)), NAVY)]),
-    ("questionnaires", "left-arrow", (16, 20), [(lines((12, 3), (4, 10), (12, 17), width=2.5), NAVY)]),
+    ("questionnaires", "left-arrow", (16, 20), [(lines((12, 3), (4, 10), (12, 17), width=2.5), WHITE)]),
     # The picture beside the question about the hands: an open palm on the white row.
     ("questionnaires", "palm", (60, 80), [
         (any_of(rounded_rect(12, 34, 34, 38, 12), rounded_rect(12, 14, 8, 30, 4), rounded_rect(21, 8, 8, 34, 4),
