@@ -9,7 +9,7 @@
 
 #include "bench/support/camera_photo.h"
 #include "platform/graphics/cg_image.h"
-#include "src/camera/image_quality_check.h"
+#include "src/base/image_quality_check.h"
 
 #ifdef VELM_HAVE_OPENCV
 #include <opencv2/core.hpp>

@@ -15,7 +15,7 @@
 
 #include "bench/support/paired_timing.h"
 #include "platform/foundation/coding/json_decoder.h"
-#include "src/home/task_list_data_model.h"
+#include "src/network/records/task_list_data_model.h"
 
 namespace {
 

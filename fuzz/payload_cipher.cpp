@@ -6,7 +6,7 @@
 
 #include "fuzz/support/harness.h"
 #include "platform/foundation/run_loop.h"
-#include "src/app/encryption.h"
+#include "src/base/encryption.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velm_fuzz::Sandbox::shared();

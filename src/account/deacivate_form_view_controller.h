@@ -13,7 +13,7 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/enrolment/consent_data_model.h"
+#include "src/network/records/consent_data_model.h"
 
 namespace app {
 

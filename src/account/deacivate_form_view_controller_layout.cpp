@@ -1,7 +1,7 @@
 #include "src/account/deacivate_form_view_controller.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_header.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 

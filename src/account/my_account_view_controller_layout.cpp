@@ -1,10 +1,10 @@
 #include "platform/ui/view.h"
 #include "src/account/my_account_view_controller.h"
 #include "src/account/profile_form_rules.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/styling.h"
-#include "src/app/screen_header.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/styling.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 

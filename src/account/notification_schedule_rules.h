@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/foundation/date.h"
-#include "src/account/notification_time_data_model.h"
+#include "src/network/records/notification_time_data_model.h"
 
 namespace app {
 

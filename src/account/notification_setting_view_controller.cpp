@@ -5,9 +5,9 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/styling.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/styling.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 

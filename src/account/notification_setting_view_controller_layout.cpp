@@ -1,9 +1,9 @@
 #include "platform/ui/label.h"
 #include "src/account/notification_setting_view_controller.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_header.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "src/account/notification_time_data_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/notification_time_data_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

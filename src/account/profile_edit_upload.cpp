@@ -7,9 +7,9 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/http_client.h"
 #include "platform/net/multipart_form_data.h"
-#include "src/account/my_account_data_model.h"
-#include "src/app/app_config.h"
-#include "src/app/session_store.h"
+#include "src/network/records/my_account_data_model.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/account/settings_view_model.h"
+#include "src/components/settings_view_model.h"
 #include "src/app/base_view_controller.h"
 
 namespace app {

@@ -11,7 +11,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/account/settings_table_view_cell.h"
-#include "src/account/settings_view_model.h"
+#include "src/components/settings_view_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 

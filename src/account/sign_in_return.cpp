@@ -3,10 +3,9 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
-#include "src/app/key_window.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/scene_delegate.h"
-#include "src/app/session_store.h"
+#include "src/base/key_window.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/session_store.h"
 
 namespace app {
 

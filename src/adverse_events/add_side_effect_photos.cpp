@@ -1,9 +1,9 @@
 // The photo question of the adverse-event questionnaire: two slots, each filled from the app's
 // camera or the photo library.
 #include "src/adverse_events/add_side_effect_view_controller.h"
-#include "src/camera/photo_source_sheet.h"
+#include "src/components/photo_source_sheet.h"
 #include "src/adverse_events/photo_table_view_cell.h"
-#include "src/camera/camera_opening.h"
+#include "src/base/camera_opening.h"
 
 namespace app {
 

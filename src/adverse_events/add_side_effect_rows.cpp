@@ -7,13 +7,13 @@
 #include "platform/ui/storyboard.h"
 #include "src/adverse_events/add_side_effect_view_controller.h"
 #include "src/adverse_events/photo_table_view_cell.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/palette.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/palette.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/u_date_picker.h"
-#include "src/surveys/checkbox_table_view_cell.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
-#include "src/surveys/text_opt_table_view_cell.h"
+#include "src/components/checkbox_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
+#include "src/components/text_opt_table_view_cell.h"
 
 namespace app {
 
@@ -194,14 +194,15 @@ void AddSideEffectViewController::didTapSearchField(SearchTableViewCell&, bool) 
   isFromSideMenu = true;
   auto storyboard = platform::UIStoryboard::named("Medications");
   auto picker =
-      storyboard ? storyboard->instantiateViewController<SearchMedViewController>("SearchMedViewController") : nullptr;
+      storyboard ? storyboard->instantiateViewController<MedicinePicker>("SearchMedViewController") : nullptr;
   auto navigation = navigationController();
-  if (!picker || !navigation) return;
-  picker->delegate = std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<AddSideEffectViewController>());
-  navigation->pushViewController(picker, true);
+  auto pickerScreen = std::dynamic_pointer_cast<platform::UIViewController>(picker);
+  if (!pickerScreen || !navigation) return;
+  picker->delegate = std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<AddSideEffectViewController>());
+  navigation->pushViewController(pickerScreen, true);
 }
 
-void AddSideEffectViewController::didSelectMedicine(SearchMedViewController&, const std::string& name,
+void AddSideEffectViewController::didSelectMedicine(platform::UIViewController&, const std::string& name,
                                                     const std::string& medicineId) {
   rules.medicineChosen(name, medicineId);
   questionTableView->reloadData();

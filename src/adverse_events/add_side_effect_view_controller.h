@@ -9,18 +9,18 @@
 #include "platform/ui/controls/progress_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/adverse_events/add_side_effect_model.h"
-#include "src/adverse_events/side_effect_handover.h"
+#include "src/network/records/add_side_effect_model.h"
+#include "src/base/side_effect_handover.h"
 #include "src/adverse_events/side_effect_questionnaire.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/home/task_launch.h"
-#include "src/medications/search_med_view_controller.h"
-#include "src/medications/search_table_view_cell.h"
-#include "src/network/failure_model.h"
-#include "src/surveys/free_text_table_view_cell.h"
-#include "src/surveys/frequency_table_view_cell.h"
-#include "src/surveys/open_end_table_view_cell.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/base/task_launch.h"
+#include "src/base/medicine_picker.h"
+#include "src/components/search_table_view_cell.h"
+#include "src/network/records/failure_model.h"
+#include "src/components/free_text_table_view_cell.h"
+#include "src/components/frequency_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
 
 namespace app {
 
@@ -36,7 +36,7 @@ class AddSideEffectViewController : public BaseViewController,
                                     public platform::UITableViewDelegate,
                                     public platform::UIImagePickerControllerDelegate,
                                     public CustomCameraDelegate,
-                                    public SearchMedViewControllerDelegate,
+                                    public MedicinePickerDelegate,
                                     public SearchTableViewCellDelegate,
                                     public OpenEndTableViewCellDelegate,
                                     public FreeTextTableViewCellDelegate,
@@ -73,7 +73,7 @@ class AddSideEffectViewController : public BaseViewController,
   void showDatePicker(FreeTextTableViewCell& cell, const std::string& action) override;
   void dateChosen(std::optional<platform::Date> date);
   void didTapSearchField(SearchTableViewCell& cell, bool tapped) override;
-  void didSelectMedicine(SearchMedViewController& picker, const std::string& name,
+  void didSelectMedicine(platform::UIViewController& picker, const std::string& name,
                          const std::string& medicineId) override;
   void frequencyDidChange(FrequencyTableViewCell& cell, const std::string& text, const std::string& count,
                           const std::string& interval) override;

@@ -11,9 +11,9 @@
 #include "platform/ui/text/text_field.h"
 #include "src/adverse_events/side_effect_form.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/network/failure_model.h"
-#include "src/network/forgot_pass_model.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/records/failure_model.h"
+#include "src/network/records/forgot_pass_model.h"
 
 namespace app {
 

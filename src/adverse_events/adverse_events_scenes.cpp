@@ -8,7 +8,7 @@
 #include "src/adverse_events/side_effect_table_view_cell.h"
 #include "src/adverse_events/view_side_effect_table_view_cell.h"
 #include "src/adverse_events/view_side_effect_view_controller.h"
-#include "src/surveys/answer_cell_nib.h"
+#include "src/components/answer_cell_nib.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "src/adverse_events/photo_table_view_cell.h"
 
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/styling.h"
 
 namespace app {
 

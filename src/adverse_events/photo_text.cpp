@@ -1,6 +1,6 @@
 #include "src/adverse_events/photo_text.h"
 
-#include "src/app/jpeg_base64.h"
+#include "src/base/jpeg_base64.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "src/adverse_events/side_effects_model.h"
+#include "src/network/records/side_effects_model.h"
 #include "src/network/http_task.h"
 
 namespace app {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "src/adverse_events/photo_text.h"
-#include "src/app/date_helpers.h"
-#include "src/medications/milliseconds.h"
+#include "src/base/date_helpers.h"
+#include "src/base/milliseconds.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/graphics/image.h"
-#include "src/adverse_events/add_side_effect_model.h"
+#include "src/network/records/add_side_effect_model.h"
 #include "src/adverse_events/side_effect_types.h"
 #include "src/network/http_task.h"
 

@@ -1,7 +1,7 @@
 #include "src/adverse_events/side_effect_row_date.h"
 
-#include "src/app/date_helpers.h"
-#include "src/medications/milliseconds.h"
+#include "src/base/date_helpers.h"
+#include "src/base/milliseconds.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "src/adverse_events/side_effect_table_view_cell.h"
 
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
 
 namespace app {
 

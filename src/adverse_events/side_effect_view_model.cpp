@@ -6,7 +6,7 @@
 #include "platform/foundation/log.h"
 #include "src/adverse_events/side_effect_row_date.h"
 #include "src/adverse_events/side_effect_table_view_cell.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"

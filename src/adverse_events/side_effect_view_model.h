@@ -8,7 +8,7 @@
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/adverse_events/side_effects_model.h"
+#include "src/network/records/side_effects_model.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "src/adverse_events/view_side_effect_table_view_cell.h"
-#include "src/app/palette.h"
-#include "src/app/screen_header.h"
+#include "src/base/palette.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 

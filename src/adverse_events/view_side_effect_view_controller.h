@@ -7,7 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view_controller.h"
-#include "src/adverse_events/side_effects_model.h"
+#include "src/network/records/side_effects_model.h"
 
 namespace app {
 

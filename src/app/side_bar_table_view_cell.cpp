@@ -1,7 +1,7 @@
 #include "src/app/side_bar_table_view_cell.h"
 
-#include "src/app/screen_font.h"
-#include "src/app/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/palette.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/palette.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/palette.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/app/alerts.h"
+#include "src/base/alerts.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/camera/custom_camera_view_controller.h"
 
 namespace app {

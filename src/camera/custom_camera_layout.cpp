@@ -3,10 +3,10 @@
 // with retake and use covers it all once a photograph is taken.
 
 #include "platform/ui/gestures/gesture_recognizer.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
 #include "src/camera/custom_camera_view_controller.h"
 
 namespace app {

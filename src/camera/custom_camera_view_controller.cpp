@@ -6,12 +6,12 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/controllers/alert_controller.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/session_store.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/session_store.h"
 #include "src/camera/camera_access_alert.h"
 #include "src/camera/mute.h"
-#include "src/gallery/photo_file_utilities.h"
+#include "src/base/photo_file_utilities.h"
 
 namespace app {
 
@@ -20,6 +20,13 @@ using platform::AVCaptureDevice;
 using platform::Log;
 using platform::RunLoop;
 using platform::UserDefaults;
+
+void CustomCameraViewController::prepareCamera(std::shared_ptr<CustomCameraDelegate> delegate,
+                                               const CameraOpening& opening) {
+  customCameraDelegate = std::move(delegate);
+  isFromCamera = opening.isFromCamera;
+  isFromOptionalPhotos = opening.isFromOptionalPhotos;
+}
 
 void CustomCameraViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();

@@ -19,8 +19,9 @@
 #include "platform/ui/stack_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/camera/camera_focus_square.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/camera/image_quality_service.h"
+#include "src/base/camera_opening.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/image_quality_service.h"
 #include "src/camera/self_timer.h"
 
 namespace app {
@@ -30,8 +31,10 @@ namespace app {
 // rated by the image-quality service meanwhile, and handed to the opener through
 // `customCameraDelegate`. Scene "CustomCameraViewController" of the storyboard "Main".
 class CustomCameraViewController : public platform::UIViewController,
-                                   public platform::AVCapturePhotoCaptureDelegate {
+                                   public platform::AVCapturePhotoCaptureDelegate,
+                                   public CustomCameraTarget {
  public:
+  void prepareCamera(std::shared_ptr<CustomCameraDelegate> delegate, const CameraOpening& opening) override;
   void loadView() override;
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;

@@ -9,7 +9,7 @@
 #include "platform/foundation/timer.h"
 #include "platform/graphics/animation.h"
 #include "platform/graphics/bezier_path.h"
-#include "src/app/palette.h"
+#include "src/base/palette.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
 #include "src/components/url_scheme.h"
 
 namespace app {

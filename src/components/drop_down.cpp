@@ -7,8 +7,8 @@
 #include "platform/graphics/path.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
-#include "src/app/key_window.h"
-#include "src/app/styling_layout.h"
+#include "src/base/key_window.h"
+#include "src/base/styling_layout.h"
 #include "src/components/keyboard_listener.h"
 
 namespace app {

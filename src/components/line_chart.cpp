@@ -8,7 +8,7 @@
 #include "platform/graphics/shape_layer.h"
 #include "platform/graphics/text_layer.h"
 #include "platform/ui/screen.h"
-#include "src/app/dot_layer.h"
+#include "src/base/dot_layer.h"
 #include "src/components/curve_algorithm.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "src/components/ques_table_view_cell.h"
 
 #include "platform/ui/nib.h"
-#include "src/app/palette.h"
+#include "src/base/palette.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/text/attributed_string.h"
-#include "src/app/app_fonts.h"
+#include "src/base/app_fonts.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "src/components/rk_segment_unit.h"
 
-#include "src/app/app_fonts.h"
+#include "src/base/app_fonts.h"
 
 namespace app {
 

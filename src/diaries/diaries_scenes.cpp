@@ -1,7 +1,7 @@
 #include "src/diaries/diaries_scenes.h"
 
 #include "platform/ui/storyboard.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/diaries/my_diary_view_controller.h"
 #include "src/diaries/my_notes_view_controller.h"
 #include "src/diaries/photos_diary_table_view_cell.h"

@@ -1,8 +1,8 @@
 #include "src/diaries/diary_navigation.h"
 
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/screen_routing.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/screen_routing.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "src/diaries/diary_row_cells.h"
 
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
 
 namespace app {
 

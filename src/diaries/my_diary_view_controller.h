@@ -13,7 +13,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/diaries/my_diary_view_model.h"
-#include "src/home/task_launch.h"
+#include "src/base/task_launch.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/foundation/run_loop.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/photos_diary_table_view_cell.h"

@@ -8,9 +8,9 @@
 
 #include "platform/graphics/image.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/diaries/my_diary_data_model.h"
-#include "src/diaries/my_notes_data_model.h"
-#include "src/diaries/photo_diary_data_model.h"
+#include "src/network/records/my_diary_data_model.h"
+#include "src/network/records/my_notes_data_model.h"
+#include "src/network/records/photo_diary_data_model.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/diaries/my_notes_data_model.h"
+#include "src/network/records/my_notes_data_model.h"
 #include "src/diaries/week_strip.h"
 #include "src/network/http_task.h"
 

@@ -1,10 +1,10 @@
 #include "src/diaries/photos_diary_table_view_cell.h"
 
 #include "platform/foundation/log.h"
-#include "src/app/alerts.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
+#include "src/base/alerts.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 

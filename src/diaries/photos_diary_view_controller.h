@@ -10,7 +10,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
-#include "src/diaries/photo_diary_handover.h"
+#include "src/base/photo_diary_handover.h"
 
 namespace app {
 

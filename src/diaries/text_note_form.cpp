@@ -1,7 +1,7 @@
 #include "src/diaries/text_note_form.h"
 
 #include "src/diaries/diary_texts.h"
-#include "src/home/reply_dates.h"
+#include "src/base/reply_dates.h"
 
 namespace app {
 

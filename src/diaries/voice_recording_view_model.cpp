@@ -6,12 +6,12 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
-#include "src/app/alerts.h"
-#include "src/app/app_config.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/session_store.h"
+#include "src/base/alerts.h"
+#include "src/base/app_config.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/session_store.h"
 #include "src/diaries/voice_upload_body.h"
-#include "src/signin/error_alert_title.h"
+#include "src/base/error_alert_title.h"
 
 namespace app {
 

@@ -2,12 +2,12 @@
 
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/run_loop.h"
-#include "src/app/date_helpers.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
-#include "src/home/calendar_cells.h"
+#include "src/base/date_helpers.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
+#include "src/components/calendar_cells.h"
 
 namespace app {
 

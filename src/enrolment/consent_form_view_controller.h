@@ -13,9 +13,9 @@
 #include "platform/ui/signature_view.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
-#include "src/enrolment/consent_data_model.h"
+#include "src/network/records/consent_data_model.h"
 #include "src/enrolment/consent_form_rules.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

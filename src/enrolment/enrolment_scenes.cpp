@@ -14,7 +14,7 @@
 #include "src/enrolment/velm_security_key_view_controller.h"
 #include "src/enrolment/waiting_view_controller.h"
 #include "src/enrolment/welcome_to_study_view_controller.h"
-#include "src/surveys/answer_cell_nib.h"
+#include "src/components/answer_cell_nib.h"
 
 namespace app {
 

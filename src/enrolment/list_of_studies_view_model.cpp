@@ -2,7 +2,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/enrolment/study_routing.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"

@@ -8,7 +8,7 @@
 
 #include "platform/ui/tables/table_view.h"
 #include "src/enrolment/list_of_studies_table_view_cell.h"
-#include "src/enrolment/study_data_model.h"
+#include "src/network/records/study_data_model.h"
 #include "src/network/reply_callbacks.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "src/enrolment/part_image_body.h"
 
-#include "src/app/alerts.h"
-#include "src/app/jpeg_base64.h"
+#include "src/base/alerts.h"
+#include "src/base/jpeg_base64.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "src/enrolment/approval_data_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/approval_data_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

@@ -1,12 +1,12 @@
 #include "src/enrolment/photo_submission1_view_controller.h"
 
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_header.h"
-#include "src/app/screen_routing.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/components/screen_header.h"
+#include "src/base/screen_routing.h"
+#include "src/base/styling.h"
 
 namespace app {
 

@@ -13,11 +13,11 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/enrolment/consent_data_model.h"
-#include "src/enrolment/photo_submission_data_model.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/records/consent_data_model.h"
+#include "src/network/records/photo_submission_data_model.h"
 #include "src/enrolment/screening_special_area_photo_view_controller.h"
-#include "src/gallery/photo_submission_view_model.h"
+#include "src/components/photo_submission_view_model.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "src/network/failure_model.h"
+#include "src/network/records/failure_model.h"
 #include "src/network/reply_texts.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "src/enrolment/consent_data_model.h"
+#include "src/network/records/consent_data_model.h"
 
 namespace app {
 

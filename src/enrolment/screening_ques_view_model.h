@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/ui/tables/table_view.h"
-#include "src/enrolment/screen_ques_data_model.h"
+#include "src/network/records/screen_ques_data_model.h"
 #include "src/enrolment/screening_question_state.h"
 #include "src/network/reply_callbacks.h"
-#include "src/surveys/open_end_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "src/surveys/survey_question_state.h"
+#include "src/components/survey_question_state.h"
 
 namespace app {
 

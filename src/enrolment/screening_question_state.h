@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "src/enrolment/choice.h"
-#include "src/enrolment/screen_ques_data_model.h"
-#include "src/surveys/ques_types.h"
+#include "src/network/records/choice.h"
+#include "src/network/records/screen_ques_data_model.h"
+#include "src/base/ques_types.h"
 
 namespace app {
 

@@ -9,9 +9,9 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/enrolment/consent_data_model.h"
-#include "src/gallery/photo_submission_view_model.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/records/consent_data_model.h"
+#include "src/components/photo_submission_view_model.h"
 
 namespace app {
 

@@ -11,8 +11,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/enrolment/study_description_data_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/study_description_data_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

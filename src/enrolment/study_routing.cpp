@@ -1,7 +1,7 @@
 #include "src/enrolment/study_routing.h"
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 
 namespace app {
 

@@ -2,12 +2,12 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_routing.h"
-#include "src/app/session_store.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
+#include "src/base/styling.h"
 
 namespace app {
 

@@ -1,14 +1,14 @@
 #include "src/enrolment/velm_security_key_view_controller.h"
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/alerts.h"
-#include "src/app/app_config.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/session_store.h"
-#include "src/app/styling.h"
-#include "src/signin/sign_in_fields.h"
+#include "src/base/alerts.h"
+#include "src/base/app_config.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/session_store.h"
+#include "src/base/styling.h"
+#include "src/components/sign_in_fields.h"
 
 namespace app {
 

@@ -1,14 +1,14 @@
 #include "src/enrolment/waiting_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_header.h"
-#include "src/app/screen_routing.h"
-#include "src/app/styling.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/components/screen_header.h"
+#include "src/base/screen_routing.h"
+#include "src/base/styling.h"
 #include "src/enrolment/approval_status.h"
 
 namespace app {

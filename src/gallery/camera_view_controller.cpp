@@ -1,13 +1,13 @@
 #include "src/gallery/camera_view_controller.h"
 
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_routing.h"
-#include "src/app/styling.h"
-#include "src/home/participant_header.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
+#include "src/base/styling.h"
+#include "src/app/participant_header.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "src/gallery/custom_week_view.h"
 
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
 #include "src/gallery/gallery_requests.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "src/medications/medicine_filter.h"
+#include "src/components/medicine_filter.h"
 
 namespace app {
 

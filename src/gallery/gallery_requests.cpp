@@ -1,7 +1,7 @@
 #include "src/gallery/gallery_requests.h"
 
-#include "src/app/alerts.h"
-#include "src/medications/medicine_filter.h"
+#include "src/base/alerts.h"
+#include "src/components/medicine_filter.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 

@@ -1,9 +1,9 @@
 #include "src/gallery/photo_details_view_controller.h"
 
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/palette.h"
-#include "src/app/screen_header.h"
-#include "src/app/screen_routing.h"
+#include "src/base/palette.h"
+#include "src/components/screen_header.h"
+#include "src/base/screen_routing.h"
 #include "src/gallery/photo_collection_view_cell.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/storyboard.h"
 #include "src/gallery/photo_collection_view_cell.h"
-#include "src/photographs/photo_review_handover.h"
+#include "src/base/photo_review_handover.h"
 
 namespace app {
 

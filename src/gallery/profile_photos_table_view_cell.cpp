@@ -1,7 +1,7 @@
 #include "src/gallery/profile_photos_table_view_cell.h"
 
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
 
 namespace app {
 

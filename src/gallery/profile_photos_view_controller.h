@@ -9,13 +9,13 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/account/settings_view_model.h"
+#include "src/components/settings_view_model.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/gallery/photo_submission_view_model.h"
-#include "src/gallery/profile_photos_handover.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/components/photo_submission_view_model.h"
+#include "src/components/profile_photos_handover.h"
 #include "src/gallery/screening_photo_list.h"
-#include "src/photographs/photo_review_handover.h"
+#include "src/base/photo_review_handover.h"
 
 namespace app {
 

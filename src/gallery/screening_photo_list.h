@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/account/screening_data_model.h"
+#include "src/network/records/screening_data_model.h"
 
 namespace app {
 

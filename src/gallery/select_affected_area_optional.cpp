@@ -2,9 +2,9 @@
 // task, each labelled with the area it shows.
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/session_store.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/session_store.h"
 #include "src/gallery/gallery_requests.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "src/network/data_view_model.h"

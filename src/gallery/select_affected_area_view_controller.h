@@ -14,8 +14,8 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/enrolment/consent_data_model.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/records/consent_data_model.h"
 #include "src/gallery/body_map_rules.h"
 
 namespace app {

@@ -3,9 +3,9 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "src/components/point_entry.h"
-#include "src/health/data_model.h"
-#include "src/health/sleep_data_model.h"
+#include "src/network/records/data_model.h"
+#include "src/network/records/sleep_data_model.h"
 
 namespace app {
 

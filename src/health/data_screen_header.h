@@ -4,7 +4,7 @@
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/view.h"
-#include "src/home/participant_header.h"
+#include "src/app/participant_header.h"
 
 namespace app {
 

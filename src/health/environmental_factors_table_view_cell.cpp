@@ -1,8 +1,8 @@
 #include "src/health/environmental_factors_table_view_cell.h"
 
 #include "platform/ui/nib.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/user_defaults.h"
-#include "src/app/app_config.h"
-#include "src/app/session_store.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
 
 namespace app {
 namespace {

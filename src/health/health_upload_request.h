@@ -7,7 +7,7 @@
 
 #include "platform/net/http_reply.h"
 #include "platform/net/url_request.h"
-#include "src/health/bulk_health_model.h"
+#include "src/network/records/bulk_health_model.h"
 #include "src/health/health_kit_data_model.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "src/health/lab_view_model.h"
 
-#include "src/app/date_helpers.h"
-#include "src/app/session_store.h"
+#include "src/base/date_helpers.h"
+#include "src/base/session_store.h"
 #include "src/health/stored_participant.h"
 #include "src/health/show_lab_table_view_cell.h"
 #include "src/network/data_view_model.h"

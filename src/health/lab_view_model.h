@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ui/tables/table_view.h"
-#include "src/health/lab_data_model.h"
+#include "src/network/records/lab_data_model.h"
 
 namespace app {
 

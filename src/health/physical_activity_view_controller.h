@@ -9,7 +9,7 @@
 #include "src/components/line_chart.h"
 #include "src/health/chart_screen_bar.h"
 #include "src/health/chart_series.h"
-#include "src/health/data_model.h"
+#include "src/network/records/data_model.h"
 
 namespace app {
 

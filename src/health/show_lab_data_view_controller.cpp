@@ -3,12 +3,12 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_routing.h"
-#include "src/app/styling.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
+#include "src/base/styling.h"
 #include "src/components/custom_web_view_controller.h"
 
 namespace app {

@@ -1,8 +1,8 @@
 #include "src/health/sleep_measure_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/palette.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/palette.h"
 #include "src/health/stored_participant.h"
 #include "src/health/chart_series.h"
 #include "src/network/data_view_model.h"

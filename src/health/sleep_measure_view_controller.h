@@ -9,7 +9,7 @@
 #include "platform/ui/packages/bar_chart_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/health/chart_screen_bar.h"
-#include "src/health/sleep_data_model.h"
+#include "src/network/records/sleep_data_model.h"
 
 namespace app {
 

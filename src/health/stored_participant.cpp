@@ -1,6 +1,6 @@
 #include "src/health/stored_participant.h"
 
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/health/health_upload_request.h"
 
 namespace app {

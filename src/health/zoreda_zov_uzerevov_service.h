@@ -9,7 +9,7 @@
 #include "platform/foundation/date.h"
 #include "platform/health/health_store.h"
 #include "platform/net/http_reply.h"
-#include "src/app/health_data_sync.h"
+#include "src/base/health_data_sync.h"
 #include "src/health/health_day_aggregator.h"
 #include "src/health/health_kit_data_model.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/foundation/date_formatter.h"
-#include "src/app/date_helpers.h"
-#include "src/home/reply_dates.h"
+#include "src/base/date_helpers.h"
+#include "src/base/reply_dates.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
 #include "src/home/appointments_view_controller.h"
 
 namespace app {

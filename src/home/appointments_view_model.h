@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "src/home/study_team_list_data_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/study_team_list_data_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "src/app/date_helpers.h"
-#include "src/home/calendar_cells.h"
+#include "src/base/date_helpers.h"
+#include "src/components/calendar_cells.h"
 #include "src/home/home_view_model.h"
-#include "src/home/reply_dates.h"
-#include "src/home/selected_date.h"
-#include "src/home/tasks_table_view_cell.h"
+#include "src/base/reply_dates.h"
+#include "src/base/selected_date.h"
+#include "src/components/tasks_table_view_cell.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ui/tables/table_view.h"
-#include "src/home/calendar_data_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/calendar_data_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

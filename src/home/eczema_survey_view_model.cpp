@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/foundation/calendar.h"
-#include "src/app/date_helpers.h"
-#include "src/app/palette.h"
-#include "src/home/reply_dates.h"
+#include "src/base/date_helpers.h"
+#include "src/base/palette.h"
+#include "src/base/reply_dates.h"
 #include "src/home/surveys_list_table_view_cell.h"
 
 namespace app {

@@ -10,7 +10,7 @@
 
 #include "platform/ui/tables/table_view.h"
 #include "src/home/home_view_model.h"
-#include "src/surveys/eczema_survey_data_model.h"
+#include "src/network/records/eczema_survey_data_model.h"
 
 namespace app {
 

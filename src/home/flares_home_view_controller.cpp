@@ -1,7 +1,7 @@
 #include "src/home/flares_home_view_controller.h"
 
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "src/app/loading_indicator.h"
+#include "src/base/loading_indicator.h"
 
 namespace app {
 

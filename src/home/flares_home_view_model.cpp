@@ -1,6 +1,6 @@
 #include "src/home/flares_home_view_model.h"
 
-#include "src/home/reply_dates.h"
+#include "src/base/reply_dates.h"
 
 namespace app {
 

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
-#include "src/app/alerts.h"
-#include "src/app/health_data_sync.h"
-#include "src/app/screen_routing.h"
-#include "src/app/session_store.h"
+#include "src/base/alerts.h"
+#include "src/base/health_data_sync.h"
+#include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/home/home_view_controller.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "src/home/flares_home_view_controller.h"
 #include "src/home/home_view_controller.h"
 #include "src/home/surveys_list_table_view_cell.h"
-#include "src/home/tasks_table_view_cell.h"
+#include "src/components/tasks_table_view_cell.h"
 
 namespace app {
 

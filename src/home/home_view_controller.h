@@ -14,11 +14,11 @@
 #include "platform/ui/stack_view.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/app/health_data_sync.h"
+#include "src/base/health_data_sync.h"
 #include "platform/cloud/firestore.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/home_view_model.h"
-#include "src/home/participant_header.h"
+#include "src/app/participant_header.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/scroll_view.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
 #include "src/home/home_view_controller.h"
-#include "src/home/participant_header.h"
-#include "src/home/scroll_slider.h"
+#include "src/app/participant_header.h"
+#include "src/components/scroll_slider.h"
 
 namespace app {
 

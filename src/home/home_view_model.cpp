@@ -1,8 +1,8 @@
 #include "src/home/home_view_model.h"
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/session_store.h"
-#include "src/home/reply_dates.h"
+#include "src/base/session_store.h"
+#include "src/base/reply_dates.h"
 #include "src/home/task_rules.h"
 
 namespace app {

@@ -10,9 +10,9 @@
 
 #include "platform/ui/tables/table_view.h"
 #include "src/home/segment_type.h"
-#include "src/home/task_list_data_model.h"
-#include "src/home/tasks_table_view_cell.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/task_list_data_model.h"
+#include "src/components/tasks_table_view_cell.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
 #include "src/home/surveys_list_table_view_cell.h"
 
 #include "platform/foundation/calendar.h"
-#include "src/app/date_helpers.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
-#include "src/home/reply_dates.h"
+#include "src/base/date_helpers.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
+#include "src/base/reply_dates.h"
 
 namespace app {
 

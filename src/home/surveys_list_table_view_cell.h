@@ -7,7 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view_cell.h"
 #include "src/components/circular_progress_bar.h"
-#include "src/surveys/eczema_survey_data_model.h"
+#include "src/network/records/eczema_survey_data_model.h"
 
 namespace app {
 

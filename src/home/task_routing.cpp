@@ -2,9 +2,9 @@
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/navigation_flags.h"
-#include "src/home/task_launch.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/task_launch.h"
 #include "src/home/task_rules.h"
 
 namespace app {

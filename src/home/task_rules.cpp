@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "src/signin/error_alert_title.h"
+#include "src/base/error_alert_title.h"
 
 namespace app {
 

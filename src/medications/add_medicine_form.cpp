@@ -5,7 +5,7 @@
 
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/time_zone.h"
-#include "src/app/date_helpers.h"
+#include "src/base/date_helpers.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "src/medications/drug_log_entry_form.h"
 
-#include "src/app/date_helpers.h"
-#include "src/medications/milliseconds.h"
+#include "src/base/date_helpers.h"
+#include "src/base/milliseconds.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/medications/study_drug_log_listing_model.h"
+#include "src/network/records/study_drug_log_listing_model.h"
 
 namespace app {
 

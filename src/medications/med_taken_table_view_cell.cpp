@@ -1,7 +1,7 @@
 #include "src/medications/med_taken_table_view_cell.h"
 
-#include "src/app/palette.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/styling.h"
 
 namespace app {
 

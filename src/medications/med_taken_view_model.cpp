@@ -4,7 +4,7 @@
 #include "platform/foundation/run_loop.h"
 #include "src/medications/med_taken_table_view_cell.h"
 #include "src/medications/medication_title.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/ui/tables/table_view.h"
-#include "src/medications/medication_data_model.h"
-#include "src/medications/medication_type_model.h"
+#include "src/network/records/medication_data_model.h"
+#include "src/network/records/medication_type_model.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/text/attributed_string.h"
-#include "src/medications/medication_data_model.h"
+#include "src/network/records/medication_data_model.h"
 
 namespace app {
 

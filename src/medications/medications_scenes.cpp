@@ -8,7 +8,7 @@
 #include "src/medications/medicine_list_view_controller.h"
 #include "src/medications/save_drug_log_view_controller.h"
 #include "src/medications/search_med_view_controller.h"
-#include "src/medications/search_table_view_cell.h"
+#include "src/components/search_table_view_cell.h"
 #include "src/medications/show_medication_view_controller.h"
 
 namespace app {

@@ -1,13 +1,13 @@
 #include "src/medications/medicine_list_view_controller.h"
 
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_header.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/components/screen_header.h"
 #include "src/medications/med_taken_table_view_cell.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/medications/medication_data_model.h"
+#include "src/network/records/medication_data_model.h"
 
 namespace app {
 

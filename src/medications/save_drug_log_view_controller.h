@@ -11,8 +11,8 @@
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/medications/drug_log_entry_form.h"
-#include "src/medications/study_drug_log_listing_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/study_drug_log_listing_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

@@ -9,24 +9,15 @@
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
-#include "src/medications/medicine_filter.h"
+#include "src/components/medicine_filter.h"
+#include "src/base/medicine_picker.h"
 #include "src/medications/search_med_view_model.h"
 
 namespace app {
 
-class SearchMedViewController;
-
-// Hears which medicine the picker chose: a catalogue entry with its id as decimal text, or a
-// typed name with the empty id.
-class SearchMedViewControllerDelegate {
- public:
-  virtual ~SearchMedViewControllerDelegate() = default;
-  virtual void didSelectMedicine(SearchMedViewController& picker, const std::string& name,
-                                 const std::string& medicineId) = 0;
-};
-
 // The medicine catalogue as a searchable list; hands back the chosen medicine once and closes.
 class SearchMedViewController : public BaseViewController,
+                                public MedicinePicker,
                                 public platform::UITableViewDataSource,
                                 public platform::UITableViewDelegate,
                                 public platform::UITextFieldDelegate {
@@ -66,7 +57,6 @@ class SearchMedViewController : public BaseViewController,
 
   std::shared_ptr<SearchMedViewModel> viewModel = std::make_shared<SearchMedViewModel>();
   MedicineFilter filter;
-  std::weak_ptr<SearchMedViewControllerDelegate> delegate;
 
  private:
   void showAddButton();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/medications/search_data_model.h"
+#include "src/network/records/search_data_model.h"
 
 namespace app {
 

@@ -11,8 +11,8 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
-#include "src/medications/medication_data_model.h"
-#include "src/network/forgot_pass_model.h"
+#include "src/network/records/medication_data_model.h"
+#include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_callbacks.h"
 
 namespace app {

@@ -8,9 +8,9 @@
 #include "platform/graphics/shape_layer.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/packages/remote_image_loader.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/messages/chat_documents.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/chat_documents.h"
 
 namespace app {
 

@@ -1,13 +1,13 @@
 // The composer of the chat screen: text, photographs from the camera or the library, and files.
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/alert_controller.h"
-#include "src/app/loading_indicator.h"
+#include "src/base/loading_indicator.h"
 #include "src/app/tab_bar_controller.h"
-#include "src/camera/camera_opening.h"
-#include "src/camera/photo_source_sheet.h"
-#include "src/gallery/photo_file_utilities.h"
-#include "src/messages/chat_documents.h"
-#include "src/messages/chat_message_store.h"
+#include "src/base/camera_opening.h"
+#include "src/components/photo_source_sheet.h"
+#include "src/base/photo_file_utilities.h"
+#include "src/base/chat_documents.h"
+#include "src/base/chat_message_store.h"
 #include "src/messages/chat_view_controller.h"
 
 namespace app {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "src/app/date_helpers.h"
-#include "src/messages/chat_documents.h"
+#include "src/base/date_helpers.h"
+#include "src/base/chat_documents.h"
 
 namespace app {
 

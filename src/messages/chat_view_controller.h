@@ -18,7 +18,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
+#include "src/base/custom_camera_delegate.h"
 #include "src/messages/chat_cells.h"
 #include "src/messages/chat_timeline.h"
 

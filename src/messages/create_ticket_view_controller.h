@@ -11,8 +11,8 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/network/forgot_pass_model.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_callbacks.h"
 
 namespace app {

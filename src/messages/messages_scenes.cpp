@@ -1,9 +1,9 @@
 #include "src/messages/messages_scenes.h"
 
 #include "platform/ui/storyboard.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/messages/chat_cells.h"
-#include "src/messages/chat_message_store.h"
+#include "src/base/chat_message_store.h"
 #include "src/messages/chat_view_controller.h"
 #include "src/messages/create_ticket_view_controller.h"
 #include "src/messages/notifications_view_controller.h"

@@ -6,8 +6,8 @@
 
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/locale.h"
-#include "src/app/date_helpers.h"
-#include "src/medications/drug_log_row_text.h"
+#include "src/base/date_helpers.h"
+#include "src/components/drug_log_row_text.h"
 
 namespace app {
 

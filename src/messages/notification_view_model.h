@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/ui/tables/table_view.h"
-#include "src/messages/notifications_data_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/notifications_data_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 

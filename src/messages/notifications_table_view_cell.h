@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/medications/study_drug_log_list_table_view_cell.h"
+#include "src/components/study_drug_log_list_table_view_cell.h"
 
 namespace app {
 

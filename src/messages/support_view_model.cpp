@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/foundation/run_loop.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/app/session_store.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/session_store.h"
 #include "src/messages/notification_texts.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"

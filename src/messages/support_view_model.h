@@ -9,7 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/tables/table_view_cell.h"
-#include "src/messages/support_data_model.h"
+#include "src/network/records/support_data_model.h"
 
 namespace app {
 

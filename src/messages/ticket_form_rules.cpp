@@ -1,6 +1,6 @@
 #include "src/messages/ticket_form_rules.h"
 
-#include "src/app/jpeg_base64.h"
+#include "src/base/jpeg_base64.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/graphics/image.h"
-#include "src/network/forgot_pass_model.h"
+#include "src/network/records/forgot_pass_model.h"
 
 namespace app {
 

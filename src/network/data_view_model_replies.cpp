@@ -1,19 +1,19 @@
 // The decoding entry points of the photograph, medication, adverse-event, diary, environment and
 // support calls.
-#include "src/adverse_events/add_side_effect_model.h"
-#include "src/diaries/photo_diary_data_model.h"
-#include "src/enrolment/consent_data_model.h"
-#include "src/health/environment_factor_data.h"
-#include "src/medications/medication_data_model.h"
-#include "src/medications/medication_type_model.h"
-#include "src/medications/search_data_model.h"
-#include "src/medications/study_drug_log_listing_model.h"
+#include "src/network/records/add_side_effect_model.h"
+#include "src/network/records/photo_diary_data_model.h"
+#include "src/network/records/consent_data_model.h"
+#include "src/network/records/environment_factor_data.h"
+#include "src/network/records/medication_data_model.h"
+#include "src/network/records/medication_type_model.h"
+#include "src/network/records/search_data_model.h"
+#include "src/network/records/study_drug_log_listing_model.h"
 #include "src/network/data_view_model.h"
-#include "src/network/forgot_pass_model.h"
-#include "src/photographs/head_area_estimation_data_model.h"
-#include "src/photographs/photograph_data_model.h"
-#include "src/questionnaires/med_history_survey_data_model.h"
-#include "src/questionnaires/medication_survey_data_model.h"
+#include "src/network/records/forgot_pass_model.h"
+#include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/photograph_data_model.h"
+#include "src/network/records/med_history_survey_data_model.h"
+#include "src/network/records/medication_survey_data_model.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/foundation/data.h"
 #include "platform/net/http_url_response.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/failure_model.h"
 #include "src/network/request_error.h"
 
 namespace app {

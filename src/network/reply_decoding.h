@@ -10,7 +10,7 @@
 #include "platform/foundation/coding/decoding_error.h"
 #include "platform/foundation/coding/json_decoder.h"
 #include "src/network/decoding_settings.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/failure_model.h"
 #include "src/network/reply_callbacks.h"
 
 namespace app {

@@ -9,8 +9,8 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
-#include "src/app/app_config.h"
-#include "src/app/session_store.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
 
 namespace app {
 namespace {

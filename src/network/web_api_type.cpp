@@ -2,8 +2,8 @@
 
 #include "platform/foundation/log.h"
 #include "platform/net/url_query.h"
-#include "src/app/app_config.h"
-#include "src/app/session_store.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
 #include "src/network/base_url.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/log.h"
-#include "src/app/scene_views.h"
+#include "src/base/scene_views.h"
 
 namespace app {
 

@@ -10,10 +10,10 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/enrolment/consent_data_model.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/records/consent_data_model.h"
 #include "src/photographs/full_body_view_model.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 #include "src/photographs/section_capture_rules.h"
 
 namespace app {

@@ -4,11 +4,11 @@
 
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/html_text.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_header.h"
+#include "src/base/html_text.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/components/screen_header.h"
 #include "src/photographs/instruction_list.h"
 
 namespace app {

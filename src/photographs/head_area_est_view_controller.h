@@ -10,8 +10,8 @@
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
 #include "src/photographs/handprint_selection.h"
-#include "src/photographs/head_area_estimation_data_model.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 

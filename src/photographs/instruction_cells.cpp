@@ -1,10 +1,10 @@
 #include "src/photographs/instruction_cells.h"
 
 #include "platform/ui/nib.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
 
 namespace app {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/ui/label.h"
-#include "src/app/screen_font.h"
+#include "src/base/screen_font.h"
 #include "src/photographs/instruction_cells.h"
 #include "src/photographs/instruction_colors.h"
 #include "src/photographs/instruction_list.h"
-#include "src/surveys/attributed_text_append.h"
+#include "src/base/attributed_text_append.h"
 
 namespace app {
 

@@ -4,12 +4,12 @@
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/nib.h"
-#include "src/app/html_text.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_header.h"
-#include "src/messages/table_view_extensions.h"
+#include "src/base/html_text.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/components/screen_header.h"
+#include "src/components/table_view_extensions.h"
 #include "src/photographs/instruction_cells.h"
 #include "src/photographs/instruction_list.h"
 

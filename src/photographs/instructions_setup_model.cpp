@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "src/app/html_text.h"
+#include "src/base/html_text.h"
 #include "src/photographs/instruction_cells.h"
 #include "src/photographs/instruction_colors.h"
 #include "src/photographs/instruction_list.h"

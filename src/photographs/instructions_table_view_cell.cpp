@@ -1,9 +1,9 @@
 #include "src/photographs/instructions_table_view_cell.h"
 
 #include "platform/ui/nib.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
 
 namespace app {
 

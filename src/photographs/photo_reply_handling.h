@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/foundation/data.h"
-#include "src/enrolment/consent_data_model.h"
-#include "src/network/failure_model.h"
-#include "src/photographs/head_area_estimation_data_model.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/consent_data_model.h"
+#include "src/network/records/failure_model.h"
+#include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 

@@ -6,10 +6,10 @@
 
 #include "platform/media/image_picker_controller.h"
 #include "src/app/base_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
-#include "src/enrolment/consent_data_model.h"
-#include "src/photographs/photo_review_handover.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/base/custom_camera_delegate.h"
+#include "src/network/records/consent_data_model.h"
+#include "src/base/photo_review_handover.h"
+#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 

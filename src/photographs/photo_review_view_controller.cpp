@@ -1,9 +1,9 @@
 #include "src/photographs/photo_review_view_controller.h"
 
 #include "platform/ui/packages/remote_image_loader.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
 
 namespace app {
 

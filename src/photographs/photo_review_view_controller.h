@@ -9,7 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/packages/image_zoom_view.h"
 #include "platform/ui/view_controller.h"
-#include "src/photographs/photo_review_handover.h"
+#include "src/base/photo_review_handover.h"
 
 namespace app {
 

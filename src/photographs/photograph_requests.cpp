@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/foundation/log.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"

@@ -6,10 +6,10 @@
 
 #include "platform/foundation/data.h"
 #include "platform/graphics/image.h"
-#include "src/enrolment/consent_data_model.h"
+#include "src/network/records/consent_data_model.h"
 #include "src/network/http_task.h"
-#include "src/photographs/head_area_estimation_data_model.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"
-#include "src/app/screen_header.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 

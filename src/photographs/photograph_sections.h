@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 

@@ -9,9 +9,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/home/task_launch.h"
+#include "src/base/task_launch.h"
 #include "src/photographs/full_body_view_model.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/photographs/photograph_view_model.h"
 

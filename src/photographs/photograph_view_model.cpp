@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "src/app/alerts.h"
+#include "src/base/alerts.h"
 #include "src/photographs/instructions_table_view_cell.h"
 #include "src/photographs/photograph_sections.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ui/tables/table_view.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "src/photographs/photographs_scenes.h"
 
 #include "platform/ui/storyboard.h"
-#include "src/gallery/review_images_collection_view_cell.h"
+#include "src/components/review_images_collection_view_cell.h"
 #include "src/photographs/close_up_photographs_view_controller.h"
 #include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/customised_camera_view_controller.h"

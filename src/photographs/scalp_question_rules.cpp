@@ -1,6 +1,6 @@
 #include "src/photographs/scalp_question_rules.h"
 
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 

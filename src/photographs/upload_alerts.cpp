@@ -1,9 +1,9 @@
 #include "src/photographs/upload_alerts.h"
 
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/top_most_view_controller.h"
-#include "src/signin/error_alert_title.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/top_most_view_controller.h"
+#include "src/base/error_alert_title.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/view_controller.h"
-#include "src/enrolment/consent_data_model.h"
+#include "src/network/records/consent_data_model.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "src/network/http_task.h"
-#include "src/questionnaires/med_history_survey_data_model.h"
+#include "src/network/records/med_history_survey_data_model.h"
 #include "src/questionnaires/questionnaire_types.h"
 
 namespace app {

@@ -7,19 +7,19 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
-#include "src/app/date_helpers.h"
-#include "src/app/palette.h"
-#include "src/app/session_store.h"
+#include "src/base/date_helpers.h"
+#include "src/base/palette.h"
+#include "src/base/session_store.h"
 #include "src/components/ques_table_view_cell.h"
-#include "src/medications/medicine_filter.h"
-#include "src/medications/milliseconds.h"
+#include "src/components/medicine_filter.h"
+#include "src/base/milliseconds.h"
 #include "src/questionnaires/answer_words.h"
 #include "src/questionnaires/med_history_survey_view_model.h"
 #include "src/questionnaires/questionnaire_rows.h"
 #include "src/questionnaires/stored_answer_texts.h"
-#include "src/surveys/checkbox_table_view_cell.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
-#include "src/surveys/ques_image_table_view_cell.h"
+#include "src/components/checkbox_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
+#include "src/components/ques_image_table_view_cell.h"
 
 namespace app {
 

@@ -9,12 +9,12 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/network/reply_callbacks.h"
 #include "src/questionnaires/med_history_question.h"
-#include "src/surveys/free_text_choice_cells.h"
-#include "src/surveys/free_text_table_view_cell.h"
-#include "src/surveys/frequency_table_view_cell.h"
-#include "src/surveys/open_end_table_view_cell.h"
-#include "src/surveys/partial_text_table_view_cell.h"
-#include "src/surveys/text_opt_table_view_cell.h"
+#include "src/components/free_text_choice_cells.h"
+#include "src/components/free_text_table_view_cell.h"
+#include "src/components/frequency_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
+#include "src/components/partial_text_table_view_cell.h"
+#include "src/components/text_opt_table_view_cell.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "src/questionnaires/medication_alert_title.h"
 
-#include "src/medications/medicine_filter.h"
-#include "src/signin/error_alert_title.h"
+#include "src/components/medicine_filter.h"
+#include "src/base/error_alert_title.h"
 
 namespace app {
 

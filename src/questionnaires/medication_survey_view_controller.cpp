@@ -5,16 +5,16 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_routing.h"
-#include "src/app/session_store.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/network/reply_texts.h"
 #include "src/questionnaires/medication_alert_title.h"
-#include "src/surveys/checkbox_table_view_cell.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/components/checkbox_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
 
 namespace app {
 
@@ -254,10 +254,10 @@ void MedicationSurveyViewController::showAnswerPicker(const std::string& type) {
   pickerSource->selPickerValue.clear();
   if (type.empty()) return;
   if (type == "SEARCH") {
-    std::weak_ptr<SearchMedViewControllerDelegate> listener =
-        std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<MedicationSurveyViewController>());
-    pushScene<SearchMedViewController>(*this, "Medications", "SearchMedViewController",
-                                       [&listener](SearchMedViewController& search) { search.delegate = listener; });
+    std::weak_ptr<MedicinePickerDelegate> listener =
+        std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<MedicationSurveyViewController>());
+    pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
+                              [&listener](MedicinePicker& search) { search.delegate = listener; });
     return;
   }
   openAnswerPicker(views_, *pickerSource, type, unitValues(type));
@@ -286,7 +286,7 @@ void MedicationSurveyViewController::doneAction() {
 
 void MedicationSurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }
 
-void MedicationSurveyViewController::didSelectMedicine(SearchMedViewController&, const std::string& name,
+void MedicationSurveyViewController::didSelectMedicine(platform::UIViewController&, const std::string& name,
                                                        const std::string& medicineId) {
   viewModel->question.pickMedicine(name, medicineId);
   // Drawn once the search has gone and this screen has appeared again, which resets Next.

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "src/app/base_view_controller.h"
-#include "src/home/task_launch.h"
-#include "src/medications/medication_survey_inputs.h"
-#include "src/medications/search_med_view_controller.h"
+#include "src/base/task_launch.h"
+#include "src/base/medication_survey_inputs.h"
+#include "src/base/medicine_picker.h"
 #include "src/questionnaires/medicine_survey_view_model.h"
 #include "src/questionnaires/questionnaire_screen.h"
 
@@ -19,7 +19,7 @@ namespace app {
 // Opened for a task (scheduled or flare) or for a medication type from the medications screen.
 class MedicationSurveyViewController : public BaseViewController,
                                        public MedicineQuesDelegate,
-                                       public SearchMedViewControllerDelegate,
+                                       public MedicinePickerDelegate,
                                        public TaskLaunchTarget,
                                        public MedicationSurveyInputReceiver {
  public:
@@ -59,7 +59,7 @@ class MedicationSurveyViewController : public BaseViewController,
                               const std::string& information, const std::string& positionText, std::int64_t totalQues,
                               bool isDisqualified, bool previousEnabled) override;
   void setNextButtonEnabled(bool enabled) override;
-  void didSelectMedicine(SearchMedViewController& picker, const std::string& name,
+  void didSelectMedicine(platform::UIViewController& picker, const std::string& name,
                          const std::string& medicineId) override;
 
   std::shared_ptr<platform::UIButton> nextBtn;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "src/network/http_task.h"
-#include "src/questionnaires/medication_survey_data_model.h"
+#include "src/network/records/medication_survey_data_model.h"
 #include "src/questionnaires/questionnaire_types.h"
 
 namespace app {

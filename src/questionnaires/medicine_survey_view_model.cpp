@@ -1,13 +1,13 @@
 #include "src/questionnaires/medicine_survey_view_model.h"
 
-#include "src/app/palette.h"
+#include "src/base/palette.h"
 #include "src/components/ques_table_view_cell.h"
-#include "src/medications/milliseconds.h"
+#include "src/base/milliseconds.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 #include "src/questionnaires/questionnaire_rows.h"
 #include "src/questionnaires/step_failure.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
 
 namespace app {
 

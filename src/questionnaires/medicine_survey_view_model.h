@@ -7,14 +7,14 @@
 #include <string>
 
 #include "platform/ui/tables/table_view.h"
-#include "src/medications/search_table_view_cell.h"
+#include "src/components/search_table_view_cell.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
 #include "src/questionnaires/medicine_question.h"
-#include "src/surveys/free_text_table_view_cell.h"
-#include "src/surveys/frequency_table_view_cell.h"
-#include "src/surveys/open_end_table_view_cell.h"
-#include "src/surveys/text_opt_table_view_cell.h"
+#include "src/components/free_text_table_view_cell.h"
+#include "src/components/frequency_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
+#include "src/components/text_opt_table_view_cell.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/graphics/text_layout.h"
-#include "src/app/screen_font.h"
+#include "src/base/screen_font.h"
 #include "src/questionnaires/answer_words.h"
 
 namespace app {

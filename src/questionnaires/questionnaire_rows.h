@@ -6,8 +6,8 @@
 
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/text/text_field.h"
-#include "src/surveys/frequency_table_view_cell.h"
-#include "src/surveys/text_opt_table_view_cell.h"
+#include "src/components/frequency_table_view_cell.h"
+#include "src/components/text_opt_table_view_cell.h"
 
 namespace app {
 

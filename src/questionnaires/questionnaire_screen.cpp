@@ -3,12 +3,12 @@
 #include <numbers>
 
 #include "platform/graphics/image.h"
-#include "src/app/date_helpers.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_header.h"
-#include "src/app/styling.h"
+#include "src/base/date_helpers.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 

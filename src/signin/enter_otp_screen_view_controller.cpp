@@ -4,15 +4,15 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_routing.h"
-#include "src/app/session_store.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
-#include "src/app/styling.h"
+#include "src/base/styling.h"
 
 namespace app {
 

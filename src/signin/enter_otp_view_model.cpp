@@ -1,9 +1,9 @@
 #include "src/signin/enter_otp_view_model.h"
 
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
-#include "src/signin/error_alert_title.h"
+#include "src/base/error_alert_title.h"
 
 namespace app {
 

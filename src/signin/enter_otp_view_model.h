@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "src/home/save_user_task_model.h"
-#include "src/network/failure_model.h"
+#include "src/network/records/save_user_task_model.h"
+#include "src/network/records/failure_model.h"
 #include "src/network/http_task.h"
-#include "src/signin/otp_success_model.h"
-#include "src/signin/resend_otp_model.h"
+#include "src/network/records/otp_success_model.h"
+#include "src/network/records/resend_otp_model.h"
 
 namespace app {
 

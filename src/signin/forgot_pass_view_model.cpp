@@ -1,7 +1,7 @@
 #include "src/signin/forgot_pass_view_model.h"
 
 #include "src/network/data_view_model.h"
-#include "src/network/forgot_pass_model.h"
+#include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"
 

@@ -2,14 +2,14 @@
 
 #include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/alerts.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/app/screen_routing.h"
-#include "src/app/styling.h"
-#include "src/signin/sign_in_fields.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
+#include "src/base/styling.h"
+#include "src/components/sign_in_fields.h"
 
 namespace app {
 

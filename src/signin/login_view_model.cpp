@@ -1,7 +1,7 @@
 #include "src/signin/login_view_model.h"
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"

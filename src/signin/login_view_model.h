@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "src/network/failure_model.h"
-#include "src/network/success_model.h"
+#include "src/network/records/failure_model.h"
+#include "src/network/records/success_model.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 
 #include "platform/graphics/image.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/signin/sent_otp_model.h"
+#include "src/network/records/sent_otp_model.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "src/signin/recieve_code_table_view_cell.h"
 
-#include "src/app/screen_font.h"
+#include "src/base/screen_font.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "platform/foundation/locale.h"
-#include "src/signin/email_pattern.h"
+#include "src/components/email_pattern.h"
 #include "src/signin/name_format.h"
 
 namespace app {

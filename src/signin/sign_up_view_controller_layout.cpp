@@ -1,9 +1,9 @@
 // Builds the registration form's views: the scrolling column of fields, the date-of-birth and
 // phone part groups, the choices and the password-rule pop-up.
 #include "platform/graphics/image.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_font.h"
-#include "src/signin/sign_in_fields.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+#include "src/components/sign_in_fields.h"
 #include "src/signin/sign_up_view_controller.h"
 
 namespace app {

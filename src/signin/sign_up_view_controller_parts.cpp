@@ -1,6 +1,6 @@
 // The registration form's date-of-birth and phone part fields: revealing a group, moving on at a
 // part's length, and the part errors.
-#include "src/signin/sign_in_fields.h"
+#include "src/components/sign_in_fields.h"
 #include "src/signin/sign_up_view_controller.h"
 
 namespace app {

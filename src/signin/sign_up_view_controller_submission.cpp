@@ -3,12 +3,12 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
-#include "src/app/alerts.h"
-#include "src/app/encryption.h"
-#include "src/app/loading_indicator.h"
-#include "src/app/screen_routing.h"
-#include "src/app/session_store.h"
-#include "src/signin/error_alert_title.h"
+#include "src/base/alerts.h"
+#include "src/base/encryption.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
+#include "src/base/error_alert_title.h"
 #include "src/signin/sign_up_view_controller.h"
 
 namespace app {

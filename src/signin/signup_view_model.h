@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "src/network/failure_model.h"
+#include "src/network/records/failure_model.h"
 #include "src/network/http_task.h"
-#include "src/signin/signup_success_model.h"
+#include "src/network/records/signup_success_model.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "src/surveys/step_slider_table_view_cell.h"
 
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
-#include "src/app/styling.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
+#include "src/base/styling.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "src/surveys/survey_header.h"
 
-#include "src/app/palette.h"
-#include "src/app/scene_views.h"
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
 
 namespace app {
 

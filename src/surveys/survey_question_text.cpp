@@ -1,6 +1,6 @@
 #include "src/surveys/survey_question_text.h"
 
-#include "src/app/screen_font.h"
+#include "src/base/screen_font.h"
 
 namespace app {
 

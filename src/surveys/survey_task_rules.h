@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/surveys/eczema_survey_data_model.h"
+#include "src/network/records/eczema_survey_data_model.h"
 
 namespace app {
 

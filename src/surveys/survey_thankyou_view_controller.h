@@ -10,7 +10,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
-#include "src/surveys/eczema_survey_data_model.h"
+#include "src/network/records/eczema_survey_data_model.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
-#include "src/home/task_launch.h"
+#include "src/base/task_launch.h"
 #include "src/surveys/survey_view_model.h"
 
 namespace app {

@@ -1,14 +1,14 @@
 #include "src/surveys/survey_view_model.h"
 
 #include "platform/graphics/text_layout.h"
-#include "src/app/palette.h"
-#include "src/app/screen_font.h"
+#include "src/base/palette.h"
+#include "src/base/screen_font.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
-#include "src/surveys/checkbox_table_view_cell.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
-#include "src/surveys/percent_answer.h"
+#include "src/components/checkbox_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
+#include "src/components/percent_answer.h"
 #include "src/surveys/survey_question_text.h"
 
 namespace app {

@@ -9,11 +9,11 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
-#include "src/surveys/open_end_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
 #include "src/surveys/scale_table_view_cell.h"
 #include "src/surveys/step_slider_table_view_cell.h"
-#include "src/surveys/survey_data_model.h"
-#include "src/surveys/survey_question_state.h"
+#include "src/network/records/survey_data_model.h"
+#include "src/components/survey_question_state.h"
 
 namespace app {
 

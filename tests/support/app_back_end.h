@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/net/reachability.h"
-#include "src/app/app_config.h"
+#include "src/base/app_config.h"
 #include "tests/support/test_back_end.h"
 
 namespace testing_support {

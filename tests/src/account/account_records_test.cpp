@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/foundation/coding/json_decoder.h"
-#include "src/account/my_account_data_model.h"
-#include "src/account/notification_time_data_model.h"
-#include "src/account/screening_data_model.h"
-#include "src/account/settings_data_model.h"
+#include "src/network/records/my_account_data_model.h"
+#include "src/network/records/notification_time_data_model.h"
+#include "src/network/records/screening_data_model.h"
+#include "src/network/records/settings_data_model.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {

@@ -15,9 +15,9 @@
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/account/screening_data_model.h"
-#include "src/app/session_store.h"
-#include "src/gallery/profile_photos_handover.h"
+#include "src/network/records/screening_data_model.h"
+#include "src/base/session_store.h"
+#include "src/components/profile_photos_handover.h"
 #include "tests/src/app/screen_test.h"
 #include "tests/support/main_loop_wait.h"
 

@@ -7,8 +7,8 @@
 #include "platform/media/camera_feed.h"
 #include "platform/ui/controls/progress_view.h"
 #include "src/adverse_events/photo_text.h"
-#include "src/adverse_events/side_effect_handover.h"
-#include "src/home/task_launch.h"
+#include "src/base/side_effect_handover.h"
+#include "src/base/task_launch.h"
 #include "tests/src/adverse_events/adverse_events_screen_test.h"
 
 namespace app {

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/coding/json_encoder.h"
-#include "src/adverse_events/add_side_effect_model.h"
-#include "src/adverse_events/side_effects_model.h"
+#include "src/network/records/add_side_effect_model.h"
+#include "src/network/records/side_effects_model.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {

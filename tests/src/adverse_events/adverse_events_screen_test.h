@@ -13,7 +13,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "tests/src/app/screen_test.h"
 #include "tests/support/main_loop_wait.h"
 

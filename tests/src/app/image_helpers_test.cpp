@@ -7,8 +7,8 @@
 
 #include "platform/graphics/cg_image.h"
 #include "platform/graphics/image_source.h"
-#include "src/app/image_helpers_brightness.h"
-#include "src/app/image_helpers_gif.h"
+#include "src/base/image_helpers_brightness.h"
+#include "src/base/image_helpers_gif.h"
 #include "tests/support/app_test.h"
 #include "tests/support/gif_fixture.h"
 #include "tests/support/test_back_end.h"

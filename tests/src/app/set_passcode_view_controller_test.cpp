@@ -2,8 +2,8 @@
 
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/alert_controller.h"
-#include "src/app/encryption.h"
-#include "src/app/session_store.h"
+#include "src/base/encryption.h"
+#include "src/base/session_store.h"
 #include "src/app/tab_bar_controller.h"
 #include "tests/src/app/shell_test.h"
 

@@ -12,9 +12,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/hosts/application_main.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/app_delegate.h"
-#include "src/app/app_scenes.h"
-#include "src/app/navigation_flags.h"
+#include "src/shell/app_delegate.h"
+#include "src/shell/app_scenes.h"
+#include "src/base/navigation_flags.h"
 #include "tests/support/ui_test.h"
 
 namespace app {

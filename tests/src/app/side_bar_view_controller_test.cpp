@@ -1,10 +1,10 @@
 #include "src/app/side_bar_view_controller.h"
-#include "src/app/app_config.h"
+#include "src/base/app_config.h"
 
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/rendering/snapshot.h"
-#include "src/app/palette.h"
-#include "src/app/session_store.h"
+#include "src/base/palette.h"
+#include "src/base/session_store.h"
 #include "src/app/side_bar_table_view_cell.h"
 #include "src/components/custom_web_view_controller.h"
 #include "tests/src/app/shell_test.h"

@@ -1,7 +1,7 @@
 #include "src/app/tab_bar_controller.h"
 
 #include "platform/graphics/image.h"
-#include "src/app/palette.h"
+#include "src/base/palette.h"
 #include "tests/src/app/shell_test.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/scroll_view.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/app/tab_bar_controller.h"
 #include "tests/src/app/screen_test.h"
 

@@ -13,7 +13,7 @@
 #include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/app_config.h"
+#include "src/base/app_config.h"
 #include "src/camera/custom_camera_view_controller.h"
 #include "src/camera/mute.h"
 #include "tests/src/app/shell_test.h"

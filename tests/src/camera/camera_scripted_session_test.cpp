@@ -11,8 +11,8 @@
 
 #include "platform/graphics/image.h"
 #include "platform/ui/hosts/application_main.h"
-#include "src/app/scene_views.h"
-#include "src/camera/camera_opening.h"
+#include "src/base/scene_views.h"
+#include "src/base/camera_opening.h"
 #include "tests/src/camera/camera_screen_test.h"
 #include "tests/support/pixel_probe.h"
 #include "tests/support/snapshot_folder.h"

@@ -6,7 +6,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/volume_view.h"
 #include "platform/ui/application.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "tests/src/camera/camera_screen_test.h"
 
 namespace app {

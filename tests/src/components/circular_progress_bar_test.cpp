@@ -10,7 +10,7 @@
 #include "platform/graphics/animation.h"
 #include "platform/ui/rendering/snapshot.h"
 #include "platform/ui/screen.h"
-#include "src/app/palette.h"
+#include "src/base/palette.h"
 #include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 

@@ -9,7 +9,7 @@
 #include "platform/graphics/text_layer.h"
 #include "platform/ui/rendering/snapshot.h"
 #include "platform/ui/screen.h"
-#include "src/app/dot_layer.h"
+#include "src/base/dot_layer.h"
 #include "src/components/curve_algorithm.h"
 #include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/nib.h"
-#include "src/app/palette.h"
+#include "src/base/palette.h"
 #include "src/components/component_scenes.h"
 #include "src/components/data_table_view_cell.h"
 #include "src/components/ques_table_view_cell.h"

@@ -16,10 +16,10 @@
 #include "platform/media/player.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/diaries/photos_diary_table_view_cell.h"
 #include "src/diaries/play_recording_view_controller.h"
-#include "src/photographs/photo_review_handover.h"
+#include "src/base/photo_review_handover.h"
 #include "tests/src/app/screen_test.h"
 #include "tests/support/main_loop_wait.h"
 

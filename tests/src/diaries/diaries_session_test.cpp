@@ -10,7 +10,7 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/media/aac_file.h"
 #include "platform/ui/hosts/application_main.h"
-#include "src/diaries/photo_diary_handover.h"
+#include "src/base/photo_diary_handover.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/coding/json_decoder.h"
-#include "src/diaries/my_diary_data_model.h"
-#include "src/diaries/my_notes_data_model.h"
-#include "src/diaries/photo_diary_data_model.h"
+#include "src/network/records/my_diary_data_model.h"
+#include "src/network/records/my_notes_data_model.h"
+#include "src/network/records/photo_diary_data_model.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "src/home/selected_date.h"
+#include "src/base/selected_date.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {

@@ -7,8 +7,8 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/calendar.h"
 #include "platform/media/aac_file.h"
-#include "src/app/palette.h"
-#include "src/home/calendar_cells.h"
+#include "src/base/palette.h"
+#include "src/components/calendar_cells.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {

@@ -14,9 +14,9 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/enrolment/enrolment_scenes.h"
-#include "src/gallery/profile_photos_handover.h"
+#include "src/components/profile_photos_handover.h"
 #include "tests/src/app/screen_test.h"
 #include "tests/support/main_loop_wait.h"
 

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/packages/progress_hud.h"
-#include "src/app/palette.h"
+#include "src/base/palette.h"
 #include "src/enrolment/screening_ques_view_controller.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
 #include "src/network/reply_texts.h"
-#include "src/surveys/dichotomous_table_view_cell.h"
-#include "src/surveys/open_end_table_view_cell.h"
+#include "src/components/dichotomous_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
 #include "tests/src/enrolment/enrolment_screen_test.h"
 
 namespace app {

@@ -8,9 +8,9 @@
 #include "platform/media/image_picker_controller.h"
 #include "platform/net/reachability.h"
 #include "platform/security/base64.h"
-#include "src/app/palette.h"
-#include "src/app/jpeg_base64.h"
-#include "src/home/chat_badge.h"
+#include "src/base/palette.h"
+#include "src/base/jpeg_base64.h"
+#include "src/base/chat_badge.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "tests/src/gallery/gallery_screen_test.h"
 

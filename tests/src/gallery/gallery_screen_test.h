@@ -14,10 +14,10 @@
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/adverse_events/side_effect_handover.h"
-#include "src/app/session_store.h"
-#include "src/diaries/photo_diary_handover.h"
-#include "src/photographs/photo_review_handover.h"
+#include "src/base/side_effect_handover.h"
+#include "src/base/session_store.h"
+#include "src/base/photo_diary_handover.h"
+#include "src/base/photo_review_handover.h"
 #include "tests/src/app/screen_test.h"
 
 namespace app {

@@ -9,10 +9,10 @@
 
 #include "platform/media/camera_feed.h"
 #include "platform/ui/hosts/application_main.h"
-#include "src/app/app_config.h"
+#include "src/base/app_config.h"
 #include "src/camera/mute.h"
 #include "src/gallery/camera_view_controller.h"
-#include "src/gallery/profile_photos_handover.h"
+#include "src/components/profile_photos_handover.h"
 #include "tests/src/gallery/gallery_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/media/image_picker_controller.h"
-#include "src/app/jpeg_base64.h"
+#include "src/base/jpeg_base64.h"
 #include "src/gallery/profile_photos_table_view_cell.h"
 #include "src/gallery/profile_photos_view_controller.h"
 #include "tests/src/gallery/gallery_screen_test.h"

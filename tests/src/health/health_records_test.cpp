@@ -2,11 +2,11 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/coding/json_encoder.h"
-#include "src/health/bulk_health_model.h"
-#include "src/health/data_model.h"
-#include "src/health/environment_factor_data.h"
-#include "src/health/lab_data_model.h"
-#include "src/health/sleep_data_model.h"
+#include "src/network/records/bulk_health_model.h"
+#include "src/network/records/data_model.h"
+#include "src/network/records/environment_factor_data.h"
+#include "src/network/records/lab_data_model.h"
+#include "src/network/records/sleep_data_model.h"
 #include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 

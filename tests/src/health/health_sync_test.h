@@ -8,7 +8,7 @@
 #include "platform/foundation/device.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/health/health_store.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/health/health_upload_request.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/app_test.h"

@@ -3,7 +3,7 @@
 #include "src/health/show_lab_data_view_controller.h"
 #include "src/health/show_lab_table_view_cell.h"
 #include "platform/ui/packages/progress_hud.h"
-#include "src/app/navigation_flags.h"
+#include "src/base/navigation_flags.h"
 #include "tests/src/health/health_screen_test.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #include "src/home/appointments_view_controller.h"
 
-#include "src/app/navigation_flags.h"
+#include "src/base/navigation_flags.h"
 #include "src/home/appointment_form.h"
 #include "tests/src/home/home_screen_test.h"
 

@@ -1,11 +1,11 @@
 #include "src/home/calendar_view_controller.h"
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/session_store.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/session_store.h"
 #include "src/home/appointments_view_controller.h"
-#include "src/home/calendar_cells.h"
-#include "src/home/selected_date.h"
+#include "src/components/calendar_cells.h"
+#include "src/base/selected_date.h"
 #include "tests/src/home/home_screen_test.h"
 
 namespace app {

@@ -1,8 +1,8 @@
 #include "src/home/flares_home_view_controller.h"
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/palette.h"
-#include "src/app/session_store.h"
+#include "src/base/palette.h"
+#include "src/base/session_store.h"
 #include "tests/src/home/home_screen_test.h"
 
 namespace app {

@@ -5,11 +5,11 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/coding/json_encoder.h"
-#include "src/home/calendar_data_model.h"
-#include "src/home/save_user_task_model.h"
-#include "src/home/study_team_list_data_model.h"
-#include "src/home/task_list_data_model.h"
-#include "src/home/type_enum.h"
+#include "src/network/records/calendar_data_model.h"
+#include "src/network/records/save_user_task_model.h"
+#include "src/network/records/study_team_list_data_model.h"
+#include "src/network/records/task_list_data_model.h"
+#include "src/network/records/type_enum.h"
 #include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/home/home_scenes.h"
-#include "src/home/task_launch.h"
+#include "src/base/task_launch.h"
 #include "tests/src/app/screen_test.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/main_loop_wait.h"

@@ -10,9 +10,9 @@
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/hosts/application_main.h"
-#include "src/app/session_store.h"
-#include "src/home/reply_dates.h"
-#include "src/home/selected_date.h"
+#include "src/base/session_store.h"
+#include "src/base/reply_dates.h"
+#include "src/base/selected_date.h"
 #include "tests/src/home/home_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 

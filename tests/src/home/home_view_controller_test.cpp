@@ -3,9 +3,9 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
-#include "src/app/encryption.h"
-#include "src/app/navigation_flags.h"
-#include "src/app/session_store.h"
+#include "src/base/encryption.h"
+#include "src/base/navigation_flags.h"
+#include "src/base/session_store.h"
 #include "tests/src/home/home_screen_test.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/device.h"
 #include "src/home/home_view_model.h"
-#include "src/home/reply_dates.h"
+#include "src/base/reply_dates.h"
 #include "src/home/task_rules.h"
 #include "tests/src/home/home_screen_test.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/foundation/device.h"
 #include "src/medications/drug_log_entry_form.h"
-#include "src/medications/drug_log_row_text.h"
+#include "src/components/drug_log_row_text.h"
 #include "tests/support/app_test.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include "platform/ui/controls/date_picker.h"
 #include "src/medications/drug_log_listing_view_controller.h"
 #include "src/medications/save_drug_log_view_controller.h"
-#include "src/medications/study_drug_log_list_table_view_cell.h"
+#include "src/components/study_drug_log_list_table_view_cell.h"
 #include "tests/src/medications/medications_screen_test.h"
 
 namespace app {

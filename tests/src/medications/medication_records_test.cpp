@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/coding/json_decoder.h"
-#include "src/medications/medication_data_model.h"
-#include "src/medications/medication_type_model.h"
-#include "src/medications/search_data_model.h"
-#include "src/medications/study_drug_log_listing_model.h"
+#include "src/network/records/medication_data_model.h"
+#include "src/network/records/medication_type_model.h"
+#include "src/network/records/search_data_model.h"
+#include "src/network/records/study_drug_log_listing_model.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/nib.h"
-#include "src/medications/medicine_filter.h"
+#include "src/components/medicine_filter.h"
 #include "src/medications/search_med_view_controller.h"
-#include "src/medications/search_table_view_cell.h"
+#include "src/components/search_table_view_cell.h"
 #include "tests/src/medications/medications_screen_test.h"
 
 namespace app {
@@ -56,9 +56,9 @@ TEST(MedicineFilterTest, NarrowsOnTheTextAfterEachEdit) {
 
 class SearchMedViewControllerTest : public MedicationsScreenTest {
  protected:
-  class Listener : public SearchMedViewControllerDelegate {
+  class Listener : public MedicinePickerDelegate {
    public:
-    void didSelectMedicine(SearchMedViewController&, const std::string& name, const std::string& medicineId) override {
+    void didSelectMedicine(platform::UIViewController&, const std::string& name, const std::string& medicineId) override {
       chosen.emplace_back(name, medicineId);
     }
     std::vector<std::pair<std::string, std::string>> chosen;

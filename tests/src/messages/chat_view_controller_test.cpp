@@ -7,7 +7,7 @@
 #include "platform/ui/nib.h"
 #include "src/components/custom_web_view_controller.h"
 #include "src/messages/chat_cells.h"
-#include "src/messages/chat_message_store.h"
+#include "src/base/chat_message_store.h"
 #include "tests/src/messages/messages_screen_test.h"
 
 namespace app {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/coding/json_decoder.h"
-#include "src/messages/notifications_data_model.h"
-#include "src/messages/support_data_model.h"
+#include "src/network/records/notifications_data_model.h"
+#include "src/network/records/support_data_model.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {

@@ -17,9 +17,9 @@
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/document_picker_view_controller.h"
-#include "src/app/app_config.h"
-#include "src/app/session_store.h"
-#include "src/home/chat_badge.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
+#include "src/base/chat_badge.h"
 #include "src/messages/chat_view_controller.h"
 #include "tests/src/app/screen_test.h"
 

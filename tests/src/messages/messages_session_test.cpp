@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/ui/hosts/application_main.h"
-#include "src/app/date_helpers.h"
+#include "src/base/date_helpers.h"
 #include "tests/src/messages/messages_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "src/app/date_helpers.h"
+#include "src/base/date_helpers.h"
 #include "src/messages/notifications_table_view_cell.h"
 #include "tests/src/messages/messages_screen_test.h"
 

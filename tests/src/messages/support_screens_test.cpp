@@ -2,7 +2,7 @@
 
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
-#include "src/app/navigation_flags.h"
+#include "src/base/navigation_flags.h"
 #include "src/messages/create_ticket_view_controller.h"
 #include "src/messages/support_view_controller.h"
 #include "tests/src/messages/messages_screen_test.h"

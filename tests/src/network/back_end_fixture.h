@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/app/app_config.h"
+#include "src/base/app_config.h"
 #include "tests/support/app_test.h"
 #include "tests/support/test_back_end.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "src/app/app_config.h"
+#include "src/base/app_config.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/router.h"
 #include "tests/support/app_test.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/foundation/log.h"
-#include "src/app/app_config.h"
-#include "src/app/session_store.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
 #include "tests/support/app_test.h"
 
 namespace app {

@@ -3,9 +3,9 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/coding/json_encoder.h"
-#include "src/network/failure_model.h"
-#include "src/network/forgot_pass_model.h"
-#include "src/network/success_model.h"
+#include "src/network/records/failure_model.h"
+#include "src/network/records/forgot_pass_model.h"
+#include "src/network/records/success_model.h"
 
 namespace app {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "src/health/data_model.h"
-#include "src/home/task_list_data_model.h"
+#include "src/network/records/data_model.h"
+#include "src/network/records/task_list_data_model.h"
 #include "src/network/data_view_model.h"
-#include "src/network/success_model.h"
+#include "src/network/records/success_model.h"
 #include "src/network/router.h"
-#include "src/network/success_model.h"
+#include "src/network/records/success_model.h"
 #include "tests/src/network/back_end_fixture.h"
 #include "tests/src/network/data_view_model_outcome.h"
 #include "tests/support/main_loop_wait.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/foundation/log.h"
-#include "src/app/app_config.h"
+#include "src/base/app_config.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/router.h"
 #include "tests/src/network/back_end_fixture.h"

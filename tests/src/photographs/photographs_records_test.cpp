@@ -6,8 +6,8 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/coding/json_encoder.h"
-#include "src/photographs/head_area_estimation_data_model.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/photograph_data_model.h"
 #include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 

@@ -21,12 +21,12 @@
 #include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/driver/class_name.h"
-#include "src/app/session_store.h"
-#include "src/app/top_most_view_controller.h"
-#include "src/camera/custom_camera_delegate.h"
+#include "src/base/session_store.h"
+#include "src/base/top_most_view_controller.h"
+#include "src/base/custom_camera_delegate.h"
 #include "src/camera/mute.h"
-#include "src/photographs/photo_review_handover.h"
-#include "src/photographs/photograph_data_model.h"
+#include "src/base/photo_review_handover.h"
+#include "src/network/records/photograph_data_model.h"
 #include "tests/src/app/screen_test.h"
 
 namespace app {

@@ -11,7 +11,7 @@
 
 #include "platform/foundation/clock.h"
 #include "platform/ui/hosts/application_main.h"
-#include "src/app/scene_views.h"
+#include "src/base/scene_views.h"
 #include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/full_body_review_view_controller.h"
 #include "src/photographs/instruction_setup_details_view_controller.h"

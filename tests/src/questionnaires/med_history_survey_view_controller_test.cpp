@@ -9,7 +9,7 @@
 #include "platform/ui/packages/progress_hud.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/network/reply_texts.h"
-#include "src/surveys/ques_image_table_view_cell.h"
+#include "src/components/ques_image_table_view_cell.h"
 #include "tests/src/questionnaires/questionnaire_screen_test.h"
 
 namespace app {

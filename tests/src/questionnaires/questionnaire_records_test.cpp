@@ -2,8 +2,8 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/coding/json_encoder.h"
-#include "src/questionnaires/med_history_survey_data_model.h"
-#include "src/questionnaires/medication_survey_data_model.h"
+#include "src/network/records/med_history_survey_data_model.h"
+#include "src/network/records/medication_survey_data_model.h"
 #include "tests/support/decode_expectations.h"
 #include "tests/support/reply_fixture.h"
 

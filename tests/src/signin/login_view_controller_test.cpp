@@ -4,8 +4,8 @@
 
 #include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
-#include "src/app/session_store.h"
-#include "src/signin/error_alert_title.h"
+#include "src/base/session_store.h"
+#include "src/base/error_alert_title.h"
 #include "tests/src/signin/sign_in_screen_test.h"
 
 namespace app {

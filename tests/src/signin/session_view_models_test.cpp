@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "src/network/reply_texts.h"
 #include "src/signin/enter_otp_view_model.h"
-#include "src/signin/error_alert_title.h"
+#include "src/base/error_alert_title.h"
 #include "src/signin/login_view_model.h"
 #include "src/signin/signup_view_model.h"
 #include "tests/support/app_back_end.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "src/signin/email_pattern.h"
-#include "src/signin/error_alert_title.h"
+#include "src/components/email_pattern.h"
+#include "src/base/error_alert_title.h"
 #include "src/signin/name_format.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/foundation/user_defaults.h"
-#include "src/app/session_store.h"
+#include "src/base/session_store.h"
 #include "tests/src/signin/sign_in_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 

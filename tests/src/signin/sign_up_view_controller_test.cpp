@@ -2,10 +2,10 @@
 
 #include "platform/security/keychain.h"
 #include "platform/ui/application.h"
-#include "src/app/app_config.h"
-#include "src/app/encryption.h"
-#include "src/app/session_store.h"
-#include "src/signin/error_alert_title.h"
+#include "src/base/app_config.h"
+#include "src/base/encryption.h"
+#include "src/base/session_store.h"
+#include "src/base/error_alert_title.h"
 #include "tests/src/signin/sign_in_screen_test.h"
 
 namespace app {

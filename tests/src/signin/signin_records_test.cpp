@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/foundation/coding/json_decoder.h"
-#include "src/signin/otp_success_model.h"
-#include "src/signin/resend_otp_model.h"
-#include "src/signin/sent_otp_model.h"
-#include "src/signin/signup_success_model.h"
+#include "src/network/records/otp_success_model.h"
+#include "src/network/records/resend_otp_model.h"
+#include "src/network/records/sent_otp_model.h"
+#include "src/network/records/signup_success_model.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {

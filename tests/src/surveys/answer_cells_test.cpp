@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/nib.h"
-#include "src/surveys/open_end_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
 #include "src/surveys/scale_table_view_cell.h"
 #include "src/surveys/step_slider_table_view_cell.h"
 #include "src/surveys/survey_scenes.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/ui/nib.h"
-#include "src/surveys/free_text_choice_cells.h"
-#include "src/surveys/free_text_table_view_cell.h"
-#include "src/surveys/frequency_table_view_cell.h"
-#include "src/surveys/partial_text_table_view_cell.h"
-#include "src/surveys/slider_table_view_cell.h"
-#include "src/surveys/text_opt_table_view_cell.h"
+#include "src/components/free_text_choice_cells.h"
+#include "src/components/free_text_table_view_cell.h"
+#include "src/components/frequency_table_view_cell.h"
+#include "src/components/partial_text_table_view_cell.h"
+#include "src/components/slider_table_view_cell.h"
+#include "src/components/text_opt_table_view_cell.h"
 #include "tests/src/signin/sign_in_screen_test.h"
 
 namespace app {

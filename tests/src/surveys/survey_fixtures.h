@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "src/enrolment/choice.h"
-#include "src/surveys/survey_data_model.h"
+#include "src/network/records/choice.h"
+#include "src/network/records/survey_data_model.h"
 
 namespace app::survey_test {
 

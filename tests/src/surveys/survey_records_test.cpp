@@ -4,8 +4,8 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/coding/json_encoder.h"
-#include "src/surveys/eczema_survey_data_model.h"
-#include "src/surveys/survey_data_model.h"
+#include "src/network/records/eczema_survey_data_model.h"
+#include "src/network/records/survey_data_model.h"
 #include "tests/support/reply_fixture.h"
 
 namespace app {

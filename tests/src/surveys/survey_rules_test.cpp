@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "src/surveys/attributed_text_append.h"
-#include "src/surveys/hex_color.h"
-#include "src/surveys/percent_answer.h"
-#include "src/surveys/ques_types.h"
+#include "src/base/attributed_text_append.h"
+#include "src/base/hex_color.h"
+#include "src/components/percent_answer.h"
+#include "src/base/ques_types.h"
 #include "src/surveys/survey_question_text.h"
 #include "src/surveys/survey_task_rules.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/net/reachability.h"
 #include "platform/ui/packages/progress_hud.h"
-#include "src/app/navigation_flags.h"
+#include "src/base/navigation_flags.h"
 #include "src/home/task_routing.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
 #include "tests/src/surveys/survey_screen_test.h"

@@ -1,0 +1,67 @@
+# Fails on every include that points up or sideways between the layers, naming the file and line.
+# Run at configure time (from the top CMakeLists.txt) or by hand: cmake -DROOT=<checkout> -P CheckLayers.cmake
+#
+#   platform < src/base < src/network < src/components < src/app < src/<feature> < src/shell
+#
+# A file may include its own folder and any layer below its own; features never include each other.
+if(NOT DEFINED ROOT)
+  set(ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+endif()
+
+set(velm_layer_rank_platform 0)
+set(velm_layer_rank_base 1)
+set(velm_layer_rank_network 2)
+set(velm_layer_rank_components 3)
+set(velm_layer_rank_app 4)
+set(velm_layer_rank_shell 6)
+set(velm_feature_rank 5)
+
+# The layer a path under the checkout belongs to: "platform", or the first folder under src/.
+function(velm_layer_of path out_layer out_rank)
+  if(path MATCHES "^platform/")
+    set(layer platform)
+  elseif(path MATCHES "^src/([^/]+)/")
+    set(layer ${CMAKE_MATCH_1})
+  else()
+    set(layer "")
+  endif()
+  if(layer STREQUAL "")
+    set(rank -1)
+  elseif(DEFINED velm_layer_rank_${layer})
+    set(rank ${velm_layer_rank_${layer}})
+  else()
+    set(rank ${velm_feature_rank})
+  endif()
+  set(${out_layer} ${layer} PARENT_SCOPE)
+  set(${out_rank} ${rank} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE velm_layered_files RELATIVE ${ROOT} ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp
+     ${ROOT}/src/*.h ${ROOT}/src/*.cpp)
+set(velm_layer_faults "")
+foreach(file ${velm_layered_files})
+  velm_layer_of(${file} from from_rank)
+  file(STRINGS ${ROOT}/${file} includes REGEX "^#include \"(src|platform)/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" target "${line}")
+    velm_layer_of(${target} to to_rank)
+    if(to STREQUAL from)
+      continue()
+    endif()
+    if(to_rank LESS from_rank)
+      continue()
+    endif()
+    if(to_rank EQUAL from_rank)
+      set(direction sideways)
+    else()
+      set(direction up)
+    endif()
+    list(APPEND velm_layer_faults "${file}: includes ${target} (${from} may not include ${to}: ${direction})")
+  endforeach()
+endforeach()
+
+if(velm_layer_faults)
+  list(LENGTH velm_layer_faults count)
+  list(JOIN velm_layer_faults "\n  " listed)
+  message(FATAL_ERROR "${count} include(s) point up or sideways between layers:\n  ${listed}")
+endif()

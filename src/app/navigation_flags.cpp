@@ -1,8 +1,0 @@
-#include "src/app/navigation_flags.h"
-
-namespace app {
-
-bool isFromSideMenu = false;
-bool isTabBarItemSelected = false;
-
-}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+// The key window; without one, the front-most window at the normal level; else none.
+std::shared_ptr<platform::UIWindow> findKeyWindow();
+
+// A navigation controller on `root` with its bar hidden: how the window holds its first screen.
+std::shared_ptr<platform::UINavigationController> barlessNavigation(
+    const std::shared_ptr<platform::UIViewController>& root);
+
+}  // namespace app

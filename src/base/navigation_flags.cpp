@@ -1,0 +1,8 @@
+#include "src/base/navigation_flags.h"
+
+namespace app {
+
+bool isFromSideMenu = false;
+bool isTabBarItemSelected = false;
+
+}  // namespace app

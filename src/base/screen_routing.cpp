@@ -1,0 +1,29 @@
+#include "src/base/screen_routing.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+#include "src/base/alerts.h"
+
+namespace app {
+
+void pushScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier,
+               const std::function<void(platform::UIViewController&)>& prepare) {
+  auto navigation = screen.navigationController();
+  if (!navigation) return;
+  auto scenes = platform::UIStoryboard::named(storyboard);
+  auto next = scenes ? scenes->instantiateViewController(identifier) : nullptr;
+  if (!next) {
+    platform::Log::warning("No scene " + identifier + " in storyboard " + storyboard);
+    return;
+  }
+  if (prepare) prepare(*next);
+  navigation->pushViewController(next, true);
+}
+
+void postAlert(const std::string& title, const std::string& buttonTitle) {
+  platform::RunLoop::main().post([title, buttonTitle] { showAlert(title, "", buttonTitle); });
+}
+
+}  // namespace app

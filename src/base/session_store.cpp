@@ -1,0 +1,103 @@
+#include "src/base/session_store.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string_view>
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+
+namespace app {
+namespace {
+
+// The order in which a reset removes the session's keys.
+constexpr std::array sessionKeys = {
+    SessionKey::emailID,          SessionKey::userName,         SessionKey::accessToken,
+    SessionKey::userVerified,     SessionKey::loggedIn,         SessionKey::imageURL,
+    SessionKey::imageName,        SessionKey::userId,           SessionKey::role,
+    SessionKey::isUserVerified,   SessionKey::studySelected,    SessionKey::questionID,
+    SessionKey::isNewUser,        SessionKey::nextSurveyID,     SessionKey::currentWeek,
+    SessionKey::pushEnabled,      SessionKey::studyInviteEnabled, SessionKey::emailEnabled,
+    SessionKey::photogrpahTaskId, SessionKey::headStatus,       SessionKey::truckStatus,
+    SessionKey::upperAppStatus,   SessionKey::lowerAppStatus,   SessionKey::optionalStatus,
+    SessionKey::selfEstimation,   SessionKey::closeUpQuesCount, SessionKey::affectedImg,
+    SessionKey::optionalLeftSide, SessionKey::optionalRightSide,
+};
+static_assert(sessionKeys.size() == 29);
+
+std::map<std::string, std::function<void()>>& resetHooks() {
+  static std::map<std::string, std::function<void()>> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+std::string SessionStore::accessToken() { return storedAccessToken().value_or(""); }
+
+std::optional<std::string> SessionStore::storedAccessToken() {
+  return platform::Keychain::standard().get(KeychainItem::accessToken);
+}
+
+void SessionStore::setAccessToken(const std::string& token) {
+  platform::Keychain::standard().set(token, KeychainItem::accessToken);
+}
+
+void LogoutViewModel::clearUserSession() {
+  auto& defaults = platform::UserDefaults::standard();
+  if (const auto userId = defaults.stringForKey(SessionKey::userId)) {
+    defaults.removeObject(healthSyncedThroughKey(*userId));
+  }
+  for (const char* key : sessionKeys) {
+    defaults.removeObject(key);
+    if (std::string_view(key) == SessionKey::accessToken)
+      platform::Keychain::standard().remove(KeychainItem::accessToken);
+  }
+  platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
+  SessionResetHooks::runAll();
+}
+
+void SessionResetHooks::add(const std::string& name, std::function<void()> hook) {
+  if (!hook) {
+    resetHooks().erase(name);
+    return;
+  }
+  resetHooks()[name] = std::move(hook);
+}
+
+void SessionResetHooks::runAll() {
+  // A copy, so a hook that registers another does not disturb the walk.
+  const auto hooks = resetHooks();
+  for (const auto& [name, hook] : hooks) {
+    if (hook) hook();
+  }
+}
+
+std::string healthSyncedThroughKey(const std::string& userId) {
+  return std::string(SessionKey::healthSyncedThrough) + "." + userId;
+}
+
+bool isKeyPresentInUserDefaults(const std::string& key) {
+  return platform::UserDefaults::standard().object(key).has_value();
+}
+
+std::optional<std::int64_t> storedUserId() {
+  auto stored = platform::UserDefaults::standard().object(SessionKey::userId);
+  if (!stored) return std::nullopt;
+  if (const auto* whole = stored->as<std::int64_t>()) return *whole;
+  // 2^63 itself is out of range, so the bound is exclusive.
+  if (const auto* real = stored->as<double>();
+      real && std::trunc(*real) == *real && std::abs(*real) < 9223372036854775808.0) {
+    return static_cast<std::int64_t>(*real);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> storedStudyId() {
+  auto stored = platform::UserDefaults::standard().object(SessionKey::studySelected);
+  const std::string* text = stored ? stored->as<std::string>() : nullptr;
+  if (!text) return std::nullopt;
+  return *text;
+}
+
+}  // namespace app

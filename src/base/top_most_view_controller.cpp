@@ -1,0 +1,28 @@
+#include "src/base/top_most_view_controller.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+std::shared_ptr<platform::UIViewController> topMostViewController(
+    std::shared_ptr<platform::UIViewController> base) {
+  if (!base) return nullptr;
+  if (auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(base)) {
+    return topMostViewController(navigation->visibleViewController());
+  }
+  if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(base)) {
+    if (auto selected = tabs->selectedViewController()) return topMostViewController(selected);
+  }
+  if (auto presented = base->presentedViewController()) return topMostViewController(presented);
+  return base;
+}
+
+std::shared_ptr<platform::UIViewController> topMostViewControllerOfKeyWindow() {
+  auto window = platform::UIApplication::shared().keyWindow();
+  return window ? topMostViewController(window->rootViewController()) : nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "src/components/screen_header.h"
+
+#include "src/base/palette.h"
+#include "src/base/scene_views.h"
+#include "src/base/screen_font.h"
+
+namespace app {
+
+using platform::CGRect;
+
+ScreenHeader makeScreenHeader(const std::string& title, const std::string& titleIdentifier, HeaderBell bell) {
+  ScreenHeader header;
+  header.view = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
+  header.view->setBackgroundColor(appDarkBlue());
+  header.backButton = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
+  header.title = makeLabel(CGRect{84, 50, bell == HeaderBell::shown ? 190.0 : 290.0, 36}, title, titleIdentifier);
+  header.title->setFont(screenFont("Roboto-Bold", 20));
+  header.title->setTextColor(platform::UIColor::white());
+  header.view->addSubview(header.backButton);
+  header.view->addSubview(header.title);
+  if (bell == HeaderBell::shown) {
+    header.notificationButton = makeButton(CGRect{280, 50, 102, 36}, "Alerts", "notificationBtn");
+    header.view->addSubview(header.notificationButton);
+  }
+  return header;
+}
+
+std::shared_ptr<platform::UITextField> makeEntryField(CGRect frame, const std::string& identifier) {
+  auto field = std::make_shared<platform::UITextField>(frame);
+  field->setText("");
+  field->textColor = appNavy();
+  // Typed text keeps clear of the field's border.
+  field->leftView = std::make_shared<platform::UIView>(CGRect{0, 0, 10, frame.height()});
+  field->leftViewMode = platform::UITextFieldViewMode::always;
+  field->setAccessibilityIdentifier(identifier);
+  return field;
+}
+
+}  // namespace app

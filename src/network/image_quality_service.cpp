@@ -1,0 +1,130 @@
+#include "src/network/image_quality_service.h"
+
+#include <charconv>
+
+#include "platform/foundation/coding/json_serialization.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/http_client.h"
+#include "src/base/session_store.h"
+
+namespace app {
+
+using platform::Log;
+
+const char* const kDailyLimitText =
+    "Daily usage limit reached. You are under a Free plan. Free plans have a daily usage limit. Please upgrade your "
+    "plan to continue using this API: https://sightengine.com/pricing";
+
+namespace {
+
+constexpr double kDefaultThreshold = 0.6;
+
+double storedThreshold(const char* key) {
+  const auto value = platform::UserDefaults::standard().object(key);
+  if (!value) return kDefaultThreshold;
+  if (const auto* number = value->as<double>()) return *number;
+  if (const auto* whole = value->as<std::int64_t>()) return static_cast<double>(*whole);
+  return kDefaultThreshold;
+}
+
+double numberOr0(const nlohmann::json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number() ? found->get<double>() : 0;
+}
+
+// A number as the phone printed a Double: the shortest text that reads back, "1.0" for whole ones.
+std::string decimalText(double value) {
+  char buffer[32];
+  const auto [end, failure] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, failure == std::errc() ? end : buffer);
+  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+  return text;
+}
+
+std::optional<std::string> ratingAlert(double score, double sharpness, double brightness, const QualityThresholds& limits) {
+  if (score >= limits.quality) return std::nullopt;
+  const bool blurry = sharpness < limits.sharpness;
+  const bool dark = brightness < limits.brightness;
+  if (blurry && dark) return "Image is blurry & dark, please retake or choose another one.";
+  if (blurry) return "Image is blurry, please retake or choose another one.";
+  if (dark) return "Image is dark, please retake or choose another one.";
+  return std::nullopt;
+}
+
+}  // namespace
+
+QualityThresholds QualityThresholds::stored() {
+  return {storedThreshold(SessionKey::quality), storedThreshold(SessionKey::sharpness),
+          storedThreshold(SessionKey::brightness)};
+}
+
+platform::MultipartFormData ImageQualityService::formData(const platform::UIImage& photo, const AppConfig& config) {
+  platform::MultipartFormData form;
+  form.append("models", "properties,quality");
+  form.append("api_user", config.imageQualityUserId);
+  form.append("api_secret", config.imageQualitySecret);
+  form.appendFile("media", "velm.jpg", "image/jpg", photo.jpegData(0.0));
+  return form;
+}
+
+std::optional<QualityVerdict> ImageQualityService::judge(const nlohmann::json& reply, const QualityThresholds& limits) {
+  if (!reply.is_object()) return std::nullopt;
+  const auto status = reply.find("status");
+  if (status != reply.end() && status->is_string() && status->get<std::string>() == "success") {
+    const auto quality = reply.find("quality");
+    // A rating without its scores is no rating: the check failed.
+    if (quality == reply.end() || !quality->is_object()) return std::nullopt;
+    const double score = numberOr0(*quality, "score");
+    const double sharpness = numberOr0(reply, "sharpness");
+    const double brightness = numberOr0(reply, "brightness");
+    Log::info("Contrast = " + decimalText(numberOr0(reply, "contrast")));
+    QualityVerdict verdict;
+    verdict.diagnostics = std::array<std::string, 3>{
+        "Quality Received = " + decimalText(score) + " > " + decimalText(limits.quality),
+        "Brightness = " + decimalText(brightness) + " > " + decimalText(limits.brightness),
+        "Sharpness = " + decimalText(sharpness) + " > " + decimalText(limits.sharpness)};
+    verdict.alert = ratingAlert(score, sharpness, brightness, limits);
+    verdict.passed = score >= limits.quality;
+    return verdict;
+  }
+  const auto error = reply.find("error");
+  if (error != reply.end() && error->is_object()) {
+    const auto message = error->find("message");
+    if (message != error->end() && message->is_string()) return QualityVerdict{message->get<std::string>(), std::nullopt};
+  }
+  return QualityVerdict{kDailyLimitText, std::nullopt};
+}
+
+void ImageQualityService::check(const platform::UIImage& photo, Completion completion) {
+  const AppConfig& config = AppConfig::shared();
+  if (config.imageQualityServiceURL.empty() || config.imageQualityUserId.empty() || config.imageQualitySecret.empty()) {
+    Log::warning("Error: the image-quality service is not configured");
+    platform::RunLoop::main().post([completion = std::move(completion)] { completion(std::nullopt); });
+    return;
+  }
+  platform::URLRequest request(config.imageQualityServiceURL + "1.0/check.json", "POST");
+  request.setMultipartBody(formData(photo, config));
+  request.maximumReplySize = config.maximumReplySize;
+  Log::info("Image quality check POST");
+  platform::HTTPClient::shared().send(std::move(request), [completion = std::move(completion)](platform::HTTPReply reply) {
+    if (reply.error) {
+      Log::warning("Error: " + reply.error->localizedDescription());
+      return completion(std::nullopt);
+    }
+    const platform::Data body = reply.data.value_or(platform::Data{});
+    auto parsed = platform::JSONSerialization::jsonObject(body, platform::JSONSerialization::ReadingOptions::fragmentsAllowed);
+    if (!parsed) {
+      Log::warning("Error: JSON could not be serialized because of error:\n" + parsed.error().localizedDescription());
+      return completion(std::nullopt);
+    }
+    Log::info("Response: " + std::to_string(reply.response ? reply.response->statusCode : 0) + ", " +
+              std::to_string(body.size()) + " bytes");
+    auto verdict = judge(parsed.value(), QualityThresholds::stored());
+    if (!verdict) Log::warning("Error: the image-quality reply cannot be read");
+    completion(std::move(verdict));
+  });
+}
+
+}  // namespace app

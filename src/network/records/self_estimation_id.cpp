@@ -1,0 +1,45 @@
+#include "src/network/records/self_estimation_id.h"
+
+#include <charconv>
+
+#include "platform/foundation/coding/json_decoder.h"
+
+namespace app {
+
+bool velmDecode(const nlohmann::json& node, SelfEstimationId& out, std::optional<platform::DecodingError>& error) {
+  if (node.is_string()) {
+    out.value = node.get<std::string>();
+    return true;
+  }
+  // Anything else is read as the decoder reads an integer, with its failure.
+  auto number = platform::JSONDecoder::decode<std::int64_t>(node);
+  if (!number) {
+    error = number.error();
+    return false;
+  }
+  out.value = number.value();
+  return true;
+}
+
+nlohmann::ordered_json velmEncode(const SelfEstimationId& id) {
+  return std::visit([](const auto& value) { return nlohmann::ordered_json(value); }, id.value);
+}
+
+std::optional<std::string> selfEstimationIdText(const std::optional<SelfEstimationId>& id) {
+  if (!id) return std::nullopt;
+  if (const auto* number = std::get_if<std::int64_t>(&id->value)) return std::to_string(*number);
+  return std::get<std::string>(id->value);
+}
+
+std::optional<std::int64_t> selfEstimationIdNumber(const std::optional<SelfEstimationId>& id) {
+  if (!id) return std::nullopt;
+  if (const auto* number = std::get_if<std::int64_t>(&id->value)) return *number;
+  const auto& text = std::get<std::string>(id->value);
+  std::int64_t number = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, failure] = std::from_chars(text.data(), end, number);
+  if (text.empty() || failure != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
+
+}  // namespace app

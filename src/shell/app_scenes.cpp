@@ -1,0 +1,49 @@
+#include "src/shell/app_scenes.h"
+
+#include "platform/ui/storyboard.h"
+#include "src/account/account_scenes.h"
+#include "src/adverse_events/adverse_events_scenes.h"
+#include "src/app/set_passcode_view_controller.h"
+#include "src/app/side_bar_view_controller.h"
+#include "src/app/tab_bar_controller.h"
+#include "src/camera/camera_scenes.h"
+#include "src/components/component_scenes.h"
+#include "src/diaries/diaries_scenes.h"
+#include "src/enrolment/enrolment_scenes.h"
+#include "src/gallery/gallery_scenes.h"
+#include "src/health/health_scenes.h"
+#include "src/home/home_scenes.h"
+#include "src/medications/medications_scenes.h"
+#include "src/messages/messages_scenes.h"
+#include "src/photographs/photographs_scenes.h"
+#include "src/questionnaires/questionnaire_scenes.h"
+#include "src/signin/signin_scenes.h"
+#include "src/surveys/survey_scenes.h"
+
+namespace app {
+
+void registerAppScenes() {
+  using platform::UIStoryboard;
+  UIStoryboard::registerScene("Main", "TabBarController", [] { return std::make_shared<TabBarController>(); });
+  UIStoryboard::registerScene("Main", "SideBarViewController",
+                              [] { return std::make_shared<SideBarViewController>(); });
+  UIStoryboard::registerScene("Main", "SetPasscodeViewController",
+                              [] { return std::make_shared<SetPasscodeViewController>(); });
+  registerComponentScenes();
+  registerSignInScenes();
+  registerEnrolmentScenes();
+  registerHomeScenes();
+  registerCameraScenes();
+  registerSurveyScenes();
+  registerMedicationsScenes();
+  registerQuestionnaireScenes();
+  registerHealthScenes();
+  registerAdverseEventsScenes();
+  registerAccountScenes();
+  registerMessagesScenes();
+  registerGalleryScenes();
+  registerPhotographsScenes();
+  registerDiariesScenes();
+}
+
+}  // namespace app

@@ -1,0 +1,133 @@
+#include "src/shell/scene_delegate.h"
+
+#include <cmath>
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+#include "platform/ui/window.h"
+#include "src/base/encryption.h"
+#include "src/base/key_window.h"
+#include "src/base/session_store.h"
+#include "src/app/set_passcode_view_controller.h"
+#include "src/app/tab_bar_controller.h"
+
+namespace app {
+
+using platform::Log;
+using platform::UINavigationController;
+using platform::UserDefaults;
+
+namespace {
+
+std::optional<bool> storedLoggedIn() {
+  auto value = UserDefaults::standard().object(SessionKey::loggedIn);
+  if (!value) return std::nullopt;
+  if (const bool* flag = value->as<bool>()) return *flag;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SceneDelegate::willConnectTo(platform::UIWindowScene&) {
+  auto loggedIn = storedLoggedIn();
+  if (!loggedIn) {
+    showSignIn();
+    return;
+  }
+  isUserLoggIn = *loggedIn;
+  if (*loggedIn) {
+    showTabBar();
+  } else {
+    platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
+    showSignIn();
+  }
+}
+
+void SceneDelegate::showTabBar() {
+  window = std::make_shared<platform::UIWindow>();
+  auto storyboard = platform::UIStoryboard::named("Main");
+  // Read for its integrity check only: a changed value shows "Data is tempered".
+  if (auto visited = platform::Keychain::standard().get(KeychainItem::isHomeScreenVisited)) {
+    Encryption::shared().decrypt(*visited);
+  }
+  auto tabs = storyboard ? storyboard->instantiateViewController<TabBarController>("TabBarController") : nullptr;
+  if (!tabs) {
+    Log::error("ViewController not found");
+    return;
+  }
+  window->setRootViewController(barlessNavigation(tabs));
+  window->makeKeyAndVisible();
+  shouldAskForPin = true;
+  showPasscode = true;
+}
+
+void SceneDelegate::showSignIn() {
+  window = std::make_shared<platform::UIWindow>();
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto login = storyboard ? storyboard->instantiateViewController("LoginViewController") : nullptr;
+  if (!login) {
+    Log::error("ViewController not found");
+    return;
+  }
+  window->setRootViewController(barlessNavigation(login));
+  window->makeKeyAndVisible();
+  shouldAskForPin = false;
+  showPasscode = false;
+
+  auto valid = UserDefaults::standard().object(SessionKey::isVelmPasscodeValid);
+  const bool passcodeValid = valid && valid->as<bool>() && *valid->as<bool>();
+  Log::info(std::string("Passcode is valid ") + (passcodeValid ? "true" : "false"));
+  if (passcodeValid) return;
+  if (auto gate = storyboard->instantiateViewController("VelmSecurityKeyViewController")) {
+    gate->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
+    window->rootViewController()->present(gate, true);
+  } else {
+    Log::warning("No scene VelmSecurityKeyViewController in storyboard Main");
+  }
+}
+
+void SceneDelegate::sceneWillResignActive(platform::UIWindowScene&) { appEnterBackgroundTime = platform::Date::now(); }
+
+void SceneDelegate::sceneDidEnterBackground(platform::UIWindowScene&) { UserDefaults::standard().synchronize(); }
+
+void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
+  // A participant who signed in during this run is locked from now on too.
+  if (!isUserLoggIn && storedLoggedIn() == true) {
+    isUserLoggIn = true;
+    shouldAskForPin = true;
+  }
+  if (!isUserLoggIn) return;
+  if (appEnterBackgroundTime) {
+    const auto seconds = static_cast<long long>(std::floor(platform::Date::now().timeIntervalSince(*appEnterBackgroundTime)));
+    Log::info("Seconds away: " + std::to_string(seconds));
+    appEnterBackgroundTime.reset();
+    showPasscode = seconds >= lockAfterSeconds;
+  }
+  if (shouldAskForPin && showPasscode) presentLock();
+}
+
+void SceneDelegate::presentLock() {
+  if (!window || !window->rootViewController()) return;
+  // From the front-most presented screen: the root refuses while a modal is up. A lock anywhere
+  // in the chain, even under one of its own alerts, is still waiting for the passcode.
+  auto presenter = window->rootViewController();
+  while (auto presented = presenter->presentedViewController()) {
+    if (std::dynamic_pointer_cast<SetPasscodeViewController>(presented)) return;
+    presenter = presented;
+  }
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto lock = storyboard ? storyboard->instantiateViewController<SetPasscodeViewController>("SetPasscodeViewController")
+                         : nullptr;
+  if (!lock) {
+    Log::error("ViewController not found");
+    return;
+  }
+  lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  lock->isFromNewUser = false;
+  presenter->present(lock, true);
+}
+
+}  // namespace app

@@ -1,0 +1,124 @@
+#include "src/base/alerts.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/top_most_view_controller.h"
+#include "tests/support/ui_test.h"
+
+namespace app {
+namespace {
+
+using platform::ProgressHUD;
+using platform::UIAlertAction;
+using platform::UIAlertController;
+using platform::UIModalPresentationStyle;
+using platform::UIViewController;
+
+class AlertsTest : public platform::UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    show(root);
+    platform::RunLoop::main().runUntilIdle();
+  }
+  std::shared_ptr<UIAlertController> shownAlert(const std::shared_ptr<UIViewController>& over) {
+    platform::RunLoop::main().runUntilIdle();
+    return std::dynamic_pointer_cast<UIAlertController>(over->presentedViewController());
+  }
+  void presentOver(const std::shared_ptr<UIViewController>& presenter,
+                   const std::shared_ptr<UIViewController>& presented, UIModalPresentationStyle style) {
+    presented->modalPresentationStyle = style;
+    presenter->present(presented, false, nullptr);
+    platform::RunLoop::main().runUntilIdle();
+  }
+  std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+};
+
+TEST_F(AlertsTest, ShowAlertComesFromTheLastPresentedScreenAndHidesItsLoader) {
+  auto sheet = std::make_shared<UIViewController>();
+  auto overSheet = std::make_shared<UIViewController>();
+  presentOver(root, sheet, UIModalPresentationStyle::pageSheet);
+  presentOver(sheet, overSheet, UIModalPresentationStyle::overFullScreen);
+  showLoader(overSheet->view());
+  showLoader(root->view());
+
+  showAlert("Request failed", "Try again", "OK");
+
+  auto alert = shownAlert(overSheet);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Request failed");
+  EXPECT_EQ(alert->message(), "Try again");
+  ASSERT_EQ(alert->actions().size(), 1u);
+  EXPECT_EQ(alert->actions()[0]->style(), UIAlertAction::Style::cancel);
+  EXPECT_FALSE(ProgressHUD::hudFor(*overSheet->view()));
+  EXPECT_TRUE(ProgressHUD::hudFor(*root->view())) << "only the presenter's indicator is hidden";
+}
+
+TEST_F(AlertsTest, ShowAlertWithoutButtonTitleHasNoAction) {
+  showAlert("Data is tempered", "", std::nullopt);
+  auto alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  EXPECT_TRUE(alert->actions().empty());
+}
+
+TEST_F(AlertsTest, ActionsRunTheirHandlersAndLeaveTheLoader) {
+  showLoader(root->view());
+  std::vector<std::string> tapped;
+  showAlertWithTwoActions("Logout", "Sure?", "Cancel", [&] { tapped.push_back("cancel"); }, "Yes",
+                          [&] { tapped.push_back("yes"); });
+  auto alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  ASSERT_EQ(alert->actions().size(), 2u);
+  EXPECT_EQ(alert->actions()[0]->style(), UIAlertAction::Style::cancel);
+  EXPECT_EQ(alert->actions()[1]->style(), UIAlertAction::Style::defaultStyle);
+  EXPECT_TRUE(ProgressHUD::hudFor(*root->view()));
+  ASSERT_TRUE(alert->simulateTapAction("Yes"));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(tapped, std::vector<std::string>{"yes"});
+
+  showAlertWithAction("Saved", "", "OK", [&] { tapped.push_back("ok"); });
+  alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  ASSERT_TRUE(alert->simulateTapAction("OK"));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(tapped, (std::vector<std::string>{"yes", "ok"}));
+}
+
+TEST_F(AlertsTest, WithoutAKeyWindowTheAlertIsDroppedAndLogged) {
+  platform::UIApplication::shared().reset();
+  showAlert("Nobody sees this", "", "OK");
+  EXPECT_TRUE(loggedLineContaining("dropped"));
+}
+
+TEST_F(AlertsTest, LoadersStackAndHideMostRecentFirst) {
+  showLoader(root->view());
+  showLoader(root->view());
+  EXPECT_EQ(ProgressHUD::allHUDs(*root->view()).size(), 2u);
+  EXPECT_EQ(ProgressHUD::hudFor(*root->view())->label()->text(), "Loading");
+  hideLoader(root->view());
+  hideLoader(root->view());
+  hideLoader(root->view());
+  EXPECT_TRUE(ProgressHUD::allHUDs(*root->view()).empty());
+}
+
+TEST_F(AlertsTest, TopMostFollowsTabsNavigationAndPresentation) {
+  auto tabs = std::make_shared<platform::UITabBarController>();
+  auto first = std::make_shared<UIViewController>();
+  auto navigation = platform::UINavigationController::withRoot(first);
+  tabs->setViewControllers({navigation, std::make_shared<UIViewController>()}, false);
+  show(tabs);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(topMostViewControllerOfKeyWindow(), first);
+
+  auto modal = std::make_shared<UIViewController>();
+  presentOver(first, modal, UIModalPresentationStyle::fullScreen);
+  EXPECT_EQ(topMostViewController(tabs), modal);
+  EXPECT_EQ(topMostViewController(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace app

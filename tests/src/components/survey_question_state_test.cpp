@@ -1,0 +1,207 @@
+// The answer rules of the survey, question type by question type, without views.
+
+#include "src/components/survey_question_state.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/src/surveys/survey_fixtures.h"
+
+namespace app {
+namespace {
+
+using survey_test::choice;
+using survey_test::questionStep;
+using survey_test::yesNo;
+
+SurveyQuestionState installed(const SurveyDataClass& step) {
+  SurveyQuestionState state;
+  state.resetAnswer(state.applyStep(step));
+  return state;
+}
+
+void drawAll(SurveyQuestionState& state) {
+  for (std::size_t row = 0; row < state.rowCount(); ++row) state.drawRow(row);
+}
+
+// Tap the rows, then post: what goes out as answer and description.
+struct TapCase {
+  const char* type;
+  std::vector<std::size_t> taps;
+  const char* answer;
+  const char* description;
+};
+
+TEST(SurveyQuestionStateTest, TapsComposeTheAnswerOfEachType) {
+  const std::vector<Choice> choices = {choice(4, "Never"), choice(7, "Often"), choice(9, "Always")};
+  const TapCase cases[] = {
+      {"CHECKBOX", {1, 3}, "4,9", "Never,Always"},
+      {"CHECKBOX", {1, 1}, "", ""},
+      {"CHECKBOX", {}, "", ""},
+      {"RADIO", {1, 2}, "7", "Often"},
+      {"MULTIPLE_CHOICE", {3}, "9", "Always"},
+      {"DICHOTOMOUS", {2}, "7", "Often"},
+      {"SLIDER", {}, "0", "0"},
+      {"SCALE", {}, "0", "0"},
+      {"OPEN_ENDED", {1}, "", ""},
+      {"SOMETHING ELSE", {1}, "", ""},
+  };
+  for (const TapCase& c : cases) {
+    SurveyQuestionState state = installed(questionStep(c.type, choices));
+    drawAll(state);
+    for (std::size_t row : c.taps) {
+      state.tapRow(row);
+      drawAll(state);
+    }
+    const SurveyAnswerTexts posted = state.compose();
+    EXPECT_EQ(posted.answer, c.answer) << c.type;
+    EXPECT_EQ(posted.answerDescription, c.description) << c.type;
+  }
+}
+
+TEST(SurveyQuestionStateTest, RowsDrawTheirLabelsAndTheChosenChoice) {
+  SurveyQuestionState radio = installed(questionStep("RADIO", {choice(4, "Never"), choice(7, "Often")}, "7"));
+  EXPECT_EQ(radio.drawRow(0).text, "How was your skin on average this week?");
+  EXPECT_EQ(radio.drawRow(0).type, QuesTypes::Quest);
+  const SurveyRowLook first = radio.drawRow(1);
+  const SurveyRowLook second = radio.drawRow(2);
+  EXPECT_EQ(first.text, "a. Never");
+  EXPECT_FALSE(first.chosen);
+  EXPECT_EQ(second.text, "b. Often");
+  EXPECT_TRUE(second.chosen);
+  EXPECT_TRUE(radio.isAnswered);
+
+  SurveyQuestionState unknown = installed(questionStep("RANKING", {choice(1, "One")}));
+  EXPECT_FALSE(unknown.drawRow(1).type);
+}
+
+TEST(SurveyQuestionStateTest, ChoicesWithoutIdPostZero) {
+  Choice anonymous;
+  anonymous.choice = "Sometimes";
+  SurveyQuestionState state = installed(questionStep("RADIO", {anonymous}));
+  state.tapRow(1);
+  EXPECT_EQ(state.compose().answer, "0");
+}
+
+TEST(SurveyQuestionStateTest, MoreChoicesThanLettersLoseTheLetterNotTheLabel) {
+  std::vector<Choice> many;
+  for (int i = 0; i < 30; ++i) many.push_back(choice(i + 1, "Option " + std::to_string(i + 1)));
+  for (const char* type : {"RADIO", "CHECKBOX"}) {
+    SurveyQuestionState state = installed(questionStep(type, many));
+    EXPECT_EQ(state.drawRow(26).text, "z. Option 26") << type;
+    EXPECT_EQ(state.drawRow(27).text, "Option 27") << type;
+    EXPECT_EQ(state.drawRow(30).text, "Option 30") << type;
+  }
+}
+
+// A question shown again with its answer on record posts that answer when left unchanged.
+TEST(SurveyQuestionStateTest, AStoredAnswerIsPostedAgainWhenUnchanged) {
+  const std::vector<Choice> choices = {choice(4, "Never"), choice(7, "Often")};
+  const struct {
+    const char* type;
+    const char* stored;
+    const char* storedDescription;
+    const char* answer;
+    const char* description;
+  } cases[] = {
+      {"DICHOTOMOUS", "7", "Often", "7", "Often"},
+      {"MULTIPLE_CHOICE", "4", "Never", "4", "Never"},
+      {"RADIO", "7", "Often", "7", "Often"},
+      {"SLIDER", "6", "6", "6", "6"},
+      {"OPEN_ENDED", "Dry patches", "Dry patches", "Dry patches", "Dry patches"},
+      {"Fill in the blank(OPEN_ENDED)", "42", nullptr, "42", "42"},
+      {"CHECKBOX", "4,7", "Never,Often", "4,7", "Never,Often"},
+      {"SCALE", "73", "73", "73", "73"},
+  };
+  for (const auto& c : cases) {
+    SurveyQuestionState state =
+        installed(questionStep(c.type, choices, c.stored,
+                               c.storedDescription ? std::optional<std::string>(c.storedDescription) : std::nullopt));
+    drawAll(state);
+    EXPECT_TRUE(state.isAnswered) << c.type;
+    const SurveyAnswerTexts posted = state.compose();
+    EXPECT_EQ(posted.answer, c.answer) << c.type;
+    EXPECT_EQ(posted.answerDescription, c.description) << c.type;
+  }
+}
+
+TEST(SurveyQuestionStateTest, AStoredTextIsShownAndAnEmptiedFieldPostsABlank) {
+  SurveyQuestionState state = installed(questionStep("OPEN_ENDED", {choice(1, "")}, "Dry patches"));
+  EXPECT_EQ(state.drawRow(1).fieldText, "Dry patches");
+  state.textDidEndEditing("");
+  EXPECT_EQ(state.compose().answer, "");
+  EXPECT_TRUE(state.isAnswered);
+}
+
+TEST(SurveyQuestionStateTest, AStoredCheckBoxAnswerCanBeChanged) {
+  SurveyQuestionState state =
+      installed(questionStep("CHECKBOX", {choice(4, "Never"), choice(7, "Often"), choice(9, "Always")}, "4,7"));
+  drawAll(state);
+  state.tapRow(2);  // untick "Often"
+  drawAll(state);
+  EXPECT_TRUE(state.drawRow(1).chosen);
+  EXPECT_FALSE(state.drawRow(2).chosen);
+  state.tapRow(3);
+  drawAll(state);
+  const SurveyAnswerTexts posted = state.compose();
+  EXPECT_EQ(posted.answer, "4,9");
+  EXPECT_EQ(posted.answerDescription, "Never,Always");
+}
+
+TEST(SurveyQuestionStateTest, SliderAndScaleRowsShowTheRecordedAnswer) {
+  SurveyQuestionState slider = installed(questionStep("SLIDER", {choice(1, "")}));
+  EXPECT_EQ(slider.drawRow(1).stepIndex, 0u);
+  slider.stepDidChange("7");
+  EXPECT_EQ(slider.drawRow(1).stepIndex, 7u);
+  EXPECT_EQ(slider.compose().answer, "7");
+
+  // Outside 0 to 10 (or not a number) the thumb rests on 0; the answer stays as recorded.
+  for (const char* stored : {"11", "-1", "abc", "99999999999999999999"}) {
+    SurveyQuestionState odd = installed(questionStep("SLIDER", {choice(1, "")}, stored));
+    EXPECT_EQ(odd.drawRow(1).stepIndex, 0u) << stored;
+    EXPECT_EQ(odd.compose().answer, stored);
+  }
+
+  SurveyQuestionState scale = installed(questionStep("SCALE", {choice(1, "")}));
+  EXPECT_EQ(scale.drawRow(1).rulerValue, 0);
+  scale.scaleValueDidChange("64");
+  EXPECT_EQ(scale.drawRow(1).rulerValue, 64);
+  EXPECT_EQ(scale.compose().answer, "64");
+  SurveyQuestionState stored = installed(questionStep("SCALE", {choice(1, "")}, "7"));
+  EXPECT_EQ(stored.drawRow(1).rulerValue, 7);
+  EXPECT_EQ(stored.compose().answerDescription, "7");
+}
+
+TEST(SurveyQuestionStateTest, AFreshQuestionIsBlankUntilAnswered) {
+  SurveyQuestionState state = installed(questionStep("DICHOTOMOUS", yesNo()));
+  drawAll(state);
+  EXPECT_FALSE(state.isAnswered);
+  EXPECT_EQ(state.compose().answer, "");
+  state.tapRow(1);
+  drawAll(state);
+  EXPECT_TRUE(state.isAnswered);
+}
+
+TEST(SurveyQuestionStateTest, InformationPagesAndStepsWithoutChoicesKeepTheQuestion) {
+  SurveyQuestionState state = installed(questionStep("RADIO", yesNo()));
+  SurveyDataClass page = questionStep("OPEN_ENDED", {});
+  page.information = "Next: a few questions about itch.";
+  EXPECT_FALSE(state.applyStep(page));
+  EXPECT_EQ(state.cellType, "RADIO");
+  SurveyDataClass noChoices = questionStep("OPEN_ENDED", {});
+  noChoices.choices.reset();
+  EXPECT_FALSE(state.applyStep(noChoices));
+  EXPECT_EQ(state.rowCount(), 3u);
+}
+
+TEST(SurveyQuestionStateTest, OnlyAYesNoChoiceOnAOneQuestionSurveyAsksForTheBloodDrawCheck) {
+  SurveyQuestionState single = installed(questionStep("DICHOTOMOUS", yesNo(), std::nullopt, std::nullopt, 1, true));
+  EXPECT_TRUE(single.tapRow(2));
+  EXPECT_EQ(single.answerDescription, "No");
+  SurveyQuestionState later = installed(questionStep("DICHOTOMOUS", yesNo(), std::nullopt, std::nullopt, 2, true));
+  EXPECT_FALSE(later.tapRow(2));
+  SurveyQuestionState radio = installed(questionStep("RADIO", yesNo(), std::nullopt, std::nullopt, 1, true));
+  EXPECT_FALSE(radio.tapRow(2));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "src/shell/app_scenes.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+#include "platform/ui/hosts/application_main.h"
+#include "src/shell/app_delegate.h"
+#include "src/base/encryption.h"
+#include "src/base/session_store.h"
+#include "tests/src/app/shell_test.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace app {
+namespace {
+
+using testing::HasSubstr;
+
+// The program as a participant meets it: the real AppDelegate launched through the console host
+// with a script, signed out.
+class ProgramTest : public ShellTest {};
+
+TEST_F(ProgramTest, ASignedOutStartShowsSignInWithTheAccessCodeGateOverIt) {
+  ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
+  const std::string shown = output.str();
+  EXPECT_THAT(shown, HasSubstr("LoginViewController"));
+  EXPECT_THAT(shown, HasSubstr("VelmSecurityKeyViewController"));
+  EXPECT_FALSE(loggedLineContaining("SetPasscodeViewController"));
+}
+
+TEST_F(ProgramTest, ASignedInStartShowsThePasscodeLockOverTheTabs) {
+  platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
+  ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
+  const std::string shown = output.str();
+  EXPECT_THAT(shown, HasSubstr("SetPasscodeViewController"));
+  EXPECT_THAT(shown, HasSubstr("Enter personal passcode"));
+}
+
+// Typed into the first box, the passcode fills all four as the screen moves the focus on; it
+// shows as dots. Ten minutes away lock the app again, 599 seconds do not.
+TEST_F(ProgramTest, ASignedInParticipantUnlocksAndIsLockedAgainAfterTenMinutesAway) {
+  useTestClock();
+  platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
+  platform::Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
+  const auto typedPicture = testing_support::snapshotPath(dataFolder(), "app-1-passcode-typed");
+  const auto relockPicture = testing_support::snapshotPath(dataFolder(), "app-2-relock");
+  ASSERT_EQ(runProgram("type #passcodeTextField1 1234\n"
+                "snapshot " + typedPicture.string() + "\n"
+                "tap Submit\n"
+                "background 599\n"
+                "background 600\n"
+                "snapshot " + relockPicture.string() + "\n"),
+            0)
+      << errors.str();
+  const std::string shown = output.str();
+  const std::string typed = shown.substr(shown.find("> type"), shown.find("> tap Submit") - shown.find("> type"));
+  for (int box = 1; box <= 4; ++box) {
+    EXPECT_THAT(typed, HasSubstr("UITextField \"\u2022\" #passcodeTextField" + std::to_string(box) + "\n"));
+  }
+  EXPECT_THAT(typed, testing::Not(HasSubstr("\"1\"")));
+  const auto unlocked = shown.find("> tap Submit"), longAway = shown.find("> background 600");
+  EXPECT_THAT(shown.substr(unlocked, longAway - unlocked), testing::Not(HasSubstr("SetPasscodeViewController")));
+  EXPECT_TRUE(loggedLineContaining("Seconds away: 599"));
+  EXPECT_TRUE(loggedLineContaining("Seconds away: 600"));
+  EXPECT_THAT(shown.substr(longAway), HasSubstr("SetPasscodeViewController"));
+  EXPECT_THAT(shown.substr(longAway), HasSubstr("Enter personal passcode"));
+  EXPECT_TRUE(std::filesystem::exists(relockPicture));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,201 @@
+#include "src/shell/scene_delegate.h"
+
+#include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "src/base/encryption.h"
+#include "src/base/session_store.h"
+#include "src/app/set_passcode_view_controller.h"
+#include "src/app/tab_bar_controller.h"
+#include "tests/platform/foundation/exhausted_descriptors.h"
+#include "tests/src/app/shell_test.h"
+
+namespace app {
+namespace {
+
+using platform::Keychain;
+using platform::UINavigationController;
+using platform::UserDefaults;
+
+class SceneDelegateTest : public ShellTest {
+ protected:
+  // Connects the scene and brings it to the front, as a cold start does.
+  void coldStart() {
+    scene.willConnectTo(windowScene);
+    scene.sceneWillEnterForeground(windowScene);
+    settle();
+  }
+  void awayFor(platform::TestClock& clock, double seconds) {
+    scene.sceneWillResignActive(windowScene);
+    clock.advance(seconds);
+    scene.sceneWillEnterForeground(windowScene);
+    settle();
+  }
+  std::shared_ptr<UINavigationController> rootNavigation() const {
+    return scene.window ? std::dynamic_pointer_cast<UINavigationController>(scene.window->rootViewController())
+                        : nullptr;
+  }
+  std::shared_ptr<platform::UIViewController> frontMost() const {
+    auto front = scene.window->rootViewController();
+    while (auto presented = front->presentedViewController()) front = presented;
+    return front;
+  }
+  std::shared_ptr<SetPasscodeViewController> lockShown() const {
+    return std::dynamic_pointer_cast<SetPasscodeViewController>(frontMost());
+  }
+
+  SceneDelegate scene;
+  platform::UIWindowScene windowScene;
+};
+
+TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  Keychain::standard().set(Encryption::shared().encrypt("YES"), KeychainItem::isHomeScreenVisited);
+  coldStart();
+
+  auto navigation = rootNavigation();
+  ASSERT_TRUE(navigation);
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
+  EXPECT_TRUE(std::dynamic_pointer_cast<TabBarController>(navigation->topViewController()));
+  EXPECT_EQ(platform::UIApplication::shared().keyWindow(), scene.window);
+  auto lock = lockShown();
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->modalPresentationStyle, platform::UIModalPresentationStyle::fullScreen);
+  EXPECT_EQ(lock->isFromNewUser, false);
+  EXPECT_TRUE(Keychain::standard().get(KeychainItem::isHomeScreenVisited)) << "read, not removed";
+  EXPECT_FALSE(loggedLineContaining("YES")) << "nothing deciphered is printed";
+}
+
+struct SignedOutCase {
+  const char* name;
+  std::optional<platform::PropertyValue> loggedIn;
+  bool keychainItemRemoved;
+  // Names the case in test listings instead of dumping its bytes.
+  friend void PrintTo(const SignedOutCase& row, std::ostream* out) { *out << '"' << row.name << '"'; }
+};
+
+class SignedOutStartTest : public SceneDelegateTest, public testing::WithParamInterface<SignedOutCase> {};
+
+TEST_P(SignedOutStartTest, ShowsSignInWithTheAccessCodeGateAndNeverLocks) {
+  auto& clock = useTestClock();
+  if (GetParam().loggedIn) UserDefaults::standard().set(*GetParam().loggedIn, SessionKey::loggedIn);
+  Keychain::standard().set("enciphered", KeychainItem::isHomeScreenVisited);
+  coldStart();
+
+  auto navigation = rootNavigation();
+  ASSERT_TRUE(navigation);
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
+  EXPECT_EQ(doubleName(navigation->topViewController()), "LoginViewController");
+  auto gate = navigation->presentedViewController();
+  EXPECT_EQ(doubleName(gate), "VelmSecurityKeyViewController");
+  EXPECT_EQ(gate->modalPresentationStyle, platform::UIModalPresentationStyle::overFullScreen);
+  EXPECT_EQ(Keychain::standard().get(KeychainItem::isHomeScreenVisited).has_value(),
+            !GetParam().keychainItemRemoved);
+  EXPECT_TRUE(loggedLineContaining("Passcode is valid false"));
+  EXPECT_FALSE(scene.isUserLoggIn);
+
+  awayFor(clock, 3600);
+  EXPECT_FALSE(lockShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoggedInValues, SignedOutStartTest,
+    testing::Values(SignedOutCase{"False", platform::PropertyValue(false), true},
+                    SignedOutCase{"Missing", std::nullopt, false},
+                    SignedOutCase{"Text", platform::PropertyValue("true"), false},
+                    SignedOutCase{"Number", platform::PropertyValue(1), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneDelegateTest, AValidAccessCodeSkipsTheGate) {
+  UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  coldStart();
+  EXPECT_FALSE(rootNavigation()->presentedViewController());
+  EXPECT_TRUE(loggedLineContaining("Passcode is valid true"));
+}
+
+TEST_F(SceneDelegateTest, LocksAfterTenMinutesAwayNotBefore) {
+  auto& clock = useTestClock();
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  coldStart();
+  lockShown()->dismiss(false);
+  settle();
+  ASSERT_FALSE(lockShown());
+
+  awayFor(clock, 599);
+  EXPECT_FALSE(lockShown()) << "599 seconds do not lock";
+  EXPECT_FALSE(scene.appEnterBackgroundTime);
+
+  awayFor(clock, 600);
+  EXPECT_TRUE(lockShown());
+}
+
+TEST_F(SceneDelegateTest, TheLockComesOverAnOpenModal) {
+  auto& clock = useTestClock();
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  coldStart();
+  lockShown()->dismiss(false);
+  settle();
+  auto modal = std::make_shared<SceneDouble>("Modal");
+  modal->modalPresentationStyle = platform::UIModalPresentationStyle::pageSheet;
+  scene.window->rootViewController()->present(modal, false);
+  settle();
+
+  awayFor(clock, 900);
+  auto lock = lockShown();
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->presentingViewController(), modal);
+}
+
+TEST_F(SceneDelegateTest, ALockShowingOneOfItsAlertsIsNotLockedAgain) {
+  auto& clock = useTestClock();
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
+  coldStart();
+  auto lock = lockShown();
+  ASSERT_TRUE(lock);
+  lock->submitBtn->simulateTap();
+  settle();
+  auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Please fill a valid 4 digit Pass code!");
+
+  awayFor(clock, 900);
+  int locks = 0;
+  for (auto shown = scene.window->rootViewController(); shown; shown = shown->presentedViewController()) {
+    if (std::dynamic_pointer_cast<SetPasscodeViewController>(shown)) ++locks;
+  }
+  EXPECT_EQ(locks, 1);
+  EXPECT_TRUE(frontMost() == alert) << "the alert stays on top of the one lock";
+}
+
+TEST_F(SceneDelegateTest, ASignInDuringTheRunArmsTheLockAndASignOutKeepsItArmed) {
+  auto& clock = useTestClock();
+  UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  coldStart();
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  awayFor(clock, 10);
+  EXPECT_FALSE(lockShown()) << "armed, but only ten seconds away";
+  awayFor(clock, 601);
+  ASSERT_TRUE(lockShown());
+  lockShown()->dismiss(false);
+  settle();
+
+  UserDefaults::standard().set(false, SessionKey::loggedIn);
+  awayFor(clock, 700);
+  EXPECT_TRUE(lockShown());
+}
+
+TEST_F(SceneDelegateTest, EnteringTheBackgroundSavesPreferencesAFailedSaveLeft) {
+  UserDefaults::standard().set("before", "key");
+  {
+    foundation_test::ExhaustedDescriptors exhausted;
+    UserDefaults::standard().set("after", "key");
+  }
+  scene.sceneDidEnterBackground(windowScene);
+  UserDefaults::resetStandard();
+  EXPECT_EQ(UserDefaults::standard().stringForKey("key"), "after");
+}
+
+}  // namespace
+}  // namespace app
