@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the gallery's pictures into resources/images/gallery: the body map (front and back,
-plain and with each area highlighted), the filled month box and the calendar icon.
+plain and with each area highlighted) and the calendar icon; and the plain front and back
+("front-image", "back-body", at three times the size) that the screening's special-area screen
+lays its area buttons over, into resources/images/enrolment.
 
 The area rectangles are the ones the body map's buttons use (points on a 200 x 400 drawing; the
 front shows the participant's right on the left, the back is its mirror image). Pictures are
@@ -9,7 +11,8 @@ import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images", "gallery")
+IMAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
+OUT = os.path.join(IMAGES, "gallery")
 SCALE = 2
 WIDTH, HEIGHT = 200, 400
 
@@ -63,9 +66,9 @@ def inside_rounded(px, py, x, y, w, h, r):
     return (px - cx) ** 2 + (py - cy) ** 2 <= r * r
 
 
-def fill(pixels, width, rect, radius, colour, grow=0):
-    x, y, w, h = (v * SCALE for v in rect)
-    x, y, w, h, r = x - grow, y - grow, w + 2 * grow, h + 2 * grow, radius * SCALE + grow
+def fill(pixels, width, rect, radius, colour, grow=0, scale=SCALE):
+    x, y, w, h = (v * scale for v in rect)
+    x, y, w, h, r = x - grow, y - grow, w + 2 * grow, h + 2 * grow, radius * scale + grow
     for py in range(max(0, y), min(len(pixels) // (4 * width), y + h)):
         for px in range(max(0, x), min(width, x + w)):
             if inside_rounded(px + 0.5, py + 0.5, x, y, w, h, r):
@@ -73,16 +76,16 @@ def fill(pixels, width, rect, radius, colour, grow=0):
                 pixels[i:i + 4] = bytes(colour)
 
 
-def body(side, highlighted):
-    width, height = WIDTH * SCALE, HEIGHT * SCALE
+def body(side, highlighted, scale=SCALE):
+    width, height = WIDTH * scale, HEIGHT * scale
     pixels = bytearray(width * height * 4)
     for name, rect, radius in AREAS:
         if name in SIDES[side]["skip"]:
             continue
         if SIDES[side]["mirror"]:
             rect = (WIDTH - rect[0] - rect[2], rect[1], rect[2], rect[3])
-        fill(pixels, width, rect, radius, OUTLINE, grow=2)
-        fill(pixels, width, rect, radius, HIGHLIGHT if name == highlighted else BODY)
+        fill(pixels, width, rect, radius, OUTLINE, grow=scale, scale=scale)
+        fill(pixels, width, rect, radius, HIGHLIGHT if name == highlighted else BODY, scale=scale)
     return width, height, pixels
 
 
@@ -91,25 +94,6 @@ def icon(draw):
     pixels = bytearray(size * size * 4)
     draw(pixels, size)
     return size, size, pixels
-
-
-def filled_box(pixels, size):
-    white = (255, 255, 255, 255)
-    for py in range(6, 42):
-        for px in range(6, 42):
-            i = (py * size + px) * 4
-            pixels[i:i + 4] = bytes(white)
-    # The tick, cut out of the box.
-    for t in range(0, 200):
-        f = t / 200
-        points = [(14 + 8 * f, 24 + 8 * f)] if f < 1 else []
-        points.append((22 + 14 * f, 32 - 16 * f))
-        points.append((14 + 8 * f, 24 + 8 * f))
-        for cx, cy in points:
-            for dy in range(-2, 3):
-                for dx in range(-2, 3):
-                    i = (int(cy + dy) * size + int(cx + dx)) * 4
-                    pixels[i:i + 4] = bytes((0, 0, 0, 0))
 
 
 def calendar(pixels, size):
@@ -137,8 +121,11 @@ def main():
                 continue
             label = settings["lower"] if name == "lower" else name
             write_png(os.path.join(OUT, "body-%s-%s@2x.png" % (side, label)), *body(side, name))
-    write_png(os.path.join(OUT, "checkbox-filled.png"), *icon(filled_box))
     write_png(os.path.join(OUT, "calendar.png"), *icon(calendar))
+    enrolment = os.path.join(IMAGES, "enrolment")
+    os.makedirs(enrolment, exist_ok=True)
+    write_png(os.path.join(enrolment, "front-image@3x.png"), *body("front", None, 3))
+    write_png(os.path.join(enrolment, "back-body@3x.png"), *body("back", None, 3))
 
 
 if __name__ == "__main__":

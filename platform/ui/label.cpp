@@ -1,6 +1,6 @@
 #include "platform/ui/label.h"
 
-#include "platform/graphics/text_layout.h"
+#include "platform/ui/text/attributed_text_layout.h"
 
 namespace platform {
 
@@ -30,15 +30,17 @@ void UILabel::setNumberOfLines(int lines) {
   invalidateIntrinsicContentSize();
 }
 
-CGSize UILabel::intrinsicContentSize() const {
-  const CGFloat wrapWidth = numberOfLines_ == 1 ? 0
-                            : preferredMaxLayoutWidth > 0 ? preferredMaxLayoutWidth
-                                                          : bounds().width();
-  return measureText(text_.value_or(""), font_, wrapWidth, numberOfLines_);
+CGSize UILabel::measured(CGFloat wrapWidth) const {
+  if (!attributedText_) return CGSize::zero();
+  return layOutAttributedText(*attributedText_, font_, textColor_, alignment_, numberOfLines_ == 1 ? 0 : wrapWidth,
+                              numberOfLines_)
+      .size();
 }
 
-CGSize UILabel::sizeThatFits(CGSize size) const {
-  return measureText(text_.value_or(""), font_, numberOfLines_ == 1 ? 0 : size.width, numberOfLines_);
+CGSize UILabel::intrinsicContentSize() const {
+  return measured(preferredMaxLayoutWidth > 0 ? preferredMaxLayoutWidth : bounds().width());
 }
+
+CGSize UILabel::sizeThatFits(CGSize size) const { return measured(size.width); }
 
 }  // namespace platform

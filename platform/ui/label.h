@@ -44,6 +44,9 @@ class UILabel : public UIView {
   CGSize sizeThatFits(CGSize size) const override;
 
  private:
+  // The text laid out run by run, wrapped at the width unless it keeps to one line.
+  CGSize measured(CGFloat wrapWidth) const;
+
   std::optional<std::string> text_;
   std::optional<NSAttributedString> attributedText_;
   UIFont font_;

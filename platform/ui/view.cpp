@@ -330,12 +330,31 @@ UIEdgeInsets UIView::safeAreaInsets() const {
   auto w = window();
   if (w == nullptr || w.get() == this) return UIEdgeInsets::zero();
   const UIEdgeInsets windowInsets = w->safeAreaInsets();
-  const CGRect inWindow = convert(bounds_, nullptr);
   const CGRect windowBounds = w->bounds();
-  return {std::max(0.0, windowInsets.top - inWindow.minY()),
-          std::max(0.0, windowInsets.left - inWindow.minX()),
-          std::max(0.0, inWindow.maxY() - (windowBounds.maxY() - windowInsets.bottom)),
-          std::max(0.0, inWindow.maxX() - (windowBounds.maxX() - windowInsets.right))};
+  // The safe region in the window's space: inside the window's insets and every enclosing bar.
+  CGFloat top = windowBounds.minY() + windowInsets.top;
+  CGFloat left = windowBounds.minX() + windowInsets.left;
+  CGFloat bottom = windowBounds.maxY() - windowInsets.bottom;
+  CGFloat right = windowBounds.maxX() - windowInsets.right;
+  std::shared_ptr<const UIView> holder;
+  for (const UIView* view = this; view != nullptr && view != w.get(); holder = view->superview(), view = holder.get()) {
+    const UIEdgeInsets bars = view->barInsets_;
+    if (bars == UIEdgeInsets::zero()) continue;
+    const CGRect covered = view->convert(view->bounds(), nullptr);
+    top = std::max(top, covered.minY() + bars.top);
+    left = std::max(left, covered.minX() + bars.left);
+    bottom = std::min(bottom, covered.maxY() - bars.bottom);
+    right = std::min(right, covered.maxX() - bars.right);
+  }
+  const CGRect inWindow = convert(bounds_, nullptr);
+  return {std::max(0.0, top - inWindow.minY()), std::max(0.0, left - inWindow.minX()),
+          std::max(0.0, inWindow.maxY() - bottom), std::max(0.0, inWindow.maxX() - right)};
+}
+
+void UIView::setBarInsets(UIEdgeInsets insets) {
+  if (insets == barInsets_) return;
+  barInsets_ = insets;
+  setNeedsLayout();
 }
 
 void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {

@@ -154,8 +154,13 @@ class UIView : public UIResponder {
   void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { translatesMask_ = translates; }
   UIEdgeInsets layoutMargins() const { return layoutMargins_; }
   void setLayoutMargins(UIEdgeInsets margins) { layoutMargins_ = margins; }
-  // The window's safe area reaches into the views that cover it.
+  // The window's safe area, narrowed by the bars containers lay over their screens, reaches into
+  // the views that cover it.
   virtual UIEdgeInsets safeAreaInsets() const;
+  // What a container's bars cover of this view (the navigation bar above, the tab bar below); set
+  // by the container as it places them.
+  UIEdgeInsets barInsets() const { return barInsets_; }
+  void setBarInsets(UIEdgeInsets insets);
   const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
   void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
   void removeConstraint(const NSLayoutConstraint& constraint);
@@ -218,6 +223,7 @@ class UIView : public UIResponder {
   bool autoresizesSubviews_ = true;
   bool translatesMask_ = true;
   UIEdgeInsets layoutMargins_{8, 8, 8, 8};
+  UIEdgeInsets barInsets_;
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
   std::vector<std::shared_ptr<UIGestureRecognizer>> gestures_;
   // Set when this is a view controller's root view, so layout reaches the controller.

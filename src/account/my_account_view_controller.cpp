@@ -7,19 +7,19 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
 #include "src/account/profile_form_rules.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
+#include "src/base/participant_photo.h"
+#include "src/base/photo_file_utilities.h"
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/components/photo_source_sheet.h"
-#include "src/base/photo_file_utilities.h"
 
 namespace app {
 
@@ -102,13 +102,7 @@ void MyAccountViewController::setUpProfileView() {
     mLastNameTextField->setText(names.lastName);
   }
   mEmailTextView->setText(defaults.stringForKey(SessionKey::emailID).value_or(""));
-  if (const auto imageURL = defaults.stringForKey(SessionKey::imageURL)) {
-    if (imageURL->empty()) {
-      userImageView->setImage(platform::UIImage::named("childDP"));
-    } else {
-      platform::RemoteImageLoader::shared().setImage(userImageView, *imageURL);
-    }
-  }
+  showParticipantPhoto(userImageView);
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
   disableEditing();
 }

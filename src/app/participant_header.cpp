@@ -3,9 +3,9 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/palette.h"
+#include "src/base/participant_photo.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/base/session_store.h"
@@ -57,13 +57,7 @@ bool applyParticipantHeader(const ParticipantHeader& header, platform::CGFloat n
   header.usernameLbl->setTextColor(UIColor::white());
   header.welcomeLbl->setFont(screenFont("Roboto-Regular", 14));
   header.welcomeLbl->setTextColor(UIColor::white());
-  if (const auto imageURL = defaults.stringForKey(SessionKey::imageURL)) {
-    if (imageURL->empty()) {
-      header.userImageView->setImage(platform::UIImage::named("childDP"));
-    } else {
-      platform::RemoteImageLoader::shared().setImage(header.userImageView, *imageURL);
-    }
-  }
+  showParticipantPhoto(header.userImageView);
   return true;
 }
 

@@ -5,10 +5,10 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/ui/packages/remote_image_loader.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
+#include "src/base/participant_photo.h"
 #include "src/base/screen_font.h"
 #include "src/base/session_store.h"
 #include "src/app/side_bar_table_view_cell.h"
@@ -140,13 +140,7 @@ void SideBarViewController::setupUI() {
     link->setTitleColor(appCyan(), platform::UIControlStateNormal);
   }
 
-  if (auto imageURL = platform::UserDefaults::standard().stringForKey(SessionKey::imageURL)) {
-    if (imageURL->empty()) {
-      userImageView->setImage(platform::UIImage::named("childDP"));
-    } else {
-      platform::RemoteImageLoader::shared().setImage(userImageView, *imageURL);
-    }
-  }
+  showParticipantPhoto(userImageView);
   addShadow(*sideMenuView, UIColor::lightGray(), 0, 0, 6, 0.5f);
   sideMenuOpen = false;
   sideMenuConstraint->setConstant(0);

@@ -21,4 +21,12 @@ void addConstraintsWithVisualFormats(platform::UIView& view, const std::string& 
                                      std::uint32_t options, const LayoutMetrics& metrics,
                                      const LayoutViews& views);
 
+// Where the screen's safe area ends at the bottom, in the root view's space: above the tab bar
+// where one lies over the screen, above the home indicator otherwise.
+platform::CGFloat safeBottom(const platform::UIView& root);
+// Moves the view up or down so that its bottom lies `margin` above the safe bottom.
+void placeAboveSafeBottom(platform::UIView& view, const platform::UIView& root, platform::CGFloat margin);
+// Makes the view end at `bottom`, keeping its top.
+void setBottom(platform::UIView& view, platform::CGFloat bottom);
+
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "src/components/frequency_table_view_cell.h"
 
+#include "platform/graphics/image.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
@@ -18,6 +19,7 @@ FrequencyTableViewCell::FrequencyTableViewCell(Style style, std::optional<std::s
       dropDownLbl(std::make_shared<platform::UILabel>()),
       containerView(std::make_shared<platform::UIView>()),
       timesLLbl(std::make_shared<platform::UILabel>()) {
+  downArrImgView->setImage(platform::UIImage::named("drop-down-arrow"));
   setFrame(CGRect{0, 0, 390, 80});
   numTimesField->setAccessibilityIdentifier("numTimesField");
   otherTimesField->setAccessibilityIdentifier("otherTimesField");

@@ -1,5 +1,6 @@
 #include "src/components/ques_image_table_view_cell.h"
 
+#include "platform/graphics/image.h"
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
 
@@ -15,6 +16,7 @@ QuesImageTableViewCell::QuesImageTableViewCell(Style style, std::optional<std::s
   setFrame(CGRect{0, 0, 390, 140});
   questLbl->setNumberOfLines(0);
   palmImgView->setContentMode(platform::UIViewContentMode::scaleAspectFit);
+  palmImgView->setImage(platform::UIImage::named("palm"));
   mainView->addSubview(questLbl);
   mainView->addSubview(palmImgView);
   contentView()->addSubview(mainView);

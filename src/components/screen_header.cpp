@@ -29,6 +29,9 @@ std::shared_ptr<platform::UITextField> makeEntryField(CGRect frame, const std::s
   auto field = std::make_shared<platform::UITextField>(frame);
   field->setText("");
   field->textColor = appNavy();
+  // Typed text keeps clear of the field's border.
+  field->leftView = std::make_shared<platform::UIView>(CGRect{0, 0, 10, frame.height()});
+  field->leftViewMode = platform::UITextFieldViewMode::always;
   field->setAccessibilityIdentifier(identifier);
   return field;
 }

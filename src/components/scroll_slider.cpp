@@ -8,11 +8,13 @@ namespace {
 
 constexpr platform::CGFloat contentAllowance = 800;
 
-// Whether the table is tall enough to scroll against; sets the maximum either way.
+// Whether the table is tall enough to scroll against; sets the maximum either way. The strip
+// shows only while there is something to scroll.
 bool setMaximum(platform::UISlider& slider, platform::UITableView& table) {
   const auto contentHeight = table.contentSize().height;
   const bool tall = contentHeight > contentAllowance;
   slider.setMaximumValue(tall ? static_cast<float>(contentHeight - contentAllowance) : 1.0f);
+  slider.setHidden(!tall);
   return tall;
 }
 

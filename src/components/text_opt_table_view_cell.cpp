@@ -1,5 +1,6 @@
 #include "src/components/text_opt_table_view_cell.h"
 
+#include "platform/graphics/image.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
@@ -19,6 +20,7 @@ TextOptTableViewCell::TextOptTableViewCell(Style style, std::optional<std::strin
       freeField(std::make_shared<platform::UITextField>()),
       dropDownLbl(std::make_shared<platform::UILabel>()) {
   setFrame(CGRect{0, 0, 390, 80});
+  downArrImgView->setImage(platform::UIImage::named("drop-down-arrow"));
   freeField->setAccessibilityIdentifier("freeField");
   dropdownBtn->setAccessibilityIdentifier("dropdownBtn");
   unitField->setHidden(true);

@@ -14,6 +14,7 @@
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
+#include "src/base/styling_layout.h"
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/my_notes_view_controller.h"
@@ -72,6 +73,12 @@ void MyDiaryViewController::viewWillAppear(bool animated) {
   setUpView();
   loadSelectedList();
   bindViewModel();
+}
+
+void MyDiaryViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  placeAboveSafeBottom(*addVoiceNoteBtn, *view(), 16);
+  setBottom(*diaryTableView, safeBottom(*view()));
 }
 
 void MyDiaryViewController::viewDidDisappear(bool animated) {

@@ -25,6 +25,8 @@ class MyDiaryViewController : public BaseViewController, public SideBarViewContr
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
+  // The add button and the list keep inside the safe area, clear of the tab bar.
+  void viewDidLayoutSubviews() override;
   void didSelectSideMenuItem(const std::optional<std::string>& row) override;
   void prepareForTask(const TaskLaunchValues& values) override;
 

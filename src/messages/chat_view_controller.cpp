@@ -13,6 +13,7 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/base/styling_layout.h"
 #include "src/components/custom_web_view_controller.h"
 #include "src/base/chat_badge.h"
 #include "src/app/participant_header.h"
@@ -317,15 +318,25 @@ void ChatViewController::openNotifications() {
 
 void ChatViewController::textViewDidBeginEditing(platform::UITextView&) { Log::debug("editing"); }
 
+void ChatViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  placeComposer(mChatMessageView->frame().height());
+}
+
 void ChatViewController::growingTextViewDidChangeHeight(platform::GrowingTextView&, CGFloat height) {
   const CGFloat barHeight = height + 2 * composerPadding;
-  mChatMessageView->setFrame(CGRect{0, screenHeight - barHeight, 390, barHeight});
   chatTextView->setFrame(CGRect{104, composerPadding, 210, height});
   for (const auto& button : {imageBtn, attachmentBtn, mChatSendButton}) {
     auto frame = button->frame();
     button->setFrame(CGRect{frame.origin.x, barHeight - 52, frame.size.width, frame.size.height});
   }
-  mChatTableView->setFrame(CGRect{0, tableTop, 390, screenHeight - tableTop - barHeight});
+  placeComposer(barHeight);
+}
+
+void ChatViewController::placeComposer(CGFloat barHeight) {
+  const CGFloat bottom = safeBottom(*view());
+  mChatMessageView->setFrame(CGRect{0, bottom - barHeight, 390, barHeight});
+  mChatTableView->setFrame(CGRect{0, tableTop, 390, bottom - tableTop - barHeight});
 }
 
 }  // namespace app

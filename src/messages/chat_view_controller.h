@@ -39,6 +39,8 @@ class ChatViewController : public BaseViewController,
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // The composer sits on the safe area's bottom, clear of the tab bar, the messages above it.
+  void viewDidLayoutSubviews() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidDisappear(bool animated) override;
@@ -112,6 +114,7 @@ class ChatViewController : public BaseViewController,
   std::vector<std::string> documentIdsArray;
 
  private:
+  void placeComposer(platform::CGFloat barHeight);
   void readStartUpValue();
   void confirmFlag(const platform::DocumentSnapshot& document, bool flag);
   void openAddress(const std::optional<std::string>& url);

@@ -3,6 +3,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/participant_header.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
@@ -10,7 +11,7 @@
 #include "src/base/scene_views.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
-#include "src/app/participant_header.h"
+#include "src/base/styling_layout.h"
 #include "src/messages/create_ticket_view_controller.h"
 
 namespace app {
@@ -121,6 +122,12 @@ void SupportViewController::sideMenuBtnAction() {
 
 void SupportViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
   BaseViewController::didSelectSideMenuItem(row);
+}
+
+void SupportViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  placeAboveSafeBottom(*addEventBtn, *view(), 16);
+  setBottom(*tableView, addEventBtn->frame().minY() - 12);
 }
 
 void SupportViewController::viewDidDisappear(bool animated) {

@@ -22,6 +22,8 @@ class SupportViewController : public BaseViewController, public SideBarViewContr
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
+  // The add button sits above the safe area's bottom, clear of the tab bar, the list above it.
+  void viewDidLayoutSubviews() override;
   void didSelectSideMenuItem(const std::optional<std::string>& row) override;
 
   void handleTicketListReply(const std::optional<std::string>& errorText);

@@ -2,12 +2,13 @@
 
 #include <numbers>
 
+#include "platform/graphics/image.h"
 #include "src/base/date_helpers.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
-#include "src/components/screen_header.h"
 #include "src/base/styling.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 
@@ -59,6 +60,7 @@ QuestionnaireViews makeQuestionnaireViews(const std::string& title) {
   views.scrollSlider->setFrame(CGRect{368, 148, 6, 564});
   views.scrollSlider->setHidden(true);
   views.leftArrImg = std::make_shared<platform::UIImageView>(CGRect{24, 744, 16, 20});
+  views.leftArrImg->setImage(platform::UIImage::named("left-arrow"));
   views.previousBtn = makeButton(CGRect{16, 728, 170, 52}, "Previous", "previousBtn");
   views.nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
   views.datePicker = std::make_shared<platform::UIDatePicker>();

@@ -1,6 +1,7 @@
 #include "src/surveys/survey_thankyou_view_controller.h"
 
 #include "platform/foundation/run_loop.h"
+#include "platform/graphics/image.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -25,6 +26,7 @@ void SurveyThankyouViewController::loadView() {
   backBtn = header.backBtn;
   titleLbl = header.titleLbl;
   thankuImg = std::make_shared<platform::UIImageView>(CGRect{145, 160, 100, 100});
+  thankuImg->setImage(platform::UIImage::named("survey-thank-you"));
   thankuLbl = makeLabel(CGRect{24, 290, 342, 120}, "", "thankuLbl");
   thankuLbl->setTextAlignment(platform::NSTextAlignment::center);
   otherLbl = makeLabel(CGRect{24, 420, 342, 40}, "", "otherLbl");

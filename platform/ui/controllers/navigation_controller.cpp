@@ -78,11 +78,21 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::popToRoot
 
 void UINavigationController::setNavigationBarHidden(bool hidden, bool) {
   navigationBar_->setHidden(hidden);
+  coverTopScreen();
+}
+
+void UINavigationController::coverTopScreen() {
+  auto top = topViewController();
+  if (top == nullptr || top->viewIfLoaded() == nullptr) return;
+  const CGFloat covered = navigationBar_->isHidden() ? 0 : navigationBar_->frame().maxY();
+  top->viewIfLoaded()->setBarInsets({covered, 0, 0, 0});
 }
 
 std::optional<std::string> UINavigationController::backButtonTitle() const {
   const auto& stack = viewControllers();
-  if (isNavigationBarHidden() || stack.size() < 2 || stack.back()->navigationItem().hidesBackButton) {
+  // Left bar buttons take the back button's place, as on the phone.
+  if (isNavigationBarHidden() || stack.size() < 2 || stack.back()->navigationItem().hidesBackButton ||
+      !stack.back()->navigationItem().leftBarButtonItems.empty()) {
     return std::nullopt;
   }
   auto& beneath = stack[stack.size() - 2]->navigationItem();
@@ -123,6 +133,7 @@ void UINavigationController::placeNavigationBar(UIView& own) {
   } else {
     own.addSubview(navigationBar_);
   }
+  coverTopScreen();
 }
 
 void UINavigationController::transition(std::vector<std::shared_ptr<UIViewController>> stack,

@@ -56,6 +56,8 @@ class UINavigationController : public UIViewController {
 
  private:
   void placeNavigationBar(UIView& own);
+  // The bar, where shown, is outside the top screen's safe area.
+  void coverTopScreen();
   // Replaces the stack with `stack`, running the appearance of the old and new tops.
   void transition(std::vector<std::shared_ptr<UIViewController>> stack, bool animated);
 

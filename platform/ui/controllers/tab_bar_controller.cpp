@@ -112,6 +112,10 @@ void UITabBarController::placeTabBar(UIView& own) {
   } else {
     own.addSubview(tabBar_);
   }
+  // What lies under the bar is outside the selected screen's safe area.
+  if (auto selected = selectedViewController(); selected && selected->viewIfLoaded()) {
+    selected->viewIfLoaded()->setBarInsets({0, 0, tabBar_->isHidden() ? 0 : height, 0});
+  }
 }
 
 void UITabBarController::refreshItems() {

@@ -5,6 +5,24 @@
 
 namespace platform {
 
+namespace {
+
+// A template image shows only its shape, filled with the view's tint.
+void drawImage(const UIImage& image, const CGRect& target, const UIColor& tint, CGContext& context) {
+  if (image.renderingMode() != UIImage::RenderingMode::alwaysTemplate) {
+    context.draw(*image.cgImage(), target, image.imageOrientation());
+    return;
+  }
+  context.saveGState();
+  context.beginTransparencyLayer();
+  context.setFillColor(tint);
+  context.fill(target);
+  context.endTransparencyLayer([&] { context.draw(*image.cgImage(), target, image.imageOrientation()); });
+  context.restoreGState();
+}
+
+}  // namespace
+
 void drawImageView(const UIImageView& view, CGContext& context, const CGRect& bounds) {
   auto image = view.isHighlighted && view.highlightedImage ? view.highlightedImage : view.image();
   if (image == nullptr || image->cgImage() == nullptr) return;
@@ -53,7 +71,7 @@ void drawImageView(const UIImageView& view, CGContext& context, const CGRect& bo
       target = {bounds.maxX() - natural.width, bounds.maxY() - natural.height, natural.width, natural.height};
       break;
   }
-  context.draw(*image->cgImage(), target, image->imageOrientation());
+  drawImage(*image, target, view.tintColor(), context);
 }
 
 void drawImageFitting(const UIImage& image, const CGRect& box, CGContext& context) {

@@ -1,8 +1,3 @@
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include "platform/graphics/text_layout.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rendering/text_drawing.h"
 #include "platform/ui/rendering/view_content.h"
@@ -10,21 +5,16 @@
 namespace platform {
 
 void drawLabel(const UILabel& label, CGContext& context, const CGRect& bounds) {
-  const auto& text = label.text();
-  if (!text || text->empty()) return;
-  UIFont font = label.font();
-  UIColor color = label.textColor();
-  applyFirstRunLook(label.attributedText(), font, color);
+  const auto& attributed = label.attributedText();
+  if (!attributed || attributed->string().empty()) return;
   const int maxLines = label.numberOfLines();
-  std::vector<std::string> lines =
-      wrapText(*text, font, maxLines == 1 ? 0 : bounds.size.width, maxLines);
-  if (maxLines == 0) {
-    // As many lines as fit the height.
-    const auto fitting = static_cast<std::size_t>(std::max(1.0, bounds.size.height / font.lineHeight()));
-    if (lines.size() > fitting) lines.resize(fitting);
-  }
-  for (std::string& line : lines) line = truncatedToFit(line, font, bounds.size.width);
-  drawLines(lines, font, color, label.textAlignment(), bounds, context);
+  AttributedTextLayout layout = layOutAttributedText(*attributed, label.font(), label.textColor(),
+                                                     label.textAlignment(), maxLines == 1 ? 0 : bounds.size.width,
+                                                     maxLines);
+  // Without a line limit, as many lines as fit the height.
+  if (maxLines == 0) layout.keepLines(0, bounds.size.height);
+  layout.truncateToWidth(bounds.size.width);
+  drawTextLayout(layout, bounds, TextPlacement::centred, context);
 }
 
 }  // namespace platform

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ui/controls/date_picker.h"
@@ -21,11 +23,11 @@ CGRect selectionBand(const CGRect& bounds) {
           kBandHeight};
 }
 
-void drawOnBand(const std::string& text, const CGRect& box, CGContext& context) {
+void drawOnBand(const std::string& text, const CGRect& box, CGContext& context,
+                const UIColor& color = UIColor::label()) {
   const UIFont font = UIFont::systemFont(kWheelFontSize);
   const CGRect inner = box.insetBy(kBandInset, 0);
-  drawLines({truncatedToFit(text, font, inner.size.width)}, font, UIColor::label(), NSTextAlignment::center,
-            inner, context);
+  drawLines({truncatedToFit(text, font, inner.size.width)}, font, color, NSTextAlignment::center, inner, context);
 }
 
 }  // namespace
@@ -54,10 +56,21 @@ void drawPickerView(UIPickerView& picker, CGContext& context, const CGRect& boun
   if (picker.showsSelectionIndicator) fillRoundedRect(context, band, 8, UIColor::systemGray6());
   if (components == 0) return;
   const CGFloat width = band.size.width / components;
+  // The rows around the selected one show above and below the band, fainter the further out, as
+  // far as the wheel's height reaches.
+  const int reach = static_cast<int>((bounds.size.height / 2 - kBandHeight / 2) / kBandHeight);
   for (int c = 0; c < components; ++c) {
-    const auto title = picker.titleForRow(picker.selectedRow(c), c);
-    if (!title) continue;
-    drawOnBand(*title, {band.minX() + width * c, band.minY(), width, band.size.height}, context);
+    const int selected = picker.selectedRow(c);
+    const int rows = picker.numberOfRows(c);
+    for (int offset = -reach; offset <= reach; ++offset) {
+      const int row = selected + offset;
+      if (row < 0 || row >= rows) continue;
+      const auto title = picker.titleForRow(row, c);
+      if (!title) continue;
+      const CGFloat fade = offset == 0 ? 1 : std::max(0.2, 0.55 - 0.15 * (std::abs(offset) - 1));
+      drawOnBand(*title, {band.minX() + width * c, band.minY() + offset * kBandHeight, width, band.size.height},
+                 context, UIColor::label().withAlphaComponent(fade));
+    }
   }
 }
 

@@ -15,7 +15,9 @@ void drawSlider(const UISlider& slider, CGContext& context, const CGRect& bounds
   const float span = slider.maximumValue() - slider.minimumValue();
   const CGFloat fraction = span > 0 ? std::clamp((slider.value() - slider.minimumValue()) / span, 0.0f, 1.0f) : 0;
   auto image = slider.currentThumbImage();
-  const CGSize thumb = image ? image->size() : CGSize{kThumbDiameter, kThumbDiameter};
+  // The standard thumb keeps inside a slider thinner than itself, as a scroll strip is.
+  const CGFloat diameter = std::min(kThumbDiameter, bounds.size.height);
+  const CGSize thumb = image ? image->size() : CGSize{diameter, diameter};
   // The thumb's centre travels between half a thumb from either end.
   const CGFloat start = bounds.minX() + thumb.width / 2;
   const CGFloat travel = std::max(0.0, bounds.size.width - thumb.width);
@@ -30,8 +32,8 @@ void drawSlider(const UISlider& slider, CGContext& context, const CGRect& bounds
     drawImageFitting(*image, thumbBox, context);
     return;
   }
-  fillRoundedRect(context, thumbBox, kThumbDiameter / 2, slider.thumbTintColor.value_or(UIColor::white()));
-  strokeRoundedRect(context, thumbBox, kThumbDiameter / 2, UIColor::systemGray4(), 0.5);
+  fillRoundedRect(context, thumbBox, diameter / 2, slider.thumbTintColor.value_or(UIColor::white()));
+  strokeRoundedRect(context, thumbBox, diameter / 2, UIColor::systemGray4(), 0.5);
 }
 
 }  // namespace platform

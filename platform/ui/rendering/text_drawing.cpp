@@ -1,5 +1,7 @@
 #include "platform/ui/rendering/text_drawing.h"
 
+#include <algorithm>
+
 #include "platform/graphics/text_layout.h"
 #include "platform/graphics/utf8.h"
 
@@ -8,13 +10,6 @@ namespace platform {
 namespace {
 constexpr const char* kEllipsis = "\u2026";
 }  // namespace
-
-void applyFirstRunLook(const std::optional<NSAttributedString>& attributed, UIFont& font, UIColor& color) {
-  if (!attributed || attributed->runs().empty()) return;
-  const NSTextAttributes& first = attributed->runs().front().attributes;
-  if (first.font) font = *first.font;
-  if (first.foregroundColor) color = *first.foregroundColor;
-}
 
 std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width) {
   if (width <= 0 || font.widthOf(line) <= width) return line;
@@ -54,6 +49,27 @@ CGFloat drawWrappedText(const std::string& text, const UIFont& font, const UICol
     top += font.lineHeight();
   }
   return top - box.minY();
+}
+
+CGFloat drawTextLayout(const AttributedTextLayout& layout, const CGRect& box, TextPlacement placement,
+                       CGContext& context) {
+  const CGFloat height = layout.size().height;
+  CGFloat top = placement == TextPlacement::centred ? box.midY() - height / 2 : box.minY();
+  for (const TextLine& line : layout.lines) {
+    CGFloat x = alignedX(layout.alignment, box, line.width);
+    const CGFloat baseline = top + line.ascent;
+    for (const TextFragment& fragment : line.fragments) {
+      context.showText(fragment.text, {x, baseline - fragment.font.ascender()}, fragment.font, fragment.color);
+      if (fragment.underlined) {
+        const CGFloat thickness = std::max<CGFloat>(1, fragment.font.pointSize() / 16);
+        context.setFillColor(fragment.color);
+        context.fill(CGRect{x, baseline + thickness * 1.5, fragment.width, thickness});
+      }
+      x += fragment.width;
+    }
+    top += line.height;
+  }
+  return height;
 }
 
 }  // namespace platform

@@ -7,11 +7,10 @@
 #include "platform/graphics/context.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/text/attributed_string.h"
+#include "platform/ui/text/attributed_text_layout.h"
 
 namespace platform {
 
-// An attributed text draws in the look of its first run, where that run sets one.
-void applyFirstRunLook(const std::optional<NSAttributedString>& attributed, UIFont& font, UIColor& color);
 // Cuts a line from its end and adds an ellipsis until it fits the width.
 std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width);
 // Where a line of that width starts in the box.
@@ -22,5 +21,11 @@ void drawLines(const std::vector<std::string>& lines, const UIFont& font, const 
 // Text wrapped at the box's width from its top, each line cut to fit; answers the height drawn.
 CGFloat drawWrappedText(const std::string& text, const UIFont& font, const UIColor& color,
                         NSTextAlignment alignment, const CGRect& box, CGContext& context);
+
+enum class TextPlacement { centred, top };
+// Laid-out lines in the box, centred vertically (as labels place their text) or from its top,
+// each piece in its own look; answers the height drawn.
+CGFloat drawTextLayout(const AttributedTextLayout& layout, const CGRect& box, TextPlacement placement,
+                       CGContext& context);
 
 }  // namespace platform

@@ -26,6 +26,7 @@ NSTextAttributes NSAttributedString::attributesAt(std::size_t location) const {
     overlay(result.kern, a.kern);
     overlay(result.alignment, a.alignment);
     overlay(result.lineSpacing, a.lineSpacing);
+    overlay(result.paragraphSpacing, a.paragraphSpacing);
     overlay(result.link, a.link);
   }
   return result;

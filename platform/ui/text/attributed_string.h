@@ -21,6 +21,8 @@ struct NSTextAttributes {
   std::optional<CGFloat> kern;
   std::optional<NSTextAlignment> alignment;
   std::optional<CGFloat> lineSpacing;
+  // Space below the last line of a paragraph, read at the newline that ends it.
+  std::optional<CGFloat> paragraphSpacing;
   std::optional<std::string> link;
 
   bool operator==(const NSTextAttributes&) const = default;

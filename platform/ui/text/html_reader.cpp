@@ -5,15 +5,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/font.h"
+#include "platform/ui/text/html_style.h"
 #include "platform/graphics/utf8.h"
 
 namespace platform {
 
 namespace {
-
-constexpr CGFloat documentFontSize = 12;
 
 std::string lowercase(std::string_view text) {
   std::string result(text);
@@ -43,9 +43,73 @@ std::string decodeEntity(std::string_view entity) {
   return "&" + std::string(entity) + ";";
 }
 
+// The attribute's value from inside a tag ("p style=\"...\""), quoted or not.
+std::optional<std::string> attributeValue(std::string_view inside, std::string_view wanted) {
+  std::size_t pos = 0;
+  while (pos < inside.size()) {
+    while (pos < inside.size() && !std::isalpha(static_cast<unsigned char>(inside[pos]))) ++pos;
+    const std::size_t nameStart = pos;
+    while (pos < inside.size() && (std::isalnum(static_cast<unsigned char>(inside[pos])) || inside[pos] == '-')) ++pos;
+    const std::string name = lowercase(inside.substr(nameStart, pos - nameStart));
+    while (pos < inside.size() && inside[pos] == ' ') ++pos;
+    if (pos >= inside.size() || inside[pos] != '=') continue;
+    ++pos;
+    while (pos < inside.size() && inside[pos] == ' ') ++pos;
+    std::string value;
+    if (pos < inside.size() && (inside[pos] == '"' || inside[pos] == '\'')) {
+      const char quote = inside[pos];
+      const auto close = std::min(inside.find(quote, pos + 1), inside.size());
+      value = std::string(inside.substr(pos + 1, close - pos - 1));
+      pos = close + 1;
+    } else {
+      const std::size_t valueStart = pos;
+      while (pos < inside.size() && !std::isspace(static_cast<unsigned char>(inside[pos]))) ++pos;
+      value = std::string(inside.substr(valueStart, pos - valueStart));
+    }
+    if (name == wanted) return value;
+  }
+  return std::nullopt;
+}
+
+bool isHeading(const std::string& name) {
+  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
+
+bool isBlock(const std::string& name) {
+  return name == "p" || name == "div" || name == "li" || name == "ul" || name == "ol" || name == "blockquote" ||
+         name == "tr" || isHeading(name);
+}
+
+// Elements that never hold content, so never wait for a closing tag.
+bool isVoid(const std::string& name) {
+  return name == "br" || name == "img" || name == "hr" || name == "meta" || name == "link" || name == "input" ||
+         name == "wbr" || name == "col" || name == "source" || name == "area" || name == "base";
+}
+
+// What an element does to the look of its content before its own `style`: sizes and margins of
+// the headings and paragraphs as a browser's default style sheet has them.
+void applyElement(const std::string& name, HTMLTextStyle& style) {
+  if (name == "b" || name == "strong") {
+    style.weight = 700;
+  } else if (name == "i" || name == "em") {
+    style.italic = true;
+  } else if (name == "u") {
+    style.underlined = true;
+  } else if (isHeading(name)) {
+    static constexpr CGFloat scales[] = {2, 1.5, 1.17, 1, 0.83, 0.67};
+    static constexpr CGFloat margins[] = {0.67, 0.83, 1, 1.33, 1.67, 2.33};
+    const auto level = static_cast<std::size_t>(name[1] - '1');
+    style.size *= scales[level];
+    style.weight = 700;
+    style.paragraphSpacing = style.size * margins[level];
+  } else if (name == "p") {
+    style.paragraphSpacing = style.size;
+  }
+}
+
 class Reader {
  public:
-  explicit Reader(std::string fontFamily) : fontFamily_(std::move(fontFamily)) {}
+  explicit Reader(const std::string& fontFamily) { documentStyle_.family = fontFamily; }
 
   std::optional<NSAttributedString> read(std::string_view html) {
     std::size_t pos = 0;
@@ -80,28 +144,62 @@ class Reader {
   }
 
  private:
+  struct Element {
+    std::string name;
+    HTMLTextStyle style;
+  };
+
+  const HTMLTextStyle& style() const { return open_.empty() ? documentStyle_ : open_.back().style; }
+
   void tag(std::string_view inside) {
     const bool closing = inside.starts_with("/");
     if (closing) inside.remove_prefix(1);
     std::size_t nameEnd = 0;
     while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd]))) ++nameEnd;
     const std::string name = lowercase(inside.substr(0, nameEnd));
-    const int step = closing ? -1 : (inside.ends_with("/") ? 0 : 1);
-    if (name == "b" || name == "strong") {
-      bold_ = std::max(0, bold_ + step);
-    } else if (name == "i" || name == "em") {
-      italic_ = std::max(0, italic_ + step);
-    } else if (name == "head" || name == "style" || name == "script" || name == "title") {
-      hidden_ = std::max(0, hidden_ + step);
-    } else if (name == "br") {
+    if (name.empty()) return;
+    const bool hides = name == "head" || name == "style" || name == "script" || name == "title";
+    if (closing) {
+      close(name);
+      if (hides) hidden_ = std::max(0, hidden_ - 1);
+      return;
+    }
+    if (name == "br") {
       append("\n");
       atLineStart_ = true;
-    } else if (name == "p" || name == "div" || name == "li" ||
-               (name.size() == 2 && name[0] == 'h' && std::isdigit(static_cast<unsigned char>(name[1])))) {
-      // Blocks start and end on a line of their own.
-      if (!result_.string().empty() && !result_.string().ends_with("\n")) append("\n");
-      atLineStart_ = true;
+      return;
     }
+    if (isBlock(name)) breakLine();
+    if (isVoid(name) || inside.ends_with("/")) return;
+    if (hides) ++hidden_;
+    HTMLTextStyle style = this->style();
+    style.paragraphSpacing = 0;
+    applyElement(name, style);
+    if (name == "font") {
+      if (auto color = attributeValue(inside, "color")) applyInlineStyle(style, "color:" + *color);
+    }
+    if (auto declarations = attributeValue(inside, "style")) applyInlineStyle(style, *declarations);
+    open_.push_back({name, style});
+  }
+
+  // Closes the element and any left open inside it; a closing tag with no open element is ignored.
+  void close(const std::string& name) {
+    const auto match = std::find_if(open_.rbegin(), open_.rend(), [&](const Element& e) { return e.name == name; });
+    if (match == open_.rend()) return;
+    if (isBlock(name)) {
+      // The break that ends a paragraph carries its spacing.
+      const HTMLTextStyle closingStyle = match->style;
+      open_.erase(std::next(match).base(), open_.end());
+      breakLine(&closingStyle);
+      return;
+    }
+    open_.erase(std::next(match).base(), open_.end());
+  }
+
+  // Blocks start and end on a line of their own.
+  void breakLine(const HTMLTextStyle* closing = nullptr) {
+    if (!result_.string().empty() && !result_.string().ends_with("\n")) append("\n", closing);
+    atLineStart_ = true;
   }
 
   // Runs of white space become one space, and none at the start of a line.
@@ -122,23 +220,21 @@ class Reader {
     if (!out.empty()) append(out);
   }
 
-  void append(const std::string& text) {
+  void append(const std::string& text, const HTMLTextStyle* closing = nullptr) {
     if (text == "\n") pendingSpace_ = false;
+    const HTMLTextStyle& look = closing ? *closing : style();
     NSTextAttributes attributes;
-    attributes.font = font();
-    attributes.foregroundColor = UIColor::black();
+    attributes.font = look.font();
+    attributes.foregroundColor = look.color;
+    if (look.underlined) attributes.underlineStyle = NSUnderlineStyle::single;
+    attributes.alignment = look.alignment;
+    if (closing && closing->paragraphSpacing > 0) attributes.paragraphSpacing = closing->paragraphSpacing;
     result_.append(NSAttributedString(text, attributes));
   }
 
-  UIFont font() const {
-    const char* face = bold_ > 0 ? (italic_ > 0 ? "-BoldItalic" : "-Bold") : (italic_ > 0 ? "-Italic" : "-Regular");
-    return UIFont::named(fontFamily_ + face, documentFontSize).value_or(UIFont::systemFont(documentFontSize));
-  }
-
-  std::string fontFamily_;
   NSAttributedString result_;
-  int bold_ = 0;
-  int italic_ = 0;
+  HTMLTextStyle documentStyle_;
+  std::vector<Element> open_;
   int hidden_ = 0;
   bool atLineStart_ = true;
   bool pendingSpace_ = false;

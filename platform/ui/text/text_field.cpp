@@ -133,9 +133,53 @@ CGSize UITextField::intrinsicContentSize() const {
   return {font_.widthOf(shown) + padding, font_.lineHeight() + padding};
 }
 
+bool UITextField::shows(UITextFieldViewMode mode) const {
+  switch (mode) {
+    case UITextFieldViewMode::never: return false;
+    case UITextFieldViewMode::whileEditing: return editing_;
+    case UITextFieldViewMode::unlessEditing: return !editing_;
+    case UITextFieldViewMode::always: return true;
+  }
+  return false;
+}
+
+CGRect UITextField::leftViewRect(CGRect bounds) const {
+  if (leftView == nullptr || !shows(leftViewMode)) return {bounds.minX(), bounds.minY(), 0, 0};
+  const CGSize size = leftView->frame().size;
+  return {bounds.minX(), bounds.midY() - size.height / 2, size.width, size.height};
+}
+
+CGRect UITextField::rightViewRect(CGRect bounds) const {
+  if (rightView == nullptr || !shows(rightViewMode)) return {bounds.maxX(), bounds.minY(), 0, 0};
+  const CGSize size = rightView->frame().size;
+  return {bounds.maxX() - size.width, bounds.midY() - size.height / 2, size.width, size.height};
+}
+
+void UITextField::layoutSubviews() {
+  UIControl::layoutSubviews();
+  auto place = [&](const std::shared_ptr<UIView>& side, UITextFieldViewMode mode, const CGRect& rect) {
+    if (side == nullptr) return;
+    const bool shown = shows(mode);
+    if (shown) {
+      side->setFrame(rect);
+      if (side->superview().get() != this) addSubview(side);
+    } else if (side->superview().get() == this) {
+      side->removeFromSuperview();
+    }
+  };
+  place(leftView, leftViewMode, leftViewRect(bounds()));
+  place(rightView, rightViewMode, rightViewRect(bounds()));
+}
+
 CGRect UITextField::textRect(CGRect bounds) const {
-  if (borderStyle == UITextBorderStyle::none) return bounds;
-  return bounds.insetBy(kBorderPadding, 0);
+  // The text keeps clear of the side views, and of the border where there is one.
+  const CGFloat left = leftViewRect(bounds).size.width;
+  const CGFloat right = rightViewRect(bounds).size.width;
+  const CGFloat padding = borderStyle == UITextBorderStyle::none ? 0 : kBorderPadding;
+  const CGFloat leading = std::max(padding, left);
+  const CGFloat trailing = std::max(padding, right);
+  return {bounds.minX() + leading, bounds.minY(), std::max<CGFloat>(0, bounds.size.width - leading - trailing),
+          bounds.size.height};
 }
 
 // The same rectangle as the text's, not whatever a subclass makes of it.

@@ -98,12 +98,18 @@ class UITextField : public UIControl {
   virtual CGRect textRect(CGRect bounds) const;
   virtual CGRect editingRect(CGRect bounds) const;
   virtual CGRect placeholderRect(CGRect bounds) const;
+  // Where the left and right views sit, at the field's ends; empty where their modes hide them.
+  virtual CGRect leftViewRect(CGRect bounds) const;
+  virtual CGRect rightViewRect(CGRect bounds) const;
+  // Puts the left and right views in their rectangles, shown where their modes say.
+  void layoutSubviews() override;
   // While editing: a thin bar in the editing rectangle after the character the caret follows,
   // in the field's own coordinates. None otherwise.
   std::optional<CGRect> caretRect() const;
 
  private:
   void replace(NSRange range, const std::string& replacement);
+  bool shows(UITextFieldViewMode mode) const;
 
   std::optional<std::string> text_;
   std::optional<std::string> placeholder_;

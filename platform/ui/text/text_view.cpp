@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics/text_layout.h"
+#include "platform/ui/text/attributed_text_layout.h"
 
 namespace platform {
 
@@ -120,17 +120,14 @@ void UITextView::simulateTyping(const std::string& text) {
 }
 
 CGSize UITextView::textSize(CGFloat width) const {
-  // The first run's font, where it sets one, stands for the whole text.
-  UIFont font = font_;
-  if (attributedText_ && !attributedText_->runs().empty() && attributedText_->runs().front().attributes.font) {
-    font = *attributedText_->runs().front().attributes.font;
-  }
   const UIEdgeInsets& inset = textContainerInset_;
   const CGFloat wrapWidth = width > 0 ? std::max(1.0, width - inset.left - inset.right - 2 * lineFragmentPadding) : 0;
-  const std::string shown = text_.value_or("");
-  CGSize size = measureText(shown, font, wrapWidth, 0);
+  CGSize size = CGSize::zero();
+  if (attributedText_) {
+    size = layOutAttributedText(*attributedText_, font_, textColor, textAlignment, wrapWidth, 0).size();
+  }
   // An empty view still holds the caret's line.
-  if (shown.empty()) size.height = font.lineHeight();
+  if (size.height <= 0) size.height = font_.lineHeight();
   return {size.width + inset.left + inset.right + 2 * lineFragmentPadding, size.height + inset.top + inset.bottom};
 }
 

@@ -136,6 +136,32 @@ TEST_F(TextFieldTest, RectanglesKeepClearOfTheBorderAndSubclassesMoveThem) {
   EXPECT_EQ(indented->placeholderRect(bounds), bounds);
 }
 
+// Side views sit at the ends where their modes show them, and the text keeps clear of them.
+TEST_F(TextFieldTest, SideViewsShowAsTheirModesSayAndTheTextKeepsClearOfThem) {
+  auto f = field("padded");
+  f->setFrame({0, 0, 200, 40});
+  f->leftView = std::make_shared<UIView>(CGRect{0, 0, 10, 40});
+  f->leftViewMode = UITextFieldViewMode::always;
+  f->rightView = std::make_shared<UIView>(CGRect{0, 0, 24, 24});
+  f->rightViewMode = UITextFieldViewMode::whileEditing;
+  f->layoutIfNeeded();
+  EXPECT_EQ(f->textRect(f->bounds()), (CGRect{10, 0, 190, 40}));
+  EXPECT_EQ(f->leftView->superview(), f);
+  EXPECT_EQ(f->leftView->frame(), (CGRect{0, 0, 10, 40}));
+  EXPECT_EQ(f->rightView->superview(), nullptr) << "shown only while editing";
+
+  ASSERT_TRUE(f->becomeFirstResponder());
+  f->setNeedsLayout();
+  f->layoutIfNeeded();
+  EXPECT_EQ(f->editingRect(f->bounds()), (CGRect{10, 0, 166, 40}));
+  EXPECT_EQ(f->rightView->frame(), (CGRect{176, 8, 24, 24}));
+  EXPECT_EQ(f->rightView->superview(), f);
+  // A side view narrower than the border's padding leaves the padding.
+  f->borderStyle = UITextBorderStyle::roundedRect;
+  f->leftView->setFrame({0, 0, 4, 40});
+  EXPECT_EQ(f->textRect(f->bounds()).minX(), 7);
+}
+
 TEST_F(TextFieldTest, CaretSitsAfterTheCharacterItFollowsInTheEditingRectangle) {
   auto one = field("one");
   one->setFrame({10, 10, 200, 40});

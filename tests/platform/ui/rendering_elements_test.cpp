@@ -20,6 +20,7 @@
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/controls/switch.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/driver/screen_outline.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rendering/alert_layout.h"
@@ -410,6 +411,82 @@ TEST_F(ElementSnapshotTest, RowShowsItsSelectionAndAccessory) {
   EXPECT_EQ(checked->contentView()->frame().size.width, 390 - UITableViewCell::accessoryWidth);
   EXPECT_GT(darkPixels(*image, {16, 100, 200, 44}), 50);
   EXPECT_THAT(outline(), HasSubstr("UITableViewCell (checkmark) (selected)"));
+}
+
+// Each run in its own look: a red bold underlined phrase between plain black words, and a
+// larger run that makes its line, and the label, taller.
+NSTextAttributes look(std::optional<UIFont> font, std::optional<UIColor> color) {
+  NSTextAttributes attributes;
+  attributes.font = std::move(font);
+  attributes.foregroundColor = color;
+  return attributes;
+}
+
+TEST_F(ElementSnapshotTest, LabelsAndTextViewsDrawEachRunInItsOwnLook) {
+  NSAttributedString question("Itch on ", look(UIFont::systemFont(17), UIColor::black()));
+  NSTextAttributes emphasis = look(UIFont::boldSystemFont(17), UIColor::red());
+  emphasis.underlineStyle = NSUnderlineStyle::single;
+  question.append(NSAttributedString("average", emphasis));
+  question.append(NSAttributedString(" today", {}));
+  auto label = place(std::make_shared<UILabel>(CGRect{20, 100, 350, 40}));
+  label->setAttributedText(question);
+  const CGFloat plainWidth = UIFont::systemFont(17).widthOf("Itch on ");
+  const CGFloat emphasisWidth = UIFont::boldSystemFont(17).widthOf("average");
+
+  NSAttributedString sized("small ", {});
+  sized.append(NSAttributedString("LARGE", look(UIFont::systemFont(40), std::nullopt)));
+  auto tall = place(std::make_shared<UILabel>(CGRect{20, 160, 350, 0}));
+  tall->setAttributedText(sized);
+  tall->sizeToFit();
+
+  auto text = place(std::make_shared<UITextView>(CGRect{20, 260, 350, 200}));
+  NSAttributedString body("Plain\n", look(UIFont::systemFont(17), UIColor::black()));
+  body.append(NSAttributedString("Blue words", look(UIFont::systemFont(17), UIColor::blue())));
+  text->setAttributedText(body);
+  auto image = snapshot("attributed_runs");
+
+  const Rgba red{255, 0, 0, 255};
+  EXPECT_EQ(pixelsNear(*image, {20, 100, plainWidth - 1, 40}, red, 60), 0);
+  EXPECT_GT(darkPixels(*image, {20, 100, plainWidth - 1, 40}), 50) << "the plain words stay black";
+  EXPECT_GT(pixelsNear(*image, {20 + plainWidth, 100, emphasisWidth, 40}, red, 60), 100);
+  EXPECT_GT(darkPixels(*image, {20 + plainWidth + emphasisWidth + 4, 100, 60, 40}), 30) << "the label's colour after";
+  // The underline: a red stroke under the baseline, along the whole phrase.
+  const UIFont bold = UIFont::boldSystemFont(17);
+  const CGFloat baseline = 120 - bold.lineHeight() / 2 + bold.ascender();
+  EXPECT_GT(pixelsNear(*image, {20 + plainWidth, baseline + 0.5, emphasisWidth, 3}, red, 60),
+            emphasisWidth * image->scale() * 1.5);
+
+  EXPECT_GE(tall->frame().size.height, UIFont::systemFont(40).lineHeight());
+  EXPECT_GT(tall->frame().size.width, UIFont::systemFont(40).widthOf("LARGE"));
+  EXPECT_GT(darkPixels(*image, {20 + UIFont::systemFont(17).widthOf("small "), 160, 120, tall->frame().size.height}),
+            400);
+
+  const CGFloat line = UIFont::systemFont(17).lineHeight();
+  EXPECT_EQ(pixelsNear(*image, {20, 268, 200, line}, testing_support::kBlue, 60), 0);
+  EXPECT_GT(pixelsNear(*image, {20, 268 + line, 200, line}, testing_support::kBlue, 60), 50);
+}
+
+// A template image shows its shape in the view's tint; an ordinary one keeps its own colours.
+TEST_F(ElementSnapshotTest, TemplateImagesShowTheirShapeInTheTint) {
+  // A black ring on a clear ground: its shape is the ring.
+  const auto ring = testing_support::drawImage({20, 20}, 3, [](CGContext& context) {
+    context.setStrokeColor(UIColor::black());
+    context.setLineWidth(4);
+    context.stroke(CGRect{2, 2, 16, 16});
+  });
+  auto plain = place(std::make_shared<UIImageView>(CGRect{20, 100, 40, 40}));
+  plain->setImage(ring);
+  auto tinted = place(std::make_shared<UIImageView>(CGRect{80, 100, 40, 40}));
+  tinted->setImage(ring->withRenderingMode(UIImage::RenderingMode::alwaysTemplate));
+  tinted->setTintColor(UIColor::red());
+  auto image = snapshot("template_image");
+
+  const Rgba red{255, 0, 0, 255};
+  EXPECT_GT(darkPixels(*image, {20, 100, 40, 40}), 200);
+  EXPECT_EQ(pixelsNear(*image, {20, 100, 40, 40}, red, 60), 0);
+  EXPECT_GT(pixelsNear(*image, {80, 100, 40, 40}, red, 60), 200);
+  EXPECT_EQ(darkPixels(*image, {80, 100, 40, 40}), 0);
+  EXPECT_EQ(pixelAtPoint(*image, 100, 120), testing_support::kWhite) << "the clear middle stays clear";
 }
 
 }  // namespace

@@ -280,5 +280,33 @@ TEST_F(NavigationTest, TabTapsAskTheDelegateAndSkipDisabledItems) {
   EXPECT_EQ(homeNav->viewControllers().size(), 1u);
 }
 
+// The bars a container lays over its screens are outside their safe area, down to their subviews;
+// a hidden bar gives its room back.
+TEST_F(NavigationTest, TheSafeAreaLeavesOutTheStatusNavigationAndTabBars) {
+  window->setSafeAreaInsets({47, 0, 34, 0});
+  auto screen = make("Screen"), other = make("Other");
+  auto stack = UINavigationController::withRoot(screen);
+  auto tabs = std::make_shared<UITabBarController>();
+  tabs->setViewControllers({stack, other}, false);
+  show(tabs);
+  RunLoop::main().runUntilIdle();
+  auto button = std::make_shared<UIView>(CGRect{0, 720, 100, 80});
+  screen->view()->addSubview(button);
+
+  const CGFloat tabBarHeight = tabs->tabBar().frame().height();
+  EXPECT_EQ(tabBarHeight, UITabBar::itemHeight + 34);
+  EXPECT_EQ(screen->view()->safeAreaInsets(), (UIEdgeInsets{47 + UINavigationBar::height, 0, tabBarHeight, 0}));
+  // The bar covers the part of the button below its top.
+  EXPECT_EQ(button->safeAreaInsets().bottom, 800 - (window->bounds().maxY() - tabBarHeight));
+  EXPECT_EQ(button->safeAreaInsets().top, 0);
+
+  stack->setNavigationBarHidden(true, false);
+  EXPECT_EQ(screen->view()->safeAreaInsets().top, 47) << "the status bar alone";
+  tabs->tabBar().setHidden(true);
+  tabs->setSelectedIndex(1);
+  tabs->setSelectedIndex(0);
+  EXPECT_EQ(screen->view()->safeAreaInsets().bottom, 34) << "the home indicator alone";
+}
+
 }  // namespace
 }  // namespace platform

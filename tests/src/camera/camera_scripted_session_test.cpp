@@ -114,11 +114,13 @@ TEST_F(CameraScriptedSessionTest, TimerCaptureRatingsHandOverAndPicker) {
     const auto file = testing_support::snapshotPath(dataFolder(), "camera-" + std::to_string(step) + "-" + names[step - 1]);
     auto picture = platform::UIImage::fromFile(file);
     ASSERT_TRUE(picture) << file;
-    // Both cameras show the feed's green bar in the lower left, not a black screen.
+    // Both cameras show the feed's green bar, not a black screen: the live preview turned upright
+    // as the photograph will be, its bars across the screen.
     if (step == 1 || step == 6) {
       const double scale = picture->size().width / 390;
+      const double probeY = step == 1 ? 350 : 450;
       const auto pixel = testing_support::pixelAt(*picture, static_cast<std::size_t>(60 * scale),
-                                                  static_cast<std::size_t>(450 * scale));
+                                                  static_cast<std::size_t>(probeY * scale));
       EXPECT_TRUE(pixel.near({70, 170, 80, 255}, 30)) << names[step - 1] << " " << pixel;
     }
   }

@@ -1,0 +1,189 @@
+#include "platform/ui/text/attributed_text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/graphics/utf8.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kEllipsis = "\u2026";
+
+struct Look {
+  UIFont font;
+  UIColor color;
+  bool underlined;
+  CGFloat lineSpacing;
+  CGFloat paragraphSpacing;
+};
+
+// The text cut where its looks change, each piece with the look it draws in.
+class StyledText {
+ public:
+  StyledText(const NSAttributedString& text, const UIFont& font, const UIColor& color) : text_(text.string()) {
+    std::set<std::size_t> cuts = {0, text_.size()};
+    for (const auto& run : text.runs()) {
+      cuts.insert(std::min(run.location, text_.size()));
+      cuts.insert(std::min(run.location + run.length, text_.size()));
+    }
+    starts_.assign(cuts.begin(), cuts.end());
+    for (std::size_t start : starts_) {
+      const NSTextAttributes attributes = text.attributesAt(start);
+      looks_.push_back({attributes.font.value_or(font), attributes.foregroundColor.value_or(color),
+                        attributes.underlineStyle.value_or(NSUnderlineStyle::none) != NSUnderlineStyle::none,
+                        attributes.lineSpacing.value_or(0), attributes.paragraphSpacing.value_or(0)});
+    }
+  }
+
+  const std::string& string() const { return text_; }
+
+  // The look of the piece holding the byte; the last look past the end.
+  const Look& lookAt(std::size_t at) const {
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), at);
+    const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, next - starts_.begin() - 1));
+    return looks_[std::min(index, looks_.size() - 1)];
+  }
+
+  // Calls `piece(from, to, look)` for each piece of the range in order.
+  template <class Piece>
+  void forEachPiece(std::size_t from, std::size_t to, Piece piece) const {
+    while (from < to) {
+      const auto next = std::upper_bound(starts_.begin(), starts_.end(), from);
+      const std::size_t end = next == starts_.end() ? to : std::min(*next, to);
+      piece(from, end, lookAt(from));
+      from = end;
+    }
+  }
+
+  CGFloat widthOf(std::size_t from, std::size_t to) const {
+    CGFloat width = 0;
+    forEachPiece(from, to, [&](std::size_t a, std::size_t b, const Look& look) {
+      width += look.font.widthOf(std::string_view(text_).substr(a, b - a));
+    });
+    return width;
+  }
+
+  TextLine line(std::size_t from, std::size_t to) const {
+    TextLine line;
+    forEachPiece(from, to, [&](std::size_t a, std::size_t b, const Look& look) {
+      std::string piece = text_.substr(a, b - a);
+      const CGFloat width = look.font.widthOf(piece);
+      line.fragments.push_back({std::move(piece), look.font, look.color, look.underlined, width});
+      line.width += width;
+    });
+    // An empty line still takes the height of the text around it.
+    const Look& first = lookAt(from);
+    line.ascent = first.font.ascender();
+    line.height = first.font.lineHeight();
+    for (const TextFragment& fragment : line.fragments) {
+      line.ascent = std::max(line.ascent, fragment.font.ascender());
+      line.height = std::max(line.height, fragment.font.lineHeight());
+    }
+    line.height += first.lineSpacing;
+    return line;
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> starts_;
+  std::vector<Look> looks_;
+};
+
+void fitWithEllipsis(TextLine& line, CGFloat width) {
+  if (line.width <= width || line.fragments.empty()) return;
+  const TextFragment last = line.fragments.back();
+  auto measure = [&] {
+    CGFloat total = 0;
+    for (const TextFragment& fragment : line.fragments) total += fragment.width;
+    return total;
+  };
+  while (!line.fragments.empty()) {
+    TextFragment& end = line.fragments.back();
+    std::u32string scalars = decodeUtf8(end.text);
+    if (scalars.empty()) {
+      line.fragments.pop_back();
+      continue;
+    }
+    scalars.pop_back();
+    end.text = encodeUtf8(scalars);
+    end.width = end.font.widthOf(end.text);
+    const CGFloat ellipsis = end.font.widthOf(kEllipsis);
+    if (measure() + ellipsis <= width) {
+      end.text += kEllipsis;
+      end.width += ellipsis;
+      line.width = measure();
+      return;
+    }
+  }
+  line.fragments.push_back({kEllipsis, last.font, last.color, last.underlined, last.font.widthOf(kEllipsis)});
+  line.width = line.fragments.back().width;
+}
+
+}  // namespace
+
+CGSize AttributedTextLayout::size() const {
+  CGFloat width = 0;
+  CGFloat height = 0;
+  for (const TextLine& line : lines) {
+    width = std::max(width, line.width);
+    height += line.height;
+  }
+  return {std::ceil(width), std::ceil(height)};
+}
+
+void AttributedTextLayout::keepLines(int count, CGFloat height) {
+  std::size_t keep = lines.size();
+  if (count > 0) {
+    keep = std::min(keep, static_cast<std::size_t>(count));
+  } else {
+    CGFloat used = 0;
+    keep = 0;
+    while (keep < lines.size() && (keep == 0 || used + lines[keep].height <= height + 0.5)) used += lines[keep++].height;
+  }
+  lines.resize(keep);
+}
+
+void AttributedTextLayout::truncateToWidth(CGFloat width) {
+  for (TextLine& line : lines) fitWithEllipsis(line, width);
+}
+
+AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const UIFont& font, const UIColor& color,
+                                          NSTextAlignment alignment, CGFloat maxWidth, int maxLines) {
+  AttributedTextLayout layout;
+  layout.alignment = text.runs().empty() ? alignment : text.attributesAt(0).alignment.value_or(alignment);
+  if (text.string().empty()) return layout;
+  const StyledText styled(text, font, color);
+  const std::string& string = styled.string();
+  auto full = [&] { return maxLines > 0 && static_cast<int>(layout.lines.size()) >= maxLines; };
+  std::size_t start = 0;
+  while (!full()) {
+    const std::size_t end = std::min(string.find('\n', start), string.size());
+    const std::size_t linesBefore = layout.lines.size();
+    if (maxWidth <= 0 || styled.widthOf(start, end) <= maxWidth) {
+      layout.lines.push_back(styled.line(start, end));
+    } else {
+      std::size_t lineStart = start;
+      std::size_t lineEnd = start;
+      std::size_t at = start;
+      while (at <= end && !full()) {
+        const std::size_t space = std::min(string.find(' ', at), end);
+        if (lineEnd > lineStart && styled.widthOf(lineStart, space) > maxWidth) {
+          layout.lines.push_back(styled.line(lineStart, lineEnd));
+          lineStart = at;
+        }
+        lineEnd = space;
+        at = space + 1;
+      }
+      if (lineEnd > lineStart && !full()) layout.lines.push_back(styled.line(lineStart, lineEnd));
+    }
+    if (end >= string.size()) break;
+    if (layout.lines.size() > linesBefore) layout.lines.back().height += styled.lookAt(end).paragraphSpacing;
+    start = end + 1;
+  }
+  return layout;
+}
+
+}  // namespace platform
