@@ -4,12 +4,12 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
 #include "src/app/loading_indicator.h"
 #include "src/app/navigation_flags.h"
 #include "src/app/palette.h"
+#include "src/app/scene_delegate.h"
 #include "src/app/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
@@ -17,7 +17,6 @@
 namespace app {
 
 using platform::UIApplication;
-using platform::UINavigationController;
 using platform::UIStoryboard;
 
 void BaseViewController::viewDidLoad() {
@@ -98,26 +97,8 @@ void BaseViewController::finishLogout(const std::optional<std::string>& message,
   platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
   LogoutViewModel().clearUserSession();
 
-  auto storyboard = UIStoryboard::named("Main");
-  auto login = storyboard ? storyboard->instantiateViewController("LoginViewController") : nullptr;
-  if (!login) {
-    platform::Log::warning("No scene LoginViewController in storyboard Main");
-    return;
-  }
-  std::shared_ptr<UINavigationController> navigation;
-  auto window = UIApplication::shared().keyWindow();
-  auto root = window ? window->rootViewController() : nullptr;
-  if (auto rootNavigation = std::dynamic_pointer_cast<UINavigationController>(root)) {
-    navigation = rootNavigation;
-  } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(root);
-             tabs && tabs->selectedViewController()) {
-    auto selected = tabs->selectedViewController();
-    navigation = std::dynamic_pointer_cast<UINavigationController>(selected);
-    if (!navigation) navigation = selected->navigationController();
-  } else if (root) {
-    navigation = root->navigationController();
-  }
-  if (navigation) navigation->pushViewController(login, true);
+  // The sign-in screen replaces the whole signed-in stack, so Back leads nowhere stale.
+  showSignInAsWindowRoot();
 }
 
 }  // namespace app

@@ -8,10 +8,11 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
+#include "src/app/alerts.h"
 #include "src/app/encryption.h"
+#include "src/app/key_window.h"
 #include "src/app/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
-#include "src/app/tab_bar_controller.h"
 
 namespace app {
 
@@ -36,6 +37,18 @@ std::shared_ptr<UINavigationController> barlessNavigation(const std::shared_ptr<
   return navigation;
 }
 
+bool showSignInAsWindowRoot() {
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto login = storyboard ? storyboard->instantiateViewController("LoginViewController") : nullptr;
+  auto window = findKeyWindow();
+  if (!login || !window) {
+    Log::warning("No sign-in screen or window to return to");
+    return false;
+  }
+  window->setRootViewController(barlessNavigation(login));
+  return true;
+}
+
 void SceneDelegate::willConnectTo(platform::UIWindowScene&) {
   auto loggedIn = storedLoggedIn();
   if (!loggedIn) {
@@ -44,26 +57,28 @@ void SceneDelegate::willConnectTo(platform::UIWindowScene&) {
   }
   isUserLoggIn = *loggedIn;
   if (*loggedIn) {
-    showTabBar();
+    showSignedInRoot();
   } else {
     platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
     showSignIn();
   }
 }
 
-void SceneDelegate::showTabBar() {
+void SceneDelegate::showSignedInRoot() {
   window = std::make_shared<platform::UIWindow>();
   auto storyboard = platform::UIStoryboard::named("Main");
   // Read for its integrity check only: a changed value shows "Data is tempered".
   if (auto visited = platform::Keychain::standard().get(KeychainItem::isHomeScreenVisited)) {
     Encryption::shared().decrypt(*visited);
   }
-  auto tabs = storyboard ? storyboard->instantiateViewController<TabBarController>("TabBarController") : nullptr;
-  if (!tabs) {
+  // A participant who has not finished enrolling on this phone picks up at the study list.
+  const char* first = isEnrolmentFinished() ? "TabBarController" : "ListOfStudiesViewController";
+  auto root = storyboard ? storyboard->instantiateViewController(first) : nullptr;
+  if (!root) {
     Log::error("ViewController not found");
     return;
   }
-  window->setRootViewController(barlessNavigation(tabs));
+  window->setRootViewController(barlessNavigation(root));
   window->makeKeyAndVisible();
   shouldAskForPin = true;
   showPasscode = true;
@@ -132,6 +147,7 @@ void SceneDelegate::presentLock() {
   }
   lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   lock->isFromNewUser = false;
+  holdAlertsBehind(lock);
   presenter->present(lock, true);
 }
 

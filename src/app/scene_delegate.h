@@ -12,7 +12,12 @@ namespace app {
 std::shared_ptr<platform::UINavigationController> barlessNavigation(
     const std::shared_ptr<platform::UIViewController>& root);
 
-// Builds the one window and its first screen from the stored session, shows the access-code gate
+// Makes the sign-in screen, in a bar-less navigation controller, the key window's root, so that no
+// signed-in screen stays behind it. False when there is no window or no sign-in scene.
+bool showSignInAsWindowRoot();
+
+// Builds the one window and its first screen from the stored session (the tabs, or the study list
+// while enrolment is not finished), shows the access-code gate
 // to a participant who has not passed it, and locks a signed-in app with the personal passcode on
 // a cold start and after ten minutes or more away.
 class SceneDelegate : public platform::UIWindowSceneDelegate {
@@ -31,7 +36,7 @@ class SceneDelegate : public platform::UIWindowSceneDelegate {
   bool showPasscode = true;
 
  private:
-  void showTabBar();
+  void showSignedInRoot();
   void showSignIn();
   void presentLock();
 };

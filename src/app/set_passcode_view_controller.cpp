@@ -14,7 +14,6 @@
 #include "src/app/screen_font.h"
 #include "src/app/session_store.h"
 #include "src/app/styling.h"
-#include "src/app/tab_bar_controller.h"
 
 namespace app {
 
@@ -115,6 +114,7 @@ void SetPasscodeViewController::viewWillAppear(bool animated) {
 
 void SetPasscodeViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
+  CoverAlerts own;
   // Deciphered once the screen is in the window, so a changed value's alert has a screen to
   // appear on.
   if (isFromNewUser != false) return;
@@ -177,6 +177,7 @@ void SetPasscodeViewController::showMode() {
 void SetPasscodeViewController::textFieldDidBeginEditing(UITextField& field) { field.setText(""); }
 
 void SetPasscodeViewController::textFieldDidChange(UITextField& field) {
+  CoverAlerts own;
   if (field.text().value_or("").empty()) return;
   for (std::size_t i = 0; i < 4; ++i) {
     if (&field == passcodeTextFields[i].get()) {
@@ -210,6 +211,7 @@ bool SetPasscodeViewController::confirmationMatches() const {
 }
 
 void SetPasscodeViewController::setBtnAction() {
+  CoverAlerts own;
   for (auto* fields : {&passcodeTextFields, &confirmPassTextFields}) {
     for (const auto& field : *fields) {
       if (!field->text()) return;
@@ -242,7 +244,8 @@ void SetPasscodeViewController::setBtnAction() {
 
 void SetPasscodeViewController::routeAfterSet() {
   if (isFromNewUser == true) {
-    pushTabBar();
+    // A new participant enrols next: the study list leads on to screening and consent.
+    pushMainScene("ListOfStudiesViewController");
   } else if (isFromSettings == true) {
     auto alert = std::make_shared<platform::UIAlertController>("Passcode has been updated", "",
                                                                platform::UIAlertController::Style::alert);
@@ -258,20 +261,21 @@ void SetPasscodeViewController::routeAfterSet() {
                                                    }));
     present(alert, true);
   } else if (isKeyPresentInUserDefaults(SessionKey::userApprovalStatus)) {
-    pushTabBar();
+    pushMainScene("TabBarController");
   }
 }
 
-void SetPasscodeViewController::pushTabBar() {
+void SetPasscodeViewController::pushMainScene(const std::string& identifier) {
   auto navigation = navigationController();
   if (!navigation) return;
   auto storyboard = platform::UIStoryboard::named("Main");
-  if (auto tabs = storyboard ? storyboard->instantiateViewController<TabBarController>("TabBarController") : nullptr) {
-    navigation->pushViewController(tabs, true);
+  if (auto next = storyboard ? storyboard->instantiateViewController(identifier) : nullptr) {
+    navigation->pushViewController(next, true);
   }
 }
 
 void SetPasscodeViewController::submitBtnAction() {
+  CoverAlerts own;
   for (const auto& field : passcodeTextFields) {
     if (!field->text()) return;
   }
@@ -287,6 +291,8 @@ void SetPasscodeViewController::submitBtnAction() {
 }
 
 void SetPasscodeViewController::logoutBtnAction() {
+  // What the screens behind asked goes with them.
+  liftAlertCover(false);
   // Held until the sign-out has run: the dismissed lock screen is still the one that signs out.
   auto self = sharedAs<SetPasscodeViewController>();
   dismiss(true, [self] { self->logout(); });
@@ -295,6 +301,11 @@ void SetPasscodeViewController::logoutBtnAction() {
 void SetPasscodeViewController::backBtnAction() {
   isFromSideMenu = false;
   if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void SetPasscodeViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (isFromNewUser == false) liftAlertCover(true);
 }
 
 void SetPasscodeViewController::viewWillDisappear(bool animated) {

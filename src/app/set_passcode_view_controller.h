@@ -22,6 +22,8 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // The lock's leaving lets the alerts held behind it come up.
+  void viewDidDisappear(bool animated) override;
 
   void textFieldDidBeginEditing(platform::UITextField& field) override;
   void textFieldDidChange(platform::UITextField& field);
@@ -56,7 +58,7 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   void showMode();
   bool confirmationMatches() const;
   void routeAfterSet();
-  void pushTabBar();
+  void pushMainScene(const std::string& identifier);
 };
 
 }  // namespace app
