@@ -7,6 +7,7 @@
 #include "src/app/screen_font.h"
 #include "src/app/screen_routing.h"
 #include "src/app/styling.h"
+#include "src/app/tab_bar_controller.h"
 #include "src/home/participant_header.h"
 
 namespace app {
@@ -40,6 +41,9 @@ void CameraViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupView();
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  auto next = nextBtnOutlt->frame();
+  next.origin.y = bottomAboveTabBar(*this) - next.size.height - 16;
+  nextBtnOutlt->setFrame(next);
 }
 
 void CameraViewController::setupView() {

@@ -13,6 +13,7 @@
 #include "src/app/palette.h"
 #include "src/app/scene_views.h"
 #include "src/app/screen_font.h"
+#include "src/app/tab_bar_controller.h"
 #include "src/components/custom_web_view_controller.h"
 #include "src/home/chat_badge.h"
 #include "src/home/participant_header.h"
@@ -99,6 +100,8 @@ void ChatViewController::viewWillAppear(bool animated) {
   isShown_ = true;
   hideLoader(view());
   configureView();
+  // Above the tab bar when the chat is a tab.
+  growingTextViewDidChangeHeight(*chatTextView, chatTextView->frame().height());
   signInIfNeeded();
 }
 
@@ -322,13 +325,14 @@ void ChatViewController::textViewDidBeginEditing(platform::UITextView&) { Log::d
 
 void ChatViewController::growingTextViewDidChangeHeight(platform::GrowingTextView&, CGFloat height) {
   const CGFloat barHeight = height + 2 * composerPadding;
-  mChatMessageView->setFrame(CGRect{0, screenHeight - barHeight, 390, barHeight});
+  const CGFloat bottom = bottomAboveTabBar(*this);
+  mChatMessageView->setFrame(CGRect{0, bottom - barHeight, 390, barHeight});
   chatTextView->setFrame(CGRect{104, composerPadding, 210, height});
   for (const auto& button : {imageBtn, attachmentBtn, mChatSendButton}) {
     auto frame = button->frame();
     button->setFrame(CGRect{frame.origin.x, barHeight - 52, frame.size.width, frame.size.height});
   }
-  mChatTableView->setFrame(CGRect{0, tableTop, 390, screenHeight - tableTop - barHeight});
+  mChatTableView->setFrame(CGRect{0, tableTop, 390, bottom - tableTop - barHeight});
 }
 
 }  // namespace app
