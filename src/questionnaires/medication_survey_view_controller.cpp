@@ -223,7 +223,7 @@ void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questio
     if (isFromSideBar) {
       if (auto navigation = navigationController()) navigation->popViewController(true);
     } else {
-      pushScene(*this, "Main", "HomeViewController");
+      returnToScene(*this, "Main", "HomeViewController");
     }
     showAlert(kAddedTitle, "", "OK");
   }
@@ -303,7 +303,7 @@ float MedicationSurveyViewController::updateProgressLabel() {
 
 void MedicationSurveyViewController::backBtnAction() {
   if (isFromSideBar) return pushScene(*this, "Medications", "MedTakenViewController");
-  pushScene(*this, "Main", "HomeViewController");
+  returnToScene(*this, "Main", "HomeViewController");
 }
 
 void MedicationSurveyViewController::notificationBtnAction() {
