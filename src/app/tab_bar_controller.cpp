@@ -90,9 +90,10 @@ void TabBarController::didSelect(platform::UITabBarController&, platform::UIView
 }
 
 platform::CGFloat bottomAboveTabBar(platform::UIViewController& screen) {
-  const platform::CGFloat bottom = screen.view()->bounds().height();
   auto tabs = screen.tabBarController();
-  if (!tabs || tabs->tabBar().isHidden()) return bottom;
+  if (!tabs || tabs->tabBar().isHidden()) return screen.view()->bounds().height();
+  // The tab bar controller's view fills the window; the screen's own may not be laid out yet.
+  const platform::CGFloat bottom = tabs->view()->bounds().height();
   auto window = platform::UIApplication::shared().keyWindow();
   const platform::CGFloat safeBottom = window ? window->safeAreaInsets().bottom : 0;
   return bottom - (platform::UITabBar::itemHeight + safeBottom);

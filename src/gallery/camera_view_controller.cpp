@@ -41,9 +41,11 @@ void CameraViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupView();
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
-  auto next = nextBtnOutlt->frame();
-  next.origin.y = bottomAboveTabBar(*this) - next.size.height - 16;
-  nextBtnOutlt->setFrame(next);
+  if (tabBarController()) {
+    auto next = nextBtnOutlt->frame();
+    next.origin.y = bottomAboveTabBar(*this) - next.size.height - 16;
+    nextBtnOutlt->setFrame(next);
+  }
 }
 
 void CameraViewController::setupView() {

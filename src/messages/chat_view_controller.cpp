@@ -100,8 +100,7 @@ void ChatViewController::viewWillAppear(bool animated) {
   isShown_ = true;
   hideLoader(view());
   configureView();
-  // Above the tab bar when the chat is a tab.
-  growingTextViewDidChangeHeight(*chatTextView, chatTextView->frame().height());
+  placeComposer();
   signInIfNeeded();
 }
 
@@ -325,13 +324,20 @@ void ChatViewController::textViewDidBeginEditing(platform::UITextView&) { Log::d
 
 void ChatViewController::growingTextViewDidChangeHeight(platform::GrowingTextView&, CGFloat height) {
   const CGFloat barHeight = height + 2 * composerPadding;
-  const CGFloat bottom = bottomAboveTabBar(*this);
-  mChatMessageView->setFrame(CGRect{0, bottom - barHeight, 390, barHeight});
+  mChatMessageView->setFrame(CGRect{0, 0, 390, barHeight});
   chatTextView->setFrame(CGRect{104, composerPadding, 210, height});
   for (const auto& button : {imageBtn, attachmentBtn, mChatSendButton}) {
     auto frame = button->frame();
     button->setFrame(CGRect{frame.origin.x, barHeight - 52, frame.size.width, frame.size.height});
   }
+  placeComposer();
+}
+
+void ChatViewController::placeComposer() {
+  // Above the tab bar when the chat is a tab.
+  const CGFloat bottom = tabBarController() ? bottomAboveTabBar(*this) : screenHeight;
+  const CGFloat barHeight = mChatMessageView->frame().height();
+  mChatMessageView->setFrame(CGRect{0, bottom - barHeight, 390, barHeight});
   mChatTableView->setFrame(CGRect{0, tableTop, 390, bottom - tableTop - barHeight});
 }
 

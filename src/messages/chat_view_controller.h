@@ -112,6 +112,8 @@ class ChatViewController : public BaseViewController,
   std::vector<std::string> documentIdsArray;
 
  private:
+  // The composer at the bottom of the screen, or above the tab bar, and the list above it.
+  void placeComposer();
   void readStartUpValue();
   void confirmFlag(const platform::DocumentSnapshot& document, bool flag);
   void openAddress(const std::optional<std::string>& url);

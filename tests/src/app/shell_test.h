@@ -46,9 +46,6 @@ class ShellTest : public platform::UITest {
     registerDouble("Main", "HomeViewController");
     registerDouble("Main", "DataViewController");
     registerDouble("Main", "ListOfStudiesViewController");
-    registerDouble("Main", "ChatViewController");
-    registerDouble("Calendar", "CalendarViewController");
-    registerDouble("Main", "CameraViewController");
   }
   void TearDown() override {
     platform::UNUserNotificationCenter::current().reset();

@@ -11,6 +11,12 @@ using platform::UINavigationController;
 
 class TabBarControllerTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    registerDouble("Main", "ChatViewController");
+    registerDouble("Calendar", "CalendarViewController");
+    registerDouble("Main", "CameraViewController");
+  }
   std::shared_ptr<TabBarController> launch() {
     auto tabs = platform::UIStoryboard::named("Main")->instantiateViewController<TabBarController>("TabBarController");
     show(UINavigationController::withRoot(tabs));

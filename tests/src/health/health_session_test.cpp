@@ -14,8 +14,6 @@
 #include "platform/security/keychain.h"
 #include "src/app/app_config.h"
 #include "src/app/encryption.h"
-#include "src/app/scene_views.h"
-#include "src/app/screen_routing.h"
 #include "src/app/session_store.h"
 #include "src/health/health_scenes.h"
 #include "tests/src/app/screen_test.h"
@@ -28,22 +26,6 @@ namespace {
 using testing::HasSubstr;
 using testing_support::ScriptedReply;
 
-// Stands in for the home screen, which is not built here: its one button opens the lab results
-// through the storyboard registry, as nothing in the app does yet.
-class HomeWithLabEntry : public SceneDouble {
- public:
-  HomeWithLabEntry() : SceneDouble("HomeViewController") {}
-  void viewDidLoad() override {
-    SceneDouble::viewDidLoad();
-    auto button = makeButton(platform::CGRect{20, 160, 300, 44}, "Lab Results", "labResultsButton");
-    button->setBackgroundColor(platform::UIColor::fromRGB(0x055881));
-    view()->addSubview(button);
-    button->addTarget(sharedAs<HomeWithLabEntry>(), &HomeWithLabEntry::openLabResults,
-                      platform::UIControlEventTouchUpInside);
-  }
-  void openLabResults() { pushScene(*this, "Lab", "LabDataListViewController"); }
-};
-
 class HealthSessionTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -53,10 +35,10 @@ class HealthSessionTest : public ScreenTest {
     device.localeIdentifier = "en_US";
     platform::Device::set(device);
     registerHealthScenes();
-    platform::UIStoryboard::registerScene("Main", "HomeViewController", [] { return std::make_shared<HomeWithLabEntry>(); });
     registerDouble("Main", "NotificationsViewController");
     auto& defaults = platform::UserDefaults::standard();
     defaults.set(true, SessionKey::loggedIn);
+    markEnrolmentFinished();
     defaults.set("Ana Smith", SessionKey::userName);
     defaults.set(std::int64_t{5307}, SessionKey::userId);
     defaults.set("2", SessionKey::studySelected);
@@ -161,9 +143,7 @@ TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabs
                        "snapshot " + picture("5-environment") + "\n"
                        "tap #backButton\n"
                        "wait 0.5\n"
-                       "tap Home\n"
-                       "wait 0.5\n"
-                       "tap #labResultsButton\n"
+                       "tap Lab Results\n"
                        "wait 1\n"
                        "snapshot " + picture("6-lab-list") + "\n"
                        "tap Dec-30-2024\n"
