@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the settings screen's row icons (our own drawings) into resources/images/account/."""
+"""Writes the settings screen's row icons into resources/images/account/ and the root tab bar's Chat,
+Calendar and Body Map images, plain and selected, into resources/images/ (all our own drawings)."""
 import math, os, struct, zlib
 
 SIZE, SS = 48, 4
 NAVY = (26, 31, 61)
-OUT = os.path.join(os.path.dirname(__file__), "..", "resources", "images", "account")
+IMAGES = os.path.join(os.path.dirname(__file__), "..", "resources", "images")
+OUT = os.path.join(IMAGES, "account")
+# The colours of the Home and Data tab images: grey, and dark blue when selected.
+TAB_PLAIN, TAB_SELECTED = (120, 120, 120), (2, 48, 71)
 
 
 def seg(px, py, ax, ay, bx, by):
@@ -45,13 +49,24 @@ ICONS = {
 }
 
 
-def png(shape):
+TAB_ICONS = {
+    "chat": any_of(lines((8, 10), (40, 10), (40, 30), (22, 30), (13, 38), (14, 30), (8, 30), (8, 10)),
+                   disc(17, 20, 2.2), disc(24, 20, 2.2), disc(31, 20, 2.2)),
+    "calendar-tab": any_of(lines((8, 12), (40, 12), (40, 40), (8, 40), (8, 12)), lines((8, 19), (40, 19)),
+                       lines((16, 7), (16, 15)), lines((32, 7), (32, 15)),
+                       disc(16, 26, 2), disc(24, 26, 2), disc(32, 26, 2), disc(16, 33, 2), disc(24, 33, 2)),
+    "bodymap": any_of(ring(24, 9, 4.5), lines((24, 14), (24, 29)), lines((12, 19), (24, 16), (36, 19)),
+                      lines((24, 29), (17, 42)), lines((24, 29), (31, 42)), ring(34, 33, 5, width=2.5)),
+}
+
+
+def png(shape, colour=NAVY):
     rows = []
     for y in range(SIZE):
         row = bytearray([0])
         for x in range(SIZE):
             hits = sum(shape(x + (i + 0.5) / SS, y + (j + 0.5) / SS) for i in range(SS) for j in range(SS))
-            row += bytes(NAVY) + bytes([round(255 * hits / (SS * SS))])
+            row += bytes(colour) + bytes([round(255 * hits / (SS * SS))])
         rows.append(bytes(row))
     chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
@@ -62,3 +77,7 @@ os.makedirs(OUT, exist_ok=True)
 for name, shape in ICONS.items():
     with open(os.path.join(OUT, name + ".png"), "wb") as out:
         out.write(png(shape))
+for name, shape in TAB_ICONS.items():
+    for suffix, colour in (("", TAB_PLAIN), ("-active", TAB_SELECTED)):
+        with open(os.path.join(IMAGES, name + suffix + ".png"), "wb") as out:
+            out.write(png(shape, colour))

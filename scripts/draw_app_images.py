@@ -142,6 +142,10 @@ PICTURES = [
     ("health", "sync", (40, 40), [
         (any_of(lambda x, y: ring(20, 20, 12, 3)(x, y) and not (x > 22 and y < 18) and not (x < 18 and y > 22),
                 polygon((24, 4), (33, 9), (24, 14)), polygon((16, 26), (7, 31), (16, 36))), NAVY)]),
+    ("health", "lab", (40, 40), [
+        (any_of(lines((15, 5), (25, 5), width=2.4), lines((17, 5), (17, 16), (8, 33), (10, 36), (30, 36), (32, 33),
+                                                          (23, 16), (23, 5), width=2.4)), NAVY),
+        (polygon((12, 27), (28, 27), (31, 33), (29, 35), (11, 35), (9, 33)), NAVY)]),
     # Navy on the white answer fields; white on the cyan previous button.
     ("surveys", "drop-down-arrow", (16, 16), [(polygon((2, 5), (14, 5), (8, 12)), NAVY)]),
     ("questionnaires", "left-arrow", (16, 20), [(lines((12, 3), (4, 10), (12, 17), width=2.5), WHITE)]),

@@ -141,6 +141,8 @@ void SettingsViewController::didSelectRowAt(platform::UITableView&, platform::In
     isFromSideMenu = true;
     pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
                                          [](SetPasscodeViewController& passcode) { passcode.isFromSettings = true; });
+  } else if (title == "Screening Answers") {
+    openFromRow("Settings", "ProfileQuestViewController");
   }
 }
 

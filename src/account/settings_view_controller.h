@@ -60,11 +60,12 @@ class SettingsViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> sideMenuBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
   SettingsViewModel viewModel;
-  static constexpr std::array<const char*, 6> titleItemArr = {
+  static constexpr std::array<const char*, 7> titleItemArr = {
       "Email Notifications", "Invitation to Future Studies", "Push Notifications", "My Account", "Support",
-      "Change Passcode"};
-  static constexpr std::array<const char*, 6> titleImgArr = {"email_notifications", "case-study", "notification",
-                                                             "my-account-black",    "support",    "change-password"};
+      "Change Passcode",     "Screening Answers"};
+  static constexpr std::array<const char*, 7> titleImgArr = {
+      "email_notifications", "case-study", "notification", "my-account-black", "support", "change-password",
+      "case-study"};
   std::optional<bool> isEmailEnabled;
   std::optional<bool> isPushEnabled;
   std::optional<bool> isStudyInvitationEnabled;

@@ -17,6 +17,7 @@
 #include "src/base/styling.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/base/screen_routing.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"
@@ -68,9 +69,10 @@ void AddViewEditSideEffectViewController::loadView() {
   imageView = std::make_shared<platform::UIImageView>(CGRect{24, 568, 120, 120});
   imageView->setContentMode(platform::UIViewContentMode::scaleAspectFit);
   submitButton = makeButton(CGRect{24, 740, 342, 52}, "Submit", "submitButton");
+  editButton = makeButton(CGRect{24, 740, 342, 52}, "Edit", "editButton");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            btnDateOfOnset, btnDateOfResolution, btnTreatedByProvider, btnTreatedFor, btnUploadAttachment, imageView,
-           submitButton}) {
+           submitButton, editButton}) {
     root->addSubview(child);
   }
   auto self = sharedAs<AddViewEditSideEffectViewController>();
@@ -83,6 +85,7 @@ void AddViewEditSideEffectViewController::loadView() {
   btnDateOfResolution->addTarget(self, &Screen::dateofResolutionAction, tap);
   btnUploadAttachment->addTarget(self, &Screen::uploadAttachmentAction, tap);
   submitButton->addTarget(self, &Screen::submitAction, tap);
+  editButton->addTarget(self, &Screen::editAction, tap);
 }
 
 void AddViewEditSideEffectViewController::viewDidLoad() {
@@ -95,6 +98,19 @@ void AddViewEditSideEffectViewController::setViewingMode(const SideEffectData& e
   form.sideEffectData = entry;
 }
 
+void AddViewEditSideEffectViewController::setEditingMode(const SideEffectData& entry) {
+  form.mode = SideEffectFormMode::editing;
+  form.sideEffectData = entry;
+}
+
+void AddViewEditSideEffectViewController::editAction() {
+  if (!form.isViewing() || !form.sideEffectData) return;
+  const SideEffectData entry = *form.sideEffectData;
+  pushScene<AddViewEditSideEffectViewController>(
+      *this, "SideEffect", "AddViewEditSideEffectViewController",
+      [&entry](AddViewEditSideEffectViewController& editing) { editing.setEditingMode(entry); });
+}
+
 void AddViewEditSideEffectViewController::setUpView() {
   switch (form.mode) {
     case SideEffectFormMode::adding:
@@ -102,12 +118,17 @@ void AddViewEditSideEffectViewController::setUpView() {
       break;
     case SideEffectFormMode::editing:
       viewTitle->setText("Edit Adverse Event Details");
+      if (form.sideEffectData) {
+        typeOfReaction->setText(form.sideEffectData->description.value_or(""));
+        descriptionOfAdverseEvent->setText(form.sideEffectData->description.value_or(""));
+      }
       break;
     case SideEffectFormMode::viewing:
       setUpViewingMode();
       break;
   }
   btnUploadAttachment->setHidden(true);
+  editButton->setHidden(!form.isViewing());
   for (const auto& button : {btnTreatedFor, btnTreatedByProvider, btnDateOfOnset, btnDateOfResolution}) {
     button->setTitle("", platform::UIControlStateNormal);
   }
@@ -118,8 +139,10 @@ void AddViewEditSideEffectViewController::setUpView() {
   viewTitle->setFont(screenFont("Roboto-Medium", 18));
   viewTitle->setTextColor(UIColor::white());
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  styleButton(*submitButton, 26, appCyan(), UIColor::white());
-  submitButton->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  for (const auto& button : {submitButton, editButton}) {
+    styleButton(*button, 26, appCyan(), UIColor::white());
+    button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
+  }
 }
 
 void AddViewEditSideEffectViewController::setUpViewingMode() {

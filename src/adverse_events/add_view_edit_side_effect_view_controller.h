@@ -17,8 +17,9 @@
 
 namespace app {
 
-// A plain form for one adverse event. The list opens it read-only for an ongoing event; in its
-// adding and editing modes it sends the event with SaveSideEffect.
+// A plain form for one adverse event. The list opens it read-only for an ongoing event, whose Edit
+// opens the same form in editing mode; in its adding and editing modes it sends the event with
+// SaveSideEffect.
 class AddViewEditSideEffectViewController : public BaseViewController,
                                             public platform::UIImagePickerControllerDelegate,
                                             public CustomCameraDelegate {
@@ -28,6 +29,8 @@ class AddViewEditSideEffectViewController : public BaseViewController,
 
   // Before the view loads: read-only display of the entry.
   void setViewingMode(const SideEffectData& entry);
+  // Before the view loads: the entry's event, to be changed and sent with its id.
+  void setEditingMode(const SideEffectData& entry);
 
   void setUpView();
   void setUpViewingMode();
@@ -39,6 +42,8 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   void uploadAttachmentAction();
   void submitAction();
   void backAction();
+  // Viewing mode only: opens the event in editing mode.
+  void editAction();
   void notificationAction();
 
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
@@ -56,6 +61,7 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   std::shared_ptr<platform::UITextField> treatedForEvent;
   std::shared_ptr<platform::UITextField> treatedWith;
   std::shared_ptr<platform::UIButton> submitButton;
+  std::shared_ptr<platform::UIButton> editButton;
   std::shared_ptr<platform::UIButton> btnTreatedFor;
   std::shared_ptr<platform::UIButton> btnTreatedByProvider;
   std::shared_ptr<platform::UIButton> btnDateOfOnset;

@@ -130,6 +130,9 @@ void SideEffectListViewController::bindRowActions() {
   viewModel->editSideEffect = [weak](platform::UIButton& button) {
     if (auto self = weak.lock()) self->openSideEffectUpdate(button);
   };
+  viewModel->followUpSideEffect = [weak](platform::UIButton& button) {
+    if (auto self = weak.lock()) self->openSideEffectFollowUp(button);
+  };
   viewModel->viewResolvedSideEffect = [weak](platform::UIButton& button) {
     if (auto self = weak.lock()) self->openResolvedSideEffect(button);
   };
@@ -159,6 +162,18 @@ void SideEffectListViewController::openSideEffectUpdate(platform::UIButton& butt
                                          [eventId](AddSideEffectViewController& questionnaire) {
                                            questionnaire.rules.update = "true";
                                            questionnaire.rules.isFollowup = false;
+                                           questionnaire.rules.adverseEventId = eventId;
+                                         });
+}
+
+void SideEffectListViewController::openSideEffectFollowUp(platform::UIButton& button) {
+  const auto row = static_cast<std::size_t>(button.tag());
+  if (row >= viewModel->ongoingNotThisWeekSideEffects.size()) return;
+  const std::int64_t eventId = viewModel->ongoingNotThisWeekSideEffects[row].adverseEventId.value_or(0);
+  isFromSideMenu = true;
+  pushScene<AddSideEffectViewController>(*this, "SideEffect", "AddSideEffectViewController",
+                                         [eventId](AddSideEffectViewController& questionnaire) {
+                                           questionnaire.rules.isFollowup = true;
                                            questionnaire.rules.adverseEventId = eventId;
                                          });
 }

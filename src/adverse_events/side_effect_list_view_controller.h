@@ -36,6 +36,8 @@ class SideEffectListViewController : public BaseViewController, public SideBarVi
 
   void openOngoingSideEffect(platform::UIButton& button);
   void openSideEffectUpdate(platform::UIButton& button);
+  // The follow-up questionnaire of an ongoing event.
+  void openSideEffectFollowUp(platform::UIButton& button);
   void openResolvedSideEffect(platform::UIButton& button);
 
   std::shared_ptr<platform::UITableView> sideEffectTableView;

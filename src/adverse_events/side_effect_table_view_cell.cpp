@@ -13,7 +13,7 @@ SideEffectTableViewCell::SideEffectTableViewCell(Style style, std::optional<std:
     : platform::UITableViewCell(style, std::move(reuseIdentifier)),
       dateLabel(makeLabel(CGRect{0, 4, 52, 20}, "", "dateLabel")),
       monthLabel(makeLabel(CGRect{0, 24, 52, 18}, "", "monthLabel")),
-      sideEffectLabel(makeLabel(CGRect{66, 4, 192, 44}, "", "sideEffectLabel")),
+      sideEffectLabel(makeLabel(CGRect{66, 4, 114, 44}, "", "sideEffectLabel")),
       editIcon(std::make_shared<platform::UIImageView>(CGRect{306, 14, 24, 24})),
       editButton(std::make_shared<platform::UIImageView>(CGRect{306, 14, 24, 24})),
       viewIcon(std::make_shared<platform::UIImageView>(CGRect{272, 14, 24, 24})),
@@ -21,7 +21,8 @@ SideEffectTableViewCell::SideEffectTableViewCell(Style style, std::optional<std:
       outerView(std::make_shared<platform::UIView>(CGRect{0, 4, 342, 52})),
       bgDateImageView(std::make_shared<platform::UIView>(CGRect{6, 4, 52, 44})),
       viewBtn(makeButton(CGRect{262, 10, 40, 32}, "", "viewBtn")),
-      editBtn(makeButton(CGRect{302, 10, 40, 32}, "", "editBtn")) {
+      editBtn(makeButton(CGRect{302, 10, 40, 32}, "", "editBtn")),
+      followUpBtn(makeButton(CGRect{182, 10, 78, 32}, "", "followUpBtn")) {
   setFrame(CGRect{0, 0, 342, 60});
   setBackgroundColor(UIColor::clear());
   outerView->setBackgroundColor(UIColor::white());
@@ -34,7 +35,8 @@ SideEffectTableViewCell::SideEffectTableViewCell(Style style, std::optional<std:
   }
   sideEffectLabel->setNumberOfLines(2);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bgDateImageView, sideEffectLabel, viewButton, editButton, viewIcon, editIcon, viewBtn, editBtn}) {
+           bgDateImageView, sideEffectLabel, viewButton, editButton, viewIcon, editIcon, viewBtn, editBtn,
+           followUpBtn}) {
     outerView->addSubview(child);
   }
   contentView()->addSubview(outerView);
@@ -60,7 +62,8 @@ void SideEffectTableViewCell::configure(const std::string& day, const std::strin
   // The app bundles no view and edit icons, so the controls carry their words.
   viewBtn->setTitle("View", platform::UIControlStateNormal);
   editBtn->setTitle("Edit", platform::UIControlStateNormal);
-  for (const auto& button : {viewBtn, editBtn}) {
+  followUpBtn->setTitle("Follow up", platform::UIControlStateNormal);
+  for (const auto& button : {viewBtn, editBtn, followUpBtn}) {
     button->setTitleColor(appCyan(), platform::UIControlStateNormal);
     button->titleLabel()->setFont(screenFont("Roboto-Medium", 14));
   }

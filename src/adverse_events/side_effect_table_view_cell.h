@@ -11,7 +11,8 @@
 
 namespace app {
 
-// One adverse event of the list: a date badge, the description, and the view and edit controls.
+// One adverse event of the list: a date badge, the description, and the view, edit and (for an
+// ongoing event) follow-up controls.
 class SideEffectTableViewCell : public platform::UITableViewCell {
  public:
   static constexpr const char* nibName = "SideEffectTableViewCell";
@@ -32,6 +33,7 @@ class SideEffectTableViewCell : public platform::UITableViewCell {
   std::shared_ptr<platform::UIView> bgDateImageView;
   std::shared_ptr<platform::UIButton> viewBtn;
   std::shared_ptr<platform::UIButton> editBtn;
+  std::shared_ptr<platform::UIButton> followUpBtn;
 };
 
 }  // namespace app

@@ -75,11 +75,13 @@ std::shared_ptr<platform::UITableViewCell> SideEffectViewModel::cellForRowAt(pla
   cell->viewBtn->setHidden(false);
   cell->editIcon->setHidden(!ongoing);
   cell->editBtn->setHidden(!ongoing);
+  cell->followUpBtn->setHidden(!ongoing);
   // The tags are rows of the section's list: an event id may not fit a tag.
   // A script or a test tells the two sections' view controls apart.
   cell->viewBtn->setAccessibilityIdentifier(ongoing ? "viewBtn" : "resolvedViewBtn");
   cell->viewBtn->setTag(indexPath.row);
   cell->editBtn->setTag(indexPath.row);
+  cell->followUpBtn->setTag(indexPath.row);
   std::weak_ptr<SideEffectViewModel> weak = shared_from_this();
   const auto bind = [&weak](platform::UIButton& button, void (SideEffectViewModel::*action)(platform::UIButton&)) {
     button.removeTarget(nullptr, platform::UIControlEventTouchUpInside);
@@ -94,7 +96,10 @@ std::shared_ptr<platform::UITableViewCell> SideEffectViewModel::cellForRowAt(pla
   };
   bind(*cell->viewBtn,
        ongoing ? &SideEffectViewModel::sideEffectViewAction : &SideEffectViewModel::sideEffectResolvedViewAction);
-  if (ongoing) bind(*cell->editBtn, &SideEffectViewModel::sideEffectEditAction);
+  if (ongoing) {
+    bind(*cell->editBtn, &SideEffectViewModel::sideEffectEditAction);
+    bind(*cell->followUpBtn, &SideEffectViewModel::sideEffectFollowUpAction);
+  }
   const SideEffectRowDate date = sideEffectRowDate(entry.createdDate.value_or(0));
   cell->configure(date.day, date.month, entry.description.value_or(""));
   return cell;
@@ -106,6 +111,8 @@ void SideEffectViewModel::sideEffectEditAction(platform::UIButton& button) {
   platform::Log::debug("Adverse event edit: row " + std::to_string(button.tag()));
   editSideEffect(button);
 }
+
+void SideEffectViewModel::sideEffectFollowUpAction(platform::UIButton& button) { followUpSideEffect(button); }
 
 void SideEffectViewModel::sideEffectResolvedViewAction(platform::UIButton& button) {
   platform::Log::debug("Adverse event view: row " + std::to_string(button.tag()));

@@ -36,11 +36,13 @@ class SideEffectViewModel : public platform::UITableViewDataSource,
 
   void sideEffectViewAction(platform::UIButton& button);
   void sideEffectEditAction(platform::UIButton& button);
+  void sideEffectFollowUpAction(platform::UIButton& button);
   void sideEffectResolvedViewAction(platform::UIButton& button);
 
   ButtonAction viewSideEffect = [](platform::UIButton&) {};
   ButtonAction viewResolvedSideEffect = [](platform::UIButton&) {};
   ButtonAction editSideEffect = [](platform::UIButton&) {};
+  ButtonAction followUpSideEffect = [](platform::UIButton&) {};
   std::vector<SideEffectData> allSideEffectsArray;
   std::vector<SideEffectData> ongoingNotThisWeekSideEffects;
   std::vector<SideEffectData> resolvedSideEffects;

@@ -4,7 +4,6 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
 #include "src/base/loading_indicator.h"
@@ -12,13 +11,13 @@
 #include "src/base/palette.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/base/key_window.h"
 #include "src/network/data_view_model.h"
 #include "src/network/router.h"
 
 namespace app {
 
 using platform::UIApplication;
-using platform::UINavigationController;
 using platform::UIStoryboard;
 
 void BaseViewController::viewDidLoad() {
@@ -93,26 +92,8 @@ void BaseViewController::finishLogout(const std::optional<std::string>& message,
   platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
   LogoutViewModel().clearUserSession();
 
-  auto storyboard = UIStoryboard::named("Main");
-  auto login = storyboard ? storyboard->instantiateViewController("LoginViewController") : nullptr;
-  if (!login) {
-    platform::Log::warning("No scene LoginViewController in storyboard Main");
-    return;
-  }
-  std::shared_ptr<UINavigationController> navigation;
-  auto window = UIApplication::shared().keyWindow();
-  auto root = window ? window->rootViewController() : nullptr;
-  if (auto rootNavigation = std::dynamic_pointer_cast<UINavigationController>(root)) {
-    navigation = rootNavigation;
-  } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(root);
-             tabs && tabs->selectedViewController()) {
-    auto selected = tabs->selectedViewController();
-    navigation = std::dynamic_pointer_cast<UINavigationController>(selected);
-    if (!navigation) navigation = selected->navigationController();
-  } else if (root) {
-    navigation = root->navigationController();
-  }
-  if (navigation) navigation->pushViewController(login, true);
+  // The sign-in screen replaces the whole signed-in stack, so Back leads nowhere stale.
+  showSignInAsWindowRoot();
 }
 
 }  // namespace app

@@ -114,6 +114,7 @@ void SetPasscodeViewController::viewWillAppear(bool animated) {
 
 void SetPasscodeViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
+  CoverAlerts own;
   // Deciphered once the screen is in the window, so a changed value's alert has a screen to
   // appear on.
   if (isFromNewUser != false) return;
@@ -176,6 +177,7 @@ void SetPasscodeViewController::showMode() {
 void SetPasscodeViewController::textFieldDidBeginEditing(UITextField& field) { field.setText(""); }
 
 void SetPasscodeViewController::textFieldDidChange(UITextField& field) {
+  CoverAlerts own;
   if (field.text().value_or("").empty()) return;
   for (std::size_t i = 0; i < 4; ++i) {
     if (&field == passcodeTextFields[i].get()) {
@@ -201,6 +203,7 @@ void SetPasscodeViewController::textFieldDidChange(UITextField& field) {
 }
 
 void SetPasscodeViewController::setBtnAction() {
+  CoverAlerts own;
   const auto step = PasscodeRules::set(isFromNewUser == true ? PasscodeMode::set : PasscodeMode::change, digits(passcodeTextFields), digits(confirmPassTextFields));
   if (step.kind != PasscodeStep::Kind::store) {
     showStepAlert(step);
@@ -216,7 +219,8 @@ void SetPasscodeViewController::setBtnAction() {
 
 void SetPasscodeViewController::routeAfterSet() {
   if (isFromNewUser == true) {
-    pushTabBar();
+    // A new participant enrols next: the study list leads on to screening and consent.
+    pushScene(*this, "Main", "ListOfStudiesViewController");
   } else if (isFromSettings == true) {
     auto alert = std::make_shared<platform::UIAlertController>("Passcode has been updated", "",
                                                                platform::UIAlertController::Style::alert);
@@ -232,15 +236,12 @@ void SetPasscodeViewController::routeAfterSet() {
                                                    }));
     present(alert, true);
   } else if (isKeyPresentInUserDefaults(SessionKey::userApprovalStatus)) {
-    pushTabBar();
+    pushScene(*this, "Main", "TabBarController");
   }
 }
 
-void SetPasscodeViewController::pushTabBar() {
-  pushScene(*this, "Main", "TabBarController");
-}
-
 void SetPasscodeViewController::submitBtnAction() {
+  CoverAlerts own;
   const auto step = PasscodeRules::submit(digits(passcodeTextFields), existPassCode);
   if (step.kind == PasscodeStep::Kind::unlock) {
     dismiss(true);
@@ -250,6 +251,8 @@ void SetPasscodeViewController::submitBtnAction() {
 }
 
 void SetPasscodeViewController::logoutBtnAction() {
+  // What the screens behind asked goes with them.
+  liftAlertCover(false);
   // Held until the sign-out has run: the dismissed lock screen is still the one that signs out.
   auto self = sharedAs<SetPasscodeViewController>();
   dismiss(true, [self] { self->logout(); });
@@ -258,6 +261,11 @@ void SetPasscodeViewController::logoutBtnAction() {
 void SetPasscodeViewController::backBtnAction() {
   isFromSideMenu = false;
   if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+void SetPasscodeViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (isFromNewUser == false) liftAlertCover(true);
 }
 
 void SetPasscodeViewController::viewWillDisappear(bool animated) {

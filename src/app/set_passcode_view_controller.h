@@ -22,6 +22,8 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // The lock's leaving lets the alerts held behind it come up.
+  void viewDidDisappear(bool animated) override;
 
   void textFieldDidBeginEditing(platform::UITextField& field) override;
   void textFieldDidChange(platform::UITextField& field);
@@ -55,7 +57,6 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   void style();
   void showMode();
   void routeAfterSet();
-  void pushTabBar();
 };
 
 }  // namespace app

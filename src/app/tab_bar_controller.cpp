@@ -6,9 +6,11 @@
 #include "platform/foundation/log.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/application.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
+#include "platform/ui/window.h"
 
 namespace app {
 
@@ -17,12 +19,28 @@ using platform::UINavigationController;
 
 namespace {
 
-std::shared_ptr<platform::UIViewController> mainScene(const std::string& identifier) {
-  auto storyboard = platform::UIStoryboard::named("Main");
-  auto scene = storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
-  if (!scene) platform::Log::warning("No scene " + identifier + " in storyboard Main");
-  return scene;
+std::shared_ptr<platform::UIViewController> scene(const std::string& storyboardName, const std::string& identifier) {
+  auto storyboard = platform::UIStoryboard::named(storyboardName);
+  auto found = storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
+  if (!found) platform::Log::warning("No scene " + identifier + " in storyboard " + storyboardName);
+  return found;
 }
+
+std::shared_ptr<platform::UIViewController> mainScene(const std::string& identifier) { return scene("Main", identifier); }
+
+struct ExtraTab {
+  const char* storyboard;
+  const char* identifier;
+  const char* title;
+  const char* image;
+};
+
+// After Home and Data, in this order: the chat's tab is the badge item at index 2.
+constexpr ExtraTab extraTabs[] = {
+    {"Main", "ChatViewController", "Chat", "chat"},
+    {"Calendar", "CalendarViewController", "Calendar", "calendar-tab"},
+    {"Main", "CameraViewController", "Body Map", "bodymap"},
+};
 
 std::shared_ptr<UINavigationController> tab(const std::shared_ptr<platform::UIViewController>& screen,
                                             const std::string& title, const std::string& image) {
@@ -50,6 +68,9 @@ void TabBarController::viewDidLoad() {
   // A tab bar without tabs keeps none, as the Data tab is only ever added after Home.
   if (tabs.empty()) return;
   tabs.push_back(tab(data, "Data", "data"));
+  for (const ExtraTab& extra : extraTabs) {
+    if (auto screen = scene(extra.storyboard, extra.identifier)) tabs.push_back(tab(screen, extra.title, extra.image));
+  }
   setViewControllers(tabs, false);
 }
 
@@ -66,6 +87,16 @@ void TabBarController::tabBarDidSelectItem(platform::UITabBar&, platform::UITabB
 
 void TabBarController::didSelect(platform::UITabBarController&, platform::UIViewController&) {
   platform::Log::info("Selected view controller");
+}
+
+platform::CGFloat bottomAboveTabBar(platform::UIViewController& screen) {
+  auto tabs = screen.tabBarController();
+  if (!tabs || tabs->tabBar().isHidden()) return screen.view()->bounds().height();
+  // The tab bar controller's view fills the window; the screen's own may not be laid out yet.
+  const platform::CGFloat bottom = tabs->view()->bounds().height();
+  auto window = platform::UIApplication::shared().keyWindow();
+  const platform::CGFloat safeBottom = window ? window->safeAreaInsets().bottom : 0;
+  return bottom - (platform::UITabBar::itemHeight + safeBottom);
 }
 
 void setTabBarItemsEnabled(platform::UIViewController& screen, bool enabled) {

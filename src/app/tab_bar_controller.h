@@ -11,7 +11,13 @@ namespace app {
 // Screens that upload switch the tabs off meanwhile so the participant cannot leave half-way.
 void setTabBarItemsEnabled(platform::UIViewController& screen, bool enabled);
 
-// The signed-in participant's root: Home and Data, each in a bar-less navigation controller.
+// The lowest point a screen's own controls may reach: the top of the tab bar while the screen sits
+// in a tab bar whose bar shows, else the bottom of the screen's view. The bar lies over the
+// screen, so a composer or a bottom button placed lower would be hidden behind it.
+platform::CGFloat bottomAboveTabBar(platform::UIViewController& screen);
+
+// The signed-in participant's root: Home, Data, Chat, Calendar and Body Map, each in a bar-less
+// navigation controller.
 class TabBarController : public platform::UITabBarController, public platform::UITabBarControllerDelegate {
  public:
   // When true as the tab bar appears, the sign-in screen is pushed.

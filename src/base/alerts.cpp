@@ -1,6 +1,8 @@
 #include "src/base/alerts.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
@@ -32,7 +34,38 @@ void addAction(UIAlertController& alert, const std::optional<std::string>& title
       }));
 }
 
+struct HeldAlert {
+  std::shared_ptr<UIAlertController> alert;
+  bool hidingLoader;
+};
+
+struct AlertCover {
+  std::weak_ptr<platform::UIViewController> cover;
+  std::vector<HeldAlert> held;
+  int coverSpeaking = 0;
+};
+
+AlertCover& alertCover() {
+  static AlertCover state;
+  return state;
+}
+
+void presentNow(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader);
+
 void present(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader) {
+  auto& state = alertCover();
+  auto cover = state.cover.lock();
+  // A cover no longer in a window (its window went away) holds nothing back.
+  const bool covered = cover && cover->isViewLoaded() && cover->view()->window();
+  if (covered && state.coverSpeaking == 0) {
+    platform::Log::info("Alert held until the passcode lock is gone");
+    state.held.push_back({alert, hidingLoader});
+    return;
+  }
+  presentNow(alert, hidingLoader);
+}
+
+void presentNow(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader) {
   auto presenter = alertPresenter();
   if (!presenter) {
     platform::Log::warning("Alert \"" + alert->title().value_or("") + "\" dropped: no key window");
@@ -47,6 +80,19 @@ std::shared_ptr<UIAlertController> makeAlert(const std::string& title, const std
 }
 
 }  // namespace
+
+void holdAlertsBehind(const std::shared_ptr<platform::UIViewController>& cover) { alertCover().cover = cover; }
+
+void liftAlertCover(bool showHeld) {
+  auto& state = alertCover();
+  state.cover.reset();
+  auto held = std::exchange(state.held, {});
+  if (!showHeld) return;
+  for (const auto& waiting : held) presentNow(waiting.alert, waiting.hidingLoader);
+}
+
+CoverAlerts::CoverAlerts() { ++alertCover().coverSpeaking; }
+CoverAlerts::~CoverAlerts() { --alertCover().coverSpeaking; }
 
 void showAlert(const std::string& title, const std::string& message,
                const std::optional<std::string>& buttonTitle) {

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace platform {
+class UIViewController;
+}
 
 namespace app {
 
@@ -27,5 +32,23 @@ void showAlertWithTwoActions(const std::string& title, const std::string& messag
                              const std::optional<std::string>& firstTitle, AlertHandler firstHandler,
                              const std::optional<std::string>& secondTitle,
                              AlertHandler secondHandler);
+
+// While a cover (the passcode lock) is up, alerts of the screens behind it wait, in order, and come
+// up once the cover is lifted; only what the cover raises inside a `CoverAlerts` scope passes.
+// A participant who cannot see the screen behind must not be asked about it, and an alert over
+// the lock would keep the passcode from being typed.
+void holdAlertsBehind(const std::shared_ptr<platform::UIViewController>& cover);
+// Ends the hold; the held alerts come up when `showHeld`, otherwise they are dropped (the
+// participant signed out from the cover).
+void liftAlertCover(bool showHeld);
+
+// Marks the alerts raised during its lifetime as the cover's own.
+class CoverAlerts {
+ public:
+  CoverAlerts();
+  ~CoverAlerts();
+  CoverAlerts(const CoverAlerts&) = delete;
+  CoverAlerts& operator=(const CoverAlerts&) = delete;
+};
 
 }  // namespace app

@@ -2,7 +2,9 @@
 
 #include <ranges>
 
+#include "platform/foundation/log.h"
 #include "platform/ui/application.h"
+#include "platform/ui/storyboard.h"
 
 namespace app {
 
@@ -28,6 +30,18 @@ std::shared_ptr<platform::UINavigationController> barlessNavigation(
   auto navigation = platform::UINavigationController::withRoot(root);
   navigation->setNavigationBarHidden(true, false);
   return navigation;
+}
+
+bool showSignInAsWindowRoot() {
+  auto storyboard = platform::UIStoryboard::named("Main");
+  auto login = storyboard ? storyboard->instantiateViewController("LoginViewController") : nullptr;
+  auto window = findKeyWindow();
+  if (!login || !window) {
+    platform::Log::warning("No sign-in screen or window to return to");
+    return false;
+  }
+  window->setRootViewController(barlessNavigation(login));
+  return true;
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "src/base/scene_views.h"
 
+#include "platform/ui/controllers/navigation_controller.h"
+
 namespace app {
 
 std::shared_ptr<platform::UIButton> makeButton(platform::CGRect frame, const std::string& title,
@@ -10,6 +12,17 @@ std::shared_ptr<platform::UIButton> makeButton(platform::CGRect frame, const std
   button->setTitleColor(platform::UIColor::white(), platform::UIControlStateNormal);
   button->setAccessibilityIdentifier(identifier);
   return button;
+}
+
+std::shared_ptr<platform::UIButton> addBackButton(const std::shared_ptr<platform::UIViewController>& screen) {
+  auto back = makeButton(platform::CGRect{8, 50, 70, 36}, "Back", "backBtn");
+  std::weak_ptr<platform::UIViewController> weak = screen;
+  back->addTarget(nullptr, [weak](platform::UIControl&) {
+    auto alive = weak.lock();
+    if (auto navigation = alive ? alive->navigationController() : nullptr) navigation->popViewController(true);
+  }, platform::UIControlEventTouchUpInside);
+  screen->view()->addSubview(back);
+  return back;
 }
 
 std::shared_ptr<platform::UILabel> makeLabel(platform::CGRect frame, const std::string& text,

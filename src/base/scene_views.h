@@ -7,6 +7,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_field.h"
+#include "platform/ui/view_controller.h"
 
 namespace app {
 
@@ -21,5 +22,9 @@ std::shared_ptr<platform::UILabel> makeLabel(platform::CGRect frame, const std::
 
 // One character of a code or passcode: centred white text, the number pad, the empty text.
 std::shared_ptr<platform::UITextField> makeDigitField(platform::CGRect frame, const std::string& identifier);
+
+// A "Back" button ("backBtn") at the top left of the screen's view that pops the screen off its
+// navigation stack: how a participant leaves a step of the sign-in road.
+std::shared_ptr<platform::UIButton> addBackButton(const std::shared_ptr<platform::UIViewController>& screen);
 
 }  // namespace app

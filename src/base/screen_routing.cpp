@@ -4,6 +4,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/driver/class_name.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/alerts.h"
 
@@ -26,6 +27,20 @@ void pushScene(platform::UIViewController& screen, const std::string& storyboard
   }
   if (prepare) prepare(*next);
   navigation->pushViewController(next, options.animated);
+}
+
+void returnToScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier) {
+  auto navigation = screen.navigationController();
+  if (!navigation) return;
+  const auto stack = navigation->viewControllers();
+  for (auto below = stack.rbegin(); below != stack.rend(); ++below) {
+    if (below->get() == &screen) continue;
+    if (platform::className(**below) == identifier) {
+      navigation->popToViewController(**below, true);
+      return;
+    }
+  }
+  pushScene(screen, storyboard, identifier);
 }
 
 void postAlert(const std::string& title, const std::string& buttonTitle) {

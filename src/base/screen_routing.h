@@ -35,6 +35,12 @@ void pushScene(platform::UIViewController& screen, const std::string& storyboard
       options);
 }
 
+// Goes back to the nearest screen below `screen` on its navigation stack whose class is named
+// `identifier` (a scene's identifier is its class name), popping what lies above it, so that
+// finishing a task never piles a second copy on the stack. With no such screen on the stack, the
+// scene is pushed as `pushScene` does.
+void returnToScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier);
+
 // Queues the alert (title only, one button) on the main queue, so it comes up after the action
 // that asked for it has returned; `showAlert` hides the loading indicator first.
 void postAlert(const std::string& title, const std::string& buttonTitle);

@@ -24,9 +24,9 @@ constexpr std::array sessionKeys = {
     SessionKey::photogrpahTaskId, SessionKey::headStatus,       SessionKey::truckStatus,
     SessionKey::upperAppStatus,   SessionKey::lowerAppStatus,   SessionKey::optionalStatus,
     SessionKey::selfEstimation,   SessionKey::closeUpQuesCount, SessionKey::affectedImg,
-    SessionKey::optionalLeftSide, SessionKey::optionalRightSide,
+    SessionKey::optionalLeftSide, SessionKey::optionalRightSide, SessionKey::enrolmentFinished,
 };
-static_assert(sessionKeys.size() == 29);
+static_assert(sessionKeys.size() == 30);
 
 std::map<std::string, std::function<void()>>& resetHooks() {
   static std::map<std::string, std::function<void()>> hooks;
@@ -63,6 +63,10 @@ void LogoutViewModel::clearUserSession() {
   platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
   SessionResetHooks::runAll();
 }
+
+bool isEnrolmentFinished() { return platform::UserDefaults::standard().boolForKey(SessionKey::enrolmentFinished); }
+
+void markEnrolmentFinished() { platform::UserDefaults::standard().set(true, SessionKey::enrolmentFinished); }
 
 void SessionResetHooks::add(const std::string& name, std::function<void()> hook) {
   VELM_ASSERT_MAIN_THREAD();

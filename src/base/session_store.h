@@ -58,6 +58,9 @@ inline constexpr const char* closeUpReview = "CLOSEUP_REVIEW";
 inline constexpr const char* sideBarOpen = "SIDE_BAR_OPEN";
 // Followed by "." and the user id: the last day whose health data the back end confirmed.
 inline constexpr const char* healthSyncedThrough = "healthSyncedThrough";
+// True once this phone saw the participant's enrolment end: a saved consent that leads to the tabs,
+// or the study list sending their study to the tabs. Until then a signed-in start opens the list.
+inline constexpr const char* enrolmentFinished = "enrolmentFinished";
 }  // namespace SessionKey
 
 // The keychain items; their values are enciphered by the payload cipher, except the access
@@ -105,6 +108,10 @@ bool isKeyPresentInUserDefaults(const std::string& key);
 
 // The key of the user's health-sync progress.
 std::string healthSyncedThroughKey(const std::string& userId);
+
+// Whether the participant's enrolment ended on this phone, and the mark that records it.
+bool isEnrolmentFinished();
+void markEnrolmentFinished();
 
 // The signed-in participant's user id, when it is stored as a whole number.
 std::optional<std::int64_t> storedUserId();

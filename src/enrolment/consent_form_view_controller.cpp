@@ -249,6 +249,7 @@ void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::
   if (consentFormKind(consentType) == ConsentFormKind::belowEighteen) {
     return pushScene(*this, "Main", "StudyDescriptionViewController");
   }
+  markEnrolmentFinished();
   pushScene(*this, "Main", "TabBarController");
 }
 

@@ -107,6 +107,7 @@ void ListOfStudiesViewController::routeByStudyStatus(const std::optional<std::st
   if ((studyNumber && studyNumber->empty()) || !status) return;
   const auto destination = destinationForStudy(*status, imageCount.value_or(""), storedShowWaitingScreen());
   if (!destination) return;
+  if (*destination == StudyDestination::tabBar) markEnrolmentFinished();
   pushScene<ThankyouScreenViewController>(
       *this, "Main", sceneIdentifier(*destination),
       [](ThankyouScreenViewController& outcome) { outcome.isShowPhotoSection = false; });

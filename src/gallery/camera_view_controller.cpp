@@ -8,6 +8,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/app/participant_header.h"
+#include "src/app/tab_bar_controller.h"
 
 namespace app {
 
@@ -40,6 +41,11 @@ void CameraViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupView();
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  if (tabBarController()) {
+    auto next = nextBtnOutlt->frame();
+    next.origin.y = bottomAboveTabBar(*this) - next.size.height - 16;
+    nextBtnOutlt->setFrame(next);
+  }
 }
 
 void CameraViewController::setupView() {

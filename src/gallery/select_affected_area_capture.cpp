@@ -252,7 +252,7 @@ void SelectAffectedAreaViewController::showAlertThenContinue(const std::string& 
 }
 
 void SelectAffectedAreaViewController::continueAfterAlert() {
-  if (isOptionalMode()) pushScene(*this, "Photograph", "PhotographViewController");
+  if (isOptionalMode()) returnToScene(*this, "Photograph", "PhotographViewController");
 }
 
 }  // namespace app

@@ -248,7 +248,7 @@ void SelectAffectedAreaViewController::thumbnailBtnAction() {
 }
 
 void SelectAffectedAreaViewController::continueBtnAction() {
-  if (isOptionalMode()) return pushScene(*this, "Photograph", "PhotographViewController");
+  if (isOptionalMode()) return returnToScene(*this, "Photograph", "PhotographViewController");
   pushScene(*this, "Main", "TabBarController");
 }
 

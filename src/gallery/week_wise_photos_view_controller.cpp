@@ -1,5 +1,7 @@
 #include "src/gallery/week_wise_photos_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
 #include "src/base/date_helpers.h"
@@ -73,8 +75,14 @@ void WeekWisePhotosViewController::loadView() {
     page_->addSubview(strip.outerView);
   }
   layoutStrips();
+  noPhotosLbl = makeLabel(CGRect{24, 140, 342, 60}, noPhotosText, "noPhotosLbl");
+  noPhotosLbl->setTextAlignment(platform::NSTextAlignment::center);
+  noPhotosLbl->setFont(screenFont("Roboto-Regular", 17));
+  noPhotosLbl->setTextColor(appNavy());
+  noPhotosLbl->setHidden(true);
   root->addSubview(header.view);
   root->addSubview(page_);
+  root->addSubview(noPhotosLbl);
 }
 
 void WeekWisePhotosViewController::viewDidLoad() {
@@ -116,6 +124,8 @@ void WeekWisePhotosViewController::handleMonthPhotosResponse(const std::optional
   }
   for (MonthStrip& strip : strips_) loadStrip(strip);
   layoutStrips();
+  noPhotosLbl->setHidden(std::any_of(strips_.begin(), strips_.end(),
+                                     [](const MonthStrip& strip) { return !strip.outerView->isHidden(); }));
 }
 
 void WeekWisePhotosViewController::loadStrip(MonthStrip& strip) {

@@ -52,6 +52,9 @@ class WeekWisePhotosViewController : public platform::UIViewController {
   std::shared_ptr<platform::UILabel> viewTitle;
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
+  // Said instead of a blank page when the month's reply holds no photograph.
+  std::shared_ptr<platform::UILabel> noPhotosLbl;
+  static constexpr const char* noPhotosText = "No photographs were taken in this month.";
 
  private:
   void loadStrip(MonthStrip& strip);

@@ -99,6 +99,7 @@ void DataViewController::didSelectRowAt(platform::UITableView&, platform::IndexP
       dataTableView->setUserInteractionEnabled(false);
       zoredaZovUzerevovSerivce->delegate = sharedAs<DataViewController>();
       return zoredaZovUzerevovSerivce->syncHealthData(false);
+    case 4: return pushScene(*this, "Lab", "LabDataListViewController");
     default: platform::Log::info("default");
   }
 }
@@ -106,7 +107,11 @@ void DataViewController::didSelectRowAt(platform::UITableView&, platform::IndexP
 void DataViewController::didReceiveHealthData(const std::vector<healthKitDataModel>& records) {
   if (!records.empty()) return uploadHealthData(records);
   dataTableView->setUserInteractionEnabled(true);
-  openHealthSources();
+  // Nothing to send is said, then the health sources open, where access can be granted.
+  std::weak_ptr<DataViewController> weak = sharedAs<DataViewController>();
+  showAlertWithAction(nothingToSyncText, "", "OK", [weak] {
+    if (auto self = weak.lock()) self->openHealthSources();
+  });
 }
 
 void DataViewController::healthSyncDidFail(const std::string& message) {

@@ -22,6 +22,9 @@ class DataViewController : public BaseViewController,
                            public SideBarViewControllerDelegate {
  public:
   static constexpr const char* healthSourcesURL = "App-prefs:HEALTH&path=SOURCES";
+  // Told when "Sync Data" finds nothing to send.
+  static constexpr const char* nothingToSyncText =
+      "There is no health data from the last 30 days to sync. Allow access to your health data to share it.";
 
   void loadView() override;
   void viewDidLoad() override;
@@ -49,8 +52,9 @@ class DataViewController : public BaseViewController,
   DataScreenHeader header;
   std::shared_ptr<platform::UITableView> dataTableView;
   bool isAPICalledHK = false;
-  const std::vector<std::string> dataArray{"Physical Activity", "Sleep Measures", "Environmental Factors", "Sync Data"};
-  const std::vector<std::string> dataImagesArray{"physical-activity", "sleep", "environment", "sync"};
+  const std::vector<std::string> dataArray{"Physical Activity", "Sleep Measures", "Environmental Factors", "Sync Data",
+                                           "Lab Results"};
+  const std::vector<std::string> dataImagesArray{"physical-activity", "sleep", "environment", "sync", "lab"};
 
  private:
   void handleUploadReply(const platform::HTTPReply& reply);

@@ -107,7 +107,9 @@ void CalendarViewController::viewWillAppear(bool animated) {
 void CalendarViewController::viewDidDisappear(bool animated) {
   platform::UIViewController::viewDidDisappear(animated);
   if (isFromSideMenu && !isTabBarItemSelected) return;
-  if (auto navigation = navigationController()) navigation->popViewController(true);
+  // Only the calendar itself leaves: a screen it has just pushed stays.
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
 }
 
 void CalendarViewController::setupUI() {

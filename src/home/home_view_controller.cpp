@@ -52,8 +52,14 @@ void HomeViewController::viewDidLoad() {
   }
   sideMenuBtn->addTarget(self, &HomeViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &HomeViewController::notificationBtnAction, platform::UIControlEventTouchUpInside);
+  allSurveysBtn->addTarget(self, &HomeViewController::openSurveyList, platform::UIControlEventTouchUpInside);
+  flareHomeBtn->addTarget(self, &HomeViewController::openFlareHome, platform::UIControlEventTouchUpInside);
   bindViewModel();
 }
+
+void HomeViewController::openSurveyList() { pushScene(*this, "Main", "EczemaSurveysViewController"); }
+
+void HomeViewController::openFlareHome() { pushScene(*this, "Main", "FlaresHomeViewController"); }
 
 void HomeViewController::bindViewModel() {
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();

@@ -58,6 +58,9 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   void acceptHealthSync();
   virtual void requestHealthAuthorization();
   void declineHealthSync();
+  // The progress card's links.
+  void openSurveyList();
+  void openFlareHome();
 
   std::shared_ptr<platform::UIView> segmentView;
   std::shared_ptr<platform::UIImageView> userImageView;
@@ -66,6 +69,9 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   std::shared_ptr<platform::UILabel> welcomeLbl;
   std::shared_ptr<platform::UIProgressView> progressView;
   std::shared_ptr<platform::UIView> surveyProgressView;
+  // Open the survey list and the flare home; the flare home has no link to itself.
+  std::shared_ptr<platform::UIButton> allSurveysBtn;
+  std::shared_ptr<platform::UIButton> flareHomeBtn;
   std::shared_ptr<platform::UILabel> surveyProgressLbl;
   std::shared_ptr<platform::UIButton> completedTasks;
   std::shared_ptr<platform::UILabel> flareTasksLbl;

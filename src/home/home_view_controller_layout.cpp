@@ -35,7 +35,7 @@ void HomeViewController::loadView() {
   adoptHeaderScreen(*this, top);
   const auto& root = top.root;
 
-  surveyProgressView = std::make_shared<platform::UIView>(CGRect{20, 168, 350, 58});
+  surveyProgressView = std::make_shared<platform::UIView>(CGRect{20, 168, 350, 82});
   surveyProgressView->setBackgroundColor(UIColor::white());
   surveyProgressLbl = makeLabel(CGRect{12, 6, 220, 22}, "Study progress", "surveyProgressLbl");
   surveyProgressLbl->setTextColor(appNavy());
@@ -47,8 +47,17 @@ void HomeViewController::loadView() {
   surveyProgressView->addSubview(surveyProgressLbl);
   surveyProgressView->addSubview(studyProgressLbl);
   surveyProgressView->addSubview(progressView);
+  // Where a participant looks for the whole study: every survey, and the home of a flare.
+  allSurveysBtn = makeButton(CGRect{12, 52, 150, 24}, "All Surveys ›", "allSurveysBtn");
+  flareHomeBtn = makeButton(CGRect{188, 52, 150, 24}, "Flare Home ›", "flareHomeBtn");
+  for (const auto& link : {allSurveysBtn, flareHomeBtn}) {
+    link->setBackgroundColor(UIColor::clear());
+    link->setTitleColor(appCyan(), platform::UIControlStateNormal);
+    surveyProgressView->addSubview(link);
+  }
+  flareHomeBtn->setHidden(!showsFlareSegment());
 
-  segmentView = std::make_shared<platform::UIView>(CGRect{20, 238, 350, 40});
+  segmentView = std::make_shared<platform::UIView>(CGRect{20, 262, 350, 40});
   stackViewSegment = std::make_shared<platform::UIStackView>(CGRect{0, 0, 350, 40});
   stackViewSegment->setAxis(platform::UIStackView::Axis::horizontal);
   stackViewSegment->setDistribution(platform::UIStackView::Distribution::fillEqually);
@@ -61,11 +70,11 @@ void HomeViewController::loadView() {
   }
   segmentView->addSubview(stackViewSegment);
 
-  bgView = std::make_shared<platform::UIView>(CGRect{0, 290, 390, 554});
-  tasktListTableView = std::make_shared<platform::UITableView>(CGRect{0, 296, 368, 465});
+  bgView = std::make_shared<platform::UIView>(CGRect{0, 314, 390, 530});
+  tasktListTableView = std::make_shared<platform::UITableView>(CGRect{0, 320, 368, 441});
   tasktListTableView->setAccessibilityIdentifier("tasktListTableView");
   tasktListTableView->setBackgroundColor(UIColor::clear());
-  scrollHidingView = makeScrollStrip(CGRect{368, 296, 22, 465}, scrollSlider);
+  scrollHidingView = makeScrollStrip(CGRect{368, 320, 22, 441}, scrollSlider);
   noDataFoundLbl = makeEmptyStateLabel("");
 
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{

@@ -204,7 +204,7 @@ void MedTakenViewController::addMedBtnAction() { showMedicationTypes(); }
 
 void MedTakenViewController::backBtnAction() {
   isFromSideMenu = true;
-  pushScene(*this, "Main", "HomeViewController");
+  returnToScene(*this, "Main", "HomeViewController");
 }
 
 void MedTakenViewController::notificationBtnAction() {

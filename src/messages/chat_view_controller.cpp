@@ -101,6 +101,7 @@ void ChatViewController::viewWillAppear(bool animated) {
   isShown_ = true;
   hideLoader(view());
   configureView();
+  placeComposer(mChatMessageView->frame().height());
   signInIfNeeded();
 }
 

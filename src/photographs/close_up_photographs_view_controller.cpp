@@ -204,7 +204,7 @@ void CloseUpPhotographsViewController::openHeadArea() {
                                        });
 }
 
-void CloseUpPhotographsViewController::backBtnAction() { pushScene(*this, "Photograph", "PhotographViewController"); }
+void CloseUpPhotographsViewController::backBtnAction() { returnToScene(*this, "Photograph", "PhotographViewController"); }
 
 void CloseUpPhotographsViewController::notificationBtnAction() {
   pushScene(*this, "Main", "NotificationsViewController");

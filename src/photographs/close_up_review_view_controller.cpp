@@ -124,7 +124,7 @@ void CloseUpReviewViewController::handlePickedImage(platform::UIImagePickerContr
   picker.dismiss(true);
 }
 
-void CloseUpReviewViewController::leaveReview() { pushScene(*this, "Photograph", "PhotographViewController"); }
+void CloseUpReviewViewController::leaveReview() { returnToScene(*this, "Photograph", "PhotographViewController"); }
 
 bool CloseUpReviewViewController::isOptionalPhotoQuestionAnswered() {
   auto& defaults = platform::UserDefaults::standard();
@@ -135,7 +135,7 @@ bool CloseUpReviewViewController::isOptionalPhotoQuestionAnswered() {
 
 void CloseUpReviewViewController::continueBtnAction() {
   platform::UserDefaults::standard().set(true, SessionKey::closeUpReview);
-  if (isOptionalPhotoQuestionAnswered()) return pushScene(*this, "Photograph", "PhotographViewController");
+  if (isOptionalPhotoQuestionAnswered()) return returnToScene(*this, "Photograph", "PhotographViewController");
   pushScene<CloseUpPhotographsViewController>(*this, "Photograph", "CloseUpPhotographsViewController",
                                               [](CloseUpPhotographsViewController& closeUps) {
                                                 closeUps.quesCount = 0;
@@ -143,6 +143,6 @@ void CloseUpReviewViewController::continueBtnAction() {
                                               });
 }
 
-void CloseUpReviewViewController::backBtnAction() { pushScene(*this, "Photograph", "PhotographViewController"); }
+void CloseUpReviewViewController::backBtnAction() { returnToScene(*this, "Photograph", "PhotographViewController"); }
 
 }  // namespace app

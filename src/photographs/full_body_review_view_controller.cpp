@@ -245,8 +245,8 @@ void FullBodyReviewViewController::handlePickedImage(platform::UIImagePickerCont
 }
 
 void FullBodyReviewViewController::leaveReview() {
-  if (isFromUploading) return pushScene(*this, "Main", "HomeViewController");
-  pushScene(*this, "Photograph", "PhotographViewController");
+  if (isFromUploading) return returnToScene(*this, "Main", "HomeViewController");
+  returnToScene(*this, "Photograph", "PhotographViewController");
 }
 
 void FullBodyReviewViewController::nextBtnAction() {
@@ -259,7 +259,7 @@ void FullBodyReviewViewController::nextBtnAction() {
                                                capture.selectedPhotoGraph = next.value_or("");
                                              });
   }
-  pushScene(*this, "Main", "HomeViewController");
+  returnToScene(*this, "Main", "HomeViewController");
   if (isFromUploading) {
     showAlert("You have successfully completed photograph task.", "", "Ok");
     isFromUploading = false;
@@ -270,6 +270,6 @@ void FullBodyReviewViewController::prevBtnAction() {
   if (auto navigation = navigationController()) navigation->popViewController(true);
 }
 
-void FullBodyReviewViewController::backBtnAction() { pushScene(*this, "Photograph", "PhotographViewController"); }
+void FullBodyReviewViewController::backBtnAction() { returnToScene(*this, "Photograph", "PhotographViewController"); }
 
 }  // namespace app

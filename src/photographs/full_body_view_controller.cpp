@@ -17,6 +17,9 @@
 #include "src/network/image_quality_service.h"
 #include "src/photographs/full_body_table_view_cell.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/base/screen_routing.h"
+#include "src/photographs/close_up_review_view_controller.h"
+#include "src/photographs/photograph_sections.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/upload_alerts.h"
@@ -234,7 +237,26 @@ void FullBodyViewController::showSavedAlert(const std::string& title) {
 }
 
 void FullBodyViewController::advanceIfSectionComplete() {
-  if (rules_.sectionIndex() && rules_.isSectionDone()) goToNextSection();
+  if (!rules_.sectionIndex() || !rules_.isSectionDone()) return;
+  if (*rules_.sectionIndex() == kCloseUpSection && !ishealthy) return openCloseUpReview();
+  goToNextSection();
+}
+
+void FullBodyViewController::openCloseUpReview() {
+  std::optional<ViewLists> lists;
+  if (res) lists = sectionViewLists(*res, kCloseUpSection);
+  pushScene<CloseUpReviewViewController>(
+      *this, "Photograph", "CloseUpReviewViewController", [&lists](CloseUpReviewViewController& review) {
+        // All four were just saved; the reply the section opened with names the stored files.
+        review.isHeadAvailable = review.isTrunkAvailable = review.isUpperAvailable = review.isLowerAvailable = true;
+        if (!lists) return;
+        for (auto [list, stored] : {std::pair{&review.closeUpHeadImg, (*lists)[0]},
+                                    {&review.closeUpTrunkImg, (*lists)[1]},
+                                    {&review.closeUpUpperImg, (*lists)[2]},
+                                    {&review.closeUpLowerImg, (*lists)[3]}}) {
+          *list = stored->value_or(std::vector<Optional>{});
+        }
+      });
 }
 
 void FullBodyViewController::nextBtnAction() { goToNextSection(); }

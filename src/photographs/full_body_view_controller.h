@@ -72,6 +72,8 @@ class FullBodyViewController : public BaseViewController,
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
   void showSavedAlert(const std::string& title);
   void advanceIfSectionComplete();
+  // After the fourth close-up: their review, then the scalp questions and the head-area estimate.
+  void openCloseUpReview();
   void popToHome();
   void showListParts(const std::vector<std::string>& parts);
 

@@ -155,7 +155,7 @@ void HeadAreaEstViewController::showSavedAlert() {
   });
 }
 
-void HeadAreaEstViewController::backBtnAction() { pushScene(*this, "Photograph", "PhotographViewController"); }
+void HeadAreaEstViewController::backBtnAction() { returnToScene(*this, "Photograph", "PhotographViewController"); }
 
 void HeadAreaEstViewController::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
 

@@ -26,6 +26,7 @@ using platform::CGRect;
 namespace {
 
 constexpr const char* kInstructionVideoURL = "https://www.velm-qir.org/videos/photograph-instructions";
+constexpr platform::CGFloat kPageHeight = 300;
 
 }  // namespace
 
@@ -38,9 +39,11 @@ void InstructionSetupViewController::loadView() {
   videoInstructionsButton = makeButton(CGRect{8, 8, 326, 48}, "", "videoInstructionsButton");
   videoInstructionsButton->setImage(platform::UIImage::named("play"), platform::UIControlStateNormal);
   videoInstructionBackgroundView->addSubview(videoInstructionsButton);
-  instructionWebview = std::make_shared<platform::WKWebView>(CGRect{0, 188, 390, 656});
+  // The page above, the topics below it; the topics take the whole space when the page fails.
+  instructionWebview = std::make_shared<platform::WKWebView>(CGRect{0, 188, 390, kPageHeight});
   instructionWebview->setAccessibilityIdentifier("instructionWebview");
-  instructionsTableView = std::make_shared<platform::UITableView>(CGRect{0, 188, 390, 656});
+  instructionsTableView =
+      std::make_shared<platform::UITableView>(CGRect{0, 188 + kPageHeight, 390, 656 - kPageHeight});
   instructionsTableView->setAccessibilityIdentifier("instructionsTableView");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            header.view, videoInstructionBackgroundView, instructionWebview, instructionsTableView}) {
@@ -57,7 +60,6 @@ void InstructionSetupViewController::viewDidLoad() {
   viewModel->loadInstructionData();
   setupUI();
   setupTableView();
-  instructionsTableView->setHidden(true);
   platform::URLRequest request(AppConfig::shared().apiBaseURL + "qir/photographInstructions");
   request.timeoutInterval = 60;
   instructionWebview->navigationDelegate = self;
@@ -130,6 +132,8 @@ void InstructionSetupViewController::didFinish(platform::WKWebView&) {
 void InstructionSetupViewController::didFail(platform::WKWebView&, const platform::URLError& error) {
   hideLoader(view());
   platform::Log::warning("The instruction page did not load: " + error.localizedDescription());
+  instructionWebview->setHidden(true);
+  instructionsTableView->setFrame(CGRect{0, 188, 390, 656});
 }
 
 void InstructionSetupViewController::openInstructionDetails(int topic) {

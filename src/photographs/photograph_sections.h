@@ -13,6 +13,8 @@ namespace app {
 // The five sections of the photograph task, in the order the participant takes them.
 inline constexpr int kPhotographSectionCount = 5;
 inline constexpr int kViewsPerSection = 4;
+// The last section: the four standardized close-ups where the disease is worst.
+inline constexpr int kCloseUpSection = 4;
 
 // Display names, compared exactly: "Full Body" ... "4 photos where YOUR disease is the worst".
 const std::array<std::string, kPhotographSectionCount>& photographSectionNames();

@@ -13,6 +13,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
+#include "src/photographs/full_body_review_view_controller.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/instructions_table_view_cell.h"
 #include "src/photographs/photograph_requests.h"
@@ -63,6 +64,9 @@ void PhotographViewController::viewDidLoad() {
   std::weak_ptr<PhotographViewController> weak = self;
   viewModel->reloadScreen = [weak](std::optional<std::string> row) {
     if (auto screen = weak.lock()) screen->openSection(row);
+  };
+  viewModel->openReview = [weak](int section) {
+    if (auto screen = weak.lock()) screen->openSectionReview(section);
   };
   viewModel->nextBtnCheck = [weak] {
     if (auto screen = weak.lock()) screen->updateSectionFlags();
@@ -159,6 +163,24 @@ void PhotographViewController::openSection(const std::optional<std::string>& row
                                     });
 }
 
+void PhotographViewController::openSectionReview(int section) {
+  if (!res) return;
+  const auto lists = sectionViewLists(*res, section);
+  if (!lists) return;
+  const auto reply = res;
+  pushScene<FullBodyReviewViewController>(
+      *this, "Photograph", "FullBodyReviewViewController", [&](FullBodyReviewViewController& review) {
+        review.bodyType = section;
+        review.responcePhotos = reply;
+        for (auto [list, stored] : {std::pair{&review.fullBodyFrontImg, (*lists)[0]},
+                                    {&review.fullBodyLeftImg, (*lists)[1]},
+                                    {&review.fullBodyRightImg, (*lists)[2]},
+                                    {&review.fullBodyBackImg, (*lists)[3]}}) {
+          *list = stored->value_or(std::vector<Optional>{});
+        }
+      });
+}
+
 void PhotographViewController::nextBtnAction() {
   std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
   showAlertWithAction("", "Photograph module is completed", "OK", [weak] {
@@ -172,6 +194,6 @@ void PhotographViewController::backBtnAction() { goToHome(); }
 
 void PhotographViewController::instructBtnAction() { pushScene(*this, "PhotosView", "InstructionSetupViewController"); }
 
-void PhotographViewController::goToHome() { pushScene(*this, "Main", "HomeViewController"); }
+void PhotographViewController::goToHome() { returnToScene(*this, "Main", "HomeViewController"); }
 
 }  // namespace app

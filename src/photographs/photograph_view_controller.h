@@ -54,6 +54,7 @@ class PhotographViewController : public BaseViewController, public TaskLaunchTar
   void loadPhotographs();
   void handlePhotographsReply(const std::optional<std::string>& errorText, const std::optional<PhotographModel>& model);
   void openSection(const std::optional<std::string>& rowText);
+  void openSectionReview(int section);
   void updateSectionFlags();
   void goToHome();
 };

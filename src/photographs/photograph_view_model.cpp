@@ -51,7 +51,7 @@ void PhotographViewModel::didSelectRowAt(platform::UITableView&, platform::Index
                        "OK");
     }
   }
-  if (isSectionComplete(row)) return;
+  if (isSectionComplete(row)) return openReview(row);
   reloadScreen(std::to_string(row));
 }
 

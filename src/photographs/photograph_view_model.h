@@ -28,6 +28,8 @@ class PhotographViewModel : public platform::UITableViewDataSource, public platf
 
   // Called with the row number ("0" to "4") of a section that may open.
   std::function<void(std::optional<std::string>)> reloadScreen = [](std::optional<std::string>) {};
+  // Called with the index of a completed section, whose review opens.
+  std::function<void(int)> openReview = [](int) {};
   // Called each time the table counts its rows.
   std::function<void()> nextBtnCheck = [] {};
   std::optional<PhotographModel> resp;

@@ -230,7 +230,7 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
 
 void MedHistorySurveyViewController::finish(bool confirm) {
   hideLoader(view());
-  pushScene(*this, "Main", "HomeViewController");
+  returnToScene(*this, "Main", "HomeViewController");
   if (confirm) showAlert(kCompletedTitle, "", "OK");
 }
 
@@ -300,7 +300,7 @@ float MedHistorySurveyViewController::updateProgressLabel() {
   return progressValue(questionCount, totalQues);
 }
 
-void MedHistorySurveyViewController::backBtnAction() { pushScene(*this, "Main", "HomeViewController"); }
+void MedHistorySurveyViewController::backBtnAction() { returnToScene(*this, "Main", "HomeViewController"); }
 
 void MedHistorySurveyViewController::notificationBtnAction() {
   pushScene(*this, "Main", "NotificationsViewController");

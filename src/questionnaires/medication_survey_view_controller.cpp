@@ -225,7 +225,7 @@ void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questio
     if (isFromSideBar) {
       if (auto navigation = navigationController()) navigation->popViewController(true);
     } else {
-      pushScene(*this, "Main", "HomeViewController");
+      returnToScene(*this, "Main", "HomeViewController");
     }
     showAlert(kAddedTitle, "", "OK");
   }
@@ -305,7 +305,7 @@ float MedicationSurveyViewController::updateProgressLabel() {
 
 void MedicationSurveyViewController::backBtnAction() {
   if (isFromSideBar) return pushScene(*this, "Medications", "MedTakenViewController");
-  pushScene(*this, "Main", "HomeViewController");
+  returnToScene(*this, "Main", "HomeViewController");
 }
 
 void MedicationSurveyViewController::notificationBtnAction() {

@@ -11,8 +11,8 @@
 #include "src/base/encryption.h"
 #include "src/base/key_window.h"
 #include "src/base/session_store.h"
+#include "src/base/alerts.h"
 #include "src/app/set_passcode_view_controller.h"
-#include "src/app/tab_bar_controller.h"
 
 namespace app {
 
@@ -39,26 +39,28 @@ void SceneDelegate::willConnectTo(platform::UIWindowScene&) {
   }
   isUserLoggIn = *loggedIn;
   if (*loggedIn) {
-    showTabBar();
+    showSignedInRoot();
   } else {
     platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
     showSignIn();
   }
 }
 
-void SceneDelegate::showTabBar() {
+void SceneDelegate::showSignedInRoot() {
   window = std::make_shared<platform::UIWindow>();
   auto storyboard = platform::UIStoryboard::named("Main");
   // Read for its integrity check only: a changed value shows "Data is tempered".
   if (auto visited = platform::Keychain::standard().get(KeychainItem::isHomeScreenVisited)) {
     Encryption::shared().decrypt(*visited);
   }
-  auto tabs = storyboard ? storyboard->instantiateViewController<TabBarController>("TabBarController") : nullptr;
-  if (!tabs) {
+  // A participant who has not finished enrolling on this phone picks up at the study list.
+  const char* first = isEnrolmentFinished() ? "TabBarController" : "ListOfStudiesViewController";
+  auto root = storyboard ? storyboard->instantiateViewController(first) : nullptr;
+  if (!root) {
     Log::error("ViewController not found");
     return;
   }
-  window->setRootViewController(barlessNavigation(tabs));
+  window->setRootViewController(barlessNavigation(root));
   window->makeKeyAndVisible();
   shouldAskForPin = true;
   showPasscode = true;
@@ -127,6 +129,7 @@ void SceneDelegate::presentLock() {
   }
   lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   lock->isFromNewUser = false;
+  holdAlertsBehind(lock);
   presenter->present(lock, true);
 }
 

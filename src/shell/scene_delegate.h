@@ -8,7 +8,8 @@
 
 namespace app {
 
-// Builds the one window and its first screen from the stored session, shows the access-code gate
+// Builds the one window and its first screen from the stored session (the tabs, or the study list
+// while enrolment is not finished), shows the access-code gate
 // to a participant who has not passed it, and locks a signed-in app with the personal passcode on
 // a cold start and after ten minutes or more away.
 class SceneDelegate : public platform::UIWindowSceneDelegate {
@@ -27,7 +28,7 @@ class SceneDelegate : public platform::UIWindowSceneDelegate {
   bool showPasscode = true;
 
  private:
-  void showTabBar();
+  void showSignedInRoot();
   void showSignIn();
   void presentLock();
 };

@@ -53,6 +53,7 @@ std::array<std::shared_ptr<UITextField>, 4> EnterOtpScreenViewController::codeFi
 
 void EnterOtpScreenViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
+  addBackButton(sharedAs<EnterOtpScreenViewController>());
   isNew = platform::UserDefaults::standard().boolForKey(SessionKey::isNewUser);
   view()->setBackgroundColor(appDarkBlue());
   for (const auto& field : codeFields()) {

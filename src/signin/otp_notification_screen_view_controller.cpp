@@ -31,6 +31,7 @@ void OtpNotificationScreenViewController::loadView() {
 
 void OtpNotificationScreenViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
+  addBackButton(sharedAs<OtpNotificationScreenViewController>());
   continueButton->addTarget(sharedAs<OtpNotificationScreenViewController>(),
                             &OtpNotificationScreenViewController::continueBtnAction,
                             platform::UIControlEventTouchUpInside);

@@ -37,6 +37,7 @@ void ReceiveVerificationCodeViewController::loadView() {
 
 void ReceiveVerificationCodeViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
+  addBackButton(sharedAs<ReceiveVerificationCodeViewController>());
   tableView->rowHeight = platform::UITableView::automaticDimension;
   tableView->estimatedRowHeight = 100;
   tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;

@@ -121,6 +121,6 @@ void SurveyThankyouViewController::openNextSurvey() {
   });
 }
 
-void SurveyThankyouViewController::noBtnAction() { pushScene(*this, "Main", "TabBarController"); }
+void SurveyThankyouViewController::noBtnAction() { returnToScene(*this, "Main", "HomeViewController"); }
 
 }  // namespace app

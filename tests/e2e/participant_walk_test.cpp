@@ -45,23 +45,8 @@ std::string signUpScript(const std::function<std::string(const std::string&)>& p
          "type #passcodeTextField1 2580\n"
          "type #confirmPassTextField1 2580\n"
          "tap #setButton\n"
-         "wait 0.3\n"
-         "snapshot " + picture("4-tab-bar") + "\n"
-         "alert OK\n"
-         "wait 0.3\n"
-         "tap Asthma\n"
-         "tap #nextBtn\n"
-         "wait 0.3\n"
-         "tap As a child\n"
-         "tap #nextBtn\n"
-         "wait 0.3\n"
-         "tap No\n"
-         "snapshot " + picture("5-participant-information") + "\n"
-         "tap #nextBtn\n"
-         "wait 0.3\n"
-         "alert NO\n"
-         "alert OK\n"
-         "snapshot " + picture("6-home") + "\n";
+         "wait-for ListOfStudiesViewController\n"
+         "snapshot " + picture("4-study-list") + "\n";
 }
 
 // What the enrolment screens send (screening answers, a screening photograph, consent), sent
@@ -89,11 +74,26 @@ void enrolOverTheBackEnd(const testing_support::StudyServerProcess& server) {
 std::string surveyScript(const std::function<std::string(const std::string&)>& picture) {
   return std::string("type #passcodeTextField1 2580\n"
                      "tap #submitBtn\n"
-                     "wait 0.3\n"
-                     "alert NO\n"
-                     "wait 0.5\n"
-                     "alert NO\n"
-                     "snapshot ") + picture("7-tasks") + "\n"
+                     "wait-for Demo Eczema Study\n"
+                     "tap Continue\n"
+                     "wait-for Participant Information survey\n"
+                     "snapshot ") + picture("5-participant-information-gate") + "\n"
+         "alert OK\n"
+         "wait 0.3\n"
+         "tap Asthma\n"
+         "tap #nextBtn\n"
+         "wait 0.3\n"
+         "tap As a child\n"
+         "tap #nextBtn\n"
+         "wait 0.3\n"
+         "tap No\n"
+         "snapshot " + picture("5-participant-information") + "\n"
+         "tap #nextBtn\n"
+         "wait 0.3\n"
+         "alert NO\n"
+         "alert OK\n"
+         "snapshot " + picture("6-home") + "\n"
+         "snapshot " + picture("7-tasks") + "\n"
          "tap POEM\n"
          "wait 0.3\n"
          "tap a. Better\n"
@@ -135,12 +135,14 @@ TEST_F(ParticipantWalkTest, ANewParticipantSignsUpAnswersTheWeeksSurveyAndFindsI
   const auto pictures = [this](const std::string& step) { return picture(step); };
   ASSERT_EQ(walk(signUpScript(pictures)), 0) << output;
   EXPECT_THAT(screenAfter("snapshot " + picture("3-code")), HasSubstr("EnterOtpScreenViewController"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("4-tab-bar")), HasSubstr("Participant Information survey"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("6-home")), HasSubstr("HomeViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("4-study-list")), HasSubstr("Demo Eczema Study"));
   EXPECT_THAT(server->console(), HasSubstr("Verification code for dana@example.org: 2468"));
 
   enrolOverTheBackEnd(*server);
   ASSERT_EQ(walk(surveyScript(pictures)), 0) << output;
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-participant-information-gate")),
+              HasSubstr("Participant Information survey"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-home")), HasSubstr("HomeViewController"));
   const std::string tasks = screenAfter("snapshot " + picture("7-tasks"));
   for (const char* task : {"POEM", "Itch Survey", "Photographs", "Medication usage", "Study Drug Log"}) {
     EXPECT_THAT(tasks, HasSubstr(task));

@@ -152,6 +152,11 @@ TEST_F(SettingsTest, RowsOpenTheirScreens) {
   ASSERT_TRUE(passcode);
   EXPECT_EQ(passcode->isFromSettings, true);
   EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the settings stay beneath what they open";
+  navigation->popViewController(false);
+  settle();
+  registerDouble("Settings", "ProfileQuestViewController");
+  tap("Screening Answers");
+  EXPECT_EQ(topScreen(), "ProfileQuestViewController");
 }
 
 }  // namespace

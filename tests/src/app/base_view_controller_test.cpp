@@ -46,9 +46,13 @@ class BaseViewControllerTest : public ShellTest {
     show(navigation);
     settle();
   }
-  void waitForSignIn(const std::shared_ptr<UINavigationController>& on) {
-    ASSERT_TRUE(testing_support::waitOnMainLoop(
-        [&] { return doubleName(on->topViewController()) == "LoginViewController"; }));
+  // The sign-in screen becomes the window's root, alone on a new stack: nothing signed-in stays
+  // behind it.
+  void waitForSignInAsRoot() {
+    ASSERT_TRUE(testing_support::waitOnMainLoop([&] {
+      auto root = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+      return root && root->viewControllers().size() == 1 && doubleName(root->topViewController()) == "LoginViewController";
+    }));
   }
 
   testing_support::TestBackEnd backEnd;
@@ -121,7 +125,8 @@ TEST_F(BaseViewControllerTest, LogoutTellsTheBackEndThenClearsTheSessionAndShows
   screen->didSelectSideMenuItem("6");
   EXPECT_TRUE(platform::ProgressHUD::hudFor(*screen->view()));
   EXPECT_EQ(UserDefaults::standard().boolForKey(SessionKey::loggedIn), true) << "nothing is cleared before the reply";
-  waitForSignIn(navigation);
+  waitForSignInAsRoot();
+  EXPECT_EQ(navigation->viewControllers().size(), 1u) << "nothing was pushed on the old stack";
 
   ASSERT_EQ(backEnd.requests().size(), 1u);
   EXPECT_EQ(backEnd.requests()[0].path, "/api/logout");
@@ -141,7 +146,7 @@ TEST_F(BaseViewControllerTest, ASignOutLeavesNoneOfTheParticipantsPicturesOrReco
   const ParticipantTraces traces(backEnd);
   showInNavigation();
   screen->didSelectSideMenuItem("6");
-  waitForSignIn(navigation);
+  waitForSignInAsRoot();
   traces.expectNoneLeft();
 }
 
@@ -155,7 +160,7 @@ TEST_F(BaseViewControllerTest, AFailedLogoutStillEndsOnSignInFromABareTabBar) {
   settle();
 
   screen->logout();
-  waitForSignIn(tab);
+  waitForSignInAsRoot();
   EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
 }
 

@@ -146,7 +146,7 @@ TEST_F(SetPasscodeTest, NewParticipantMismatchIsCaughtAndNothingIsStored) {
   EXPECT_FALSE(Keychain::standard().get(KeychainItem::appPasscode)) << "a code is kept only once confirmed";
 }
 
-TEST_F(SetPasscodeTest, NewParticipantWithAMatchingConfirmationStoresItAndGoesToTheTabBar) {
+TEST_F(SetPasscodeTest, NewParticipantWithAMatchingConfirmationStoresItAndGoesToTheStudyList) {
   screen->isFromNewUser = true;
   showPushed();
   typeDigits("1234");
@@ -157,7 +157,7 @@ TEST_F(SetPasscodeTest, NewParticipantWithAMatchingConfirmationStoresItAndGoesTo
   settle();
   EXPECT_EQ(storedPasscode(), "1234");
   EXPECT_EQ(Keychain::standard().get(KeychainItem::appPasscode)->size(), 112u);
-  EXPECT_TRUE(std::dynamic_pointer_cast<TabBarController>(navigation->topViewController()));
+  EXPECT_EQ(doubleName(navigation->topViewController()), "ListOfStudiesViewController") << "enrolment comes next";
 }
 
 TEST_F(SetPasscodeTest, SettingsModeUpdatesThePasscodeAndPopsOnOK) {

@@ -45,6 +45,7 @@ class ShellTest : public platform::UITest {
     registerDouble("Main", "VelmSecurityKeyViewController");
     registerDouble("Main", "HomeViewController");
     registerDouble("Main", "DataViewController");
+    registerDouble("Main", "ListOfStudiesViewController");
   }
   void TearDown() override {
     platform::UNUserNotificationCenter::current().reset();

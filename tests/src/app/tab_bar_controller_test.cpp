@@ -11,6 +11,12 @@ using platform::UINavigationController;
 
 class TabBarControllerTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    registerDouble("Main", "ChatViewController");
+    registerDouble("Calendar", "CalendarViewController");
+    registerDouble("Main", "CameraViewController");
+  }
   std::shared_ptr<TabBarController> launch() {
     auto tabs = platform::UIStoryboard::named("Main")->instantiateViewController<TabBarController>("TabBarController");
     show(UINavigationController::withRoot(tabs));
@@ -22,21 +28,30 @@ class TabBarControllerTest : public ShellTest {
   }
 };
 
-TEST_F(TabBarControllerTest, HomeAndDataTabsEachInABarlessNavigation) {
+TEST_F(TabBarControllerTest, FiveTabsEachInABarlessNavigationWithTheChatAtIndexTwo) {
   auto tabs = launch();
-  ASSERT_EQ(tabs->viewControllers().size(), 2u);
+  struct Tab {
+    const char* title;
+    const char* screen;
+    const char* image;
+  };
+  const Tab expected[] = {{"Home", "HomeViewController", "home"},
+                          {"Data", "DataViewController", "data"},
+                          {"Chat", "ChatViewController", "chat"},
+                          {"Calendar", "CalendarViewController", "calendar-tab"},
+                          {"Body Map", "CameraViewController", "bodymap"}};
+  ASSERT_EQ(tabs->viewControllers().size(), std::size(expected));
   EXPECT_EQ(tabs->selectedIndex(), 0);
-  const char* titles[] = {"Home", "Data"};
-  const char* images[] = {"home", "data"};
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
     auto navigation = tab(tabs, i);
     ASSERT_TRUE(navigation);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
-    EXPECT_EQ(doubleName(navigation->topViewController()), std::string(titles[i]) + "ViewController");
-    EXPECT_EQ(navigation->tabBarItem()->title, titles[i]);
+    EXPECT_EQ(doubleName(navigation->topViewController()), expected[i].screen);
+    EXPECT_EQ(navigation->tabBarItem()->title, expected[i].title);
     ASSERT_TRUE(navigation->tabBarItem()->image && navigation->tabBarItem()->selectedImage);
-    EXPECT_EQ(navigation->tabBarItem()->image->name(), images[i]);
-    EXPECT_EQ(navigation->tabBarItem()->selectedImage->name(), std::string(images[i]) + "-active");
+    EXPECT_EQ(navigation->tabBarItem()->image->name(), expected[i].image);
+    EXPECT_EQ(navigation->tabBarItem()->selectedImage->name(), std::string(expected[i].image) + "-active");
+    EXPECT_TRUE(navigation->tabBarItem()->image->size().width > 0) << "drawn, not missing: " << expected[i].image;
   }
   EXPECT_EQ(tabs->tabBar().unselectedItemTintColor, appCyan());
   EXPECT_EQ(tabs->tabBar().tintColor(), appDarkBlue());

@@ -43,7 +43,8 @@ TEST_F(SessionStoreTest, ClearUserSessionRemovesTheSessionAndKeepsWhatOutlivesIt
   auto& defaults = UserDefaults::standard();
   const char* session[] = {SessionKey::emailID, SessionKey::userName, SessionKey::loggedIn,
                            SessionKey::userId, SessionKey::studySelected, SessionKey::affectedImg,
-                           SessionKey::optionalRightSide, SessionKey::photogrpahTaskId};
+                           SessionKey::optionalRightSide, SessionKey::photogrpahTaskId,
+                           SessionKey::enrolmentFinished};
   for (const char* key : session) defaults.set("value", key);
   const char* survivors[] = {SessionKey::fcmToken, SessionKey::appleHealth,
                              SessionKey::isVelmPasscodeValid, SessionKey::dateOfBirth,

@@ -198,6 +198,7 @@ TEST_F(ConsentFormTest, EachKindLaysOutItsFieldsSendsItsBodyAndMovesOn) {
   };
   backEnd.reply("GET", consentPath, ScriptedReply(200, R"({"data":{}})"));
   for (const Case& c : cases) {
+    platform::UserDefaults::standard().removeObject(SessionKey::enrolmentFinished);
     auto form = openForm(c.type);
     EXPECT_EQ(form->titleLbl->text(), c.title);
     EXPECT_EQ(form->subTitleLbl->text(), c.title);
@@ -229,6 +230,7 @@ TEST_F(ConsentFormTest, EachKindLaysOutItsFieldsSendsItsBodyAndMovesOn) {
     EXPECT_EQ(signature.substr(0, 4), "/9j/") << "a JPEG in Base64";
     EXPECT_EQ(c.parent ? body["patientSignature"] : body["parentSignature"], "");
     awaitTopScreen(c.next);
+    EXPECT_EQ(isEnrolmentFinished(), std::string(c.next) == "TabBarController") << "a parent's consent leaves the assent";
     EXPECT_FALSE(loggedLineContaining("Kim Minor") || loggedLineContaining("Pat Parent") ||
                  loggedLineContaining(signature.substr(0, 16)))
         << "the form's contents stay out of the log";

@@ -196,7 +196,12 @@ TEST_F(ScreeningTest, AnExpiredSessionSignsOutAndNoTotalShowsNoProgress) {
   tapRow(*screen, 1);
   backEnd.reply("POST", answersPath, ScriptedReply(401, R"({"error":{"code":401,"message":"Session expired"}})"));
   screen->nextBtn->simulateTap();
-  awaitTopScreen("LoginViewController");
+  // Sign-in replaces the whole signed-in stack as the window's root.
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] {
+    auto root = std::dynamic_pointer_cast<platform::UINavigationController>(window->rootViewController());
+    auto top = root ? std::dynamic_pointer_cast<SceneDouble>(root->topViewController()) : nullptr;
+    return top && top->name == "LoginViewController";
+  }));
 }
 
 }  // namespace

@@ -83,8 +83,11 @@ TEST_F(StudyListTest, EachTapStoresItsPositionAndOpensTheScreenItsStatusCallsFor
   };
   auto list = openList(sixStudies);
   for (const Case& c : cases) {
+    platform::UserDefaults::standard().removeObject(SessionKey::enrolmentFinished);
     EXPECT_EQ(tapRow(*list, c.row), c.opens) << c.row;
     EXPECT_EQ(storedStudy(), c.stored) << c.row;
+    // Only the study that leads to the tabs ends enrolment on this phone.
+    EXPECT_EQ(isEnrolmentFinished(), std::string(c.opens) == "TabBarController") << c.row;
     if (topScreen() != "ListOfStudiesViewController") navigation->popToViewController(*list, false);
     settle();
   }

@@ -113,6 +113,20 @@ TEST_F(PhotoGalleryScreensTest, AMonthsStripsShowTheirThumbnailsAndCollapseWhenE
   EXPECT_THAT(paths, ElementsAre("ae/a.jpg", "ae/b.jpg", "close/p1.jpg", "close/p2.jpg", "full/back.jpg"));
 }
 
+TEST_F(PhotoGalleryScreensTest, AMonthWithoutPhotographsSaysSo) {
+  backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, R"({"data":{}})"));
+  auto screen = pushScreen<WeekWisePhotosViewController>("PhotoGallery", "WeekWisePhotosViewController");
+  EXPECT_TRUE(screen->noPhotosLbl->isHidden()) << "not before the reply";
+  awaitReply(*screen);
+  EXPECT_FALSE(screen->noPhotosLbl->isHidden());
+  EXPECT_TRUE(showsText(WeekWisePhotosViewController::noPhotosText));
+
+  backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, monthReply));
+  auto filled = pushScreen<WeekWisePhotosViewController>("PhotoGallery", "WeekWisePhotosViewController");
+  awaitReply(*filled);
+  EXPECT_TRUE(filled->noPhotosLbl->isHidden());
+}
+
 TEST_F(PhotoGalleryScreensTest, AStripOpensItsSectionAndATileOpensTheReviewWithoutRetake) {
   backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, monthReply));
   backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(4, 4)));

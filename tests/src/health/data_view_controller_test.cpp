@@ -20,6 +20,7 @@ class DataTabTest : public HealthScreenTest {
                               "EnvironmentalFactorsViewController"}) {
       registerDouble("Main", scene);
     }
+    registerDouble("Lab", "LabDataListViewController");
     platform::UIApplication::shared().setOpenableSchemes({"http", "https", "app-prefs"});
     screen = showScene<DataViewController>("DataViewController");
   }
@@ -32,9 +33,9 @@ class DataTabTest : public HealthScreenTest {
   std::shared_ptr<DataViewController> screen;
 };
 
-TEST_F(DataTabTest, ShowsItsFourRowsAndSendsNothing) {
+TEST_F(DataTabTest, ShowsItsFiveRowsAndSendsNothing) {
   const auto texts = driver.visibleTexts();
-  for (const char* row : {"Physical Activity", "Sleep Measures", "Environmental Factors", "Sync Data"}) {
+  for (const char* row : {"Physical Activity", "Sleep Measures", "Environmental Factors", "Sync Data", "Lab Results"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), row), texts.end()) << row;
   }
   settle();
@@ -46,7 +47,8 @@ TEST_F(DataTabTest, RowsOpenTheirScreens) {
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"Physical Activity", "PhysicalActivityViewController"},
       {"Sleep Measures", "SleepMeasureViewController"},
-      {"Environmental Factors", "EnvironmentalFactorsViewController"}};
+      {"Environmental Factors", "EnvironmentalFactorsViewController"},
+      {"Lab Results", "LabDataListViewController"}};
   for (const auto& [row, scene] : rows) {
     ASSERT_TRUE(driver.tap(row));
     settle();
@@ -103,9 +105,12 @@ TEST_F(DataTabTest, UnreachableNetworkSendsNothing) {
   EXPECT_TRUE(backEnd.requests().empty());
 }
 
-TEST_F(DataTabTest, AnEmptyStoreOpensTheHealthSources) {
+TEST_F(DataTabTest, AnEmptyStoreSaysSoThenOpensTheHealthSources) {
   tapSync();
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return tableWorks(); }));
+  EXPECT_EQ(alertTitle(), DataViewController::nothingToSyncText);
+  EXPECT_TRUE(platform::UIApplication::shared().openedURLs().empty()) << "not before the participant read it";
+  dismissAlert();
   EXPECT_EQ(platform::UIApplication::shared().openedURLs(), std::vector<std::string>{DataViewController::healthSourcesURL});
   EXPECT_TRUE(backEnd.requests().empty());
 }

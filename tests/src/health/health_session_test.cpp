@@ -28,22 +28,6 @@ namespace {
 using testing::HasSubstr;
 using testing_support::ScriptedReply;
 
-// Stands in for the home screen, which is not built here: its one button opens the lab results
-// through the storyboard registry, as nothing in the app does yet.
-class HomeWithLabEntry : public SceneDouble {
- public:
-  HomeWithLabEntry() : SceneDouble("HomeViewController") {}
-  void viewDidLoad() override {
-    SceneDouble::viewDidLoad();
-    auto button = makeButton(platform::CGRect{20, 160, 300, 44}, "Lab Results", "labResultsButton");
-    button->setBackgroundColor(platform::UIColor::fromRGB(0x055881));
-    view()->addSubview(button);
-    button->addTarget(sharedAs<HomeWithLabEntry>(), &HomeWithLabEntry::openLabResults,
-                      platform::UIControlEventTouchUpInside);
-  }
-  void openLabResults() { pushScene(*this, "Lab", "LabDataListViewController"); }
-};
-
 class HealthSessionTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -53,10 +37,10 @@ class HealthSessionTest : public ScreenTest {
     device.localeIdentifier = "en_US";
     platform::Device::set(device);
     registerHealthScenes();
-    platform::UIStoryboard::registerScene("Main", "HomeViewController", [] { return std::make_shared<HomeWithLabEntry>(); });
     registerDouble("Main", "NotificationsViewController");
     auto& defaults = platform::UserDefaults::standard();
     defaults.set(true, SessionKey::loggedIn);
+    markEnrolmentFinished();
     defaults.set("Ana Smith", SessionKey::userName);
     defaults.set(std::int64_t{5307}, SessionKey::userId);
     defaults.set("2", SessionKey::studySelected);
@@ -138,7 +122,7 @@ class HealthSessionTest : public ScreenTest {
 TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabsShown) {
   ASSERT_EQ(runProgram("type #passcodeTextField1 1234\n"
                        "tap Submit\n"
-                       "wait-for Lab Results\n"
+                       "wait-for HomeViewController\n"
                        "tap Data\n"
                        "wait-for Sync Data\n"
                        "snapshot " + picture("1-data-tab") + "\n"
@@ -161,9 +145,7 @@ TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabs
                        "snapshot " + picture("5-environment") + "\n"
                        "tap #backButton\n"
                        "wait-for Sync Data\n"
-                       "tap Home\n"
-                       "wait-for Lab Results\n"
-                       "tap #labResultsButton\n"
+                       "tap Lab Results\n"
                        "wait-for Dec-30-2024\n"
                        "snapshot " + picture("6-lab-list") + "\n"
                        "tap Dec-30-2024\n"

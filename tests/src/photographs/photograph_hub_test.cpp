@@ -66,7 +66,7 @@ TEST_F(PhotographHubTest, SubmitNeedsEverySectionWithAllFourOfItsOwnViews) {
   EXPECT_EQ(driver.alert()->message, "Photograph module is completed");
   tapAlertButton("OK");
   EXPECT_EQ(topScreen(), "HomeViewController");
-  EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the hub stays under the new home screen";
+  EXPECT_EQ(navigation->viewControllers().size(), 1u) << "Submit returns to the home screen below, piling up nothing";
 }
 
 TEST_F(PhotographHubTest, TheGateOpensOnlyAfterTheEarlierSections) {
@@ -76,7 +76,9 @@ TEST_F(PhotographHubTest, TheGateOpensOnlyAfterTheEarlierSections) {
   EXPECT_EQ(driver.alert()->message, "Please complete the Section 3 review to proceed further");
   dismissAlert();
   tap("Full Body");
-  EXPECT_EQ(topScreen(), "PhotographViewController") << "a complete section does not open again";
+  EXPECT_EQ(topScreen(), "FullBodyReviewViewController") << "a complete section opens its review, not its capture";
+  navigation->popViewController(false);
+  settle();
   tap("Lower Body");
   auto capture = std::dynamic_pointer_cast<FullBodyViewController>(navigation->topViewController());
   ASSERT_TRUE(capture);

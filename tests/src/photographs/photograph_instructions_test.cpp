@@ -1,5 +1,5 @@
 // The photograph instructions: the property list of the app's resources, the instruction page
-// with its hidden topic table, the topic pages with Next, Previous and Skip, and the pager.
+// with its topics below the page, the topic pages with Next, Previous and Skip, and the pager.
 #include <gmock/gmock.h>
 
 #include "platform/foundation/coding/json_serialization.h"
@@ -54,13 +54,16 @@ TEST_F(PhotographInstructionsTest, ThePageLoadsWithoutTheTokenAndAFailedLoadClea
   ASSERT_TRUE(request);
   EXPECT_EQ(request->url, backEnd.server.baseURL() + "api/qir/photographInstructions");
   EXPECT_FALSE(request->headers.value("Authorization"));
-  EXPECT_TRUE(screen->instructionsTableView->isHidden());
+  EXPECT_FALSE(screen->instructionsTableView->isHidden()) << "the topics show below the page";
+  EXPECT_GE(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().maxY());
   EXPECT_EQ(screen->instructionsTableView->numberOfSections(), 4) << "the topics of the app's resources";
 
   screen->instructionWebview->simulateStartProvisionalNavigation();
   EXPECT_EQ(platform::ProgressHUD::allHUDs(*screen->view()).size(), 1u);
   screen->instructionWebview->simulateFail(platform::URLError(platform::URLError::Code::notConnectedToInternet));
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  EXPECT_TRUE(screen->instructionWebview->isHidden()) << "a page that cannot load leaves the topics alone";
+  EXPECT_EQ(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().minY());
 
   tap("#videoInstructionsButton");
   EXPECT_EQ(platform::UIApplication::shared().openedURLs().size(), 1u);

@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "src/base/encryption.h"
 #include "src/base/session_store.h"
+#include "src/base/alerts.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/tab_bar_controller.h"
 #include "tests/platform/foundation/exhausted_descriptors.h"
@@ -51,6 +52,7 @@ class SceneDelegateTest : public ShellTest {
 
 TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
   UserDefaults::standard().set(true, SessionKey::loggedIn);
+  markEnrolmentFinished();
   Keychain::standard().set(Encryption::shared().encrypt("YES"), KeychainItem::isHomeScreenVisited);
   coldStart();
 
@@ -65,6 +67,19 @@ TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
   EXPECT_EQ(lock->isFromNewUser, false);
   EXPECT_TRUE(Keychain::standard().get(KeychainItem::isHomeScreenVisited)) << "read, not removed";
   EXPECT_FALSE(loggedLineContaining("YES")) << "nothing deciphered is printed";
+}
+
+TEST_F(SceneDelegateTest, ASignedInStartWithEnrolmentUnfinishedOpensTheStudyListBehindTheLock) {
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  coldStart();
+
+  auto navigation = rootNavigation();
+  ASSERT_TRUE(navigation);
+  EXPECT_EQ(doubleName(navigation->topViewController()), "ListOfStudiesViewController");
+  EXPECT_TRUE(lockShown()) << "the list waits behind the passcode";
+
+  LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(isEnrolmentFinished());
 }
 
 struct SignedOutCase {
@@ -167,6 +182,47 @@ TEST_F(SceneDelegateTest, ALockShowingOneOfItsAlertsIsNotLockedAgain) {
   }
   EXPECT_EQ(locks, 1);
   EXPECT_TRUE(frontMost() == alert) << "the alert stays on top of the one lock";
+}
+
+TEST_F(SceneDelegateTest, AlertsOfTheScreensBehindTheLockWaitUntilItIsGone) {
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  markEnrolmentFinished();
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
+  coldStart();
+  auto lock = lockShown();
+  ASSERT_TRUE(lock);
+
+  // What a home screen without a back end raises while the lock is up.
+  showAlert("Request is taking longer than expected.", "", "Retry");
+  showAlertWithTwoActions("Do you agree to allow the app to sync Apple health data automatically?", "", "YES", {},
+                          "NO", {});
+  settle();
+  EXPECT_EQ(frontMost(), lock) << "the passcode boxes stay free";
+
+  for (const auto& [digit, field] : {std::pair{"2", 0}, {"5", 1}, {"8", 2}, {"1", 3}}) {
+    lock->passcodeTextFields[field]->setText(digit);
+  }
+  lock->submitBtn->simulateTap();
+  settle();
+  auto own = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->title(), "Incorrect Passcode!") << "the lock's own alert passes";
+  own->simulateTapAction("Retry");
+  settle();
+
+  lock->passcodeTextFields[3]->setText("0");
+  lock->submitBtn->simulateTap();
+  settle();
+  EXPECT_FALSE(lockShown());
+  auto waiting = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
+  ASSERT_TRUE(waiting) << "the held alerts come up once the lock is gone";
+  std::vector<std::string> titles;
+  for (auto shown = scene.window->rootViewController()->presentedViewController(); shown;
+       shown = shown->presentedViewController()) {
+    if (auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(shown)) titles.push_back(*alert->title());
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Request is taking longer than expected.",
+                                              "Do you agree to allow the app to sync Apple health data automatically?"}));
 }
 
 TEST_F(SceneDelegateTest, ASignInDuringTheRunArmsTheLockAndASignOutKeepsItArmed) {

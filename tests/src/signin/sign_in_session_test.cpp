@@ -53,8 +53,8 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
                        "type #passcodeTextField1 2580\n"
                        "type #confirmPassTextField1 2580\n"
                        "tap #setButton\n"
-                       "wait-for TabBarController\n"
-                       "snapshot " + picture("5-tab-bar") + "\n"),
+                       "wait-for ListOfStudiesViewController\n"
+                       "snapshot " + picture("5-study-list") + "\n"),
             0)
       << errors.str() << output.str();
 
@@ -62,10 +62,10 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
   EXPECT_THAT(screenAfter("snapshot " + picture("2-channel")), HasSubstr("ana@example.org"));
   EXPECT_THAT(screenAfter("snapshot " + picture("3-code")), HasSubstr("EnterOtpScreenViewController"));
   EXPECT_THAT(screenAfter("snapshot " + picture("4-passcode")), HasSubstr("Enable personal passcode"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("5-tab-bar")), HasSubstr("TabBarController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-study-list")), HasSubstr("ListOfStudiesViewController"));
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_EQ(backEnd.requests().at(2).json->at("code"), "1234");
-  EXPECT_TRUE(std::filesystem::exists(picture("5-tab-bar")));
+  EXPECT_TRUE(std::filesystem::exists(picture("5-study-list")));
 }
 
 TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {

@@ -265,5 +265,18 @@ TEST_F(CodeEntryTest, ResendTellsWhatTheBackEndAnswered) {
   EXPECT_EQ(alertTitle(), "Delete the App and try again");
 }
 
+// The participant can leave every step of the verification road the way they came.
+TEST_F(SignInScreenTest, EachVerificationStepHasAWayBack) {
+  for (const char* identifier :
+       {"ReceiveVerificationCodeViewController", "OtpNotificationScreenViewController", "EnterOtpScreenViewController"}) {
+    pushScene<platform::UIViewController>(identifier);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u) << identifier;
+    ASSERT_TRUE(driver.tap("#backBtn")) << identifier;
+    settle();
+    EXPECT_EQ(topScreen(), "Root") << identifier;
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << identifier;
+  }
+}
+
 }  // namespace
 }  // namespace app

@@ -111,7 +111,7 @@ TEST_F(SurveyThankyouTest, WithoutACurrentSurveyOnlyHomeIsOffered) {
     EXPECT_FALSE(driver.currentAlert()) << reply;
   }
   tap("Go To Home Screen");
-  EXPECT_EQ(topScreen(), "TabBarController");
+  EXPECT_EQ(topScreen(), "HomeViewController") << "back to the home screen below, not a second tab bar";
 }
 
 TEST_F(SurveyThankyouTest, AFailedLookupSaysWhyAndOffersNoSurvey) {

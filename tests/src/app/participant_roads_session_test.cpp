@@ -1,0 +1,353 @@
+// A participant walks the app's roads through the program's script host with the real screens and
+// the test back end answering: a new participant from a fresh install through sign-in, the
+// passcode and the whole enrolment to the tabs, and a signed-in participant through every tab and
+// every entry point the tabs and menus offer. Each screen is kept as a picture.
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/foundation/clock.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/media/camera_feed.h"
+#include "platform/media/capture_device.h"
+#include "platform/media/image_picker_controller.h"
+#include "platform/security/keychain.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/base/app_config.h"
+#include "src/base/encryption.h"
+#include "src/base/key_window.h"
+#include "src/shell/scene_delegate.h"
+#include "src/base/session_store.h"
+#include "tests/src/app/screen_test.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace app {
+namespace {
+
+using platform::UserDefaults;
+using testing::HasSubstr;
+using testing_support::ScriptedReply;
+
+class ParticipantRoadsSessionTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    registerAppScenes();  // the real screens in place of the shell tests' doubles
+    platform::Clock::install(nullptr);  // the script host waits in real time
+    platform::AVCaptureDevice::reset();
+    platform::UIImagePickerController::resetSources();
+    platform::CameraFeed::shared().reset();
+    platform::CameraFeed::shared().useGeneratedFrame(480, 640);
+    UserDefaults::standard().set(0, SessionKey::cameraTimerValue);
+  }
+  void TearDown() override {
+    platform::CameraFeed::shared().reset();
+    platform::AVCaptureDevice::reset();
+    ScreenTest::TearDown();
+  }
+  std::string picture(const std::string& step) const {
+    return testing_support::snapshotPath(dataFolder(), "roads-" + step).string();
+  }
+  std::string snapshot(const std::string& step) const { return "snapshot " + picture(step) + "\n"; }
+  std::size_t requestsCountTo(const std::string& path) const { return requestsTo(path).size(); }
+  void expectPictures(std::initializer_list<const char*> steps) const {
+    for (const char* step : steps) EXPECT_TRUE(std::filesystem::exists(picture(step))) << step;
+  }
+};
+
+// The screening's questions, each scripted once the one before has been answered.
+class Screener {
+ public:
+  explicit Screener(testing_support::AppBackEnd& backEnd) : backEnd_(backEnd) {
+    backEnd_.reply("POST", "answers/save", ScriptedReply(200, steps_[0]));
+    thread_ = std::thread([this] {
+      for (std::size_t asked = 1; asked < std::size(steps_) && !done_;) {
+        if (answersSent() >= asked) backEnd_.reply("POST", "answers/save", ScriptedReply(200, steps_[asked++]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~Screener() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::size_t answersSent() const {
+    std::size_t sent = 0;
+    for (const auto& request : backEnd_.requests()) sent += request.path == "/api/answers/save";
+    return sent;
+  }
+  testing_support::AppBackEnd& backEnd_;
+  const std::string steps_[3] = {
+      R"({"data":{"screeningQuestions":{"description":"Have you been diagnosed with eczema?","questionType":"DICHOTOMOUS","indexValue":1},
+          "choices":[{"id":1,"choice":"Yes"},{"id":2,"choice":"No"}],"totalQuestions":2}})",
+      R"({"data":{"screeningQuestions":{"description":"Where is your skin affected?","questionType":"CHECKBOX","indexValue":2},
+          "choices":[{"id":3,"choice":"Hands"},{"id":4,"choice":"Face"}],"totalQuestions":2,"isLastQuestion":true}})",
+      R"({"data":{"isLastQuestion":true}})"};
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+// The study list with the one study in `status`; a screened participant has sent a photograph.
+std::string studyWith(const std::string& status) {
+  return std::string(R"({"data":[{"userImageCount":)") + (status == "0" ? "0" : "1") +
+         R"(,"study":{"default":true,"description":"For adults living with atopic dermatitis.",)"
+         R"("title":"Eczema Study","enabled":true,"studyStatus":")" +
+         status + R"("}}]})";
+}
+
+TEST_F(ParticipantRoadsSessionTest, ANewParticipantGoesFromAFreshInstallThroughEnrolmentToTheTabs) {
+  backEnd.reply("POST", "qir/authenticate",
+                ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"alex","lastName":"adult",
+                    "status":"NEW","dateOfBirth":"02/28/1990","email":"alex@example.org",
+                    "phoneNumber":"5551234567","tasksCreated":false}})"));
+  backEnd.reply("POST", "otp/sendOtp", ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Sent"}})"));
+  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
+  backEnd.reply("POST", "qir/patient/saveUserTasks", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
+  backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyWith("0")));
+  backEnd.reply("GET", "images/get-body-parts/1", ScriptedReply(200, R"({"data":{"totalCount":0,"list":[
+      {"id":11,"name":"Head and neck","type":"FRONT"},{"id":12,"name":"Arms","type":"FRONT"}]}})"));
+  backEnd.reply("POST", "images/save-part-image",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})"));
+  std::optional<Screener> screener;
+  screener.emplace(backEnd);
+
+  // First run: a fresh install, from the access code to the approval wait.
+  ASSERT_EQ(runProgram("type #securityKeyTextField KTW5813\n"
+                       "tap #submitBtn\nwait 0.5\n" +
+                       snapshot("a01-sign-in") +
+                       "type #emailAddressTextField alex@example.org\n"
+                       "type #passwordTextField Secret#12\n"
+                       "tap #logInButton\nwait 1\n"
+                       "tap Email code to\nwait 1\n"
+                       "tap #continueButton\n"
+                       "type #otpTextField1 1234\n"
+                       "tap #submitButton\nwait 1\n" +
+                       snapshot("a02-passcode") +
+                       "type #passcodeTextField1 2580\n"
+                       "type #confirmPassTextField1 2580\n"
+                       "tap #setButton\nwait 1\n" +
+                       snapshot("a03-study-list") +
+                       "tap Continue\n"
+                       "tap Proceed\nwait 1\n"
+                       "tap Yes\ntap Next\nwait 1\n"
+                       "tap Hands\ntap Face\ntap Submit\nwait 1\n" +
+                       snapshot("a04-outcome") +
+                       "tap #yesBtn\n"
+                       "tap Continue\nwait 1\n" +
+                       snapshot("a05-screening-photographs") +
+                       "tap Arms\nalert Camera\nwait 1\n"
+                       "tap Take Picture\nwait 2\n"
+                       "tap Use Photo\nwait 1.5\n"
+                       "tap DONE\n" +
+                       snapshot("a06-approval-wait")),
+            0)
+      << errors.str() << output.str();
+  screener.reset();
+  EXPECT_THAT(screenAfter(snapshot("a01-sign-in")), HasSubstr("LoginViewController"));
+  EXPECT_THAT(screenAfter(snapshot("a02-passcode")), HasSubstr("Enable personal passcode"));
+  EXPECT_THAT(screenAfter(snapshot("a03-study-list")), HasSubstr("Eczema Study"));
+  EXPECT_THAT(screenAfter(snapshot("a04-outcome")), HasSubstr("We will review your answers"));
+  EXPECT_THAT(screenAfter(snapshot("a05-screening-photographs")), HasSubstr("Head and neck"));
+  EXPECT_THAT(screenAfter(snapshot("a06-approval-wait")), HasSubstr("WaitingViewController"));
+  EXPECT_FALSE(isEnrolmentFinished());
+  EXPECT_EQ(requestsCountTo("images/save-part-image"), 1u);
+
+  // Second run, after the team approved: the lock, then the study list again, the wait, the
+  // description and the consent, and the tabs.
+  output.str("");
+  backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyWith("3")));
+  backEnd.reply("GET", "patient/getPatientStudyStatus", ScriptedReply(200, R"({"data":{"status":"ENROLLED"}})"));
+  backEnd.reply("GET", "consent/getConsentForm", ScriptedReply(200, R"({"data":{"consentType":"ADULT_CONSENT",
+      "content":"<h2>The Eczema Study</h2><p>You are asked to take part in a study of atopic dermatitis.</p>"}})"));
+  backEnd.reply("POST", "consent/saveUserConsent",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Consent saved"}})"));
+  backEnd.reply("GET", "qir/patient/task-list",
+                ScriptedReply(200, R"({"data":{"list":[],"totalProgress":0,"medicalHistoryDone":true}})"));
+  UserDefaults::standard().set(true, SessionKey::appleHealth);
+  ASSERT_EQ(runProgram(snapshot("a07-lock") +
+                       "type #passcodeTextField1 2580\n"
+                       "tap #submitBtn\nwait 1\n" +
+                       snapshot("a08-study-list-again") +
+                       "tap Approved\nwait 1\n" +
+                       snapshot("a09-enrolled") +
+                       "tap Continue\nwait 1\n" +
+                       snapshot("a10-description") +
+                       "tap Next\n"
+                       "draw #signatureView\n" +
+                       snapshot("a11-consent-signed") +
+                       "tap Submit\nwait 1.5\n" +
+                       snapshot("a12-tabs")),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter(snapshot("a07-lock")), HasSubstr("Enter personal passcode"));
+  EXPECT_THAT(screenAfter(snapshot("a08-study-list-again")), HasSubstr("ListOfStudiesViewController"));
+  EXPECT_THAT(screenAfter(snapshot("a09-enrolled")), HasSubstr("Congratulations"));
+  EXPECT_THAT(screenAfter(snapshot("a10-description")), HasSubstr("atopic dermatitis"));
+  EXPECT_THAT(screenAfter(snapshot("a12-tabs")), HasSubstr("TabBarController"));
+  EXPECT_TRUE(isEnrolmentFinished());
+  EXPECT_EQ(requestsCountTo("consent/saveUserConsent"), 1u);
+  expectPictures({"a01-sign-in", "a03-study-list", "a05-screening-photographs", "a06-approval-wait", "a11-consent-signed",
+                  "a12-tabs"});
+}
+
+// A signed-in, enrolled participant: the lock, then every tab and the rows and buttons that lead
+// from them to the screens of their data.
+TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  UserDefaults::standard().set(true, SessionKey::appleHealth);
+  UserDefaults::standard().set(std::string("Alex Adult"), SessionKey::userName);
+  UserDefaults::standard().set(std::string("2"), SessionKey::studySelected);
+  UserDefaults::standard().set(std::int64_t{7}, SessionKey::userId);
+  markEnrolmentFinished();
+  SessionStore::setAccessToken("token-1");
+  platform::Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
+  backEnd.reply("GET", "qir/patient/task-list",
+                ScriptedReply(200, R"({"data":{"list":[
+                    {"taskId":22,"taskName":"Itch Survey","taskStatus":"current","taskType":"survey"}],
+                    "totalProgress":20,"medicalHistoryDone":true}})"));
+  backEnd.reply("GET", "appointment/getAppointmentsAndTasks/studyId=2", ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", "patientLabTests/getPatientLabTests", ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", "admin/getActiveStudyTeam", ScriptedReply(200, R"({"data":[]})"));
+
+  backEnd.reply("POST", "study/reviewStudy", ScriptedReply(200, R"({"data":[
+      {"question":"How long have you had eczema?","answer":"Since childhood"},{"studyImages":[]}]})"));
+  backEnd.reply("GET", "adverseEventAnswers/getPatientAdverseEvents", ScriptedReply(200, R"({"data":[
+      {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on both arms","isResolved":"ongoing"}]})"));
+  backEnd.reply("POST", "AdverseEventFollowUp/save", ScriptedReply(200, R"({"data":{"eventFollowUpQuestions":{
+      "questionType":"DICHOTOMOUS","indexValue":1,"description":"Is the rash still there?"},"totalQuestions":1,
+      "adverseEventId":31,"choices":[{"choice":"Yes"},{"choice":"No"}]}})"));
+  const std::string section = R"([{"filename":["stored.jpg"]}])";
+  backEnd.reply("POST", "qir/surveyImage/getAllImages",
+                ScriptedReply(200, R"({"data":{"fullBody":{"frontOfYourBody":)" + section + R"(,"leftSideOfYourBody":)" +
+                                       section + R"(,"rightSideOfYourBody":)" + section + R"(,"backOfYourBody":)" +
+                                       section + "}}}"));
+  const std::string unlock = "type #passcodeTextField1 2580\ntap #submitBtn\nwait 1\n";
+
+  // Every tab, and what each tab's own rows and buttons open.
+  ASSERT_EQ(runProgram(unlock + snapshot("b01-home") +
+                       "tap #flareHomeBtn\nwait 1\n" + snapshot("b02-flare-home") +
+                       "tap Data\n" + snapshot("b03-data") +
+                       "tap Lab Results\nwait 1\n" + snapshot("b04-lab-results") +
+                       "tap Chat\nwait 0.5\n" + snapshot("b05-chat") +
+                       "tap Calendar\nwait 1\n" + snapshot("b06-calendar") +
+                       "tap Body Map\n" + snapshot("b08-affected-area-intro") +
+                       "tap #nextBtnOutlt\nwait 1\n" + snapshot("b09-body-map")),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter(snapshot("b01-home")), HasSubstr("HomeViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b02-flare-home")), HasSubstr("FlaresHomeViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b03-data")), HasSubstr("Lab Results"));
+  EXPECT_THAT(screenAfter(snapshot("b04-lab-results")), HasSubstr("LabDataListViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b05-chat")), HasSubstr("ChatViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b06-calendar")), HasSubstr("CalendarViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b08-affected-area-intro")), HasSubstr("CameraViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b09-body-map")), HasSubstr("SelectAffectedAreaViewController"));
+
+  // The survey list, then through the side menu the screening answers and their photographs.
+  output.str("");
+  ASSERT_EQ(runProgram(unlock + "tap Calendar\nwait 1\ntap #addEventBtn\nwait 0.5\n" + snapshot("b07-new-appointment") +
+                       "tap #backBtn\ntap Home\n" +
+                       "tap #allSurveysBtn\nwait 1\n" + snapshot("b10-survey-list") +
+                       "tap #sideMenuBtn\ntap Settings\nwait 1\n" + "tap Screening Answers\nwait 1\n" +
+                       snapshot("b11-screening-answers") + "tap PHOTOS\nwait 0.5\n" +
+                       snapshot("b12-screening-photographs")),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter(snapshot("b07-new-appointment")), HasSubstr("AppointmentsViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b10-survey-list")), HasSubstr("EczemaSurveysViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b11-screening-answers")), HasSubstr("Since childhood"));
+  EXPECT_THAT(screenAfter(snapshot("b12-screening-photographs")), HasSubstr("ProfilePhotosViewController"));
+
+  // An ongoing adverse event: its follow-up, its form and the form's editing mode.
+  output.str("");
+  ASSERT_EQ(runProgram(unlock + "tap #sideMenuBtn\ntap Adverse Events\nwait 1\n" + snapshot("b13-adverse-events") +
+                       "tap #viewBtn\n" + snapshot("b14-adverse-event-form") +
+                       "tap #editButton\n" + snapshot("b15-adverse-event-editing") +
+                       "tap #backBtn\ntap #backBtn\n" + "tap #followUpBtn\nwait 1\n" +
+                       snapshot("b16-adverse-event-follow-up")),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter(snapshot("b13-adverse-events")), HasSubstr("Follow up"));
+  EXPECT_THAT(screenAfter(snapshot("b14-adverse-event-form")), HasSubstr("View Ongoing Adverse Event Details"));
+  EXPECT_THAT(screenAfter(snapshot("b15-adverse-event-editing")), HasSubstr("Edit Adverse Event Details"));
+  EXPECT_THAT(screenAfter(snapshot("b16-adverse-event-follow-up")), HasSubstr("AddSideEffectViewController"));
+
+  // The photograph hub: a completed section's review, and the instruction topics.
+  output.str("");
+  backEnd.reply("GET", "qir/patient/task-list",
+                ScriptedReply(200, R"({"data":{"list":[
+                    {"taskId":23,"taskName":"Photographs","taskStatus":"current","taskType":"photograph"}],
+                    "totalProgress":20,"medicalHistoryDone":true}})"));
+  ASSERT_EQ(runProgram(unlock + "tap Photographs\nwait 1\n" + snapshot("b17-photograph-hub") +
+                       "tap Full Body\nwait 1\n" + snapshot("b18-section-review") +
+                       "tap #backBtn\nwait 1\n" + "tap #instructBtn\nwait 0.5\n" +
+                       snapshot("b19-instructions") + "tap Head and neck\nwait 0.5\n" +
+                       snapshot("b20-instruction-pages")),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter(snapshot("b17-photograph-hub")), HasSubstr("PhotographViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b18-section-review")), HasSubstr("Section 1 Review"));
+  EXPECT_THAT(screenAfter(snapshot("b19-instructions")), HasSubstr("Head and neck"));
+  EXPECT_THAT(screenAfter(snapshot("b20-instruction-pages")), HasSubstr("InstructionSetupDetailsViewController"));
+  expectPictures({"b01-home", "b04-lab-results", "b05-chat", "b07-new-appointment", "b09-body-map",
+                  "b12-screening-photographs", "b16-adverse-event-follow-up", "b18-section-review",
+                  "b20-instruction-pages"});
+}
+
+// Finishing a survey and leaving the photograph hub go back to the home screen already on the
+// stack: three rounds leave the Home tab as they found it.
+TEST_F(ParticipantRoadsSessionTest, ThreeRoundTripsOfASurveyAndThePhotographHubLeaveTheStackAsItWas) {
+  UserDefaults::standard().set(true, SessionKey::appleHealth);
+  UserDefaults::standard().set(std::string("2"), SessionKey::studySelected);
+  backEnd.reply("GET", "qir/patient/task-list",
+                ScriptedReply(200, R"({"data":{"list":[
+                    {"taskId":22,"taskName":"Itch Survey","taskStatus":"current","taskType":"survey"},
+                    {"taskId":23,"taskName":"Photographs","taskStatus":"current","taskType":"photograph"}],
+                    "totalProgress":20,"medicalHistoryDone":true}})"));
+  backEnd.reply("POST", "qir/survey/answer-save", ScriptedReply(200, R"({"data":{
+      "surveyQuestion":{"id":901,"description":"Did your skin itch today?","questionType":"DICHOTOMOUS","indexValue":1},
+      "choices":[{"id":11,"choice":"Yes","questionId":9},{"id":12,"choice":"No","questionId":9}],
+      "isLastQuestion":true,"message":"Saved","information":"","totalQuestions":1,"skipCount":0}})"));
+  auto tabs = platform::UIStoryboard::named("Main")->instantiateViewController("TabBarController");
+  show(barlessNavigation(tabs));
+  settle();
+  auto home = std::dynamic_pointer_cast<platform::UINavigationController>(
+      std::dynamic_pointer_cast<platform::UITabBarController>(tabs)->viewControllers().at(0));
+  ASSERT_TRUE(home);
+  auto top = [&] { return platform::className(*home->topViewController()); };
+  auto awaitTop = [&](const std::string& name) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return top() == name; })) << "top: " << top();
+  };
+  auto tapWhenShown = [&](const std::string& query) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return bool(driver.find(query)); })) << query;
+    ASSERT_TRUE(driver.tap(query)) << query;
+    settle();
+  };
+  awaitTop("HomeViewController");
+  for (int round = 0; round < 3; ++round) {
+    tapWhenShown("Itch Survey");
+    awaitTop("SurveyViewController");
+    tapWhenShown("Yes");
+    tapWhenShown("Submit");
+    awaitTop("SurveyThankyouViewController");
+    tapWhenShown("Go To Home Screen");
+    awaitTop("HomeViewController");
+    EXPECT_EQ(home->viewControllers().size(), 1u) << "after survey round " << round + 1;
+
+    tapWhenShown("Photographs");
+    awaitTop("PhotographViewController");
+    while (driver.currentAlert()) dismissAlert();
+    tapWhenShown("#backBtn");
+    awaitTop("HomeViewController");
+    EXPECT_EQ(home->viewControllers().size(), 1u) << "after photograph round " << round + 1;
+  }
+}
+
+}  // namespace
+}  // namespace app
