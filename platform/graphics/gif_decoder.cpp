@@ -33,13 +33,13 @@ struct GifCloser {
 };
 
 // Keeps the first graphics control block of an extension; skips the others' data.
-bool readExtension(GifFileType& gif, std::optional<GraphicsControlBlock>& control) {
+// `control` is null until a block has been kept.
+bool readExtension(GifFileType& gif, GraphicsControlBlock& kept, const GraphicsControlBlock*& control) {
   int code = 0;
   GifByteType* block = nullptr;
   if (DGifGetExtension(&gif, &code, &block) != GIF_OK) return false;
   if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && !control) {
-    GraphicsControlBlock read{};
-    if (DGifExtensionToGCB(block[0], block + 1, &read) == GIF_OK) control = read;
+    if (DGifExtensionToGCB(block[0], block + 1, &kept) == GIF_OK) control = &kept;
   }
   while (block != nullptr) {
     if (DGifGetExtensionNext(&gif, &block) != GIF_OK) return false;
@@ -66,7 +66,7 @@ bool readRaster(GifFileType& gif, std::vector<GifPixelType>& raster) {
 // whole canvas.
 GifFrame composeFrame(Data& canvas, std::size_t width, std::size_t height, const GifImageDesc& desc,
                       const std::vector<GifPixelType>& raster, const ColorMapObject* colours,
-                      const std::optional<GraphicsControlBlock>& control) {
+                      const GraphicsControlBlock* control) {
   const std::size_t stride = width * 4;
   const int disposal = control ? control->DisposalMode : DISPOSAL_UNSPECIFIED;
   const int transparent = control ? control->TransparentColor : NO_TRANSPARENT_COLOR;
@@ -133,14 +133,16 @@ std::optional<std::vector<GifFrame>> decodeGif(const Data& bytes) {
   const std::size_t stride = width * 4;
   Data canvas(stride * height, 0);
   std::vector<GifFrame> frames;
-  // The control block read since the last frame applies to the next one.
-  std::optional<GraphicsControlBlock> control;
+  // The control block read since the last frame applies to the next one. Held by pointer, not in
+  // an optional: GCC 12 at -O3 takes an optional's payload for uninitialised.
+  GraphicsControlBlock kept{};
+  const GraphicsControlBlock* control = nullptr;
   // Read record by record rather than whole, so that every size is checked before its pixels
   // are allocated.
   for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
     if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return std::nullopt;
     if (record == EXTENSION_RECORD_TYPE) {
-      if (!readExtension(*gif, control)) return std::nullopt;
+      if (!readExtension(*gif, kept, control)) return std::nullopt;
     } else if (record == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif.get()) != GIF_OK) return std::nullopt;
       const GifImageDesc& desc = gif->Image;
@@ -153,7 +155,7 @@ std::optional<std::vector<GifFrame>> decodeGif(const Data& bytes) {
       if (!readRaster(*gif, raster)) return std::nullopt;
       const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
       frames.push_back(composeFrame(canvas, width, height, desc, raster, colours, control));
-      control.reset();
+      control = nullptr;
     }
   }
   if (frames.empty()) return std::nullopt;
