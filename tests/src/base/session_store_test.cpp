@@ -102,7 +102,9 @@ TEST_F(SessionStoreTest, AnEarlierStoreOfASignedInParticipantReadsTheSameAndIsMo
   const fs::path file = platform::AppFolders::library() / "user_defaults.json";
   fs::copy_file(fixture, file);
   std::vector<std::string> keys;
-  for (const auto& [key, value] : nlohmann::json::parse(std::ifstream(fixture)).items()) keys.push_back(key);
+  // Held by name: a range-for keeps only the items view alive, not the parsed document under it.
+  const auto stored = nlohmann::json::parse(std::ifstream(fixture));
+  for (const auto& [key, value] : stored.items()) keys.push_back(key);
   UserDefaults::resetStandard();
   auto& defaults = UserDefaults::standard();
 
