@@ -95,6 +95,9 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                       "alert OK\n"
                       "tap #mPhotoButton\n"
                       "alert Gallery\n"
+                      // The library picker closes by itself with nothing new to read on the form
+                      // (only its photo changes), so this one wait is timed.
+                      "wait 0.5\n"
                       "wait-for #mNewPasswordTextField\n"
                       "tap #mNewPasswordTextField\n"
                       "snapshot " +
