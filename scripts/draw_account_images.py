@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the settings screen's row icons into resources/images/account/ and the root tab bar's Chat,
 Calendar and Body Map images, plain and selected, into resources/images/ (all our own drawings)."""
-import math, os, struct, zlib
+import functools, os, struct, sys, zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import draw_app_images as shapes  # noqa: E402  the shared drawing primitives
 
 SIZE, SS = 48, 4
 NAVY = (26, 31, 61)
@@ -11,27 +14,10 @@ OUT = os.path.join(IMAGES, "account")
 TAB_PLAIN, TAB_SELECTED = (120, 120, 120), (2, 48, 71)
 
 
-def seg(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
-
-
-def lines(*points, width=3.0):
-    pairs = list(zip(points, points[1:]))
-    return lambda x, y: min(seg(x, y, *a, *b) for a, b in pairs) <= width / 2
-
-
-def ring(cx, cy, r, width=3.0):
-    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) <= width / 2
-
-
-def disc(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) <= r
-
-
-def any_of(*shapes):
-    return lambda x, y: any(s(x, y) for s in shapes)
+# The account icons draw their strokes 3 points wide.
+lines = functools.partial(shapes.lines, width=3.0)
+ring = functools.partial(shapes.ring, width=3.0)
+disc, any_of = shapes.disc, shapes.any_of
 
 
 ICONS = {
