@@ -12,7 +12,6 @@ void FlaresHomeViewController::viewWillAppear(bool animated) {
   markHomeScreenVisited();
   setupHomeHeader();
   setupTaskTable();
-  showLoader(view());
   fetchTaskList();
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
 }

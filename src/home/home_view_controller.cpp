@@ -2,7 +2,6 @@
 
 #include "platform/cloud/auth.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -16,12 +15,11 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/base/chat_badge.h"
-#include "src/home/offline_alert.h"
+#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -77,17 +75,14 @@ void HomeViewController::bindViewModel() {
 void HomeViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   markHomeScreenVisited();
-  const auto conditions = platform::UserDefaults::standard().stringForKey(SessionKey::healthConditions);
-  viewFlareBackground->setHidden(conditions == "HEALTHY_CONTROL");
+  viewFlareBackground->setHidden(Stored::healthConditions.value() == "HEALTHY_CONTROL");
   stackViewSegment->setNeedsLayout();
   stackViewSegment->layoutIfNeeded();
   setupHomeHeader();
   setupTaskTable();
-  // The flare list shows its own indicator; each reply hides one.
   if (segmentType == SegmentType::Flare) {
     fetchFlareTaskList();
   } else {
-    showLoader(view());
     fetchTaskList();
   }
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
@@ -159,79 +154,58 @@ void HomeViewController::setupTaskTable() {
 }
 
 void HomeViewController::fetchTaskList() {
-  if (alertIfOffline(sharedAs<HomeViewController>())) return;
-  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  Router().requestData(WebApiType::GetTaskList(), [weak](auto body, auto response, auto failure) {
-    DataViewModel::decodeTaskList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->viewModel->groupTasksByStatus(model, failureModel, text, [weak](auto message, auto code, auto reply) {
-        if (auto screen = weak.lock()) screen->handleTaskListReply(message, code, reply);
-      });
-    });
-  });
+  requestForScreen(
+      sharedAs<HomeViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
+      [](HomeViewController& screen, TaskListDataModel reply) { screen.showTaskList(std::move(reply.data)); },
+      [](HomeViewController& screen, const RequestFailure& failure) {
+        screen.studyProgressLbl->setText("0%");
+        screen.progressView->setProgress(0);
+        screen.showTaskListFailure(failure);
+      },
+      {.send = RouterSend::data});
 }
 
-void HomeViewController::handleTaskListReply(const std::optional<std::string>& message,
-                                             std::optional<std::int64_t> code,
-                                             const std::optional<TaskListModel>& reply) {
-  studyProgressLbl->setText("0%");
-  progressView->setProgress(0);
-  hideLoader(view());
-  if (message) {
-    if (code == 401) return logout();
-    return showAlert(taskListAlertTitle(*message), "", "Retry");
-  }
-  const auto progress = reply->totalProgress.value_or(0);
+void HomeViewController::showTaskListFailure(const RequestFailure& failure) {
+  if (failure.code == 401) return logout();
+  showAlert(taskListAlertTitle(failure.text), "", "Retry");
+}
+
+void HomeViewController::showTaskList(TaskListModel reply) {
+  viewModel->groupTasksByStatus(reply);
+  const auto progress = reply.totalProgress.value_or(0);
   progressView->setProgress(static_cast<float>(progress) * 0.01f);
   progressView->setProgress(progressView->progress(), true);
   studyProgressLbl->setText(std::to_string(progress) + "%");
-  auto& defaults = platform::UserDefaults::standard();
-  if (reply->currentWeek) {
-    defaults.set(*reply->currentWeek, SessionKey::currentWeek);
-  } else {
-    defaults.removeObject(SessionKey::currentWeek);
-  }
+  Stored::currentWeek.setOrRemove(reply.currentWeek);
   viewModel->segmentType = segmentType;
   completedTaskListArr.clear();
   inProgressTasks.clear();
-  for (const TaskList& task : reply->list) {
+  for (const TaskList& task : reply.list) {
     if (!task.taskStatus) continue;
     (*task.taskStatus == "completed" ? completedTaskListArr : inProgressTasks).push_back(task);
   }
   updateEmptyState();
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  platform::RunLoop::main().post([weak, gate = *reply] {
+  platform::RunLoop::main().post([weak, gate = std::move(reply)] {
     if (auto self = weak.lock()) self->runEntryGate(gate);
   });
 }
 
 void HomeViewController::fetchFlareTaskList() {
-  if (alertIfOffline(sharedAs<HomeViewController>())) return;
-  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  showLoader(view());
-  Router().requestData(WebApiType::GetFlareTaskList(), [weak](auto body, auto response, auto failure) {
-    DataViewModel::decodeFlareTaskList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->viewModel->storeFlareTasks(model, failureModel, text, [weak](auto message, auto code, auto reply) {
-        if (auto screen = weak.lock()) screen->handleFlareTaskListReply(message, code, reply);
-      });
-    });
-  });
+  requestForScreen(
+      sharedAs<HomeViewController>(), WebApiType::GetFlareTaskList(), &DataViewModel::decodeFlareTaskList,
+      [](HomeViewController& screen, FlareTaskListDataModel reply) { screen.showFlareTasks(std::move(reply.data)); },
+      [](HomeViewController& screen, const RequestFailure& failure) {
+        screen.flareTasksList.clear();
+        screen.showTaskListFailure(failure);
+      },
+      {.send = RouterSend::data});
 }
 
-void HomeViewController::handleFlareTaskListReply(const std::optional<std::string>& message,
-                                                  std::optional<std::int64_t> code,
-                                                  const std::optional<std::vector<TaskList>>& reply) {
-  flareTasksList.clear();
-  hideLoader(view());
-  if (message) {
-    if (code == 401) return logout();
-    return showAlert(taskListAlertTitle(*message), "", "Retry");
-  }
+void HomeViewController::showFlareTasks(std::vector<TaskList> tasks) {
+  viewModel->storeFlareTasks(tasks);
   viewModel->segmentType = segmentType;
-  flareTasksList = *reply;
+  flareTasksList = std::move(tasks);
   updateEmptyState();
   reloadTable();
 }

@@ -22,6 +22,8 @@
 
 namespace app {
 
+struct RequestFailure;
+
 // The home tab: the participant's header and study progress, the Pending, Completed and Flare
 // segments of the task table, and, after each task-list reply, the medical-history and
 // health-data questions.
@@ -49,10 +51,9 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   virtual void bindViewModel();
   virtual void updateEmptyState();
 
-  void handleTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                           const std::optional<TaskListModel>& reply);
-  void handleFlareTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                                const std::optional<std::vector<TaskList>>& reply);
+  void showTaskList(TaskListModel reply);
+  void showFlareTasks(std::vector<TaskList> tasks);
+  void showTaskListFailure(const RequestFailure& failure);
   void syncScrollSlider(double offset);
   virtual void runEntryGate(const TaskListModel& reply);
   void acceptHealthSync();

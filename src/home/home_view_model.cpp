@@ -15,15 +15,9 @@ constexpr platform::CGFloat footerHeight = 15;
 
 std::string taskIdText(const TaskList& task) { return std::to_string(task.taskID.value_or(0)); }
 
-void HomeViewModel::groupTasksByStatus(const std::optional<TaskListDataModel>& model,
-                                       const std::optional<FailureModel>& failure,
-                                       const std::optional<std::string>& errorText,
-                                       const TaskReplyCompletion<TaskListModel>& completion) {
-  if (failure) return completion(failure->error.message, failure->error.code, std::nullopt);
-  if (errorText) return completion(*errorText, std::nullopt, std::nullopt);
+void HomeViewModel::groupTasksByStatus(const TaskListModel& reply) {
   completedTaskListArr.clear();
-  if (!model) return completion(noReplyText, std::nullopt, std::nullopt);
-  taskList = model->data.list;
+  taskList = reply.list;
   std::array<std::vector<TaskList>, 3> sections;
   for (const TaskList& task : taskList) {
     if (task.taskStatus == "completed") {
@@ -33,20 +27,9 @@ void HomeViewModel::groupTasksByStatus(const std::optional<TaskListDataModel>& m
     }
   }
   sectData = std::move(sections);
-  completion(std::nullopt, std::nullopt, model->data);
 }
 
-void HomeViewModel::storeFlareTasks(const std::optional<FlareTaskListDataModel>& model,
-                                    const std::optional<FailureModel>& failure,
-                                    const std::optional<std::string>& errorText,
-                                    const TaskReplyCompletion<std::vector<TaskList>>& completion) {
-  if (failure) return completion(failure->error.message, failure->error.code, std::nullopt);
-  if (errorText) return completion(*errorText, std::nullopt, std::nullopt);
-  flareTaskList.clear();
-  if (!model) return completion(noReplyText, std::nullopt, std::nullopt);
-  flareTaskList = model->data;
-  completion(std::nullopt, std::nullopt, flareTaskList);
-}
+void HomeViewModel::storeFlareTasks(std::vector<TaskList> tasks) { flareTaskList = std::move(tasks); }
 
 std::string HomeViewModel::dateLine(const TaskList& task, TaskRowKind kind) {
   if (kind == TaskRowKind::flare) return "";

@@ -41,13 +41,9 @@ class HomeViewModel : public platform::UITableViewDataSource, public platform::U
   std::vector<TaskList> completedTaskListArr;
   std::optional<SegmentType> segmentType;
 
-  // Calls the completion once, synchronously; a failure or a text leaves the lists as they were.
-  void groupTasksByStatus(const std::optional<TaskListDataModel>& model, const std::optional<FailureModel>& failure,
-                          const std::optional<std::string>& errorText,
-                          const TaskReplyCompletion<TaskListModel>& completion);
-  void storeFlareTasks(const std::optional<FlareTaskListDataModel>& model, const std::optional<FailureModel>& failure,
-                       const std::optional<std::string>& errorText,
-                       const TaskReplyCompletion<std::vector<TaskList>>& completion);
+  // Rebuilds every section from the reply's list.
+  void groupTasksByStatus(const TaskListModel& reply);
+  void storeFlareTasks(std::vector<TaskList> tasks);
 
   // The date line of a row of the kind: "Available till " or "Due " and the task's grace end,
   // in the device's time zone; none for flare rows.

@@ -21,61 +21,25 @@ std::vector<std::int64_t> ids(const std::vector<TaskList>& tasks) {
   return out;
 }
 
-struct Completion {
-  int calls = 0;
-  std::optional<std::string> message;
-  std::optional<std::int64_t> code;
-  std::optional<TaskListModel> reply;
-};
-
-TaskReplyCompletion<TaskListModel> record(Completion& into) {
-  return [&into](auto message, auto code, auto reply) {
-    ++into.calls;
-    into.message = message;
-    into.code = code;
-    into.reply = reply;
-  };
-}
-
-TaskListDataModel replyOf(std::vector<TaskList> list) {
-  TaskListDataModel model;
-  model.data.list = std::move(list);
+TaskListModel replyOf(std::vector<TaskList> list) {
+  TaskListModel model;
+  model.list = std::move(list);
   return model;
 }
 
 TEST(HomeViewModel, GroupsByExactStateInReplyOrder) {
   HomeViewModel model;
-  Completion done;
   model.groupTasksByStatus(replyOf({task(1, "overdue"), task(2, "current"), task(3, "overdue"), task(4, "completed"),
-                                    task(5, "Current"), task(6, "complete"), task(7, std::nullopt)}),
-                           std::nullopt, std::nullopt, record(done));
-  EXPECT_EQ(done.calls, 1);
+                                    task(5, "Current"), task(6, "complete"), task(7, std::nullopt)}));
   EXPECT_EQ(ids(model.sectData[0]), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(ids(model.sectData[1]), (std::vector<std::int64_t>{2}));
   EXPECT_TRUE(model.sectData[2].empty());
   EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{4}));
 
-  // A later reply rebuilds every section; a failure leaves them as they were.
-  model.groupTasksByStatus(replyOf({task(2, "completed")}), std::nullopt, std::nullopt, record(done));
+  // A later reply rebuilds every section.
+  model.groupTasksByStatus(replyOf({task(2, "completed")}));
   EXPECT_TRUE(model.sectData[1].empty());
   EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{2}));
-  model.groupTasksByStatus(std::nullopt, FailureModel{{401, "Unauthorised"}}, std::nullopt, record(done));
-  EXPECT_EQ(done.message, "Unauthorised");
-  EXPECT_EQ(done.code, 401);
-  EXPECT_FALSE(done.reply);
-  EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{2}));
-  model.groupTasksByStatus(std::nullopt, std::nullopt, "No Data found", record(done));
-  EXPECT_EQ(done.message, "No Data found");
-  EXPECT_FALSE(done.code);
-  EXPECT_EQ(done.calls, 4);
-}
-
-TEST(HomeViewModel, ANothingDecodedStillEndsTheRequest) {
-  HomeViewModel model;
-  Completion done;
-  model.groupTasksByStatus(std::nullopt, std::nullopt, std::nullopt, record(done));
-  EXPECT_EQ(done.calls, 1);
-  EXPECT_TRUE(done.message);
 }
 
 TEST(HomeViewModel, TapsOpenOnlyCurrentAcceptedTasks) {

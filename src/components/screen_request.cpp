@@ -1,0 +1,34 @@
+#include "src/components/screen_request.h"
+
+namespace app {
+
+RequestStart routerStart(WebApiType route, RouterSend send) {
+  return [route = std::move(route), send](NetworkRouterCompletion completion) mutable {
+    Router router;
+    switch (send) {
+      case RouterSend::json:
+        return router.requestJSON(std::move(route), std::move(completion));
+      case RouterSend::jsonPassingErrorData:
+        return router.requestJSONPassingErrorData(std::move(route), std::move(completion));
+      case RouterSend::jsonWithoutErrorData:
+        return router.requestJSONWithoutErrorData(std::move(route), std::move(completion));
+      case RouterSend::data:
+        return router.requestData(std::move(route), std::move(completion));
+    }
+  };
+}
+
+bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen, const RequestOptions& options) {
+  if (!options.offlineTitle || platform::Reachability::shared().isReachable()) return false;
+  // Posted, so the alert comes up after the action that asked has returned.
+  std::weak_ptr<platform::UIViewController> weak = screen;
+  platform::RunLoop::main().post([weak, title = *options.offlineTitle, button = options.offlineButton] {
+    auto alive = weak.lock();
+    if (!alive) return;
+    hideLoader(alive->view());
+    showAlert(title, "", button);
+  });
+  return true;
+}
+
+}  // namespace app

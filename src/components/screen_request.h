@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/ui/view_controller.h"
+#include "src/base/alerts.h"
+#include "src/base/loading_indicator.h"
+#include "src/network/reply_callbacks.h"
+#include "src/network/reply_texts.h"
+#include "src/network/router.h"
+
+namespace app {
+
+// The one road by which a screen asks the back end or an outside service for something:
+//   reachability -> loader -> send -> decode -> hide loader -> value or failure,
+// and the screen hears of it on the main loop only while it lives. Screens never call `Router`
+// or the HTTP client themselves.
+
+// Which of the router's sends a catalogue call takes.
+enum class RouterSend { json, jsonPassingErrorData, jsonWithoutErrorData, data };
+
+// A failed request as the screen sees it: the text to show, and the status the back end put in
+// its error envelope (none when the failure came from the transfer or the decoder).
+struct RequestFailure {
+  std::string text;
+  std::optional<std::int64_t> code;
+};
+
+// What the road does around the call.
+struct RequestOptions {
+  RouterSend send = RouterSend::json;
+  // The alert (title, button) when the network is unreachable; nothing is sent then. None sends
+  // anyway and lets the transfer's own failure come back.
+  std::optional<std::string> offlineTitle = "Please check network connection.";
+  std::string offlineButton = "Retry";
+  // The loading indicator's label; none where the screen shows its own progress or none.
+  std::optional<std::string> loaderLabel = "Loading";
+};
+
+// A decoding operation of `DataViewModel` (or of an outside service's reply).
+template <typename Model>
+using ReplyDecoder = std::function<void(const ReplyBody&, const ReplyResponse&, const ReplyFailure&,
+                                        const ModelCallback<Model>&)>;
+template <typename Model>
+using DecodeFunction = void (*)(const ReplyBody&, const ReplyResponse&, const ReplyFailure&,
+                                const ModelCallback<Model>&);
+
+// Starts one transfer, which calls back exactly once on the main loop.
+using RequestStart = std::function<void(NetworkRouterCompletion)>;
+
+template <typename Screen, typename Model>
+using ValueHandler = std::type_identity_t<std::function<void(Screen&, Model)>>;
+template <typename Screen>
+using FailureHandler = std::type_identity_t<std::function<void(Screen&, const RequestFailure&)>>;
+
+// The failure's text as the alert's title, with one button.
+template <typename Screen>
+FailureHandler<Screen> alertFailure(std::string button = "OK") {
+  return [button = std::move(button)](Screen&, const RequestFailure& failure) {
+    showAlert(failure.text, "", button);
+  };
+}
+
+// Starts a catalogue call through the router.
+RequestStart routerStart(WebApiType route, RouterSend send);
+
+// True (and the offline alert is on its way) when the network is unreachable.
+bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen, const RequestOptions& options);
+
+// Sends `start`, decodes with `decode`, and hands the screen the model or the failure. Name the
+// model type: `requestForScreen<MyScreen, MyModel>(...)`.
+template <typename Screen, typename Model>
+void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
+                      std::type_identity_t<ReplyDecoder<Model>> decode, ValueHandler<Screen, Model> onValue,
+                      FailureHandler<Screen> onFailure,
+                      const RequestOptions& options = {}) {
+  if (!screen || refuseWhenOffline(screen, options)) return;
+  const bool loader = options.loaderLabel.has_value();
+  if (loader) showLoader(screen->view(), *options.loaderLabel);
+  std::weak_ptr<Screen> weak = screen;
+  start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure)](
+            ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+    decode(body, response, failure,
+           [weak, loader, onValue, onFailure](std::optional<Model> model, std::optional<FailureModel> envelope,
+                                              std::optional<std::string> text) {
+             auto self = weak.lock();
+             if (!self) return;
+             if (loader) hideLoader(self->view());
+             if (envelope) return onFailure(*self, RequestFailure{envelope->error.message, envelope->error.code});
+             if (text) return onFailure(*self, RequestFailure{*text, std::nullopt});
+             if (!model) return onFailure(*self, RequestFailure{reply_texts::unexpectedReply, std::nullopt});
+             onValue(*self, std::move(*model));
+           });
+  });
+}
+
+// The same for a catalogue call, decoded by one of `DataViewModel`'s operations:
+//   requestForScreen(sharedAs<HomeViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
+//                    [](HomeViewController& screen, TaskListDataModel list) {...}, alertFailure<HomeViewController>(),
+//                    {.send = RouterSend::data});
+template <typename Screen, typename Model>
+void requestForScreen(const std::shared_ptr<Screen>& screen, WebApiType route, DecodeFunction<Model> decode,
+                      ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure,
+                      const RequestOptions& options = {}) {
+  requestForScreen<Screen, Model>(screen, routerStart(std::move(route), options.send), decode, std::move(onValue),
+                                  std::move(onFailure), options);
+}
+
+}  // namespace app

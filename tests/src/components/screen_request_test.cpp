@@ -1,0 +1,94 @@
+#include "src/components/screen_request.h"
+
+#include "platform/net/reachability.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/notifications_data_model.h"
+#include "tests/src/app/screen_test.h"
+
+namespace app {
+namespace {
+
+// What the road handed the screen.
+struct Heard {
+  int values = 0;
+  std::optional<RequestFailure> failure;
+  std::size_t notifications = 0;
+};
+
+class ScreenRequestTest : public ScreenTest {
+ protected:
+  void ask(const std::shared_ptr<platform::UIViewController>& screen, RequestOptions options = {}) {
+    options.send = RouterSend::data;
+    requestForScreen(
+        screen, WebApiType::GetNotification(), &DataViewModel::decodeNotifications,
+        [heard = heard](platform::UIViewController&, NotificationsDataModel reply) {
+          ++heard->values;
+          heard->notifications = reply.data.notificationsList.size();
+        },
+        [heard = heard](platform::UIViewController&, const RequestFailure& failure) { heard->failure = failure; },
+        options);
+  }
+  std::shared_ptr<platform::UIViewController> showScreen() {
+    auto screen = std::make_shared<platform::UIViewController>();
+    show(screen);
+    settle();
+    return screen;
+  }
+  std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+};
+
+TEST_F(ScreenRequestTest, AValueOrTheFailureReachesTheScreenAndTheLoaderGoes) {
+  struct Case {
+    const char* reply;
+    int values;
+    std::optional<std::string> failureText;
+    std::optional<std::int64_t> code;
+  };
+  const Case cases[] = {
+      {R"({"data":{"notificationsList":[{"id":1,"type":"survey","kind":"TASK","kindDescription":"DLQI",)"
+       R"("date":"2026-12-01T10:00:00.000+0000","description":"Due","userId":7}]}})",
+       1, std::nullopt, std::nullopt},
+      {R"({"error":{"code":401,"message":"Expired"}})", 0, "Expired", 401},
+      {R"({"data":"not a list"})", 0, reply_texts::noDataFound, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    heard = std::make_shared<Heard>();
+    backEnd.reply("GET", "notifications/list", testing_support::ScriptedReply(200, c.reply));
+    auto screen = showScreen();
+    ask(screen);
+    EXPECT_EQ(platform::ProgressHUD::allHUDs(*screen->view()).size(), 1u) << c.reply;
+    awaitReply(*screen);
+    EXPECT_EQ(heard->values, c.values) << c.reply;
+    EXPECT_EQ(heard->failure ? std::optional(heard->failure->text) : std::nullopt, c.failureText) << c.reply;
+    EXPECT_EQ(heard->failure ? heard->failure->code : std::nullopt, c.code) << c.reply;
+    EXPECT_EQ(heard->notifications, static_cast<std::size_t>(c.values)) << c.reply;
+  }
+}
+
+TEST_F(ScreenRequestTest, AScreenLeftBeforeTheReplyHearsNothing) {
+  backEnd.reply("GET", "notifications/list", testing_support::ScriptedReply(200, R"({"data":{"notificationsList":[]}})").delayedBy(0.2));
+  auto screen = showScreen();
+  ask(screen);
+  show(std::make_shared<platform::UIViewController>());
+  screen.reset();
+  awaitRequests(1);
+  // Long enough for the delayed reply to come back and be dropped.
+  testing_support::waitOnMainLoop([] { return false; }, 0.5);
+  EXPECT_EQ(heard->values, 0);
+  EXPECT_FALSE(heard->failure);
+}
+
+TEST_F(ScreenRequestTest, OfflineSendsNothingAndSaysSo) {
+  platform::Reachability::shared().setReachable(false);
+  auto screen = showScreen();
+  ask(screen, {.offlineTitle = "Please Connect to Internet!", .offlineButton = "OK"});
+  EXPECT_EQ(alertTitle(), "Please Connect to Internet!");
+  EXPECT_EQ(alertButton(), "OK");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  EXPECT_TRUE(backEnd.requests().empty());
+  EXPECT_EQ(heard->values, 0);
+  platform::Reachability::shared().setReachable(true);
+}
+
+}  // namespace
+}  // namespace app
