@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
@@ -112,5 +113,52 @@ std::optional<std::string> storedStudyId() {
   if (!text) return std::nullopt;
   return *text;
 }
+
+template <typename T>
+std::optional<T> StoredValue<T>::value() const {
+  auto& defaults = platform::UserDefaults::standard();
+  if constexpr (std::is_same_v<T, std::string>) {
+    return defaults.stringForKey(key_);
+  } else if constexpr (std::is_same_v<T, platform::Data>) {
+    return defaults.dataForKey(key_);
+  } else {
+    if (!isPresent()) return std::nullopt;
+    if constexpr (std::is_same_v<T, bool>) return defaults.boolForKey(key_);
+    if constexpr (std::is_same_v<T, std::int64_t>) return defaults.integerForKey(key_);
+    if constexpr (std::is_same_v<T, double>) return defaults.doubleForKey(key_);
+  }
+}
+
+template <typename T>
+void StoredValue<T>::set(const T& value) const {
+  platform::UserDefaults::standard().set(value, key_);
+}
+
+template <typename T>
+void StoredValue<T>::setOrRemove(const std::optional<T>& value) const {
+  if (value) {
+    set(*value);
+  } else {
+    remove();
+  }
+}
+
+template <typename T>
+void StoredValue<T>::remove() const {
+  platform::UserDefaults::standard().removeObject(key_);
+}
+
+template <typename T>
+bool StoredValue<T>::isPresent() const {
+  return platform::UserDefaults::standard().object(key_).has_value();
+}
+
+template class StoredValue<std::string>;
+template class StoredValue<bool>;
+template class StoredValue<std::int64_t>;
+template class StoredValue<double>;
+template class StoredValue<platform::Data>;
+
+StoredText Stored::healthSyncedThrough(const std::string& userId) { return StoredText(healthSyncedThroughKey(userId)); }
 
 }  // namespace app

@@ -4,6 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "platform/foundation/data.h"
 
 namespace app {
 
@@ -62,6 +65,87 @@ inline constexpr const char* healthSyncedThrough = "healthSyncedThrough";
 // or the study list sending their study to the tabs. Until then a signed-in start opens the list.
 inline constexpr const char* enrolmentFinished = "enrolmentFinished";
 }  // namespace SessionKey
+
+// One value of the preferences store under its key, read and written as `T` (text, flag, whole
+// number, real number or bytes). Reads convert as the store does: a number stored where a text is
+// read comes back as its decimal text. Features reach stored values only through `Stored`.
+template <typename T>
+class StoredValue {
+ public:
+  explicit StoredValue(std::string key) : key_(std::move(key)) {}
+
+  // None when nothing is stored, or when what is stored does not read as `T`.
+  std::optional<T> value() const;
+  T valueOr(T fallback) const { return value().value_or(std::move(fallback)); }
+  void set(const T& value) const;
+  // Stores the value, or removes the key when there is none.
+  void setOrRemove(const std::optional<T>& value) const;
+  void remove() const;
+  // True when anything is stored under the key, of whatever type.
+  bool isPresent() const;
+  const std::string& key() const { return key_; }
+
+ private:
+  std::string key_;
+};
+
+extern template class StoredValue<std::string>;
+extern template class StoredValue<bool>;
+extern template class StoredValue<std::int64_t>;
+extern template class StoredValue<double>;
+extern template class StoredValue<platform::Data>;
+
+using StoredText = StoredValue<std::string>;
+using StoredFlag = StoredValue<bool>;
+using StoredNumber = StoredValue<std::int64_t>;
+using StoredReal = StoredValue<double>;
+using StoredBytes = StoredValue<platform::Data>;
+
+// The session's stored values, each under its key and type.
+namespace Stored {
+inline const StoredFlag loggedIn{SessionKey::loggedIn};
+inline const StoredText userName{SessionKey::userName};
+inline const StoredText dateOfBirth{SessionKey::dateOfBirth};
+inline const StoredText emailID{SessionKey::emailID};
+inline const StoredText phone{SessionKey::phone};
+inline const StoredText imageURL{SessionKey::imageURL};
+inline const StoredText imageName{SessionKey::imageName};
+// Stored as the back end sends it (a number); read as text here, as a number by `storedUserId`.
+inline const StoredText userId{SessionKey::userId};
+inline const StoredText studySelected{SessionKey::studySelected};
+inline const StoredFlag isNewUser{SessionKey::isNewUser};
+inline const StoredText fcmToken{SessionKey::fcmToken};
+inline const StoredNumber currentWeek{SessionKey::currentWeek};
+inline const StoredFlag pushEnabled{SessionKey::pushEnabled};
+inline const StoredFlag emailEnabled{SessionKey::emailEnabled};
+inline const StoredFlag studyInviteEnabled{SessionKey::studyInviteEnabled};
+inline const StoredText healthConditions{SessionKey::healthConditions};
+inline const StoredText userApprovalStatus{SessionKey::userApprovalStatus};
+inline const StoredFlag appleHealth{SessionKey::appleHealth};
+inline const StoredFlag isVelmPasscodeValid{SessionKey::isVelmPasscodeValid};
+inline const StoredFlag showWaitingScreen{SessionKey::showWaitingScreen};
+inline const StoredFlag sideBarOpen{SessionKey::sideBarOpen};
+// The photograph task in progress, and the marks "<task id>_true" of the sections done in it.
+inline const StoredText photogrpahTaskId{SessionKey::photogrpahTaskId};
+inline const StoredText optionalStatus{SessionKey::optionalStatus};
+inline const StoredText selfEstimation{SessionKey::selfEstimation};
+inline const StoredText esiScore{SessionKey::esiScore};
+inline const StoredText optionalLeftSide{SessionKey::optionalLeftSide};
+inline const StoredText optionalRightSide{SessionKey::optionalRightSide};
+inline const StoredFlag closeUpReview{SessionKey::closeUpReview};
+// The body map's last photograph, a full-size PNG.
+inline const StoredBytes affectedImg{SessionKey::affectedImg};
+// The camera's choices.
+inline const StoredFlag isFrontCamera{SessionKey::isFrontCamera};
+inline const StoredFlag isFlashOn{SessionKey::isFlashOn};
+inline const StoredNumber cameraTimerValue{SessionKey::cameraTimerValue};
+// The image-quality thresholds.
+inline const StoredReal brightness{SessionKey::brightness};
+inline const StoredReal quality{SessionKey::quality};
+inline const StoredReal sharpness{SessionKey::sharpness};
+// The last day whose health data the back end confirmed for the user.
+StoredText healthSyncedThrough(const std::string& userId);
+}  // namespace Stored
 
 // The keychain items; their values are enciphered by the payload cipher, except the access
 // token, which the keychain itself protects.

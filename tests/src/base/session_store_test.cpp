@@ -85,6 +85,34 @@ TEST_F(SessionStoreTest, ResetHooksRunAfterTheKeysAreGoneAndANameRegistersOnce) 
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
 }
 
+TEST_F(SessionStoreTest, StoredValuesReadAsTheirTypeAndTellAbsentFromFalse) {
+  // The back end sends the user id as a number; screens read it as text.
+  UserDefaults::standard().set(std::int64_t{42}, SessionKey::userId);
+  EXPECT_EQ(Stored::userId.value(), "42");
+  EXPECT_EQ(storedUserId(), 42);
+
+  EXPECT_FALSE(Stored::appleHealth.value());
+  Stored::appleHealth.set(false);
+  EXPECT_EQ(Stored::appleHealth.value(), false);
+  EXPECT_TRUE(Stored::appleHealth.isPresent());
+
+  Stored::currentWeek.setOrRemove(std::int64_t{6});
+  EXPECT_EQ(Stored::currentWeek.valueOr(0), 6);
+  Stored::currentWeek.setOrRemove(std::nullopt);
+  EXPECT_FALSE(Stored::currentWeek.isPresent());
+
+  const platform::Data png{0x89, 'P', 'N', 'G'};
+  Stored::affectedImg.set(png);
+  EXPECT_EQ(Stored::affectedImg.value(), png);
+  // A text read where bytes are kept is no value, not a crash.
+  Stored::affectedImg.remove();
+  UserDefaults::standard().set(std::string("not bytes"), SessionKey::affectedImg);
+  EXPECT_FALSE(Stored::affectedImg.value());
+
+  Stored::healthSyncedThrough("42").set("2026-12-01");
+  EXPECT_EQ(UserDefaults::standard().stringForKey(healthSyncedThroughKey("42")), "2026-12-01");
+}
+
 TEST_F(SessionStoreTest, KeyPresenceCountsFalseAndEmptyText) {
   auto& defaults = UserDefaults::standard();
   defaults.set(false, SessionKey::optionalStatus);
