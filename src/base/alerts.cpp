@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/window.h"
@@ -116,6 +117,30 @@ void showAlertWithTwoActions(const std::string& title, const std::string& messag
   addAction(*alert, firstTitle, UIAlertAction::Style::cancel, std::move(firstHandler));
   addAction(*alert, secondTitle, UIAlertAction::Style::defaultStyle, std::move(secondHandler));
   present(alert, false);
+}
+
+void postAlert(const std::string& title, const std::string& buttonTitle) {
+  platform::RunLoop::main().post([title, buttonTitle] { showAlert(title, "", buttonTitle); });
+}
+
+void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const std::optional<std::string>& title,
+                    const std::optional<std::string>& message, const std::vector<AlertChoice>& choices,
+                    const std::shared_ptr<platform::UIView>& accessory) {
+  using platform::UIAlertAction;
+  auto controller = std::make_shared<platform::UIAlertController>(
+      title, message,
+      style == ChoiceStyle::actionSheet ? platform::UIAlertController::Style::actionSheet
+                                        : platform::UIAlertController::Style::alert);
+  if (accessory) controller->view()->addSubview(accessory);
+  for (const AlertChoice& choice : choices) {
+    controller->addAction(std::make_shared<UIAlertAction>(
+        choice.title,
+        choice.role == AlertChoice::Role::cancel ? UIAlertAction::Style::cancel : UIAlertAction::Style::defaultStyle,
+        [handler = choice.handler](UIAlertAction&) {
+          if (handler) handler();
+        }));
+  }
+  screen.present(controller, true);
 }
 
 }  // namespace app

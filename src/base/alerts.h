@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
+class UIView;
 class UIViewController;
 }
 
@@ -32,6 +34,27 @@ void showAlertWithTwoActions(const std::string& title, const std::string& messag
                              const std::optional<std::string>& firstTitle, AlertHandler firstHandler,
                              const std::optional<std::string>& secondTitle,
                              AlertHandler secondHandler);
+
+// Queues `showAlert` (title only, one button) on the main queue, so it comes up after the action
+// that asked for it has returned.
+void postAlert(const std::string& title, const std::string& buttonTitle);
+
+// One button of `presentChoices`.
+struct AlertChoice {
+  enum class Role { normal, cancel };
+  std::string title;
+  AlertHandler handler;
+  Role role = Role::normal;
+};
+
+enum class ChoiceStyle { alert, actionSheet };
+
+// An alert or an action sheet of the screen with these buttons, in order. An `accessory` (a picker)
+// sits inside the alert, under a title of blank lines that leaves it room. Leaves the loading
+// indicator alone.
+void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const std::optional<std::string>& title,
+                    const std::optional<std::string>& message, const std::vector<AlertChoice>& choices,
+                    const std::shared_ptr<platform::UIView>& accessory = nullptr);
 
 // While a cover (the passcode lock) is up, alerts of the screens behind it wait, in order, and come
 // up once the cover is lifted; only what the cover raises inside a `CoverAlerts` scope passes.

@@ -1,12 +1,10 @@
 #include "src/base/screen_routing.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/driver/class_name.h"
 #include "platform/ui/storyboard.h"
-#include "src/base/alerts.h"
 
 namespace app {
 
@@ -41,10 +39,6 @@ void returnToScene(platform::UIViewController& screen, const std::string& storyb
     }
   }
   pushScene(screen, storyboard, identifier);
-}
-
-void postAlert(const std::string& title, const std::string& buttonTitle) {
-  platform::RunLoop::main().post([title, buttonTitle] { showAlert(title, "", buttonTitle); });
 }
 
 }  // namespace app

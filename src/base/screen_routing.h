@@ -41,8 +41,4 @@ void pushScene(platform::UIViewController& screen, const std::string& storyboard
 // scene is pushed as `pushScene` does.
 void returnToScene(platform::UIViewController& screen, const std::string& storyboard, const std::string& identifier);
 
-// Queues the alert (title only, one button) on the main queue, so it comes up after the action
-// that asked for it has returned; `showAlert` hides the loading indicator first.
-void postAlert(const std::string& title, const std::string& buttonTitle);
-
 }  // namespace app
