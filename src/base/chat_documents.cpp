@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/cloud/timestamp.h"
-#include "platform/foundation/user_defaults.h"
 #include "src/base/session_store.h"
 
 namespace app {
@@ -48,7 +47,7 @@ SenderName chatSenderName(const std::optional<platform::CloudUser>& user) {
   std::string name;
   if (user && user->displayName) {
     name = *user->displayName;
-  } else if (auto stored = platform::UserDefaults::standard().stringForKey(SessionKey::userName)) {
+  } else if (auto stored = Stored::userName.value()) {
     name = *stored;
   }
   const auto pieces = words(name);

@@ -1,6 +1,5 @@
 #include "src/base/participant_photo.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/packages/remote_image_loader.h"
 #include "src/base/session_store.h"
@@ -8,7 +7,7 @@
 namespace app {
 
 void showParticipantPhoto(const std::shared_ptr<platform::UIImageView>& view) {
-  const auto imageURL = platform::UserDefaults::standard().stringForKey(SessionKey::imageURL);
+  const auto imageURL = Stored::imageURL.value();
   if (!imageURL || imageURL->empty()) {
     view->setImage(platform::UIImage::named("childDP"));
   } else {

@@ -122,10 +122,16 @@ std::optional<T> StoredValue<T>::value() const {
   } else if constexpr (std::is_same_v<T, platform::Data>) {
     return defaults.dataForKey(key_);
   } else {
-    if (!isPresent()) return std::nullopt;
-    if constexpr (std::is_same_v<T, bool>) return defaults.boolForKey(key_);
-    if constexpr (std::is_same_v<T, std::int64_t>) return defaults.integerForKey(key_);
-    if constexpr (std::is_same_v<T, double>) return defaults.doubleForKey(key_);
+    const auto stored = defaults.object(key_);
+    if (!stored) return std::nullopt;
+    if constexpr (std::is_same_v<T, bool>) {
+      return defaults.boolForKey(key_);
+    } else {
+      // A number never comes from a text or a flag, so a damaged store cannot turn into a zero.
+      if (!stored->template as<std::int64_t>() && !stored->template as<double>()) return std::nullopt;
+      if constexpr (std::is_same_v<T, std::int64_t>) return defaults.integerForKey(key_);
+      if constexpr (std::is_same_v<T, double>) return defaults.doubleForKey(key_);
+    }
   }
 }
 

@@ -67,8 +67,9 @@ inline constexpr const char* enrolmentFinished = "enrolmentFinished";
 }  // namespace SessionKey
 
 // One value of the preferences store under its key, read and written as `T` (text, flag, whole
-// number, real number or bytes). Reads convert as the store does: a number stored where a text is
-// read comes back as its decimal text. Features reach stored values only through `Stored`.
+// number, real number or bytes). Texts and flags read as the store converts them (a stored number
+// reads as its decimal text); numbers read only from stored numbers. Features reach stored values
+// only through `Stored`.
 template <typename T>
 class StoredValue {
  public:

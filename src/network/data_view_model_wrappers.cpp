@@ -2,7 +2,6 @@
 #include <charconv>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "src/network/records/side_effects_model.h"
 #include "src/base/session_store.h"
 #include "src/network/records/lab_data_model.h"
@@ -18,10 +17,9 @@ namespace {
 
 // The selected study as stored: a non-empty text, or none.
 std::optional<std::string> selectedStudy() {
-  auto stored = platform::UserDefaults::standard().object(SessionKey::studySelected);
-  const std::string* text = stored ? stored->as<std::string>() : nullptr;
-  if (!text || text->empty()) return std::nullopt;
-  return *text;
+  auto stored = storedStudyId();
+  if (!stored || stored->empty()) return std::nullopt;
+  return stored;
 }
 
 // An optional sign, then decimal digits, within the 64-bit range, and nothing else.

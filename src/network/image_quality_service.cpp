@@ -5,7 +5,6 @@
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/net/http_client.h"
 #include "src/base/session_store.h"
 #include "src/network/base_url.h"
@@ -22,13 +21,7 @@ namespace {
 
 constexpr double kDefaultThreshold = 0.6;
 
-double storedThreshold(const char* key) {
-  const auto value = platform::UserDefaults::standard().object(key);
-  if (!value) return kDefaultThreshold;
-  if (const auto* number = value->as<double>()) return *number;
-  if (const auto* whole = value->as<std::int64_t>()) return static_cast<double>(*whole);
-  return kDefaultThreshold;
-}
+double storedThreshold(const StoredReal& threshold) { return threshold.valueOr(kDefaultThreshold); }
 
 double numberOr0(const nlohmann::json& object, const char* key) {
   const auto found = object.find(key);
@@ -57,8 +50,8 @@ std::optional<std::string> ratingAlert(double score, double sharpness, double br
 }  // namespace
 
 QualityThresholds QualityThresholds::stored() {
-  return {storedThreshold(SessionKey::quality), storedThreshold(SessionKey::sharpness),
-          storedThreshold(SessionKey::brightness)};
+  return {storedThreshold(Stored::quality), storedThreshold(Stored::sharpness),
+          storedThreshold(Stored::brightness)};
 }
 
 platform::MultipartFormData ImageQualityService::formData(const platform::UIImage& photo, const AppConfig& config) {

@@ -1,7 +1,9 @@
 #include "platform/ui/hosts/launched_app.h"
 
 #include "platform/foundation/clock.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/application_notifications.h"
 #include "platform/ui/storyboard.h"
 
 namespace platform {
@@ -60,6 +62,7 @@ void LaunchedApp::enterForeground(bool returning) {
   moveTo(UIApplication::State::inactive, UIWindowScene::ActivationState::foregroundInactive,
          &UIWindowSceneDelegate::sceneWillEnterForeground,
          returning ? &UIApplicationDelegate::applicationWillEnterForeground : nullptr);
+  if (returning) NotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
   moveTo(UIApplication::State::active, UIWindowScene::ActivationState::foregroundActive,
          &UIWindowSceneDelegate::sceneDidBecomeActive, &UIApplicationDelegate::applicationDidBecomeActive);
 }
@@ -69,6 +72,7 @@ void LaunchedApp::spendTimeInBackground(TimeInterval seconds) {
          &UIWindowSceneDelegate::sceneWillResignActive, &UIApplicationDelegate::applicationWillResignActive);
   moveTo(UIApplication::State::background, UIWindowScene::ActivationState::background,
          &UIWindowSceneDelegate::sceneDidEnterBackground, &UIApplicationDelegate::applicationDidEnterBackground);
+  NotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
   // A suspended app may be ended without a word: what it set is saved now.
   UserDefaults::standard().synchronize();
   Clock::current().advance(seconds);

@@ -13,9 +13,11 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/graphics/image.h"
+#include "platform/ui/application_notifications.h"
 #include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/screen.h"
 #include "tests/support/ui_test.h"
@@ -286,5 +288,20 @@ TEST_F(ConsoleHostTest, ACrashRightAfterTheBackgroundOrAnExitLosesNoSetting) {
   EXPECT_EQ(defaults.stringForKey("last"), "set before the end");
 }
 
+
+TEST_F(ConsoleHostTest, ObserversHearTheAppLeaveForTheBackgroundAndComeBack) {
+  testing_support::registerTestScene();
+  std::vector<std::string> heard;
+  auto& center = NotificationCenter::defaultCenter();
+  auto left = center.addObserver(UIApplicationDidEnterBackgroundNotification, nullptr,
+                                 [&](const Notification&) { heard.push_back("background"); });
+  auto back = center.addObserver(UIApplicationWillEnterForegroundNotification, nullptr,
+                                 [&](const Notification&) { heard.push_back("foreground"); });
+  LaunchedApp app;
+  ASSERT_TRUE(app.launch(nullptr));
+  EXPECT_TRUE(heard.empty());  // a cold launch does not come back from anywhere
+  app.spendTimeInBackground(0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"background", "foreground"}));
+}
 }  // namespace
 }  // namespace platform

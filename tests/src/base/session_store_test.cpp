@@ -109,6 +109,10 @@ TEST_F(SessionStoreTest, StoredValuesReadAsTheirTypeAndTellAbsentFromFalse) {
   UserDefaults::standard().set(std::string("not bytes"), SessionKey::affectedImg);
   EXPECT_FALSE(Stored::affectedImg.value());
 
+  // A number is never made up from a text.
+  UserDefaults::standard().set(std::string("six"), SessionKey::currentWeek);
+  EXPECT_FALSE(Stored::currentWeek.value());
+
   Stored::healthSyncedThrough("42").set("2026-12-01");
   EXPECT_EQ(UserDefaults::standard().stringForKey(healthSyncedThroughKey("42")), "2026-12-01");
 }
