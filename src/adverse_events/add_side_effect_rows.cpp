@@ -1,7 +1,7 @@
 // The question table of the adverse-event questionnaire: one row per choice under the question,
 // built from the shared answer cells, and the reports those rows send back.
 #include "platform/foundation/time_zone.h"
-#include "platform/ui/controllers/alert_controller.h"
+#include "src/base/alerts.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
@@ -217,22 +217,19 @@ void AddSideEffectViewController::heightDidChange(FrequencyTableViewCell&, const
                                                   const std::string&) {}
 
 void AddSideEffectViewController::showUnitOptions(FrequencyTableViewCell&, const std::string&) {
-  auto sheet = std::make_shared<platform::UIAlertController>("Select frequency", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
+  std::vector<AlertChoice> choices;
   for (const char* unit : kFrequencyUnits) {
-    sheet->addAction(std::make_shared<platform::UIAlertAction>(unit, platform::UIAlertAction::Style::defaultStyle,
-                                                               [weak, unit](platform::UIAlertAction&) {
-                                                                 auto self = weak.lock();
-                                                                 if (!self) return;
-                                                                 self->rules.unitChosen(unit);
-                                                                 self->questionTableView->reloadData();
-                                                                 self->updateNextButton();
-                                                               }));
+    choices.push_back({unit, [weak, unit] {
+                         auto self = weak.lock();
+                         if (!self) return;
+                         self->rules.unitChosen(unit);
+                         self->questionTableView->reloadData();
+                         self->updateNextButton();
+                       }});
   }
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel,
-                                                             [](platform::UIAlertAction&) {}));
-  present(sheet, true);
+  choices.push_back({"Cancel", {}, AlertChoice::Role::cancel});
+  presentChoices(*this, ChoiceStyle::actionSheet, "Select frequency", std::nullopt, choices);
 }
 
 }  // namespace app

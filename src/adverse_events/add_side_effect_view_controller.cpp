@@ -13,7 +13,7 @@
 #include "src/base/styling.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 #include "src/base/error_alert_title.h"
 
 namespace app {
@@ -128,46 +128,33 @@ void AddSideEffectViewController::leave() {
 void AddSideEffectViewController::submitAnswer() {
   const auto body = rules.requestBody();
   if (!body) return;
-  showLoader(view());
-  std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
-  auto handle = [weak](std::optional<AddSideEffectModel> reply, std::optional<FailureModel> failure,
-                       std::optional<std::string> errorText) {
-    if (auto self = weak.lock()) self->handleAnswerReply(std::move(reply), std::move(failure), std::move(errorText));
-  };
   const bool followUp = rules.isFollowup;
-  Router router;
-  router.requestJSON(
+  requestForScreen(
+      sharedAs<AddSideEffectViewController>(),
       followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body),
-      [handle, followUp](ReplyBody replyBody, ReplyResponse response, ReplyFailure failure) {
-        if (followUp) {
-          DataViewModel::decodeSideEffectFollowUpQuestion(replyBody, response, failure, handle);
-        } else {
-          DataViewModel::decodeSideEffectQuestion(replyBody, response, failure, handle);
-        }
-      });
+      followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
+      [](AddSideEffectViewController& screen, AddSideEffectModel reply) { screen.takeAnswerReply(reply); },
+      [](AddSideEffectViewController& screen, const RequestFailure& failure) { screen.answerFailed(failure); },
+      {.offlineTitle = std::nullopt});
 }
 
 // A failed request closes the questionnaire; a reply the back end refused keeps the step on screen
 // so the participant can try again.
-void AddSideEffectViewController::handleAnswerReply(std::optional<AddSideEffectModel> reply,
-                                                    std::optional<FailureModel> failure,
-                                                    std::optional<std::string> errorText) {
-  hideLoader(view());
+void AddSideEffectViewController::answerFailed(const RequestFailure& failure) {
+  if (failure.code) return showAlert(failure.text, "", "Retry");
   // The decoder's own words for a reply with neither a step nor an error: the back end answered,
   // so this is a refusal, not a lost connection.
-  const bool unanswered =
-      errorText && (*errorText == reply_texts::noDataFound || *errorText == reply_texts::unexpectedReply);
-  if (unanswered) return showAlert(*errorText, "", "Retry");
-  if (errorText) {
-    platform::Log::debug("Adverse event answer not saved: " + *errorText);
-    showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
-    return leave();
+  if (failure.text == reply_texts::noDataFound || failure.text == reply_texts::unexpectedReply) {
+    return showAlert(failure.text, "", "Retry");
   }
-  if (failure || !reply) {
-    return showAlert(failure ? failure->error.message : reply_texts::unexpectedReply, "", "Retry");
-  }
-  if (reply->data && reply->data->information) platform::Log::debug("Adverse event step carries information");
-  if (rules.applyReply(*reply) == SideEffectReplyOutcome::end) {
+  platform::Log::debug("Adverse event answer not saved: " + failure.text);
+  showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+  leave();
+}
+
+void AddSideEffectViewController::takeAnswerReply(const AddSideEffectModel& reply) {
+  if (reply.data && reply.data->information) platform::Log::debug("Adverse event step carries information");
+  if (rules.applyReply(reply) == SideEffectReplyOutcome::end) {
     std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
     return showAlertWithAction(rules.endTitle(), rules.endMessage, "OK", [weak] {
       if (auto self = weak.lock()) self->leave();

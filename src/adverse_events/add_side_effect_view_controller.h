@@ -24,6 +24,8 @@
 
 namespace app {
 
+struct RequestFailure;
+
 class PhotoTableViewCell;
 
 // The adverse-event questionnaire: the back end serves one question at a time, the screen sends
@@ -109,8 +111,8 @@ class AddSideEffectViewController : public BaseViewController,
   int pickingImageIndex = -1;
 
  private:
-  void handleAnswerReply(std::optional<AddSideEffectModel> reply, std::optional<FailureModel> failure,
-                         std::optional<std::string> errorText);
+  void answerFailed(const RequestFailure& failure);
+  void takeAnswerReply(const AddSideEffectModel& reply);
   void leave();
   void storePickedPhoto(const std::shared_ptr<platform::UIImage>& photo);
   std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath,

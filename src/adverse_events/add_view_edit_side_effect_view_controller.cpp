@@ -2,7 +2,6 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/time_zone.h"
-#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/controls/date_picker.h"
@@ -20,7 +19,7 @@
 #include "src/base/screen_routing.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -169,23 +168,20 @@ void AddViewEditSideEffectViewController::showOptionSheet(const std::string& tit
                                                           const std::shared_ptr<platform::UITextField>& field,
                                                           std::string SideEffectForm::*answer) {
   if (form.isViewing()) return;
-  using platform::UIAlertAction;
-  auto sheet = std::make_shared<platform::UIAlertController>(title, "Please Select an Option",
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
   std::weak_ptr<platform::UITextField> weakField = field;
+  std::vector<AlertChoice> choices;
   for (const auto& [shown, flag] : {std::pair{"Yes", "true"}, std::pair{"No", "false"}}) {
-    sheet->addAction(std::make_shared<UIAlertAction>(shown, UIAlertAction::Style::defaultStyle,
-                                                     [weak, weakField, answer, shown, flag](UIAlertAction&) {
-                                                       auto self = weak.lock();
-                                                       auto target = weakField.lock();
-                                                       if (!self || !target) return;
-                                                       target->setText(std::string(shown));
-                                                       self->form.*answer = flag;
-                                                     }));
+    choices.push_back({shown, [weak, weakField, answer, shown, flag] {
+                         auto self = weak.lock();
+                         auto target = weakField.lock();
+                         if (!self || !target) return;
+                         target->setText(std::string(shown));
+                         self->form.*answer = flag;
+                       }});
   }
-  sheet->addAction(std::make_shared<UIAlertAction>("Cancel", UIAlertAction::Style::cancel, [](UIAlertAction&) {}));
-  present(sheet, true);
+  choices.push_back({"Cancel", {}, AlertChoice::Role::cancel});
+  presentChoices(*this, ChoiceStyle::actionSheet, title, "Please Select an Option", choices);
 }
 
 void AddViewEditSideEffectViewController::dateOfOnsetAction() { showDatePicker(dateOfOnset); }
@@ -200,20 +196,17 @@ void AddViewEditSideEffectViewController::showDatePicker(const std::shared_ptr<p
   picker->preferredDatePickerStyle = platform::UIDatePicker::Style::wheels;
   picker->setAccessibilityIdentifier("datePicker");
   picker->setDate(platform::Date::now());
-  auto alert = std::make_shared<platform::UIAlertController>(std::string(8, '\n'), std::nullopt,
-                                                             platform::UIAlertController::Style::alert);
-  alert->view()->addSubview(picker);
   std::weak_ptr<platform::UIDatePicker> weakPicker = picker;
   std::weak_ptr<platform::UITextField> weakField = field;
-  alert->addAction(std::make_shared<platform::UIAlertAction>(
-      "Ok", platform::UIAlertAction::Style::defaultStyle, [weakPicker, weakField](platform::UIAlertAction&) {
-        auto shown = weakPicker.lock();
-        auto target = weakField.lock();
-        if (shown && target) target->setText(dateToString(shown->date(), "yyyy-MM-dd"));
-      }));
-  alert->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel,
-                                                             [](platform::UIAlertAction&) {}));
-  present(alert, true);
+  presentChoices(*this, ChoiceStyle::alert, std::string(8, '\n'), std::nullopt,
+                 {{"Ok",
+                   [weakPicker, weakField] {
+                     auto shown = weakPicker.lock();
+                     auto target = weakField.lock();
+                     if (shown && target) target->setText(dateToString(shown->date(), "yyyy-MM-dd"));
+                   }},
+                  {"Cancel", {}, AlertChoice::Role::cancel}},
+                 picker);
 }
 
 void AddViewEditSideEffectViewController::uploadAttachmentAction() {
@@ -264,30 +257,17 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
   const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
   const TextParameters body = form.body({text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
                                          text(dateOfResolution), text(treatedWith)});
-  showLoader(view());
-  std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
-  Router router;
-  router.requestJSON(WebApiType::SaveSideEffect(body),
-                     [weak](ReplyBody replyBody, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeSideEffectReply(
-                           replyBody, response, failure,
-                           [weak](std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> errorText) {
-                             if (auto self = weak.lock()) self->handleSaveReply(model, envelope, errorText);
-                           });
-                     });
+  requestForScreen(
+      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(body),
+      &DataViewModel::decodeSideEffectReply,
+      [](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) { screen.showSaveOutcome(reply); },
+      alertFailure<AddViewEditSideEffectViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent
 // again.
-void AddViewEditSideEffectViewController::handleSaveReply(std::optional<ForgotPassModel> model,
-                                                          std::optional<FailureModel> failure,
-                                                          std::optional<std::string> errorText) {
-  hideLoader(view());
-  if (failure) return showAlert(failure->error.message, "", "Retry");
-  if (errorText) return showAlert(*errorText, "", "Retry");
-  if (!model) return showAlert(reply_texts::unexpectedReply, "", "Retry");
-  if (!model->data.isSuccess) return showAlert(model->data.responseMessage, "", "Retry");
+void AddViewEditSideEffectViewController::showSaveOutcome(const ForgotPassModel& reply) {
+  if (!reply.data.isSuccess) return showAlert(reply.data.responseMessage, "", "Retry");
   std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
   showAlertWithAction("Success", "Side Effect Added", "OK", [weak] {
     if (auto self = weak.lock()) self->backAction();

@@ -77,8 +77,7 @@ class AddViewEditSideEffectViewController : public BaseViewController,
                        std::string SideEffectForm::*answer);
   void showDatePicker(const std::shared_ptr<platform::UITextField>& field);
   void submitSideEffect();
-  void handleSaveReply(std::optional<ForgotPassModel> model, std::optional<FailureModel> failure,
-                       std::optional<std::string> errorText);
+  void showSaveOutcome(const ForgotPassModel& reply);
   void storePhoto(const std::shared_ptr<platform::UIImage>& image);
 };
 

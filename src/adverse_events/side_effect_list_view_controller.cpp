@@ -15,6 +15,10 @@
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 #include "src/base/styling.h"
 #include "src/app/participant_header.h"
 
@@ -93,28 +97,41 @@ void SideEffectListViewController::setUpView() {
     styleButton(*button, static_cast<int>(button->frame().width()) / 2, appCyan(), UIColor::white());
   }
   sideEffectTableView->rowHeight = 60;
-  sideEffectTableView->setDataSource(viewModel);
-  sideEffectTableView->setDelegate(viewModel);
+  sideEffectTableView->setDataSource(tableSource);
+  sideEffectTableView->setDelegate(tableSource);
   sideEffectTableView->registerNib(platform::UINib::named(SideEffectTableViewCell::nibName),
                                    SideEffectTableViewCell::nibName);
   applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 20);
 }
 
 void SideEffectListViewController::loadSideEffects() {
-  showLoader(view());
-  std::weak_ptr<SideEffectListViewController> weak = sharedAs<SideEffectListViewController>();
-  viewModel->fetchSideEffects(
-      [weak](std::optional<std::string> error, std::optional<std::vector<SideEffectData>> list) {
-        if (auto self = weak.lock()) self->handleSideEffects(error, list);
-      });
+  const auto userId = storedUserId();
+  if (!userId) return sideEffectsFailed("No user is signed in.");
+  const auto study = storedStudyId();
+  if (!study || study->empty()) return sideEffectsFailed(reply_texts::noStudySelected);
+  requestForScreen<SideEffectListViewController, SideEffectsModel>(
+      sharedAs<SideEffectListViewController>(),
+      routerStart(WebApiType::SideEffectsList({{"patientId", std::to_string(*userId)}, {"studyId", *study}}),
+                  RouterSend::data),
+      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+         const ModelCallback<SideEffectsModel>& callback) { DataViewModel::decodeListReply(body, failure, callback); },
+      [](SideEffectListViewController& screen, SideEffectsModel reply) {
+        screen.viewModel->allSideEffectsArray = reply.data.value_or(std::vector<SideEffectData>{});
+        screen.showSideEffects();
+      },
+      [](SideEffectListViewController& screen, const RequestFailure& failure) { screen.sideEffectsFailed(failure.text); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
 // Failures are not shown: the list just reads as empty.
-void SideEffectListViewController::handleSideEffects(const std::optional<std::string>& error,
-                                                     const std::optional<std::vector<SideEffectData>>& list) {
-  hideLoader(view());
-  if (error) platform::Log::debug("Adverse event list not loaded: " + *error);
-  const bool shown = !error && list && !list->empty();
+void SideEffectListViewController::sideEffectsFailed(const std::string& error) {
+  platform::Log::debug("Adverse event list not loaded: " + error);
+  noDataFoundLbl->setHidden(false);
+  sideEffectTableView->setHidden(true);
+}
+
+void SideEffectListViewController::showSideEffects() {
+  const bool shown = !viewModel->allSideEffectsArray.empty();
   noDataFoundLbl->setHidden(shown);
   sideEffectTableView->setHidden(!shown);
   if (!shown) return;
@@ -124,16 +141,16 @@ void SideEffectListViewController::handleSideEffects(const std::optional<std::st
 
 void SideEffectListViewController::bindRowActions() {
   std::weak_ptr<SideEffectListViewController> weak = sharedAs<SideEffectListViewController>();
-  viewModel->viewSideEffect = [weak](platform::UIButton& button) {
+  tableSource->viewSideEffect = [weak](platform::UIButton& button) {
     if (auto self = weak.lock()) self->openOngoingSideEffect(button);
   };
-  viewModel->editSideEffect = [weak](platform::UIButton& button) {
+  tableSource->editSideEffect = [weak](platform::UIButton& button) {
     if (auto self = weak.lock()) self->openSideEffectUpdate(button);
   };
-  viewModel->followUpSideEffect = [weak](platform::UIButton& button) {
+  tableSource->followUpSideEffect = [weak](platform::UIButton& button) {
     if (auto self = weak.lock()) self->openSideEffectFollowUp(button);
   };
-  viewModel->viewResolvedSideEffect = [weak](platform::UIButton& button) {
+  tableSource->viewResolvedSideEffect = [weak](platform::UIButton& button) {
     if (auto self = weak.lock()) self->openResolvedSideEffect(button);
   };
 }

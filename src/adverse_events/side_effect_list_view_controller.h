@@ -9,6 +9,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
+#include "src/adverse_events/side_effect_table_source.h"
 #include "src/adverse_events/side_effect_view_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
@@ -54,10 +55,11 @@ class SideEffectListViewController : public BaseViewController, public SideBarVi
   std::shared_ptr<platform::UIView> bodyView;
 
   std::shared_ptr<SideEffectViewModel> viewModel = std::make_shared<SideEffectViewModel>();
+  std::shared_ptr<SideEffectTableSource> tableSource = std::make_shared<SideEffectTableSource>(viewModel);
 
  private:
-  void handleSideEffects(const std::optional<std::string>& error,
-                         const std::optional<std::vector<SideEffectData>>& list);
+  void sideEffectsFailed(const std::string& error);
+  void showSideEffects();
 };
 
 }  // namespace app

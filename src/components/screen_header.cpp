@@ -8,8 +8,19 @@ namespace app {
 
 using platform::CGRect;
 
-ScreenHeader makeScreenHeader(const std::string& title, const std::string& titleIdentifier, HeaderBell bell) {
+ScreenHeader makeScreenHeader(const std::string& title, const std::string& titleIdentifier, HeaderBell bell,
+                              HeaderLook look) {
   ScreenHeader header;
+  if (look == HeaderLook::survey) {
+    header.view = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 104});
+    header.view->setBackgroundColor(appNavy());
+    header.backButton = makeButton(CGRect{8, 56, 64, 40}, "Back", "backBtn");
+    header.title = makeLabel(CGRect{76, 52, 238, 48}, title, titleIdentifier);
+    header.title->setTextAlignment(platform::NSTextAlignment::center);
+    header.view->addSubview(header.backButton);
+    header.view->addSubview(header.title);
+    return header;
+  }
   header.view = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
   header.view->setBackgroundColor(appDarkBlue());
   header.backButton = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");

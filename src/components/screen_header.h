@@ -21,8 +21,13 @@ struct ScreenHeader {
 
 enum class HeaderBell { none, shown };
 
+// The survey screens' band is a little taller, navy, with the title centred and styled by the
+// screen.
+enum class HeaderLook { standard, survey };
+
 // Identifiers: "backBtn", `titleIdentifier`, "notificationBtn".
-ScreenHeader makeScreenHeader(const std::string& title, const std::string& titleIdentifier, HeaderBell bell);
+ScreenHeader makeScreenHeader(const std::string& title, const std::string& titleIdentifier, HeaderBell bell,
+                              HeaderLook look = HeaderLook::standard);
 
 // A field of these screens: navy text, holding the empty text as a scene's fields do.
 std::shared_ptr<platform::UITextField> makeEntryField(platform::CGRect frame, const std::string& identifier);

@@ -32,6 +32,9 @@ enum class RouterSend { json, jsonPassingErrorData, jsonWithoutErrorData, data }
 struct RequestFailure {
   std::string text;
   std::optional<std::int64_t> code;
+  // The reply brought neither a value nor an error (`text` then says so); some screens go on
+  // quietly then.
+  bool empty = false;
 };
 
 // What the road does around the call.
@@ -96,7 +99,7 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
              if (loader) hideLoader(self->view());
              if (envelope) return onFailure(*self, RequestFailure{envelope->error.message, envelope->error.code});
              if (text) return onFailure(*self, RequestFailure{*text, std::nullopt});
-             if (!model) return onFailure(*self, RequestFailure{reply_texts::unexpectedReply, std::nullopt});
+             if (!model) return onFailure(*self, RequestFailure{reply_texts::unexpectedReply, std::nullopt, true});
              onValue(*self, std::move(*model));
            });
   });

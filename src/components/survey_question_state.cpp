@@ -63,7 +63,11 @@ void SurveyQuestionState::resetAnswer(bool questionReplaced) {
   isAnswered = false;
   answerCount = 0;
   hasRefusedText = false;
-  if (!questionReplaced || screeningAnswer.empty()) return;
+  if (questionReplaced && !screeningAnswer.empty()) takeAnswerOnRecord();
+  settle();
+}
+
+void SurveyQuestionState::takeAnswerOnRecord() {
   switch (choiceType().value_or(QuesTypes::Quest)) {
     case QuesTypes::OpenEnd:
     case QuesTypes::Scroll:
@@ -113,7 +117,7 @@ void SurveyQuestionState::applyStoredTicks() {
   }
 }
 
-SurveyRowLook SurveyQuestionState::drawRow(std::size_t row) {
+SurveyRowLook SurveyQuestionState::rowLook(std::size_t row) const {
   SurveyRowLook look;
   if (row == 0) {
     look.type = QuesTypes::Quest;
@@ -123,7 +127,7 @@ SurveyRowLook SurveyQuestionState::drawRow(std::size_t row) {
   if (row > choices.size()) return look;
   look.type = choiceType();
   if (!look.type) return look;
-  Choice& choice = choices[row - 1];
+  const Choice& choice = choices[row - 1];
   look.text = choice.choice.value_or("");
   switch (*look.type) {
     case QuesTypes::Radio:
@@ -132,7 +136,43 @@ SurveyRowLook SurveyQuestionState::drawRow(std::size_t row) {
     case QuesTypes::MCQ:
     case QuesTypes::Dichotomous:
       look.chosen = isChosenChoice(choice);
-      if (look.chosen) isAnswered = true;
+      break;
+    case QuesTypes::Checkbox:
+      look.chosen = choice.isSelected;
+      look.text = lettered(row - 1, choice);
+      break;
+    case QuesTypes::OpenEnd:
+    case QuesTypes::Scroll:
+    case QuesTypes::FillIn:
+      look.fieldText = textFieldStr;
+      break;
+    case QuesTypes::Slider: {
+      const auto step = wholeNumber(answerStr);
+      look.stepIndex =
+          step && *step >= 0 && *step <= static_cast<std::int64_t>(kLargestStep) ? static_cast<std::size_t>(*step) : 0;
+      break;
+    }
+    case QuesTypes::Scale: {
+      const auto value = wholeNumber(answerStr).value_or(0);
+      look.rulerValue = static_cast<int>(std::clamp<std::int64_t>(value, 0, kLargestScaleValue));
+      break;
+    }
+    case QuesTypes::Quest:
+      break;
+  }
+  return look;
+}
+
+void SurveyQuestionState::settle() {
+  const auto type = choiceType();
+  if (!type || choices.empty()) return;
+  switch (*type) {
+    case QuesTypes::Radio:
+    case QuesTypes::MCQ:
+    case QuesTypes::Dichotomous:
+      if (std::any_of(choices.begin(), choices.end(), [this](const Choice& c) { return isChosenChoice(c); })) {
+        isAnswered = true;
+      }
       break;
     case QuesTypes::Checkbox:
       if (screeningAnswer.empty()) {
@@ -142,39 +182,34 @@ SurveyRowLook SurveyQuestionState::drawRow(std::size_t row) {
         answerCount = 1;
         applyStoredTicks();
       }
-      look.chosen = choice.isSelected;
-      look.text = lettered(row - 1, choice);
       isAnswered = answerCount > 0;
       break;
     case QuesTypes::OpenEnd:
     case QuesTypes::Scroll:
     case QuesTypes::FillIn:
-      look.fieldText = textFieldStr;
       answerStr = textFieldStr;
       if (!screeningAnswer.empty()) isAnswered = true;
       break;
-    case QuesTypes::Slider: {
+    case QuesTypes::Slider:
       if (answerStr.empty()) answerStr = answerDescription = "0";
-      const auto step = wholeNumber(answerStr);
-      look.stepIndex =
-          step && *step >= 0 && *step <= static_cast<std::int64_t>(kLargestStep) ? static_cast<std::size_t>(*step) : 0;
       isAnswered = true;
       break;
-    }
-    case QuesTypes::Scale: {
+    case QuesTypes::Scale:
       if (answerStr.empty()) answerStr = answerDescription = screeningAnswer.empty() ? "0" : screeningAnswer;
-      const auto value = wholeNumber(answerStr).value_or(0);
-      look.rulerValue = static_cast<int>(std::clamp<std::int64_t>(value, 0, kLargestScaleValue));
       isAnswered = true;
       break;
-    }
     case QuesTypes::Quest:
       break;
   }
-  return look;
 }
 
 bool SurveyQuestionState::tapRow(std::size_t row) {
+  const bool bloodDrawCheck = recordTap(row);
+  settle();
+  return bloodDrawCheck;
+}
+
+bool SurveyQuestionState::recordTap(std::size_t row) {
   if (row == 0 || row > choices.size()) return false;
   const auto type = choiceType();
   if (!type) return false;
@@ -204,10 +239,12 @@ void SurveyQuestionState::textDidEndEditing(const std::string& text) {
   textFieldStr = text;
   hasRefusedText = false;
   if (!text.empty()) isAnswered = true;
+  settle();
 }
 
 bool SurveyQuestionState::stepDidChange(const std::string& value) {
   answerStr = answerDescription = value;
+  settle();
   if (value == "0") return false;
   if (!value.empty()) isAnswered = true;
   return true;
@@ -216,6 +253,7 @@ bool SurveyQuestionState::stepDidChange(const std::string& value) {
 void SurveyQuestionState::scaleValueDidChange(const std::string& value) {
   answerStr = answerDescription = value;
   isAnswered = true;
+  settle();
 }
 
 SurveyAnswerTexts SurveyQuestionState::compose() {

@@ -50,8 +50,9 @@ class SurveyQuestionState {
   void resetAnswer(bool questionReplaced);
 
   std::size_t rowCount() const { return 1 + choices.size(); }
-  // Row 0 is the question; other rows draw choice row - 1 and update the answered flag.
-  SurveyRowLook drawRow(std::size_t row);
+  // Row 0 is the question; other rows show choice row - 1. Reads only: every change below
+  // leaves the answer settled for drawing.
+  SurveyRowLook rowLook(std::size_t row) const;
   // A participant's tap on a choice row; answers whether the blood-draw check follows (a yes/no
   // choice on a one-question survey).
   bool tapRow(std::size_t row);
@@ -98,6 +99,11 @@ class SurveyQuestionState {
   std::string lettered(std::size_t index, const Choice& choice) const;
   // Ticks the choices named by the check-box answer on record.
   void applyStoredTicks();
+  // What the rows imply for the answer (the answered flag, the count of ticks, the defaults of
+  // the slider and the scale), brought up to date after a change.
+  void settle();
+  bool recordTap(std::size_t row);
+  void takeAnswerOnRecord();
 };
 
 // A choice's id as posted: its decimal id, "0" when it has none.

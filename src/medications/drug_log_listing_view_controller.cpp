@@ -17,7 +17,7 @@
 #include "src/components/study_drug_log_list_table_view_cell.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -72,43 +72,31 @@ void DrugLogListingViewController::setUpTableView() {
 
 void DrugLogListingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showLoader(view());
-  std::weak_ptr<DrugLogListingViewController> weak = sharedAs<DrugLogListingViewController>();
-  fetchDrugLog([weak](std::optional<std::string> errorText, std::optional<std::vector<StudyDrugLogData>> list) {
-    auto self = weak.lock();
-    if (!self) return;
-    hideLoader(self->view());
-    platform::Log::debug("Drug log: " + std::to_string(list ? list->size() : 0) + " entries" +
-                         (errorText ? ", failed" : ""));
-    if (errorText) showAlert(*errorText, "", "OK");
-  });
+  fetchDrugLog();
 }
 
-void DrugLogListingViewController::fetchDrugLog(Completion completion) {
+void DrugLogListingViewController::fetchDrugLog() {
   auto userId = storedUserId();
   if (!userId) {
-    platform::RunLoop::main().post([completion] { completion(std::string(missingParticipantText), std::nullopt); });
-    return;
+    platform::Log::debug("Drug log: 0 entries, failed");
+    return postAlert(missingParticipantText, "OK");
   }
-  std::weak_ptr<DrugLogListingViewController> weak = sharedAs<DrugLogListingViewController>();
-  Router router;
-  router.requestData(
-      WebApiType::GetDrugLogDetails({{"patientId", std::to_string(*userId)}}),
-      [weak, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeDrugLog(
-            body, response, failure,
-            [weak, completion](std::optional<StudyDrugLogListingModel> model, std::optional<FailureModel> envelope,
-                               std::optional<std::string> errorText) {
-              auto self = weak.lock();
-              if (!self) return;
-              if (envelope) return completion(envelope->error.message, std::nullopt);
-              if (errorText) return completion(errorText, std::nullopt);
-              if (!model || !model->data) return completion(std::string(reply_texts::unexpectedReply), std::nullopt);
-              self->drugLogList = model->data;
-              self->notificationTableView->reloadData();
-              completion(std::nullopt, self->drugLogList);
-            });
-      });
+  requestForScreen(
+      sharedAs<DrugLogListingViewController>(), WebApiType::GetDrugLogDetails({{"patientId", std::to_string(*userId)}}),
+      &DataViewModel::decodeDrugLog,
+      [](DrugLogListingViewController& screen, StudyDrugLogListingModel reply) {
+        if (!reply.data) return screen.drugLogFailed(reply_texts::unexpectedReply);
+        platform::Log::debug("Drug log: " + std::to_string(reply.data->size()) + " entries");
+        screen.drugLogList = std::move(reply.data);
+        screen.notificationTableView->reloadData();
+      },
+      [](DrugLogListingViewController& screen, const RequestFailure& failure) { screen.drugLogFailed(failure.text); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
+
+void DrugLogListingViewController::drugLogFailed(const std::string& errorText) {
+  platform::Log::debug("Drug log: 0 entries, failed");
+  showAlert(errorText, "", "OK");
 }
 
 int DrugLogListingViewController::numberOfRowsInSection(platform::UITableView&, int) {

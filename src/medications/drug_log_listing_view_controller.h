@@ -19,7 +19,6 @@ class DrugLogListingViewController : public BaseViewController,
                                      public platform::UITableViewDataSource,
                                      public platform::UITableViewDelegate {
  public:
-  using Completion = std::function<void(std::optional<std::string>, std::optional<std::vector<StudyDrugLogData>>)>;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -27,8 +26,8 @@ class DrugLogListingViewController : public BaseViewController,
 
   void setUpView();
   void setUpTableView();
-  // Calls back exactly once, on a later turn of the main loop.
-  void fetchDrugLog(Completion completion);
+  void fetchDrugLog();
+  void drugLogFailed(const std::string& errorText);
 
   int numberOfRowsInSection(platform::UITableView& table, int section) override;
   std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,

@@ -14,6 +14,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/medications/med_taken_table_view_cell.h"
+#include "src/medications/taken_medication_request.h"
 #include "src/base/medication_survey_inputs.h"
 #include "src/medications/show_medication_view_controller.h"
 
@@ -77,7 +78,7 @@ void MedTakenViewController::viewDidDisappear(bool animated) {
 
 void MedTakenViewController::bindReloadScreen() {
   std::weak_ptr<MedTakenViewController> weak = sharedAs<MedTakenViewController>();
-  viewModel->reloadScreen = [weak](std::optional<Archived> entry) {
+  tableSource->openEntry = [weak](const Archived& entry) {
     if (auto self = weak.lock()) self->openMedicationDetail(entry);
   };
 }
@@ -87,8 +88,8 @@ void MedTakenViewController::setUpTableView() {
   medTableView->rowHeight = platform::UITableView::automaticDimension;
   medTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
   medTableView->registerClass<MedTakenTableViewCell>(MedTakenTableViewCell::nibName);
-  medTableView->setDataSource(viewModel);
-  medTableView->setDelegate(viewModel);
+  medTableView->setDataSource(tableSource);
+  medTableView->setDelegate(tableSource);
 }
 
 void MedTakenViewController::setUpView() {
@@ -108,30 +109,31 @@ void MedTakenViewController::setUpView() {
 }
 
 void MedTakenViewController::fetchMedications() {
-  showLoader(view());
-  std::weak_ptr<MedTakenViewController> weak = sharedAs<MedTakenViewController>();
-  viewModel->getMedicationTypes([weak](std::optional<std::string> message, std::optional<std::vector<MedicationType>>) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->viewModel->getTakenMedication([weak](std::optional<std::string> takenMessage,
-                                               std::optional<std::vector<Archived>> archived,
-                                               std::optional<std::vector<Archived>>) {
-      if (auto screen = weak.lock()) screen->handleTakenMedication(takenMessage, archived);
-    });
-    if (message) showAlert(*message, "", "Retry");
-  });
+  // The kinds that can be added first; the list follows whatever they bring.
+  const auto userId = storedUserId();
+  if (!userId) return fetchTakenMedication();
+  requestForScreen(
+      sharedAs<MedTakenViewController>(),
+      WebApiType::GetMedicationTypesByUserId({{"userId", std::to_string(*userId)}}),
+      &DataViewModel::decodeMedicationTypes,
+      [](MedTakenViewController& screen, MedicationTypeModel reply) {
+        if (reply.data) screen.viewModel->medicationList = std::move(*reply.data);
+        screen.fetchTakenMedication();
+      },
+      [](MedTakenViewController& screen, const RequestFailure& failure) {
+        // A reply with neither types nor an error: the list goes on without types.
+        screen.fetchTakenMedication();
+        if (!failure.empty) showAlert(failure.text, "", "Retry");
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void MedTakenViewController::handleTakenMedication(const std::optional<std::string>& message,
-                                                   const std::optional<std::vector<Archived>>& archived) {
-  hideLoader(view());
-  if (message) return showAlert(*message, "", "Retry");
-  if (!archived) {
-    noDataFoundLbl->setHidden(false);
-    medTableView->setHidden(true);
-    return;
-  }
-  showSelectedList();
+void MedTakenViewController::fetchTakenMedication() {
+  requestTakenMedication<MedTakenViewController>(sharedAs<MedTakenViewController>(),
+                                                 [](MedTakenViewController& screen, MedicationDataModel reply) {
+                                                   screen.viewModel->takeMedications(reply);
+                                                   screen.showSelectedList();
+                                                 });
 }
 
 void MedTakenViewController::showSelectedList() {

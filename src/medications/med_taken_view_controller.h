@@ -11,6 +11,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
+#include "src/medications/med_taken_table_source.h"
 #include "src/medications/med_taken_view_model.h"
 
 namespace app {
@@ -46,11 +47,11 @@ class MedTakenViewController : public BaseViewController {
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
   std::shared_ptr<MedTakenViewModel> viewModel = std::make_shared<MedTakenViewModel>();
+  std::shared_ptr<MedTakenTableSource> tableSource = std::make_shared<MedTakenTableSource>(viewModel);
   std::shared_ptr<platform::UIAlertController> alert;
 
  private:
-  void handleTakenMedication(const std::optional<std::string>& message,
-                             const std::optional<std::vector<Archived>>& archived);
+  void fetchTakenMedication();
   // Shows the selected segment's rows, or the empty-list label when it has none.
   void showSelectedList();
   void bindReloadScreen();

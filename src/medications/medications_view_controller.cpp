@@ -1,6 +1,5 @@
 #include "src/medications/medications_view_controller.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/navigation_flags.h"
@@ -69,8 +68,7 @@ void MedicationsViewController::didSelectSideMenuItem(const std::optional<std::s
 }
 
 void MedicationsViewController::sideMenuBtnAction() {
-  platform::UserDefaults::standard().set(true, SessionKey::sideBarOpen);
-  platform::UserDefaults::standard().synchronize();
+  Stored::sideBarOpen.set(true);
   auto menu = platform::UIStoryboard::named("Main")->instantiateViewController<SideBarViewController>(
       "SideBarViewController");
   auto navigation = navigationController();

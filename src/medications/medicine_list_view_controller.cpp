@@ -2,13 +2,13 @@
 
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
 #include "src/medications/med_taken_table_view_cell.h"
+#include "src/medications/taken_medication_request.h"
 
 namespace app {
 
@@ -39,8 +39,8 @@ void MedicineListViewController::setUpTableView() {
   medicineListTableView->rowHeight = platform::UITableView::automaticDimension;
   medicineListTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
   medicineListTableView->registerClass<MedTakenTableViewCell>(MedTakenTableViewCell::nibName);
-  medicineListTableView->setDataSource(viewModel);
-  medicineListTableView->setDelegate(viewModel);
+  medicineListTableView->setDataSource(tableSource);
+  medicineListTableView->setDelegate(tableSource);
 }
 
 void MedicineListViewController::viewWillAppear(bool animated) {
@@ -51,17 +51,12 @@ void MedicineListViewController::viewWillAppear(bool animated) {
 }
 
 void MedicineListViewController::loadMedicines() {
-  showLoader(view());
-  std::weak_ptr<MedicineListViewController> weak = sharedAs<MedicineListViewController>();
-  viewModel->getTakenMedication([weak](std::optional<std::string> message, std::optional<std::vector<Archived>>,
-                                       std::optional<std::vector<Archived>> current) {
-    auto self = weak.lock();
-    if (!self) return;
-    hideLoader(self->view());
-    if (message) return showAlert(*message, "", "Retry");
-    self->medicineListTableView->setHidden(!current || current->empty());
-    self->medicineListTableView->reloadData();
-  });
+  requestTakenMedication<MedicineListViewController>(
+      sharedAs<MedicineListViewController>(), [](MedicineListViewController& screen, MedicationDataModel reply) {
+        screen.viewModel->takeMedications(reply);
+        screen.medicineListTableView->setHidden(reply.data.current.empty());
+        screen.medicineListTableView->reloadData();
+      });
 }
 
 void MedicineListViewController::backBtnAction() { dismiss(true); }

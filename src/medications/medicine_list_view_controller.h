@@ -5,6 +5,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/medications/med_taken_table_source.h"
 #include "src/medications/med_taken_view_model.h"
 
 namespace app {
@@ -23,6 +24,7 @@ class MedicineListViewController : public platform::UIViewController {
   std::shared_ptr<platform::UITableView> medicineListTableView;
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<MedTakenViewModel> viewModel = std::make_shared<MedTakenViewModel>();
+  std::shared_ptr<MedTakenTableSource> tableSource = std::make_shared<MedTakenTableSource>(viewModel);
 };
 
 }  // namespace app

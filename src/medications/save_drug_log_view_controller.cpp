@@ -1,7 +1,6 @@
 #include "src/medications/save_drug_log_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/date_helpers.h"
@@ -16,7 +15,7 @@
 #include "src/base/milliseconds.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -156,20 +155,17 @@ void SaveDrugLogViewController::presentDateTimePicker(Mode mode) {
     picker->setMaximumDate(now);
     picker->setDate(now);
   }
-  auto sheet = std::make_shared<platform::UIAlertController>(std::string(8, '\n'), std::nullopt,
-                                                             platform::UIAlertController::Style::alert);
-  sheet->view()->addSubview(picker);
   std::weak_ptr<SaveDrugLogViewController> weak = sharedAs<SaveDrugLogViewController>();
   std::weak_ptr<platform::UIDatePicker> weakPicker = picker;
-  sheet->addAction(std::make_shared<platform::UIAlertAction>(
-      "Ok", platform::UIAlertAction::Style::defaultStyle, [weak, weakPicker, mode](platform::UIAlertAction&) {
-        auto self = weak.lock();
-        auto shown = weakPicker.lock();
-        if (self && shown) self->applyPickedDate(mode, shown->date());
-      }));
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel,
-                                                             [](platform::UIAlertAction&) {}));
-  present(sheet, true);
+  presentChoices(*this, ChoiceStyle::alert, std::string(8, '\n'), std::nullopt,
+                 {{"Ok",
+                   [weak, weakPicker, mode] {
+                     auto self = weak.lock();
+                     auto shown = weakPicker.lock();
+                     if (self && shown) self->applyPickedDate(mode, shown->date());
+                   }},
+                  {"Cancel", {}, AlertChoice::Role::cancel}},
+                 picker);
 }
 
 void SaveDrugLogViewController::applyPickedDate(Mode mode, platform::Date picked) {
@@ -199,42 +195,25 @@ void SaveDrugLogViewController::setCurrentTime() {
 void SaveDrugLogViewController::submitDrugLog() {
   const auto comment = commentsTextView->text();
   if (auto problem = form.problem(comment, platform::Date::now())) return showAlert("Failed", *problem, "OK");
-  showLoader(view());
   const auto body = form.body(*comment, locationField->text().value_or(""),
                               selectedDrugLog ? selectedDrugLog->drugLogId.value_or(0) : 0,
                               storedStudyId().value_or(""));
-  std::weak_ptr<SaveDrugLogViewController> weak = sharedAs<SaveDrugLogViewController>();
-  Router router;
-  router.requestJSON(WebApiType::SaveStudyDrugLog(body),
-                     [weak](ReplyBody replyBody, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeDrugLogSaveReply(
-                           replyBody, response, failure,
-                           [weak](std::optional<std::string> success, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> errorText) {
-                             if (auto self = weak.lock()) self->handleSaveReply(success, envelope, errorText);
-                           });
-                     });
-}
-
-void SaveDrugLogViewController::handleSaveReply(std::optional<std::string> success,
-                                                std::optional<FailureModel> failure,
-                                                std::optional<std::string> errorText) {
-  platform::Log::debug(std::string("Drug log save: ") + (success ? "saved" : "not saved"));
-  if (failure) {
-    showAlert("Failed", failure->error.message, "OK");
-  } else if (errorText) {
-    showAlert("Failed", *errorText, "OK");
-  } else if (success) {
-    std::weak_ptr<SaveDrugLogViewController> weak = sharedAs<SaveDrugLogViewController>();
-    showAlertWithAction("Success", *success, "OK", [weak] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (auto navigation = self->navigationController()) navigation->popViewController(true);
-    });
-  } else {
-    showAlert("Failed", reply_texts::unexpectedReply, "OK");
-  }
-  hideLoader(view());
+  requestForScreen(
+      sharedAs<SaveDrugLogViewController>(), WebApiType::SaveStudyDrugLog(body), &DataViewModel::decodeDrugLogSaveReply,
+      [](SaveDrugLogViewController& screen, std::string success) {
+        platform::Log::debug("Drug log save: saved");
+        std::weak_ptr<SaveDrugLogViewController> weak = screen.sharedAs<SaveDrugLogViewController>();
+        showAlertWithAction("Success", success, "OK", [weak] {
+          auto self = weak.lock();
+          if (!self) return;
+          if (auto navigation = self->navigationController()) navigation->popViewController(true);
+        });
+      },
+      [](SaveDrugLogViewController&, const RequestFailure& failure) {
+        platform::Log::debug("Drug log save: not saved");
+        showAlert("Failed", failure.text, "OK");
+      },
+      {.offlineTitle = std::nullopt});
 }
 
 void SaveDrugLogViewController::todayAction() { setTodayDate(); }

@@ -62,8 +62,6 @@ class SaveDrugLogViewController : public platform::UIViewController {
  private:
   void presentDateTimePicker(platform::UIDatePicker::Mode mode);
   void applyPickedDate(platform::UIDatePicker::Mode mode, platform::Date picked);
-  void handleSaveReply(std::optional<std::string> success, std::optional<FailureModel> failure,
-                       std::optional<std::string> errorText);
 };
 
 // The instruction shown above the form, as HTML: which kit, on which date, for which week.

@@ -12,6 +12,9 @@
 #include "src/components/screen_header.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/search_data_model.h"
 
 namespace app {
 
@@ -79,21 +82,18 @@ void SearchMedViewController::viewDidLoad() {
 }
 
 void SearchMedViewController::loadMedicines() {
-  showLoader(view());
-  std::weak_ptr<SearchMedViewController> weak = sharedAs<SearchMedViewController>();
-  viewModel->fetchMedicines([weak](std::optional<std::string> errorText, std::optional<std::vector<SearchData>> list) {
-    auto self = weak.lock();
-    if (!self) return;
-    hideLoader(self->view());
-    if (errorText) return showAlert(*errorText, "", "Retry");
-    if (!list || list->empty()) {
-      self->searchTableView->setHidden(true);
-      return;
-    }
-    self->filter.medListData = *list;
-    self->searchTableView->setHidden(false);
-    self->searchTableView->reloadData();
-  });
+  requestForScreen(
+      sharedAs<SearchMedViewController>(), WebApiType::FetchMedicines(), &DataViewModel::decodeMedicines,
+      [](SearchMedViewController& screen, SearchDataModel reply) {
+        if (reply.data.empty()) {
+          screen.searchTableView->setHidden(true);
+          return;
+        }
+        screen.filter.medListData = std::move(reply.data);
+        screen.searchTableView->setHidden(false);
+        screen.searchTableView->reloadData();
+      },
+      alertFailure<SearchMedViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
 void SearchMedViewController::resetSearch() {

@@ -11,7 +11,6 @@
 #include "src/app/base_view_controller.h"
 #include "src/components/medicine_filter.h"
 #include "src/base/medicine_picker.h"
-#include "src/medications/search_med_view_model.h"
 
 namespace app {
 
@@ -55,7 +54,6 @@ class SearchMedViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
 
-  std::shared_ptr<SearchMedViewModel> viewModel = std::make_shared<SearchMedViewModel>();
   MedicineFilter filter;
 
  private:

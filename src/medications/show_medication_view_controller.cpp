@@ -17,7 +17,7 @@
 #include "src/base/milliseconds.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -171,33 +171,19 @@ void ShowMedicationViewController::saveBtnAction() {
 }
 
 void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
-  showLoader(view());
   const Archived entry = currentArrData.value_or(Archived{});
-  std::weak_ptr<ShowMedicationViewController> weak = sharedAs<ShowMedicationViewController>();
-  Router router;
-  router.requestJSONPassingErrorData(
+  requestForScreen(
+      sharedAs<ShowMedicationViewController>(),
       WebApiType::UpdateMedication({{"medicationId", std::to_string(entry.id.value_or(0))},
                                     {"endDate", endDate},
                                     {"supplementId", std::to_string(entry.supplementId.value_or(0))}}),
-      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeMedicationUpdateReply(
-            body, response, failure,
-            [weak](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
-                   std::optional<std::string> errorText) {
-              if (auto self = weak.lock()) self->handleUpdateReply(reply, envelope, errorText);
-            });
-      });
-}
-
-void ShowMedicationViewController::handleUpdateReply(std::optional<ForgotPassModel> reply,
-                                                     std::optional<FailureModel> failure,
-                                                     std::optional<std::string> errorText) {
-  hideLoader(view());
-  std::optional<std::string> message = failure ? std::optional(failure->error.message) : errorText;
-  if (!message && !reply) message = reply_texts::unexpectedReply;
-  if (message) return showAlert(*message, "", "Retry");
-  if (reply->data.isSuccess) return showSuccessAlert(reply->data.responseMessage);
-  showAlert("Please login again", "", "Retry");
+      &DataViewModel::decodeMedicationUpdateReply,
+      [](ShowMedicationViewController& screen, ForgotPassModel reply) {
+        if (reply.data.isSuccess) return screen.showSuccessAlert(reply.data.responseMessage);
+        showAlert("Please login again", "", "Retry");
+      },
+      alertFailure<ShowMedicationViewController>("Retry"),
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
 }
 
 void ShowMedicationViewController::showSuccessAlert(const std::string& title) {

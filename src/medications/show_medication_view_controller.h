@@ -67,8 +67,6 @@ class ShowMedicationViewController : public platform::UIViewController {
   std::string editedEndDate;
 
  private:
-  void handleUpdateReply(std::optional<ForgotPassModel> reply, std::optional<FailureModel> failure,
-                         std::optional<std::string> errorText);
 };
 
 // The supplements one per line, each followed by a line break; "No Supplements" without a list.

@@ -12,13 +12,13 @@
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
+#include "src/components/screen_request.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
 #include "src/messages/ticket_form_rules.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -110,31 +110,18 @@ void CreateTicketViewController::setUpTicketForm() {
 }
 
 void CreateTicketViewController::loadAttachment(const std::string& path) {
-  showLoader(view());
-  std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
-  Router().requestData(WebApiType::GetAttachment({{"imagePath", path}}), [weak](ReplyBody body, ReplyResponse response,
-                                                                                ReplyFailure failure) {
-    DataViewModel::passAttachmentData(body, response, failure,
-                                      [weak](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
-                                             std::optional<std::string> errorText) {
-                                        if (auto self = weak.lock()) {
-                                          self->handleAttachmentReply(std::move(data), std::move(envelope),
-                                                                      std::move(errorText));
-                                        }
-                                      });
-  });
+  requestForScreen(
+      sharedAs<CreateTicketViewController>(), WebApiType::GetAttachment({{"imagePath", path}}),
+      &DataViewModel::passAttachmentData,
+      [](CreateTicketViewController& screen, platform::Data data) { screen.showAttachment(data); },
+      [](CreateTicketViewController&, const RequestFailure& failure) {
+        if (!failure.empty) showAlert("Please login again", "", "Retry");
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void CreateTicketViewController::handleAttachmentReply(std::optional<platform::Data> data,
-                                                       std::optional<FailureModel> envelope,
-                                                       std::optional<std::string> errorText) {
-  hideLoader(view());
-  if (envelope || errorText) {
-    showAlert("Please login again", "", "Retry");
-    return;
-  }
-  if (!data) return;
-  auto image = platform::UIImage::fromData(*data);
+void CreateTicketViewController::showAttachment(const platform::Data& data) {
+  auto image = platform::UIImage::fromData(data);
   Log::debug(image ? "Ticket attachment: a picture" : "Ticket attachment: not a picture");
   std::weak_ptr<platform::UIImageView> imageView = attachmentsImgView;
   platform::RunLoop::main().post([imageView, image] {
@@ -155,33 +142,20 @@ void CreateTicketViewController::addNewTicketBtnAction() {
 
 void CreateTicketViewController::createTicket(const std::string& title, const std::string& description,
                                               const std::string& attachment) {
-  showLoader(view());
   Log::debug("Ticket: sending, attachment " + std::to_string(attachment.size()) + " characters");
-  std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
-  Router().requestJSON(
+  requestForScreen(
+      sharedAs<CreateTicketViewController>(),
       WebApiType::CreateNewTicket({{"description", description}, {"title", title}, {"attachment", attachment}}),
-      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeTicketReply(
-            body, response, failure,
-            [weak](std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
-                   std::optional<std::string> errorText) {
-              if (auto self = weak.lock()) {
-                self->handleCreateTicketReply(std::move(model), std::move(envelope), std::move(errorText));
-              }
-            });
-      });
+      &DataViewModel::decodeTicketReply,
+      [](CreateTicketViewController& screen, ForgotPassModel reply) { screen.showTicketOutcome(reply); },
+      [](CreateTicketViewController&, const RequestFailure& failure) {
+        showAlert(failure.empty ? ticketNotSavedTitle : failure.text, "", "Retry");
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void CreateTicketViewController::handleCreateTicketReply(std::optional<ForgotPassModel> model,
-                                                         std::optional<FailureModel> envelope,
-                                                         std::optional<std::string> errorText) {
-  hideLoader(view());
-  if (envelope) errorText = envelope->error.message;
-  if (errorText || !model) {
-    showAlert(errorText.value_or(ticketNotSavedTitle), "", "Retry");
-    return;
-  }
-  const auto outcome = TicketFormRules::outcome(*model);
+void CreateTicketViewController::showTicketOutcome(const ForgotPassModel& reply) {
+  const auto outcome = TicketFormRules::outcome(reply);
   if (!outcome.saved) {
     showAlert(outcome.title, "", "Retry");
     return;

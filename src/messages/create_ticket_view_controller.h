@@ -61,11 +61,9 @@ class CreateTicketViewController : public BaseViewController,
  private:
   void setUpTicketForm();
   void loadAttachment(const std::string& path);
-  void handleAttachmentReply(std::optional<platform::Data> data, std::optional<FailureModel> envelope,
-                             std::optional<std::string> errorText);
+  void showAttachment(const platform::Data& data);
   void createTicket(const std::string& title, const std::string& description, const std::string& attachment);
-  void handleCreateTicketReply(std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
-                               std::optional<std::string> errorText);
+  void showTicketOutcome(const ForgotPassModel& reply);
   void closeTicketForm();
   void openCustomCamera();
   void openPhotoLibrary();

@@ -5,29 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/tables/table_view.h"
+#include "platform/foundation/date.h"
 #include "src/network/records/notifications_data_model.h"
-#include "src/network/records/failure_model.h"
 
 namespace app {
 
-// The rows of the in-app notification list: the table's data source and delegate.
-class NotificationViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+// What one row of the notification list shows.
+struct NotificationRowText {
+  std::string title;
+  // The time since it came today, else its date.
+  std::string detail;
+  std::string day;
+  std::string month;
+};
+
+// The rows of the in-app notification list.
+class NotificationViewModel {
  public:
-  using Completion = std::function<void(const std::optional<std::string>& errorText)>;
+  // Appends a reply's rows to those already there.
+  void appendNotifications(const std::vector<NotificationsList>& rows);
 
-  // Stores the decoded rows (appended to those already there) and reports; an envelope's message
-  // or an error text is reported instead. Nothing decoded and no error: no report.
-  void fillNotificationList(const std::optional<NotificationsDataModel>& model,
-                            const std::optional<FailureModel>& envelope, const std::optional<std::string>& errorText,
-                            const Completion& completion);
-
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  // None past the end of the list.
+  std::optional<NotificationRowText> rowText(int row, platform::Date now) const;
   // A row whose kind mentions "pending" logs its task's name; nothing opens.
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  void selectRow(int row) const;
 
   std::vector<NotificationsList> notificationListData;
 };

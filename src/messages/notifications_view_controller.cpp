@@ -7,10 +7,10 @@
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
+#include "src/components/screen_request.h"
 #include "src/messages/notification_texts.h"
 #include "src/messages/notifications_table_view_cell.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -43,43 +43,59 @@ void NotificationsViewController::viewDidLoad() {
   notificationTableView->allowsSelection = true;
   notificationTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
   notificationTableView->registerClass<NotificationsTableViewCell>(NotificationsTableViewCell::reuseIdentifier);
-  notificationTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
-  notificationTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  auto self = sharedAs<NotificationsViewController>();
+  notificationTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(self));
+  notificationTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
   backBtn->addTarget(sharedAs<NotificationsViewController>(), &NotificationsViewController::backBtnAction,
                      platform::UIControlEventTouchUpInside);
   fetchNotifications();
 }
 
 void NotificationsViewController::fetchNotifications() {
-  std::weak_ptr<NotificationsViewController> weak = sharedAs<NotificationsViewController>();
-  Router router;
-  router.requestData(WebApiType::GetNotification(),
-                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeNotifications(
-                           body, response, failure,
-                           [weak](std::optional<NotificationsDataModel> model, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> errorText) {
-                             auto self = weak.lock();
-                             if (!self) return;
-                             self->viewModel->fillNotificationList(model, envelope, errorText,
-                                                                   [weak](const std::optional<std::string>& error) {
-                                                                     if (auto alive = weak.lock())
-                                                                       alive->handleNotificationReply(error);
-                                                                   });
-                           });
-                     });
+  requestForScreen(
+      sharedAs<NotificationsViewController>(), WebApiType::GetNotification(), &DataViewModel::decodeNotifications,
+      [](NotificationsViewController& screen, NotificationsDataModel model) {
+        screen.viewModel->appendNotifications(model.data.notificationsList);
+        screen.showNotifications();
+      },
+      [](NotificationsViewController&, const RequestFailure& failure) {
+        if (failure.empty) return;
+        showAlert(notificationAlertTitle(failure.text), "", "Retry");
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
-void NotificationsViewController::handleNotificationReply(const std::optional<std::string>& errorText) {
-  if (errorText) {
-    showAlert(notificationAlertTitle(*errorText), "", "Retry");
-    return;
-  }
+void NotificationsViewController::showNotifications() {
   notificationTableView->reloadData();
   std::weak_ptr<platform::UITableView> table = notificationTableView;
   platform::RunLoop::main().post([table] {
     if (auto alive = table.lock()) alive->reloadData();
   });
+}
+
+int NotificationsViewController::numberOfRowsInSection(platform::UITableView&, int) {
+  return static_cast<int>(viewModel->notificationListData.size());
+}
+
+std::shared_ptr<platform::UITableViewCell> NotificationsViewController::cellForRowAt(platform::UITableView& table,
+                                                                                     platform::IndexPath indexPath) {
+  auto cell =
+      table.dequeueReusableCell<NotificationsTableViewCell>(NotificationsTableViewCell::reuseIdentifier, indexPath);
+  const auto text = viewModel->rowText(indexPath.row, platform::Date::now());
+  if (!cell || !text) return cell;
+  cell->notiTitleLbl->setText(text->title);
+  cell->desLbl->setText(text->detail);
+  cell->dateLbl->setText(text->day);
+  cell->monthLbl->setText(text->month);
+  return cell;
+}
+
+platform::CGFloat NotificationsViewController::heightForRowAt(platform::UITableView&, platform::IndexPath) {
+  return 88;
+}
+
+void NotificationsViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  viewModel->selectRow(indexPath.row);
 }
 
 void NotificationsViewController::viewDidAppear(bool animated) {

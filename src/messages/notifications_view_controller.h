@@ -14,14 +14,22 @@
 namespace app {
 
 // The participant's in-app notifications, fetched once when the screen loads; read-only.
-class NotificationsViewController : public BaseViewController {
+class NotificationsViewController : public BaseViewController,
+                                    public platform::UITableViewDataSource,
+                                    public platform::UITableViewDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
-  void handleNotificationReply(const std::optional<std::string>& errorText);
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  void showNotifications();
   void backBtnAction();
   void showScrollIndicatorsInContacts();
 

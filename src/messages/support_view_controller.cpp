@@ -10,13 +10,22 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/base/styling_layout.h"
+#include "src/components/screen_request.h"
 #include "src/messages/create_ticket_view_controller.h"
+#include "src/messages/support_table_view_cell.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
 using platform::CGRect;
+
+namespace {
+// Shown when no participant id is stored, so nothing can be asked for.
+constexpr const char* missingParticipantText = "Your participant id is missing. Please sign in again.";
+}  // namespace
 
 void SupportViewController::loadView() {
   auto top = makeHeaderScreen("Support tickets");
@@ -46,10 +55,6 @@ void SupportViewController::viewWillAppear(bool animated) {
   setUpTicketTable();
   loadTickets();
   setUpSupportView();
-  std::weak_ptr<SupportViewController> weak = sharedAs<SupportViewController>();
-  viewModel->reloadScreen = [weak](const std::optional<SupportModel>& ticket) {
-    if (auto self = weak.lock()) self->openTicket(ticket);
-  };
 }
 
 void SupportViewController::setUpTicketTable() {
@@ -57,16 +62,54 @@ void SupportViewController::setUpTicketTable() {
   tableView->rowHeight = platform::UITableView::automaticDimension;
   tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
   tableView->registerClass<SupportTableViewCell>(SupportTableViewCell::reuseIdentifier);
-  tableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
-  tableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  auto self = sharedAs<SupportViewController>();
+  tableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(self));
+  tableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
+}
+
+int SupportViewController::numberOfRowsInSection(platform::UITableView&, int) {
+  return static_cast<int>(viewModel->ticketsListData.size());
+}
+
+std::shared_ptr<platform::UITableViewCell> SupportViewController::cellForRowAt(platform::UITableView& table,
+                                                                               platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell<SupportTableViewCell>(SupportTableViewCell::reuseIdentifier, indexPath);
+  const SupportModel* ticket = viewModel->ticketAt(indexPath.row);
+  if (!cell || !ticket) return cell;
+  cell->titleLbl->setText(ticket->title);
+  cell->descLbl->setText(ticket->description);
+  return cell;
+}
+
+platform::CGFloat SupportViewController::heightForRowAt(platform::UITableView&, platform::IndexPath) { return 88; }
+
+void SupportViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  if (const SupportModel* ticket = viewModel->ticketAt(indexPath.row)) openTicket(*ticket);
 }
 
 void SupportViewController::loadTickets() {
-  showLoader(view());
-  std::weak_ptr<SupportViewController> weak = sharedAs<SupportViewController>();
-  viewModel->fetchTickets([weak](const std::optional<std::string>& errorText) {
-    if (auto self = weak.lock()) self->handleTicketListReply(errorText);
-  });
+  const auto userId = storedUserId();
+  if (!userId) {
+    // Nothing can be asked for without the participant's id.
+    postAlert(ticketListAlertTitle(missingParticipantText), "Retry");
+    return;
+  }
+  requestForScreen<SupportViewController, SupportDataModel>(
+      sharedAs<SupportViewController>(),
+      routerStart(WebApiType::FetchTicketList({{"userId", std::to_string(*userId)}}), RouterSend::data),
+      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+         const ModelCallback<SupportDataModel>& callback) {
+        DataViewModel::decodeListReply(body, failure, callback, true);
+      },
+      [](SupportViewController& screen, SupportDataModel model) {
+        screen.viewModel->ticketsListData = std::move(model.data);
+        screen.showTickets();
+      },
+      [](SupportViewController& screen, const RequestFailure& failure) {
+        if (failure.empty) return screen.showTickets();
+        showAlert(ticketListAlertTitle(failure.text), "", "Retry");
+      },
+      {.offlineTitle = std::nullopt});
 }
 
 void SupportViewController::setUpSupportView() {
@@ -78,12 +121,7 @@ void SupportViewController::setUpSupportView() {
   bgView->setBackgroundColor(appOffWhite());
 }
 
-void SupportViewController::handleTicketListReply(const std::optional<std::string>& errorText) {
-  hideLoader(view());
-  if (errorText) {
-    showAlert(ticketListAlertTitle(*errorText), "", "Retry");
-    return;
-  }
+void SupportViewController::showTickets() {
   const bool empty = viewModel->ticketsListData.empty();
   noDataFoundLbl->setHidden(!empty);
   tableView->setHidden(empty);

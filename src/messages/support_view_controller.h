@@ -16,7 +16,10 @@ namespace app {
 
 // The support tickets the participant filed, loaded on every appearance; a row opens the ticket
 // read-only, the add button an empty ticket form.
-class SupportViewController : public BaseViewController, public SideBarViewControllerDelegate {
+class SupportViewController : public BaseViewController,
+                              public SideBarViewControllerDelegate,
+                              public platform::UITableViewDataSource,
+                              public platform::UITableViewDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -26,7 +29,13 @@ class SupportViewController : public BaseViewController, public SideBarViewContr
   void viewDidLayoutSubviews() override;
   void didSelectSideMenuItem(const std::optional<std::string>& row) override;
 
-  void handleTicketListReply(const std::optional<std::string>& errorText);
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  void showTickets();
   void openTicket(const std::optional<SupportModel>& ticket);
   void addNewTicketBtnAction();
   void notificationBtnAction();

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "src/base/date_helpers.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
@@ -36,8 +35,6 @@ constexpr const char* kDateOfBirthQuestion = "Date of Birth";
 constexpr CGFloat kChoiceRowHeight = 64;
 constexpr CGFloat kAnswerRowHeight = 80;
 constexpr CGFloat kPictureRowHeight = 140;
-
-std::string storedText(const char* key) { return platform::UserDefaults::standard().stringForKey(key).value_or(""); }
 
 }  // namespace
 
@@ -257,7 +254,7 @@ std::shared_ptr<UITableViewCell> MedHistorySurveyViewModel::textCell(UITableView
   cell->setUserInteractionEnabled(true);
   switch (*question.questType) {
     case MedHistQuesTypes::Name: {
-      const std::string name = storedText(SessionKey::userName);
+      const std::string name = Stored::userName.valueOr("");
       field.setText(name);
       field.setEnabled(false);
       question.answerDescription = name;
@@ -265,7 +262,7 @@ std::shared_ptr<UITableViewCell> MedHistorySurveyViewModel::textCell(UITableView
       break;
     }
     case MedHistQuesTypes::Email: {
-      const std::string email = storedText(SessionKey::emailID);
+      const std::string email = Stored::emailID.valueOr("");
       field.setText(email);
       field.setEnabled(false);
       field.setHidden(true);
@@ -285,7 +282,7 @@ std::shared_ptr<UITableViewCell> MedHistorySurveyViewModel::textCell(UITableView
         question.answerDescription = question.screeningAnswer;
         question.isAnswered = true;
       } else if (cellPhone) {
-        const std::string phone = storedText(SessionKey::phone);
+        const std::string phone = Stored::phone.valueOr("");
         field.setText(phone);
         question.textFieldStr = phone;
         question.answerDescription = phone;
@@ -354,7 +351,7 @@ void MedHistorySurveyViewModel::drawDate(FreeTextTableViewCell& cell) {
   if (question.screeningAnswer.empty()) {
     if (birthDate) {
       // The profile's date of birth answers the question; one that does not read leaves it open.
-      const std::string dateOfBirth = storedText(SessionKey::dateOfBirth);
+      const std::string dateOfBirth = Stored::dateOfBirth.valueOr("");
       const std::optional<platform::Date> date = dateOfBirth.empty() ? std::nullopt : dateFromString(dateOfBirth);
       if (!date) return;
       cell.setUserInteractionEnabled(false);

@@ -1,7 +1,6 @@
 #include "src/questionnaires/med_history_survey_view_controller.h"
 
 #include "platform/foundation/run_loop.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "src/base/alerts.h"
@@ -14,7 +13,11 @@
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/medicine_filter.h"
 #include "src/components/search_table_view_cell.h"
+#include "src/components/screen_request.h"
 #include "src/components/table_view_extensions.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/med_history_survey_data_model.h"
+#include "src/questionnaires/step_failure.h"
 #include "src/network/reply_texts.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -114,7 +117,7 @@ void MedHistorySurveyViewController::registerCells() {
 
 void MedHistorySurveyViewController::loadFirstQuestion() {
   isSubmitPending = false;
-  sendMedHistoryAnswer("NONE");
+  sendMedHistoryAnswer("NONE", false);
   progressLbl->setText(progressText(questionCount, totalQues));
   progressView->setHidden(false);
   progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
@@ -127,45 +130,55 @@ void MedHistorySurveyViewController::loadFirstQuestion() {
   titleLbl->setText(kTitle);
 }
 
-void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& forward) {
+void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& forward, bool withLoader) {
   view()->endEditing(true);
   const std::optional<std::string> studyId = storedStudyId();
   if (!studyId) {
     // Nothing can be posted without the study; the participant hears why.
     isSubmitPending = false;
-    hideLoader(view());
     showAlert(reply_texts::noStudySelected, "", "OK");
     return;
   }
   const std::string quesID = isAddNewHistory ? std::to_string(questionCount) : "";
   viewModel->delegate = std::static_pointer_cast<MedHistoryQuesDelegate>(sharedAs<MedHistorySurveyViewController>());
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
-  if (platform::Reachability::shared().isReachable()) {
-    isAddNewHistory = false;
-    viewModel->submitAnswer(*studyId, forward, quesID,
-                            [weak](const std::optional<std::string>& errorText, auto, const auto&) {
-                              if (auto self = weak.lock()) self->handleAnswerCompletion(errorText);
-                            });
-  } else {
-    isSubmitPending = false;
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) self->showOfflineAlert();
-    });
-  }
   viewModel->handleScroll = [weak](CGFloat offset) {
     if (auto self = weak.lock()) self->updateScrollSlider(offset);
   };
+  auto screen = sharedAs<MedHistorySurveyViewController>();
+  RequestOptions options{.offlineTitle = "Please check network connection.",
+                         .offlineButton = "OK",
+                         .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt};
+  if (refuseWhenOffline(screen, options)) {
+    isSubmitPending = false;
+    return;
+  }
+  isAddNewHistory = false;
+  options.offlineTitle = std::nullopt;
+  // Nothing of the answer is logged: the router notes the call, and the body stays private.
+  requestForScreen(
+      screen,
+      WebApiType::FetchMedHistoryQuesKestrin(viewModel->question.composeBody(*studyId, forward, quesID)),
+      &DataViewModel::decodeMedicalHistoryQuestion,
+      [](MedHistorySurveyViewController& self, MedHistorySurveyDataModel reply) {
+        self.viewModel->applyMedHistoryReply(reply);
+        self.answerAccepted();
+      },
+      [](MedHistorySurveyViewController& self, const RequestFailure& failure) {
+        // An error envelope, or a reply with nothing in it, reads as a network fault here.
+        self.answerFailed(failure.code || failure.empty ? std::string(kNoStepText) : failure.text);
+      },
+      options);
 }
 
 void MedHistorySurveyViewController::nextAction() {
-  showLoader(view());
   if (isLastQues == true) {
     isSubmitPending = true;
-    sendMedHistoryAnswer("TRUE");
+    sendMedHistoryAnswer("TRUE", true);
     return;
   }
   isSubmitPending = false;
-  sendMedHistoryAnswer("TRUE");
+  sendMedHistoryAnswer("TRUE", true);
   if (questionCount < 2) {
     previousBtn->setHidden(true);
     return;
@@ -177,10 +190,9 @@ void MedHistorySurveyViewController::nextAction() {
 void MedHistorySurveyViewController::previousAction() {
   if (questionCount == 1) return previousBtn->setHidden(true);
   if (questionCount < 1) return;
-  showLoader(view());
   previousBtn->setHidden(false);
   isSubmitPending = false;
-  sendMedHistoryAnswer("FALSE");
+  sendMedHistoryAnswer("FALSE", true);
   setNextTitle();
 }
 
@@ -190,7 +202,7 @@ void MedHistorySurveyViewController::setNextTitle() {
 
 void MedHistorySurveyViewController::addNewMedBtnAction() {
   isAddNewHistory = true;
-  sendMedHistoryAnswer("TRUE");
+  sendMedHistoryAnswer("TRUE", false);
   addNewMedBtn->setHidden(true);
 }
 
@@ -236,19 +248,18 @@ void MedHistorySurveyViewController::finish(bool confirm) {
 
 void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNextEnabled(*nextBtn, enabled); }
 
-void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<std::string>& errorText) {
-  hideLoader(view());
-  if (errorText) {
-    isSubmitPending = false;
-    medSurveyTableView->reloadData();
-    isAddNewHistory = true;
-    showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
-    std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
-    platform::RunLoop::main().postAfter(0.5, [weak] {
-      if (auto self = weak.lock()) self->disableNextAfterError();
-    });
-    return;
-  }
+void MedHistorySurveyViewController::answerFailed(const std::string& errorText) {
+  isSubmitPending = false;
+  medSurveyTableView->reloadData();
+  isAddNewHistory = true;
+  showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
+  platform::RunLoop::main().postAfter(0.5, [weak] {
+    if (auto self = weak.lock()) self->disableNextAfterError();
+  });
+}
+
+void MedHistorySurveyViewController::answerAccepted() {
   if (isFromSubmit) return;
   medSurveyTableView->reloadData();
   scrollToTop(medSurveyTableView);
@@ -257,11 +268,6 @@ void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<
 void MedHistorySurveyViewController::disableNextAfterError() {
   if (keepsNextAfterFailure(questionCount)) return;
   setNextEnabled(*nextBtn, false);
-}
-
-void MedHistorySurveyViewController::showOfflineAlert() {
-  hideLoader(view());
-  showAlert("Please check network connection.", "", "OK");
 }
 
 void MedHistorySurveyViewController::showAnswerPicker(const std::string& type) {

@@ -33,8 +33,9 @@ class MedHistorySurveyViewController : public BaseViewController, public MedHist
   void setupView();
   void registerCells();
   void loadFirstQuestion();
-  void sendMedHistoryAnswer(const std::string& forward);
-  void handleAnswerCompletion(const std::optional<std::string>& errorText);
+  void sendMedHistoryAnswer(const std::string& forward, bool withLoader);
+  void answerFailed(const std::string& errorText);
+  void answerAccepted();
   // Writes the progress line and answers the share of questions reached (0 without a total).
   float updateProgressLabel();
   void nextAction();
@@ -44,7 +45,6 @@ class MedHistorySurveyViewController : public BaseViewController, public MedHist
   void showAnswerPicker(const std::string& type);
   void updateScrollSlider(platform::CGFloat offset);
   void disableNextAfterError();
-  void showOfflineAlert();
 
   // What the engine reports.
   void showMedHistoryQuestion(std::int64_t questionId, bool isLastQues, const std::string& message,

@@ -2,38 +2,17 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/view.h"
-#include "src/network/data_view_model.h"
-#include "src/network/router.h"
-#include "src/questionnaires/step_failure.h"
 
 namespace app {
 
-// Nothing of the answer is logged: the router notes the call, and the body stays private.
-void MedHistorySurveyViewModel::submitAnswer(const std::string& studyId, const std::string& forward,
-                                             const std::string& quesID, Completion completion) {
-  TextParameters body = question.composeBody(studyId, forward, quesID);
-  std::weak_ptr<MedHistorySurveyViewModel> weak = weak_from_this();
-  Router().requestJSON(WebApiType::FetchMedHistoryQuesKestrin(std::move(body)),
-                       [weak, completion = std::move(completion)](auto reply, auto response, auto failure) {
-                         DataViewModel::decodeMedicalHistoryQuestion(
-                             reply, response, failure, [weak, completion](auto model, auto, auto text) {
-                               if (auto self = weak.lock()) self->applyMedHistoryReply(model, text, completion);
-                             });
-                       });
-}
-
-void MedHistorySurveyViewModel::applyMedHistoryReply(const std::optional<MedHistorySurveyDataModel>& model,
-                                                     const std::optional<std::string>& errorText,
-                                                     const Completion& completion) {
-  if (!model) return completion(errorText.value_or(kNoStepText), kStepFailureCode, std::nullopt);
-  const MedHistorySurveyModel& step = model->data;
+void MedHistorySurveyViewModel::applyMedHistoryReply(const MedHistorySurveyDataModel& model) {
+  const MedHistorySurveyModel& step = model.data;
   question.applyStep(step);
   if (auto screen = delegate.lock()) {
     screen->showMedHistoryQuestion(question.questionId.value_or(0), question.isLastQues == true,
                                    step.message.value_or(""), step.information.value_or(""),
                                    std::to_string(question.indexQues), step.totalQuestions.value_or(0), false);
   }
-  completion(std::nullopt, std::nullopt, step);
 }
 
 void MedHistorySurveyViewModel::reportNextEnabled(std::optional<bool> enabled) {

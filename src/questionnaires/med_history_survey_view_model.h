@@ -43,14 +43,8 @@ class MedHistorySurveyViewModel : public platform::UITableViewDataSource,
                                   public OpenEndTableViewCellDelegate,
                                   public std::enable_shared_from_this<MedHistorySurveyViewModel> {
  public:
-  // An error text (with the code 400) or, after a good step, the step; called once per post.
-  using Completion = std::function<void(const std::optional<std::string>& errorText, std::optional<int> code,
-                                        const std::optional<MedHistorySurveyModel>& step)>;
-
-  // Composes the answer on screen, posts it with the direction ("NONE", "TRUE" or "FALSE") and
-  // the question number (may be empty), and takes the next step.
-  void submitAnswer(const std::string& studyId, const std::string& forward, const std::string& quesID,
-                    Completion completion);
+  // Installs the question of a step the back end sent and shows it on the screen.
+  void applyMedHistoryReply(const MedHistorySurveyDataModel& model);
 
   // Table data source and delegate.
   int numberOfRowsInSection(platform::UITableView& table, int section) override;
@@ -91,8 +85,6 @@ class MedHistorySurveyViewModel : public platform::UITableViewDataSource,
   MedHistoryQuestion question;
 
  private:
-  void applyMedHistoryReply(const std::optional<MedHistorySurveyDataModel>& model,
-                            const std::optional<std::string>& errorText, const Completion& completion);
   void reportNextEnabled(std::optional<bool> enabled);
   std::shared_ptr<platform::UITableViewCell> questionCell(platform::UITableView& table, platform::IndexPath indexPath);
   std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath);

@@ -11,6 +11,10 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/components/ques_table_view_cell.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/medication_survey_data_model.h"
+#include "src/questionnaires/step_failure.h"
 #include "src/network/reply_texts.h"
 #include "src/questionnaires/medication_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -113,10 +117,35 @@ void MedicationSurveyViewController::registerCells() {
   }
 }
 
-void MedicationSurveyViewController::sendStep(const std::string& forward, const std::string& medicationId) {
-  if (isFlare) return sendFlareMedicationAnswer(forward, medicationId);
-  if (selectedMedicationId.empty()) return sendMedicationAnswer(forward, medicationId);
-  sendNewMedicationAnswer(forward, medicationId);
+// Three roads: the scheduled task, a medication type picked on the medications screen (with its
+// name as the question condition), and the flare task. Nothing of the answer is logged: the
+// router notes the call, and the body stays private.
+void MedicationSurveyViewController::sendStep(const std::string& forward, const std::string& medicationId,
+                                              bool withLoader) {
+  const auto studyId = studyForPost();
+  if (!studyId) return;
+  MedicineQuestion& question = viewModel->question;
+  const bool picked = !isFlare && !selectedMedicationId.empty();
+  TextParameters body = question.composeBody(taskID, *studyId, forward, medicationId,
+                                             picked ? std::optional<std::string>(medicationType) : std::nullopt);
+  WebApiType route = isFlare  ? WebApiType::FetchFlareAllMedQuest(std::move(body))
+                     : picked ? WebApiType::FetchAllNewMedQuest(std::move(body))
+                              : WebApiType::FetchAllMedQuest(std::move(body));
+  DecodeFunction<MedicationSurveyDataModel> decode = isFlare  ? &DataViewModel::decodeFlareMedicationAnswerReply
+                                                     : picked ? &DataViewModel::decodeNewMedicationAnswerReply
+                                                              : &DataViewModel::decodeMedicationAnswerReply;
+  requestForScreen(
+      sharedAs<MedicationSurveyViewController>(), std::move(route), decode,
+      [](MedicationSurveyViewController& screen, MedicationSurveyDataModel reply) {
+        screen.viewModel->applyMedicationReply(reply);
+        screen.answerAccepted(reply.data);
+      },
+      [](MedicationSurveyViewController& screen, const RequestFailure& failure) {
+        // An error envelope, or a reply with nothing in it, reads as a network fault here.
+        screen.answerFailed(failure.code || failure.empty ? std::string(kNoStepText) : failure.text);
+      },
+      {.offlineTitle = std::nullopt,
+       .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt});
 }
 
 std::optional<std::string> MedicationSurveyViewController::studyForPost() {
@@ -124,7 +153,6 @@ std::optional<std::string> MedicationSurveyViewController::studyForPost() {
   if (!studyId) {
     isLastAnswerPending = false;
     setNextButtonEnabled(viewModel->question.isAnswered);
-    hideLoader(view());
     showAlert(reply_texts::noStudySelected, "", "OK");
     return std::nullopt;
   }
@@ -132,36 +160,8 @@ std::optional<std::string> MedicationSurveyViewController::studyForPost() {
   return studyId;
 }
 
-MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler() {
-  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
-  return
-      [weak](const std::optional<std::string>& errorText, int, bool, const std::optional<MedicationSurveyModel>& step) {
-        if (auto self = weak.lock()) self->handleAnswerCompletion(errorText, step);
-      };
-}
-
-void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId) {
-  if (auto studyId = studyForPost()) {
-    viewModel->submitMedicationAnswer(taskID, *studyId, forward, medicationId, completionHandler());
-  }
-}
-
-void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& forward,
-                                                             const std::string& medicationId) {
-  if (auto studyId = studyForPost()) {
-    viewModel->submitNewMedicationAnswer(taskID, *studyId, forward, medicationId, medicationType, completionHandler());
-  }
-}
-
-void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string& forward,
-                                                               const std::string& medicationId) {
-  if (auto studyId = studyForPost()) {
-    viewModel->submitFlareMedicationAnswer(taskID, *studyId, forward, medicationId, completionHandler());
-  }
-}
-
 void MedicationSurveyViewController::loadFirstQuestion() {
-  sendStep("NONE", "0");
+  sendStep("NONE", "0", false);
   progressLbl->setText(progressText(questionCount, totalQues));
   progressView->setHidden(false);
   progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
@@ -169,16 +169,14 @@ void MedicationSurveyViewController::loadFirstQuestion() {
 }
 
 void MedicationSurveyViewController::nextBtnAction() {
-  showLoader(view());
   if (isLastQues == true) {
-    // The indicator goes at once, so Next itself is what keeps the last answer from going twice.
+    // No indicator, so Next itself is what keeps the last answer from going twice.
     isLastAnswerPending = true;
     setNextEnabled(*nextBtn, false);
-    sendStep("TRUE", mdicationID);
-    hideLoader(view());
+    sendStep("TRUE", mdicationID, false);
     return;
   }
-  sendStep("TRUE", mdicationID);
+  sendStep("TRUE", mdicationID, true);
   if (questionCount < 2) {
     backBtnOutlt->setHidden(false);
     previousBtn->setHidden(true);
@@ -195,9 +193,8 @@ void MedicationSurveyViewController::previousBtnAction() {
     return;
   }
   if (questionCount < 1) return;
-  showLoader(view());
   previousBtn->setHidden(false);
-  sendStep("FALSE", mdicationID);
+  sendStep("FALSE", mdicationID, true);
   setNextTitle();
 }
 
@@ -237,17 +234,16 @@ void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
   setNextEnabled(*nextBtn, enabled && !isLastAnswerPending);
 }
 
-void MedicationSurveyViewController::handleAnswerCompletion(const std::optional<std::string>& errorText,
-                                                            const std::optional<MedicationSurveyModel>& step) {
+void MedicationSurveyViewController::answerFailed(const std::string& errorText) {
   isLastAnswerPending = false;
-  hideLoader(view());
-  if (errorText) {
-    medSurveyTableView->reloadData();
-    showAlert(medicationAlertTitle(*errorText), "", "Retry");
-    return;
-  }
-  if (step && step->medicationID) mdicationID = std::to_string(*step->medicationID);
-  if (step && step->taskId) taskID = std::to_string(*step->taskId);
+  medSurveyTableView->reloadData();
+  showAlert(medicationAlertTitle(errorText), "", "Retry");
+}
+
+void MedicationSurveyViewController::answerAccepted(const MedicationSurveyModel& step) {
+  isLastAnswerPending = false;
+  if (step.medicationID) mdicationID = std::to_string(*step.medicationID);
+  if (step.taskId) taskID = std::to_string(*step.taskId);
   medSurveyTableView->reloadData();
 }
 

@@ -45,11 +45,8 @@ class MedicationSurveyViewController : public BaseViewController,
   void setupView();
   void registerCells();
   void loadFirstQuestion();
-  void sendMedicationAnswer(const std::string& forward, const std::string& medicationId);
-  void sendNewMedicationAnswer(const std::string& forward, const std::string& medicationId);
-  void sendFlareMedicationAnswer(const std::string& forward, const std::string& medicationId);
-  void handleAnswerCompletion(const std::optional<std::string>& errorText,
-                              const std::optional<MedicationSurveyModel>& step);
+  void answerFailed(const std::string& errorText);
+  void answerAccepted(const MedicationSurveyModel& step);
   // Writes the progress line and answers the share of questions reached (0 without a total).
   float updateProgressLabel();
   void showAnswerPicker(const std::string& type);
@@ -97,11 +94,10 @@ class MedicationSurveyViewController : public BaseViewController,
  private:
   QuestionnaireViews views_;
   bool hasAppeared_ = false;
-  void sendStep(const std::string& forward, const std::string& medicationId);
+  void sendStep(const std::string& forward, const std::string& medicationId, bool withLoader);
   // The stored study, with the screen made the engine's delegate; without one the participant is
   // told and nothing is posted.
   std::optional<std::string> studyForPost();
-  MedicineSurveyViewModel::Completion completionHandler();
   void setNextTitle();
 };
 

@@ -3,10 +3,7 @@
 #include "src/base/palette.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/base/milliseconds.h"
-#include "src/network/data_view_model.h"
-#include "src/network/router.h"
 #include "src/questionnaires/questionnaire_rows.h"
-#include "src/questionnaires/step_failure.h"
 #include "src/components/dichotomous_table_view_cell.h"
 
 namespace app {
@@ -32,43 +29,8 @@ std::optional<MedQuesTypes> rowType(const std::string& cellType) {
 
 }  // namespace
 
-void MedicineSurveyViewModel::submitMedicationAnswer(const std::string& taskId, const std::string& studyId,
-                                                     const std::string& forward, const std::string& medicationId,
-                                                     Completion completion) {
-  post(WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
-       &DataViewModel::decodeMedicationAnswerReply, std::move(completion));
-}
-
-void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::string& taskId, const std::string& studyId,
-                                                        const std::string& forward, const std::string& medicationId,
-                                                        const std::string& questionCondition, Completion completion) {
-  post(WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, questionCondition)),
-       &DataViewModel::decodeNewMedicationAnswerReply, std::move(completion));
-}
-
-void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::string& taskId, const std::string& studyId,
-                                                          const std::string& forward, const std::string& medicationId,
-                                                          Completion completion) {
-  post(WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
-       &DataViewModel::decodeFlareMedicationAnswerReply, std::move(completion));
-}
-
-// Nothing of the answer is logged: the router notes the call, and the body stays private.
-void MedicineSurveyViewModel::post(WebApiType route, Decoder decoder, Completion completion) {
-  std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
-  Router().requestJSON(std::move(route),
-                       [weak, decoder, completion = std::move(completion)](auto reply, auto response, auto failure) {
-                         decoder(reply, response, failure, [weak, completion](auto model, auto, auto text) {
-                           if (auto self = weak.lock()) self->applyMedicationReply(model, text, completion);
-                         });
-                       });
-}
-
-void MedicineSurveyViewModel::applyMedicationReply(const std::optional<MedicationSurveyDataModel>& model,
-                                                   const std::optional<std::string>& errorText,
-                                                   const Completion& completion) {
-  if (!model) return completion(errorText.value_or(kNoStepText), kStepFailureCode, false, std::nullopt);
-  const MedicationSurveyModel& step = model->data;
+void MedicineSurveyViewModel::applyMedicationReply(const MedicationSurveyDataModel& model) {
+  const MedicationSurveyModel& step = model.data;
   question.applyStep(step);
   if (auto screen = delegate.lock()) {
     const auto& asked = step.medicationQuestions;
@@ -77,7 +39,6 @@ void MedicineSurveyViewModel::applyMedicationReply(const std::optional<Medicatio
                                    std::to_string(question.indexQues), step.totalQuestions.value_or(0),
                                    step.isDisqualified == true, !asked || asked->previousEnbaled.value_or(true));
   }
-  completion(std::nullopt, 0, true, step);
 }
 
 void MedicineSurveyViewModel::reportNextEnabled(std::optional<bool> enabled) {

@@ -34,8 +34,7 @@ class MedicineQuesDelegate {
 };
 
 // The engine of the medication-usage questionnaire: it serves the question table, hears the
-// answer cells, posts each step on the road its screen chose and installs the question of the
-// reply.
+// answer cells and installs the question of each reply.
 class MedicineSurveyViewModel : public platform::UITableViewDataSource,
                                 public platform::UITableViewDelegate,
                                 public FreeTextTableViewCellDelegate,
@@ -45,19 +44,8 @@ class MedicineSurveyViewModel : public platform::UITableViewDataSource,
                                 public SearchTableViewCellDelegate,
                                 public std::enable_shared_from_this<MedicineSurveyViewModel> {
  public:
-  // (error text, status, succeeded, step): (none, 0, true, the step) or (text, 400, false, none).
-  using Completion = std::function<void(const std::optional<std::string>& errorText, int status, bool succeeded,
-                                        const std::optional<MedicationSurveyModel>& step)>;
-
-  // The three roads: the scheduled task, a medication type picked on the medications screen
-  // (with its name as the question condition), and the flare task.
-  void submitMedicationAnswer(const std::string& taskId, const std::string& studyId, const std::string& forward,
-                              const std::string& medicationId, Completion completion);
-  void submitNewMedicationAnswer(const std::string& taskId, const std::string& studyId, const std::string& forward,
-                                 const std::string& medicationId, const std::string& questionCondition,
-                                 Completion completion);
-  void submitFlareMedicationAnswer(const std::string& taskId, const std::string& studyId, const std::string& forward,
-                                   const std::string& medicationId, Completion completion);
+  // Installs the question of a step the back end sent and shows it on the screen.
+  void applyMedicationReply(const MedicationSurveyDataModel& model);
 
   // Table data source and delegate.
   int numberOfRowsInSection(platform::UITableView& table, int section) override;
@@ -85,11 +73,6 @@ class MedicineSurveyViewModel : public platform::UITableViewDataSource,
   MedicineQuestion question;
 
  private:
-  using Decoder = void (*)(const ReplyBody&, const ReplyResponse&, const ReplyFailure&,
-                           const ModelCallback<MedicationSurveyDataModel>&);
-  void post(WebApiType route, Decoder decoder, Completion completion);
-  void applyMedicationReply(const std::optional<MedicationSurveyDataModel>& model,
-                            const std::optional<std::string>& errorText, const Completion& completion);
   void reportNextEnabled(std::optional<bool> enabled);
   std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath);
   std::shared_ptr<platform::UITableViewCell> optionCell(platform::UITableView& table, platform::IndexPath indexPath);

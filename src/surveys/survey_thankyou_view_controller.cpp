@@ -8,10 +8,10 @@
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
+#include "src/components/screen_header.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 #include "src/base/error_alert_title.h"
-#include "src/surveys/survey_header.h"
 #include "src/surveys/survey_task_rules.h"
 #include "src/surveys/survey_view_controller.h"
 
@@ -22,9 +22,9 @@ using platform::CGRect;
 void SurveyThankyouViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  const SurveyHeader header = makeSurveyHeader();
-  backBtn = header.backBtn;
-  titleLbl = header.titleLbl;
+  const ScreenHeader header = makeScreenHeader("", "titleLbl", HeaderBell::none, HeaderLook::survey);
+  backBtn = header.backButton;
+  titleLbl = header.title;
   thankuImg = std::make_shared<platform::UIImageView>(CGRect{145, 160, 100, 100});
   thankuImg->setImage(platform::UIImage::named("survey-thank-you"));
   thankuLbl = makeLabel(CGRect{24, 290, 342, 120}, "", "thankuLbl");
@@ -36,7 +36,7 @@ void SurveyThankyouViewController::loadView() {
   yesBtn = makeButton(CGRect{45, 530, 300, 52}, "Next Survey", "yesBtn");
   noBtn = makeButton(CGRect{45, 600, 300, 52}, "Go To Home Screen", "noBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header.bar, thankuImg, thankuLbl, otherLbl, activityIndicator, yesBtn, noBtn}) {
+           header.view, thankuImg, thankuLbl, otherLbl, activityIndicator, yesBtn, noBtn}) {
     root->addSubview(child);
   }
 }
@@ -77,18 +77,19 @@ void SurveyThankyouViewController::setupThankYou() {
 
 // Every outcome ends the waiting: a list, an error alert, or no usable reply at all.
 void SurveyThankyouViewController::lookUpTaskList() {
-  std::weak_ptr<SurveyThankyouViewController> weak = sharedAs<SurveyThankyouViewController>();
-  Router().requestData(WebApiType::GetSurveyList(), [weak](auto body, auto response, auto failure) {
-    DataViewModel::decodeSurveyList(body, response, failure, [&weak](auto model, auto failureModel, auto text) {
-      auto self = weak.lock();
-      if (!self) return;
-      if (failureModel) return self->taskListFailed(failureModel->error.message);
-      if (text) return self->taskListFailed(*text);
-      if (!model || !model->data.list) return self->stopWaiting(false);
-      self->taskList = *model->data.list;
-      self->chooseNextSurvey();
-    });
-  });
+  // The screen's own activity indicator shows the wait; no loader.
+  requestForScreen(
+      sharedAs<SurveyThankyouViewController>(), WebApiType::GetSurveyList(), &DataViewModel::decodeSurveyList,
+      [](SurveyThankyouViewController& screen, EczemaSurveyDataModel model) {
+        if (!model.data.list) return screen.stopWaiting(false);
+        screen.taskList = std::move(*model.data.list);
+        screen.chooseNextSurvey();
+      },
+      [](SurveyThankyouViewController& screen, const RequestFailure& failure) {
+        if (failure.empty) return screen.stopWaiting(false);
+        screen.taskListFailed(failure.text);
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 void SurveyThankyouViewController::taskListFailed(const std::string& errorText) {

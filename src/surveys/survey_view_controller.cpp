@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
@@ -16,11 +15,13 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/components/ques_table_view_cell.h"
+#include "src/components/screen_header.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
 #include "src/components/dichotomous_table_view_cell.h"
 #include "src/components/percent_answer.h"
-#include "src/surveys/survey_header.h"
 #include "src/surveys/survey_task_rules.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
 
@@ -32,6 +33,8 @@ using platform::CGRect;
 namespace {
 
 constexpr const char* kComeBackTitle = "Please come back when you have completed the home capillary blood draw.";
+// What an error envelope or an empty reply becomes, so the alert says "check network".
+constexpr const char* kUnreadableReply = "internet issue";
 constexpr const char* kTooManyBlanksTitle = "No more than 1 question may be left blank to score this questionnaire.";
 // Content taller than this scrolls; the scroll slider spans the overflow.
 constexpr CGFloat kVisibleContentHeight = 800;
@@ -51,9 +54,9 @@ void SurveyViewController::prepareForTask(const TaskLaunchValues& values) {
 void SurveyViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  const SurveyHeader header = makeSurveyHeader();
-  backBtn = header.backBtn;
-  titleLbl = header.titleLbl;
+  const ScreenHeader header = makeScreenHeader("", "titleLbl", HeaderBell::none, HeaderLook::survey);
+  backBtn = header.backButton;
+  titleLbl = header.title;
   progressLbl = makeLabel(CGRect{16, 112, 358, 24}, "", "progressLbl");
   progressView = std::make_shared<platform::UIProgressView>();
   progressView->setFrame(CGRect{16, 140, 358, 4});
@@ -67,7 +70,7 @@ void SurveyViewController::loadView() {
   nextBtn = makeButton(CGRect{204, 728, 170, 52}, "Next", "nextBtn");
   continueBtn = makeButton(CGRect{110, 728, 170, 52}, "Continue", "continueBtn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header.bar, progressLbl, progressView, quesTableView, scrollHidingView, scrollSlider, informativeLbl,
+           header.view, progressLbl, progressView, quesTableView, scrollHidingView, scrollSlider, informativeLbl,
            previousBtn, nextBtn, continueBtn}) {
     root->addSubview(child);
   }
@@ -106,8 +109,8 @@ void SurveyViewController::setupViews() {
 void SurveyViewController::setupTableView() {
   quesTableView->rowHeight = platform::UITableView::automaticDimension;
   quesTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
-  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(tableSource));
+  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(tableSource));
   for (const char* cell : {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier,
                            CheckboxTableViewCell::identifier, OpenEndTableViewCell::identifier,
                            StepSliderTableViewCell::identifier, MCQTableViewCell::identifier,
@@ -127,7 +130,6 @@ void SurveyViewController::viewWillAppear(bool animated) {
 }
 
 void SurveyViewController::loadSurvey() {
-  showLoader(view());
   sendStep("NONE");
   progressLbl->setText(counterText(questionCount, totalQues));
   progressView->setHidden(false);
@@ -147,29 +149,26 @@ void SurveyViewController::sendFlareAnswer(const std::string& direction) { postS
 
 void SurveyViewController::postStep(const std::string& direction, bool flare) {
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
-  auto finished = [weak](std::optional<std::string> errorText) {
-    if (auto self = weak.lock()) self->stepFinished(errorText);
-  };
-  if (!platform::Reachability::shared().isReachable()) {
-    hideLoader(view());
-    postAlert("Please check network connection.", "Retry");
-  } else {
-    viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
-    if (flare) {
-      viewModel->saveFlareSurveyAnswer(surveyId, direction, finished);
-    } else {
-      viewModel->saveSurveyAnswer(surveyId, direction, finished);
-    }
-  }
-  viewModel->handleScroll = [weak](CGFloat offset) {
+  viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
+  TextParameters body = viewModel->answerParameters(surveyId, direction);
+  requestForScreen(
+      sharedAs<SurveyViewController>(),
+      flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body)),
+      flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
+      [](SurveyViewController& screen, SurveyDataModel reply) {
+        screen.stepFinished(screen.viewModel->applySurveyReply(reply));
+      },
+      [](SurveyViewController& screen, const RequestFailure& failure) {
+        // An error envelope, or a reply with nothing in it, reads as a network fault here.
+        screen.stepFinished(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text);
+      });
+  tableSource->handleScroll = [weak](CGFloat offset) {
     if (auto self = weak.lock()) self->updateScrollSlider(offset);
   };
 }
 
 void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {
   quesTableView->reloadData();
-  // The alert helper clears the indicator of the front-most screen, which is not this one.
-  hideLoader(view());
   if (errorText) {
     return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
   }
@@ -250,14 +249,12 @@ void SurveyViewController::nextAction() {
       isFromSideMenu = false;
       showComeBackAlert();
     } else {
-      showLoader(view());
       sendStep("TRUE");
     }
   } else if (skipCount > 0) {
     hideLoader(view());
     showAlert(kTooManyBlanksTitle, "", "OK");
   } else {
-    showLoader(view());
     sendStep("TRUE");
   }
   showQuestionViews();
@@ -279,7 +276,6 @@ void SurveyViewController::setNextTitle() {
 }
 
 void SurveyViewController::continueAction() {
-  showLoader(view());
   continueBtn->setHidden(true);
   sendStep("TRUE");
   showQuestionViews();
@@ -290,7 +286,6 @@ void SurveyViewController::previousAction() {
   isBackPress = true;
   if (questionCount == 1) return previousBtn->setHidden(true);
   if (questionCount < 1) return;
-  showLoader(view());
   previousBtn->setHidden(false);
   sendStep("FALSE");
   setNextTitle();

@@ -12,6 +12,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/task_launch.h"
+#include "src/surveys/survey_table_source.h"
 #include "src/surveys/survey_view_model.h"
 
 namespace app {
@@ -64,6 +65,7 @@ class SurveyViewController : public BaseViewController, public SurveyQuesDelegat
   std::shared_ptr<platform::UISlider> scrollSlider;
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<SurveyViewModel> viewModel = std::make_shared<SurveyViewModel>();
+  std::shared_ptr<SurveyTableSource> tableSource = std::make_shared<SurveyTableSource>(viewModel);
   std::int64_t questionCount = 1;
   std::int64_t totalQues = 0;
   std::optional<bool> isLastQues;

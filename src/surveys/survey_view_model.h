@@ -1,17 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/ui/tables/table_view.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
-#include "src/components/open_end_table_view_cell.h"
-#include "src/surveys/scale_table_view_cell.h"
-#include "src/surveys/step_slider_table_view_cell.h"
 #include "src/network/records/survey_data_model.h"
 #include "src/components/survey_question_state.h"
 
@@ -33,49 +28,25 @@ class SurveyQuesDelegate {
 
 // The engine behind the survey screen: it posts each step, installs the question of the reply,
 // serves the question table and records the answer from taps and cell reports.
-class SurveyViewModel : public platform::UITableViewDataSource,
-                        public platform::UITableViewDelegate,
-                        public ScaleTableViewCellDelegate,
-                        public StepSliderTableViewCellDelegate,
-                        public OpenEndTableViewCellDelegate,
-                        public std::enable_shared_from_this<SurveyViewModel> {
+class SurveyViewModel {
  public:
-  // An error text, or none after a good step.
-  using Completion = std::function<void(std::optional<std::string>)>;
+  // The request body that posts the answer on screen with the direction ("NONE", "TRUE" or "FALSE").
+  TextParameters answerParameters(const std::string& surveyId, const std::string& direction);
+  // Takes the next step the back end sent; none after a good step, otherwise why it cannot be shown.
+  std::optional<std::string> applySurveyReply(const SurveyDataModel& model);
 
-  // Post the answer on screen with the direction ("NONE", "TRUE" or "FALSE") and take the next
-  // step; the completion runs once per request, on the main queue.
-  void saveSurveyAnswer(const std::string& surveyId, const std::string& direction, Completion completion);
-  void saveFlareSurveyAnswer(const std::string& surveyId, const std::string& direction, Completion completion);
+  // What the participant did; each tells the screen whether the question now counts as answered.
+  void selectRow(std::size_t row);
+  void textEntered(const std::string& text);
+  void textRefused();
+  void stepChanged(const std::string& value);
+  void scaleChanged(const std::string& value);
 
-  // Table data source and delegate.
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
-
-  // Cell reports.
-  void blankTextDidEndEditing(OpenEndTableViewCell& cell, const std::string& text) override;
-  void blankTextWasRefused(OpenEndTableViewCell& cell) override;
-  void stepDidChange(const std::string& value) override;
-  void scaleValueDidChange(const std::string& value) override;
-
-  std::function<void(platform::CGFloat)> handleScroll = [](platform::CGFloat) {};
   std::weak_ptr<SurveyQuesDelegate> delegate;
   SurveyQuestionState question;
 
  private:
-  using Decoder = void (*)(const ReplyBody&, const ReplyResponse&, const ReplyFailure&,
-                           const ModelCallback<SurveyDataModel>&);
-  void submitAnswer(const std::string& surveyId, const std::string& direction, Completion completion,
-                    WebApiType (*route)(TextParameters), Decoder decoder);
-  void applySurveyReply(const std::optional<SurveyDataModel>& model, const std::optional<std::string>& errorText,
-                        const Completion& completion);
   void reportAnswered();
-  std::shared_ptr<platform::UITableViewCell> choiceCell(platform::UITableView& table, platform::IndexPath indexPath,
-                                                        const SurveyRowLook& look);
 };
 
 }  // namespace app

@@ -65,6 +65,31 @@ TEST_F(ScreenRequestTest, AValueOrTheFailureReachesTheScreenAndTheLoaderGoes) {
   }
 }
 
+// Some decoders call back with nothing at all; the screen hears an empty failure, which several
+// screens pass over quietly, and a failure from the back end is never empty.
+TEST_F(ScreenRequestTest, AReplyWithNothingInItIsAnEmptyFailure) {
+  backEnd.reply("GET", "notifications/list", testing_support::ScriptedReply(200, R"({"note":1})"));
+  auto screen = showScreen();
+  requestForScreen<platform::UIViewController, NotificationsDataModel>(
+      screen, routerStart(WebApiType::GetNotification(), RouterSend::data),
+      [](const ReplyBody&, const ReplyResponse&, const ReplyFailure&,
+         const ModelCallback<NotificationsDataModel>& callback) { callback(std::nullopt, std::nullopt, std::nullopt); },
+      [heard = heard](platform::UIViewController&, NotificationsDataModel) { ++heard->values; },
+      [heard = heard](platform::UIViewController&, const RequestFailure& failure) { heard->failure = failure; });
+  awaitReply(*screen);
+  ASSERT_TRUE(heard->failure);
+  EXPECT_TRUE(heard->failure->empty);
+  EXPECT_EQ(heard->failure->text, reply_texts::unexpectedReply);
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+
+  heard = std::make_shared<Heard>();
+  backEnd.reply("GET", "notifications/list", testing_support::ScriptedReply(200, R"({"error":{"code":401,"message":"Expired"}})"));
+  ask(screen);
+  awaitReply(*screen);
+  ASSERT_TRUE(heard->failure);
+  EXPECT_FALSE(heard->failure->empty);
+}
+
 TEST_F(ScreenRequestTest, AScreenLeftBeforeTheReplyHearsNothing) {
   backEnd.reply("GET", "notifications/list", testing_support::ScriptedReply(200, R"({"data":{"notificationsList":[]}})").delayedBy(0.2));
   auto screen = showScreen();

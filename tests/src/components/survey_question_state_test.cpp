@@ -19,10 +19,6 @@ SurveyQuestionState installed(const SurveyDataClass& step) {
   return state;
 }
 
-void drawAll(SurveyQuestionState& state) {
-  for (std::size_t row = 0; row < state.rowCount(); ++row) state.drawRow(row);
-}
-
 // Tap the rows, then post: what goes out as answer and description.
 struct TapCase {
   const char* type;
@@ -47,10 +43,8 @@ TEST(SurveyQuestionStateTest, TapsComposeTheAnswerOfEachType) {
   };
   for (const TapCase& c : cases) {
     SurveyQuestionState state = installed(questionStep(c.type, choices));
-    drawAll(state);
     for (std::size_t row : c.taps) {
       state.tapRow(row);
-      drawAll(state);
     }
     const SurveyAnswerTexts posted = state.compose();
     EXPECT_EQ(posted.answer, c.answer) << c.type;
@@ -60,10 +54,10 @@ TEST(SurveyQuestionStateTest, TapsComposeTheAnswerOfEachType) {
 
 TEST(SurveyQuestionStateTest, RowsDrawTheirLabelsAndTheChosenChoice) {
   SurveyQuestionState radio = installed(questionStep("RADIO", {choice(4, "Never"), choice(7, "Often")}, "7"));
-  EXPECT_EQ(radio.drawRow(0).text, "How was your skin on average this week?");
-  EXPECT_EQ(radio.drawRow(0).type, QuesTypes::Quest);
-  const SurveyRowLook first = radio.drawRow(1);
-  const SurveyRowLook second = radio.drawRow(2);
+  EXPECT_EQ(radio.rowLook(0).text, "How was your skin on average this week?");
+  EXPECT_EQ(radio.rowLook(0).type, QuesTypes::Quest);
+  const SurveyRowLook first = radio.rowLook(1);
+  const SurveyRowLook second = radio.rowLook(2);
   EXPECT_EQ(first.text, "a. Never");
   EXPECT_FALSE(first.chosen);
   EXPECT_EQ(second.text, "b. Often");
@@ -71,7 +65,7 @@ TEST(SurveyQuestionStateTest, RowsDrawTheirLabelsAndTheChosenChoice) {
   EXPECT_TRUE(radio.isAnswered);
 
   SurveyQuestionState unknown = installed(questionStep("RANKING", {choice(1, "One")}));
-  EXPECT_FALSE(unknown.drawRow(1).type);
+  EXPECT_FALSE(unknown.rowLook(1).type);
 }
 
 TEST(SurveyQuestionStateTest, ChoicesWithoutIdPostZero) {
@@ -87,9 +81,9 @@ TEST(SurveyQuestionStateTest, MoreChoicesThanLettersLoseTheLetterNotTheLabel) {
   for (int i = 0; i < 30; ++i) many.push_back(choice(i + 1, "Option " + std::to_string(i + 1)));
   for (const char* type : {"RADIO", "CHECKBOX"}) {
     SurveyQuestionState state = installed(questionStep(type, many));
-    EXPECT_EQ(state.drawRow(26).text, "z. Option 26") << type;
-    EXPECT_EQ(state.drawRow(27).text, "Option 27") << type;
-    EXPECT_EQ(state.drawRow(30).text, "Option 30") << type;
+    EXPECT_EQ(state.rowLook(26).text, "z. Option 26") << type;
+    EXPECT_EQ(state.rowLook(27).text, "Option 27") << type;
+    EXPECT_EQ(state.rowLook(30).text, "Option 30") << type;
   }
 }
 
@@ -116,7 +110,6 @@ TEST(SurveyQuestionStateTest, AStoredAnswerIsPostedAgainWhenUnchanged) {
     SurveyQuestionState state =
         installed(questionStep(c.type, choices, c.stored,
                                c.storedDescription ? std::optional<std::string>(c.storedDescription) : std::nullopt));
-    drawAll(state);
     EXPECT_TRUE(state.isAnswered) << c.type;
     const SurveyAnswerTexts posted = state.compose();
     EXPECT_EQ(posted.answer, c.answer) << c.type;
@@ -126,7 +119,7 @@ TEST(SurveyQuestionStateTest, AStoredAnswerIsPostedAgainWhenUnchanged) {
 
 TEST(SurveyQuestionStateTest, AStoredTextIsShownAndAnEmptiedFieldPostsABlank) {
   SurveyQuestionState state = installed(questionStep("OPEN_ENDED", {choice(1, "")}, "Dry patches"));
-  EXPECT_EQ(state.drawRow(1).fieldText, "Dry patches");
+  EXPECT_EQ(state.rowLook(1).fieldText, "Dry patches");
   state.textDidEndEditing("");
   EXPECT_EQ(state.compose().answer, "");
   EXPECT_TRUE(state.isAnswered);
@@ -135,13 +128,10 @@ TEST(SurveyQuestionStateTest, AStoredTextIsShownAndAnEmptiedFieldPostsABlank) {
 TEST(SurveyQuestionStateTest, AStoredCheckBoxAnswerCanBeChanged) {
   SurveyQuestionState state =
       installed(questionStep("CHECKBOX", {choice(4, "Never"), choice(7, "Often"), choice(9, "Always")}, "4,7"));
-  drawAll(state);
   state.tapRow(2);  // untick "Often"
-  drawAll(state);
-  EXPECT_TRUE(state.drawRow(1).chosen);
-  EXPECT_FALSE(state.drawRow(2).chosen);
+  EXPECT_TRUE(state.rowLook(1).chosen);
+  EXPECT_FALSE(state.rowLook(2).chosen);
   state.tapRow(3);
-  drawAll(state);
   const SurveyAnswerTexts posted = state.compose();
   EXPECT_EQ(posted.answer, "4,9");
   EXPECT_EQ(posted.answerDescription, "Never,Always");
@@ -149,35 +139,33 @@ TEST(SurveyQuestionStateTest, AStoredCheckBoxAnswerCanBeChanged) {
 
 TEST(SurveyQuestionStateTest, SliderAndScaleRowsShowTheRecordedAnswer) {
   SurveyQuestionState slider = installed(questionStep("SLIDER", {choice(1, "")}));
-  EXPECT_EQ(slider.drawRow(1).stepIndex, 0u);
+  EXPECT_EQ(slider.rowLook(1).stepIndex, 0u);
   slider.stepDidChange("7");
-  EXPECT_EQ(slider.drawRow(1).stepIndex, 7u);
+  EXPECT_EQ(slider.rowLook(1).stepIndex, 7u);
   EXPECT_EQ(slider.compose().answer, "7");
 
   // Outside 0 to 10 (or not a number) the thumb rests on 0; the answer stays as recorded.
   for (const char* stored : {"11", "-1", "abc", "99999999999999999999"}) {
     SurveyQuestionState odd = installed(questionStep("SLIDER", {choice(1, "")}, stored));
-    EXPECT_EQ(odd.drawRow(1).stepIndex, 0u) << stored;
+    EXPECT_EQ(odd.rowLook(1).stepIndex, 0u) << stored;
     EXPECT_EQ(odd.compose().answer, stored);
   }
 
   SurveyQuestionState scale = installed(questionStep("SCALE", {choice(1, "")}));
-  EXPECT_EQ(scale.drawRow(1).rulerValue, 0);
+  EXPECT_EQ(scale.rowLook(1).rulerValue, 0);
   scale.scaleValueDidChange("64");
-  EXPECT_EQ(scale.drawRow(1).rulerValue, 64);
+  EXPECT_EQ(scale.rowLook(1).rulerValue, 64);
   EXPECT_EQ(scale.compose().answer, "64");
   SurveyQuestionState stored = installed(questionStep("SCALE", {choice(1, "")}, "7"));
-  EXPECT_EQ(stored.drawRow(1).rulerValue, 7);
+  EXPECT_EQ(stored.rowLook(1).rulerValue, 7);
   EXPECT_EQ(stored.compose().answerDescription, "7");
 }
 
 TEST(SurveyQuestionStateTest, AFreshQuestionIsBlankUntilAnswered) {
   SurveyQuestionState state = installed(questionStep("DICHOTOMOUS", yesNo()));
-  drawAll(state);
   EXPECT_FALSE(state.isAnswered);
   EXPECT_EQ(state.compose().answer, "");
   state.tapRow(1);
-  drawAll(state);
   EXPECT_TRUE(state.isAnswered);
 }
 
