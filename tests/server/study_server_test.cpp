@@ -55,7 +55,9 @@ TEST_F(StudyServerStateTest, ApprovalComesAfterScreeningAndPhotographsOnceTheDel
   restart();
   signUp();
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "PENDING");
-  for (int i = 0; i < 5; ++i) data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  json screened;
+  for (int i = 0; i < 5; ++i) screened = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  EXPECT_EQ(screened["message"], "") << "a message would replace the review text and the photo offer";
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "2");
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["userImageCount"], 1);
