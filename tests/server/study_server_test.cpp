@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "platform/graphics/image.h"
+#include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
 #include "server/demo_study.h"
 #include "tests/server/study_server_fixture.h"
@@ -186,6 +188,30 @@ TEST_F(StudyServerStateTest, AGuidedPhotographJoinsItsSectionInTheHubAndItsMonth
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->status, 200);
   EXPECT_EQ(picture->body, platform::stringFromData(platform::base64Decode(photo).value()));
+}
+
+// The image-quality service on the same server passes the camera's picture as the app sends
+// it (strongest compression) and turns back a dark, featureless one.
+TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackADarkOne) {
+  const auto rate = [this](const std::shared_ptr<const platform::CGImage>& frame) {
+    const platform::Data jpeg = platform::UIImage::withCGImage(frame)->jpegData(0.0);
+    httplib::Client client("127.0.0.1", server->port());
+    const httplib::MultipartFormDataItems form{{"models", "properties,quality", "", ""},
+                                                {"api_user", "demo", "", ""},
+                                                {"api_secret", "demo", "", ""},
+                                                {"media", platform::stringFromData(jpeg), "velm.jpg", "image/jpg"}};
+    auto reply = client.Post("/quality/1.0/check.json", form);
+    EXPECT_TRUE(reply && reply->status == 200);
+    return reply ? json::parse(reply->body, nullptr, false) : json();
+  };
+  const json camera = rate(platform::generatedCameraFrame(480, 640));
+  EXPECT_GE(camera["quality"]["score"].get<double>(), 0.6) << camera;
+  EXPECT_GE(camera["sharpness"].get<double>(), 0.6) << camera;
+  EXPECT_GE(camera["brightness"].get<double>(), 0.6) << camera;
+
+  const json dark = rate(platform::CGImage::create(480, 640, platform::Data(480 * 640 * 4, 0), 480 * 4));
+  EXPECT_LT(dark["quality"]["score"].get<double>(), 0.3) << dark;
+  EXPECT_LT(dark["brightness"].get<double>(), 0.3) << dark;
 }
 
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
