@@ -174,6 +174,84 @@ std::string surveyScript(const Pictures& picture) {
          declineHealthSync + "snapshot " + picture("20-home-after-survey") + "\n";
 }
 
+// The app's camera: a photograph taken and used, until the screen says it is saved.
+std::string cameraShot(const std::string& saved) {
+  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
+         "tap Use Photo\nwait-for " + saved + "\n";
+}
+
+// The rest of the week: the full body photographed from the photograph task's hub, the
+// medication usage naming a medicine from the catalogue, and a dose in the study-drug log.
+std::string weekScript(const Pictures& picture) {
+  std::string script = unlockToHome +
+                       "tap Photographs\n"
+                       "wait-for Full Body\n"
+                       "snapshot " + picture("21-photograph-hub") + "\n"
+                       "tap Full Body\n"
+                       "wait-for Front of your body\n"
+                       "snapshot " + picture("22-full-body") + "\n";
+  for (const char* view : {"Front of your body", "Left side of your body", "Right side of your body"}) {
+    script += std::string("tap ") + view + "\n" + cameraShot("Photo successfully saved.") + "alert OK\n";
+  }
+  return script + "tap Back of your body\n" + cameraShot("Photo successfully saved.") +
+         "snapshot " + picture("23-full-body-saved") + "\n"
+         "alert OK\n"
+         "wait-for Front of your upper body\n"
+         "snapshot " + picture("24-next-section") + "\n"
+         "tap #backBtn\n"
+         "wait-for #sectionComplete\n"
+         "snapshot " + picture("25-photograph-hub-after") + "\n"
+         "tap #backBtn\n" +
+         declineHealthSync +
+         "tap Medication usage\n"
+         "wait-for Demo item M1\n"
+         "tap Yes\n"
+         "tap Next\n"
+         "wait-for Demo item M2\n"
+         "tap #searchTapTarget\n"
+         "wait-for Demo mild steroid cream\n"
+         "snapshot " + picture("26-medicine-search") + "\n"
+         "tap Demo mild steroid cream\n"
+         "wait-for UITextField \"Demo mild steroid cream\"\n"
+         "snapshot " + picture("27-medicine-picked") + "\n"
+         "tap Next\n"
+         "wait-for Demo item M3\n"
+         "tap I am not sure\n"
+         "tap Next\n"
+         "wait-for Demo item M4\n"
+         "tap Every day\n"
+         "tap Submit\n"
+         // A new home screen confirms, and asks about health data over the confirmation.
+         "wait-for Medication added successfully.\n" +
+         declineHealthSync +
+         "snapshot " + picture("28-medication-added") + "\n"
+         "alert OK\n"
+         "tap #sideMenuBtn\n"
+         "wait-for Medications\n"
+         "tap Medications\n"
+         "wait-for Demo mild steroid cream\n"
+         "snapshot " + picture("29-medications") + "\n"
+         "tap #backBtn\n" +
+         declineHealthSync +
+         "tap Study Drug Log\n"
+         "wait-for Week 1 dose\n"
+         "snapshot " + picture("30-drug-log") + "\n"
+         "tap Week 1 dose\n"
+         "wait-for #submitButton\n"
+         "tap #datePickerButton\n"
+         "wait-for [Ok]\n"
+         "alert Ok\n"
+         "tap #nowButton\n"
+         "type #locationField Home\n"
+         "type #commentsTextView Evening dose with dinner\n"
+         "snapshot " + picture("31-dose") + "\n"
+         "tap #submitButton\n"
+         "wait-for Study drug log updated successfully\n"
+         "alert OK\n"
+         "wait-for Evening dose with dinner\n"
+         "snapshot " + picture("32-drug-log-after") + "\n";
+}
+
 TEST_F(ParticipantWalkTest, ANewParticipantEnrolsOnTheScreensAnswersTheWeeksSurveyAndFindsItAfterARestart) {
   const Pictures pictures = [this](const std::string& step) { return picture(step); };
   ASSERT_EQ(walk(signUpAndScreeningScript(pictures)), 0) << output;
@@ -197,6 +275,18 @@ TEST_F(ParticipantWalkTest, ANewParticipantEnrolsOnTheScreensAnswersTheWeeksSurv
   EXPECT_THAT(screenAfter("snapshot " + picture("17-survey-slider")), HasSubstr("StepSliderTableViewCell"));
   EXPECT_THAT(screenAfter("snapshot " + picture("18-survey-previous")), HasSubstr("UITextField \"5\""));
   EXPECT_THAT(screenAfter("snapshot " + picture("20-home-after-survey")), Not(HasSubstr("UILabel \"POEM\"")));
+
+  ASSERT_EQ(walk(weekScript(pictures)), 0) << output;
+  EXPECT_THAT(screenAfter("snapshot " + picture("23-full-body-saved")), HasSubstr("Photo successfully saved."));
+  // The hub reads back from the server that the section's four views are stored.
+  EXPECT_THAT(screenAfter("snapshot " + picture("25-photograph-hub-after")),
+              HasSubstr("UILabel \"Full Body\" #studyTitleLbl\n            UIImageView #sectionComplete"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("27-medicine-picked")),
+              HasSubstr("UITextField \"Demo mild steroid cream\""));
+  EXPECT_THAT(screenAfter("snapshot " + picture("28-medication-added")), HasSubstr("Medication added successfully."));
+  EXPECT_THAT(screenAfter("snapshot " + picture("29-medications")), HasSubstr("Demo mild steroid cream"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("31-dose")), HasSubstr("Please take Kit Number 1001"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("32-drug-log-after")), HasSubstr("Evening dose with dinner"));
 
   // The server restarts between two walks; the participant signs out, signs in again and finds
   // the survey still done.
