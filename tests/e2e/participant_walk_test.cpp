@@ -297,7 +297,7 @@ TEST_F(ParticipantWalkTest, ANewParticipantEnrolsOnTheScreensAnswersTheWeeksSurv
                  "wait-for Logout\n"
                  "tap Logout\n"
                  "wait-for #logInButton\n"
-                 "snapshot " + picture("30-signed-out") + "\n"
+                 "snapshot " + picture("40-signed-out") + "\n"
                  "type #emailAddressTextField dana@example.org\n"
                  "type #passwordTextField Secret#12\n"
                  "tap #logInButton\n"
@@ -311,11 +311,33 @@ TEST_F(ParticipantWalkTest, ANewParticipantEnrolsOnTheScreensAnswersTheWeeksSurv
                  declineHealthSync +
                  "tap #completedTasks\n"
                  "wait-for POEM\n"
-                 "snapshot " + picture("31-completed-after-restart") + "\n"),
+                 "snapshot " + picture("41-completed-after-restart") + "\n"
+                 "tap #sideMenuBtn\n"
+                 "wait-for Photo Gallery\n"
+                 "tap Photo Gallery\n"
+                 "wait-for Month 1\n"
+                 "snapshot " + picture("42-gallery-months") + "\n"
+                 "tap Month 1\n"
+                 "wait-for Front of your body\n"
+                 "tap #fullBodyOuterView\n"
+                 "wait-for PhotoDetailsViewController\n"
+                 "snapshot " + picture("43-gallery-photo-details") + "\n"
+                 "tap #backBtn\n"
+                 "wait-for Month 1 Full Body Photographs\n"
+                 "snapshot " + picture("44-gallery-month") + "\n"),
             0)
       << output;
-  EXPECT_THAT(screenAfter("snapshot " + picture("30-signed-out")), HasSubstr("LoginViewController"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("31-completed-after-restart")), HasSubstr("POEM"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("40-signed-out")), HasSubstr("LoginViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("41-completed-after-restart")), HasSubstr("POEM"));
+  // The gallery lists the month of the photographs and each full-body view, and the server hands
+  // back the stored pictures it asks for.
+  EXPECT_THAT(screenAfter("snapshot " + picture("42-gallery-months")), HasSubstr("Completed"));
+  const std::string month = screenAfter("snapshot " + picture("44-gallery-month"));
+  for (const char* view : {"Front of your body", "Left side of your body", "Right side of your body"}) {
+    EXPECT_THAT(month, HasSubstr(view));
+  }
+  EXPECT_THAT(server->console(), HasSubstr("GET /api/kestrin/surveyImages/getImage 200"));
+  EXPECT_THAT(server->console(), Not(HasSubstr("getImage 404")));
 }
 
 }  // namespace

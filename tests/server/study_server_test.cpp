@@ -184,10 +184,13 @@ TEST_F(StudyServerStateTest, AGuidedPhotographJoinsItsSectionInTheHubAndItsMonth
   EXPECT_TRUE(month["additionalImages"]["additionalImages"].empty());
 
   const std::string path = stored["imageUrl"].get<std::string>() + "/" + stored["filename"][0].get<std::string>();
-  auto picture = call("POST", "/api/kestrin/surveyImages/getImage?imagePath=" + path);
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->status, 200);
-  EXPECT_EQ(picture->body, platform::stringFromData(platform::base64Decode(photo).value()));
+  // The app asks for the picture with GET, though the call is a POST in its catalogue.
+  for (const char* method : {"GET", "POST"}) {
+    auto picture = call(method, "/api/kestrin/surveyImages/getImage?imagePath=" + path);
+    ASSERT_TRUE(picture) << method;
+    EXPECT_EQ(picture->status, 200) << method;
+    EXPECT_EQ(picture->body, platform::stringFromData(platform::base64Decode(photo).value())) << method;
+  }
 }
 
 // The image-quality service on the same server passes the camera's picture as the app sends
