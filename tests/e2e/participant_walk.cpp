@@ -19,7 +19,7 @@ void ParticipantWalkTest::SetUp() {
   std::filesystem::create_directories(folder / "phone");
   server = std::make_unique<testing_support::StudyServerProcess>(
       testing_support::studyServerProgram(), folder / "server",
-      std::vector<std::string>{"--demo-code", verificationCode, "--approval-delay", "1"});
+      std::vector<std::string>{"--demo-code", verificationCode, "--approval-delay", std::to_string(approvalDelaySeconds)});
   ASSERT_TRUE(server->start()) << server->console();
 }
 

@@ -32,6 +32,8 @@ class ParticipantWalkTest : public ::testing::Test {
   // participant has arrived; false when it did not within ten seconds.
   bool waitForApproval(const std::string& email, const std::string& password) const;
 
+  // The server's delay before the study team's approval; set before SetUp runs.
+  int approvalDelaySeconds = 0;
   std::filesystem::path folder;
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;

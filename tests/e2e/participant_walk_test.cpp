@@ -252,7 +252,16 @@ std::string weekScript(const Pictures& picture) {
          "snapshot " + picture("32-drug-log-after") + "\n";
 }
 
-TEST_F(ParticipantWalkTest, ANewParticipantEnrolsOnTheScreensAnswersTheWeeksSurveyAndFindsItAfterARestart) {
+// The study team's approval comes a moment after the screening photograph, as it would later.
+class EnrolmentWalkTest : public ParticipantWalkTest {
+ protected:
+  void SetUp() override {
+    approvalDelaySeconds = 1;
+    ParticipantWalkTest::SetUp();
+  }
+};
+
+TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndFindsThemAfterARestart) {
   const Pictures pictures = [this](const std::string& step) { return picture(step); };
   ASSERT_EQ(walk(signUpAndScreeningScript(pictures)), 0) << output;
   EXPECT_THAT(server->console(), HasSubstr("Verification code for dana@example.org: 2468"));
@@ -262,6 +271,8 @@ TEST_F(ParticipantWalkTest, ANewParticipantEnrolsOnTheScreensAnswersTheWeeksSurv
   EXPECT_THAT(screenAfter("snapshot " + picture("07-body-parts")), HasSubstr("Arms and Hands"));
   EXPECT_THAT(screenAfter("snapshot " + picture("09-waiting")), HasSubstr("Waiting for Approval"));
 
+  // The waiting screen asks only when it is shown; the study team's approval arrives on the server
+  // after its delay, so the test waits for it there and the next walk finds the study approved.
   ASSERT_TRUE(waitForApproval("dana@example.org", "Secret#12")) << server->console();
   ASSERT_EQ(walk(consentScript(pictures) + surveyScript(pictures)), 0) << output;
   EXPECT_THAT(screenAfter("snapshot " + picture("11-congratulations")), HasSubstr("Continue"));
@@ -289,7 +300,7 @@ TEST_F(ParticipantWalkTest, ANewParticipantEnrolsOnTheScreensAnswersTheWeeksSurv
   EXPECT_THAT(screenAfter("snapshot " + picture("32-drug-log-after")), HasSubstr("Evening dose with dinner"));
 
   // The server restarts between two walks; the participant signs out, signs in again and finds
-  // the survey still done.
+  // the survey still done and the photographs in the gallery.
   server->stop();
   ASSERT_TRUE(server->start()) << server->console();
   ASSERT_EQ(walk(unlockToHome +
