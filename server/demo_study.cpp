@@ -14,8 +14,10 @@ const std::vector<DemoQuestion> screening{
     {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
      {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
     {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {"Your answer"}},
-    {105, "SLIDER", "Demo item S5: How itchy has your skin been today, from 0 to 10?", "",
-     {"0-10"}},
+    // The screening draws no rows for a slider; a multiple choice with its free-text third choice
+    // is the kind it has left.
+    {105, "MULTIPLE_CHOICE", "Demo item S5: How much does your eczema bother you day to day?", "",
+     {"A little", "A lot", "Something else"}},
 };
 
 const std::vector<DemoQuestion> weeklySurvey{
@@ -39,11 +41,15 @@ const std::vector<DemoQuestion> itchSurvey{
     {302, "RADIO", "Demo item I2: When is the itch worst?", "", {"Morning", "Daytime", "Evening", "Night"}},
 };
 
+// Only the answer kinds the medication questionnaire can answer: each question needs at least one
+// option row, or the app has no row to answer it in. The option of a TEXT_SELECTION question
+// that comes first is the value-and-unit row.
 const std::vector<DemoQuestion> medication{
     {401, "DICHOTOMOUS", "Demo item M1: Did you use any medicine for your skin this week?", "", yesNo},
-    {402, "CHECKBOX", "Demo item M2: Which kinds of medicine did you use?", "",
-     {"Cream or ointment", "Tablets", "Injections"}},
-    {403, "OPEN_ENDED", "Demo item M3: How often did you use it?", "", {}},
+    {402, "SEARCH", "Demo item M2: Which medicine did you use?", "", {"Medicine"}},
+    {403, "TEXT_SELECTION", "Demo item M3: How much did you use each time?", "", {"Amount", "I am not sure"}},
+    {404, "MULTIPLE_CHOICE", "Demo item M4: How often did you use it?", "",
+     {"Every day", "A few times a week", "Once a week"}},
 };
 
 const std::vector<DemoQuestion> medicalHistory{

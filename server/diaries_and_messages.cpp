@@ -1,7 +1,11 @@
 // Medicines, the study-drug log, adverse events, diaries, health data, notifications and
 // support tickets: what the participant enters, kept as records and listed back.
+#include <charconv>
+#include <optional>
+
 #include "server/demo_study.h"
 #include "server/handlers.h"
+#include "server/participation.h"
 
 namespace study_server {
 namespace {
@@ -17,6 +21,16 @@ std::string nameOf(StudyState& state, std::int64_t userId) {
 }
 
 std::int64_t millis(const ordered_json& record) { return record["createdAt"].get<std::int64_t>() * 1000; }
+
+// A time the app sent as the decimal text of milliseconds; nothing when it is no such number.
+std::optional<std::int64_t> millisecondsIn(const ordered_json& record, const char* key) {
+  if (!record.contains(key) || !record[key].is_string()) return std::nullopt;
+  const std::string text = record[key].get<std::string>();
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -78,17 +92,29 @@ Reply updateMedication(StudyState& state, const Call& call) {
 Reply drugLog(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto saved = recordsOf(state, userId, "drugLog");
+  const Participation standing = participation(state, userId);
+  const std::int64_t firstDose = standing.enrolledAt ? *standing.enrolledAt : StudyState::now();
   ordered_json list = ordered_json::array();
-  // Four weekly doses of the demo study drug; a saved dose fills its week's entry.
+  // Four weekly doses of the demo study drug, one a week from enrolment, each titled until the
+  // participant's comment on the recorded dose replaces it; a saved dose fills its week's entry
+  // with the day and time the participant picked.
   for (std::int64_t week = 1; week <= 4; ++week) {
-    ordered_json entry{{"drugLogId", week}, {"week", week}, {"kitNo", 1000 + week}, {"patientId", userId},
-                       {"taskId", week * 100 + 5}, {"initiatedDate", 0}};
+    ordered_json entry{{"drugLogId", week},
+                       {"week", week},
+                       {"kitNo", 1000 + week},
+                       {"patientId", userId},
+                       {"comments", "Week " + std::to_string(week) + " dose"},
+                       {"startDate", (firstDose + (week - 1) * 7 * 24 * 60 * 60) * 1000},
+                       {"taskId", week * 100 + 5},
+                       {"initiatedDate", 0}};
     for (const auto& dose : saved) {
       if (dose.value("drugLogId", std::string()) != std::to_string(week)) continue;
-      entry["initiatedDate"] = millis(dose);
-      entry["initiatedTime"] = millis(dose);
+      entry["initiatedDate"] = millisecondsIn(dose, "initiatedDate").value_or(millis(dose));
+      entry["initiatedTime"] = millisecondsIn(dose, "initiatedTime").value_or(millis(dose));
       entry["location"] = dose.value("location", std::string());
-      entry["comments"] = dose.value("comments", std::string());
+      if (const std::string comment = dose.value("comments", std::string()); !comment.empty()) {
+        entry["comments"] = comment;
+      }
     }
     list.push_back(entry);
   }

@@ -51,7 +51,9 @@ Reply screeningStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const Participation standing = participation(state, userId);
   if (standing.status == 0) setStatus(state, userId, 1);
-  auto step = questionnaireStep(state, call, "screening", 0, 0, {"screeningQuestions", "screeningAnswers"});
+  // No closing message: with one, the app shows it in place of the review text and, for a
+  // participant who qualifies, offers no way on to the screening photographs.
+  auto step = questionnaireStep(state, call, "screening", 0, 0, {"screeningQuestions", "screeningAnswers", ""});
   if (step.finished && standing.status <= 1) setStatus(state, userId, 2);
   return dataReply(step.data);
 }

@@ -25,7 +25,9 @@ struct JpegFailure {
 };
 
 // Brightness is the mean grey level, contrast its spread and sharpness the mean difference
-// between neighbouring pixels, each scaled to 0..1: a simple measure of our own.
+// between neighbouring pixels, each scaled to 0..1: a simple measure of our own. An ordinary,
+// well-lit photograph (mid grey on average, a few levels between neighbours) rates 1 for
+// brightness and sharpness, so that only a dark or featureless picture is turned back.
 std::optional<Measure> measure(const std::string& jpeg) {
   jpeg_decompress_struct decoder{};
   JpegFailure failure{};
@@ -58,7 +60,7 @@ std::optional<Measure> measure(const std::string& jpeg) {
   jpeg_destroy_decompress(&decoder);
   if (count == 0) return std::nullopt;
   const double mean = sum / count;
-  return Measure{std::min(1.0, edges / count / 16.0), mean / 255.0,
+  return Measure{std::min(1.0, edges / count / 4.0), std::min(1.0, mean / 128.0),
                  std::min(1.0, std::sqrt(std::max(0.0, squares / count - mean * mean)) / 128.0)};
 }
 

@@ -1,18 +1,73 @@
 // The guided photographs, the gallery and the stored pictures served back.
+#include <algorithm>
+#include <set>
+
 #include "server/demo_study.h"
 #include "server/handlers.h"
 
 namespace study_server {
 namespace {
 
+constexpr std::int64_t day = 24 * 60 * 60;
+constexpr std::int64_t studyMonth = 30 * day;
+
+// Where a guided photograph belongs: the app names a view by its title; the hub lists it under
+// its section and part, the gallery under its own name for the section.
+struct PhotographView {
+  const char* title;
+  const char* section;         // "fullBody", as the hub reads it
+  const char* gallerySection;  // "FullBody", as the gallery reads it
+  const char* part;            // "frontOfYourBody"
+};
+
+const PhotographView photographViews[] = {
+    {"Front of your body", "fullBody", "FullBody", "frontOfYourBody"},
+    {"Left side of your body", "fullBody", "FullBody", "leftSideOfYourBody"},
+    {"Right side of your body", "fullBody", "FullBody", "rightSideOfYourBody"},
+    {"Back of your body", "fullBody", "FullBody", "backOfYourBody"},
+    {"Front of your upper body", "upperBody", "Upper Body", "frontOfYourUpperBody"},
+    {"Left side of your upper body", "upperBody", "Upper Body", "leftSideofYourUpperBody"},
+    {"Right side of your upper body", "upperBody", "Upper Body", "rightSideofYourUpperBody"},
+    {"Back of upper body", "upperBody", "Upper Body", "backOfUpperBody"},
+    {"Front of your lower body", "lowerBody", "Lower Body", "frontOfYourLowerBody"},
+    {"Left side of your lower body", "lowerBody", "Lower Body", "leftSideOfYourLowerBody"},
+    {"Right side of your lower body", "lowerBody", "Lower Body", "rightSideOfYourLowerBody"},
+    {"Back of your lower body", "lowerBody", "Lower Body", "backOfYourLowerBody"},
+    {"Front of head and neck", "headAndNeck", "Head And Neck", "frontOfHeadAndNeck"},
+    {"Left side of head and neck", "headAndNeck", "Head And Neck", "leftSideOfHeadAndNeck"},
+    {"Right side of head and neck", "headAndNeck", "Head And Neck", "rightSideOfHeadAndNeck"},
+    {"Back of head and neck", "headAndNeck", "Head And Neck", "backOfHeadAndNeck"},
+    {"Standardized close-up part 1", "standardizedCloseUp", "Standardized CloseUp", "part1"},
+    {"Standardized close-up part 2", "standardizedCloseUp", "Standardized CloseUp", "part2"},
+    {"Standardized close-up part 3", "standardizedCloseUp", "Standardized CloseUp", "part3"},
+    {"Standardized close-up part 4", "standardizedCloseUp", "Standardized CloseUp", "part4"},
+};
+
+// A saved photograph's view, by the title (or the part) the app sent with it.
+const PhotographView* viewOf(const ordered_json& record) {
+  for (const char* key : {"title", "description"}) {
+    const std::string named = record.value(key, std::string());
+    for (const auto& view : photographViews) {
+      if (named == view.title || named == view.part) return &view;
+    }
+  }
+  return nullptr;
+}
+
+// The folder part of a picture's path; the server finds a picture by its file name alone.
+constexpr const char* pictureFolder = "surveyImages";
+
 ordered_json pictureEntry(const ordered_json& record, std::int64_t userId, const std::string& pictureKey) {
   const std::string name = record.value("description", std::string("Optional"));
+  const std::string created = isoTime(record["createdAt"].get<std::int64_t>());
   return {{"fileDescription", ordered_json::array({name})},
-          {"createdDate", isoTime(record["createdAt"].get<std::int64_t>())},
+          {"lastModifiedDate", created.substr(0, 10) + " " + created.substr(11, 8)},
+          {"createdDate", created},
           {"count", 1},
           {"description", name},
           {"userId", userId},
           {"filename", ordered_json::array({record.value(pictureKey, std::string())})},
+          {"imageUrl", pictureFolder},
           {"name", name},
           {"studyId", demoStudyId},
           {"id", record["id"]},
@@ -24,16 +79,27 @@ Reply bodyImagesOf(StudyState& state, const Call& call, const std::string& kind)
   ordered_json sections{{"fullBody", ordered_json::object()},      {"upperBody", ordered_json::object()},
                         {"lowerBody", ordered_json::object()},     {"headAndNeck", ordered_json::object()},
                         {"standardizedCloseUp", ordered_json::object()}, {"optional", ordered_json::array()}};
-  for (const auto& record : recordsOf(state, userId, kind)) {
-    const std::string section = record.value("title", std::string("Optional"));
-    const std::string part = record.value("description", std::string("Optional"));
-    if (sections.contains(section) && sections[section].is_object()) {
-      sections[section][part].push_back(pictureEntry(record, userId, "partImage"));
+  // The newest picture of a view comes first: the hub and the reviews show entry 0.
+  auto records = recordsOf(state, userId, kind);
+  for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if (const PhotographView* view = viewOf(*record)) {
+      sections[view->section][view->part].push_back(pictureEntry(*record, userId, "partImage"));
     } else {
-      sections["optional"].push_back(pictureEntry(record, userId, "partImage"));
+      sections["optional"].push_back(pictureEntry(*record, userId, "partImage"));
     }
   }
   return dataReply(sections);
+}
+
+// Study months count from enrolment, thirty days each, the first one "1".
+std::int64_t studyStart(StudyState& state, std::int64_t userId) {
+  const auto enrolled = state.database().query(
+      "SELECT enrolled_at FROM enrolments WHERE user_id = ?1 AND enrolled_at IS NOT NULL", {userId});
+  return enrolled.empty() ? StudyState::now() : integerOf(enrolled[0][0]);
+}
+
+std::int64_t monthOf(std::int64_t time, std::int64_t start) {
+  return std::max<std::int64_t>(1, (time - start) / studyMonth + 1);
 }
 
 }  // namespace
@@ -79,27 +145,49 @@ Reply storedFile(StudyState& state, const Call& call) {
   return Reply{200, std::move(*bytes), png ? "image/png" : name.ends_with(".m4a") ? "audio/mp4" : "image/jpeg"};
 }
 
+// The study months so far, each "Completed" once it holds a photograph, else "Pending".
 Reply weeksAndStatus(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  const auto rows = state.database().query(
-      "SELECT strftime('%Y-%m', created_at, 'unixepoch'), COUNT(*) FROM files WHERE user_id = ?1 AND kind IN "
-      "('surveyImage', 'galleryImage', 'affectedImage') GROUP BY 1 ORDER BY 1",
-      {userId});
-  ordered_json months = ordered_json::array();
-  for (const Row& row : rows) months.push_back({{"month", textOf(row[0])}, {"count", integerOf(row[1])}, {"status", true}});
+  const std::int64_t start = studyStart(state, userId);
+  std::set<std::int64_t> photographed;
+  for (const char* kind : {"surveyImage", "galleryImage"}) {
+    for (const auto& record : recordsOf(state, userId, kind)) {
+      photographed.insert(monthOf(record["createdAt"].get<std::int64_t>(), start));
+    }
+  }
+  ordered_json months = ordered_json::object();
+  const std::int64_t current = monthOf(StudyState::now(), start);
+  for (std::int64_t month = 1; month <= current; ++month) {
+    months[std::to_string(month)] = photographed.contains(month) ? "Completed" : "Pending";
+  }
   return dataReply(months);
 }
 
+// One study month's photographs by section and part, as the gallery's strips read them. The
+// app asks for a month by its key plus one.
 Reply monthPhotos(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  ordered_json photos = ordered_json::array();
-  for (const Row& row : state.database().query(
-           "SELECT stored_name, created_at FROM files WHERE user_id = ?1 AND kind IN ('surveyImage', 'galleryImage', "
-           "'affectedImage') ORDER BY id",
-           {userId})) {
-    photos.push_back({{"filename", textOf(row[0])}, {"createdDate", isoTime(integerOf(row[1]))}});
+  const std::int64_t month = call.number("month").value_or(1) - 1;
+  const std::int64_t start = studyStart(state, userId);
+  ordered_json sections{{"FullBody", ordered_json::object()},
+                        {"Head And Neck", ordered_json::object()},
+                        {"Lower Body", ordered_json::object()},
+                        {"Standardized CloseUp", ordered_json::object()},
+                        {"Upper Body", ordered_json::object()},
+                        {"additionalImages", {{"additionalImages", ordered_json::array()}}}};
+  auto records = recordsOf(state, userId, "surveyImage");
+  for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if (monthOf((*record)["createdAt"].get<std::int64_t>(), start) != month) continue;
+    if (const PhotographView* view = viewOf(*record)) {
+      sections[view->gallerySection][view->part].push_back(pictureEntry(*record, userId, "partImage"));
+    }
   }
-  return dataReply(photos);
+  // The affected-area photographs the participant kept in the gallery.
+  for (const auto& kept : recordsOf(state, userId, "galleryImage")) {
+    if (monthOf(kept["createdAt"].get<std::int64_t>(), start) != month) continue;
+    sections["additionalImages"]["additionalImages"].push_back(pictureEntry(kept, userId, "partImage"));
+  }
+  return dataReply(sections);
 }
 
 Reply imageQualitySettings(StudyState&, const Call&) {

@@ -51,6 +51,9 @@ const std::vector<Route>& apiRoutes() {
       post("patientSelfEstimation/savePatientSelfEstimation", saveEstimation),
       post("kestrin/surveyImages/getImage", storedFile),
       post("affectedAreaImage/getAffectedAreaImage", storedFile),
+      // POST in the catalogue, but the app's raw-reply sender asks for every call with GET.
+      get("kestrin/surveyImages/getImage", storedFile),
+      get("affectedAreaImage/getAffectedAreaImage", storedFile),
       post("users/withdrawalAccount", withdraw),
       post("notifications/addNotificationSchedule", saveNotificationSchedule),
       get("affectedAreaImage/getImageMonthsAndStatusForQir", weeksAndStatus),

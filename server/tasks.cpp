@@ -1,4 +1,6 @@
 // The weekly tasks, made from the enrolment date, and the questionnaires behind them.
+#include <map>
+
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
@@ -75,6 +77,34 @@ ordered_json weeklyTasks(StudyState& state, std::int64_t userId, std::int64_t en
   return list;
 }
 
+// The medicine the medication questionnaire named becomes one of the participant's current
+// medicines, with the amount and how often as its dosage and frequency, so the medication list
+// shows what was answered.
+void addNamedMedicine(StudyState& state, const Call& call, std::int64_t taskId) {
+  const std::int64_t userId = participant(call);
+  std::map<std::string, std::string> described;
+  const auto& questions = demoQuestions("medication");
+  for (const Row& row : state.database().query(
+           "SELECT position, description FROM answers WHERE user_id = ?1 AND questionnaire = 'medication' AND "
+           "task_id = ?2",
+           {userId, taskId})) {
+    const auto position = static_cast<std::size_t>(integerOf(row[0]));
+    if (position < questions.size()) described[questions[position].type] = textOf(row[1]);
+  }
+  const std::string name = described["SEARCH"];
+  if (name.empty()) return;
+  const std::string type = call.text("questionCondition");
+  state.database().run(
+      "INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, 'medicine', ?2, ?3)",
+      {userId,
+       written(ordered_json{{"medicineName", name},
+                            {"dosage", described["TEXT_SELECTION"]},
+                            {"frequency", described["MULTIPLE_CHOICE"]},
+                            {"condition", "Eczema"},
+                            {"type", type.empty() ? "Prescription medication" : type}}),
+       StudyState::now()});
+}
+
 }  // namespace
 
 Reply taskList(StudyState& state, const Call& call) {
@@ -121,7 +151,12 @@ Reply flareSurveyStep(StudyState& state, const Call& call) {
 Reply medicationStep(StudyState& state, const Call& call) {
   const std::int64_t taskId = call.number("taskId").value_or(0);
   auto step = questionnaireStep(state, call, "medication", 0, taskId, {"medicationQuestions", "medicationAnswers"});
-  if (step.finished && taskOf(taskId)) markDone(state, participant(call), taskId);
+  if (step.finished) {
+    Transaction transaction(state.database());
+    addNamedMedicine(state, call, taskId);
+    if (taskOf(taskId)) markDone(state, participant(call), taskId);
+    transaction.commit();
+  }
   step.data["medicationId"] = call.number("medicationId").value_or(0);
   step.data["taskId"] = taskId;
   step.data["supplementId"] = 0;

@@ -1,8 +1,13 @@
 #include "tests/e2e/participant_walk.h"
 
+#include <httplib.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 #include "tests/support/snapshot_folder.h"
 
@@ -14,7 +19,7 @@ void ParticipantWalkTest::SetUp() {
   std::filesystem::create_directories(folder / "phone");
   server = std::make_unique<testing_support::StudyServerProcess>(
       testing_support::studyServerProgram(), folder / "server",
-      std::vector<std::string>{"--demo-code", verificationCode, "--approval-delay", "0"});
+      std::vector<std::string>{"--demo-code", verificationCode, "--approval-delay", std::to_string(approvalDelaySeconds)});
   ASSERT_TRUE(server->start()) << server->console();
 }
 
@@ -53,6 +58,25 @@ std::string ParticipantWalkTest::screenAfter(const std::string& after) const {
   if (start == std::string::npos) return "";
   const auto end = output.find("\n> ", start + 1);
   return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::string& password) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto signedIn = client.Post("/api/qir/authenticate",
+                                    nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
+  if (!signedIn || signedIn->status != 200) return false;
+  const auto reply = nlohmann::json::parse(signedIn->body, nullptr, false);
+  if (!reply.contains("data") || !reply["data"].contains("authToken")) return false;
+  const httplib::Headers bearer{{"Authorization", "Bearer " + reply["data"]["authToken"].get<std::string>()}};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const auto status = client.Get("/api/patient/getPatientStudyStatus", bearer); status && status->status == 200) {
+      const auto body = nlohmann::json::parse(status->body, nullptr, false);
+      if (body.contains("data") && body["data"].value("status", std::string()) == "ENROLLED") return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 }  // namespace e2e

@@ -1,8 +1,5 @@
 // A new participant's study, walked through the program's screens against the study server.
 #include <gmock/gmock.h>
-#include <httplib.h>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/e2e/participant_walk.h"
 
@@ -12,15 +9,25 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
+using Pictures = std::function<std::string(const std::string&)>;
+
+// The home screen asks after every task list whether to sync health data; the walk declines.
+const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";
+// A fresh start behind the passcode: home reads its task list once as it loads and once as the
+// passcode screen leaves, and asks after each.
+const std::string unlockToHome =
+    "type #passcodeTextField1 2580\ntap #submitBtn\nwait-for Itch Survey\n" + declineHealthSync + declineHealthSync;
+
 // The program starts signed out: the access code, sign-up, the verification code from the
-// server and a passcode bring the participant to the tabs, which ask for the participant
-// information questionnaire first.
-std::string signUpScript(const std::function<std::string(const std::string&)>& picture) {
-  return std::string("type #securityKeyTextField DEMO2026\n"
-                     "tap #submitBtn\n"
-                     "wait 0.3\n"
-                     "snapshot ") + picture("1-sign-in") + "\n"
+// server and a passcode bring the participant to the study list; the screening's questions,
+// one screening photograph from the camera, and the wait for the study team's review.
+std::string signUpAndScreeningScript(const Pictures& picture) {
+  return "type #securityKeyTextField DEMO2026\n"
+         "tap #submitBtn\n"
+         "wait-for #logInButton\n"
+         "snapshot " + picture("01-sign-in") + "\n"
          "tap #signUpButton\n"
+         "wait-for #firstNameTextField\n"
          "type #firstNameTextField Dana\n"
          "type #lastNameTextField Demo\n"
          "tap #ageBtn\n"
@@ -32,159 +39,316 @@ std::string signUpScript(const std::function<std::string(const std::string&)>& p
          "tap #crossBtnOutlt\n"
          "tap #typeOfPatientBtn\n"
          "tap Eczema\n"
-         "snapshot " + picture("2-sign-up") + "\n"
+         "snapshot " + picture("02-sign-up") + "\n"
          "tap #signUpButton\n"
-         "wait 0.3\n"
+         "wait-for Email code to\n"
          "tap Email code to\n"
-         "wait 0.3\n"
+         "wait-for #continueButton\n"
          "tap #continueButton\n"
+         "wait-for #otpTextField1\n"
          "type #otpTextField1 2468\n"
-         "snapshot " + picture("3-code") + "\n"
+         "snapshot " + picture("03-code") + "\n"
          "tap #submitButton\n"
-         "wait 0.3\n"
+         "wait-for #confirmPassTextField1\n"
          "type #passcodeTextField1 2580\n"
          "type #confirmPassTextField1 2580\n"
          "tap #setButton\n"
-         "wait-for ListOfStudiesViewController\n"
-         "snapshot " + picture("4-study-list") + "\n";
+         "wait-for Demo Eczema Study\n"
+         "snapshot " + picture("04-study-list") + "\n"
+         "tap Continue\n"
+         "wait-for Proceed\n"
+         "tap Proceed\n"
+         "wait-for Demo item S1\n"
+         "tap Yes\n"
+         "tap Next\n"
+         "wait-for Demo item S2\n"
+         "tap 1 to 5 years\n"
+         "tap Next\n"
+         "wait-for Demo item S3\n"
+         "tap Arms or hands\n"
+         "tap Body\n"
+         "tap Next\n"
+         "wait-for Demo item S4\n"
+         "type #blankTextField A moisturiser twice a day\n"
+         "done\n"
+         "tap Next\n"
+         "wait-for Demo item S5\n"
+         "tap A lot\n"
+         "snapshot " + picture("05-screening") + "\n"
+         "tap Submit\n"
+         "wait-for We will review your answers\n"
+         "snapshot " + picture("06-screening-outcome") + "\n"
+         "tap #yesBtn\n"
+         "wait-for #continueBtn\n"
+         "tap #continueBtn\n"
+         "wait-for Face and Neck\n"
+         "snapshot " + picture("07-body-parts") + "\n"
+         "tap Arms and Hands\n"
+         "wait-for [Camera]\n"
+         "alert Camera\n"
+         "wait-for Take Picture\n"
+         "tap Take Picture\n"
+         "wait-for Use Photo\n"
+         "tap Use Photo\n"
+         "wait-for Please choose your second photo\n"
+         "snapshot " + picture("08-screening-photo") + "\n"
+         "tap DONE\n"
+         "wait-for We will review your answers and photos.\n"
+         "snapshot " + picture("09-waiting") + "\n";
 }
 
-// What the enrolment screens send (screening answers, a screening photograph, consent), sent
-// over the same calls until the program opens the study list after the passcode.
-void enrolOverTheBackEnd(const testing_support::StudyServerProcess& server) {
-  httplib::Client client("127.0.0.1", server.port());
-  auto signedIn = client.Post("/api/qir/authenticate",
-                              R"({"email":"dana@example.org","password":"Secret#12"})", "application/json");
-  ASSERT_TRUE(signedIn && signedIn->status == 200);
-  const httplib::Headers bearer{
-      {"Authorization", "Bearer " + nlohmann::json::parse(signedIn->body)["data"]["authToken"].get<std::string>()}};
-  for (int question = 0; question < 5; ++question) {
-    ASSERT_EQ(client.Post("/api/answers/save", bearer, R"({"forward":"TRUE","answer":"Yes"})", "application/json")->status,
-              200);
-  }
-  const std::string photo = "/9j/" + std::string(400, 'A');
-  ASSERT_EQ(client.Post("/api/images/save-part-image", bearer,
-                        nlohmann::json{{"description", "Back"}, {"partImage", photo}}.dump(), "application/json")
-                ->status,
-            200);
-  ASSERT_EQ(client.Post("/api/consent/saveUserConsent", bearer, "{}", "application/json")->status, 200);
+// Once approved: the study list, the congratulations, the study's description and the consent
+// signed on the pad lead to the tabs, which ask for the participant information questionnaire.
+std::string consentScript(const Pictures& picture) {
+  return "type #passcodeTextField1 2580\n"
+         "tap #submitBtn\n"
+         "wait-for Approved\n"
+         "snapshot " + picture("10-approved") + "\n"
+         "tap Approved\n"
+         "wait-for Congratulations\n"
+         "snapshot " + picture("11-congratulations") + "\n"
+         "tap Continue\n"
+         "wait-for This is a demo of the study app\n"
+         "snapshot " + picture("12-description") + "\n"
+         "tap Next\n"
+         "wait-for #signatureView\n"
+         "draw #signatureView\n"
+         "snapshot " + picture("13-consent-signed") + "\n"
+         "tap Submit\n"
+         "wait-for Participant Information survey\n"
+         "snapshot " + picture("14-participant-information-gate") + "\n";
 }
 
-// The week's first survey, one question of each kind of answer.
-std::string surveyScript(const std::function<std::string(const std::string&)>& picture) {
-  return std::string("type #passcodeTextField1 2580\n"
-                     "tap #submitBtn\n"
-                     "wait-for Demo Eczema Study\n"
-                     "tap Continue\n"
-                     "wait-for Participant Information survey\n"
-                     "snapshot ") + picture("5-participant-information-gate") + "\n"
-         "alert OK\n"
-         "wait 0.3\n"
+// The participant information questionnaire, then the week's first survey, one question of
+// each kind of answer, with a step back.
+std::string surveyScript(const Pictures& picture) {
+  return "alert OK\n"
+         "wait-for Demo item H1\n"
          "tap Asthma\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item H2\n"
          "tap As a child\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item H3\n"
          "tap No\n"
-         "snapshot " + picture("5-participant-information") + "\n"
-         "tap #nextBtn\n"
-         "wait 0.3\n"
-         "alert NO\n"
+         "snapshot " + picture("15-participant-information") + "\n"
+         "tap #nextBtn\n" +
+         declineHealthSync +
+         "wait-for [OK]\n"
          "alert OK\n"
-         "snapshot " + picture("6-home") + "\n"
-         "snapshot " + picture("7-tasks") + "\n"
+         "wait-for POEM\n"
+         "snapshot " + picture("16-tasks") + "\n"
          "tap POEM\n"
-         "wait 0.3\n"
+         "wait-for Demo item W1\n"
          "tap a. Better\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item W2\n"
          "tap Yes\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item W3\n"
          "tap a. Dry skin\n"
          "tap c. Cracking\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
-         "snapshot " + picture("8-survey-slider") + "\n"
+         "wait-for Demo item W4\n"
+         "snapshot " + picture("17-survey-slider") + "\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item W5\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item W6\n"
          "tap Moisturiser\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item W7\n"
          "type #blankTextField 5\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item W8\n"
          "tap #previousBtn\n"
-         "wait 0.3\n"
-         "snapshot " + picture("9-survey-previous") + "\n"
+         "wait-for Demo item W7\n"
+         "snapshot " + picture("18-survey-previous") + "\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
+         "wait-for Demo item W8\n"
          "type #blankTextField Calmer than last week\n"
          "tap #nextBtn\n"
-         "wait 0.3\n"
-         "snapshot " + picture("10-survey-done") + "\n"
-         "tap #noBtn\n"
-         "wait 0.3\n"
-         "snapshot " + picture("11-home-after-survey") + "\n";
+         "wait-for Thank you, your answers are saved\n"
+         "snapshot " + picture("19-survey-done") + "\n"
+         "tap #noBtn\n" +
+         declineHealthSync + "snapshot " + picture("20-home-after-survey") + "\n";
 }
 
-TEST_F(ParticipantWalkTest, ANewParticipantSignsUpAnswersTheWeeksSurveyAndFindsItAfterARestartAndASignIn) {
-  const auto pictures = [this](const std::string& step) { return picture(step); };
-  ASSERT_EQ(walk(signUpScript(pictures)), 0) << output;
-  EXPECT_THAT(screenAfter("snapshot " + picture("3-code")), HasSubstr("EnterOtpScreenViewController"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("4-study-list")), HasSubstr("Demo Eczema Study"));
-  EXPECT_THAT(server->console(), HasSubstr("Verification code for dana@example.org: 2468"));
+// The app's camera: a photograph taken and used, until the screen says it is saved.
+std::string cameraShot(const std::string& saved) {
+  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
+         "tap Use Photo\nwait-for " + saved + "\n";
+}
 
-  enrolOverTheBackEnd(*server);
-  ASSERT_EQ(walk(surveyScript(pictures)), 0) << output;
-  EXPECT_THAT(screenAfter("snapshot " + picture("5-participant-information-gate")),
-              HasSubstr("Participant Information survey"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("6-home")), HasSubstr("HomeViewController"));
-  const std::string tasks = screenAfter("snapshot " + picture("7-tasks"));
+// The rest of the week: the full body photographed from the photograph task's hub, the
+// medication usage naming a medicine from the catalogue, and a dose in the study-drug log.
+std::string weekScript(const Pictures& picture) {
+  std::string script = unlockToHome +
+                       "tap Photographs\n"
+                       "wait-for Full Body\n"
+                       "snapshot " + picture("21-photograph-hub") + "\n"
+                       "tap Full Body\n"
+                       "wait-for Front of your body\n"
+                       "snapshot " + picture("22-full-body") + "\n";
+  for (const char* view : {"Front of your body", "Left side of your body", "Right side of your body"}) {
+    script += std::string("tap ") + view + "\n" + cameraShot("Photo successfully saved.") + "alert OK\n";
+  }
+  return script + "tap Back of your body\n" + cameraShot("Photo successfully saved.") +
+         "snapshot " + picture("23-full-body-saved") + "\n"
+         "alert OK\n"
+         "wait-for Front of your upper body\n"
+         "snapshot " + picture("24-next-section") + "\n"
+         "tap #backBtn\n"
+         "wait-for #sectionComplete\n"
+         "snapshot " + picture("25-photograph-hub-after") + "\n"
+         "tap #backBtn\n" +
+         declineHealthSync +
+         "tap Medication usage\n"
+         "wait-for Demo item M1\n"
+         "tap Yes\n"
+         "tap Next\n"
+         "wait-for Demo item M2\n"
+         "tap #searchTapTarget\n"
+         "wait-for Demo mild steroid cream\n"
+         "snapshot " + picture("26-medicine-search") + "\n"
+         "tap Demo mild steroid cream\n"
+         "wait-for UITextField \"Demo mild steroid cream\"\n"
+         "snapshot " + picture("27-medicine-picked") + "\n"
+         "tap Next\n"
+         "wait-for Demo item M3\n"
+         "tap I am not sure\n"
+         "tap Next\n"
+         "wait-for Demo item M4\n"
+         "tap Every day\n"
+         "tap Submit\n"
+         // A new home screen confirms, and asks about health data over the confirmation.
+         "wait-for Medication added successfully.\n" +
+         declineHealthSync +
+         "snapshot " + picture("28-medication-added") + "\n"
+         "alert OK\n"
+         "tap #sideMenuBtn\n"
+         "wait-for Medications\n"
+         "tap Medications\n"
+         "wait-for Demo mild steroid cream\n"
+         "snapshot " + picture("29-medications") + "\n"
+         "tap #backBtn\n" +
+         declineHealthSync +
+         "tap Study Drug Log\n"
+         "wait-for Week 1 dose\n"
+         "snapshot " + picture("30-drug-log") + "\n"
+         "tap Week 1 dose\n"
+         "wait-for #submitButton\n"
+         "tap #datePickerButton\n"
+         "wait-for [Ok]\n"
+         "alert Ok\n"
+         "tap #nowButton\n"
+         "type #locationField Home\n"
+         "type #commentsTextView Evening dose with dinner\n"
+         "snapshot " + picture("31-dose") + "\n"
+         "tap #submitButton\n"
+         "wait-for Study drug log updated successfully\n"
+         "alert OK\n"
+         "wait-for Evening dose with dinner\n"
+         "snapshot " + picture("32-drug-log-after") + "\n";
+}
+
+// The study team's approval comes a moment after the screening photograph, as it would later.
+class EnrolmentWalkTest : public ParticipantWalkTest {
+ protected:
+  void SetUp() override {
+    approvalDelaySeconds = 1;
+    ParticipantWalkTest::SetUp();
+  }
+};
+
+TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndFindsThemAfterARestart) {
+  const Pictures pictures = [this](const std::string& step) { return picture(step); };
+  ASSERT_EQ(walk(signUpAndScreeningScript(pictures)), 0) << output;
+  EXPECT_THAT(server->console(), HasSubstr("Verification code for dana@example.org: 2468"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("03-code")), HasSubstr("EnterOtpScreenViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("04-study-list")), HasSubstr("Demo Eczema Study"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("05-screening")), HasSubstr("Question 5 of 5"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("07-body-parts")), HasSubstr("Arms and Hands"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("09-waiting")), HasSubstr("Waiting for Approval"));
+
+  // The waiting screen asks only when it is shown; the study team's approval arrives on the server
+  // after its delay, so the test waits for it there and the next walk finds the study approved.
+  ASSERT_TRUE(waitForApproval("dana@example.org", "Secret#12")) << server->console();
+  ASSERT_EQ(walk(consentScript(pictures) + surveyScript(pictures)), 0) << output;
+  EXPECT_THAT(screenAfter("snapshot " + picture("11-congratulations")), HasSubstr("Continue"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("13-consent-signed")),
+              HasSubstr("Participant's Signature for Consent"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("14-participant-information-gate")), HasSubstr("TabBarController"));
+  const std::string tasks = screenAfter("snapshot " + picture("16-tasks"));
   for (const char* task : {"POEM", "Itch Survey", "Photographs", "Medication usage", "Study Drug Log"}) {
     EXPECT_THAT(tasks, HasSubstr(task));
   }
-  EXPECT_THAT(screenAfter("snapshot " + picture("8-survey-slider")), HasSubstr("StepSliderTableViewCell"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("9-survey-previous")), HasSubstr("UITextField \"5\""));
-  EXPECT_THAT(screenAfter("snapshot " + picture("10-survey-done")), HasSubstr("Thank you, your answers are saved"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("11-home-after-survey")), Not(HasSubstr("UILabel \"POEM\"")));
+  EXPECT_THAT(screenAfter("snapshot " + picture("17-survey-slider")), HasSubstr("StepSliderTableViewCell"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("18-survey-previous")), HasSubstr("UITextField \"5\""));
+  EXPECT_THAT(screenAfter("snapshot " + picture("20-home-after-survey")), Not(HasSubstr("UILabel \"POEM\"")));
+
+  ASSERT_EQ(walk(weekScript(pictures)), 0) << output;
+  EXPECT_THAT(screenAfter("snapshot " + picture("23-full-body-saved")), HasSubstr("Photo successfully saved."));
+  // The hub reads back from the server that the section's four views are stored.
+  EXPECT_THAT(screenAfter("snapshot " + picture("25-photograph-hub-after")),
+              HasSubstr("UILabel \"Full Body\" #studyTitleLbl\n            UIImageView #sectionComplete"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("27-medicine-picked")),
+              HasSubstr("UITextField \"Demo mild steroid cream\""));
+  EXPECT_THAT(screenAfter("snapshot " + picture("28-medication-added")), HasSubstr("Medication added successfully."));
+  EXPECT_THAT(screenAfter("snapshot " + picture("29-medications")), HasSubstr("Demo mild steroid cream"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("31-dose")), HasSubstr("Please take Kit Number 1001"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("32-drug-log-after")), HasSubstr("Evening dose with dinner"));
 
   // The server restarts between two walks; the participant signs out, signs in again and finds
-  // the survey still done.
+  // the survey still done and the photographs in the gallery.
   server->stop();
   ASSERT_TRUE(server->start()) << server->console();
-  ASSERT_EQ(walk("type #passcodeTextField1 2580\n"
-                 "tap #submitBtn\n"
-                 "wait 0.3\n"
-                 "alert NO\n"
-                 "wait 0.3\n"
-                 "alert NO\n"
+  ASSERT_EQ(walk(unlockToHome +
                  "tap #sideMenuBtn\n"
-                 "wait 0.3\n"
+                 "wait-for Logout\n"
                  "tap Logout\n"
-                 "wait 0.3\n"
-                 "snapshot " + picture("12-signed-out") + "\n"
+                 "wait-for #logInButton\n"
+                 "snapshot " + picture("40-signed-out") + "\n"
                  "type #emailAddressTextField dana@example.org\n"
                  "type #passwordTextField Secret#12\n"
                  "tap #logInButton\n"
-                 "wait 0.3\n"
+                 "wait-for Email code to\n"
                  "tap Email code to\n"
-                 "wait 0.3\n"
+                 "wait-for #continueButton\n"
                  "tap #continueButton\n"
+                 "wait-for #otpTextField1\n"
                  "type #otpTextField1 2468\n"
-                 "tap #submitButton\n"
-                 "wait 0.3\n"
-                 "alert NO\n"
+                 "tap #submitButton\n" +
+                 declineHealthSync +
                  "tap #completedTasks\n"
-                 "wait 0.3\n"
-                 "snapshot " + picture("13-completed-after-restart") + "\n"),
+                 "wait-for POEM\n"
+                 "snapshot " + picture("41-completed-after-restart") + "\n"
+                 "tap #sideMenuBtn\n"
+                 "wait-for Photo Gallery\n"
+                 "tap Photo Gallery\n"
+                 "wait-for Month 1\n"
+                 "snapshot " + picture("42-gallery-months") + "\n"
+                 "tap Month 1\n"
+                 "wait-for Front of your body\n"
+                 "tap #fullBodyOuterView\n"
+                 "wait-for PhotoDetailsViewController\n"
+                 "snapshot " + picture("43-gallery-photo-details") + "\n"
+                 "tap #backBtn\n"
+                 "wait-for Month 1 Full Body Photographs\n"
+                 "snapshot " + picture("44-gallery-month") + "\n"),
             0)
       << output;
-  EXPECT_THAT(screenAfter("snapshot " + picture("12-signed-out")), HasSubstr("LoginViewController"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("13-completed-after-restart")), HasSubstr("POEM"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("40-signed-out")), HasSubstr("LoginViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("41-completed-after-restart")), HasSubstr("POEM"));
+  // The gallery lists the month of the photographs and each full-body view, and the server hands
+  // back the stored pictures it asks for.
+  EXPECT_THAT(screenAfter("snapshot " + picture("42-gallery-months")), HasSubstr("Completed"));
+  const std::string month = screenAfter("snapshot " + picture("44-gallery-month"));
+  for (const char* view : {"Front of your body", "Left side of your body", "Right side of your body"}) {
+    EXPECT_THAT(month, HasSubstr(view));
+  }
+  EXPECT_THAT(server->console(), HasSubstr("GET /api/kestrin/surveyImages/getImage 200"));
+  EXPECT_THAT(server->console(), Not(HasSubstr("getImage 404")));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // What the study server keeps for a participant and how it answers what it cannot read.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "platform/graphics/image.h"
+#include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
+#include "server/demo_study.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -52,7 +57,9 @@ TEST_F(StudyServerStateTest, ApprovalComesAfterScreeningAndPhotographsOnceTheDel
   restart();
   signUp();
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "PENDING");
-  for (int i = 0; i < 5; ++i) data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  json screened;
+  for (int i = 0; i < 5; ++i) screened = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  EXPECT_EQ(screened["message"], "") << "a message would replace the review text and the photo offer";
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "2");
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["userImageCount"], 1);
@@ -89,6 +96,125 @@ TEST_F(StudyServerStateTest, SurveyStepsKeepTheirAnswersAndCompletionFollowsThem
   const json task = taskNamed(data("GET", "/api/qir/patient/task-list"), 101);
   EXPECT_EQ(task["taskStatus"], "completed");
   EXPECT_EQ(task["taskPercentage"], 100);
+}
+
+// The screening and the medication questionnaire's screens draw answer rows only for these
+// kinds, and only from a question's choices: any other question leaves the participant stuck.
+TEST(StudyServerDemoStudyTest, EveryScreeningAndMedicationQuestionHasRowsToAnswerIn) {
+  const std::pair<const char*, std::set<std::string>> answerable[] = {
+      {"screening",
+       {"DICHOTOMOUS", "RADIO", "CHECKBOX", "OPEN_ENDED", "MULTIPLE_CHOICE", "SCROLL BAR",
+        "Fill in the blank(OPEN_ENDED)"}},
+      {"medication",
+       {"DICHOTOMOUS", "MULTIPLE_CHOICE", "SEARCH", "TEXT_SELECTION", "FREQUENCY", "DATE", "OPEN_ENDED",
+        "DURATION_SELECTION"}},
+  };
+  for (const auto& [questionnaire, kinds] : answerable) {
+    for (const auto& question : study_server::demoQuestions(questionnaire)) {
+      EXPECT_TRUE(kinds.contains(question.type)) << question.text;
+      EXPECT_FALSE(question.choices.empty()) << question.text;
+    }
+  }
+}
+
+TEST_F(StudyServerStateTest, TheMedicineTheMedicationQuestionnaireNamesJoinsTheCurrentMedicines) {
+  signUp();
+  enrol();
+  const auto medicationStep = [this](const std::string& forward, const std::string& answer,
+                                     const std::string& description) {
+    return data("POST", "/api/qir/medication/save",
+                {{"taskId", "104"}, {"forward", forward}, {"answer", answer}, {"answerDescription", description}});
+  };
+  EXPECT_EQ(medicationStep("NONE", "", "")["medicationQuestions"]["questionType"], "DICHOTOMOUS");
+  medicationStep("TRUE", "40101", "Yes");
+  EXPECT_TRUE(data("GET", "/api/patientMedication/getPatientMedication")["current"].empty())
+      << "nothing before the questionnaire ends";
+  medicationStep("TRUE", "2", "Demo mild steroid cream");
+  medicationStep("TRUE", "40302", "I am not sure");
+  EXPECT_EQ(medicationStep("TRUE", "40401", "Every day")["message"], "Thank you, your answers are saved");
+
+  const json current = data("GET", "/api/patientMedication/getPatientMedication")["current"];
+  ASSERT_EQ(current.size(), 1u);
+  EXPECT_EQ(current[0]["medicineName"], "Demo mild steroid cream");
+  EXPECT_EQ(current[0]["dosage"], "I am not sure");
+  EXPECT_EQ(current[0]["frequency"], "Every day");
+  const json tasks = data("GET", "/api/qir/patient/task-list");
+  EXPECT_EQ(taskNamed(tasks, 104)["taskName"], "Medication usage");
+  EXPECT_EQ(taskNamed(tasks, 104)["taskStatus"], "completed");
+}
+
+TEST_F(StudyServerStateTest, TheDrugLogSchedulesAWeeklyDoseAndKeepsTheDayAndTimePicked) {
+  signUp();
+  enrol();
+  const json before = data("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId?patientId=1");
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_EQ(before[1]["comments"], "Week 2 dose");
+  EXPECT_EQ(before[1]["startDate"].get<std::int64_t>() - before[0]["startDate"].get<std::int64_t>(),
+            7 * 24 * 60 * 60 * 1000LL);
+  EXPECT_GT(before[0]["startDate"].get<std::int64_t>(), 0) << "not the first of January 1970";
+
+  data("POST", "/api/studyDrugLog/updateStudyDrugLog",
+       {{"drugLogId", "2"}, {"initiatedDate", "1700000000000"}, {"initiatedTime", "1700003600000"},
+        {"location", "Home"}, {"comments", "Evening dose"}});
+  const json after = data("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId?patientId=1");
+  EXPECT_EQ(after[1]["initiatedDate"], 1700000000000LL);
+  EXPECT_EQ(after[1]["initiatedTime"], 1700003600000LL);
+  EXPECT_EQ(after[1]["comments"], "Evening dose");
+  EXPECT_EQ(after[1]["location"], "Home");
+  EXPECT_EQ(after[0]["initiatedDate"], 0) << "the other weeks stay unrecorded";
+}
+
+TEST_F(StudyServerStateTest, AGuidedPhotographJoinsItsSectionInTheHubAndItsMonthInTheGallery) {
+  signUp();
+  enrol();
+  const std::string photo = photoBase64();
+  data("POST", "/api/qir/surveyImage/save-survey-image",
+       {{"title", "Back of your body"}, {"description", "Back of your body"}, {"id", ""}, {"partImage", photo}});
+
+  const json hub = data("POST", "/api/qir/surveyImage/getAllImages?studyId=1");
+  ASSERT_EQ(hub["fullBody"]["backOfYourBody"].size(), 1u);
+  const json stored = hub["fullBody"]["backOfYourBody"][0];
+  EXPECT_TRUE(hub["optional"].empty());
+  EXPECT_EQ(data("GET", "/api/affectedAreaImage/getImageMonthsAndStatusForQir?studyId=1"),
+            (json{{"1", "Completed"}}));
+  // The gallery asks for a month by its key plus one.
+  const json month = data("GET", "/api/affectedAreaImage/getImagesByMonthForQirStudy?studyId=1&month=2");
+  ASSERT_EQ(month["FullBody"]["backOfYourBody"].size(), 1u);
+  EXPECT_EQ(month["FullBody"]["backOfYourBody"][0]["filename"], stored["filename"]);
+  EXPECT_TRUE(month["additionalImages"]["additionalImages"].empty());
+
+  const std::string path = stored["imageUrl"].get<std::string>() + "/" + stored["filename"][0].get<std::string>();
+  // The app asks for the picture with GET, though the call is a POST in its catalogue.
+  for (const char* method : {"GET", "POST"}) {
+    auto picture = call(method, "/api/kestrin/surveyImages/getImage?imagePath=" + path);
+    ASSERT_TRUE(picture) << method;
+    EXPECT_EQ(picture->status, 200) << method;
+    EXPECT_EQ(picture->body, platform::stringFromData(platform::base64Decode(photo).value())) << method;
+  }
+}
+
+// The image-quality service on the same server passes the camera's picture as the app sends
+// it (strongest compression) and turns back a dark, featureless one.
+TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackADarkOne) {
+  const auto rate = [this](const std::shared_ptr<const platform::CGImage>& frame) {
+    const platform::Data jpeg = platform::UIImage::withCGImage(frame)->jpegData(0.0);
+    httplib::Client client("127.0.0.1", server->port());
+    const httplib::MultipartFormDataItems form{{"models", "properties,quality", "", ""},
+                                                {"api_user", "demo", "", ""},
+                                                {"api_secret", "demo", "", ""},
+                                                {"media", platform::stringFromData(jpeg), "velm.jpg", "image/jpg"}};
+    auto reply = client.Post("/quality/1.0/check.json", form);
+    EXPECT_TRUE(reply && reply->status == 200);
+    return reply ? json::parse(reply->body, nullptr, false) : json();
+  };
+  const json camera = rate(platform::generatedCameraFrame(480, 640));
+  EXPECT_GE(camera["quality"]["score"].get<double>(), 0.6) << camera;
+  EXPECT_GE(camera["sharpness"].get<double>(), 0.6) << camera;
+  EXPECT_GE(camera["brightness"].get<double>(), 0.6) << camera;
+
+  const json dark = rate(platform::CGImage::create(480, 640, platform::Data(480 * 640 * 4, 0), 480 * 4));
+  EXPECT_LT(dark["quality"]["score"].get<double>(), 0.3) << dark;
+  EXPECT_LT(dark["brightness"].get<double>(), 0.3) << dark;
 }
 
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {

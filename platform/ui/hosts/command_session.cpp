@@ -10,6 +10,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_outline.h"
 #include "platform/ui/rendering/snapshot.h"
+#include "platform/ui/responder.h"
 #include "platform/ui/signature_view.h"
 #include "platform/ui/window.h"
 
@@ -113,6 +114,13 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return driver_.tapAlertButton(argument);
   }
   if (command == "back") return driver_.goBack();
+  if (command == "done") {
+    // The keyboard toolbar's Done button: the field being edited ends editing.
+    auto focused = UIResponder::currentFirstResponder();
+    if (!focused) return DriverError{"No field is being edited"};
+    if (!focused->resignFirstResponder()) return DriverError{"The field being edited refused to end editing"};
+    return driverDone();
+  }
   if (command == "draw") {
     if (argument.empty()) return DriverError{"draw needs a signature pad (#id)"};
     auto pad = driver_.find<SignatureView>(argument);
@@ -150,7 +158,7 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, draw, alert, back, wait, wait-for, background, snapshot, screen, quit)"};
+                     "\" (commands: tap, type, done, draw, alert, back, wait, wait-for, background, snapshot, screen, quit)"};
 }
 
 DriverStatus CommandSession::waitFor(const std::string& text, double seconds) {

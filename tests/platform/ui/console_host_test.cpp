@@ -108,6 +108,8 @@ TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
            {"wait-for\n", ":1: wait-for: wait-for needs a text and may name the seconds it allows"},
            {"wait-for \"Row 3\n", ":1: wait-for \"Row 3: wait-for needs a text"},
            {"wait-for \"Row 3\" soon\n", ":1: wait-for \"Row 3\" soon: wait-for needs a text"},
+           {"done\n", ":1: done: No field is being edited"},
+           {"type #name Ada\ndone\ndone\n", ":3: done: No field is being edited"},
            {"swipe left\n", ":1: swipe left: Unknown command \"swipe\""}}) {
     output.str("");
     errors.str("");
