@@ -5,7 +5,6 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 #include "src/base/session_store.h"
@@ -18,7 +17,6 @@ using platform::AVCaptureDevicePosition;
 using platform::Log;
 using platform::UIColor;
 using platform::UIImage;
-using platform::UserDefaults;
 
 namespace {
 
@@ -47,7 +45,7 @@ void CustomCameraViewController::selectTimer(int position) {
   mSelectedTimerImage->setImage(UIImage::named(SelfTimer::iconName(position)));
   mTimerOptionsStackView->setHidden(true);
   resetCountdown();
-  UserDefaults::standard().set(position, SessionKey::cameraTimerValue);
+  Stored::cameraTimerValue.set(position);
 }
 
 void CustomCameraViewController::showSelectedTimer() {
@@ -111,12 +109,12 @@ void CustomCameraViewController::stopCountdown() {
 // Flash: the back camera's torch.
 
 void CustomCameraViewController::toggleFlash() {
-  if (UserDefaults::standard().boolForKey(SessionKey::isFrontCamera)) return;
+  if (Stored::isFrontCamera.valueOr(false)) return;
   const bool on = !isFlashON;
   flashBtn->setImage(UIImage::named(on ? "Icon_ Flash_Fill" : "Icon_ Flash"), platform::UIControlStateNormal);
   setTorch(on);
   isFlashON = on;
-  UserDefaults::standard().set(on, SessionKey::isFlashOn);
+  Stored::isFlashOn.set(on);
 }
 
 void CustomCameraViewController::setTorch(bool on) {
@@ -160,7 +158,7 @@ void CustomCameraViewController::switchCamera() {
     if (captureSession->canAddInput(input)) {
       captureSession->addInput(input);
       newCamera = camera;
-      UserDefaults::standard().set(position == AVCaptureDevicePosition::front, SessionKey::isFrontCamera);
+      Stored::isFrontCamera.set(position == AVCaptureDevicePosition::front);
     } else {
       captureSession->addInput(current);
     }

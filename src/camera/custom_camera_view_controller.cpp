@@ -3,13 +3,12 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/media/audio_session.h"
-#include "platform/ui/controllers/alert_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/session_store.h"
 #include "src/camera/camera_access_alert.h"
+#include "src/components/photo_source_sheet.h"
+#include "src/components/screen_request.h"
 #include "src/camera/mute.h"
 #include "src/base/photo_file_utilities.h"
 
@@ -19,7 +18,6 @@ using platform::AVAuthorizationStatus;
 using platform::AVCaptureDevice;
 using platform::Log;
 using platform::RunLoop;
-using platform::UserDefaults;
 
 void CustomCameraViewController::prepareCamera(std::shared_ptr<CustomCameraDelegate> delegate,
                                                const CameraOpening& opening) {
@@ -39,7 +37,7 @@ void CustomCameraViewController::viewDidLoad() {
       Log::warning(failure->localizedDescription);
     }
   });
-  selfTimer = SelfTimer(SelfTimer::storedPosition(UserDefaults::standard().object(SessionKey::cameraTimerValue)));
+  selfTimer = SelfTimer(SelfTimer::storedPosition(Stored::cameraTimerValue.value()));
   showSelectedTimer();
   demoView->setHidden(true);
 }
@@ -73,11 +71,11 @@ void CustomCameraViewController::viewDidAppear(bool animated) {
 }
 
 void CustomCameraViewController::restoreCameraSide() {
-  if (UserDefaults::standard().boolForKey(SessionKey::isFrontCamera)) return switchCamera();
+  if (Stored::isFrontCamera.valueOr(false)) return switchCamera();
   std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
   RunLoop::main().postAfter(0.3, [weak] {
     auto self = weak.lock();
-    if (!self || self->closed_ || !UserDefaults::standard().boolForKey(SessionKey::isFlashOn)) return;
+    if (!self || self->closed_ || !Stored::isFlashOn.valueOr(false)) return;
     self->isFlashON = true;
     self->setTorch(true);
     self->flashBtn->setImage(platform::UIImage::named("Icon_ Flash_Fill"), platform::UIControlStateNormal);
@@ -176,26 +174,25 @@ void CustomCameraViewController::showCapturedPhoto(const platform::AVCapturePhot
   mPreviewView->setHidden(false);
   mPreviewUse->setHidden(false);
   setTorch(false);
-  showLoader(view());
   checkImageQuality();
 }
 
 void CustomCameraViewController::checkImageQuality() {
-  std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
-  ImageQualityService::check(*selectedImage, [weak](std::optional<QualityVerdict> verdict) {
-    if (auto self = weak.lock()) self->handleQualityReply(verdict);
-  });
+  // A check that fails says nothing: the rating only advises.
+  requestForScreen<CustomCameraViewController, QualityVerdict>(
+      sharedAs<CustomCameraViewController>(), ImageQualityService::start(*selectedImage), &ImageQualityService::decode,
+      [](CustomCameraViewController& screen, QualityVerdict verdict) { screen.handleQualityReply(verdict); },
+      [](CustomCameraViewController&, const RequestFailure&) {}, {.offlineTitle = std::nullopt});
 }
 
-void CustomCameraViewController::handleQualityReply(const std::optional<QualityVerdict>& verdict) {
-  hideLoader(view());
-  if (closed_ || !verdict) return;
-  if (verdict->diagnostics) {
-    standardDevLbl->setText((*verdict->diagnostics)[0]);
-    imgBrightLbl->setText((*verdict->diagnostics)[1]);
-    imgThreshHoldLbl->setText((*verdict->diagnostics)[2]);
+void CustomCameraViewController::handleQualityReply(const QualityVerdict& verdict) {
+  if (closed_) return;
+  if (verdict.diagnostics) {
+    standardDevLbl->setText((*verdict.diagnostics)[0]);
+    imgBrightLbl->setText((*verdict.diagnostics)[1]);
+    imgThreshHoldLbl->setText((*verdict.diagnostics)[2]);
   }
-  if (verdict->alert) showAlert(*verdict->alert, "", "OK");
+  if (verdict.alert) showAlert(*verdict.alert, "", "OK");
 }
 
 void CustomCameraViewController::retakePhoto() {
@@ -226,25 +223,21 @@ void CustomCameraViewController::usePhoto() {
 }
 
 void CustomCameraViewController::showUseOptions() {
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<CustomCameraViewController> weak = sharedAs<CustomCameraViewController>();
   const std::pair<const char*, const char*> destinations[] = {
       {"Keep (Save to Gallery)", "Gallery"}, {"Keep and attach to My Diary", "Diary"}, {"Keep and start adverse event.", "Adverse"}};
+  std::vector<AlertChoice> choices;
   for (const auto& [entry, word] : destinations) {
-    sheet->addAction(std::make_shared<platform::UIAlertAction>(entry, platform::UIAlertAction::Style::defaultStyle,
-                                                   [weak, word = std::string(word)](platform::UIAlertAction&) {
-                                                     auto self = weak.lock();
-                                                     if (!self || !self->selectedImage) return;
-                                                     if (auto delegate = self->customCameraDelegate.lock()) {
-                                                       delegate->didFinishPickingImageCamera(
-                                                           fixedOrientation(self->selectedImage), word);
-                                                     }
-                                                     self->close();
-                                                   }));
+    choices.push_back({entry, [weak, word = std::string(word)] {
+                         auto self = weak.lock();
+                         if (!self || !self->selectedImage) return;
+                         if (auto delegate = self->customCameraDelegate.lock()) {
+                           delegate->didFinishPickingImageCamera(fixedOrientation(self->selectedImage), word);
+                         }
+                         self->close();
+                       }});
   }
-  sheet->addAction(std::make_shared<platform::UIAlertAction>("Cancel", platform::UIAlertAction::Style::cancel, nullptr));
-  present(sheet, true);
+  presentSelectOptionSheet(*this, std::move(choices));
 }
 
 void CustomCameraViewController::cancelCamera() {

@@ -112,7 +112,7 @@ class CustomCameraViewController : public platform::UIViewController,
   void playShutterSound();
   void showCapturedPhoto(const platform::AVCapturePhoto& photo);
   void checkImageQuality();
-  void handleQualityReply(const std::optional<QualityVerdict>& verdict);
+  void handleQualityReply(const QualityVerdict& verdict);
   void retakePhoto();
   void resetAfterFailedCapture();
   void usePhoto();

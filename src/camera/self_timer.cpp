@@ -2,10 +2,9 @@
 
 namespace app {
 
-int SelfTimer::storedPosition(const std::optional<platform::PropertyValue>& stored) {
-  const auto* whole = stored ? stored->as<std::int64_t>() : nullptr;
-  if (!whole) return 1;
-  if (*whole == 0 || *whole == 1) return static_cast<int>(*whole);
+int SelfTimer::storedPosition(std::optional<std::int64_t> stored) {
+  if (!stored) return 1;
+  if (*stored == 0 || *stored == 1) return static_cast<int>(*stored);
   return 2;
 }
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/property_value.h"
 
 namespace app {
 
@@ -15,7 +14,7 @@ class SelfTimer {
  public:
   // The position kept under "cameraTimerValue": 0 and 1 as they are, any other whole number 10
   // seconds, 3 seconds when nothing or no whole number is stored.
-  static int storedPosition(const std::optional<platform::PropertyValue>& stored);
+  static int storedPosition(std::optional<std::int64_t> stored);
   static const char* iconName(int position);
 
   explicit SelfTimer(int position = 1) : position_(position) { reset(); }

@@ -1,24 +1,16 @@
 #include "src/components/photo_source_sheet.h"
 
-#include "platform/ui/controllers/alert_controller.h"
-
 namespace app {
 
-using platform::UIAlertAction;
+void presentSelectOptionSheet(platform::UIViewController& screen, std::vector<AlertChoice> choices,
+                              AlertHandler cancel) {
+  choices.push_back(AlertChoice{"Cancel", std::move(cancel), AlertChoice::Role::cancel});
+  presentChoices(screen, ChoiceStyle::actionSheet, "Select Option", std::nullopt, choices);
+}
 
 void presentPhotoSourceSheet(platform::UIViewController& screen, PhotoSourceActions actions) {
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
-  auto run = [](std::function<void()> action) {
-    return [action = std::move(action)](UIAlertAction&) {
-      if (action) action();
-    };
-  };
-  sheet->addAction(std::make_shared<UIAlertAction>("Camera", UIAlertAction::Style::defaultStyle, run(actions.camera)));
-  sheet->addAction(
-      std::make_shared<UIAlertAction>("Gallery", UIAlertAction::Style::defaultStyle, run(actions.gallery)));
-  sheet->addAction(std::make_shared<UIAlertAction>("Cancel", UIAlertAction::Style::cancel, run(actions.cancel)));
-  screen.present(sheet, true);
+  presentSelectOptionSheet(screen, {{"Camera", std::move(actions.camera)}, {"Gallery", std::move(actions.gallery)}},
+                           std::move(actions.cancel));
 }
 
 std::shared_ptr<platform::UIImagePickerController> presentPhotoLibrary(

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/camera_opening.h"
 
@@ -17,8 +19,13 @@ struct PhotoSourceActions {
   std::function<void()> cancel;
 };
 
+// The "Select Option" action sheet of a photograph screen: the choices in order, then "Cancel"
+// (which runs `cancel`), presented animated from `screen`.
+void presentSelectOptionSheet(platform::UIViewController& screen, std::vector<AlertChoice> choices,
+                              AlertHandler cancel = nullptr);
+
 // The sheet by which a photograph screen asks where the photograph comes from: "Camera",
-// "Gallery", "Cancel", presented animated from `screen`.
+// "Gallery", "Cancel".
 void presentPhotoSourceSheet(platform::UIViewController& screen, PhotoSourceActions actions);
 
 // The photo library, editing allowed, full screen, reporting to `delegate`, presented animated

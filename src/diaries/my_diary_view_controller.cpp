@@ -15,7 +15,10 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/base/styling_layout.h"
+#include "src/base/session_store.h"
 #include "src/diaries/diary_navigation.h"
+#include "src/diaries/diary_texts.h"
+#include "src/network/data_view_model.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/my_notes_view_controller.h"
 #include "src/diaries/photos_diary_table_view_cell.h"
@@ -106,8 +109,8 @@ void MyDiaryViewController::setUpTableView() {
   diaryTableView->estimatedRowHeight = 100;
   diaryTableView->rowHeight = platform::UITableView::automaticDimension;
   diaryTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  diaryTableView->setDataSource(viewModel);
-  diaryTableView->setDelegate(viewModel);
+  diaryTableView->setDataSource(tableSource);
+  diaryTableView->setDelegate(tableSource);
   diaryTableView->registerClass<VoiceDiaryTableViewCell>(VoiceDiaryTableViewCell::nibName);
   diaryTableView->registerClass<PhotosDiaryTableViewCell>(PhotosDiaryTableViewCell::nibName);
   diaryTableView->registerClass<NotesDiaryTableViewCell>(NotesDiaryTableViewCell::nibName);
@@ -115,13 +118,13 @@ void MyDiaryViewController::setUpTableView() {
 
 void MyDiaryViewController::bindViewModel() {
   std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  viewModel->reloadScreen = [weak](std::optional<MyDiaryModel> entry, std::optional<std::string> duration) {
+  tableSource->openVoiceEntry = [weak](std::optional<MyDiaryModel> entry, std::optional<std::string> duration) {
     if (auto self = weak.lock()) self->openPlayRecording(entry, duration);
   };
-  viewModel->reloadScreenForNotes = [weak](std::optional<NotesDataModel> note) {
+  tableSource->openNote = [weak](std::optional<NotesDataModel> note) {
     if (auto self = weak.lock()) self->openNote(note);
   };
-  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIImage> image) {
+  tableSource->openPhoto = [weak](std::shared_ptr<platform::UIImage> image) {
     if (auto self = weak.lock()) self->presentPhotoReview(image);
   };
 }
@@ -174,7 +177,6 @@ void MyDiaryViewController::segmentChanged() {
 
 void MyDiaryViewController::showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty,
                                      bool emptyOnError) {
-  hideLoader(view());
   if (errorText) {
     showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
     if (!emptyOnError) return;
@@ -185,41 +187,68 @@ void MyDiaryViewController::showList(const std::optional<std::string>& errorText
   if (hasEntries || reloadWhenEmpty) diaryTableView->reloadData();
 }
 
-template <class Entry>
-MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listShower(int shownList, bool reloadWhenEmpty,
-                                                                          bool emptyOnError) {
-  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  return [weak, shownList, reloadWhenEmpty, emptyOnError](std::optional<std::string> errorText,
-                                                          std::optional<std::vector<Entry>> list) {
-    auto self = weak.lock();
-    if (!self) return;
-    // A reply for a list the participant has since left ends its wait and changes nothing else.
-    if (self->viewModel->requestedList() != shownList) return hideLoader(self->view());
-    self->showList(errorText, list && !list->empty(), reloadWhenEmpty, emptyOnError);
-  };
+template <class Model, class Entries>
+void MyDiaryViewController::requestList(int list, WebApiType (*route)(std::int64_t), DecodeFunction<Model> decode,
+                                        Entries (*entries)(Model&), void (MyDiaryViewModel::*keep)(Entries),
+                                        bool reloadWhenEmpty, bool emptyOnError) {
+  viewModel->request(list);
+  auto screen = sharedAs<MyDiaryViewController>();
+  const auto userId = storedUserId();
+  if (!userId) {
+    // Nothing is sent without a user id; the list reads as empty.
+    std::weak_ptr<MyDiaryViewController> weak = screen;
+    platform::RunLoop::main().post([weak, list, reloadWhenEmpty, emptyOnError] {
+      auto self = weak.lock();
+      if (self && self->viewModel->requestedList() == list) self->showList(std::nullopt, false, reloadWhenEmpty, emptyOnError);
+    });
+    return;
+  }
+  // A reply for a list the participant has since left ends its wait and changes nothing else.
+  requestForScreen(
+      screen, route(*userId), decode,
+      [list, entries, keep, reloadWhenEmpty, emptyOnError](MyDiaryViewController& self, Model reply) {
+        Entries arrived = entries(reply);
+        const bool hasEntries = !arrived.empty();
+        ((*self.viewModel).*keep)(std::move(arrived));
+        if (self.viewModel->requestedList() == list) self.showList(std::nullopt, hasEntries, reloadWhenEmpty, emptyOnError);
+      },
+      [list, reloadWhenEmpty, emptyOnError](MyDiaryViewController& self, const RequestFailure& failure) {
+        if (self.viewModel->requestedList() == list) self.showList(failure.text, false, reloadWhenEmpty, emptyOnError);
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
 void MyDiaryViewController::loadVoiceNotes() {
-  showLoader(view());
-  viewModel->getVoiceNotes(listShower<MyDiaryModel>(MyDiaryViewModel::voiceList, false, false));
+  requestList<MyDiaryDataModel, std::vector<MyDiaryModel>>(
+      MyDiaryViewModel::voiceList, [](std::int64_t userId) { return WebApiType::GetVoiceNotesList(userId); },
+      &DataViewModel::decodeVoiceNotes, [](MyDiaryDataModel& reply) { return std::move(reply.data); },
+      &MyDiaryViewModel::receiveVoiceNotes, false, false);
 }
 
 void MyDiaryViewController::loadFlareVoiceNotes() {
-  showLoader(view());
-  viewModel->getFlareVoiceNotes(listShower<MyDiaryModel>(MyDiaryViewModel::voiceList, false, false));
+  requestList<MyDiaryDataModel, std::vector<MyDiaryModel>>(
+      MyDiaryViewModel::voiceList,
+      [](std::int64_t userId) { return WebApiType::GetFlareVoiceNotesList(userId, backEndDay(platform::Date::now())); },
+      &DataViewModel::decodeFlareVoiceNotes, [](MyDiaryDataModel& reply) { return std::move(reply.data); },
+      &MyDiaryViewModel::receiveVoiceNotes, false, false);
 }
 
 void MyDiaryViewController::loadTextNotes() {
-  showLoader(view());
-  viewModel->getTextNotes(listShower<NotesDataModel>(MyDiaryViewModel::noteList, true, false));
+  requestList<MyNotesDataModel, std::vector<NotesDataModel>>(
+      MyDiaryViewModel::noteList, [](std::int64_t userId) { return WebApiType::GetTextNote(userId); },
+      &DataViewModel::decodeTextNotes,
+      [](MyNotesDataModel& reply) { return std::move(reply.data).value_or(std::vector<NotesDataModel>{}); },
+      &MyDiaryViewModel::receiveTextNotes, true, false);
 }
 
 // A failed photo list shows the empty state, where the other lists keep their rows.
 void MyDiaryViewController::loadPhotoDiary() {
-  showLoader(view());
-  viewModel->getPhotoDiary(listShower<PhotoDiaryModel>(MyDiaryViewModel::photoList, true, true));
+  requestList<PhotoDiaryDataModel, std::vector<PhotoDiaryModel>>(
+      MyDiaryViewModel::photoList,
+      [](std::int64_t userId) { return WebApiType::GetPhotoDiary({{"patientId", std::to_string(userId)}}); },
+      &DataViewModel::decodePhotoDiary, [](PhotoDiaryDataModel& reply) { return std::move(reply.data); },
+      &MyDiaryViewModel::receivePhotoDiary, true, true);
 }
-
 void MyDiaryViewController::openPlayRecording(const std::optional<MyDiaryModel>& entry,
                                               const std::optional<std::string>& duration) {
   hideLoader(view());

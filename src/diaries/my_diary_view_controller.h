@@ -12,6 +12,8 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
+#include "src/components/screen_request.h"
+#include "src/diaries/my_diary_table_source.h"
 #include "src/diaries/my_diary_view_model.h"
 #include "src/base/task_launch.h"
 
@@ -69,14 +71,18 @@ class MyDiaryViewController : public BaseViewController, public SideBarViewContr
   bool isFlare = false;
   std::string selectedSegment;
   std::shared_ptr<MyDiaryViewModel> viewModel = std::make_shared<MyDiaryViewModel>();
+  std::shared_ptr<MyDiaryTableSource> tableSource = std::make_shared<MyDiaryTableSource>(viewModel);
 
  private:
   // The selected segment's list: 0 voice, 1 photos, 2 notes.
   int selectedList() const;
   void showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty, bool emptyOnError);
-  // The completion of a list load: the loading indicator goes, then the alert or the rows.
-  template <class Entry>
-  MyDiaryViewModel::ListCompletion<Entry> listShower(int shownList, bool reloadWhenEmpty, bool emptyOnError);
+  // Asks for one list, keeps it in the view model, then shows the alert or the rows when it is
+  // still the list asked for last.
+  template <class Model, class Entries>
+  void requestList(int list, WebApiType (*route)(std::int64_t), DecodeFunction<Model> decode,
+                   Entries (*entries)(Model&), void (MyDiaryViewModel::*keep)(Entries), bool reloadWhenEmpty,
+                   bool emptyOnError);
 };
 
 }  // namespace app

@@ -18,7 +18,7 @@
 #include "src/base/selected_date.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -110,25 +110,18 @@ void MyNotesViewController::submitNote() {
 }
 
 void MyNotesViewController::saveNote(const TextParameters& body) {
-  showLoader(view());
-  std::weak_ptr<MyNotesViewController> weak = sharedAs<MyNotesViewController>();
-  Router router;
-  router.requestJSON(
-      WebApiType::SaveTextNote(body), [weak](ReplyBody reply, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeTextNoteReply(
-            reply, response, failure,
-            [weak](std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
-                   std::optional<std::string> text) {
-              auto self = weak.lock();
-              if (!self) return;
-              if (model) return self->handleSaveReply(model->data.isSuccess, model->data.responseMessage);
-              self->handleSaveReply(std::nullopt, envelope ? envelope->error.message : text.value_or(""));
-            });
-      });
+  requestForScreen(
+      sharedAs<MyNotesViewController>(), WebApiType::SaveTextNote(body), &DataViewModel::decodeTextNoteReply,
+      [](MyNotesViewController& screen, ForgotPassModel reply) {
+        screen.handleSaveReply(reply.data.isSuccess, reply.data.responseMessage);
+      },
+      [](MyNotesViewController& screen, const RequestFailure& failure) {
+        screen.handleSaveReply(std::nullopt, failure.text);
+      },
+      {.offlineTitle = std::nullopt});
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {
-  hideLoader(view());
   if (success.value_or(false)) {
     platform::Log::info("Text note saved");
     std::weak_ptr<MyNotesViewController> weak = sharedAs<MyNotesViewController>();

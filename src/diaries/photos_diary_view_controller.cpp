@@ -16,7 +16,7 @@
 #include "src/diaries/my_diary_view_controller.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -91,30 +91,21 @@ void PhotosDiaryViewController::saveBtnAction() {
 }
 
 void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const std::string& title) {
-  showLoader(view());
-  std::weak_ptr<PhotosDiaryViewController> weak = sharedAs<PhotosDiaryViewController>();
-  Router router;
-  router.requestJSON(WebApiType::SaveUserPhotoDiary({{"title", title}, {"description", ""}, {"photo", photo}}),
-                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodePhotoDiaryReply(
-                           body, response, failure,
-                           [weak](std::optional<ForgotPassModel> model, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> text) {
-                             auto self = weak.lock();
-                             if (!self) return;
-                             if (envelope) return self->handleSaveReply(envelope->error.message, std::nullopt, "");
-                             if (text) return self->handleSaveReply(text, std::nullopt, "");
-                             if (model)
-                               return self->handleSaveReply(std::nullopt, model->data.isSuccess,
-                                                            model->data.responseMessage);
-                             self->handleSaveReply(std::nullopt, std::nullopt, "");
-                           });
-                     });
+  requestForScreen(
+      sharedAs<PhotosDiaryViewController>(),
+      WebApiType::SaveUserPhotoDiary({{"title", title}, {"description", ""}, {"photo", photo}}),
+      &DataViewModel::decodePhotoDiaryReply,
+      [](PhotosDiaryViewController& screen, ForgotPassModel reply) {
+        screen.handleSaveReply(std::nullopt, reply.data.isSuccess, reply.data.responseMessage);
+      },
+      [](PhotosDiaryViewController& screen, const RequestFailure& failure) {
+        screen.handleSaveReply(failure.text, std::nullopt, "");
+      },
+      {.offlineTitle = std::nullopt});
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,
                                                 std::optional<bool> success, const std::string& message) {
-  hideLoader(view());
   if (errorText) return showAlert(*errorText, "", "Retry");
   if (success.value_or(false)) return showSavedAlert();
   showAlert("Failed", message, "OK");

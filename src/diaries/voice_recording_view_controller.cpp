@@ -10,7 +10,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -21,6 +21,7 @@
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/recording_file.h"
+#include "src/diaries/voice_recording_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 
 namespace app {
@@ -237,17 +238,22 @@ void VoiceRecordingViewController::submitBtnAction() {
   if (!file) return;
   setSubmitEnabled(false);
   const std::string path = isFlare ? "flareTask/uploadUserFlareVoice" : "userVoiceDiary/qirUploadUserVoice";
-  std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
-  viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, view(),
-                                 [weak](std::optional<platform::Data> result) {
-                                   if (auto self = weak.lock()) self->handleUploadReply(result);
-                                 });
+  auto screen = sharedAs<VoiceRecordingViewController>();
+  // Offline, nothing is sent and the recording can be submitted again.
+  if (refuseWhenOffline(screen, {})) return setSubmitEnabled(true);
+  requestForScreen<VoiceRecordingViewController, platform::Data>(
+      screen, VoiceRecordingViewModel::uploadStart(file, trimmedWhitespace(*title), path),
+      &VoiceRecordingViewModel::decodeUploadReply,
+      [](VoiceRecordingViewController& self, platform::Data result) { self.handleUploadReply(result); },
+      [](VoiceRecordingViewController& self, const RequestFailure& failure) {
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+        self.setSubmitEnabled(true);
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void VoiceRecordingViewController::handleUploadReply(const std::optional<platform::Data>& result) {
-  hideLoader(view());
-  if (!result) return setSubmitEnabled(true);
-  auto reply = platform::JSONDecoder::decode<ForgotPassModel>(*result);
+void VoiceRecordingViewController::handleUploadReply(const platform::Data& result) {
+  auto reply = platform::JSONDecoder::decode<ForgotPassModel>(result);
   if (!reply) {
     showAlert("Failed", "Something went wrong", "Retry");
     return setSubmitEnabled(true);

@@ -1,28 +1,23 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/data.h"
-#include "platform/ui/view.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
-// Sends a recorded voice note to the back end as one multipart POST outside the catalogue.
+// A recorded voice note's upload: one multipart POST outside the catalogue.
 class VoiceRecordingViewModel {
  public:
-  // The raw reply bytes when the back end answered with JSON; none after a failure the upload
-  // has already shown in an alert.
-  using UploadCompletion = std::function<void(std::optional<platform::Data> result)>;
-
-  // Shows the loading indicator on `loaderView`, posts the title and the file to the base URL
-  // followed by `path`, and calls back once on the main loop. With the network unreachable
-  // nothing is sent: the indicator goes and "Please check network connection." is shown.
-  void uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
-                            const std::string& path, const std::shared_ptr<platform::UIView>& loaderView,
-                            UploadCompletion completion);
+  // Posts the title and the file to the base URL followed by `path`.
+  static RequestStart uploadStart(const std::optional<platform::Data>& file, const std::string& title,
+                                  const std::string& path);
+  // The raw reply bytes when the back end answered with JSON; otherwise the transfer's failure,
+  // or "Something went wrong".
+  static void decodeUploadReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                const ModelCallback<platform::Data>& callback);
 };
 
 }  // namespace app

@@ -2,8 +2,8 @@
 
 #include "src/base/alerts.h"
 #include "src/components/medicine_filter.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -13,28 +13,31 @@ bool contains(const std::string& text, const char* phrase) { return text.find(ph
 
 }  // namespace
 
-void requestGalleryData(WebApiType route, RawReplyDecoder decoder, GalleryDataCompletion completion) {
-  Router router;
-  router.requestData(std::move(route),
-                     [decoder, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       decoder(body, response, failure,
-                               [completion](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
-                                             std::optional<std::string> errorText) {
-                                 if (envelope) return completion(envelope->error.message, std::nullopt);
-                                 if (errorText) return completion(errorText, std::nullopt);
-                                 completion(std::nullopt, std::move(data));
-                               });
-                     });
+namespace {
+
+void requestPicture(WebApiType route, DecodeFunction<platform::Data> decoder, GalleryDataCompletion completion) {
+  routerStart(std::move(route), RouterSend::data)(
+      [decoder, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        decoder(body, response, failure,
+                [completion](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
+                             std::optional<std::string> errorText) {
+                  if (envelope) return completion(envelope->error.message, std::nullopt);
+                  if (errorText) return completion(errorText, std::nullopt);
+                  completion(std::nullopt, std::move(data));
+                });
+      });
 }
+
+}  // namespace
 
 void requestGalleryPicture(GalleryPictureSource source, const std::string& imagePath,
                            GalleryDataCompletion completion) {
   const TextParameters query{{"imagePath", imagePath}};
   if (source == GalleryPictureSource::affectedAreaImages) {
-    return requestGalleryData(WebApiType::GetAffectedAreaImages(query), &DataViewModel::passAffectedAreaImageData,
-                              std::move(completion));
+    return requestPicture(WebApiType::GetAffectedAreaImages(query), &DataViewModel::passAffectedAreaImageData,
+                          std::move(completion));
   }
-  requestGalleryData(WebApiType::GetSurveyImages(query), &DataViewModel::passSurveyImageData, std::move(completion));
+  requestPicture(WebApiType::GetSurveyImages(query), &DataViewModel::passSurveyImageData, std::move(completion));
 }
 
 std::string photoRequestErrorTitle(const std::string& errorText) {

@@ -7,8 +7,6 @@
 #include "platform/foundation/data.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/image_view.h"
-#include "src/network/reply_callbacks.h"
-#include "src/network/web_api_type.h"
 
 namespace app {
 
@@ -16,18 +14,14 @@ namespace app {
 // bytes as they came, which may be none.
 using GalleryDataCompletion =
     std::function<void(std::optional<std::string> errorText, std::optional<platform::Data> data)>;
-// One of the pass-through decoders of `DataViewModel`.
-using RawReplyDecoder = void (*)(const ReplyBody&, const ReplyResponse&, const ReplyFailure&, const RawCallback&);
-
-// Sends the call with `Router.requestData` and hands its reply on; the completion runs once, on
-// the main queue.
-void requestGalleryData(WebApiType route, RawReplyDecoder decoder, GalleryDataCompletion completion);
 
 // Which back-end call serves a stored photograph: the photograph-task pictures, or the close-ups
 // of the places where the disease is worst.
 enum class GalleryPictureSource { surveyImages, affectedAreaImages };
 
-// Asks for the picture at `imagePath` ("imageUrl" + "/" + file name).
+// Asks for the picture at `imagePath` ("imageUrl" + "/" + file name) for a tile, which shows its
+// own spinner and checks on its own that it still shows that picture; the completion runs once,
+// on the main queue.
 void requestGalleryPicture(GalleryPictureSource source, const std::string& imagePath, GalleryDataCompletion completion);
 
 // The alert title for a failed photograph request: a timeout, then a reply that was no JSON,

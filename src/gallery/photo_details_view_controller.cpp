@@ -4,6 +4,8 @@
 #include "src/base/palette.h"
 #include "src/components/screen_header.h"
 #include "src/base/screen_routing.h"
+#include "platform/ui/storyboard.h"
+#include "src/base/photo_review_handover.h"
 #include "src/gallery/photo_collection_view_cell.h"
 
 namespace app {
@@ -38,16 +40,43 @@ void PhotoDetailsViewController::viewDidLoad() {
 }
 
 void PhotoDetailsViewController::setupCollectionView() {
-  photosCollectionView->setDelegate(viewModel);
-  photosCollectionView->setDataSource(viewModel);
+  auto self = sharedAs<PhotoDetailsViewController>();
+  photosCollectionView->setDelegate(self);
+  photosCollectionView->setDataSource(self);
   photosCollectionView->registerClass<PhotoCollectionViewCell>(PhotoCollectionViewCell::nibName);
   viewModel->selectedWeekPhotos = selectedWeekPhotos;
   viewModel->selectSection(isAffectedArea, isFullBody, isCloseUp, isOptional, isSection5, isAdditional);
-  std::weak_ptr<PhotoDetailsViewController> weak = sharedAs<PhotoDetailsViewController>();
-  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIViewController> review) {
-    if (auto self = weak.lock()) self->presentReview(std::move(review));
-  };
   photosCollectionView->reloadData();
+}
+
+int PhotoDetailsViewController::numberOfItemsInSection(platform::UICollectionView&, int) {
+  return static_cast<int>(viewModel->arr.size());
+}
+
+std::shared_ptr<platform::UICollectionViewCell> PhotoDetailsViewController::cellForItemAt(
+    platform::UICollectionView& collection, platform::IndexPath indexPath) {
+  auto cell = collection.dequeueReusableCell<PhotoCollectionViewCell>(PhotoCollectionViewCell::nibName, indexPath);
+  if (!cell) cell = std::make_shared<PhotoCollectionViewCell>();
+  if (const auto* record = viewModel->record(indexPath.item())) {
+    cell->configure(tilePath(*record), tileCaption(*record), viewModel->isAffectedArea);
+  }
+  return cell;
+}
+
+void PhotoDetailsViewController::didSelectItemAt(platform::UICollectionView& collection,
+                                                 platform::IndexPath indexPath) {
+  auto tile = std::dynamic_pointer_cast<PhotoCollectionViewCell>(collection.cellForItem(indexPath));
+  auto review = platform::UIStoryboard::named("PhotosView")->instantiateViewController("PhotoReviewViewController");
+  if (!review) return;
+  if (auto* target = dynamic_cast<PhotoReviewTarget*>(review.get())) {
+    PhotoReviewValues values;
+    values.showingImage = tile ? tile->fullSizePicture() : nullptr;
+    values.showRetakeButton = false;
+    values.photoName = "";
+    target->preparePhotoReview(values);
+  }
+  review->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  presentReview(std::move(review));
 }
 
 void PhotoDetailsViewController::selectSectionFlag(GallerySection section) {

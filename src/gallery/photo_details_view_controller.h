@@ -13,7 +13,9 @@
 namespace app {
 
 // The photographs of one section of one study month, as a grid of tiles.
-class PhotoDetailsViewController : public platform::UIViewController {
+class PhotoDetailsViewController : public platform::UIViewController,
+                                   public platform::UICollectionViewDataSource,
+                                   public platform::UICollectionViewDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -24,6 +26,12 @@ class PhotoDetailsViewController : public platform::UIViewController {
   void presentReview(std::shared_ptr<platform::UIViewController> review);
   void openNotifications();
   void backAction();
+
+  int numberOfItemsInSection(platform::UICollectionView& collection, int section) override;
+  std::shared_ptr<platform::UICollectionViewCell> cellForItemAt(platform::UICollectionView& collection,
+                                                                platform::IndexPath indexPath) override;
+  // A tile opens its picture in the photo review without Retake.
+  void didSelectItemAt(platform::UICollectionView& collection, platform::IndexPath indexPath) override;
 
   std::shared_ptr<platform::UICollectionView> photosCollectionView;
   std::shared_ptr<platform::UIButton> backBtn;

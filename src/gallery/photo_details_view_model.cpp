@@ -1,8 +1,5 @@
 #include "src/gallery/photo_details_view_model.h"
 
-#include "platform/ui/storyboard.h"
-#include "src/gallery/photo_collection_view_cell.h"
-#include "src/base/photo_review_handover.h"
 
 namespace app {
 
@@ -26,33 +23,9 @@ void PhotoDetailsViewModel::selectSection(bool affectedArea, bool fullBody, bool
   }
 }
 
-int PhotoDetailsViewModel::numberOfItemsInSection(platform::UICollectionView&, int) {
-  return static_cast<int>(arr.size());
-}
-
-std::shared_ptr<platform::UICollectionViewCell> PhotoDetailsViewModel::cellForItemAt(
-    platform::UICollectionView& collection, platform::IndexPath indexPath) {
-  auto cell = collection.dequeueReusableCell<PhotoCollectionViewCell>(PhotoCollectionViewCell::nibName, indexPath);
-  if (!cell) cell = std::make_shared<PhotoCollectionViewCell>();
-  if (indexPath.item() < 0 || indexPath.item() >= static_cast<int>(arr.size())) return cell;
-  const nlohmann::json& record = arr[static_cast<std::size_t>(indexPath.item())];
-  cell->configure(tilePath(record), tileCaption(record), isAffectedArea);
-  return cell;
-}
-
-void PhotoDetailsViewModel::didSelectItemAt(platform::UICollectionView& collection, platform::IndexPath indexPath) {
-  auto tile = std::dynamic_pointer_cast<PhotoCollectionViewCell>(collection.cellForItem(indexPath));
-  auto review = platform::UIStoryboard::named("PhotosView")->instantiateViewController("PhotoReviewViewController");
-  if (!review) return;
-  if (auto* target = dynamic_cast<PhotoReviewTarget*>(review.get())) {
-    PhotoReviewValues values;
-    values.showingImage = tile ? tile->fullSizePicture() : nullptr;
-    values.showRetakeButton = false;
-    values.photoName = "";
-    target->preparePhotoReview(values);
-  }
-  review->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-  openReviewController(review);
+const nlohmann::json* PhotoDetailsViewModel::record(int item) const {
+  if (item < 0 || item >= static_cast<int>(arr.size())) return nullptr;
+  return &arr[static_cast<std::size_t>(item)];
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "src/base/loading_indicator.h"
+#include "src/components/screen_request.h"
 #include "src/base/palette.h"
 #include "src/components/screen_header.h"
 #include "src/base/screen_routing.h"
@@ -59,19 +59,17 @@ void PhotoGalleryViewController::fetchMonthsAndStatus() {
   const auto study = storedStudyId();
   // No reply would come to take the indicator away, so none is shown.
   if (!study) return;
-  showLoader(view());
-  std::weak_ptr<PhotoGalleryViewController> weak = sharedAs<PhotoGalleryViewController>();
-  requestGalleryData(WebApiType::GetWeeksAndStatus({{"studyId", *study}}), &DataViewModel::passWeeksAndStatusData,
-                     [weak](std::optional<std::string> errorText, std::optional<platform::Data> data) {
-                       if (auto self = weak.lock()) self->handleMonthsAndStatusResponse(data, errorText);
-                     });
+  // A failure leaves the list as it was, without a word.
+  requestForScreen(
+      sharedAs<PhotoGalleryViewController>(), WebApiType::GetWeeksAndStatus({{"studyId", *study}}),
+      &DataViewModel::passWeeksAndStatusData,
+      [](PhotoGalleryViewController& screen, platform::Data data) { screen.showMonthsAndStatus(data); },
+      [](PhotoGalleryViewController&, const RequestFailure&) {},
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void PhotoGalleryViewController::handleMonthsAndStatusResponse(const std::optional<platform::Data>& data,
-                                                               const std::optional<std::string>& errorText) {
-  hideLoader(view());
-  if (errorText || !data) return;
-  auto statuses = readMonthStatuses(*data);
+void PhotoGalleryViewController::showMonthsAndStatus(const platform::Data& data) {
+  auto statuses = readMonthStatuses(data);
   if (!statuses) return;
   viewModel->weekDictionary = std::move(*statuses);
   mPhotogalleryTableView->reloadData();

@@ -21,8 +21,7 @@ class PhotoGalleryViewController : public BaseViewController {
 
   void setupView();
   void fetchMonthsAndStatus();
-  void handleMonthsAndStatusResponse(const std::optional<platform::Data>& data,
-                                     const std::optional<std::string>& errorText);
+  void showMonthsAndStatus(const platform::Data& data);
   void openMonthPhotos(const std::optional<std::string>& month);
   void openNotifications();
   void backAction();

@@ -16,9 +16,10 @@
 #include "src/base/session_store.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/screen_request.h"
 #include "src/gallery/profile_photos_table_view_cell.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
+#include "src/network/records/consent_data_model.h"
 
 namespace app {
 
@@ -91,36 +92,24 @@ void ProfilePhotosViewController::viewDidDisappear(bool animated) {
 void ProfilePhotosViewController::showRequestError(const std::string& errorText) { showAlert(errorText, "", "Retry"); }
 
 void ProfilePhotosViewController::fetchScreeningData() {
-  showLoader(view());
   const auto userId = storedUserId();
-  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
-  Router router;
-  router.requestJSON(
+  requestForScreen(
+      sharedAs<ProfilePhotosViewController>(),
       WebApiType::GetScreeningData({{"studyId", storedStudyId().value_or("")},
                                     {"type", "screening"},
                                     {"userId", userId ? std::to_string(*userId) : ""}}),
-      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeScreeningReview(
-            body, response, failure,
-            [weak](std::optional<ScreeningDataModel> model, std::optional<FailureModel> envelope,
-                   std::optional<std::string> errorText) {
-              auto self = weak.lock();
-              if (!self) return;
-              hideLoader(self->view());
-              self->viewModel->handleScreeningDataResponse(
-                  model, envelope, errorText,
-                  [weak](std::optional<std::string> error, std::optional<std::vector<ScreeningAccountModel>> list) {
-                    auto screen = weak.lock();
-                    if (!screen) return;
-                    if (error) return screen->showRequestError(*error);
-                    if (!list) return;
-                    screen->profileQuesArr = std::move(*list);
-                    screen->photos.clear();
-                    screen->imgDataArr.clear();
-                    screen->buildPhotoList();
-                  });
-            });
-      });
+      &DataViewModel::decodeScreeningReview,
+      [](ProfilePhotosViewController& screen, ScreeningDataModel reply) {
+        // Each reply adds to what the screen gathered before.
+        auto& gathered = screen.viewModel->screeningData;
+        gathered.insert(gathered.end(), reply.data.begin(), reply.data.end());
+        screen.profileQuesArr = gathered;
+        screen.photos.clear();
+        screen.imgDataArr.clear();
+        screen.buildPhotoList();
+      },
+      [](ProfilePhotosViewController& screen, const RequestFailure& failure) { screen.showRequestError(failure.text); },
+      {.offlineTitle = std::nullopt});
 }
 
 void ProfilePhotosViewController::buildPhotoList() {
@@ -129,33 +118,17 @@ void ProfilePhotosViewController::buildPhotoList() {
 }
 
 void ProfilePhotosViewController::fetchStudyImage(const std::string& path) {
-  showLoader(view());
-  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
-  Router router;
-  router.requestData(WebApiType::GetStudyImages({{"imagePath", path}}), [weak](ReplyBody body, ReplyResponse response,
-                                                                               ReplyFailure failure) {
-    DataViewModel::passStudyImageData(
-        body, response, failure,
-        [weak](std::optional<platform::Data> bytes, std::optional<FailureModel> envelope,
-               std::optional<std::string> errorText) {
-          auto self = weak.lock();
-          if (!self) return;
-          hideLoader(self->view());
-          self->viewModel->handleStudyImageResponse(
-              bytes, envelope, errorText, [weak](std::optional<std::string> error, std::optional<platform::Data> data) {
-                auto screen = weak.lock();
-                if (!screen) return;
-                if (error) return screen->showRequestError(*error);
-                screen->handleStudyImage(data);
-              });
-        });
-  });
+  requestForScreen(
+      sharedAs<ProfilePhotosViewController>(), WebApiType::GetStudyImages({{"imagePath", path}}),
+      &DataViewModel::passStudyImageData,
+      [](ProfilePhotosViewController& screen, platform::Data data) { screen.handleStudyImage(data); },
+      [](ProfilePhotosViewController& screen, const RequestFailure& failure) { screen.showRequestError(failure.text); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void ProfilePhotosViewController::handleStudyImage(const std::optional<platform::Data>& data) {
-  if (!data) return;
+void ProfilePhotosViewController::handleStudyImage(const platform::Data& data) {
   // Bytes that are no picture still take their row, so captions and pictures stay paired.
-  if (imgDataArr.size() < shownScreeningPhotoLimit) imgDataArr.push_back(platform::UIImage::fromData(*data));
+  if (imgDataArr.size() < shownScreeningPhotoLimit) imgDataArr.push_back(platform::UIImage::fromData(data));
   // The retake's file name is left alone: a download finishing after a row was chosen must not
   // make the upload replace nothing.
   photosTableView->reloadData();
@@ -261,23 +234,25 @@ void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform
   const std::string partImage = jpegBase64(*photo).value_or("");
   // Queued: the camera that brought the photograph closes first.
   if (partImage.empty()) return postAlert(unreadablePhotoTitle, "OK");
-  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
-  PSViewModel->savePartImage({{"description", desc.value_or("")},
-                              {"id", id.value_or("")},
-                              {"partImage", partImage},
-                              {"prevFileName", preFileName}},
-                             [weak](std::optional<std::string> error, std::optional<ConsentModel> reply) {
-                               auto self = weak.lock();
-                               if (!self) return;
-                               if (error) return self->showRequestError(*error);
-                               if (!reply || !reply->isSuccess) return;
-                               showAlertWithAction("Image updated successfully", "", "OK", [weak] {
-                                 auto screen = weak.lock();
-                                 if (!screen) return;
-                                 if (auto navigation = screen->navigationController())
-                                   navigation->popViewController(true);
-                               });
-                             });
+  // The upload runs without an indicator, as the camera or picker closes.
+  requestForScreen(
+      sharedAs<ProfilePhotosViewController>(),
+      WebApiType::SavePartImage({{"description", desc.value_or("")},
+                                 {"id", id.value_or("")},
+                                 {"partImage", partImage},
+                                 {"prevFileName", preFileName}}),
+      &DataViewModel::decodePartImageReply,
+      [](ProfilePhotosViewController& screen, ConsentDataModel reply) {
+        if (!reply.data.isSuccess) return;
+        std::weak_ptr<ProfilePhotosViewController> weak = screen.sharedAs<ProfilePhotosViewController>();
+        showAlertWithAction("Image updated successfully", "", "OK", [weak] {
+          auto self = weak.lock();
+          if (!self) return;
+          if (auto navigation = self->navigationController()) navigation->popViewController(true);
+        });
+      },
+      [](ProfilePhotosViewController& screen, const RequestFailure& failure) { screen.showRequestError(failure.text); },
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 void ProfilePhotosViewController::backBtnAction() {

@@ -12,7 +12,6 @@
 #include "src/components/settings_view_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
-#include "src/components/photo_submission_view_model.h"
 #include "src/components/profile_photos_handover.h"
 #include "src/gallery/screening_photo_list.h"
 #include "src/base/photo_review_handover.h"
@@ -62,7 +61,6 @@ class ProfilePhotosViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
   std::shared_ptr<SettingsViewModel> viewModel = std::make_shared<SettingsViewModel>();
-  std::shared_ptr<PhotoSubmissionViewModel> PSViewModel = std::make_shared<PhotoSubmissionViewModel>();
   std::vector<ScreeningAccountModel> profileQuesArr;
   // The listed photographs, and the pictures fetched so far, row by row.
   std::vector<ScreeningPhoto> photos;
@@ -75,7 +73,7 @@ class ProfilePhotosViewController : public BaseViewController,
  private:
   void showRequestError(const std::string& errorText);
   void buildPhotoList();
-  void handleStudyImage(const std::optional<platform::Data>& data);
+  void handleStudyImage(const platform::Data& data);
   void setTableAppearance();
 };
 

@@ -1,7 +1,5 @@
 // The body map's photographs: where they come from, what is sent, and where they go next.
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/side_effect_handover.h"
@@ -13,13 +11,13 @@
 #include "src/app/tab_bar_controller.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/screen_request.h"
 #include "src/base/photo_diary_handover.h"
 #include "src/gallery/gallery_requests.h"
 #include "src/base/jpeg_base64.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "src/base/chat_message_store.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -27,15 +25,6 @@ namespace {
 
 // How long the camera takes to close before a photograph with a destination is handed on.
 constexpr platform::TimeInterval cameraClosingDelay = 0.8;
-
-// A save reply as the body map reads it: the server's message or the error, else the record.
-void forwardConsent(const std::optional<ConsentDataModel>& model, const std::optional<FailureModel>& envelope,
-                    const std::optional<std::string>& errorText,
-                    const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& done) {
-  if (envelope) return done(envelope->error.message, std::nullopt);
-  if (errorText) return done(errorText, std::nullopt);
-  done(std::nullopt, model ? std::optional<ConsentModel>(model->data) : std::nullopt);
-}
 
 }  // namespace
 
@@ -63,7 +52,7 @@ void SelectAffectedAreaViewController::keepAsThumbnail(const std::shared_ptr<pla
   thumbnailImgView->setImage(photo);
   thumbnailBtn->setHidden(false);
   const platform::Data png = photo->pngData();
-  if (!png.empty()) platform::UserDefaults::standard().set(png, SessionKey::affectedImg);
+  if (!png.empty()) Stored::affectedImg.set(png);
 }
 
 void SelectAffectedAreaViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
@@ -84,10 +73,7 @@ void SelectAffectedAreaViewController::didFinishPickingImageCamera(const std::sh
 
 void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr<platform::UIImage>& photo,
                                                            const std::string& word) {
-  if (!platform::Reachability::shared().isReachable()) {
-    hideLoader(view());
-    return showAlert("Please check network connection.", "", "Retry");
-  }
+  if (refuseWhenOffline(sharedAs<SelectAffectedAreaViewController>(), {})) return;
   if (!photo || !takeUploadForm(*photo)) return;
   if (isOptionalMode()) return takeOptionalPhoto();
   keepAsThumbnail(photo);
@@ -128,29 +114,26 @@ void SelectAffectedAreaViewController::imagePickerControllerDidCancel(platform::
 }
 
 void SelectAffectedAreaViewController::showKeepPhotoSheet(const std::shared_ptr<platform::UIImage>& photo) {
-  auto sheet = std::make_shared<platform::UIAlertController>("Select Option", std::nullopt,
-                                                             platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
-  auto add = [&sheet, weak](const char* title, platform::UIAlertAction::Style style,
-                            std::function<void(SelectAffectedAreaViewController&)> action) {
-    sheet->addAction(std::make_shared<platform::UIAlertAction>(title, style, [weak, action](platform::UIAlertAction&) {
-      if (auto self = weak.lock()) action(*self);
-    }));
+  auto choice = [weak](const char* title, std::function<void(SelectAffectedAreaViewController&)> action) {
+    return AlertChoice{title, [weak, action] {
+                         if (auto self = weak.lock()) action(*self);
+                       }};
   };
-  const auto normal = platform::UIAlertAction::Style::defaultStyle;
-  add("Keep (Save to Gallery)", normal, [](SelectAffectedAreaViewController& self) {
-    self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes);
-    self.savePhotoToGallery();
-  });
-  add("Keep and attach to My Diary", normal, [photo](SelectAffectedAreaViewController& self) {
-    self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes);
-    self.openDiary(photo);
-  });
-  add("Keep and start Side Effect", normal, [](SelectAffectedAreaViewController& self) {
-    self.openAdverseEvent(self.selBodyImg, self.thumbnailImgView->image());
-  });
-  add("Cancel", platform::UIAlertAction::Style::cancel, [](SelectAffectedAreaViewController&) {});
-  present(sheet, true);
+  presentSelectOptionSheet(
+      *this, {choice("Keep (Save to Gallery)",
+                     [](SelectAffectedAreaViewController& self) {
+                       self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes);
+                       self.savePhotoToGallery();
+                     }),
+              choice("Keep and attach to My Diary",
+                     [photo](SelectAffectedAreaViewController& self) {
+                       self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes);
+                       self.openDiary(photo);
+                     }),
+              choice("Keep and start Side Effect", [](SelectAffectedAreaViewController& self) {
+                self.openAdverseEvent(self.selBodyImg, self.thumbnailImgView->image());
+              })});
 }
 
 void SelectAffectedAreaViewController::openDiary(const std::shared_ptr<platform::UIImage>& photo) {
@@ -184,71 +167,44 @@ void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<pla
 
 void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& partImage,
                                                            const std::string& description) {
-  showLoader(view());
-  std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
-  Router router;
-  router.requestJSON(WebApiType::SaveAffectedImage(
-                         {{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
-                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeAffectedImageReply(
-                           body, response, failure,
-                           [weak](std::optional<ConsentDataModel> model, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> errorText) {
-                             forwardConsent(
-                                 model, envelope, errorText,
-                                 [weak](std::optional<std::string> error, std::optional<ConsentModel> reply) {
-                                   if (auto self = weak.lock()) self->handleAffectedImageReply(error, reply);
-                                 });
-                           });
-                     });
-}
-
-void SelectAffectedAreaViewController::handleAffectedImageReply(const std::optional<std::string>& errorText,
-                                                                const std::optional<ConsentModel>& reply) {
-  hideLoader(view());
-  if (errorText) return showPhotoRequestError(*errorText);
-  if (reply && reply->isSuccess) {
-    selBodyImg.clear();
-    rules.photoDes.clear();
-  }
+  requestForScreen(
+      sharedAs<SelectAffectedAreaViewController>(),
+      WebApiType::SaveAffectedImage({{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
+      &DataViewModel::decodeAffectedImageReply,
+      [](SelectAffectedAreaViewController& screen, ConsentDataModel reply) {
+        if (!reply.data.isSuccess) return;
+        screen.selBodyImg.clear();
+        screen.rules.photoDes.clear();
+      },
+      [](SelectAffectedAreaViewController&, const RequestFailure& failure) { showPhotoRequestError(failure.text); },
+      {.offlineTitle = std::nullopt});
 }
 
 void SelectAffectedAreaViewController::savePhotoToGallery() {
   const auto study = storedStudyId();
   if (!study) return;
-  std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
-  Router router;
-  router.requestJSON(WebApiType::SaveAffectedImgToPhotoGallery(
-                         {{"description", rules.photoDes}, {"studyId", *study}, {"partImage", selBodyImg}}),
-                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeGalleryImageReply(
-                           body, response, failure,
-                           [weak](std::optional<ConsentDataModel> model, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> errorText) {
-                             forwardConsent(model, envelope, errorText,
-                                            [weak](std::optional<std::string>, std::optional<ConsentModel> reply) {
-                                              if (auto self = weak.lock()) self->handleGalleryReply(reply);
-                                            });
-                           });
-                     });
-}
-
-void SelectAffectedAreaViewController::handleGalleryReply(const std::optional<ConsentModel>& reply) {
-  hideLoader(view());
-  if (!reply || !reply->isSuccess) return;
-  selBodyImg.clear();
-  rules.photoDes.clear();
-  showAlertThenContinue(reply->responseMessage, "");
+  // Sent beside the upload and under its indicator; whichever reply comes first takes it away.
+  requestForScreen(
+      sharedAs<SelectAffectedAreaViewController>(),
+      WebApiType::SaveAffectedImgToPhotoGallery(
+          {{"description", rules.photoDes}, {"studyId", *study}, {"partImage", selBodyImg}}),
+      &DataViewModel::decodeGalleryImageReply,
+      [](SelectAffectedAreaViewController& screen, ConsentDataModel reply) {
+        hideLoader(screen.view());
+        if (!reply.data.isSuccess) return;
+        screen.selBodyImg.clear();
+        screen.rules.photoDes.clear();
+        screen.showAlertThenContinue(reply.data.responseMessage, "");
+      },
+      [](SelectAffectedAreaViewController& screen, const RequestFailure&) { hideLoader(screen.view()); },
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 void SelectAffectedAreaViewController::showAlertThenContinue(const std::string& title, const std::string& message) {
-  auto alert = std::make_shared<platform::UIAlertController>(title, message, platform::UIAlertController::Style::alert);
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
-  alert->addAction(std::make_shared<platform::UIAlertAction>("OK", platform::UIAlertAction::Style::defaultStyle,
-                                                             [weak](platform::UIAlertAction&) {
-                                                               if (auto self = weak.lock()) self->continueAfterAlert();
-                                                             }));
-  present(alert, true);
+  presentChoices(*this, ChoiceStyle::alert, title, message, {AlertChoice{"OK", [weak] {
+                                                                  if (auto self = weak.lock()) self->continueAfterAlert();
+                                                                }}});
 }
 
 void SelectAffectedAreaViewController::continueAfterAlert() {

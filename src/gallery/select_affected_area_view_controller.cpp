@@ -1,6 +1,5 @@
 #include "src/gallery/select_affected_area_view_controller.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
@@ -140,7 +139,7 @@ void SelectAffectedAreaViewController::viewDidLoad() {
         tap);
   }
   rules.isFront = true;
-  currentWeek = platform::UserDefaults::standard().integerForKey(SessionKey::currentWeek);
+  currentWeek = Stored::currentWeek.valueOr(0);
   const auto segment = BodyMapRules::weekSegment(currentWeek, weekSegmentControl->numberOfSegments());
   weekSegmentControl->setSelectedSegmentIndex(segment.value_or(platform::UISegmentedControl::noSegment));
   refreshPartButtons();
@@ -167,7 +166,7 @@ void SelectAffectedAreaViewController::setUpBodyMap() {
     thumbnailImgView->setHidden(true);
     thumbnailBtn->setHidden(true);
   } else {
-    const auto stored = platform::UserDefaults::standard().dataForKey(SessionKey::affectedImg);
+    const auto stored = Stored::affectedImg.value();
     if (!stored) {
       thumbnailBtn->setHidden(true);
     } else if (auto picture = platform::UIImage::fromData(*stored)) {

@@ -67,8 +67,7 @@ class SelectAffectedAreaViewController : public BaseViewController,
 
   // The optional-photograph mode.
   void uploadOptionalPhoto(const std::string& partImage, const std::string& description);
-  void handleOptionalPhotoReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply,
-                                const std::string& description);
+  void handleOptionalPhotoReply(const ConsentModel& reply, const std::string& description);
   void showUploadFailure();
 
   std::shared_ptr<platform::UIView> fronLblView;
@@ -102,8 +101,6 @@ class SelectAffectedAreaViewController : public BaseViewController,
   bool takeUploadForm(const platform::UIImage& photo);
   // Shows the photograph as the thumbnail and keeps its PNG under "affectedImg".
   void keepAsThumbnail(const std::shared_ptr<platform::UIImage>& photo);
-  void handleAffectedImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply);
-  void handleGalleryReply(const std::optional<ConsentModel>& reply);
   void openDiary(const std::shared_ptr<platform::UIImage>& photo);
   void openAdverseEvent(const std::string& partImage, const std::shared_ptr<platform::UIImage>& photo);
   // Into the participant's chat with the study team, as the chat's own photograph messages go.

@@ -5,7 +5,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
 #include "src/base/date_helpers.h"
-#include "src/base/loading_indicator.h"
+#include "src/components/screen_request.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -101,20 +101,18 @@ void WeekWisePhotosViewController::fetchMonthPhotos() {
   const auto study = storedStudyId();
   // No reply would come to take the indicator away, so none is shown.
   if (!study) return;
-  showLoader(view());
-  std::weak_ptr<WeekWisePhotosViewController> weak = sharedAs<WeekWisePhotosViewController>();
-  requestGalleryData(WebApiType::GetMonthWisePhotos({{"studyId", *study}, {"month", monthParameter(selectedWeek)}}),
-                     &DataViewModel::passMonthPhotosData,
-                     [weak](std::optional<std::string> errorText, std::optional<platform::Data> data) {
-                       if (auto self = weak.lock()) self->handleMonthPhotosResponse(data, errorText);
-                     });
+  // A failure leaves the strips as they were, without a word.
+  requestForScreen(
+      sharedAs<WeekWisePhotosViewController>(),
+      WebApiType::GetMonthWisePhotos({{"studyId", *study}, {"month", monthParameter(selectedWeek)}}),
+      &DataViewModel::passMonthPhotosData,
+      [](WeekWisePhotosViewController& screen, platform::Data data) { screen.showMonthPhotos(data); },
+      [](WeekWisePhotosViewController&, const RequestFailure&) {},
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void WeekWisePhotosViewController::handleMonthPhotosResponse(const std::optional<platform::Data>& data,
-                                                             const std::optional<std::string>& errorText) {
-  hideLoader(view());
-  if (errorText || !data) return;
-  const auto json = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+void WeekWisePhotosViewController::showMonthPhotos(const platform::Data& data) {
+  const auto json = nlohmann::json::parse(data.begin(), data.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) return;
   const auto found = json.find("data");
   if (found != json.end() && found->is_object()) {

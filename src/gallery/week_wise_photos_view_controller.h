@@ -37,8 +37,7 @@ class WeekWisePhotosViewController : public platform::UIViewController {
 
   void showMonthTitle();
   void fetchMonthPhotos();
-  void handleMonthPhotosResponse(const std::optional<platform::Data>& data,
-                                 const std::optional<std::string>& errorText);
+  void showMonthPhotos(const platform::Data& data);
   // Opens the details screen with the section's object of the reply.
   void openSection(GallerySection section);
   void openNotifications();

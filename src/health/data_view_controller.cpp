@@ -5,8 +5,6 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/log.h"
-#include "platform/net/http_client.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/application.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/packages/progress_hud.h"
@@ -16,6 +14,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/top_most_view_controller.h"
 #include "src/components/data_table_view_cell.h"
+#include "src/components/http_start.h"
 #include "src/network/records/bulk_health_model.h"
 #include "src/health/chart_screen_bar.h"
 #include "src/health/health_upload_request.h"
@@ -127,35 +126,31 @@ void DataViewController::openHealthSources() {
 void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>& records) {
   if (isAPICalledHK) return restoreDataTable();
   isAPICalledHK = true;
-  if (!platform::Reachability::shared().isReachable()) {
+  auto screen = sharedAs<DataViewController>();
+  if (refuseWhenOffline(screen, {})) {
     isAPICalledHK = false;
-    restoreDataTable();
-    return showAlert("Please check network connection.", "", "Retry");
+    return restoreDataTable();
   }
-  showLoader(view());
   platform::Log::info("Uploading health data of " + std::to_string(records.size()) + " days");
-  std::weak_ptr<DataViewController> weak = sharedAs<DataViewController>();
-  platform::HTTPClient::shared().send(healthUploadRequest(records), [weak](platform::HTTPReply reply) {
-    if (auto self = weak.lock()) self->handleUploadReply(reply);
-  });
+  requestForScreen<DataViewController, BulkHealthModel>(
+      screen, httpStart(healthUploadRequest(records)), &decodeHealthUploadReply,
+      [](DataViewController& self, BulkHealthModel reply) {
+        self.endUpload();
+        const auto& data = reply.data;
+        if (data && data->isSuccess.value_or(false)) return showAlert("Success", "Data Saved Successfully", "Ok");
+        showAlert("Failed", data ? data->responseMessage.value_or("Something went wrong") : "Something went wrong",
+                  "Ok");
+      },
+      [](DataViewController& self, const RequestFailure& failure) {
+        self.endUpload();
+        showAlert(transferFailureTitle(failure.text), "", "Retry");
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void DataViewController::handleUploadReply(const platform::HTTPReply& reply) {
+void DataViewController::endUpload() {
   isAPICalledHK = false;
   restoreDataTable();
-  if (reply.data) {
-    const auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*reply.data);
-    if (!decoded.ok()) platform::Log::info("erroMsg " + decoded.error().localizedDescription());
-    const auto& data = decoded.ok() ? decoded.value().data : std::nullopt;
-    if (data && data->isSuccess.value_or(false)) {
-      showAlert("Success", "Data Saved Successfully", "Ok");
-    } else {
-      showAlert("Failed", data ? data->responseMessage.value_or("Something went wrong") : "Something went wrong",
-                "Ok");
-    }
-    return;
-  }
-  if (reply.error) showAlert(transferFailureTitle(reply.error->localizedDescription()), "", "Retry");
 }
 
 void DataViewController::restoreDataTable() {

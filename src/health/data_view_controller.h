@@ -57,7 +57,7 @@ class DataViewController : public BaseViewController,
   const std::vector<std::string> dataImagesArray{"physical-activity", "sleep", "environment", "sync", "lab"};
 
  private:
-  void handleUploadReply(const platform::HTTPReply& reply);
+  void endUpload();
   // The table works again and no loading indicator stays up.
   void restoreDataTable();
   void openHealthSources();

@@ -3,11 +3,9 @@
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/http_client.h"
 #include "platform/ui/nib.h"
 #include "src/base/app_config.h"
-#include "src/base/loading_indicator.h"
+#include "src/components/http_start.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/session_store.h"
@@ -15,7 +13,6 @@
 #include "src/health/environmental_factors_table_view_cell.h"
 #include "src/network/base_url.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -27,6 +24,17 @@ constexpr const char* kWeatherNotSetUp = "Weather data is not available: no weat
 constexpr const char* kLocationRefused = "Allow location access in Settings to see the weather where you are.";
 constexpr const char* kNoPosition = "Your position is not known yet, so the weather cannot be looked up.";
 constexpr const char* kLookupFailed = "The weather could not be looked up. Please try again later.";
+
+// A weather reply is a JSON object or array with something in it.
+void decodeWeatherReply(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                        const ModelCallback<nlohmann::json>& callback) {
+  if (!body) return callback(std::nullopt, std::nullopt, failure ? failure->localizedDescription() : kLookupFailed);
+  auto parsed = platform::JSONSerialization::jsonObject(*body);
+  if (!parsed || (!parsed.value().is_object() && !parsed.value().is_array()) || parsed.value().empty()) {
+    return callback(std::nullopt, std::nullopt, kLookupFailed);
+  }
+  callback(std::move(parsed).value(), std::nullopt, std::nullopt);
+}
 
 }  // namespace
 
@@ -114,20 +122,12 @@ void EnvironmentalFactorsViewController::requestWeather(
     platform::Log::warning("The weather service has no key; no weather request is sent");
     return explainEmptyScreen(kWeatherNotSetUp);
   }
-  showLoader(view());
-  std::weak_ptr<EnvironmentalFactorsViewController> weak = sharedAs<EnvironmentalFactorsViewController>();
-  platform::HTTPClient::shared().send(
-      platform::URLRequest(*address + "?apikey=" + config.weatherAPIKey + query), [weak, next](platform::HTTPReply reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        hideLoader(self->view());
-        if (!reply.data) return self->explainEmptyScreen(kLookupFailed);
-        const auto parsed = platform::JSONSerialization::jsonObject(*reply.data);
-        if (!parsed || (!parsed.value().is_object() && !parsed.value().is_array()) || parsed.value().empty()) {
-          return self->explainEmptyScreen(kLookupFailed);
-        }
-        ((*self).*next)(parsed.value());
-      });
+  requestForScreen<EnvironmentalFactorsViewController, nlohmann::json>(
+      sharedAs<EnvironmentalFactorsViewController>(),
+      httpStart(platform::URLRequest(*address + "?apikey=" + config.weatherAPIKey + query)), &decodeWeatherReply,
+      [next](EnvironmentalFactorsViewController& self, nlohmann::json reply) { (self.*next)(reply); },
+      [](EnvironmentalFactorsViewController& self, const RequestFailure&) { self.explainEmptyScreen(kLookupFailed); },
+      {.offlineTitle = std::nullopt});
 }
 
 void EnvironmentalFactorsViewController::handleForecast(const nlohmann::json& reply) {
@@ -153,9 +153,8 @@ void EnvironmentalFactorsViewController::explainEmptyScreen(const std::string& r
 }
 
 void EnvironmentalFactorsViewController::saveEnvironmentFactors(const EnvironmentForecast& forecast) {
-  auto& defaults = platform::UserDefaults::standard();
-  const auto patientId = defaults.stringForKey(SessionKey::userId);
-  const auto studyId = defaults.stringForKey(SessionKey::studySelected);
+  const auto patientId = Stored::userId.value();
+  const auto studyId = Stored::studySelected.value();
   // A record without its participant or study is of no use to the study; one per opening.
   if (recordSaved_ || !patientId || !studyId || patientId->empty() || studyId->empty()) return;
   recordSaved_ = true;
@@ -166,15 +165,14 @@ void EnvironmentalFactorsViewController::saveEnvironmentFactors(const Environmen
   for (auto& [key, value] : environmentRecord(forecast, *patientId, *studyId, formatter.string(platform::Date::now()))) {
     body[key] = value;
   }
-  Router().requestJSON(WebApiType::SaveEnvironmenFactors(body),
-                       [](ReplyBody replyBody, ReplyResponse response, ReplyFailure failure) {
-                         DataViewModel::decodeEnvironmentFactors(
-                             replyBody, response, failure,
-                             [](std::optional<EnvironmentFactorData>, std::optional<FailureModel>,
-                                std::optional<std::string> error) {
-                               if (error) platform::Log::warning("Environment record not saved: " + *error);
-                             });
-                       });
+  // Sent quietly: the participant only reads the weather.
+  requestForScreen(
+      sharedAs<EnvironmentalFactorsViewController>(), WebApiType::SaveEnvironmenFactors(body),
+      &DataViewModel::decodeEnvironmentFactors, [](EnvironmentalFactorsViewController&, EnvironmentFactorData) {},
+      [](EnvironmentalFactorsViewController&, const RequestFailure& failure) {
+        platform::Log::warning("Environment record not saved: " + failure.text);
+      },
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 int EnvironmentalFactorsViewController::numberOfSections(platform::UITableView&) {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/foundation/coding/json_decoder.h"
-#include "platform/foundation/user_defaults.h"
+#include "platform/foundation/log.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 
@@ -21,9 +21,8 @@ std::string wholeText(std::optional<double> value) {
 }  // namespace
 
 nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records) {
-  auto& defaults = platform::UserDefaults::standard();
-  const std::string studyId = defaults.stringForKey(SessionKey::studySelected).value_or("");
-  const auto userId = defaults.stringForKey(SessionKey::userId);
+  const std::string studyId = Stored::studySelected.valueOr("");
+  const auto userId = Stored::userId.value();
   auto body = nlohmann::json::array();
   for (const auto& record : records) {
     nlohmann::json day = {
@@ -55,6 +54,17 @@ bool healthUploadSucceeded(const platform::HTTPReply& reply) {
   if (!reply.data) return false;
   const auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*reply.data);
   return decoded.ok() && decoded.value().data && decoded.value().data->isSuccess.value_or(false);
+}
+
+void decodeHealthUploadReply(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                             const ModelCallback<BulkHealthModel>& callback) {
+  if (!body) return callback(std::nullopt, std::nullopt, failure ? std::optional(failure->localizedDescription()) : std::nullopt);
+  auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*body);
+  if (!decoded.ok()) {
+    platform::Log::info("erroMsg " + decoded.error().localizedDescription());
+    return callback(BulkHealthModel{}, std::nullopt, std::nullopt);
+  }
+  callback(std::move(decoded).value(), std::nullopt, std::nullopt);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "platform/net/http_reply.h"
 #include "platform/net/url_request.h"
 #include "src/network/records/bulk_health_model.h"
+#include "src/network/reply_callbacks.h"
 #include "src/health/health_kit_data_model.h"
 
 namespace app {
@@ -20,6 +21,12 @@ nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records);
 
 // The POST of the body with the stored bearer token, built by hand beside the catalogue calls.
 platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records);
+
+// The upload's reply for a screen: a body decodes as a BulkHealthModel, one that does not as a
+// model without data (the participant reads "Something went wrong"); without a body, the
+// transfer's failure.
+void decodeHealthUploadReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                             const ModelCallback<BulkHealthModel>& callback);
 
 // Whether the reply's body decodes as a BulkHealthModel whose data reports success.
 bool healthUploadSucceeded(const platform::HTTPReply& reply);

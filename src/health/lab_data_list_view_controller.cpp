@@ -1,11 +1,12 @@
 #include "src/health/lab_data_list_view_controller.h"
 
-#include "platform/foundation/user_defaults.h"
+#include "src/components/screen_request.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
+#include "src/network/data_view_model.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -46,10 +47,6 @@ void LabDataListViewController::viewDidLoad() {
                                platform::UIControlEventTouchUpInside);
   backButton->addTarget(self, &LabDataListViewController::backAction, platform::UIControlEventTouchUpInside);
   setUpTableView();
-  std::weak_ptr<LabDataListViewController> weak = self;
-  viewModel->reloadScreen = [weak](std::optional<std::string> testDate, std::optional<std::string> attachment) {
-    if (auto screen = weak.lock()) screen->openLabDetail(testDate, attachment);
-  };
 }
 
 void LabDataListViewController::setUpTableView() {
@@ -58,8 +55,9 @@ void LabDataListViewController::setUpTableView() {
   labTableView->estimatedRowHeight = 100;
   labTableView->rowHeight = 80;
   labTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  labTableView->setDataSource(viewModel);
-  labTableView->setDelegate(viewModel);
+  auto self = sharedAs<LabDataListViewController>();
+  labTableView->setDataSource(self);
+  labTableView->setDelegate(self);
 }
 
 void LabDataListViewController::viewWillAppear(bool animated) {
@@ -81,27 +79,47 @@ void LabDataListViewController::setUpHeader() {
   titleLbl->setFont(screenFont("Roboto-Bold", 20));
   titleLbl->setTextColor(appNavy());
   header.fill();
-  if (platform::UserDefaults::standard().stringForKey(SessionKey::userName)) {
+  if (Stored::userName.value()) {
     labTableView->setBackgroundColor(appOffWhite());
   }
 }
 
 void LabDataListViewController::loadLabData() {
-  showLoader(view());
-  std::weak_ptr<LabDataListViewController> weak = sharedAs<LabDataListViewController>();
-  viewModel->fetchLabData([weak](std::optional<std::string> error, std::optional<std::vector<LabModel>> list) {
-    if (auto self = weak.lock()) self->handleLabListResult(error, list);
-  });
+  const auto userId = storedUserId();
+  // Without a user id nothing is sent and the list reads as empty.
+  if (!userId) return showLabList({});
+  requestForScreen<LabDataListViewController, LabDataModel>(
+      sharedAs<LabDataListViewController>(),
+      routerStart(WebApiType::GetLabDataList({{"patientId", std::to_string(*userId)}}), RouterSend::data),
+      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+         const ModelCallback<LabDataModel>& callback) { DataViewModel::decodeListReply(body, failure, callback); },
+      [](LabDataListViewController& screen, LabDataModel reply) { screen.showLabList(std::move(reply.data)); },
+      alertFailure<LabDataListViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
-void LabDataListViewController::handleLabListResult(const std::optional<std::string>& error,
-                                                    const std::optional<std::vector<LabModel>>& list) {
-  hideLoader(view());
-  if (error) return showAlert(*error, "", "Retry");
-  const bool any = list && !list->empty();
+void LabDataListViewController::showLabList(std::vector<LabModel> list) {
+  viewModel->labListData = std::move(list);
+  const bool any = !viewModel->labListData.empty();
   noDataFoundLbl->setHidden(any);
   labTableView->setHidden(!any);
   if (any) labTableView->reloadData();
+}
+
+int LabDataListViewController::numberOfRowsInSection(platform::UITableView&, int) {
+  return static_cast<int>(viewModel->labListData.size());
+}
+
+std::shared_ptr<platform::UITableViewCell> LabDataListViewController::cellForRowAt(platform::UITableView& table,
+                                                                                   platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell<ShowLabTableViewCell>(ShowLabTableViewCell::identifier, indexPath);
+  if (!cell) return std::make_shared<platform::UITableViewCell>();
+  // A reused cell never keeps another result's date.
+  cell->dateLbl->setText(viewModel->rowDate(indexPath.row));
+  return cell;
+}
+
+void LabDataListViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  if (const auto* entry = viewModel->choose(indexPath.row)) openLabDetail(viewModel->testDate, entry->fileName);
 }
 
 void LabDataListViewController::openLabDetail(const std::optional<std::string>& testDate,

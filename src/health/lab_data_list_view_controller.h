@@ -16,7 +16,10 @@ namespace app {
 
 // The participant's lab results, fetched each time the list is about to appear; a tap opens
 // the result's detail from the storyboard "Lab".
-class LabDataListViewController : public BaseViewController, public SideBarViewControllerDelegate {
+class LabDataListViewController : public BaseViewController,
+                                  public SideBarViewControllerDelegate,
+                                  public platform::UITableViewDataSource,
+                                  public platform::UITableViewDelegate {
  public:
   static constexpr const char* noDataText = "No lab results found";
 
@@ -35,6 +38,11 @@ class LabDataListViewController : public BaseViewController, public SideBarViewC
   void backAction();
   void openNotifications();
 
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
   DataScreenHeader header;
   std::shared_ptr<platform::UILabel> titleLbl;
   std::shared_ptr<platform::UIButton> backButton;
@@ -43,7 +51,7 @@ class LabDataListViewController : public BaseViewController, public SideBarViewC
   std::shared_ptr<LabViewModel> viewModel = std::make_shared<LabViewModel>();
 
  private:
-  void handleLabListResult(const std::optional<std::string>& error, const std::optional<std::vector<LabModel>>& list);
+  void showLabList(std::vector<LabModel> list);
   void openLabDetail(const std::optional<std::string>& testDate, const std::optional<std::string>& attachment);
 };
 

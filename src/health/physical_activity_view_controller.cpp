@@ -7,7 +7,7 @@
 #include "src/base/screen_font.h"
 #include "src/health/stored_participant.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -59,27 +59,15 @@ void PhysicalActivityViewController::setUpSegments() {
 void PhysicalActivityViewController::fetchActivityData() {
   const auto participant = storedParticipant();
   if (!participant) return;
-  showLoader(view());
-  std::weak_ptr<PhysicalActivityViewController> weak = sharedAs<PhysicalActivityViewController>();
-  Router router;
-  router.requestData(WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId),
-                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeAppleHealthInfo(
-                           body, response, failure,
-                           [weak](std::optional<DataModel> model, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> error) {
-                             auto self = weak.lock();
-                             if (!self) return;
-                             if (envelope) return self->handleActivityReply(envelope->error.message, std::nullopt);
-                             self->handleActivityReply(error, std::move(model));
-                           });
-                     });
+  requestForScreen(
+      sharedAs<PhysicalActivityViewController>(), WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId),
+      &DataViewModel::decodeAppleHealthInfo,
+      [](PhysicalActivityViewController& screen, DataModel model) { screen.showActivity(std::move(model)); },
+      [](PhysicalActivityViewController&, const RequestFailure& failure) { platform::Log::info("err-" + failure.text); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void PhysicalActivityViewController::handleActivityReply(const std::optional<std::string>& error,
-                                                         std::optional<DataModel> model) {
-  hideLoader(view());
-  if (!model) return platform::Log::info("err-" + error.value_or(""));
+void PhysicalActivityViewController::showActivity(DataModel model) {
   dataModel = std::move(model);
   drawStepsChart();
 }

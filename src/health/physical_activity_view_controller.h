@@ -40,7 +40,7 @@ class PhysicalActivityViewController : public platform::UIViewController {
   std::optional<DataModel> dataModel;
 
  private:
-  void handleActivityReply(const std::optional<std::string>& error, std::optional<DataModel> model);
+  void showActivity(DataModel model);
   void drawChart(ActivityMeasure measure);
 };
 

@@ -6,7 +6,7 @@
 #include "src/health/stored_participant.h"
 #include "src/health/chart_series.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -35,26 +35,28 @@ void SleepMeasureViewController::viewDidLoad() {
 void SleepMeasureViewController::fetchSleepData() {
   const auto participant = storedParticipant();
   if (!participant) return;
-  showLoader(view());
-  std::weak_ptr<SleepMeasureViewController> weak = sharedAs<SleepMeasureViewController>();
-  Router router;
-  router.requestData(WebApiType::GetSleepInfo(participant->userId, participant->studyId),
-                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeSleepInfo(
-                           body, response, failure,
-                           [weak](std::optional<SleepDataModel> model,
-                                  std::optional<std::map<std::string, std::string>> error) {
-                             if (auto self = weak.lock()) self->handleSleepReply(error ? std::nullopt : std::move(model));
-                           });
-                     });
+  // A failure leaves the chart empty, without a word.
+  requestForScreen<SleepMeasureViewController, SleepDataModel>(
+      sharedAs<SleepMeasureViewController>(),
+      routerStart(WebApiType::GetSleepInfo(participant->userId, participant->studyId), RouterSend::data),
+      [](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+         const ModelCallback<SleepDataModel>& callback) {
+        DataViewModel::decodeSleepInfo(body, response, failure,
+                                       [callback](std::optional<SleepDataModel> model,
+                                                  std::optional<std::map<std::string, std::string>> error) {
+                                         if (!error) return callback(std::move(model), std::nullopt, std::nullopt);
+                                         const auto text = error->find("error");
+                                         callback(std::nullopt, std::nullopt, text != error->end() ? text->second : "");
+                                       });
+      },
+      [](SleepMeasureViewController& screen, SleepDataModel model) { screen.handleSleepReply(std::move(model)); },
+      [](SleepMeasureViewController&, const RequestFailure&) {}, {.offlineTitle = std::nullopt});
 }
 
-void SleepMeasureViewController::handleSleepReply(std::optional<SleepDataModel> model) {
-  hideLoader(view());
-  if (!model) return;
-  platform::Log::debug("Sleep nights received: " + std::to_string(model->data.size()));
-  if (model->data.empty()) return;
-  const auto series = sleepSeries(*model);
+void SleepMeasureViewController::handleSleepReply(SleepDataModel model) {
+  platform::Log::debug("Sleep nights received: " + std::to_string(model.data.size()));
+  if (model.data.empty()) return;
+  const auto series = sleepSeries(model);
   categoriesArray = series.categories;
   asleepDataArray = series.asleep;
   inBedDataArray = series.inBed;

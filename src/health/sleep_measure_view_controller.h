@@ -33,7 +33,7 @@ class SleepMeasureViewController : public platform::UIViewController {
   std::vector<double> inBedDataArray;
 
  private:
-  void handleSleepReply(std::optional<SleepDataModel> model);
+  void handleSleepReply(SleepDataModel model);
 };
 
 }  // namespace app

@@ -6,7 +6,6 @@
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
 #include "src/base/session_store.h"
@@ -90,9 +89,8 @@ void ZoredaZovUzerevovService::syncHealthData(bool daily) {
     // Completed days only: from the day after the last confirmed one (yesterday on the first
     // sync) to yesterday, at most thirty of them.
     last = daysAfter(calendar, today, -1);
-    userId_ = platform::UserDefaults::standard().stringForKey(SessionKey::userId);
-    const auto confirmed = userId_ ? platform::UserDefaults::standard().stringForKey(healthSyncedThroughKey(*userId_))
-                                   : std::nullopt;
+    userId_ = Stored::userId.value();
+    const auto confirmed = userId_ ? Stored::healthSyncedThrough(*userId_).value() : std::nullopt;
     const auto confirmedDay = confirmed ? dayFormatter(calendar).date(*confirmed) : std::nullopt;
     const Date next = confirmedDay ? daysAfter(calendar, calendar.startOfDay(*confirmedDay), 1) : last;
     first = std::max(first, next);
@@ -233,7 +231,7 @@ void ZoredaZovUzerevovService::handleUploadReply(const platform::HTTPReply& repl
   const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(reply);
   Log::info("Health data upload answered with status " + std::to_string(status) + (confirmed ? ", confirmed" : ""));
   if (confirmed && userId_) {
-    platform::UserDefaults::standard().set(confirmedDay, healthSyncedThroughKey(*userId_));
+    Stored::healthSyncedThrough(*userId_).set(confirmedDay);
   }
   endChain();
 }

@@ -91,40 +91,63 @@ std::optional<QualityVerdict> ImageQualityService::judge(const nlohmann::json& r
   return QualityVerdict{kDailyLimitText, std::nullopt};
 }
 
-void ImageQualityService::check(const platform::UIImage& photo, Completion completion) {
+std::function<void(NetworkRouterCompletion)> ImageQualityService::start(const platform::UIImage& photo) {
   const AppConfig& config = AppConfig::shared();
+  auto refuse = [](const char* why) {
+    Log::warning(why);
+    return [](NetworkRouterCompletion completion) {
+      platform::RunLoop::main().post([completion = std::move(completion)] {
+        completion(std::nullopt, std::nullopt, RequestError::baseURLNotConfigured());
+      });
+    };
+  };
   if (config.imageQualityServiceURL.empty() || config.imageQualityUserId.empty() || config.imageQualitySecret.empty()) {
-    Log::warning("Error: the image-quality service is not configured");
-    platform::RunLoop::main().post([completion = std::move(completion)] { completion(std::nullopt); });
-    return;
+    return refuse("Error: the image-quality service is not configured");
   }
   // The photograph and the account's secret travel in the body: only over https, or to this machine.
   const auto address = urlByAppendingPathComponent(config.imageQualityServiceURL, "1.0/check.json");
-  if (!address) {
-    Log::warning("Error: the image-quality address is neither https nor on this machine; nothing is sent");
-    platform::RunLoop::main().post([completion = std::move(completion)] { completion(std::nullopt); });
-    return;
+  if (!address) return refuse("Error: the image-quality address is neither https nor on this machine; nothing is sent");
+  auto request = std::make_shared<platform::URLRequest>(*address, "POST");
+  request->setMultipartBody(formData(photo, config));
+  request->maximumReplySize = config.maximumReplySize;
+  return [request](NetworkRouterCompletion completion) {
+    Log::info("Image quality check POST");
+    platform::HTTPClient::shared().send(*request, [completion = std::move(completion)](platform::HTTPReply reply) {
+      if (reply.error) return completion(std::nullopt, reply.response, RequestError::transport(*reply.error));
+      completion(reply.data.value_or(platform::Data{}), reply.response, std::nullopt);
+    });
+  };
+}
+
+void ImageQualityService::decode(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                 const ModelCallback<QualityVerdict>& callback) {
+  if (failure) {
+    if (failure->kind() == RequestError::Kind::transport) Log::warning("Error: " + failure->localizedDescription());
+    return callback(std::nullopt, std::nullopt, failure->localizedDescription());
   }
-  platform::URLRequest request(*address, "POST");
-  request.setMultipartBody(formData(photo, config));
-  request.maximumReplySize = config.maximumReplySize;
-  Log::info("Image quality check POST");
-  platform::HTTPClient::shared().send(std::move(request), [completion = std::move(completion)](platform::HTTPReply reply) {
-    if (reply.error) {
-      Log::warning("Error: " + reply.error->localizedDescription());
-      return completion(std::nullopt);
-    }
-    const platform::Data body = reply.data.value_or(platform::Data{});
-    auto parsed = platform::JSONSerialization::jsonObject(body, platform::JSONSerialization::ReadingOptions::fragmentsAllowed);
-    if (!parsed) {
-      Log::warning("Error: JSON could not be serialized because of error:\n" + parsed.error().localizedDescription());
-      return completion(std::nullopt);
-    }
-    Log::info("Response: " + std::to_string(reply.response ? reply.response->statusCode : 0) + ", " +
-              std::to_string(body.size()) + " bytes");
-    auto verdict = judge(parsed.value(), QualityThresholds::stored());
-    if (!verdict) Log::warning("Error: the image-quality reply cannot be read");
-    completion(std::move(verdict));
+  const platform::Data bytes = body.value_or(platform::Data{});
+  auto parsed = platform::JSONSerialization::jsonObject(bytes, platform::JSONSerialization::ReadingOptions::fragmentsAllowed);
+  if (!parsed) {
+    const std::string text = "JSON could not be serialized because of error:\n" + parsed.error().localizedDescription();
+    Log::warning("Error: " + text);
+    return callback(std::nullopt, std::nullopt, text);
+  }
+  Log::info("Response: " + std::to_string(response ? response->statusCode : 0) + ", " + std::to_string(bytes.size()) +
+            " bytes");
+  auto verdict = judge(parsed.value(), QualityThresholds::stored());
+  if (!verdict) {
+    Log::warning("Error: the image-quality reply cannot be read");
+    return callback(std::nullopt, std::nullopt, "The image-quality reply cannot be read.");
+  }
+  callback(std::move(verdict), std::nullopt, std::nullopt);
+}
+
+void ImageQualityService::check(const platform::UIImage& photo, Completion completion) {
+  start(photo)([completion = std::move(completion)](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+    decode(body, response, failure,
+           [completion](std::optional<QualityVerdict> verdict, std::optional<FailureModel>, std::optional<std::string>) {
+             completion(std::move(verdict));
+           });
   });
 }
 

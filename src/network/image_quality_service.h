@@ -9,6 +9,8 @@
 #include "platform/graphics/image.h"
 #include "platform/net/multipart_form_data.h"
 #include "src/base/app_config.h"
+#include "src/network/network_router.h"
+#include "src/network/reply_callbacks.h"
 
 namespace app {
 
@@ -41,6 +43,13 @@ class ImageQualityService {
   using Completion = std::function<void(std::optional<QualityVerdict>)>;
 
   static void check(const platform::UIImage& photo, Completion completion);
+
+  // The two halves of `check`, for a screen's request road: `start` sends the photograph (or, when
+  // no account is configured or the address is unsafe, calls back with a failure and sends
+  // nothing); `decode` reads its reply into a verdict, or a failure text when the check failed.
+  static std::function<void(NetworkRouterCompletion)> start(const platform::UIImage& photo);
+  static void decode(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                     const ModelCallback<QualityVerdict>& callback);
 
   // The request's form: "models", "api_user", "api_secret", then the photo as "media"
   // ("velm.jpg", "image/jpg") at JPEG quality 0.

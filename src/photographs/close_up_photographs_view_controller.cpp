@@ -4,8 +4,6 @@
 #include <tuple>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
@@ -119,8 +117,7 @@ void CloseUpPhotographsViewController::nextBtnAction() {
   }
   const bool leftSide = rules_.currentQues() == 2;
   rules_.nextQuestion();
-  platform::UserDefaults::standard().set(std::string("NA"),
-                                         leftSide ? SessionKey::optionalLeftSide : SessionKey::optionalRightSide);
+  (leftSide ? Stored::optionalLeftSide : Stored::optionalRightSide).set("NA");
   if (leftSide) return openHeadArea();
   setupQuestion();
 }
@@ -153,43 +150,29 @@ void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UI
 }
 
 void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
-  showLoader(view());
-  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
-  if (!platform::Reachability::shared().isReachable()) {
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) hideLoader(self->view());
-      showAlert("Please check network connection.", "", "Retry");
-    });
-    return;
-  }
   TextParameters body{{"description", photoDesc}, {"id", ""}, {"partImage", base64}, {"title", photoTitle}};
-  uploadPhotograph(false, std::move(body),
-                   [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
-                     if (auto self = weak.lock()) self->handleUploadReply(error, result);
-                   });
+  requestForScreen(
+      sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(false, std::move(body)),
+      photographUploadDecoder(false),
+      [](CloseUpPhotographsViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
+      [](CloseUpPhotographsViewController& screen, const RequestFailure&) {
+        std::weak_ptr<CloseUpPhotographsViewController> weak = screen.sharedAs<CloseUpPhotographsViewController>();
+        platform::RunLoop::main().post([weak] {
+          if (auto self = weak.lock()) showUploadError(*self, kPhotoSaveFailedText);
+        });
+      });
 }
 
-void CloseUpPhotographsViewController::handleUploadReply(const std::optional<std::string>& errorText,
-                                                         const std::optional<ConsentModel>& result) {
-  hideLoader(view());
+void CloseUpPhotographsViewController::handleUploadReply(const ConsentModel& result) {
+  if (!result.isSuccess) return showSaveRefusal(result);
   std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
-  if (errorText) {
-    platform::RunLoop::main().post([weak, errorText] {
-      if (auto self = weak.lock()) showUploadError(*self, errorText);
-    });
-    return;
-  }
-  if (!result) return;
-  if (!result->isSuccess) return showSaveRefusal(*result);
-  auto& defaults = platform::UserDefaults::standard();
   if (rules_.isLeftSide()) {
-    defaults.set(std::string("true"), SessionKey::optionalLeftSide);
+    Stored::optionalLeftSide.set("true");
     return showAlertWithAction("Section 1 optional photographs saved successfully", "", "OK", [weak] {
       if (auto self = weak.lock()) self->openHeadArea();
     });
   }
-  defaults.set(std::string("true"),
-               rules_.currentQuestionCount() == 1 ? SessionKey::optionalRightSide : SessionKey::optionalLeftSide);
+  (rules_.currentQuestionCount() == 1 ? Stored::optionalRightSide : Stored::optionalLeftSide).set("true");
   showAlert(photoTitle + " photograph saved successfully", "", "OK");
   rules_.nextQuestion();
   setupQuestion();

@@ -65,7 +65,7 @@ class CloseUpPhotographsViewController : public BaseViewController,
   // Encodes and uploads the photograph once the camera or picker has closed.
   void receivePhoto(std::shared_ptr<platform::UIImage> image);
   void uploadPhoto(const std::string& base64);
-  void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
+  void handleUploadReply(const ConsentModel& result);
   void openHeadArea();
 
   ScalpQuestionRules rules_;

@@ -1,7 +1,6 @@
 #include "src/photographs/close_up_review_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
@@ -127,14 +126,13 @@ void CloseUpReviewViewController::handlePickedImage(platform::UIImagePickerContr
 void CloseUpReviewViewController::leaveReview() { returnToScene(*this, "Photograph", "PhotographViewController"); }
 
 bool CloseUpReviewViewController::isOptionalPhotoQuestionAnswered() {
-  auto& defaults = platform::UserDefaults::standard();
-  const std::string taskId = defaults.stringForKey(SessionKey::photogrpahTaskId).value_or("");
-  const auto status = defaults.stringForKey(SessionKey::optionalStatus);
+  const std::string taskId = Stored::photogrpahTaskId.valueOr("");
+  const auto status = Stored::optionalStatus.value();
   return status && (*status == taskId + "_false" || *status == taskId + "_true");
 }
 
 void CloseUpReviewViewController::continueBtnAction() {
-  platform::UserDefaults::standard().set(true, SessionKey::closeUpReview);
+  Stored::closeUpReview.set(true);
   if (isOptionalPhotoQuestionAnswered()) return returnToScene(*this, "Photograph", "PhotographViewController");
   pushScene<CloseUpPhotographsViewController>(*this, "Photograph", "CloseUpPhotographsViewController",
                                               [](CloseUpPhotographsViewController& closeUps) {

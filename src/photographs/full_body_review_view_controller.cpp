@@ -15,6 +15,7 @@
 #include "src/base/image_quality_check.h"
 #include "src/components/review_images_collection_view_cell.h"
 #include "src/photographs/full_body_view_controller.h"
+#include "src/network/data_view_model.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/photograph_sections.h"
@@ -159,11 +160,16 @@ void FullBodyReviewViewController::willDisplay(platform::UICollectionView&, plat
 }
 
 void FullBodyReviewViewController::downloadReviewImage(const std::string& path, platform::IndexPath indexPath) {
-  std::weak_ptr<FullBodyReviewViewController> weak = sharedAs<FullBodyReviewViewController>();
-  downloadPhotograph(path,
-                     [weak, path, indexPath](std::optional<std::string> error, std::optional<platform::Data> bytes) {
-                       if (auto self = weak.lock()) self->showDownloadedImage(path, indexPath, error, bytes);
-                     });
+  requestForScreen(
+      sharedAs<FullBodyReviewViewController>(), WebApiType::GetSurveyImages({{"imagePath", path}}),
+      &DataViewModel::passSurveyImageData,
+      [path, indexPath](FullBodyReviewViewController& screen, platform::Data bytes) {
+        screen.showDownloadedImage(path, indexPath, std::nullopt, bytes);
+      },
+      [path, indexPath](FullBodyReviewViewController& screen, const RequestFailure& failure) {
+        screen.showDownloadedImage(path, indexPath, failure.text, std::nullopt);
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 void FullBodyReviewViewController::showDownloadedImage(const std::string& path, platform::IndexPath indexPath,

@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/driver/class_name.h"
@@ -58,10 +57,10 @@ void FullBodyViewController::viewDidLoad() {
   viewModel->selectedBodyIndex = rules_.sectionIndex().value_or(4);
   showListParts(rules_.countedParts());
   std::weak_ptr<FullBodyViewController> weak = self;
-  viewModel->reloadScreen = [weak](std::optional<std::string> row) {
+  viewRows->chooseView = [weak](std::optional<std::string> row) {
     if (auto screen = weak.lock()) screen->selectBodyView(row);
   };
-  viewModel->reloadTbl = [weak] {
+  viewRows->reload = [weak] {
     if (auto screen = weak.lock()) screen->photographTableView->reloadData();
   };
 }
@@ -87,8 +86,8 @@ void FullBodyViewController::setupTableView() {
   photographTableView->estimatedRowHeight = 100;
   photographTableView->rowHeight = platform::UITableView::automaticDimension;
   photographTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  photographTableView->setDataSource(viewModel);
-  photographTableView->setDelegate(viewModel);
+  photographTableView->setDataSource(viewRows);
+  photographTableView->setDelegate(viewRows);
   photographTableView->registerNib(platform::UINib::named(FullBodyTableViewCell::nibName),
                                    FullBodyTableViewCell::nibName);
 }
@@ -130,7 +129,7 @@ void FullBodyViewController::uploadPhotoLater(std::shared_ptr<platform::UIImage>
       hideLoader(self->view());
       return showAlert(unreadablePhotoTitle, "", "OK");
     }
-    self->uploadSectionPhoto(*text, false);
+    self->uploadSectionPhoto(*text);
   });
 }
 
@@ -149,11 +148,13 @@ void FullBodyViewController::imagePickerControllerDidCancel(platform::UIImagePic
 
 void FullBodyViewController::checkImageQuality() {
   if (!selectedImage) return;
+  // One indicator stays up from the check through the upload that follows it.
   showLoader(view());
-  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  ImageQualityService::check(*selectedImage, [weak](std::optional<QualityVerdict> verdict) {
-    if (auto self = weak.lock()) self->handleQualityReply(verdict);
-  });
+  requestForScreen<FullBodyViewController, QualityVerdict>(
+      sharedAs<FullBodyViewController>(), ImageQualityService::start(*selectedImage), &ImageQualityService::decode,
+      [](FullBodyViewController& screen, QualityVerdict verdict) { screen.handleQualityReply(verdict); },
+      [](FullBodyViewController& screen, const RequestFailure&) { screen.handleQualityReply(std::nullopt); },
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 // The rating only advises: a photograph the service could not rate (no account, no reply, its
@@ -190,24 +191,18 @@ void FullBodyViewController::showQualityWarning(const std::string& title) {
       });
 }
 
-void FullBodyViewController::uploadSectionPhoto(const std::string& base64, bool showIndicator) {
-  if (showIndicator) showLoader(view());
-  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  if (!platform::Reachability::shared().isReachable()) {
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) hideLoader(self->view());
-      showAlert("Please check network connection.", "", "Retry");
-    });
-    return;
-  }
+void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
   TextParameters body{
       {"description", rules_.viewTitle()}, {"id", ""}, {"partImage", base64}, {"title", rules_.viewTitle()}};
-  uploadPhotograph(isFlare, std::move(body),
-                   [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
-                     platform::RunLoop::main().post([weak, error, result] {
-                       if (auto self = weak.lock()) self->handleUploadReply(error, result);
-                     });
-                   });
+  // The indicator is up since the photograph was chosen; the reply takes it away.
+  requestForScreen(
+      sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, std::move(body)),
+      photographUploadDecoder(isFlare),
+      [](FullBodyViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(std::nullopt, reply.data); },
+      [](FullBodyViewController& screen, const RequestFailure&) {
+        screen.handleUploadReply(kPhotoSaveFailedText, std::nullopt);
+      },
+      {.loaderLabel = std::nullopt});
 }
 
 void FullBodyViewController::handleUploadReply(const std::optional<std::string>& errorText,

@@ -13,6 +13,7 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/photographs/full_body_view_model.h"
+#include "src/photographs/full_body_view_rows.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/section_capture_rules.h"
 
@@ -49,6 +50,7 @@ class FullBodyViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> prevBtn;
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<FullBodyViewModel> viewModel = std::make_shared<FullBodyViewModel>();
+  std::shared_ptr<FullBodyViewRows> viewRows = std::make_shared<FullBodyViewRows>(viewModel);
   // Set by the opener before the screen loads.
   std::string selectedPhotoGraph;
   std::optional<PhotographModel> res;
@@ -68,7 +70,7 @@ class FullBodyViewController : public BaseViewController,
   void showQualityWarning(const std::string& title);
   // Encodes and uploads the photograph once the camera or picker has closed.
   void uploadPhotoLater(std::shared_ptr<platform::UIImage> image);
-  void uploadSectionPhoto(const std::string& base64, bool showIndicator);
+  void uploadSectionPhoto(const std::string& base64);
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
   void showSavedAlert(const std::string& title);
   void advanceIfSectionComplete();

@@ -1,10 +1,7 @@
 #include "src/photographs/full_body_view_model.h"
 
 #include <algorithm>
-#include <numbers>
 
-#include "src/photographs/full_body_table_view_cell.h"
-#include "src/photographs/instruction_colors.h"
 #include "src/photographs/photograph_sections.h"
 
 namespace app {
@@ -16,9 +13,15 @@ FullBodyViewModel::FullBodyViewModel() {
   }
 }
 
-int FullBodyViewModel::numberOfRowsInSection(platform::UITableView&, int) {
-  const auto section = static_cast<std::size_t>(std::clamp(selectedBodyIndex, 0, kPhotographSectionCount - 1));
-  return static_cast<int>(photosTaskArr[section].size());
+const std::vector<std::string>& FullBodyViewModel::shownTitles() const {
+  return photosTaskArr[static_cast<std::size_t>(std::clamp(selectedBodyIndex, 0, kPhotographSectionCount - 1))];
+}
+
+int FullBodyViewModel::rowCount() const { return static_cast<int>(shownTitles().size()); }
+
+std::string FullBodyViewModel::rowTitle(int row) const {
+  const auto& titles = shownTitles();
+  return row >= 0 && static_cast<std::size_t>(row) < titles.size() ? titles[static_cast<std::size_t>(row)] : "";
 }
 
 bool FullBodyViewModel::isRowCaptured(int row) const {
@@ -32,55 +35,10 @@ bool FullBodyViewModel::isRowCaptured(int row) const {
   });
 }
 
-std::shared_ptr<platform::UITableViewCell> FullBodyViewModel::cellForRowAt(platform::UITableView& table,
-                                                                           platform::IndexPath indexPath) {
-  auto cell = table.dequeueReusableCell<FullBodyTableViewCell>(FullBodyTableViewCell::nibName, indexPath);
-  if (!cell) return std::make_shared<platform::UITableViewCell>();
-  const int row = indexPath.row;
-  const bool expanded = row == selectedCellIndex;
-  cell->contentsView->layer()->borderColor = assetColor("chat_header_color");
-  cell->imagesViewHeight = 0;
-  cell->arrowImage->setImage(platform::UIImage::named(expanded ? "up" : "down"));
-  cell->contentsView->layer()->borderWidth = expanded ? 1 : 0;
-  cell->uploadImg->setHidden(!expanded);
-  cell->uploadtextlbl->setHidden(!expanded);
-  cell->arrowImage->setTransform(platform::CGAffineTransform::rotation(3 * std::numbers::pi / 2));
-  const auto section = static_cast<std::size_t>(std::clamp(selectedBodyIndex, 0, kPhotographSectionCount - 1));
-  const auto& titles = photosTaskArr[section];
-  cell->titleLabel->setText(
-      row >= 0 && static_cast<std::size_t>(row) < titles.size() ? titles[static_cast<std::size_t>(row)] : "");
-  cell->arrowButton->setTag(row);
-  cell->arrowButton->setUserInteractionEnabled(false);
-  std::weak_ptr<FullBodyViewModel> weak = weak_from_this();
-  // A reused row keeps its button: one action per model, however often the row is filled.
-  cell->arrowButton->removeTarget(this, platform::UIControlEventTouchUpInside);
-  cell->arrowButton->addTarget(
-      this,
-      [weak](platform::UIControl& sender) {
-        if (auto self = weak.lock()) self->selectedCell(sender);
-      },
-      platform::UIControlEventTouchUpInside);
-  cell->bodyImageView->setImage(platform::UIImage::named("placeholderImg"));
-  if (isRowCaptured(row)) {
-    cell->arrowImage->setImage(platform::UIImage::named("checkbox-filled"));
-    cell->arrowImage->setTransform(platform::CGAffineTransform::identity());
-  }
-  return cell;
-}
-
-void FullBodyViewModel::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
-  if (isRowCaptured(indexPath.row)) return;
+bool FullBodyViewModel::chooseRow(int row) {
+  if (isRowCaptured(row)) return false;
   selectedCellIndex = -1;
-  reloadScreen(std::to_string(indexPath.row));
-}
-
-platform::CGFloat FullBodyViewModel::heightForRowAt(platform::UITableView&, platform::IndexPath indexPath) {
-  return indexPath.row == selectedCellIndex ? 124 : 64;
-}
-
-void FullBodyViewModel::selectedCell(platform::UIView& sender) {
-  selectedCellIndex = selectedCellIndex == sender.tag() ? -1 : sender.tag();
-  reloadTbl();
+  return true;
 }
 
 }  // namespace app

@@ -1,41 +1,35 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/ui/tables/table_view.h"
 
 namespace app {
 
 // The four views of one photograph section, one row each, with a tick on the views already
-// photographed; a tap on any other view asks the owner to capture it.
-class FullBodyViewModel : public platform::UITableViewDataSource,
-                          public platform::UITableViewDelegate,
-                          public std::enable_shared_from_this<FullBodyViewModel> {
+// photographed; one row at a time may be expanded.
+class FullBodyViewModel {
  public:
   FullBodyViewModel();
 
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-
-  // Expands the row tagged on the sender, or collapses it when it is the expanded one.
-  void selectedCell(platform::UIView& sender);
+  // The views of the shown section.
+  int rowCount() const;
+  std::string rowTitle(int row) const;
   // Whether `selectedBodyPart` marks the row as photographed, whatever section is shown.
   bool isRowCaptured(int row) const;
+  // Expands the row, or collapses it when it is the expanded one.
+  void toggleExpanded(int row) { selectedCellIndex = selectedCellIndex == row ? -1 : row; }
+  // A tap on a view not yet photographed collapses the list and asks for that view; false for a
+  // view already photographed.
+  bool chooseRow(int row);
+  double rowHeight(int row) const { return row == selectedCellIndex ? 124 : 64; }
 
-  // Called with the tapped row ("0" to "3") of a view not yet photographed.
-  std::function<void(std::optional<std::string>)> reloadScreen = [](std::optional<std::string>) {};
-  std::function<void()> reloadTbl = [] {};
   std::vector<std::vector<std::string>> photosTaskArr;
   int selectedCellIndex = -1;
   std::vector<std::string> selectedBodyPart;
   int selectedBodyIndex = 0;
+
+ private:
+  const std::vector<std::string>& shownTitles() const;
 };
 
 }  // namespace app

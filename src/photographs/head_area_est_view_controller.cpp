@@ -3,14 +3,14 @@
 #include <tuple>
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/head_area_estimation_data_model.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
@@ -119,25 +119,22 @@ void HeadAreaEstViewController::nextBtnAction() {
 }
 
 void HeadAreaEstViewController::saveEstimation() {
-  showLoader(view());
   TextParameters body{{"estimationId", estimationId},
                       {"rangeMaxVal", selection_.selectedRangeId().value_or("")},
                       {"studyId", storedStudyId().value_or("")}};
-  std::weak_ptr<HeadAreaEstViewController> weak = sharedAs<HeadAreaEstViewController>();
-  saveHeadAreaEstimation(std::move(body),
-                         [weak](std::optional<std::string> error, std::optional<HeadEstimationAreaModel> record) {
-                           if (auto self = weak.lock()) self->handleSaveReply(error, record);
-                         });
+  requestForScreen(
+      sharedAs<HeadAreaEstViewController>(), WebApiType::SaveEstimationArea(std::move(body)),
+      &DataViewModel::decodeEstimationArea,
+      [](HeadAreaEstViewController& screen, HeadAreaEstimationDataModel) { screen.markEstimationSaved(); },
+      [](HeadAreaEstViewController&, const RequestFailure& failure) {
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void HeadAreaEstViewController::handleSaveReply(const std::optional<std::string>& errorText,
-                                                const std::optional<HeadEstimationAreaModel>& record) {
-  hideLoader(view());
-  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
-  if (!record) return;
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(defaults.stringForKey(SessionKey::photogrpahTaskId).value_or("") + "_true", SessionKey::selfEstimation);
-  defaults.set(std::string("true"), SessionKey::esiScore);
+void HeadAreaEstViewController::markEstimationSaved() {
+  Stored::selfEstimation.set(Stored::photogrpahTaskId.valueOr("") + "_true");
+  Stored::esiScore.set("true");
   showSavedAlert();
 }
 

@@ -49,8 +49,7 @@ class HeadAreaEstViewController : public BaseViewController {
   void setUpEstimationView();
   void toggleAnswer(int answer);
   void saveEstimation();
-  void handleSaveReply(const std::optional<std::string>& errorText,
-                       const std::optional<HeadEstimationAreaModel>& record);
+  void markEstimationSaved();
   void showSavedAlert();
 
   HandprintSelection selection_;

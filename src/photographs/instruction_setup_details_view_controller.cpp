@@ -61,11 +61,6 @@ void InstructionSetupDetailsViewController::setupUI() {
   viewModel->moveBack = [weak] {
     if (auto self = weak.lock()) self->backAction();
   };
-  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIViewController> review) {
-    auto self = weak.lock();
-    if (!self || !review) return;
-    if (auto navigation = self->navigationController()) navigation->present(review, false);
-  };
 }
 
 void InstructionSetupDetailsViewController::setupTableView() {
@@ -73,8 +68,8 @@ void InstructionSetupDetailsViewController::setupTableView() {
   table->rowHeight = platform::UITableView::automaticDimension;
   table->separatorStyle = platform::UITableView::SeparatorStyle::none;
   table->allowsSelection = true;
-  table->setDataSource(viewModel);
-  table->setDelegate(viewModel);
+  table->setDataSource(pageRows);
+  table->setDelegate(pageRows);
   for (const char* nib : {InstructionImageTableViewCell::nibName, InstructionTextTableViewCell::nibName,
                           NextPrevTableViewCell::nibName, SetupInstructionsTableViewCell::nibName}) {
     table->registerNib(platform::UINib::named(nib), nib);

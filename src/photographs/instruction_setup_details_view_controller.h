@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/photographs/instruction_page_rows.h"
 #include "src/photographs/instruction_setup_detail_view_model.h"
 
 namespace app {
@@ -29,6 +30,7 @@ class InstructionSetupDetailsViewController : public platform::UIViewController 
   // The topic shown first; set by the opener before the screen loads.
   int index = 0;
   std::shared_ptr<InstructionSetupDetailViewModel> viewModel = std::make_shared<InstructionSetupDetailViewModel>();
+  std::shared_ptr<InstructionPageRows> pageRows = std::make_shared<InstructionPageRows>(viewModel);
 
  private:
   void setupUI();

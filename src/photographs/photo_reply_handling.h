@@ -5,34 +5,12 @@
 #include <string>
 
 #include "platform/foundation/data.h"
-#include "src/network/records/consent_data_model.h"
 #include "src/network/records/failure_model.h"
-#include "src/network/records/head_area_estimation_data_model.h"
-#include "src/network/records/photograph_data_model.h"
 
 namespace app {
 
-// The photo requests' decoders deliver (result, error envelope, error text); the screens take
-// (error text, result), at most one of them present. These adapters make the one from the other.
-
-// A photo save: the result, or "The network connection was lost." for every failure.
-void handleUploadCompletion(
-    const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
-    const std::optional<std::string>& errorText,
-    const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
-
-// The stored photographs: the envelope's message, else the error text, else the model; with none
-// of them the completion is not called.
-void handlePhotographsResponse(
-    const std::optional<PhotographDataModel>& result, const std::optional<FailureModel>& failure,
-    const std::optional<std::string>& errorText,
-    const std::function<void(std::optional<std::string>, std::optional<PhotographModel>)>& completion);
-
-// The saved head-area estimate, by the same rule as the stored photographs.
-void handleHeadAreaEstimationResponse(
-    const std::optional<HeadAreaEstimationDataModel>& result, const std::optional<FailureModel>& failure,
-    const std::optional<std::string>& errorText,
-    const std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>& completion);
+// The photo download's decoder delivers (result, error envelope, error text); a tile takes
+// (error text, result), at most one of them present.
 
 // A download: the envelope's message, else the error text, else the bytes as they came.
 void forwardResultOrError(

@@ -57,14 +57,15 @@ void PhotoRetakeViewController::imagePickerControllerDidCancel(platform::UIImage
 }
 
 void PhotoRetakeViewController::loadStoredPhotographs() {
-  showLoader(view());
-  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  loadPhotographs(false, [weak](std::optional<std::string> error, std::optional<PhotographModel> model) {
-    auto self = weak.lock();
-    if (!self) return;
-    hideLoader(self->view());
-    self->handleStoredPhotographs(error, model);
-  });
+  requestForScreen(
+      sharedAs<PhotoRetakeViewController>(), photographsRoute(false), photographsDecoder(false),
+      [](PhotoRetakeViewController& screen, PhotographDataModel reply) {
+        screen.handleStoredPhotographs(std::nullopt, std::move(reply.data));
+      },
+      [](PhotoRetakeViewController& screen, const RequestFailure& failure) {
+        screen.handleStoredPhotographs(failure.text, std::nullopt);
+      },
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
 }
 
 void PhotoRetakeViewController::showStoredPhotographs(
@@ -94,35 +95,30 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
     platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [] { showAlert(unreadablePhotoTitle, "", "OK"); });
     return;
   }
-  showLoader(view());
   TextParameters body{{"description", photoDesc},
                       {"id", ""},
                       {"partImage", *text},
                       {"title", replacementTitle()},
                       {"prevFileName", previousImageName}};
-  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  uploadPhotograph(false, std::move(body),
-                   [weak](std::optional<std::string> error, std::optional<ConsentModel> result) {
-                     if (auto self = weak.lock()) self->handleUploadReply(error, result);
-                   });
+  requestForScreen(
+      sharedAs<PhotoRetakeViewController>(), photographUploadRoute(false, std::move(body)),
+      photographUploadDecoder(false),
+      [](PhotoRetakeViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
+      [](PhotoRetakeViewController& screen, const RequestFailure&) {
+        std::weak_ptr<PhotoRetakeViewController> weak = screen.sharedAs<PhotoRetakeViewController>();
+        platform::RunLoop::main().post([weak] {
+          auto self = weak.lock();
+          if (!self) return;
+          hideLoader(self->view());
+          if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
+          self->showLeaveAlert(kPhotoSaveFailedText);
+        });
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void PhotoRetakeViewController::handleUploadReply(const std::optional<std::string>& errorText,
-                                                  const std::optional<ConsentModel>& result) {
-  hideLoader(view());
-  if (errorText) {
-    std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-    platform::RunLoop::main().post([weak, errorText] {
-      auto self = weak.lock();
-      if (!self) return;
-      hideLoader(self->view());
-      if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
-      self->showLeaveAlert(*errorText);
-    });
-    return;
-  }
-  if (!result) return;
-  if (!result->isSuccess) return showSaveRefusal(*result);
+void PhotoRetakeViewController::handleUploadReply(const ConsentModel& result) {
+  if (!result.isSuccess) return showSaveRefusal(result);
   didSaveReplacement();
   showLeaveAlert(savedTitle());
 }

@@ -60,7 +60,7 @@ class PhotoRetakeViewController : public BaseViewController,
   void uploadReplacement(const platform::UIImage& image);
 
  private:
-  void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
+  void handleUploadReply(const ConsentModel& result);
   void showLeaveAlert(const std::string& title);
 };
 

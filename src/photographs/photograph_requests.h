@@ -5,34 +5,33 @@
 #include <string>
 
 #include "platform/foundation/data.h"
-#include "platform/graphics/image.h"
-#include "src/network/records/consent_data_model.h"
+#include "src/components/screen_request.h"
 #include "src/network/http_task.h"
-#include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
 
 namespace app {
 
-// The photograph task's calls. Each completion runs exactly once, on the main loop, with an error
-// text or a result: a reply that yields neither reads as a reply that could not be understood.
+// The photograph task's calls, for `requestForScreen`.
 
-using PhotographsCompletion = std::function<void(std::optional<std::string>, std::optional<PhotographModel>)>;
-using UploadCompletion = std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>;
-using ImageDataCompletion = std::function<void(std::optional<std::string>, std::optional<platform::Data>)>;
-using EstimationCompletion = std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>;
-
-// The stored photographs of the selected study (the flare task's when `flare`).
-void loadPhotographs(bool flare, PhotographsCompletion completion);
+// The stored photographs of the selected study (the flare task's when `flare`), sent with
+// `RouterSend::jsonPassingErrorData`.
+WebApiType photographsRoute(bool flare);
+DecodeFunction<PhotographDataModel> photographsDecoder(bool flare);
 
 // Saves one photograph: `body` holds "description", "id", "partImage", "title" and, for a
-// replacement, "prevFileName". Every failure reads "The network connection was lost.".
-void uploadPhotograph(bool flare, TextParameters body, UploadCompletion completion);
+// replacement, "prevFileName".
+WebApiType photographUploadRoute(bool flare, TextParameters body);
+DecodeFunction<ConsentDataModel> photographUploadDecoder(bool flare);
+// Every failed photo save reaches its screen with this one text.
+inline constexpr const char* kPhotoSaveFailedText = "The network connection was lost.";
 
-// The bytes of a stored photograph.
+// (error text, bytes): at most one of them present.
+using ImageDataCompletion = std::function<void(std::optional<std::string>, std::optional<platform::Data>)>;
+
+// The bytes of a stored photograph, for a tile that keeps its own watch on whether it still
+// shows; the completion runs once, on the main loop.
 void downloadPhotograph(const std::string& imagePath, ImageDataCompletion completion);
-
-// Saves the head-area self-estimation.
-void saveHeadAreaEstimation(TextParameters body, EstimationCompletion completion);
 
 // Work that follows a photograph taken or approved (its upload, the source sheet after a retake)
 // runs this many seconds later, once the camera or picker has closed.

@@ -1,8 +1,8 @@
 #include "src/photographs/photograph_view_controller.h"
 
+#include <numbers>
+
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "src/base/alerts.h"
@@ -55,22 +55,12 @@ void PhotographViewController::viewDidLoad() {
                              platform::UIControlEventTouchUpInside);
   instructBtn->addTarget(self, &PhotographViewController::instructBtnAction, platform::UIControlEventTouchUpInside);
   setupUI();
-  if (platform::UserDefaults::standard().stringForKey(SessionKey::healthConditions) == "HEALTHY_CONTROL") {
+  if (Stored::healthConditions.value() == "HEALTHY_CONTROL") {
     isUserHealthy = true;
     viewModel->isHealthy = true;
   }
   setupTableView();
   photographTableView->reloadData();
-  std::weak_ptr<PhotographViewController> weak = self;
-  viewModel->reloadScreen = [weak](std::optional<std::string> row) {
-    if (auto screen = weak.lock()) screen->openSection(row);
-  };
-  viewModel->openReview = [weak](int section) {
-    if (auto screen = weak.lock()) screen->openSectionReview(section);
-  };
-  viewModel->nextBtnCheck = [weak] {
-    if (auto screen = weak.lock()) screen->updateSectionFlags();
-  };
 }
 
 void PhotographViewController::viewWillAppear(bool animated) {
@@ -99,35 +89,62 @@ void PhotographViewController::setupTableView() {
   photographTableView->estimatedRowHeight = 100;
   photographTableView->rowHeight = platform::UITableView::automaticDimension;
   photographTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  photographTableView->setDataSource(viewModel);
-  photographTableView->setDelegate(viewModel);
+  auto self = sharedAs<PhotographViewController>();
+  photographTableView->setDataSource(self);
+  photographTableView->setDelegate(self);
   photographTableView->registerNib(platform::UINib::named(InstructionsTableViewCell::nibName),
                                    InstructionsTableViewCell::nibName);
 }
 
 void PhotographViewController::loadPhotographs() {
-  showLoader(view());
-  if (!platform::Reachability::shared().isReachable()) {
-    std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) hideLoader(self->view());
-      showAlert("Please check network connection.", "", "Retry");
-    });
-    return;
-  }
-  std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
-  app::loadPhotographs(isFlare, [weak](std::optional<std::string> error, std::optional<PhotographModel> model) {
-    if (auto self = weak.lock()) self->handlePhotographsReply(error, model);
-  });
+  requestForScreen(
+      sharedAs<PhotographViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
+      [](PhotographViewController& screen, PhotographDataModel reply) { screen.showPhotographs(std::move(reply.data)); },
+      [](PhotographViewController&, const RequestFailure& failure) {
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+      },
+      {.send = RouterSend::jsonPassingErrorData});
 }
 
-void PhotographViewController::handlePhotographsReply(const std::optional<std::string>& errorText,
-                                                      const std::optional<PhotographModel>& model) {
-  hideLoader(view());
-  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+void PhotographViewController::showPhotographs(PhotographModel model) {
   res = model;
-  viewModel->resp = model;
+  viewModel->resp = std::move(model);
   photographTableView->reloadData();
+  updateSectionFlags();
+}
+
+int PhotographViewController::numberOfRowsInSection(platform::UITableView&, int) { return viewModel->rowCount(); }
+
+std::shared_ptr<platform::UITableViewCell> PhotographViewController::cellForRowAt(platform::UITableView& table,
+                                                                                 platform::IndexPath indexPath) {
+  auto cell = table.dequeueReusableCell<InstructionsTableViewCell>(InstructionsTableViewCell::nibName, indexPath);
+  if (!cell) return std::make_shared<platform::UITableViewCell>();
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  const auto& names = viewModel->photosTaskArr;
+  cell->studyTitleLbl->setText(row < names.size() ? names[row] : "");
+  cell->checkBoxView->setHidden(true);
+  cell->arrowFrwdImg->setTransform(platform::CGAffineTransform::rotation(3 * std::numbers::pi / 2));
+  cell->contentsView->layer()->borderWidth = 0;
+  if (!viewModel->resp) return cell;
+  const bool complete = viewModel->isSectionComplete(indexPath.row);
+  cell->checkBoxView->setHidden(!complete);
+  cell->arrowFrwdImg->setHidden(complete);
+  return cell;
+}
+
+void PhotographViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
+  if (!viewModel->resp) return;
+  const int row = indexPath.row;
+  if (const auto earlier = viewModel->firstIncompleteBefore(row)) {
+    return showAlert("", "Please complete the Section " + std::to_string(*earlier + 1) + " review to proceed further",
+                     "OK");
+  }
+  if (viewModel->isSectionComplete(row)) return openSectionReview(row);
+  openSection(std::to_string(row));
+}
+
+platform::CGFloat PhotographViewController::heightForRowAt(platform::UITableView&, platform::IndexPath) {
+  return platform::UITableView::automaticDimension;
 }
 
 void PhotographViewController::updateSectionFlags() {

@@ -19,13 +19,22 @@ namespace app {
 
 // The photograph task's hub: lists the five sections, reloads the stored photographs on every
 // appearance, opens a section's capture screen, and offers Submit once every section is complete.
-class PhotographViewController : public BaseViewController, public TaskLaunchTarget {
+class PhotographViewController : public BaseViewController,
+                                 public TaskLaunchTarget,
+                                 public platform::UITableViewDataSource,
+                                 public platform::UITableViewDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void prepareForTask(const TaskLaunchValues& values) override;
+
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
 
   void nextBtnAction();
   void notificationBtnAction();
@@ -52,7 +61,7 @@ class PhotographViewController : public BaseViewController, public TaskLaunchTar
   void setupUI();
   void setupTableView();
   void loadPhotographs();
-  void handlePhotographsReply(const std::optional<std::string>& errorText, const std::optional<PhotographModel>& model);
+  void showPhotographs(PhotographModel model);
   void openSection(const std::optional<std::string>& rowText);
   void openSectionReview(int section);
   void updateSectionFlags();

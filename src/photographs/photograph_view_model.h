@@ -1,37 +1,26 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ui/tables/table_view.h"
 #include "src/network/records/photograph_data_model.h"
 
 namespace app {
 
 // The section list of the photograph task hub: one row per section with a tick once the section
 // is complete; a section opens only when every earlier one is complete.
-class PhotographViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+class PhotographViewModel {
  public:
   PhotographViewModel();
 
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-
+  // A healthy participant sees the first four sections only.
+  int rowCount() const;
   // All four views of the section hold a photograph; false without a reply or for another index.
   bool isSectionComplete(std::optional<int> index) const;
+  // The first section before `row` that is not complete yet, which keeps `row` closed.
+  std::optional<int> firstIncompleteBefore(int row) const;
 
-  // Called with the row number ("0" to "4") of a section that may open.
-  std::function<void(std::optional<std::string>)> reloadScreen = [](std::optional<std::string>) {};
-  // Called with the index of a completed section, whose review opens.
-  std::function<void(int)> openReview = [](int) {};
-  // Called each time the table counts its rows.
-  std::function<void()> nextBtnCheck = [] {};
   std::optional<PhotographModel> resp;
   std::vector<std::string> photosTaskArr;
   bool isHealthy = false;

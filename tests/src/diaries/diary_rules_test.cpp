@@ -9,6 +9,7 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/device.h"
 #include "src/diaries/diary_texts.h"
+#include "src/diaries/my_diary_view_model.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/text_note_form.h"
 #include "src/diaries/voice_recording_rules.h"
@@ -187,6 +188,31 @@ TEST_F(DiaryRulesTest, ANoteNeedsATitleThenADescriptionAndIsSentTrimmed) {
   EXPECT_EQ(body.at("userId"), "7");
   EXPECT_EQ(body.at("studyId"), "");
   EXPECT_EQ(TextNoteForm::body("t", "d", 7, std::string("3"), platform::Date(0)).at("studyId"), "3");
+}
+
+TEST_F(DiaryRulesTest, AListTakesTheTableOnlyWhenItIsTheOneAskedForLast) {
+  MyDiaryViewModel diary;
+  MyDiaryModel entry;
+  entry.title = "Morning";
+  entry.duration = 125;
+  diary.request(MyDiaryViewModel::noteList);
+  diary.receiveVoiceNotes({entry});
+  EXPECT_EQ(diary.showIndex, MyDiaryViewModel::voiceList);
+  EXPECT_EQ(diary.shownCount(), 1);
+  diary.request(MyDiaryViewModel::photoList);
+  diary.receiveTextNotes({NotesDataModel{}, NotesDataModel{}});
+  EXPECT_EQ(diary.shownCount(), 1) << "the late notes are kept but not shown";
+  EXPECT_EQ(diary.noteEntry(0), nullptr);
+  diary.receivePhotoDiary({});
+  EXPECT_EQ(diary.showIndex, MyDiaryViewModel::photoList);
+  EXPECT_EQ(diary.shownCount(), 0);
+  EXPECT_EQ(diary.openVoiceEntry(0), nullptr) << "another list shows";
+
+  diary.request(MyDiaryViewModel::voiceList);
+  diary.receiveVoiceNotes({entry});
+  ASSERT_NE(diary.openVoiceEntry(0), nullptr);
+  EXPECT_EQ(diary.totalTime, "2:05");
+  EXPECT_EQ(diary.openVoiceEntry(1), nullptr);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class LabScreensTest : public HealthScreenTest {
   }
   std::vector<std::string> rowDates(LabDataListViewController& list) {
     std::vector<std::string> dates;
-    for (int row = 0; row < list.viewModel->numberOfRowsInSection(*list.labTableView, 0); ++row) {
+    for (int row = 0; row < list.numberOfRowsInSection(*list.labTableView, 0); ++row) {
       auto cell = std::dynamic_pointer_cast<ShowLabTableViewCell>(list.labTableView->cellForRow({0, row}));
       dates.push_back(cell ? cell->dateLbl->text().value_or("") : "(no cell)");
     }

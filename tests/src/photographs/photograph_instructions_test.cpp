@@ -127,7 +127,9 @@ TEST_F(PhotographInstructionsTest, TopicPagesMoveOnThroughTheTopicsAndCloseAtEit
 }
 
 TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
-  InstructionSetupDetailViewModel model;
+  auto shared = std::make_shared<InstructionSetupDetailViewModel>();
+  auto& model = *shared;
+  auto rows = std::make_shared<InstructionPageRows>(shared);
   model.photosTaskArr = nlohmann::json::parse(R"([
     {"Steps": [[{"Type": "image", "Text": "x"}], [{"Type": "image"}, {"Type": "image"}]]},
     {"Steps": [[{"Type": "image", "ImgHeight": 210}], [{"Type": "text", "Text": "Word"}, {"Type": "image"}]]},
@@ -136,7 +138,7 @@ TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
   auto height = [&](int topic, int page, int row) {
     model.selectedOuter = topic;
     model.selectedInner = page;
-    return model.heightForRowAt(table, platform::IndexPath{0, row});
+    return rows->heightForRowAt(table, platform::IndexPath{0, row});
   };
   EXPECT_EQ(height(0, 0, 0), 330);
   EXPECT_EQ(height(0, 1, 1), 180);
@@ -150,7 +152,7 @@ TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
   model.selectedInner = 0;
   model.nextAction();
   EXPECT_EQ(left, 1) << "a last topic without pages leaves";
-  EXPECT_EQ(model.numberOfRowsInSection(table, 0), 0);
+  EXPECT_EQ(rows->numberOfRowsInSection(table, 0), 0);
 }
 
 TEST_F(PhotographInstructionsTest, ThePagerStopsAtItsThirdPageAndNeverPastTheList) {

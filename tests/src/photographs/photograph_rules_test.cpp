@@ -63,8 +63,11 @@ TEST(PhotographSections, ASectionIsCompleteOnlyWithAllFourOfItsOwnViews) {
   EXPECT_FALSE(viewModel.isSectionComplete(2)) << "absent section";
   EXPECT_FALSE(viewModel.isSectionComplete(7));
   EXPECT_FALSE(viewModel.isSectionComplete(std::nullopt));
+  EXPECT_EQ(viewModel.firstIncompleteBefore(2), 0);
   viewModel.resp = decodeModel(fullBody(photo, photo, photo, R"([{"id": 1}])"));
   EXPECT_TRUE(viewModel.isSectionComplete(0));
+  EXPECT_EQ(viewModel.firstIncompleteBefore(1), std::nullopt) << "the next section opens";
+  EXPECT_EQ(viewModel.firstIncompleteBefore(3), 1);
 }
 
 TEST(PhotographSections, MarkersNameTheSectionThatFollows) {
@@ -131,6 +134,23 @@ TEST(FullBodyViewModel, ARowIsTickedByTheNameOfItsRowInAnySection) {
   EXPECT_EQ(list.photosTaskArr[1][3], "Back of upper body");
 }
 
+TEST(FullBodyViewModel, OneRowExpandsAtATimeAndOnlyAViewNotYetTakenIsChosen) {
+  FullBodyViewModel list;
+  list.selectedBodyPart = {"1"};
+  list.toggleExpanded(2);
+  EXPECT_EQ(list.rowHeight(2), 124);
+  EXPECT_EQ(list.rowHeight(1), 64);
+  list.toggleExpanded(1);
+  EXPECT_EQ(list.rowHeight(2), 64) << "expanding another row folds the first";
+  EXPECT_FALSE(list.chooseRow(0)) << "a view already taken";
+  EXPECT_EQ(list.selectedCellIndex, 1) << "and the list stays as it was";
+  EXPECT_TRUE(list.chooseRow(3));
+  EXPECT_EQ(list.selectedCellIndex, -1);
+  list.selectedBodyIndex = 9;
+  EXPECT_EQ(list.rowCount(), 4) << "an index past the sections shows the last";
+  EXPECT_EQ(list.rowTitle(7), "");
+}
+
 TEST(HandprintSelection, EachButtonKeepsItsOwnSelectedState) {
   HandprintSelection selection;
   selection.toggle(2);
@@ -180,34 +200,21 @@ TEST(ReviewRetakeTexts, EachSectionHasItsOwnRows) {
   EXPECT_EQ(closeUpRegionName(4), std::nullopt);
 }
 
-TEST(PhotoReplyHandling, EachAdapterGivesATextOrAResult) {
+TEST(PhotoReplyHandling, ADownloadGivesATextOrTheBytes) {
   using Outcome = std::pair<std::optional<std::string>, bool>;
-  std::vector<Outcome> seen;
-  const FailureModel envelope{WebError{404, "No photographs"}};
-  auto keepPhotos = [&](std::optional<std::string> error, std::optional<PhotographModel> model) {
-    seen.emplace_back(error, model.has_value());
-  };
-  handlePhotographsResponse(std::nullopt, envelope, "ignored", keepPhotos);
-  handlePhotographsResponse(std::nullopt, std::nullopt, "The request timed out.", keepPhotos);
-  handlePhotographsResponse(PhotographDataModel{}, std::nullopt, std::nullopt, keepPhotos);
-  handlePhotographsResponse(std::nullopt, std::nullopt, std::nullopt, keepPhotos);
-  EXPECT_EQ(seen,
-            (std::vector<Outcome>{{"No photographs", false}, {"The request timed out.", false}, {std::nullopt, true}}));
-
-  std::vector<Outcome> saves;
-  auto keepSave = [&](std::optional<std::string> error, std::optional<ConsentModel> result) {
-    saves.emplace_back(error, result.has_value());
-  };
-  handleUploadCompletion(std::nullopt, envelope, "Request timed out, Please try again", keepSave);
-  handleUploadCompletion(ConsentDataModel{}, std::nullopt, std::nullopt, keepSave);
-  EXPECT_EQ(saves, (std::vector<Outcome>{{"The network connection was lost.", false}, {std::nullopt, true}}));
-
   std::vector<Outcome> downloads;
-  forwardResultOrError(std::nullopt, std::nullopt, std::nullopt,
-                       [&](std::optional<std::string> error, std::optional<platform::Data> data) {
-                         downloads.emplace_back(error, data.has_value());
-                       });
-  EXPECT_EQ(downloads, (std::vector<Outcome>{{std::nullopt, false}}));
+  auto keep = [&](std::optional<std::string> error, std::optional<platform::Data> data) {
+    downloads.emplace_back(error, data.has_value());
+  };
+  const FailureModel envelope{WebError{404, "No photographs"}};
+  forwardResultOrError(platform::Data{1, 2}, envelope, "ignored", keep);
+  forwardResultOrError(std::nullopt, std::nullopt, "The request timed out.", keep);
+  forwardResultOrError(platform::Data{1, 2}, std::nullopt, std::nullopt, keep);
+  forwardResultOrError(std::nullopt, std::nullopt, std::nullopt, keep);
+  EXPECT_EQ(downloads, (std::vector<Outcome>{{"No photographs", false},
+                                             {"The request timed out.", false},
+                                             {std::nullopt, true},
+                                             {std::nullopt, false}}));
 }
 
 }  // namespace

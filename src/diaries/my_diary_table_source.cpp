@@ -1,0 +1,69 @@
+#include "src/diaries/my_diary_table_source.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "src/diaries/diary_row_cells.h"
+#include "src/diaries/diary_texts.h"
+#include "src/diaries/photos_diary_table_view_cell.h"
+
+namespace app {
+
+namespace {
+
+std::string upperCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+void fillDateBox(DiaryRowCell& cell, const std::optional<std::string>& date) {
+  const EntryDay day = splitEntryDate(date);
+  cell.dateLbl->setText(day.day);
+  cell.monthLbl->setText(upperCased(day.month));
+}
+
+}  // namespace
+
+int MyDiaryTableSource::numberOfRowsInSection(platform::UITableView&, int) { return model_->shownCount(); }
+
+std::shared_ptr<platform::UITableViewCell> MyDiaryTableSource::cellForRowAt(platform::UITableView& table,
+                                                                            platform::IndexPath indexPath) {
+  const int row = indexPath.row;
+  if (model_->showIndex == MyDiaryViewModel::photoList) {
+    auto cell = table.dequeueReusableCell<PhotosDiaryTableViewCell>(PhotosDiaryTableViewCell::nibName, indexPath);
+    cell->affecedAreaImgView->setImage(nullptr);
+    cell->affecedAreaImgView->setTag(row);
+    const auto* entry = model_->photoEntry(row);
+    if (entry && !entry->title.empty()) cell->configure(entry->filePath.value_or(""), entry->title, row);
+    return cell;
+  }
+  if (model_->showIndex == MyDiaryViewModel::noteList) {
+    auto cell = table.dequeueReusableCell<NotesDiaryTableViewCell>(NotesDiaryTableViewCell::nibName, indexPath);
+    const auto* note = model_->noteEntry(row);
+    if (!note || !note->title) return cell;
+    fillDateBox(*cell, note->date);
+    cell->cellTitleLbl->setText(*note->title);
+    return cell;
+  }
+  auto cell = table.dequeueReusableCell<VoiceDiaryTableViewCell>(VoiceDiaryTableViewCell::nibName, indexPath);
+  const auto* entry = model_->voiceEntry(row);
+  if (!entry || !entry->title) return cell;
+  fillDateBox(*cell, entry->date);
+  cell->desLbl->setText(durationText(static_cast<double>(entry->duration.value_or(0))));
+  cell->cellTitleLbl->setText(*entry->title);
+  return cell;
+}
+
+void MyDiaryTableSource::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
+  const int row = indexPath.row;
+  if (model_->showIndex == MyDiaryViewModel::voiceList) {
+    if (const auto* entry = model_->openVoiceEntry(row)) openVoiceEntry(*entry, model_->totalTime);
+  } else if (model_->showIndex == MyDiaryViewModel::photoList) {
+    auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(table.cellForRow(indexPath));
+    if (cell) openPhoto(cell->affecedAreaImgView->image());
+  } else if (model_->showIndex == MyDiaryViewModel::noteList) {
+    if (const auto* note = model_->noteEntry(row)) openNote(*note);
+  }
+}
+
+}  // namespace app

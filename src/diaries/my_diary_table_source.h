@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/image.h"
+#include "platform/ui/tables/table_view.h"
+#include "src/diaries/my_diary_view_model.h"
+
+namespace app {
+
+// Fills the diary hub's table from its view model's shown list and reports the row tapped.
+class MyDiaryTableSource : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+ public:
+  explicit MyDiaryTableSource(std::shared_ptr<MyDiaryViewModel> model) : model_(std::move(model)) {}
+
+  int numberOfRowsInSection(platform::UITableView& table, int section) override;
+  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
+                                                          platform::IndexPath indexPath) override;
+  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+
+  // A voice entry tapped, with its length as "m:ss".
+  std::function<void(std::optional<MyDiaryModel>, std::optional<std::string>)> openVoiceEntry =
+      [](std::optional<MyDiaryModel>, std::optional<std::string>) {};
+  std::function<void(std::optional<NotesDataModel>)> openNote = [](std::optional<NotesDataModel>) {};
+  // The picture of the tapped photo row, for the full-screen review.
+  std::function<void(std::shared_ptr<platform::UIImage>)> openPhoto = [](std::shared_ptr<platform::UIImage>) {};
+
+ private:
+  std::shared_ptr<MyDiaryViewModel> model_;
+};
+
+}  // namespace app
