@@ -77,7 +77,8 @@ void SideBarViewController::loadView() {
       sideMenuView, platform::NSLayoutConstraint::Attribute::leading, platform::NSLayoutConstraint::Relation::equal,
       root, platform::NSLayoutConstraint::Attribute::leading, 1, 0);
 
-  openSideMenuBtn = makeButton(CGRect{308, 52, 70, 44}, "Menu", "openSideMenuBtn");
+  // Between the host header's menu and "Alerts" buttons, so that it covers neither.
+  openSideMenuBtn = makeButton(CGRect{214, 52, 66, 30}, "Menu", "openSideMenuBtn");
   closeSideBarBtn = makeButton(CGRect{300, 0, 90, 844}, "", "closeSideBarBtn");
   imageShadowView = std::make_shared<platform::UIView>(CGRect{20, 60, 80, 80});
   imageShadowView->setBackgroundColor(UIColor::white());
