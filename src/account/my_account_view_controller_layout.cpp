@@ -66,11 +66,11 @@ void MyAccountViewController::loadView() {
 
   // The rule panel lies over the photo, above the first field, so that it hides none of the fields
   // while the new password is typed.
-  mInfoView = std::make_shared<platform::UIView>(CGRect{20, 100, 350, 118});
+  mInfoView = std::make_shared<platform::UIView>(CGRect{20, 84, 350, 136});
   mInfoView->setAccessibilityIdentifier("mInfoView");
-  popUpView = std::make_shared<platform::UIView>(CGRect{0, 0, 350, 118});
+  popUpView = std::make_shared<platform::UIView>(CGRect{0, 0, 350, 136});
   popUpView->setBackgroundColor(platform::UIColor::white());
-  passwordInfoLbl = makeLabel(CGRect{16, 32, 318, 80}, passwordRuleText, "passwordInfoLbl");
+  passwordInfoLbl = makeLabel(CGRect{16, 28, 320, 106}, passwordRuleText, "passwordInfoLbl");
   mHideInfoViewButton = makeButton(CGRect{316, 4, 25, 25}, "X", "mHideInfoViewButton");
   popUpView->addSubview(passwordInfoLbl);
   popUpView->addSubview(mHideInfoViewButton);
