@@ -64,12 +64,14 @@ void MyAccountViewController::loadView() {
   mSaveButton = makeButton(CGRect{fieldLeft, 604, fieldWidth, 52}, "Save", "mSaveButton");
   deactivateBtn = makeButton(CGRect{fieldLeft, 676, fieldWidth, 44}, "Withdraw from Study", "deactivateBtn");
 
-  mInfoView = std::make_shared<platform::UIView>(CGRect{20, 300, 350, 180});
+  // The rule panel lies over the photo, above the first field, so that it hides none of the fields
+  // while the new password is typed.
+  mInfoView = std::make_shared<platform::UIView>(CGRect{20, 84, 350, 136});
   mInfoView->setAccessibilityIdentifier("mInfoView");
-  popUpView = std::make_shared<platform::UIView>(CGRect{0, 0, 350, 180});
+  popUpView = std::make_shared<platform::UIView>(CGRect{0, 0, 350, 136});
   popUpView->setBackgroundColor(platform::UIColor::white());
-  passwordInfoLbl = makeLabel(CGRect{16, 40, 318, 126}, passwordRuleText, "passwordInfoLbl");
-  mHideInfoViewButton = makeButton(CGRect{316, 8, 25, 25}, "X", "mHideInfoViewButton");
+  passwordInfoLbl = makeLabel(CGRect{16, 28, 320, 106}, passwordRuleText, "passwordInfoLbl");
+  mHideInfoViewButton = makeButton(CGRect{316, 4, 25, 25}, "X", "mHideInfoViewButton");
   popUpView->addSubview(passwordInfoLbl);
   popUpView->addSubview(mHideInfoViewButton);
   mInfoView->addSubview(popUpView);

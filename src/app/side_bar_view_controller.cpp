@@ -77,7 +77,8 @@ void SideBarViewController::loadView() {
       sideMenuView, platform::NSLayoutConstraint::Attribute::leading, platform::NSLayoutConstraint::Relation::equal,
       root, platform::NSLayoutConstraint::Attribute::leading, 1, 0);
 
-  openSideMenuBtn = makeButton(CGRect{308, 52, 70, 44}, "Menu", "openSideMenuBtn");
+  // Below the host header's "Alerts" button, so that it is not drawn over it.
+  openSideMenuBtn = makeButton(CGRect{308, 96, 70, 30}, "Menu", "openSideMenuBtn");
   closeSideBarBtn = makeButton(CGRect{300, 0, 90, 844}, "", "closeSideBarBtn");
   imageShadowView = std::make_shared<platform::UIView>(CGRect{20, 60, 80, 80});
   imageShadowView->setBackgroundColor(UIColor::white());

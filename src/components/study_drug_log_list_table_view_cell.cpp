@@ -22,6 +22,8 @@ StudyDrugLogListTableViewCell::StudyDrugLogListTableViewCell(Style style, std::o
   dateView->setBackgroundColor(appCyan());
   notiTitleLbl->setFont(screenFont("Roboto-Medium", 20));
   notiTitleLbl->setTextColor(appNavy());
+  // Long titles wrap and the row grows to them.
+  notiTitleLbl->setNumberOfLines(0);
   desLbl->setFont(screenFont("Roboto-Regular", 14));
   desLbl->setTextColor(appNavy());
   for (const auto& label : {dateLbl, monthLbl}) {

@@ -16,7 +16,6 @@ DataScreenHeader DataScreenHeader::build(platform::UIView& root, platform::CGFlo
   header.bellButton = makeButton(CGRect{root.frame().size.width - 80, 66, 72, 44}, "Alerts", "notificationButton");
   header.participant.imageShadowView = std::make_shared<platform::UIView>(CGRect{80, 56, 64, 64});
   header.participant.imageShadowView->setAccessibilityIdentifier("imageShadowView");
-  header.participant.imageShadowView->setBackgroundColor(UIColor::white());
   header.participant.userImageView = std::make_shared<platform::UIImageView>(CGRect{0, 0, 64, 64});
   header.participant.userImageView->setAccessibilityIdentifier("userImageView");
   header.participant.userImageView->setImage(platform::UIImage::named("childDP"));

@@ -4,7 +4,6 @@
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
-#include "src/base/screen_font.h"
 #include "src/health/stored_participant.h"
 #include "src/network/data_view_model.h"
 #include "src/components/screen_request.h"
@@ -12,6 +11,11 @@
 namespace app {
 
 using platform::CGRect;
+
+namespace {
+// The phone's small system font size.
+constexpr platform::CGFloat kSmallSystemFontSize = 12;
+}  // namespace
 
 void PhysicalActivityViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -48,11 +52,21 @@ void PhysicalActivityViewController::setUpSegments() {
     segmentControl->insertSegment(std::string(title), index++);
   }
   segmentControl->setBackgroundColor(platform::UIColor::white());
-  segmentControl->selectedSegmentTintColor = appCyan();
+  // Three segments in view, the rest reached sideways; whole titles; a 1-pt bar in the header's
+  // colour ("chat_header_color") under the chosen one.
+  platform::UISegmentedControl::ScrollingStyle style;
+  style.visibleSegments = 3;
+  style.titleLines = 0;
+  style.indicatorHeight = 1;
+  style.indicatorColor = appCyan();
+  segmentControl->setScrollingStyle(style);
   platform::NSTextAttributes attributes;
-  attributes.font = screenFont("Roboto-Regular", 12);
+  attributes.font = platform::UIFont::systemFont(kSmallSystemFontSize);
   attributes.foregroundColor = platform::UIColor::black();
-  segmentControl->setTitleTextAttributes(attributes, platform::UIControlStateNormal);
+  for (auto state : {platform::UIControlStateNormal, platform::UIControlStateSelected,
+                     platform::UIControlStateHighlighted}) {
+    segmentControl->setTitleTextAttributes(attributes, state);
+  }
   segmentControl->setSelectedSegmentIndex(0);
 }
 

@@ -77,6 +77,46 @@ void UISegmentedControl::setEnabled(bool enabled, int index) {
 
 void UISegmentedControl::setSelectedSegmentIndex(int index) {
   selected_ = contains(index) ? index : noSegment;
+  scrollToSelected();
+}
+
+void UISegmentedControl::setScrollingStyle(std::optional<ScrollingStyle> style) {
+  scrollingStyle_ = style;
+  scrollOffset_ = 0;
+  scrollToSelected();
+  setNeedsDisplay();
+}
+
+CGFloat UISegmentedControl::segmentWidth() const {
+  const int count = numberOfSegments();
+  if (count == 0) return 0;
+  const int shown = scrollingStyle_ && scrollingStyle_->visibleSegments > 0
+                        ? std::min(count, scrollingStyle_->visibleSegments)
+                        : count;
+  return bounds().width() / shown;
+}
+
+CGRect UISegmentedControl::segmentFrame(int index) const {
+  if (!contains(index)) return CGRect::zero();
+  const CGFloat width = segmentWidth();
+  return {bounds().minX() + width * index - scrollOffset_, bounds().minY(), width, bounds().height()};
+}
+
+void UISegmentedControl::setScrollOffset(CGFloat offset) {
+  const CGFloat widest = std::max(0.0, segmentWidth() * numberOfSegments() - bounds().width());
+  scrollOffset_ = scrollingStyle_ ? std::clamp(offset, 0.0, widest) : 0;
+  setNeedsDisplay();
+}
+
+void UISegmentedControl::scrollToSelected() {
+  if (!scrollingStyle_ || !contains(selected_)) return;
+  const CGFloat width = segmentWidth();
+  const CGFloat left = width * selected_;
+  if (left < scrollOffset_) {
+    setScrollOffset(left);
+  } else if (left + width > scrollOffset_ + bounds().width()) {
+    setScrollOffset(left + width - bounds().width());
+  }
 }
 
 void UISegmentedControl::setTitleTextAttributes(std::optional<NSTextAttributes> attributes,
@@ -109,6 +149,7 @@ std::optional<NSTextAttributes> UISegmentedControl::currentTitleTextAttributes(i
 void UISegmentedControl::simulateSelectSegment(int index) {
   if (!acceptsTouches() || !isEnabledForSegment(index) || index == selected_) return;
   selected_ = index;
+  scrollToSelected();
   sendActions(UIControlEventValueChanged);
 }
 
@@ -123,6 +164,7 @@ std::optional<std::string> UISegmentedControl::displayedText() const {
 }
 
 CGSize UISegmentedControl::intrinsicContentSize() const {
+  if (scrollingStyle_) return {noIntrinsicMetric, noIntrinsicMetric};
   // Every segment is as wide as the widest one, as the platform draws them.
   CGFloat widest = 0;
   for (int i = 0; i < numberOfSegments(); ++i) {

@@ -47,6 +47,24 @@ class UISegmentedControl : public UIControl {
   // The attributes segment `index` is drawn with now.
   std::optional<NSTextAttributes> currentTitleTextAttributes(int index) const;
 
+  // The look of the published scrolling segmented control, when set: segments of one fixed width
+  // with at most `visibleSegments` of them in view and the others reached by scrolling sideways,
+  // titles wrapped to `titleLines` lines (0 for no limit), a bar `indicatorHeight` high under the
+  // selected segment instead of a plate, and no separators.
+  struct ScrollingStyle {
+    int visibleSegments = 3;
+    int titleLines = 0;
+    CGFloat indicatorHeight = 1;
+    std::optional<UIColor> indicatorColor;
+  };
+  const std::optional<ScrollingStyle>& scrollingStyle() const { return scrollingStyle_; }
+  void setScrollingStyle(std::optional<ScrollingStyle> style);
+  // Segment `index` where it is drawn now, scrolled as the control is.
+  CGRect segmentFrame(int index) const;
+  // How far the segments are scrolled sideways; selecting one brings it into view.
+  CGFloat scrollOffset() const { return scrollOffset_; }
+  void setScrollOffset(CGFloat offset);
+
   // A user taps segment `index`; the already selected one or a disabled one does nothing.
   void simulateSelectSegment(int index);
   // The segment titles, in order, separated by " | ".
@@ -60,11 +78,15 @@ class UISegmentedControl : public UIControl {
     bool enabled = true;
   };
   bool contains(int index) const { return index >= 0 && index < numberOfSegments(); }
+  CGFloat segmentWidth() const;
+  void scrollToSelected();
   void insert(Segment segment, int index);
 
   std::vector<Segment> segments_;
   int selected_ = noSegment;
   std::map<std::uint32_t, NSTextAttributes> titleAttributes_;
+  std::optional<ScrollingStyle> scrollingStyle_;
+  CGFloat scrollOffset_ = 0;
 };
 
 }  // namespace platform

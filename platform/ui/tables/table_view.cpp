@@ -80,6 +80,7 @@ void UITableView::reloadData() {
   auto keep = sharedAs<UITableView>();
   for (const auto& indexPath : visible_.indexPaths()) recycle(indexPath);
   selected_.clear();
+  fitted_.clear();
   rowCounts_.clear();
   if (auto source = dataSource_.lock()) {
     const int sections = std::max(0, source->numberOfSections(*this));
@@ -129,6 +130,7 @@ void UITableView::computeGeometry() {
     views->clear();
   }
   auto observer = delegate_.lock();
+  if (laidOutWidth_ != bounds().width()) fitted_.clear();
   laidOutWidth_ = bounds().width();
   CGFloat y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
   frames_.assign(rowCounts_.size(), SectionFrame{});
@@ -150,9 +152,15 @@ void UITableView::computeGeometry() {
     for (int r = 0; r < rowCounts_[static_cast<std::size_t>(s)]; ++r) {
       CGFloat height = observer ? observer->heightForRowAt(*this, {s, r}) : automaticDimension;
       if (height == automaticDimension) height = rowHeight;
-      if (height == automaticDimension) height = estimatedRowHeight > 0 ? estimatedRowHeight : kDefaultRowHeight;
+      const bool fits = height == automaticDimension;
+      if (fits) {
+        auto known = fitted_.find({s, r});
+        height = known != fitted_.end() ? known->second
+                                        : (estimatedRowHeight > 0 ? estimatedRowHeight : kDefaultRowHeight);
+      }
       f.rowTops.push_back(y);
       f.rowHeights.push_back(height);
+      f.rowFits.push_back(fits);
       y += height;
     }
     f.footerTop = y;
@@ -207,8 +215,30 @@ void UITableView::recycle(IndexPath indexPath) {
   if (cell->reuseIdentifier()) cells_.enqueue(*cell->reuseIdentifier(), cell);
 }
 
+bool UITableView::fitRow(IndexPath ip, UITableViewCell& cell) {
+  SectionFrame& f = frames_[static_cast<std::size_t>(ip.section)];
+  const auto row = static_cast<std::size_t>(ip.row);
+  if (!f.rowFits[row] || fitted_.contains(ip)) return false;
+  const CGFloat height = cell.fittedHeight(bounds().width());
+  fitted_[ip] = height;
+  const CGFloat delta = height - f.rowHeights[row];
+  if (delta == 0) return false;
+  // Everything below the row moves by the change.
+  f.rowHeights[row] = height;
+  for (std::size_t s = static_cast<std::size_t>(ip.section); s < frames_.size(); ++s) {
+    SectionFrame& g = frames_[s];
+    if (s != static_cast<std::size_t>(ip.section)) g.headerTop += delta;
+    for (std::size_t r = s == static_cast<std::size_t>(ip.section) ? row + 1 : 0; r < g.rowTops.size(); ++r) {
+      g.rowTops[r] += delta;
+    }
+    g.footerTop += delta;
+  }
+  return true;
+}
+
 void UITableView::tile() {
   if (!loaded_) return;
+  bool moved = false;
   const CGRect shown = bounds();
   for (const auto& indexPath : visible_.indexPaths()) {
     if (!rectForRow(indexPath).intersects(shown)) recycle(indexPath);
@@ -227,13 +257,25 @@ void UITableView::tile() {
         continue;
       }
       cell->ensureContentView();
-      cell->setFrame(rect);
+      if (fitRow(ip, *cell)) moved = true;
+      cell->setFrame(rectForRow(ip));
       cell->setSelected(selected_.contains(ip), false);
       visible_.show(ip, cell);
       insertSubview(cell, 0);
       if (auto observer = delegate_.lock()) observer->willDisplay(*this, *cell, ip);
     }
   }
+  if (!moved) return;
+  // Rows took their fitted heights: place the cells, the ends and the content size again, then
+  // fill whatever came into view.
+  const CGFloat bottom = frames_.empty() ? 0 : frames_.back().footerTop + frames_.back().footerHeight;
+  placeTableEnds();
+  setContentSize({bounds().width(), bottom + (tableFooterView_ ? tableFooterView_->frame().height() : 0)});
+  placeSupplementaryViews();
+  for (const auto& indexPath : visible_.indexPaths()) {
+    if (auto cell = visible_.at(indexPath)) cell->setFrame(rectForRow(indexPath));
+  }
+  tile();
 }
 
 std::shared_ptr<UITableViewCell> UITableView::cellForRow(IndexPath indexPath) const {

@@ -140,12 +140,15 @@ class UITableView : public UIScrollView {
   struct SectionFrame {
     CGFloat headerTop = 0, headerHeight = 0;
     std::vector<CGFloat> rowTops, rowHeights;
+    std::vector<bool> rowFits;
     CGFloat footerTop = 0, footerHeight = 0;
   };
   // Recomputes every row's place from the delegate's heights, and the content size.
   void computeGeometry();
-  // Gives the rows inside the visible bounds a cell and sends the others to the pools.
+  // Gives the rows inside the visible bounds a cell and sends the others to the pools; rows of
+  // automatic height take their cell's fitted height the first time they show.
   void tile();
+  bool fitRow(IndexPath indexPath, UITableViewCell& cell);
   void placeSupplementaryViews();
   void recycle(IndexPath indexPath);
   std::shared_ptr<UIView> makeHeaderOrFooter(int section, bool header);
@@ -161,6 +164,7 @@ class UITableView : public UIScrollView {
   VisibleCells<UITableViewCell> visible_;
   std::map<int, std::shared_ptr<UIView>> headers_, footers_;
   std::set<IndexPath> selected_;
+  std::map<IndexPath, CGFloat> fitted_;
   std::shared_ptr<UIView> tableHeaderView_, tableFooterView_;
   bool loaded_ = false;
   CGFloat laidOutWidth_ = -1;

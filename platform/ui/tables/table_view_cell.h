@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -40,9 +42,16 @@ class UITableViewCell : public UIView {
   // Called before the table hands the cell out again.
   virtual void prepareForReuse() {}
   void layoutSubviews() override;
+  // The row height that shows the whole content at the width: the cell as built, laid out at that
+  // width, each wrapping label as tall as its text allows (up to its number of lines) and what lies
+  // below it moved down as far. Leaves the cell laid out that way.
+  CGFloat fittedHeight(CGFloat width);
 
  private:
   friend class UITableView;
+  // The height the cell was built with, and the frames fitting changed, to start again from.
+  std::optional<CGFloat> builtHeight_;
+  std::vector<std::pair<std::weak_ptr<UIView>, CGRect>> fittedFrames_;
   // The content view joins the cell once the cell is shared (not in the constructor).
   void ensureContentView();
   Style style_;

@@ -245,6 +245,33 @@ TEST_F(ElementSnapshotTest, SegmentedControlShowsEverySegmentAndTheSelectedPlate
   EXPECT_THAT(outline(), HasSubstr("UISegmentedControl \"Day | Week | Month\" selected \"Week\""));
 }
 
+TEST_F(ElementSnapshotTest, ScrollingSegmentsShowThreeWholeTitlesAndAThinBar) {
+  auto segments = place(std::make_shared<UISegmentedControl>(
+      std::vector<std::string>{"Daily Steps", "Duration of Exercise in minutes", "Move", "Stand Hours"}));
+  segments->setFrame({0, 100, 300, 56});
+  segments->setBackgroundColor(UIColor::white());
+  UISegmentedControl::ScrollingStyle style;
+  style.indicatorColor = UIColor::fromRGB(0xFFCC00);
+  segments->setScrollingStyle(style);
+  segments->setSelectedSegmentIndex(0);
+  EXPECT_EQ(segments->segmentFrame(1), (CGRect{100, 0, 100, 56}));
+  auto image = snapshot("scrolling_segments");
+  // A 1-point bar under the first segment only; no plate behind its title.
+  EXPECT_TRUE(pixelAtPoint(*image, 50, 155.5).near({255, 204, 0, 255}, 2));
+  EXPECT_EQ(pixelAtPoint(*image, 50, 154.5), testing_support::kWhite);
+  EXPECT_EQ(pixelAtPoint(*image, 150, 155.5), testing_support::kWhite);
+  // The long title wraps onto lines of its segment instead of being cut: ink above and below the middle.
+  EXPECT_GT(darkPixels(*image, {104, 100, 92, 27}), 20);
+  EXPECT_GT(darkPixels(*image, {104, 129, 92, 27}), 20);
+  // The fourth segment is out of view until chosen; choosing it scrolls it in.
+  segments->simulateSelectSegment(3);
+  EXPECT_EQ(segments->scrollOffset(), 100);
+  EXPECT_EQ(segments->segmentFrame(3), (CGRect{200, 0, 100, 56}));
+  auto scrolled = snapshot("scrolling_segments_end");
+  EXPECT_TRUE(pixelAtPoint(*scrolled, 250, 155.5).near({255, 204, 0, 255}, 2));
+  EXPECT_GT(darkPixels(*scrolled, {204, 100, 92, 56}), 20);
+}
+
 TEST_F(ElementSnapshotTest, SwitchShowsItsStateAndSliderItsValue) {
   auto on = place(std::make_shared<UISwitch>(CGRect{20, 100, 0, 0}));
   on->setOn(true);

@@ -129,5 +129,133 @@ TEST_F(UITableViewTest, FirstLayoutLoadsTheData) {
   EXPECT_FALSE(table->visibleCells().empty());
 }
 
+// A card built with fixed frames: a wrapping title, a note under it and a date box beside both.
+class CardCell : public UITableViewCell {
+ public:
+  CardCell(Style style, std::optional<std::string> identifier) : UITableViewCell(style, std::move(identifier)) {
+    setFrame({0, 0, 320, 60});
+    card->addSubview(title);
+    card->addSubview(note);
+    card->addSubview(box);
+    contentView()->addSubview(card);
+    title->setNumberOfLines(lines);
+  }
+  int lines = 0;
+  std::shared_ptr<UIView> card = std::make_shared<UIView>(CGRect{8, 4, 304, 52});
+  std::shared_ptr<UILabel> title = std::make_shared<UILabel>(CGRect{8, 4, 200, 20});
+  std::shared_ptr<UILabel> note = std::make_shared<UILabel>(CGRect{8, 28, 200, 20});
+  std::shared_ptr<UIView> box = std::make_shared<UIView>(CGRect{220, 4, 76, 44});
+};
+
+// A cell that places its label from its bounds, 8 points inside.
+class InsetCell : public UITableViewCell {
+ public:
+  using UITableViewCell::UITableViewCell;
+  void layoutSubviews() override {
+    UITableViewCell::layoutSubviews();
+    if (label->superview() == nullptr) contentView()->addSubview(label);
+    label->setNumberOfLines(0);
+    label->setFrame(contentView()->bounds().insetBy(8, 8));
+  }
+  std::shared_ptr<UILabel> label = std::make_shared<UILabel>();
+};
+
+class FittedRows : public UITableViewDataSource, public UITableViewDelegate {
+ public:
+  int numberOfRowsInSection(UITableView&, int) override { return static_cast<int>(titles.size()); }
+  std::shared_ptr<UITableViewCell> cellForRowAt(UITableView& table, IndexPath ip) override {
+    const std::string& text = titles[static_cast<std::size_t>(ip.row)];
+    if (inset) {
+      auto cell = table.dequeueReusableCell<InsetCell>("Inset", ip);
+      cell->label->setText(text);
+      return cell;
+    }
+    auto cell = table.dequeueReusableCell<CardCell>("Card", ip);
+    cell->title->setNumberOfLines(lines);
+    cell->title->setText(text);
+    cell->note->setText("09:30");
+    return cell;
+  }
+  std::vector<std::string> titles;
+  bool inset = false;
+  int lines = 0;
+};
+
+class SelfSizingRowsTest : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    table->registerClass<CardCell>("Card");
+    table->registerClass<InsetCell>("Inset");
+    table->estimatedRowHeight = 100;
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window->addSubview(table);
+  }
+  CGFloat lineHeight() const { return UILabel().font().lineHeight(); }
+  std::shared_ptr<FittedRows> rows = std::make_shared<FittedRows>();
+  std::shared_ptr<UITableView> table = std::make_shared<UITableView>(CGRect{0, 0, 320, 600});
+  const std::string longTitle = "Dermatology Life Quality Index for the week before your visit";
+};
+
+TEST_F(SelfSizingRowsTest, RowsTakeTheirContentsHeightNotTheEstimate) {
+  rows->titles = {"Itch", longTitle, "Sleep"};
+  table->reloadData();
+  // A short title keeps the card as built: no gap from the estimate.
+  EXPECT_EQ(table->rectForRow({0, 0}), (CGRect{0, 0, 320, 60}));
+  auto cell = std::dynamic_pointer_cast<CardCell>(table->cellForRow({0, 1}));
+  ASSERT_NE(cell, nullptr);
+  const CGFloat grown = cell->title->frame().height() - 20;
+  EXPECT_GT(cell->title->sizeThatFits({200, 1000}).height, lineHeight() * 2);
+  EXPECT_EQ(cell->title->frame().height(), cell->title->sizeThatFits({200, 1000}).height);
+  // The note under the title moves down with it, the box beside it stays, the card grows.
+  EXPECT_EQ(cell->note->frame(), (CGRect{8, 28 + grown, 200, 20}));
+  EXPECT_EQ(cell->box->frame(), (CGRect{220, 4, 76, 44}));
+  EXPECT_EQ(cell->card->frame().height(), 52 + grown);
+  EXPECT_EQ(table->rectForRow({0, 1}), (CGRect{0, 60, 320, 60 + grown}));
+  EXPECT_EQ(cell->frame(), table->rectForRow({0, 1}));
+  EXPECT_EQ(table->rectForRow({0, 2}).minY(), 120 + grown);
+  EXPECT_EQ(table->contentSize().height, 180 + grown);
+}
+
+TEST_F(SelfSizingRowsTest, LineLimitsReuseAndFixedHeightsAreKept) {
+  rows->lines = 2;
+  rows->titles = {longTitle};
+  table->reloadData();
+  UILabel twoLines;
+  twoLines.setNumberOfLines(2);
+  twoLines.setText(longTitle);
+  const CGFloat twoLinesHigh = twoLines.sizeThatFits({200, 1000}).height;
+  EXPECT_LT(twoLinesHigh, lineHeight() * 2.5);
+  EXPECT_EQ(table->rectForRow({0, 0}).height(), 60 + twoLinesHigh - 20);
+
+  // The reused cell starts again from its frames as built.
+  rows->lines = 0;
+  rows->titles = {"Itch"};
+  table->reloadData();
+  auto cell = std::dynamic_pointer_cast<CardCell>(table->cellForRow({0, 0}));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(table->rectForRow({0, 0}).height(), 60);
+  EXPECT_EQ(cell->note->frame(), (CGRect{8, 28, 200, 20}));
+
+  table->rowHeight = 90;
+  rows->titles = {longTitle};
+  table->reloadData();
+  EXPECT_EQ(table->rectForRow({0, 0}).height(), 90);
+}
+
+TEST_F(SelfSizingRowsTest, CellsLaidOutFromTheirBoundsGrowUntilTheTextFits) {
+  rows->inset = true;
+  rows->titles = {"Itch", longTitle + " " + longTitle};
+  table->reloadData();
+  auto cell = std::dynamic_pointer_cast<InsetCell>(table->cellForRow({0, 1}));
+  ASSERT_NE(cell, nullptr);
+  const CGFloat text = cell->label->sizeThatFits({304, 1000}).height;
+  EXPECT_GT(text, lineHeight() * 3);
+  EXPECT_GE(cell->label->frame().height(), text);
+  EXPECT_LT(cell->label->frame().height(), text + 1);
+  EXPECT_EQ(table->rectForRow({0, 0}).height(), 44);
+}
+
 }  // namespace
 }  // namespace platform

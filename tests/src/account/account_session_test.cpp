@@ -10,6 +10,7 @@
 #include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/hosts/application_main.h"
 #include "platform/ui/signature_view.h"
+#include "src/signin/signin_scenes.h"
 #include "tests/src/account/account_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 
@@ -32,6 +33,8 @@ class AccountSessionTest : public AccountScreenTest {
   // Starts the program on a navigation stack whose root is the scene, its bar hidden as the app
   // keeps it, and runs the commands.
   int runOn(const std::string& storyboard, const std::string& identifier, const std::string& commands) {
+    // Signing out lands on the app's own sign-in screen, not a double.
+    registerSignInScenes();
     platform::UIStoryboard::registerScene("Main", "AccountSession", [storyboard, identifier] {
       auto navigation = platform::UINavigationController::withRoot(
           platform::UIStoryboard::named(storyboard)->instantiateViewController(identifier));

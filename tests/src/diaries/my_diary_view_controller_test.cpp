@@ -239,6 +239,9 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
   backEnd.reply("GET", picturePath, ScriptedReply(200, pngText()).typed("image/png"));
   auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
   ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 4);
+  // Photo rows are as tall as their pictures: the last one shows once the participant scrolls down.
+  settle();
+  hub->diaryTableView->scrollToRow({0, 3}, platform::UITableView::ScrollPosition::bottom, false);
   ASSERT_TRUE(testing_support::waitOnMainLoop(
       [&] { return diaryImageCache().image("diary/1.jpg") && diaryImageCache().image(""); }));
   settle();
@@ -251,6 +254,8 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
   hub->diaryTableView->reloadData();
   settle();
   EXPECT_EQ(requestsTo(picturePath).size(), before) << "a fetched picture is not fetched again";
+  hub->diaryTableView->scrollToRow({0, 1}, platform::UITableView::ScrollPosition::top, false);
+  settle();
 
   auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(hub->diaryTableView->cellForRow({0, 1}));
   ASSERT_TRUE(cell && cell->affecedAreaImgView->image());

@@ -12,6 +12,7 @@
 #include "platform/media/capture_device.h"
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/hosts/application_main.h"
+#include "src/shell/app_scenes.h"
 #include "tests/src/enrolment/enrolment_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 
@@ -44,6 +45,14 @@ class EnrolmentSessionTest : public EnrolmentScreenTest {
   // Starts the program on a navigation stack whose root is the scene, its bar hidden as the app
   // keeps it, and runs the commands.
   int runOn(const std::string& identifier, const std::string& commands) {
+    // The app's own tab bar and home where enrolment ends, not doubles; the photographs review
+    // stays stood in for.
+    registerAppScenes();
+    platform::UIStoryboard::registerScene("Settings", "ProfilePhotosViewController",
+                                          [this] { return review = std::make_shared<ProfilePhotosDouble>(); });
+    platform::UserDefaults::standard().set(true, SessionKey::appleHealth);
+    backEnd.reply("GET", "qir/patient/task-list",
+                  testing_support::ScriptedReply(200, R"({"data":{"list":[],"totalProgress":0,"medicalHistoryDone":true}})"));
     platform::UIStoryboard::registerScene("Main", "EnrolmentSession", [identifier] {
       auto stack = platform::UINavigationController::withRoot(
           platform::UIStoryboard::named("Main")->instantiateViewController(identifier));

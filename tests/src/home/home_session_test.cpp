@@ -21,20 +21,13 @@ namespace {
 
 using testing::HasSubstr;
 
-// Home and, where the shell will place it, the calendar, each in a bar-less navigation controller.
-std::shared_ptr<platform::UITabBarController> sessionTabs() {
-  auto tabs = std::make_shared<platform::UITabBarController>();
-  std::vector<std::shared_ptr<platform::UIViewController>> controllers;
-  for (const auto& [storyboard, identifier, title] : std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"Main", "HomeViewController", "Home"}, {"Calendar", "CalendarViewController", "Calendar"}}) {
-    auto navigation =
-        platform::UINavigationController::withRoot(platform::UIStoryboard::named(storyboard)->instantiateViewController(identifier));
-    navigation->setNavigationBarHidden(true, false);
-    navigation->setTabBarItem(std::make_shared<platform::UITabBarItem>(title, nullptr, nullptr));
-    controllers.push_back(navigation);
-  }
-  tabs->setViewControllers(controllers, false);
-  return tabs;
+// The app's own tab bar (Home, Data, Chat, Calendar) on the bar-less navigation stack the app
+// pushes it onto.
+std::shared_ptr<platform::UIViewController> sessionTabs() {
+  auto navigation = platform::UINavigationController::withRoot(
+      platform::UIStoryboard::named("Main")->instantiateViewController("TabBarController"));
+  navigation->setNavigationBarHidden(true, false);
+  return navigation;
 }
 
 class HomeSessionTest : public HomeScreenTest {

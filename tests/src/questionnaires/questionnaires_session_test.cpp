@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/user_defaults.h"
 #include "platform/ui/hosts/application_main.h"
+#include "src/base/session_store.h"
+#include "src/shell/app_scenes.h"
 #include "src/questionnaires/med_history_survey_view_controller.h"
 #include "src/questionnaires/medication_survey_view_controller.h"
 #include "tests/src/questionnaires/questionnaire_screen_test.h"
@@ -30,6 +33,11 @@ class QuestionnairesSessionTest : public QuestionnaireScreenTest {
   template <class Screen>
   int runOn(const std::string& storyboard, const std::string& identifier, std::function<void(Screen&)> prepare,
             const std::string& commands) {
+    // The app's own screens where the questionnaire leads (home and its task list), not doubles.
+    registerAppScenes();
+    platform::UserDefaults::standard().set(true, SessionKey::appleHealth);
+    backEnd.reply("GET", "qir/patient/task-list",
+                  testing_support::ScriptedReply(200, R"({"data":{"list":[],"totalProgress":0,"medicalHistoryDone":true}})"));
     platform::UIStoryboard::registerScene("Main", "QuestionnaireSession", [=] {
       auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
       if (prepare) prepare(*screen);
