@@ -28,14 +28,8 @@ std::string EczemaSurveyViewModel::displayDate(const std::optional<std::string>&
   return writeReplyDate(replyDateOrNow(replyDate), "MM/dd/yyyy");
 }
 
-void EczemaSurveyViewModel::groupSurveysByStatus(const std::optional<EczemaSurveyDataModel>& model,
-                                                 const std::optional<FailureModel>& failure,
-                                                 const std::optional<std::string>& errorText,
-                                                 const TaskReplyCompletion<EczemaSurveyModel>& completion) {
-  if (failure) return completion(failure->error.message, failure->error.code, std::nullopt);
-  if (errorText) return completion(*errorText, std::nullopt, std::nullopt);
-  if (!model) return completion(noReplyText, std::nullopt, std::nullopt);
-  taskList = model->data.list.value_or(std::vector<SurveyList>{});
+void EczemaSurveyViewModel::groupSurveysByStatus(const EczemaSurveyModel& reply) {
+  taskList = reply.list.value_or(std::vector<SurveyList>{});
   std::array<std::vector<SurveyList>, 2> sections;
   for (const SurveyList& survey : taskList) {
     if (survey.surveyStatus == "current") {
@@ -46,7 +40,6 @@ void EczemaSurveyViewModel::groupSurveysByStatus(const std::optional<EczemaSurve
   }
   sectData = std::move(sections);
   buildMonthSections();
-  completion(std::nullopt, std::nullopt, model->data);
 }
 
 void EczemaSurveyViewModel::buildMonthSections() {

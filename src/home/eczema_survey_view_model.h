@@ -34,10 +34,8 @@ class EczemaSurveyViewModel : public platform::UITableViewDataSource, public pla
   std::array<std::vector<SurveyList>, 2> sectData;
   std::vector<SurveyMonth> sortedDictionary;
 
-  // Calls the completion at most once; a failure or a text leaves the lists as they were.
-  void groupSurveysByStatus(const std::optional<EczemaSurveyDataModel>& model,
-                            const std::optional<FailureModel>& failure, const std::optional<std::string>& errorText,
-                            const TaskReplyCompletion<EczemaSurveyModel>& completion);
+  // Rebuilds the sections and the months from the reply's list.
+  void groupSurveysByStatus(const EczemaSurveyModel& reply);
 
   // A reply date as "MM/dd/yyyy" in the device's zone; an unreadable one counts as now.
   static std::string displayDate(const std::optional<std::string>& replyDate);

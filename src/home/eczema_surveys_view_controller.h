@@ -35,8 +35,7 @@ class EczemaSurveysViewController : public BaseViewController, public SideBarVie
   void setupScrollSlider();
   void syncScrollSlider(double offset);
   void openSurvey(const std::optional<std::string>& surveyId, const std::optional<std::string>& name);
-  void handleSurveyListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                             const std::optional<EczemaSurveyModel>& reply);
+  void showSurveys(const EczemaSurveyModel& reply);
 
   std::shared_ptr<platform::UIImageView> userImageView;
   std::shared_ptr<platform::UILabel> usernameLbl;

@@ -1,6 +1,5 @@
 #include "src/home/home_view_model.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "src/base/session_store.h"
 #include "src/base/reply_dates.h"
 #include "src/home/task_rules.h"
@@ -25,6 +24,10 @@ void HomeViewModel::groupTasksByStatus(const TaskListModel& reply) {
     } else if (auto kind = pendingRowKind(task.taskStatus)) {
       sections[static_cast<std::size_t>(*kind)].push_back(task);
     }
+  }
+  // The photograph task in progress is remembered as the reply comes, not as its row is drawn.
+  for (const TaskList& task : sections[static_cast<std::size_t>(TaskRowKind::current)]) {
+    if (task.taskName == "Photographs") Stored::photogrpahTaskId.set(taskIdText(task));
   }
   sectData = std::move(sections);
 }
@@ -71,9 +74,6 @@ std::shared_ptr<platform::UITableViewCell> HomeViewModel::cellForRowAt(platform:
       cell->resetRing();
       if (auto kind = pendingRowKind(task.taskStatus)) {
         cell->fill(task, *kind, dateLine(task, *kind));
-        if (kind == TaskRowKind::current && task.taskName == "Photographs") {
-          platform::UserDefaults::standard().set(taskIdText(task), SessionKey::photogrpahTaskId);
-        }
       }
       break;
     case SegmentType::Completed:

@@ -16,11 +16,6 @@
 
 namespace app {
 
-// (error message, error code, reply): a failure fills the first two, success the last.
-template <typename Reply>
-using TaskReplyCompletion =
-    std::function<void(std::optional<std::string>, std::optional<std::int64_t>, std::optional<Reply>)>;
-
 // The text handed on when a decoder delivered neither a reply, a failure nor a text, so the
 // caller still hears of the request's end.
 inline constexpr const char* noReplyText = "No Data found";

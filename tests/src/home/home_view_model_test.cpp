@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "src/base/session_store.h"
 #include "src/home/home_view_model.h"
+#include "tests/support/app_test.h"
 
 namespace app {
 namespace {
@@ -40,6 +42,18 @@ TEST(HomeViewModel, GroupsByExactStateInReplyOrder) {
   model.groupTasksByStatus(replyOf({task(2, "completed")}));
   EXPECT_TRUE(model.sectData[1].empty());
   EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{2}));
+}
+
+class HomeViewModelStoreTest : public testing_support::AppTest {};
+
+TEST_F(HomeViewModelStoreTest, TheCurrentPhotographTaskIsRememberedFromTheReplyWithoutATable) {
+  HomeViewModel model;
+  model.groupTasksByStatus(replyOf({task(8, "upcoming", "Photographs"), task(9, "current", "Photographs")}));
+  EXPECT_EQ(Stored::photogrpahTaskId.value(), "9");
+
+  Stored::photogrpahTaskId.remove();
+  model.groupTasksByStatus(replyOf({task(8, "overdue", "Photographs"), task(10, "current", "POEM")}));
+  EXPECT_FALSE(Stored::photogrpahTaskId.isPresent()) << "only a current photograph task counts";
 }
 
 TEST(HomeViewModel, TapsOpenOnlyCurrentAcceptedTasks) {
