@@ -56,8 +56,7 @@ class ScreeningQuesViewController : public BaseViewController, public ScreeningQ
   void loadFirstQuestion();
   // False when no study is chosen: the participant is told and nothing is sent.
   bool fetchQuestion(const std::string& forward);
-  void handleQuestionResult(const std::optional<std::string>& failureMessage, std::optional<std::int64_t> code,
-                            const std::optional<ScreenQuesDataModel>& reply);
+  void showQuestionResult(const QuesDataClass& step);
   void showOutcome(const std::string& outcomeMessage, bool disqualified);
   void layoutScrollIndicator();
   void scrollIndicatorMoved(double offset);

@@ -6,9 +6,6 @@
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
 #include "src/components/ques_table_view_cell.h"
-#include "src/network/data_view_model.h"
-#include "src/network/reply_texts.h"
-#include "src/network/router.h"
 #include "src/components/checkbox_table_view_cell.h"
 #include "src/components/dichotomous_table_view_cell.h"
 
@@ -25,44 +22,24 @@ constexpr CGFloat kQuestionPadding = 32;
 
 }  // namespace
 
-void ScreeningQuesViewModel::submitAnswer(const std::string& studyId, const std::string& forward,
-                                          Completion completion) {
+WebApiType ScreeningQuesViewModel::answerCall(const std::string& studyId, const std::string& forward) {
   const ScreeningAnswerTexts answer = question.compose();
   // The answer itself stays out of the log: it is health data.
   platform::Log::debug("Screening answer posted, forward " + forward);
-  std::weak_ptr<ScreeningQuesViewModel> weak = weak_from_this();
-  Router router;
-  router.requestJSON(
-      WebApiType::FetchAllQuest({{"studyId", studyId},
-                                 {"answer", answer.answer},
-                                 {"answerDescription", answer.answerDescription},
-                                 {"forward", forward}}),
-      [weak, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeScreeningQuestion(
-            body, response, failure,
-            [weak, completion](std::optional<ScreenQuesDataModel> reply, std::optional<FailureModel> envelope,
-                               std::optional<std::string> errorText) {
-              if (auto self = weak.lock()) {
-                self->handleQuestionReply(std::move(reply), std::move(envelope), std::move(errorText), completion);
-              }
-            });
-      });
+  return WebApiType::FetchAllQuest({{"studyId", studyId},
+                                    {"answer", answer.answer},
+                                    {"answerDescription", answer.answerDescription},
+                                    {"forward", forward}});
 }
 
-void ScreeningQuesViewModel::handleQuestionReply(std::optional<ScreenQuesDataModel> reply,
-                                                 std::optional<FailureModel> failure,
-                                                 std::optional<std::string> errorText, const Completion& completion) {
-  if (failure) return completion(failure->error.message, failure->error.code, std::nullopt);
-  if (!reply) return completion(errorText.value_or(reply_texts::unexpectedReply), std::nullopt, std::nullopt);
-  const QuesDataClass& step = reply->data;
-  if (question.applyStep(step)) {
-    if (auto screen = delegate.lock()) {
-      screen->applyQuestionReply(question.indexQues, step.isLastQuestion.value_or(false), step.message.value_or(""),
-                                 step.information.value_or(""), step.totalQuestions.value_or(0),
-                                 step.isDisqualified.value_or(false));
-    }
+void ScreeningQuesViewModel::applyQuestionReply(const ScreenQuesDataModel& reply) {
+  const QuesDataClass& step = reply.data;
+  if (!question.applyStep(step)) return;
+  if (auto screen = delegate.lock()) {
+    screen->applyQuestionReply(question.indexQues, step.isLastQuestion.value_or(false), step.message.value_or(""),
+                               step.information.value_or(""), step.totalQuestions.value_or(0),
+                               step.isDisqualified.value_or(false));
   }
-  completion(std::nullopt, std::nullopt, std::move(reply));
 }
 
 int ScreeningQuesViewModel::numberOfRowsInSection(platform::UITableView&, int) {

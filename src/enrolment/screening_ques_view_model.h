@@ -9,7 +9,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/network/records/screen_ques_data_model.h"
 #include "src/enrolment/screening_question_state.h"
-#include "src/network/reply_callbacks.h"
+#include "src/network/web_api_type.h"
 #include "src/components/open_end_table_view_cell.h"
 
 namespace app {
@@ -30,15 +30,10 @@ class ScreeningQuesViewModel : public platform::UITableViewDataSource,
                                public OpenEndTableViewCellDelegate,
                                public std::enable_shared_from_this<ScreeningQuesViewModel> {
  public:
-  // (message, code, reply): the error envelope's message and code, another problem's text alone,
-  // or the reply alone.
-  using Completion =
-      std::function<void(std::optional<std::string>, std::optional<std::int64_t>, std::optional<ScreenQuesDataModel>)>;
-
-  // `forward` is "NONE", "TRUE" or "FALSE". Calls back once, on the main loop, unless the model is gone.
-  void submitAnswer(const std::string& studyId, const std::string& forward, Completion completion);
-  void handleQuestionReply(std::optional<ScreenQuesDataModel> reply, std::optional<FailureModel> failure,
-                           std::optional<std::string> errorText, const Completion& completion);
+  // The call that posts the answer on screen; `forward` is "NONE", "TRUE" or "FALSE".
+  WebApiType answerCall(const std::string& studyId, const std::string& forward);
+  // Installs the question the reply brings, and tells the delegate when it moved on.
+  void applyQuestionReply(const ScreenQuesDataModel& reply);
 
   int numberOfRowsInSection(platform::UITableView& table, int section) override;
   std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,

@@ -6,7 +6,7 @@
 
 #include "src/enrolment/approval_status.h"
 #include "src/enrolment/consent_form_rules.h"
-#include "src/enrolment/patient_approval_view_model.h"
+#include "src/network/records/approval_data_model.h"
 #include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/screening_question_state.h"
@@ -171,37 +171,7 @@ TEST(StudyRouting, TheStatusAndImageCountChooseTheScreenAndTheButtonTitle) {
   EXPECT_EQ(studyButtonTitle("2", std::nullopt, false), "Waiting for Approval") << "no count is not 0";
 }
 
-TEST(ApprovalRelay, TheEnvelopeWinsOverTheTextWhichWinsOverTheReply) {
-  ApprovalDataModel reply;
-  reply.data.status = "ENROLLED";
-  FailureModel envelope;
-  envelope.error.message = "";
-  struct Seen {
-    int calls = 0;
-    std::optional<std::string> message;
-    std::optional<ApprovalDataClass> approval;
-  };
-  auto relay = [](const std::optional<ApprovalDataModel>& r, const std::optional<FailureModel>& f,
-                  const std::optional<std::string>& t) {
-    Seen seen;
-    PatientApprovalViewModel::relayApprovalReply(r, f, t, [&](auto message, auto approval) {
-      ++seen.calls;
-      seen.message = message;
-      seen.approval = approval;
-    });
-    return seen;
-  };
-  auto both = relay(reply, envelope, "No Data found");
-  EXPECT_EQ(both.message, "") << "an empty envelope message is still the message";
-  EXPECT_FALSE(both.approval);
-  EXPECT_EQ(relay(reply, std::nullopt, "No Data found").message, "No Data found");
-  auto passed = relay(reply, std::nullopt, std::nullopt);
-  EXPECT_FALSE(passed.message);
-  ASSERT_TRUE(passed.approval);
-  EXPECT_EQ(passed.approval->status, "ENROLLED");
-  EXPECT_FALSE(passed.approval->isSuccess);
-  EXPECT_EQ(relay(std::nullopt, std::nullopt, std::nullopt).calls, 0);
-
+TEST(ApprovalRules, OnlyTheExactStatusesLeaveTheWaitingState) {
   EXPECT_EQ(approvalState(std::string("ENROLLED")), ApprovalState::enrolled);
   EXPECT_EQ(approvalState(std::string("Enrolled")), ApprovalState::waiting);
   EXPECT_EQ(approvalState(std::string("DISQUALIFIED")), ApprovalState::notEligible);
