@@ -74,8 +74,8 @@ void EczemaSurveysViewController::setupSurveyTable() {
   surveyTableView->estimatedRowHeight = 100;
   surveyTableView->rowHeight = platform::UITableView::automaticDimension;
   surveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  surveyTableView->setDelegate(viewModel);
-  surveyTableView->setDataSource(viewModel);
+  surveyTableView->setDelegate(surveyRows);
+  surveyTableView->setDataSource(surveyRows);
   surveyTableView->registerNib(platform::UINib::named(SurveysListTableViewCell::nibName),
                                SurveysListTableViewCell::nibName);
 }

@@ -13,6 +13,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/eczema_survey_view_model.h"
+#include "src/home/survey_rows.h"
 
 namespace app {
 
@@ -50,6 +51,7 @@ class EczemaSurveysViewController : public BaseViewController, public SideBarVie
   std::shared_ptr<platform::UIButton> notificationBtn;
 
   std::shared_ptr<EczemaSurveyViewModel> viewModel = std::make_shared<EczemaSurveyViewModel>();
+  std::shared_ptr<SurveyRows> surveyRows = std::make_shared<SurveyRows>(viewModel);
 };
 
 }  // namespace app
