@@ -128,8 +128,8 @@ void CalendarViewController::setupTableView() {
   tableView->estimatedRowHeight = 100;
   tableView->rowHeight = platform::UITableView::automaticDimension;
   tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  tableView->setDelegate(viewModel);
-  tableView->setDataSource(viewModel);
+  tableView->setDelegate(calendarRows);
+  tableView->setDataSource(calendarRows);
 }
 
 void CalendarViewController::setupWeekStripLayout() {
