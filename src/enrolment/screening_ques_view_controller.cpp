@@ -81,8 +81,8 @@ void ScreeningQuesViewController::setupTableView() {
   quesTableView->rowHeight = platform::UITableView::automaticDimension;
   quesTableView->estimatedRowHeight = 100;
   quesTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
-  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(screeningRows));
+  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(screeningRows));
   for (const char* cell :
        {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
         OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier}) {

@@ -9,6 +9,7 @@
 #include "src/network/records/approval_data_model.h"
 #include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/save_outcome.h"
+#include "src/enrolment/screening_ques_view_model.h"
 #include "src/enrolment/screening_question_state.h"
 #include "src/enrolment/study_routing.h"
 
@@ -139,6 +140,34 @@ TEST(ScreeningQuestionState, AStepWithoutChoicesKeepsTheQuestionAndAnUnknownType
   EXPECT_FALSE(state.isAnswered());
   EXPECT_EQ(state.rowLook(1).kind, Kind::empty);
   EXPECT_EQ(state.rowLook(0).text, "2. How is your skin?");
+}
+
+// Records what the view model tells its screen.
+struct NextButtonLog : ScreeningQuesDelegate {
+  std::vector<bool> enabled;
+  void applyQuestionReply(std::int64_t, bool, const std::string&, const std::string&, std::int64_t, bool) override {}
+  void setNextButtonEnabled(bool on) override { enabled.push_back(on); }
+};
+
+TEST(ScreeningQuesViewModel, TellsTheScreenWhetherNextIsOpenEachTimeTheAnswerChangesWithoutATable) {
+  auto screen = std::make_shared<NextButtonLog>();
+  ScreeningQuesViewModel model;
+  model.delegate = screen;
+  ScreenQuesDataModel reply;
+  reply.data = step("DICHOTOMOUS", threeChoices(), "7");
+  model.applyQuestionReply(reply);
+  reply.data = step("MULTIPLE_CHOICE", threeChoices());
+  model.applyQuestionReply(reply);
+  model.selectRow(0);
+  model.selectRow(3);
+  model.textDidEndEditing("On my elbows");
+  QuesDataClass outcome;
+  outcome.message = "Thank you";
+  reply.data = outcome;
+  model.applyQuestionReply(reply);
+  EXPECT_EQ(screen->enabled, (std::vector<bool>{true, false, false, true, true}))
+      << "a stored answer opens Next, a new question closes it, the question row answers nothing; "
+         "a step without a question tells nothing";
 }
 
 TEST(StudyRouting, TheStatusAndImageCountChooseTheScreenAndTheButtonTitle) {
