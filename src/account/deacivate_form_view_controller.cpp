@@ -2,20 +2,18 @@
 
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/account/sign_in_return.h"
 #include "src/base/alerts.h"
 #include "src/base/jpeg_base64.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -77,7 +75,7 @@ void DeacivateFormViewController::setUpWithdrawalForm() {
   setBlackBorder(*outerSignView, 3);
   setBorder(*signatureView, 3, UIColor::lightGray(), 0.3);
 
-  const auto userName = platform::UserDefaults::standard().stringForKey(SessionKey::userName);
+  const auto userName = Stored::userName.value();
   nameContentLbl->setText(withdrawalStatement(userName.value_or("")));
   contentLbl->setText(std::string(withdrawalConsequences));
 }
@@ -138,31 +136,16 @@ void DeacivateFormViewController::validateWithdrawal() {
 }
 
 void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {
-  showLoader(view());
-  std::weak_ptr<DeacivateFormViewController> weak = sharedAs<DeacivateFormViewController>();
-  Router().requestJSON(WebApiType::WithdrawalAccount({{"reason", reason}, {"signature", signature}}),
-                       [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                         DataViewModel::decodeWithdrawalReply(
-                             body, response, failure,
-                             [weak](std::optional<ConsentDataModel> model, std::optional<FailureModel> envelope,
-                                    std::optional<std::string> text) {
-                               auto self = weak.lock();
-                               if (!self) return;
-                               if (envelope) return self->handleWithdrawalReply(envelope->error.message, std::nullopt);
-                               if (text) return self->handleWithdrawalReply(text, std::nullopt);
-                               if (model) return self->handleWithdrawalReply(std::nullopt, model->data);
-                               self->handleWithdrawalReply("Something went wrong, please try again.", std::nullopt);
-                             });
-                       });
+  requestForScreen(
+      sharedAs<DeacivateFormViewController>(), WebApiType::WithdrawalAccount({{"reason", reason}, {"signature", signature}}),
+      &DataViewModel::decodeWithdrawalReply,
+      [](DeacivateFormViewController& screen, const ConsentDataModel& reply) { screen.showWithdrawal(reply.data); },
+      alertFailure<DeacivateFormViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
-void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,
-                                                        const std::optional<ConsentModel>& model) {
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
-  if (!model) return;
-  platform::Log::info(std::string("Withdrawal confirmed: ") + (model->isSuccess ? "true" : "false"));
-  if (!model->isSuccess) return showAlert(model->responseMessage, "", "OK");
+void DeacivateFormViewController::showWithdrawal(const ConsentModel& reply) {
+  platform::Log::info(std::string("Withdrawal confirmed: ") + (reply.isSuccess ? "true" : "false"));
+  if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "OK");
   endSessionAndShowSignIn();
 }
 

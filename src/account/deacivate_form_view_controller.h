@@ -40,7 +40,7 @@ class DeacivateFormViewController : public BaseViewController, public platform::
   void setUpWithdrawalForm();
   void validateWithdrawal();
   void sendWithdrawal(const std::string& signature, const std::string& reason);
-  void handleWithdrawalReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& model);
+  void showWithdrawal(const ConsentModel& reply);
 
   std::shared_ptr<platform::UILabel> titleLbl;
   std::shared_ptr<platform::UILabel> subTitleLbl;

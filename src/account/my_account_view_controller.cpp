@@ -2,8 +2,6 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -20,11 +18,11 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
 using platform::UIColor;
-using platform::UserDefaults;
 using Source = platform::UIImagePickerControllerSourceType;
 
 void MyAccountViewController::viewDidLoad() {
@@ -95,13 +93,12 @@ void MyAccountViewController::setUpProfileView() {
   setWhiteBorder(*popUpView, 3);
   addShadow(*mInfoView, UIColor::darkGray(), 0, 0, 8, 0.6f);
 
-  auto& defaults = UserDefaults::standard();
-  if (const auto userName = defaults.stringForKey(SessionKey::userName)) {
+  if (const auto userName = Stored::userName.value()) {
     const ProfileNames names = namesFromUserName(*userName);
     mFirstNameTextField->setText(names.firstName);
     mLastNameTextField->setText(names.lastName);
   }
-  mEmailTextView->setText(defaults.stringForKey(SessionKey::emailID).value_or(""));
+  mEmailTextView->setText(Stored::emailID.valueOr(""));
   showParticipantPhoto(userImageView);
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
   disableEditing();
@@ -223,11 +220,7 @@ void MyAccountViewController::saveProfileAction() {
   if (auto problem = profileSaveProblem({*firstName, *lastName, *oldPassword, *newPassword, *repeated})) {
     return showAlert("", *problem, "OK");
   }
-  showLoader(view());
-  if (!platform::Reachability::shared().isReachable()) {
-    return postAlert("Please check network connection.", "Retry");
-  }
-  const auto userId = UserDefaults::standard().stringForKey(SessionKey::userId);
+  const auto userId = Stored::userId.value();
   if (!userId) {
     // Only a broken session gets here: the screen needs a signed-in participant.
     return postAlert("Something went wrong", "OK");
@@ -239,17 +232,12 @@ void MyAccountViewController::saveProfileAction() {
 }
 
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
-  std::weak_ptr<MyAccountViewController> weak = sharedAs<MyAccountViewController>();
-  sendProfileEdit(edit, [weak](ProfileEditOutcome outcome) {
-    if (auto self = weak.lock()) return self->handleEditPatientResponse(outcome);
-    // The participant has left the screen; the keys are written and the outcome still shows.
-    showAlert(outcome.title, outcome.message, "OK");
-  });
-}
-
-void MyAccountViewController::handleEditPatientResponse(const ProfileEditOutcome& outcome) {
-  hideLoader(view());
-  showAlert(outcome.title, outcome.message, "OK");
+  requestForScreen<MyAccountViewController, ProfileEditOutcome>(
+      sharedAs<MyAccountViewController>(), profileEditStart(edit), &decodeProfileEdit,
+      [](MyAccountViewController&, const ProfileEditOutcome& outcome) {
+        showAlert(outcome.title, outcome.message, "OK");
+      },
+      alertFailure<MyAccountViewController>());
 }
 
 void MyAccountViewController::backAction() {

@@ -34,7 +34,6 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   void goToStudyWithdrawalBtnAction();
   void profileImageAction();
   void saveProfileAction();
-  void handleEditPatientResponse(const ProfileEditOutcome& outcome);
   void backAction();
   void notificationAction();
   void showInfoView();

@@ -3,13 +3,11 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/styling.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -69,43 +67,23 @@ void NotificationSettingViewController::limitTimePicker() {
 }
 
 void NotificationSettingViewController::loadSchedule() {
-  showLoader(view());
   schedule.load = ScheduleLoad::running;
   std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
-  if (!platform::Reachability::shared().isReachable()) {
-    schedule.load = ScheduleLoad::failedInTransport;
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) self->showNoConnectionAlert();
-    });
-    return;
-  }
-  Router().requestData(
-      WebApiType::GetNotificationScheduled(), [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        auto self = weak.lock();
-        if (!self) return;
-        const bool transport = failure && failure->kind() == RequestError::Kind::transport;
-        self->schedule.load = transport ? ScheduleLoad::failedInTransport : ScheduleLoad::loaded;
-        DataViewModel::decodeNotificationSchedule(
-            body, response, failure,
-            [weak](std::optional<NotificationTimeDataModel> model, std::optional<FailureModel> envelope,
-                   std::optional<std::string> text) {
-              auto screen = weak.lock();
-              if (!screen) return;
-              screen->viewModel.relayScheduleReply(
-                  model, envelope, text,
-                  [weak](std::optional<std::string> message, std::optional<NotificationTimeDataModel> reply) {
-                    if (auto alive = weak.lock()) alive->handleScheduleReply(message, reply);
-                  });
-            });
-      });
-}
-
-void NotificationSettingViewController::handleScheduleReply(const std::optional<std::string>& message,
-                                                            const std::optional<NotificationTimeDataModel>& model) {
-  hideLoader(view());
-  if (message || !model) return;
-  platform::Log::info("Notification schedule loaded");
-  fillSchedule(model->data);
+  // A load that fails leaves the screen as it is; only Save says why it cannot go on.
+  requestForScreen(
+      sharedAs<NotificationSettingViewController>(), WebApiType::GetNotificationScheduled(),
+      &DataViewModel::decodeNotificationSchedule,
+      [](NotificationSettingViewController& screen, NotificationTimeDataModel reply) {
+        screen.schedule.load = ScheduleLoad::loaded;
+        platform::Log::info("Notification schedule loaded");
+        screen.fillSchedule(reply.data);
+      },
+      [](NotificationSettingViewController& screen, const RequestFailure& failure) {
+        screen.schedule.load = failure.transport ? ScheduleLoad::failedInTransport : ScheduleLoad::loaded;
+      },
+      {.send = RouterSend::data, .whenOffline = [weak] {
+         if (auto self = weak.lock()) self->schedule.load = ScheduleLoad::failedInTransport;
+       }});
 }
 
 void NotificationSettingViewController::fillSchedule(const NotificationTimeModel& model) {
@@ -177,54 +155,26 @@ void NotificationSettingViewController::didPickTimeZone(platform::TimeZonePicker
 
 void NotificationSettingViewController::validateAndSaveSchedule() {
   if (auto problem = schedule.prepareSave()) return showAlert(*problem, "", "Ok");
-  if (!platform::Reachability::shared().isReachable()) {
-    std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
-    platform::RunLoop::main().post([weak] {
-      if (auto self = weak.lock()) self->showNoConnectionAlert();
-    });
-    return;
-  }
   sendSchedule();
 }
 
 void NotificationSettingViewController::sendSchedule() {
-  showLoader(view());
-  std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
-  Router().requestJSON(
-      WebApiType::AddNotificationSchedule(schedule.body()),
-      [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeAddNotificationSchedule(
-            body, response, failure,
-            [weak](std::optional<NotificationTimeDataModel> model, std::optional<FailureModel> envelope,
-                   std::optional<std::string> text) {
-              auto self = weak.lock();
-              if (!self) return;
-              self->viewModel.relayScheduleReply(
-                  model, envelope, text,
-                  [weak](std::optional<std::string> message, std::optional<NotificationTimeDataModel> reply) {
-                    if (auto alive = weak.lock()) alive->handleSaveReply(message, reply);
-                  });
-            });
-      });
+  requestForScreen(
+      sharedAs<NotificationSettingViewController>(), WebApiType::AddNotificationSchedule(schedule.body()),
+      &DataViewModel::decodeAddNotificationSchedule,
+      [](NotificationSettingViewController& screen, NotificationTimeDataModel reply) { screen.showSaved(reply.data); },
+      alertFailure<NotificationSettingViewController>("Ok"));
 }
 
-void NotificationSettingViewController::handleSaveReply(const std::optional<std::string>& message,
-                                                        const std::optional<NotificationTimeDataModel>& model) {
-  hideLoader(view());
-  if (message || !model) return showAlert(message.value_or(""), "", "Ok");
-  const std::string title = model->data.responseMessage.value_or("Something went wrong, please try again.");
-  if (!model->data.isSuccess.value_or(false)) return showAlert(title, "", "Ok");
+void NotificationSettingViewController::showSaved(const NotificationTimeModel& reply) {
+  const std::string title = reply.responseMessage.value_or("Something went wrong, please try again.");
+  if (!reply.isSuccess.value_or(false)) return showAlert(title, "", "Ok");
   std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
   showAlertWithAction(title, "", "OK", [weak] {
     auto self = weak.lock();
     if (!self) return;
     if (auto navigation = self->navigationController()) navigation->popViewController(true);
   });
-}
-
-void NotificationSettingViewController::showNoConnectionAlert() {
-  hideLoader(view());
-  showAlert("Please check network connection.", "", "Retry");
 }
 
 void NotificationSettingViewController::backBtnTapped() {

@@ -10,7 +10,7 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/view_controller.h"
 #include "src/account/notification_schedule_rules.h"
-#include "src/account/notification_setting_view_model.h"
+#include "src/network/records/notification_time_data_model.h"
 
 namespace app {
 
@@ -26,8 +26,6 @@ class NotificationSettingViewController : public platform::UIViewController, pub
   void setUpScreen();
   void limitTimePicker();
   void loadSchedule();
-  void handleScheduleReply(const std::optional<std::string>& message,
-                           const std::optional<NotificationTimeDataModel>& model);
   void fillSchedule(const NotificationTimeModel& model);
   void chooseAllDay();
   void chooseCustomWindow();
@@ -39,9 +37,7 @@ class NotificationSettingViewController : public platform::UIViewController, pub
   void didPickTimeZone(platform::TimeZonePickerViewController& picker, const platform::TimeZone& zone) override;
   void validateAndSaveSchedule();
   void sendSchedule();
-  void handleSaveReply(const std::optional<std::string>& message,
-                       const std::optional<NotificationTimeDataModel>& model);
-  void showNoConnectionAlert();
+  void showSaved(const NotificationTimeModel& reply);
   void backBtnTapped();
 
   std::shared_ptr<platform::UITextField> timeZoneTextField;
@@ -61,7 +57,6 @@ class NotificationSettingViewController : public platform::UIViewController, pub
   std::shared_ptr<platform::UIButton> doneBtn;
   std::shared_ptr<platform::UIButton> backBtn;
 
-  NotificationSettingViewModel viewModel;
   NotificationScheduleRules schedule;
   bool isFromTime = false;
 

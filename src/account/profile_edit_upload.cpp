@@ -4,7 +4,6 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/net/http_client.h"
 #include "platform/net/multipart_form_data.h"
 #include "src/network/records/my_account_data_model.h"
@@ -13,31 +12,29 @@
 
 namespace app {
 
-using platform::UserDefaults;
-
 namespace {
 
 constexpr const char* editPatientPath = "users/editPatient/";
 
 ProfileEditOutcome failed(std::string message) { return {"Failed", std::move(message)}; }
 
-void storeText(const std::optional<std::string>& value, const char* key) {
-  if (value) UserDefaults::standard().set(*value, key);
+// Only what the record carries is written; a missing member leaves the stored value.
+void storeText(const std::optional<std::string>& value, const StoredText& stored) {
+  if (value) stored.set(*value);
 }
 
 void storeRecord(const DataClass& record) {
-  auto& defaults = UserDefaults::standard();
   if (record.authToken) SessionStore::setAccessToken(*record.authToken);
   if (record.firstName || record.lastName) {
-    defaults.set(record.firstName.value_or("") + " " + record.lastName.value_or(""), SessionKey::userName);
+    Stored::userName.set(record.firstName.value_or("") + " " + record.lastName.value_or(""));
   }
-  storeText(record.email, SessionKey::emailID);
-  storeText(record.phoneNumber, SessionKey::phone);
-  defaults.set(false, SessionKey::isNewUser);
-  storeText(record.userStatus, SessionKey::userApprovalStatus);
-  if (record.id) defaults.set(*record.id, SessionKey::userId);
-  storeText(record.imageUrl, SessionKey::imageURL);
-  storeText(record.imageName, SessionKey::imageName);
+  storeText(record.email, Stored::emailID);
+  storeText(record.phoneNumber, Stored::phone);
+  Stored::isNewUser.set(false);
+  storeText(record.userStatus, Stored::userApprovalStatus);
+  if (record.id) Stored::userIdNumber.set(*record.id);
+  storeText(record.imageUrl, Stored::imageURL);
+  storeText(record.imageName, Stored::imageName);
 }
 
 }  // namespace
@@ -75,21 +72,29 @@ ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& bo
   return {"Success", "Profile Updated successfully"};
 }
 
-void sendProfileEdit(const ProfileEdit& edit, std::function<void(ProfileEditOutcome)> completion) {
-  auto request = profileEditRequest(edit, platform::Date::now());
-  platform::Log::info("POST " + std::string(editPatientPath) + " (" +
-                      std::to_string(request.body ? request.body->size() : 0) + " bytes)");
-  platform::HTTPClient::shared().send(std::move(request), [completion](platform::HTTPReply reply) {
-    if (reply.error) {
-      platform::Log::error("Profile edit failed: " + reply.error->localizedDescription());
-      return completion(failed(reply.error->localizedDescription()));
-    }
-    if (reply.response) {
-      platform::Log::info("Profile edit reply " + std::to_string(reply.response->statusCode) + " (" +
-                          std::to_string(reply.data ? reply.data->size() : 0) + " bytes)");
-    }
-    completion(applyProfileEditReply(reply.data));
-  });
+RequestStart profileEditStart(const ProfileEdit& edit) {
+  return [edit](NetworkRouterCompletion completion) {
+    auto request = profileEditRequest(edit, platform::Date::now());
+    platform::Log::info("POST " + std::string(editPatientPath) + " (" +
+                        std::to_string(request.body ? request.body->size() : 0) + " bytes)");
+    platform::HTTPClient::shared().send(std::move(request), [completion](platform::HTTPReply reply) {
+      if (reply.error) return completion(std::nullopt, reply.response, RequestError::transport(*reply.error));
+      completion(std::move(reply.data), std::move(reply.response), std::nullopt);
+    });
+  };
+}
+
+void decodeProfileEdit(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                       const ModelCallback<ProfileEditOutcome>& callback) {
+  if (failure) {
+    platform::Log::error("Profile edit failed: " + failure->localizedDescription());
+    return callback(failed(failure->localizedDescription()), std::nullopt, std::nullopt);
+  }
+  if (response) {
+    platform::Log::info("Profile edit reply " + std::to_string(response->statusCode) + " (" +
+                        std::to_string(body ? body->size() : 0) + " bytes)");
+  }
+  callback(applyProfileEditReply(body), std::nullopt, std::nullopt);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "platform/foundation/data.h"
 #include "platform/foundation/date.h"
 #include "platform/net/url_request.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -36,7 +37,12 @@ struct ProfileEditOutcome {
 // else changes no key.
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body);
 
-// Sends the edit; the completion runs on the main loop once the reply has been applied.
-void sendProfileEdit(const ProfileEdit& edit, std::function<void(ProfileEditOutcome)> completion);
+// Sends the edit over the HTTP client; calls back once, on the main loop.
+RequestStart profileEditStart(const ProfileEdit& edit);
+
+// The outcome of a sent edit, with the reply applied; a failed transfer is an outcome too, so the
+// participant always hears how the upload went.
+void decodeProfileEdit(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                       const ModelCallback<ProfileEditOutcome>& callback);
 
 }  // namespace app

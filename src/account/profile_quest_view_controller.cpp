@@ -2,13 +2,11 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "src/account/profile_quest_table_view_cell.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -17,9 +15,9 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/components/profile_photos_handover.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -77,36 +75,21 @@ void ProfileQuestViewController::setUpView() {
 }
 
 void ProfileQuestViewController::fetchScreeningData() {
-  showLoader(view());
-  auto& defaults = platform::UserDefaults::standard();
-  const TextParameters body = {{"studyId", defaults.stringForKey(SessionKey::studySelected).value_or("")},
+  const TextParameters body = {{"studyId", Stored::studySelected.valueOr("")},
                                {"type", "screening"},
-                               {"userId", defaults.stringForKey(SessionKey::userId).value_or("")}};
-  std::weak_ptr<ProfileQuestViewController> weak = sharedAs<ProfileQuestViewController>();
-  Router().requestJSON(
-      WebApiType::GetScreeningData(body), [weak](ReplyBody reply, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeScreeningReview(
-            reply, response, failure,
-            [weak](std::optional<ScreeningDataModel> model, std::optional<FailureModel> envelope,
-                   std::optional<std::string> text) {
-              auto self = weak.lock();
-              if (!self) return;
-              if (!model && !envelope && !text) text = reply_texts::unexpectedReply;
-              self->viewModel.handleScreeningDataResponse(
-                  model, envelope, text,
-                  [weak](std::optional<std::string> error, std::optional<std::vector<ScreeningAccountModel>> list) {
-                    if (auto alive = weak.lock()) alive->handleScreeningDataReply(error, list);
-                  });
-            });
-      });
+                               {"userId", Stored::userId.valueOr("")}};
+  requestForScreen(
+      sharedAs<ProfileQuestViewController>(), WebApiType::GetScreeningData(body), &DataViewModel::decodeScreeningReview,
+      [](ProfileQuestViewController& screen, ScreeningDataModel reply) {
+        screen.viewModel.handleScreeningDataResponse(reply, std::nullopt, std::nullopt, [&screen](auto, auto list) {
+          if (list) screen.showScreening(*list);
+        });
+      },
+      alertFailure<ProfileQuestViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
-void ProfileQuestViewController::handleScreeningDataReply(
-    const std::optional<std::string>& errorText, const std::optional<std::vector<ScreeningAccountModel>>& list) {
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
-  if (!list) return;
-  profileQuesArr = *list;
+void ProfileQuestViewController::showScreening(const std::vector<ScreeningAccountModel>& list) {
+  profileQuesArr = list;
   platform::Log::info("Screening review: " + std::to_string(profileQuesArr.size()) + " entries");
   if (profileQuesArr.empty()) return;
   std::weak_ptr<platform::UITableView> table = quesTableView;

@@ -25,8 +25,7 @@ class ProfileQuestViewController : public BaseViewController,
 
   void setUpView();
   void fetchScreeningData();
-  void handleScreeningDataReply(const std::optional<std::string>& errorText,
-                                const std::optional<std::vector<ScreeningAccountModel>>& list);
+  void showScreening(const std::vector<ScreeningAccountModel>& list);
   void backBtnAction();
   void notificationBtnAction();
   void goToPhotosBtnAction();

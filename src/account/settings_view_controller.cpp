@@ -1,7 +1,6 @@
 #include "src/account/settings_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -9,7 +8,6 @@
 #include "src/account/setting_types.h"
 #include "src/account/sign_in_return.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -18,30 +16,19 @@
 #include "src/base/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/participant_header.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
 #include "src/base/error_alert_title.h"
 
 namespace app {
 
 using platform::CGRect;
-using platform::UserDefaults;
 
 namespace {
 
 constexpr int pushRow = 2;
 constexpr double pushSecondLine = 55;
-
-std::optional<bool> storedFlag(const char* key) { return UserDefaults::standard().boolForKey(key); }
-
-void storeFlag(const std::optional<bool>& flag, const char* key) {
-  if (flag) {
-    UserDefaults::standard().set(*flag, key);
-  } else {
-    UserDefaults::standard().removeObject(key);
-  }
-}
 
 }  // namespace
 
@@ -80,9 +67,10 @@ void SettingsViewController::viewWillAppear(bool animated) {
 }
 
 void SettingsViewController::setUpHeader() {
-  isEmailEnabled = storedFlag(SessionKey::emailEnabled);
-  isPushEnabled = storedFlag(SessionKey::pushEnabled);
-  isStudyInvitationEnabled = storedFlag(SessionKey::studyInviteEnabled);
+  // An absent flag reads as off, as the store reads it.
+  isEmailEnabled = Stored::emailEnabled.valueOr(false);
+  isPushEnabled = Stored::pushEnabled.valueOr(false);
+  isStudyInvitationEnabled = Stored::studyInviteEnabled.valueOr(false);
   if (!applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 17)) return;
   bgView->setBackgroundColor(appOffWhite());
 }
@@ -172,42 +160,27 @@ void SettingsViewController::showConfirmation(const std::string& message, const 
 }
 
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
-  showLoader(view());
-  std::weak_ptr<SettingsViewController> weak = sharedAs<SettingsViewController>();
-  Router().requestJSONPassingErrorData(
-      WebApiType::UpdateSettings(parameters), [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeAccountSettings(
-            body, response, failure,
-            [weak](std::optional<SettingsDataModel> model, std::optional<FailureModel> envelope,
-                   std::optional<std::string> text) {
-              auto self = weak.lock();
-              if (!self) return;
-              if (!model && !envelope && !text) text = reply_texts::unexpectedReply;
-              self->viewModel.handleUpdateSettingsResponse(
-                  model, envelope, text, [weak](std::optional<std::string> error, std::optional<SettingsModel> record) {
-                    if (auto alive = weak.lock()) alive->handleUpdateSettingsReply(error, record);
-                  });
-            });
-      });
+  requestForScreen(
+      sharedAs<SettingsViewController>(), WebApiType::UpdateSettings(parameters), &DataViewModel::decodeAccountSettings,
+      [](SettingsViewController& screen, SettingsDataModel reply) { screen.showUpdatedSettings(reply.data); },
+      [](SettingsViewController&, const RequestFailure& failure) {
+        // A reply nothing could read is told in its own words; the title list would read it as a slow network.
+        const std::string title = failure.text == reply_texts::unexpectedReply
+                                      ? failure.text
+                                      : alertTitleForError(failure.text, ErrorTitleList::verificationChannel);
+        showAlert(title, "", "Retry");
+      },
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
 }
 
-void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::string>& errorText,
-                                                       const std::optional<SettingsModel>& model) {
-  hideLoader(view());
-  if (errorText) {
-    // A reply nothing could read is told in its own words; the title list would read it as a slow network.
-    const std::string title = *errorText == reply_texts::unexpectedReply
-                                  ? *errorText
-                                  : alertTitleForError(errorText, ErrorTitleList::verificationChannel);
-    return showAlert(title, "", "Retry");
-  }
-  if (!model) return;
+void SettingsViewController::showUpdatedSettings(const SettingsModel& reply) {
+  const SettingsModel* model = &reply;
   isEmailEnabled = model->emailEnabled;
   isPushEnabled = model->pushEnabled;
   isStudyInvitationEnabled = model->studyInviteEnabled;
-  storeFlag(isEmailEnabled, SessionKey::emailEnabled);
-  storeFlag(isStudyInvitationEnabled, SessionKey::studyInviteEnabled);
-  storeFlag(isPushEnabled, SessionKey::pushEnabled);
+  Stored::emailEnabled.setOrRemove(isEmailEnabled);
+  Stored::studyInviteEnabled.setOrRemove(isStudyInvitationEnabled);
+  Stored::pushEnabled.setOrRemove(isPushEnabled);
   if (model->userStatus == "DEACTIVE") return endSessionAndShowSignIn();
   showAlert("Settings updated successfully", "", "OK");
   settingsTableView->reloadData();

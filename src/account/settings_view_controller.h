@@ -11,7 +11,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/account/settings_table_view_cell.h"
-#include "src/components/settings_view_model.h"
+#include "src/network/records/settings_data_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 
@@ -36,8 +36,7 @@ class SettingsViewController : public BaseViewController,
   void setUpTableView();
   void showConfirmation(const std::string& message, const SettingParameters& parameters);
   void updateSettings(const SettingParameters& parameters);
-  void handleUpdateSettingsReply(const std::optional<std::string>& errorText,
-                                 const std::optional<SettingsModel>& model);
+  void showUpdatedSettings(const SettingsModel& reply);
   void sideMenuBtnAction();
   void notificationBtnAction();
 
@@ -59,7 +58,6 @@ class SettingsViewController : public BaseViewController,
   std::shared_ptr<platform::UIView> bgView;
   std::shared_ptr<platform::UIButton> sideMenuBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
-  SettingsViewModel viewModel;
   static constexpr std::array<const char*, 7> titleItemArr = {
       "Email Notifications", "Invitation to Future Studies", "Push Notifications", "My Account", "Support",
       "Change Passcode",     "Screening Answers"};

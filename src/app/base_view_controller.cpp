@@ -1,7 +1,6 @@
 #include "src/app/base_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
@@ -89,7 +88,7 @@ void BaseViewController::finishLogout(const std::optional<std::string>& message,
   platform::Log::info("Logout status code: " + (statusCode ? std::to_string(*statusCode) : std::string("nil")));
   isFromSideMenu = true;
   isTabBarItemSelected = false;
-  platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
+  Stored::loggedIn.set(false);
   LogoutViewModel().clearUserSession();
 
   // The sign-in screen replaces the whole signed-in stack, so Back leads nowhere stale.

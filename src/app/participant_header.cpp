@@ -1,6 +1,5 @@
 #include "src/app/participant_header.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
@@ -49,8 +48,7 @@ bool applyParticipantHeader(const ParticipantHeader& header, platform::CGFloat n
   header.userImageView->layer()->borderWidth = 1;
   header.userImageView->layer()->borderColor = UIColor::white();
   header.userImageView->setClipsToBounds(true);
-  auto& defaults = platform::UserDefaults::standard();
-  const auto name = defaults.stringForKey(SessionKey::userName);
+  const auto name = Stored::userName.value();
   if (!name) return false;
   header.usernameLbl->setText(*name);
   header.usernameLbl->setFont(screenFont("Roboto-Medium", nameSize));
@@ -62,9 +60,8 @@ bool applyParticipantHeader(const ParticipantHeader& header, platform::CGFloat n
 }
 
 void presentSideMenu(platform::UIViewController& host, std::weak_ptr<SideBarViewControllerDelegate> delegate) {
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(true, SessionKey::sideBarOpen);
-  defaults.synchronize();
+  Stored::sideBarOpen.set(true);
+  Stored::synchronize();
   auto storyboard = platform::UIStoryboard::named("Main");
   auto menu = storyboard ? storyboard->instantiateViewController<SideBarViewController>("SideBarViewController")
                          : nullptr;

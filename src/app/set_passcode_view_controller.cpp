@@ -2,7 +2,6 @@
 
 #include "platform/foundation/log.h"
 #include "platform/security/keychain.h"
-#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
@@ -222,20 +221,17 @@ void SetPasscodeViewController::routeAfterSet() {
     // A new participant enrols next: the study list leads on to screening and consent.
     pushScene(*this, "Main", "ListOfStudiesViewController");
   } else if (isFromSettings == true) {
-    auto alert = std::make_shared<platform::UIAlertController>("Passcode has been updated", "",
-                                                               platform::UIAlertController::Style::alert);
     std::weak_ptr<SetPasscodeViewController> weakSelf = sharedAs<SetPasscodeViewController>();
-    alert->addAction(std::make_shared<platform::UIAlertAction>("OK", platform::UIAlertAction::Style::defaultStyle,
-                                                   [weakSelf](platform::UIAlertAction&) {
-                                                     isFromSideMenu = false;
-                                                     auto self = weakSelf.lock();
-                                                     if (!self) return;
-                                                     if (auto navigation = self->navigationController()) {
-                                                       navigation->popViewController(true);
-                                                     }
-                                                   }));
-    present(alert, true);
-  } else if (isKeyPresentInUserDefaults(SessionKey::userApprovalStatus)) {
+    presentChoices(*this, ChoiceStyle::alert, "Passcode has been updated", "", {AlertChoice{"OK", [weakSelf] {
+                                                                                 isFromSideMenu = false;
+                                                                                 auto self = weakSelf.lock();
+                                                                                 if (!self) return;
+                                                                                 if (auto navigation =
+                                                                                         self->navigationController()) {
+                                                                                   navigation->popViewController(true);
+                                                                                 }
+                                                                               }}});
+  } else if (Stored::userApprovalStatus.isPresent()) {
     pushScene(*this, "Main", "TabBarController");
   }
 }

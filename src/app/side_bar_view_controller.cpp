@@ -4,7 +4,6 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
@@ -125,7 +124,7 @@ void SideBarViewController::setupUI() {
   userImageView->layer()->borderColor = UIColor::white();
   userImageView->setClipsToBounds(true);
 
-  auto name = platform::UserDefaults::standard().stringForKey(SessionKey::userName);
+  auto name = Stored::userName.value();
   if (!name) return;
   std::string shown = *name;
   if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
@@ -209,7 +208,7 @@ void SideBarViewController::viewDidLayoutSubviews() {
 }
 
 void SideBarViewController::closeSideBarAction() {
-  platform::UserDefaults::standard().set(false, SessionKey::sideBarOpen);
+  Stored::sideBarOpen.set(false);
   dismiss(false);
 }
 

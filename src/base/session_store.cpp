@@ -136,6 +136,14 @@ std::optional<T> StoredValue<T>::value() const {
 }
 
 template <typename T>
+std::optional<T> StoredValue<T>::exactValue() const {
+  const auto stored = platform::UserDefaults::standard().object(key_);
+  const T* exact = stored ? stored->template as<T>() : nullptr;
+  if (!exact) return std::nullopt;
+  return *exact;
+}
+
+template <typename T>
 void StoredValue<T>::set(const T& value) const {
   platform::UserDefaults::standard().set(value, key_);
 }
@@ -166,5 +174,7 @@ template class StoredValue<double>;
 template class StoredValue<platform::Data>;
 
 StoredText Stored::healthSyncedThrough(const std::string& userId) { return StoredText(healthSyncedThroughKey(userId)); }
+
+void Stored::synchronize() { platform::UserDefaults::standard().synchronize(); }
 
 }  // namespace app

@@ -78,6 +78,9 @@ class StoredValue {
   // None when nothing is stored, or when what is stored does not read as `T`.
   std::optional<T> value() const;
   T valueOr(T fallback) const { return value().value_or(std::move(fallback)); }
+  // None unless what is stored is a `T` itself, with no conversion (a flag stored as the text
+  // "true" or the number 1 is none here).
+  std::optional<T> exactValue() const;
   void set(const T& value) const;
   // Stores the value, or removes the key when there is none.
   void setOrRemove(const std::optional<T>& value) const;
@@ -113,6 +116,8 @@ inline const StoredText imageURL{SessionKey::imageURL};
 inline const StoredText imageName{SessionKey::imageName};
 // Stored as the back end sends it (a number); read as text here, as a number by `storedUserId`.
 inline const StoredText userId{SessionKey::userId};
+// The same key written as the number the back end sends.
+inline const StoredNumber userIdNumber{SessionKey::userId};
 inline const StoredText studySelected{SessionKey::studySelected};
 inline const StoredFlag isNewUser{SessionKey::isNewUser};
 inline const StoredText fcmToken{SessionKey::fcmToken};
@@ -146,6 +151,8 @@ inline const StoredReal quality{SessionKey::quality};
 inline const StoredReal sharpness{SessionKey::sharpness};
 // The last day whose health data the back end confirmed for the user.
 StoredText healthSyncedThrough(const std::string& userId);
+// Writes every stored value to disk now (the app is leaving for the background).
+void synchronize();
 }  // namespace Stored
 
 // The keychain items; their values are enciphered by the payload cipher, except the access

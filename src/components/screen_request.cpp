@@ -20,6 +20,7 @@ RequestStart routerStart(WebApiType route, RouterSend send) {
 
 bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen, const RequestOptions& options) {
   if (!options.offlineTitle || platform::Reachability::shared().isReachable()) return false;
+  if (options.whenOffline) options.whenOffline();
   // Posted, so the alert comes up after the action that asked has returned.
   std::weak_ptr<platform::UIViewController> weak = screen;
   platform::RunLoop::main().post([weak, title = *options.offlineTitle, button = options.offlineButton] {

@@ -32,6 +32,8 @@ enum class RouterSend { json, jsonPassingErrorData, jsonWithoutErrorData, data }
 struct RequestFailure {
   std::string text;
   std::optional<std::int64_t> code;
+  // The transfer itself failed (timeout, offline, refused, dropped): no reply came.
+  bool transport = false;
   // The reply brought neither a value nor an error (`text` then says so); some screens go on
   // quietly then.
   bool empty = false;
@@ -46,6 +48,8 @@ struct RequestOptions {
   std::string offlineButton = "Retry";
   // The loading indicator's label; none where the screen shows its own progress or none.
   std::optional<std::string> loaderLabel = "Loading";
+  // Runs at once when the request is refused for want of a network (before the alert).
+  std::function<void()> whenOffline = nullptr;
 };
 
 // A decoding operation of `DataViewModel` (or of an outside service's reply).
@@ -91,15 +95,17 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   std::weak_ptr<Screen> weak = screen;
   start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure)](
             ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+    const bool transport = failure && failure->kind() == RequestError::Kind::transport;
     decode(body, response, failure,
-           [weak, loader, onValue, onFailure](std::optional<Model> model, std::optional<FailureModel> envelope,
-                                              std::optional<std::string> text) {
+           [weak, loader, transport, onValue, onFailure](std::optional<Model> model,
+                                                         std::optional<FailureModel> envelope,
+                                                         std::optional<std::string> text) {
              auto self = weak.lock();
              if (!self) return;
              if (loader) hideLoader(self->view());
              if (envelope) return onFailure(*self, RequestFailure{envelope->error.message, envelope->error.code});
-             if (text) return onFailure(*self, RequestFailure{*text, std::nullopt});
-             if (!model) return onFailure(*self, RequestFailure{reply_texts::unexpectedReply, std::nullopt, true});
+             if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
+             if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});
              onValue(*self, std::move(*model));
            });
   });

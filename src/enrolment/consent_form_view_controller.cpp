@@ -2,12 +2,10 @@
 
 #include "platform/foundation/date.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/date_helpers.h"
 #include "src/base/jpeg_base64.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -15,12 +13,11 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
-#include "src/enrolment/reply_forwarding.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/scroll_indicator.h"
+#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -35,13 +32,6 @@ constexpr const char* kSignatureMissingTitle = "Signature is mandatory for the s
 constexpr const char* kNoUserNameTitle = "Your name is missing from this session. Please sign in again.";
 
 }  // namespace
-
-void ConsentViewModel::forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,
-                                                const std::optional<FailureModel>& failure,
-                                                const std::optional<std::string>& errorText,
-                                                const Completion& completion) {
-  forwardReplyData(reply, failure, errorText, completion);
-}
 
 void ConsentFormViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -210,12 +200,8 @@ void ConsentFormViewController::submitBtnAction() {
 }
 
 void ConsentFormViewController::sendConsentForm(const std::string& signature) {
-  showLoader(view());
-  const auto userName = platform::UserDefaults::standard().stringForKey(SessionKey::userName);
-  if (!userName) {
-    hideLoader(view());
-    return showAlert(kNoUserNameTitle, "", "OK");
-  }
+  const auto userName = Stored::userName.value();
+  if (!userName) return showAlert(kNoUserNameTitle, "", "OK");
   const ConsentInputs inputs{.age = ageField->text().value_or(""),
                              .date = dateTextField->text().value_or(""),
                              .parentName = parentNameField->text().value_or(""),
@@ -224,27 +210,15 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
                              .signature = signature};
   // Names, age and signature stay out of the log.
   platform::Log::debug("Consent form sent");
-  std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
-  Router router;
-  router.requestJSON(WebApiType::SentConsentForm(consentBody(consentFormKind(consentType), inputs)),
-                     [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-                       DataViewModel::decodeConsentSaveReply(
-                           body, response, failure,
-                           [weak](std::optional<ConsentDataModel> reply, std::optional<FailureModel> envelope,
-                                  std::optional<std::string> errorText) {
-                             ConsentViewModel::forwardConsentSaveResult(
-                                 reply, envelope, errorText,
-                                 [weak](std::optional<std::string> text, std::optional<ConsentModel> record) {
-                                   if (auto form = weak.lock()) form->handleConsentSaveReply(text, record);
-                                 });
-                           });
-                     });
+  requestForScreen(
+      sharedAs<ConsentFormViewController>(),
+      WebApiType::SentConsentForm(consentBody(consentFormKind(consentType), inputs)),
+      &DataViewModel::decodeConsentSaveReply,
+      [](ConsentFormViewController& form, const ConsentDataModel& reply) { form.showConsentSaved(reply.data); },
+      alertFailure<ConsentFormViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
-void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::string>& errorText,
-                                                       const std::optional<ConsentModel>& record) {
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
+void ConsentFormViewController::showConsentSaved(const ConsentModel& record) {
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
   if (consentFormKind(consentType) == ConsentFormKind::belowEighteen) {
     return pushScene(*this, "Main", "StudyDescriptionViewController");

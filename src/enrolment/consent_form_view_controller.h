@@ -19,19 +19,6 @@
 
 namespace app {
 
-// Passes the consent save's outcome on to the form.
-class ConsentViewModel {
- public:
-  // (error text, saved record): one of the two.
-  using Completion = std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>;
-
-  // The envelope's message, else the record, else the decoder's text (the unexpected-reply text
-  // when it has none): every outcome reaches the form.
-  static void forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,
-                                       const std::optional<FailureModel>& failure,
-                                       const std::optional<std::string>& errorText, const Completion& completion);
-};
-
 // The consent or assent form, signed on a pad; a parent's saved consent leads to the next
 // document, any other saved form into the app.
 class ConsentFormViewController : public BaseViewController,
@@ -84,7 +71,7 @@ class ConsentFormViewController : public BaseViewController,
   void layOutForKind(ConsentFormKind kind);
   void stackShownRows();
   void sendConsentForm(const std::string& signature);
-  void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void showConsentSaved(const ConsentModel& record);
   void setupScrollSlider();
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
@@ -14,7 +13,9 @@
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/study_routing.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
+#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -48,10 +49,18 @@ void ListOfStudiesViewController::viewDidLoad() {
   listOfStudyViewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->updateScrollSlider(offset);
   };
-  listOfStudyViewModel->fetchStudies(
-      [weak](std::optional<std::string> failureMessage, std::optional<std::string> problem) {
-        if (auto screen = weak.lock()) screen->handleStudyList(failureMessage, problem);
-      });
+  // The list comes without a loader or a network check; an error envelope also signs out.
+  requestForScreen(
+      self, WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
+      [](ListOfStudiesViewController& screen, const StudyDataModel& reply) {
+        screen.listOfStudyViewModel->addStudies(reply);
+        screen.showStudyList();
+      },
+      [](ListOfStudiesViewController& screen, const RequestFailure& failure) {
+        showAlert(failure.text, "", "Retry");
+        if (failure.code) screen.logout();
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 void ListOfStudiesViewController::setupUI() {
@@ -75,19 +84,13 @@ void ListOfStudiesViewController::setupTableView() {
   listOfStudyTableView->rowHeight = platform::UITableView::automaticDimension;
   listOfStudyTableView->estimatedRowHeight = 180;
   listOfStudyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  listOfStudyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(listOfStudyViewModel));
-  listOfStudyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(listOfStudyViewModel));
+  listOfStudyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(studyRows));
+  listOfStudyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(studyRows));
   listOfStudyTableView->registerNib(platform::UINib::named(ListOfStudiesTableViewCell::identifier),
                                     ListOfStudiesTableViewCell::identifier);
 }
 
-void ListOfStudiesViewController::handleStudyList(const std::optional<std::string>& failureMessage,
-                                                  const std::optional<std::string>& problem) {
-  if (failureMessage) {
-    showAlert(*failureMessage, "", "Retry");
-    return logout();
-  }
-  if (problem) return showAlert(*problem, "", "Retry");
+void ListOfStudiesViewController::showStudyList() {
   platform::Log::debug("Studies listed: " + std::to_string(listOfStudyViewModel->studyListData.size()));
   listOfStudyTableView->reloadData();
   setupScrollSlider();
@@ -120,7 +123,7 @@ void ListOfStudiesViewController::backBtnAction() {
 }
 
 void ListOfStudiesViewController::logout() {
-  platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
+  Stored::loggedIn.set(false);
   LogoutViewModel().clearUserSession();
   pushScene(*this, "Main", "LoginViewController");
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/enrolment/list_of_studies_view_model.h"
+#include "src/enrolment/study_list_rows.h"
 
 namespace app {
 
@@ -36,13 +37,14 @@ class ListOfStudiesViewController : public BaseViewController {
   std::shared_ptr<platform::UIView> scrollHidingView;
   std::shared_ptr<platform::UISlider> scrollSlider;
   std::shared_ptr<ListOfStudiesViewModel> listOfStudyViewModel = std::make_shared<ListOfStudiesViewModel>();
+  std::shared_ptr<StudyListRows> studyRows = std::make_shared<StudyListRows>(listOfStudyViewModel);
 
  private:
   void setupUI();
   void setupTableView();
   void setupScrollSlider();
   void setScrollMaximum();
-  void handleStudyList(const std::optional<std::string>& failureMessage, const std::optional<std::string>& problem);
+  void showStudyList();
 };
 
 }  // namespace app

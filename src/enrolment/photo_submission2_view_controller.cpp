@@ -5,7 +5,6 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/nib.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -21,7 +20,10 @@
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/waiting_view_controller.h"
 #include "src/components/profile_photos_handover.h"
+#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -114,21 +116,21 @@ void PhotoSubmission2ViewController::setupPhotoSubmissionView() {
 }
 
 void PhotoSubmission2ViewController::loadBodyPartList() {
-  showLoader(view());
   backBodyParts.clear();
   frontBodyParts.clear();
-  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
-  viewModel.fetchBodyPartList([weak](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
-    if (auto screen = weak.lock()) screen->handleBodyPartList(errorText, list);
-  });
+  requestForScreen(
+      sharedAs<PhotoSubmission2ViewController>(), WebApiType::GetBodyPartList(), &DataViewModel::decodeBodyPartList,
+      [](PhotoSubmission2ViewController& screen, const PhotoSubmissionDataModel& reply) {
+        if (!reply.data) return showAlert(reply_texts::noDataFound, "", "Retry");
+        screen.showBodyPartList(*reply.data);
+      },
+      alertFailure<PhotoSubmission2ViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void PhotoSubmission2ViewController::handleBodyPartList(const std::optional<std::string>& errorText,
-                                                        const std::optional<PhotoSubmissionModel>& list) {
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
-  totalCount = list ? list->totalCount.value_or(0) : 0;
-  if (!list || !list->list) return;
+void PhotoSubmission2ViewController::showBodyPartList(const PhotoSubmissionModel& reply) {
+  const PhotoSubmissionModel* list = &reply;
+  totalCount = list->totalCount.value_or(0);
+  if (!list->list) return;
   for (const List& part : *list->list) {
     if (part.type == "FRONT") frontBodyParts.push_back(part);
     if (part.type == "BACK") backBodyParts.push_back(part);
@@ -315,19 +317,21 @@ void PhotoSubmission2ViewController::submitPhoto(const platform::UIImage& photo)
 }
 
 void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string, std::string>& body) {
-  showLoader(view());
   ++pendingUploads_;
-  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
-  viewModel.savePartImage(body, [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
-    if (auto screen = weak.lock()) screen->handlePartImageReply(errorText, record);
-  });
+  requestForScreen(
+      sharedAs<PhotoSubmission2ViewController>(), WebApiType::SavePartImage(body), &DataViewModel::decodePartImageReply,
+      [](PhotoSubmission2ViewController& screen, const ConsentDataModel& reply) {
+        screen.showPartImageSaved(reply.data);
+      },
+      [](PhotoSubmission2ViewController& screen, const RequestFailure& failure) {
+        --screen.pendingUploads_;
+        showAlert(failure.text, "", "Retry");
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<std::string>& errorText,
-                                                          const std::optional<ConsentModel>& record) {
+void PhotoSubmission2ViewController::showPartImageSaved(const ConsentModel& record) {
   --pendingUploads_;
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
   if (auto refusal = saveRefusalTitle(record)) {
     showAlert(*refusal, "", "Retry");
   } else {

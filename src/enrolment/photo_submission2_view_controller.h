@@ -17,7 +17,6 @@
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photo_submission_data_model.h"
 #include "src/enrolment/screening_special_area_photo_view_controller.h"
-#include "src/components/photo_submission_view_model.h"
 
 namespace app {
 
@@ -67,7 +66,6 @@ class PhotoSubmission2ViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> reviewBtn;
   std::shared_ptr<platform::UIView> scrollHidingView;
   std::shared_ptr<platform::UISlider> scrollSlider;
-  PhotoSubmissionViewModel viewModel;
   std::int64_t totalCount = 0;
   int selIndex = 0;
   std::vector<int> selIndexFrontArr;
@@ -90,8 +88,8 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void uploadPartImage(const std::map<std::string, std::string>& body);
   void showFrontSide();
   void showBackSide();
-  void handleBodyPartList(const std::optional<std::string>& errorText, const std::optional<PhotoSubmissionModel>& list);
-  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void showBodyPartList(const PhotoSubmissionModel& reply);
+  void showPartImageSaved(const ConsentModel& record);
   void showPhotoSourceSheet();
   void openCamera();
   void openGallery();

@@ -3,7 +3,6 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/nib.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -14,7 +13,9 @@
 #include "src/components/ques_table_view_cell.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
+#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/components/checkbox_table_view_cell.h"
 #include "src/components/dichotomous_table_view_cell.h"
@@ -80,8 +81,8 @@ void ScreeningQuesViewController::setupTableView() {
   quesTableView->rowHeight = platform::UITableView::automaticDimension;
   quesTableView->estimatedRowHeight = 100;
   quesTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
-  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  quesTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(screeningRows));
+  quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(screeningRows));
   for (const char* cell :
        {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
         OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier}) {
@@ -106,17 +107,27 @@ void ScreeningQuesViewController::loadFirstQuestion() {
 bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
   const auto studyId = storedStudyId();
   if (!studyId) {
-    hideLoader(view());
     showAlert(reply_texts::noStudySelected, "", "OK");
     return false;
   }
   viewModel->delegate = std::static_pointer_cast<ScreeningQuesDelegate>(sharedAs<ScreeningQuesViewController>());
+  // The first question comes without a loader; a step forward or back shows one.
+  std::optional<std::string> loader;
+  if (forward != "NONE") loader = "Loading";
+  requestForScreen(
+      sharedAs<ScreeningQuesViewController>(), viewModel->answerCall(*studyId, forward),
+      &DataViewModel::decodeScreeningQuestion,
+      [](ScreeningQuesViewController& screen, const ScreenQuesDataModel& reply) {
+        screen.viewModel->applyQuestionReply(reply);
+        screen.showQuestionResult(reply.data);
+      },
+      [](ScreeningQuesViewController& screen, const RequestFailure& failure) {
+        screen.isSubmitting_ = false;
+        if (failure.code == kUnauthorized) return screen.logout();
+        showAlert(failure.text, "", "OK");
+      },
+      {.offlineTitle = std::nullopt, .loaderLabel = loader});
   std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
-  viewModel->submitAnswer(*studyId, forward,
-                          [weak](std::optional<std::string> failureMessage, std::optional<std::int64_t> code,
-                                 std::optional<ScreenQuesDataModel> reply) {
-                            if (auto screen = weak.lock()) screen->handleQuestionResult(failureMessage, code, reply);
-                          });
   viewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->scrollIndicatorMoved(offset);
   };
@@ -139,18 +150,9 @@ void ScreeningQuesViewController::applyQuestionReply(std::int64_t count, bool is
   previousBtn->setHidden(questionCount < 2);
 }
 
-void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::string>& failureMessage,
-                                                       std::optional<std::int64_t> code,
-                                                       const std::optional<ScreenQuesDataModel>& reply) {
+void ScreeningQuesViewController::showQuestionResult(const QuesDataClass& step) {
   const bool wasSubmitting = isSubmitting_;
   isSubmitting_ = false;
-  hideLoader(view());
-  if (failureMessage) {
-    if (code == kUnauthorized) return logout();
-    return showAlert(*failureMessage, "", "OK");
-  }
-  if (!reply) return;
-  const QuesDataClass& step = reply->data;
   const std::string outcome = step.message.value_or("");
   if (step.choices) {
     quesTableView->reloadData();
@@ -171,7 +173,6 @@ void ScreeningQuesViewController::showOutcome(const std::string& outcomeMessage,
 }
 
 void ScreeningQuesViewController::nextBtnAction() {
-  showLoader(view());
   const bool submitting = isLastQues == true;
   if (!fetchQuestion("TRUE")) return;
   isSubmitting_ = submitting;
@@ -179,7 +180,6 @@ void ScreeningQuesViewController::nextBtnAction() {
 }
 
 void ScreeningQuesViewController::previousBtnAction() {
-  showLoader(view());
   if (!fetchQuestion("FALSE")) return;
   previousBtn->setHidden(false);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/enrolment/screening_ques_view_model.h"
+#include "src/enrolment/screening_rows.h"
 
 namespace app {
 
@@ -43,6 +44,7 @@ class ScreeningQuesViewController : public BaseViewController, public ScreeningQ
   std::shared_ptr<platform::UIView> scrollHidingView;
   std::shared_ptr<platform::UISlider> scrollSlider;
   std::shared_ptr<ScreeningQuesViewModel> viewModel = std::make_shared<ScreeningQuesViewModel>();
+  std::shared_ptr<ScreeningRows> screeningRows = std::make_shared<ScreeningRows>(viewModel);
   std::int64_t questionCount = 1;
   std::int64_t totalQues = 0;
   std::optional<bool> isLastQues;
@@ -56,8 +58,7 @@ class ScreeningQuesViewController : public BaseViewController, public ScreeningQ
   void loadFirstQuestion();
   // False when no study is chosen: the participant is told and nothing is sent.
   bool fetchQuestion(const std::string& forward);
-  void handleQuestionResult(const std::optional<std::string>& failureMessage, std::optional<std::int64_t> code,
-                            const std::optional<ScreenQuesDataModel>& reply);
+  void showQuestionResult(const QuesDataClass& step);
   void showOutcome(const std::string& outcomeMessage, bool disqualified);
   void layoutScrollIndicator();
   void scrollIndicatorMoved(double offset);

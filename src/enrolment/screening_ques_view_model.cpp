@@ -1,152 +1,37 @@
 #include "src/enrolment/screening_ques_view_model.h"
 
 #include "platform/foundation/log.h"
-#include "platform/graphics/image.h"
-#include "platform/graphics/text_layout.h"
-#include "src/base/palette.h"
-#include "src/base/screen_font.h"
-#include "src/components/ques_table_view_cell.h"
-#include "src/network/data_view_model.h"
-#include "src/network/reply_texts.h"
-#include "src/network/router.h"
-#include "src/components/checkbox_table_view_cell.h"
-#include "src/components/dichotomous_table_view_cell.h"
 
 namespace app {
 
-using platform::CGFloat;
-using RowKind = ScreeningRowLook::Kind;
-
-namespace {
-
-// The question row's card and label insets around the text.
-constexpr CGFloat kQuestionInsets = 48;
-constexpr CGFloat kQuestionPadding = 32;
-
-}  // namespace
-
-void ScreeningQuesViewModel::submitAnswer(const std::string& studyId, const std::string& forward,
-                                          Completion completion) {
+WebApiType ScreeningQuesViewModel::answerCall(const std::string& studyId, const std::string& forward) {
   const ScreeningAnswerTexts answer = question.compose();
   // The answer itself stays out of the log: it is health data.
   platform::Log::debug("Screening answer posted, forward " + forward);
-  std::weak_ptr<ScreeningQuesViewModel> weak = weak_from_this();
-  Router router;
-  router.requestJSON(
-      WebApiType::FetchAllQuest({{"studyId", studyId},
-                                 {"answer", answer.answer},
-                                 {"answerDescription", answer.answerDescription},
-                                 {"forward", forward}}),
-      [weak, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::decodeScreeningQuestion(
-            body, response, failure,
-            [weak, completion](std::optional<ScreenQuesDataModel> reply, std::optional<FailureModel> envelope,
-                               std::optional<std::string> errorText) {
-              if (auto self = weak.lock()) {
-                self->handleQuestionReply(std::move(reply), std::move(envelope), std::move(errorText), completion);
-              }
-            });
-      });
+  return WebApiType::FetchAllQuest({{"studyId", studyId},
+                                    {"answer", answer.answer},
+                                    {"answerDescription", answer.answerDescription},
+                                    {"forward", forward}});
 }
 
-void ScreeningQuesViewModel::handleQuestionReply(std::optional<ScreenQuesDataModel> reply,
-                                                 std::optional<FailureModel> failure,
-                                                 std::optional<std::string> errorText, const Completion& completion) {
-  if (failure) return completion(failure->error.message, failure->error.code, std::nullopt);
-  if (!reply) return completion(errorText.value_or(reply_texts::unexpectedReply), std::nullopt, std::nullopt);
-  const QuesDataClass& step = reply->data;
-  if (question.applyStep(step)) {
-    if (auto screen = delegate.lock()) {
-      screen->applyQuestionReply(question.indexQues, step.isLastQuestion.value_or(false), step.message.value_or(""),
-                                 step.information.value_or(""), step.totalQuestions.value_or(0),
-                                 step.isDisqualified.value_or(false));
-    }
+void ScreeningQuesViewModel::applyQuestionReply(const ScreenQuesDataModel& reply) {
+  const QuesDataClass& step = reply.data;
+  if (!question.applyStep(step)) return;
+  if (auto screen = delegate.lock()) {
+    screen->applyQuestionReply(question.indexQues, step.isLastQuestion.value_or(false), step.message.value_or(""),
+                               step.information.value_or(""), step.totalQuestions.value_or(0),
+                               step.isDisqualified.value_or(false));
   }
-  completion(std::nullopt, std::nullopt, std::move(reply));
-}
-
-int ScreeningQuesViewModel::numberOfRowsInSection(platform::UITableView&, int) {
-  return static_cast<int>(question.rowCount());
-}
-
-std::shared_ptr<platform::UITableViewCell> ScreeningQuesViewModel::cellForRowAt(platform::UITableView& table,
-                                                                                platform::IndexPath indexPath) {
-  const ScreeningRowLook look = question.rowLook(static_cast<std::size_t>(indexPath.row));
-  std::shared_ptr<platform::UITableViewCell> shown;
-  switch (look.kind) {
-    case RowKind::question: {
-      auto cell = table.dequeueReusableCell<QuesTableViewCell>(QuesTableViewCell::identifier, indexPath);
-      if (auto label = cell ? cell->questLbl.lock() : nullptr) label->setText(look.text);
-      shown = cell;
-      break;
-    }
-    case RowKind::choice: {
-      auto cell = table.dequeueReusableCell<DichotomousTableViewCell>(DichotomousTableViewCell::identifier, indexPath);
-      if (cell) {
-        cell->ansLbl->setText(look.text);
-        cell->ansLbl->setTextColor(look.chosen ? platform::UIColor::white() : platform::UIColor::black());
-        cell->ansView->setBackgroundColor(look.chosen ? appCyan() : appLightGray());
-      }
-      shown = cell;
-      break;
-    }
-    case RowKind::checkbox: {
-      auto cell = table.dequeueReusableCell<CheckboxTableViewCell>(CheckboxTableViewCell::identifier, indexPath);
-      if (cell) {
-        cell->selectOptionBtn->setImage(platform::UIImage::named(look.chosen ? "checkbox_checked" : "checkbox"));
-        cell->optionLbl->setText(look.text);
-      }
-      shown = cell;
-      break;
-    }
-    case RowKind::freeText: {
-      auto cell = table.dequeueReusableCell<OpenEndTableViewCell>(OpenEndTableViewCell::identifier, indexPath);
-      if (cell) {
-        cell->emailTextView->setHidden(true);
-        cell->blankTextField->setHidden(false);
-        cell->delegate = std::static_pointer_cast<OpenEndTableViewCellDelegate>(shared_from_this());
-        cell->blankTextField->setText(look.fieldText);
-        cell->textFieldStr = look.fieldText;
-      }
-      shown = cell;
-      break;
-    }
-    case RowKind::empty:
-      break;
-  }
-  if (!shown) shown = std::make_shared<platform::UITableViewCell>();
   reportAnswered();
-  return shown;
 }
 
-CGFloat ScreeningQuesViewModel::heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
-  const ScreeningRowLook look = question.rowLook(static_cast<std::size_t>(indexPath.row));
-  switch (look.kind) {
-    case RowKind::question: {
-      const CGFloat width = table.bounds().width() - kQuestionInsets;
-      return platform::measureText(look.text, screenFont("Roboto-Regular", 20), width, 0).height + kQuestionPadding;
-    }
-    case RowKind::choice:
-    case RowKind::checkbox:
-      return 64;
-    case RowKind::freeText:
-      return 80;
-    case RowKind::empty:
-      return 0;
-  }
-  return 0;
+void ScreeningQuesViewModel::selectRow(int row) {
+  if (row < 0) return;
+  question.tapRow(static_cast<std::size_t>(row));
+  reportAnswered();
 }
 
-void ScreeningQuesViewModel::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
-  question.tapRow(static_cast<std::size_t>(indexPath.row));
-  table.reloadData();
-}
-
-void ScreeningQuesViewModel::scrollViewDidScroll(platform::UIScrollView& scrollView) {
-  handleScroll(scrollView.contentOffset().y);
-}
-
-void ScreeningQuesViewModel::blankTextDidEndEditing(OpenEndTableViewCell&, const std::string& text) {
+void ScreeningQuesViewModel::textDidEndEditing(const std::string& text) {
   question.textDidEndEditing(text);
   reportAnswered();
 }

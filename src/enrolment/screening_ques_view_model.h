@@ -6,11 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/tables/table_view.h"
 #include "src/network/records/screen_ques_data_model.h"
 #include "src/enrolment/screening_question_state.h"
-#include "src/network/reply_callbacks.h"
-#include "src/components/open_end_table_view_cell.h"
+#include "src/network/web_api_type.h"
 
 namespace app {
 
@@ -23,30 +21,19 @@ class ScreeningQuesDelegate {
   virtual void setNextButtonEnabled(bool enabled) = 0;
 };
 
-// The screening's table and its one request: it posts the answer to the question on screen and
-// installs the question the back end sends next.
-class ScreeningQuesViewModel : public platform::UITableViewDataSource,
-                               public platform::UITableViewDelegate,
-                               public OpenEndTableViewCellDelegate,
-                               public std::enable_shared_from_this<ScreeningQuesViewModel> {
+// The screening's question and its one request: it posts the answer to the question on screen,
+// installs the question the back end sends next and tells the screen whether Next is open each time
+// the answer changes. The rows are drawn by `ScreeningRows`.
+class ScreeningQuesViewModel {
  public:
-  // (message, code, reply): the error envelope's message and code, another problem's text alone,
-  // or the reply alone.
-  using Completion =
-      std::function<void(std::optional<std::string>, std::optional<std::int64_t>, std::optional<ScreenQuesDataModel>)>;
-
-  // `forward` is "NONE", "TRUE" or "FALSE". Calls back once, on the main loop, unless the model is gone.
-  void submitAnswer(const std::string& studyId, const std::string& forward, Completion completion);
-  void handleQuestionReply(std::optional<ScreenQuesDataModel> reply, std::optional<FailureModel> failure,
-                           std::optional<std::string> errorText, const Completion& completion);
-
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
-  void blankTextDidEndEditing(OpenEndTableViewCell& cell, const std::string& text) override;
+  // The call that posts the answer on screen; `forward` is "NONE", "TRUE" or "FALSE".
+  WebApiType answerCall(const std::string& studyId, const std::string& forward);
+  // Installs the question the reply brings, and tells the delegate when it moved on.
+  void applyQuestionReply(const ScreenQuesDataModel& reply);
+  // A tapped row chooses or ticks its choice.
+  void selectRow(int row);
+  // A free-text row's text once its editing ended.
+  void textDidEndEditing(const std::string& text);
 
   std::function<void(double)> handleScroll = [](double) {};
   std::weak_ptr<ScreeningQuesDelegate> delegate;

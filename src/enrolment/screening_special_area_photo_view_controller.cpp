@@ -2,13 +2,14 @@
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 #include "src/enrolment/part_image_body.h"
 #include "src/enrolment/save_outcome.h"
 
@@ -152,30 +153,34 @@ void SpecialAreaPhotoViewController::submitPhoto(const platform::UIImage& photo)
 }
 
 void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string, std::string>& body) {
-  showLoader(view());
-  std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
   // The selection screen counts the photograph from now on and hears how its save ended, even
-  // after this screen was left.
+  // after this screen was left: it hears from the decoding, which runs whether or not this screen lives.
   std::weak_ptr<SpecialAreaDelegate> listener = delegate;
   if (auto selection = listener.lock()) selection->specialAreaUploadDidStart();
   const int row = selIndex;
   const bool front = isFront;
-  viewModel.savePartImage(
-      body, [weak, listener, row, front](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
-        if (auto selection = listener.lock()) {
-          selection->didSaveSpecialAreaPhoto(row, !errorText && !saveRefusalTitle(record), front);
-        }
-        if (auto screen = weak.lock()) screen->handlePartImageReply(errorText, record);
-      });
+  requestForScreen<SpecialAreaPhotoViewController, ConsentDataModel>(
+      sharedAs<SpecialAreaPhotoViewController>(), routerStart(WebApiType::SavePartImage(body), RouterSend::json),
+      [listener, row, front](const ReplyBody& reply, const ReplyResponse& response, const ReplyFailure& failure,
+                             const ModelCallback<ConsentDataModel>& callback) {
+        DataViewModel::decodePartImageReply(
+            reply, response, failure, [listener, row, front, callback](auto model, auto envelope, auto text) {
+              if (auto selection = listener.lock()) {
+                selection->didSaveSpecialAreaPhoto(row, model && !saveRefusalTitle(model->data), front);
+              }
+              callback(std::move(model), std::move(envelope), std::move(text));
+            });
+      },
+      [](SpecialAreaPhotoViewController& screen, const ConsentDataModel& reply) {
+        screen.showPartImageSaved(reply.data);
+      },
+      alertFailure<SpecialAreaPhotoViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
-void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<std::string>& errorText,
-                                                          const std::optional<ConsentModel>& record) {
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
+void SpecialAreaPhotoViewController::showPartImageSaved(const ConsentModel& record) {
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
   photoDes.clear();
-  showSaveResult(record->responseMessage);
+  showSaveResult(record.responseMessage);
 }
 
 void SpecialAreaPhotoViewController::showSaveResult(const std::string& message) {

@@ -11,7 +11,6 @@
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/records/consent_data_model.h"
-#include "src/components/photo_submission_view_model.h"
 
 namespace app {
 
@@ -60,7 +59,6 @@ class SpecialAreaPhotoViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> frontBodyBtn;
   std::shared_ptr<platform::UIButton> backBodyBtn;
   std::shared_ptr<platform::UIButton> backBtn;
-  PhotoSubmissionViewModel viewModel;
   std::string speacialAreaId;
   std::string photoDes;
   int selIndex = 0;
@@ -73,7 +71,7 @@ class SpecialAreaPhotoViewController : public BaseViewController,
   void showPhotoSourceSheet();
   void submitPhoto(const platform::UIImage& photo);
   void uploadPartImage(const std::map<std::string, std::string>& body);
-  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void showPartImageSaved(const ConsentModel& record);
   void showSaveResult(const std::string& message);
 };
 

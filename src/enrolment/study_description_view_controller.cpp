@@ -11,24 +11,16 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/enrolment/consent_form_view_controller.h"
-#include "src/enrolment/reply_forwarding.h"
 #include "src/enrolment/scroll_indicator.h"
+#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/network/router.h"
 
 namespace app {
 
 using platform::CGRect;
 using platform::UIColor;
-
-void StudyDescriptionViewModel::forwardConsentFormResult(const std::optional<StudyDescriptionDataModel>& reply,
-                                                         const std::optional<FailureModel>& failure,
-                                                         const std::optional<std::string>& errorText,
-                                                         const Completion& completion) {
-  forwardReplyData(reply, failure, errorText, completion);
-}
 
 void StudyDescriptionViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -79,36 +71,19 @@ void StudyDescriptionViewController::setupUI() {
 }
 
 void StudyDescriptionViewController::fetchConsentForm() {
-  showLoader(view());
-  std::weak_ptr<StudyDescriptionViewController> weak = sharedAs<StudyDescriptionViewController>();
-  Router router;
-  router.requestData(WebApiType::GetConsent(), [weak](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-    DataViewModel::decodeConsentForm(
-        body, response, failure,
-        [weak](std::optional<StudyDescriptionDataModel> reply, std::optional<FailureModel> envelope,
-               std::optional<std::string> errorText) {
-          StudyDescriptionViewModel::forwardConsentFormResult(
-              reply, envelope, errorText,
-              [weak](std::optional<std::string> text, std::optional<StudyDescriptionModel> document) {
-                if (auto screen = weak.lock()) screen->handleConsentFormReply(text, document);
-              });
-        });
-  });
+  requestForScreen(
+      sharedAs<StudyDescriptionViewController>(), WebApiType::GetConsent(), &DataViewModel::decodeConsentForm,
+      [](StudyDescriptionViewController& screen, StudyDescriptionDataModel reply) { screen.showDocument(reply.data); },
+      alertFailure<StudyDescriptionViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void StudyDescriptionViewController::handleConsentFormReply(const std::optional<std::string>& errorText,
-                                                            const std::optional<StudyDescriptionModel>& document) {
-  if (errorText || !document) {
-    hideLoader(view());
-    return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
-  }
-  consentType = document->consentType.value_or("");
-  contentStr = document->content.value_or("");
+void StudyDescriptionViewController::showDocument(const StudyDescriptionModel& document) {
+  consentType = document.consentType.value_or("");
+  contentStr = document.content.value_or("");
   showContent(contentStr);
 }
 
 void StudyDescriptionViewController::showContent(const std::string& html) {
-  hideLoader(view());
   // The reader builds styled text only: it fetches nothing and runs no script.
   auto text = htmlToAttributedString(html);
   if (!text) return;

@@ -16,19 +16,6 @@
 
 namespace app {
 
-// Passes the consent document's request outcome on to the screen.
-class StudyDescriptionViewModel {
- public:
-  // (error text, document): one of the two.
-  using Completion = std::function<void(std::optional<std::string>, std::optional<StudyDescriptionModel>)>;
-
-  // The envelope's message, else the document, else the decoder's text (the unexpected-reply
-  // text when it has none): every outcome reaches the screen.
-  static void forwardConsentFormResult(const std::optional<StudyDescriptionDataModel>& reply,
-                                       const std::optional<FailureModel>& failure,
-                                       const std::optional<std::string>& errorText, const Completion& completion);
-};
-
 // The consent document that applies to the participant now, read before the consent form.
 class StudyDescriptionViewController : public BaseViewController, public platform::UITextViewDelegate {
  public:
@@ -54,8 +41,7 @@ class StudyDescriptionViewController : public BaseViewController, public platfor
  private:
   void setupUI();
   void fetchConsentForm();
-  void handleConsentFormReply(const std::optional<std::string>& errorText,
-                              const std::optional<StudyDescriptionModel>& document);
+  void showDocument(const StudyDescriptionModel& document);
   void showContent(const std::string& html);
   void setupScrollSlider();
 };

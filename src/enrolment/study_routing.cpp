@@ -1,6 +1,5 @@
 #include "src/enrolment/study_routing.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "src/base/session_store.h"
 
 namespace app {
@@ -49,9 +48,7 @@ std::optional<std::string> studyButtonTitle(const std::string& status, std::opti
 }
 
 bool storedShowWaitingScreen() {
-  auto stored = platform::UserDefaults::standard().object(SessionKey::showWaitingScreen);
-  const bool* flag = stored ? stored->as<bool>() : nullptr;
-  return flag && *flag;
+  return Stored::showWaitingScreen.exactValue() == true;
 }
 
 }  // namespace app

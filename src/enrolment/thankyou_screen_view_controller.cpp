@@ -1,7 +1,6 @@
 #include "src/enrolment/thankyou_screen_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -89,7 +88,7 @@ void ThankyouScreenViewController::yesBtnAction() { pushScene(*this, "Main", "Ph
 
 void ThankyouScreenViewController::noBtnAction() {
   if (isDisqualified) return pushScene(*this, "Main", "ListOfStudiesViewController");
-  platform::UserDefaults::standard().set(true, SessionKey::showWaitingScreen);
+  Stored::showWaitingScreen.set(true);
   pushScene(*this, "Main", "WaitingViewController");
 }
 

@@ -1,6 +1,5 @@
 #include "src/enrolment/velm_security_key_view_controller.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "src/base/alerts.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
@@ -53,7 +52,7 @@ void VelmSecurityKeyViewController::textFieldDidBeginEditing(platform::UITextFie
 void VelmSecurityKeyViewController::submitBtnTapped() {
   view()->endEditing(true);
   if (!isStudyAccessCode(securityKeyTextField->text())) return showAlert(kRefusedTitle, "", "OK");
-  platform::UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  Stored::isVelmPasscodeValid.set(true);
   dismiss(true);
 }
 

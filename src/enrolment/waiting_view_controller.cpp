@@ -2,11 +2,12 @@
 
 #include "platform/foundation/log.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/enrolment/approval_status.h"
@@ -100,18 +101,14 @@ void WaitingViewController::viewWillAppear(bool animated) {
 }
 
 void WaitingViewController::fetchApprovalStatus() {
-  showLoader(view());
-  std::weak_ptr<WaitingViewController> weak = sharedAs<WaitingViewController>();
-  viewModel.getApproval([weak](std::optional<std::string> errorText, std::optional<ApprovalDataClass> approval) {
-    if (auto screen = weak.lock()) screen->applyApprovalStatus(errorText, approval);
-  });
+  requestForScreen(
+      sharedAs<WaitingViewController>(), WebApiType::GetApproval(), &DataViewModel::decodeApproval,
+      [](WaitingViewController& screen, ApprovalDataModel reply) { screen.applyApprovalStatus(reply.data); },
+      alertFailure<WaitingViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void WaitingViewController::applyApprovalStatus(const std::optional<std::string>& errorText,
-                                                const std::optional<ApprovalDataClass>& approval) {
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
-  if (!approval) return;
+void WaitingViewController::applyApprovalStatus(const ApprovalDataClass& reply) {
+  const ApprovalDataClass* approval = &reply;
   platform::Log::debug("Approval status received");
   switch (approvalState(approval->status)) {
     case ApprovalState::enrolled:

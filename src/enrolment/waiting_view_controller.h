@@ -8,7 +8,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
-#include "src/enrolment/patient_approval_view_model.h"
+#include "src/network/records/approval_data_model.h"
 
 namespace app {
 
@@ -34,13 +34,11 @@ class WaitingViewController : public BaseViewController {
   std::shared_ptr<platform::UIImageView> thankuImg;
   std::shared_ptr<platform::UILabel> titleLbl;
   std::shared_ptr<platform::UIButton> noBtn;
-  PatientApprovalViewModel viewModel;
   std::string messageStr;
   bool isNotRefresh = false;
 
  private:
-  void applyApprovalStatus(const std::optional<std::string>& errorText,
-                           const std::optional<ApprovalDataClass>& approval);
+  void applyApprovalStatus(const ApprovalDataClass& reply);
 };
 
 }  // namespace app

@@ -5,7 +5,6 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/components/pop_up_table_view_cell.h"
@@ -13,10 +12,10 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/components/keyboard_listener.h"
+#include "src/components/screen_request.h"
 #include "src/home/appointment_form.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -245,25 +244,18 @@ void AppointmentsViewController::frequencyChanged(platform::UISegmentedControl& 
 }
 
 void AppointmentsViewController::fetchStudyTeam() {
-  showLoader(view());
-  std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
-  Router().requestData(WebApiType::GetStudyTeamList(), [weak](auto body, auto response, auto failure) {
-    DataViewModel::decodeStudyTeamList(body, response, failure, [weak](auto reply, auto failureModel, auto text) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->viewModel.handleStudyTeamListResponse(reply, failureModel, text, [weak](auto errorText, auto members) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        hideLoader(screen->view());
-        if (errorText) return showAlert(*errorText, "", "Retry");
-        if (!members || members->empty()) return;
-        screen->studyTeamArr = *members;
-        platform::RunLoop::main().post([weak] {
-          if (auto later = weak.lock()) later->tableView->reloadData();
+  requestForScreen(
+      sharedAs<AppointmentsViewController>(), WebApiType::GetStudyTeamList(), &DataViewModel::decodeStudyTeamList,
+      [](AppointmentsViewController& screen, const StudyTeamListDataModel& reply) {
+        const auto& members = screen.viewModel.addStudyTeam(reply);
+        if (members.empty()) return;
+        screen.studyTeamArr = members;
+        std::weak_ptr<platform::UITableView> table = screen.tableView;
+        platform::RunLoop::main().post([table] {
+          if (auto alive = table.lock()) alive->reloadData();
         });
-      });
-    });
-  });
+      },
+      alertFailure<AppointmentsViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
 void AppointmentsViewController::createEventBtnAction() {
@@ -284,27 +276,16 @@ void AppointmentsViewController::createEventBtnAction() {
 }
 
 void AppointmentsViewController::saveAppointment(const std::string& title) {
-  showLoader(view());
   const auto body = appointmentBody({descriptionStr, memberEmail, endDate, appointmentID, frequencyStr, startDate, title});
-  std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
-  Router().requestJSON(WebApiType::SaveAppointment(body), [weak](auto reply, auto response, auto failure) {
-    DataViewModel::decodeAppointmentReply(reply, response, failure, [weak](auto model, auto failureModel, auto text) {
-      auto self = weak.lock();
-      if (!self) return;
-      if (failureModel) return self->handleSaveOutcome(failureModel->error.message, std::nullopt, "");
-      if (text) return self->handleSaveOutcome(text, std::nullopt, "");
-      if (model) return self->handleSaveOutcome(std::nullopt, model->data.isSuccess, model->data.responseMessage);
-      self->handleSaveOutcome(std::nullopt, false, "");
-    });
-  });
+  requestForScreen(
+      sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(body), &DataViewModel::decodeAppointmentReply,
+      [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
+      alertFailure<AppointmentsViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
-void AppointmentsViewController::handleSaveOutcome(const std::optional<std::string>& errorText,
-                                                   std::optional<bool> success, const std::string& responseMessage) {
-  hideLoader(view());
-  if (errorText) return showAlert(*errorText, "", "Retry");
-  if (success == true) return showSuccessAlert();
-  showAlert(responseMessage.empty() ? appointmentNotSavedText : responseMessage, "", "OK");
+void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {
+  if (reply.isSuccess) return showSuccessAlert();
+  showAlert(reply.responseMessage.empty() ? appointmentNotSavedText : reply.responseMessage, "", "OK");
 }
 
 void AppointmentsViewController::showSuccessAlert() {

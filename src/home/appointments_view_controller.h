@@ -16,6 +16,7 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/home/appointments_view_model.h"
+#include "src/network/records/forgot_pass_model.h"
 
 namespace app {
 
@@ -100,8 +101,7 @@ class AppointmentsViewController : public BaseViewController,
 
  private:
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
-  void handleSaveOutcome(const std::optional<std::string>& errorText, std::optional<bool> success,
-                         const std::string& responseMessage);
+  void showSaveOutcome(const ForgotPassDataModel& reply);
   platform::NotificationCenter::Token keyboardObserver_;
 };
 

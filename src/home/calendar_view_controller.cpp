@@ -3,7 +3,6 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
@@ -129,8 +128,8 @@ void CalendarViewController::setupTableView() {
   tableView->estimatedRowHeight = 100;
   tableView->rowHeight = platform::UITableView::automaticDimension;
   tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  tableView->setDelegate(viewModel);
-  tableView->setDataSource(viewModel);
+  tableView->setDelegate(calendarRows);
+  tableView->setDataSource(calendarRows);
 }
 
 void CalendarViewController::setupWeekStripLayout() {

@@ -14,6 +14,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
+#include "src/home/calendar_rows.h"
 #include "src/home/calendar_view_model.h"
 
 namespace app {
@@ -73,6 +74,7 @@ class CalendarViewController : public BaseViewController,
 
   std::vector<platform::Date> totalSquares;
   std::shared_ptr<CalendarViewModel> viewModel = std::make_shared<CalendarViewModel>();
+  std::shared_ptr<CalendarRows> calendarRows = std::make_shared<CalendarRows>(viewModel);
   std::vector<std::string> weekArr{"S", "M", "T", "W", "T", "F", "S"};
 
  private:

@@ -4,11 +4,9 @@
 #include <cctype>
 
 #include "src/base/date_helpers.h"
-#include "src/components/calendar_cells.h"
 #include "src/home/home_view_model.h"
 #include "src/base/reply_dates.h"
 #include "src/base/selected_date.h"
-#include "src/components/tasks_table_view_cell.h"
 
 namespace app {
 
@@ -48,52 +46,28 @@ std::vector<CalendarModel> CalendarViewModel::eventsForSelectedDay() {
   return eventForDays;
 }
 
-void CalendarViewModel::formatItemTime(const std::string& startDate) {
+std::string CalendarViewModel::itemTime(const std::string& startDate) {
   const auto start = readReplyDate(startDate);
-  time = start ? dateToString(*start, "hh:mm a") : "";
+  std::string time = start ? dateToString(*start, "hh:mm a") : "";
   std::transform(time.begin(), time.end(), time.begin(), [](unsigned char c) { return std::tolower(c); });
+  return time;
 }
 
-int CalendarViewModel::numberOfRowsInSection(platform::UITableView&, int) {
-  return static_cast<int>(eventForDays.size());
+int CalendarViewModel::rowCount() const { return static_cast<int>(eventForDays.size()); }
+
+const CalendarModel* CalendarViewModel::itemAt(int row) const {
+  if (row < 0 || row >= static_cast<int>(eventForDays.size())) return nullptr;
+  return &eventForDays[static_cast<std::size_t>(row)];
 }
 
-std::shared_ptr<platform::UITableViewCell> CalendarViewModel::cellForRowAt(platform::UITableView& table,
-                                                                           platform::IndexPath indexPath) {
-  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(eventForDays.size())) return nullptr;
-  const CalendarModel& item = eventForDays[static_cast<std::size_t>(indexPath.row)];
-  formatItemTime(item.startDate.value_or(""));
-  if (isTask(item)) {
-    auto cell = table.dequeueReusableCell<EventTasksTableViewCell>(EventTasksTableViewCell::reuseIdentifier, indexPath);
-    if (!cell) return cell;
-    const auto kind = pendingRowKind(item.taskStatus);
-    // A state outside the three shows the title alone rather than what the reused cell held.
-    TaskList task;
-    task.taskName = item.title;
-    task.taskPercentage = item.taskPercentage;
-    cell->fill(task, kind.value_or(TaskRowKind::upcoming), "");
-    if (!kind) {
-      cell->taskProgressLbl->setText("");
-      cell->yetToStartLbl->setHidden(true);
-    }
-    cell->timeLbl->setText(kind ? time : "");
-    return cell;
-  }
-  auto cell = table.dequeueReusableCell<EventCell>(EventCell::reuseIdentifier, indexPath);
-  if (!cell) return cell;
-  cell->eventLabel->setText(item.title);
-  cell->timeLbl->setText(time);
-  return cell;
-}
-
-void CalendarViewModel::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
-  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(eventForDays.size())) return;
-  const CalendarModel& item = eventForDays[static_cast<std::size_t>(indexPath.row)];
-  if (isTask(item)) {
-    if (opensAsSurvey(item)) reloadScreen(idText(item), item.title, item);
+void CalendarViewModel::selectRow(int row) {
+  const CalendarModel* item = itemAt(row);
+  if (!item) return;
+  if (isTask(*item)) {
+    if (opensAsSurvey(*item)) reloadScreen(idText(*item), item->title, *item);
     return;
   }
-  reloadScreen(idText(item), item.title.value_or(""), item);
+  reloadScreen(idText(*item), item->title.value_or(""), *item);
 }
 
 }  // namespace app

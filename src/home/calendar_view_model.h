@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/tables/table_view.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/failure_model.h"
 
 namespace app {
 
 // The calendar's day list: the whole last reply, the items of the selected day, their rows and
-// what a tapped row opens.
-class CalendarViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+// what a tapped row opens. The rows are drawn by `CalendarRows`.
+class CalendarViewModel {
  public:
   using Completion =
       std::function<void(std::optional<std::string> errorText, std::optional<std::vector<CalendarModel>> list)>;
@@ -22,7 +21,6 @@ class CalendarViewModel : public platform::UITableViewDataSource, public platfor
   std::function<void(const std::optional<std::string>& idText, const std::optional<std::string>& title,
                      const std::optional<CalendarModel>& item)>
       reloadScreen = [](const auto&, const auto&, const auto&) {};
-  std::string time;
   std::vector<CalendarModel> calendarListData;
   std::vector<CalendarModel> eventForDays;
 
@@ -33,14 +31,14 @@ class CalendarViewModel : public platform::UITableViewDataSource, public platfor
                                   const std::optional<std::string>& errorText, const Completion& completion);
   // The items whose start falls on the selected day in the device's time zone, in reply order.
   std::vector<CalendarModel> eventsForSelectedDay();
-  // `time` becomes the start's "hh:mm a" in the device's time zone, lower-cased; empty when the
-  // text does not read.
-  void formatItemTime(const std::string& startDate);
+  // The start's "hh:mm a" in the device's time zone, lower-cased; empty when the text does not read.
+  static std::string itemTime(const std::string& startDate);
 
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  int rowCount() const;
+  // The item a row of the selected day shows; none outside the list.
+  const CalendarModel* itemAt(int row) const;
+  // A tapped row opens an appointment, or a current survey task of the kinds the calendar opens.
+  void selectRow(int row);
 };
 
 }  // namespace app

@@ -6,14 +6,10 @@
 #include "src/base/date_helpers.h"
 #include "src/base/palette.h"
 #include "src/base/reply_dates.h"
-#include "src/home/surveys_list_table_view_cell.h"
 
 namespace app {
 
 namespace {
-
-constexpr platform::CGFloat headerHeight = 25;
-constexpr platform::CGFloat footerHeight = 15;
 
 bool opensFromList(const SurveyList& survey) {
   static constexpr std::array<const char*, 5> names{"Eczema Severity Survey", "Itch Survey",
@@ -28,14 +24,8 @@ std::string EczemaSurveyViewModel::displayDate(const std::optional<std::string>&
   return writeReplyDate(replyDateOrNow(replyDate), "MM/dd/yyyy");
 }
 
-void EczemaSurveyViewModel::groupSurveysByStatus(const std::optional<EczemaSurveyDataModel>& model,
-                                                 const std::optional<FailureModel>& failure,
-                                                 const std::optional<std::string>& errorText,
-                                                 const TaskReplyCompletion<EczemaSurveyModel>& completion) {
-  if (failure) return completion(failure->error.message, failure->error.code, std::nullopt);
-  if (errorText) return completion(*errorText, std::nullopt, std::nullopt);
-  if (!model) return completion(noReplyText, std::nullopt, std::nullopt);
-  taskList = model->data.list.value_or(std::vector<SurveyList>{});
+void EczemaSurveyViewModel::groupSurveysByStatus(const EczemaSurveyModel& reply) {
+  taskList = reply.list.value_or(std::vector<SurveyList>{});
   std::array<std::vector<SurveyList>, 2> sections;
   for (const SurveyList& survey : taskList) {
     if (survey.surveyStatus == "current") {
@@ -46,7 +36,6 @@ void EczemaSurveyViewModel::groupSurveysByStatus(const std::optional<EczemaSurve
   }
   sectData = std::move(sections);
   buildMonthSections();
-  completion(std::nullopt, std::nullopt, model->data);
 }
 
 void EczemaSurveyViewModel::buildMonthSections() {
@@ -70,60 +59,29 @@ void EczemaSurveyViewModel::buildMonthSections() {
                    [](const SurveyMonth& a, const SurveyMonth& b) { return a.monthIndex < b.monthIndex; });
 }
 
-const SurveyList* EczemaSurveyViewModel::surveyAt(platform::IndexPath indexPath) const {
-  if (indexPath.section < 0 || indexPath.section >= static_cast<int>(sortedDictionary.size())) return nullptr;
-  const auto& surveys = sortedDictionary[static_cast<std::size_t>(indexPath.section)].surveys;
-  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(surveys.size())) return nullptr;
-  return &surveys[static_cast<std::size_t>(indexPath.row)];
+const SurveyList* EczemaSurveyViewModel::surveyAt(int section, int row) const {
+  if (section < 0 || section >= static_cast<int>(sortedDictionary.size())) return nullptr;
+  const auto& surveys = sortedDictionary[static_cast<std::size_t>(section)].surveys;
+  if (row < 0 || row >= static_cast<int>(surveys.size())) return nullptr;
+  return &surveys[static_cast<std::size_t>(row)];
 }
 
-int EczemaSurveyViewModel::numberOfSections(platform::UITableView&) {
-  return static_cast<int>(sortedDictionary.size());
-}
+int EczemaSurveyViewModel::sectionCount() const { return static_cast<int>(sortedDictionary.size()); }
 
-int EczemaSurveyViewModel::numberOfRowsInSection(platform::UITableView&, int section) {
+int EczemaSurveyViewModel::rowCount(int section) const {
   if (section < 0 || section >= static_cast<int>(sortedDictionary.size())) return 0;
   return static_cast<int>(sortedDictionary[static_cast<std::size_t>(section)].surveys.size());
 }
 
-std::shared_ptr<platform::UITableViewCell> EczemaSurveyViewModel::cellForRowAt(platform::UITableView& table,
-                                                                              platform::IndexPath indexPath) {
-  auto cell = table.dequeueReusableCell<SurveysListTableViewCell>(SurveysListTableViewCell::nibName, indexPath);
-  const SurveyList* survey = surveyAt(indexPath);
-  if (cell && survey) cell->fill(*survey, displayDate(survey->dueDate));
-  return cell;
+std::string EczemaSurveyViewModel::monthTitle(int section) const {
+  if (section < 0 || section >= static_cast<int>(sortedDictionary.size())) return "";
+  return sortedDictionary[static_cast<std::size_t>(section)].title;
 }
 
-void EczemaSurveyViewModel::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
-  const SurveyList* survey = surveyAt(indexPath);
+void EczemaSurveyViewModel::selectRow(int section, int row) {
+  const SurveyList* survey = surveyAt(section, row);
   if (!survey || !opensFromList(*survey)) return;
   reloadScreen(std::to_string(survey->surveyTrueID.value_or(0)), survey->surveyName);
-}
-
-platform::CGFloat EczemaSurveyViewModel::heightForHeaderInSection(platform::UITableView&, int) { return headerHeight; }
-
-std::shared_ptr<platform::UIView> EczemaSurveyViewModel::viewForHeaderInSection(platform::UITableView& table,
-                                                                               int section) {
-  const platform::CGRect frame{0, 0, table.frame().width(), headerHeight};
-  auto header = std::make_shared<platform::UIView>(frame);
-  auto label = std::make_shared<platform::UILabel>(platform::CGRect{16, 0, frame.width() - 16, headerHeight});
-  if (section >= 0 && section < static_cast<int>(sortedDictionary.size())) {
-    label->setText(sortedDictionary[static_cast<std::size_t>(section)].title);
-  }
-  label->setTextColor(platform::UIColor::black());
-  label->setFont(label->font().withSize(12));
-  header->addSubview(label);
-  return header;
-}
-
-platform::CGFloat EczemaSurveyViewModel::heightForFooterInSection(platform::UITableView&, int) { return footerHeight; }
-
-std::shared_ptr<platform::UIView> EczemaSurveyViewModel::viewForFooterInSection(platform::UITableView&, int) {
-  return std::make_shared<platform::UIView>(platform::CGRect{0, 0, 0, footerHeight});
-}
-
-void EczemaSurveyViewModel::scrollViewDidScroll(platform::UIScrollView& scrollView) {
-  handleScroll(scrollView.contentOffset().y);
 }
 
 }  // namespace app

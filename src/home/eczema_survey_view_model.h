@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/tables/table_view.h"
 #include "src/home/home_view_model.h"
 #include "src/network/records/eczema_survey_data_model.h"
 
@@ -22,8 +21,8 @@ struct SurveyMonth {
 };
 
 // The survey list: the current and not-yet-started surveys of the task-list reply under the month
-// each starts in, months in date order.
-class EczemaSurveyViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+// each starts in, months in date order. The rows are drawn by `SurveyRows`.
+class EczemaSurveyViewModel {
  public:
   std::function<void(const std::optional<std::string>& idText, const std::optional<std::string>& name)> reloadScreen =
       [](const auto&, const auto&) {};
@@ -34,28 +33,23 @@ class EczemaSurveyViewModel : public platform::UITableViewDataSource, public pla
   std::array<std::vector<SurveyList>, 2> sectData;
   std::vector<SurveyMonth> sortedDictionary;
 
-  // Calls the completion at most once; a failure or a text leaves the lists as they were.
-  void groupSurveysByStatus(const std::optional<EczemaSurveyDataModel>& model,
-                            const std::optional<FailureModel>& failure, const std::optional<std::string>& errorText,
-                            const TaskReplyCompletion<EczemaSurveyModel>& completion);
+  // Rebuilds the sections and the months from the reply's list.
+  void groupSurveysByStatus(const EczemaSurveyModel& reply);
 
   // A reply date as "MM/dd/yyyy" in the device's zone; an unreadable one counts as now.
   static std::string displayDate(const std::optional<std::string>& replyDate);
 
-  int numberOfSections(platform::UITableView& table) override;
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  platform::CGFloat heightForHeaderInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UIView> viewForHeaderInSection(platform::UITableView& table, int section) override;
-  platform::CGFloat heightForFooterInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UIView> viewForFooterInSection(platform::UITableView& table, int section) override;
-  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
+  int sectionCount() const;
+  int rowCount(int section) const;
+  // The month's title, empty outside the months.
+  std::string monthTitle(int section) const;
+  // The survey a row shows; none outside the months.
+  const SurveyList* surveyAt(int section, int row) const;
+  // A tapped row opens a current survey of the kinds the list opens.
+  void selectRow(int section, int row);
 
  private:
   void buildMonthSections();
-  const SurveyList* surveyAt(platform::IndexPath indexPath) const;
 };
 
 }  // namespace app

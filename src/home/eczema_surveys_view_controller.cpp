@@ -10,14 +10,13 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_routing.h"
-#include "src/home/offline_alert.h"
 #include "src/app/participant_header.h"
+#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
 #include "src/home/surveys_list_table_view_cell.h"
 #include "src/base/task_launch.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -58,7 +57,6 @@ void EczemaSurveysViewController::viewDidLoad() {
 
 void EczemaSurveysViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showLoader(view());
   setupSurveyTable();
   fetchSurveyList();
   setupHeader();
@@ -76,35 +74,26 @@ void EczemaSurveysViewController::setupSurveyTable() {
   surveyTableView->estimatedRowHeight = 100;
   surveyTableView->rowHeight = platform::UITableView::automaticDimension;
   surveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  surveyTableView->setDelegate(viewModel);
-  surveyTableView->setDataSource(viewModel);
+  surveyTableView->setDelegate(surveyRows);
+  surveyTableView->setDataSource(surveyRows);
   surveyTableView->registerNib(platform::UINib::named(SurveysListTableViewCell::nibName),
                                SurveysListTableViewCell::nibName);
 }
 
 void EczemaSurveysViewController::fetchSurveyList() {
-  if (alertIfOffline(sharedAs<EczemaSurveysViewController>())) return;
-  std::weak_ptr<EczemaSurveysViewController> weak = sharedAs<EczemaSurveysViewController>();
-  Router().requestData(WebApiType::GetSurveyList(), [weak](auto body, auto response, auto failure) {
-    DataViewModel::decodeSurveyList(body, response, failure, [weak](auto model, auto failureModel, auto text) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->viewModel->groupSurveysByStatus(model, failureModel, text, [weak](auto message, auto code, auto reply) {
-        if (auto screen = weak.lock()) screen->handleSurveyListReply(message, code, reply);
-      });
-    });
-  });
+  requestForScreen(
+      sharedAs<EczemaSurveysViewController>(), WebApiType::GetSurveyList(), &DataViewModel::decodeSurveyList,
+      [](EczemaSurveysViewController& screen, EczemaSurveyDataModel reply) { screen.showSurveys(reply.data); },
+      [](EczemaSurveysViewController& screen, const RequestFailure& failure) {
+        if (failure.code == 401) return screen.logout();
+        showAlert(taskListAlertTitle(failure.text), "", "Retry");
+      },
+      {.send = RouterSend::data});
 }
 
-void EczemaSurveysViewController::handleSurveyListReply(const std::optional<std::string>& message,
-                                                        std::optional<std::int64_t> code,
-                                                        const std::optional<EczemaSurveyModel>& reply) {
-  hideLoader(view());
-  if (message) {
-    if (code == 401) return logout();
-    return showAlert(taskListAlertTitle(*message), "", "Retry");
-  }
-  const bool hasSurveys = reply && reply->list && !reply->list->empty();
+void EczemaSurveysViewController::showSurveys(const EczemaSurveyModel& reply) {
+  viewModel->groupSurveysByStatus(reply);
+  const bool hasSurveys = reply.list && !reply.list->empty();
   noDataFoundLbl->setHidden(hasSurveys);
   surveyTableView->setHidden(!hasSurveys);
   if (!hasSurveys) return;

@@ -13,6 +13,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/eczema_survey_view_model.h"
+#include "src/home/survey_rows.h"
 
 namespace app {
 
@@ -35,8 +36,7 @@ class EczemaSurveysViewController : public BaseViewController, public SideBarVie
   void setupScrollSlider();
   void syncScrollSlider(double offset);
   void openSurvey(const std::optional<std::string>& surveyId, const std::optional<std::string>& name);
-  void handleSurveyListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                             const std::optional<EczemaSurveyModel>& reply);
+  void showSurveys(const EczemaSurveyModel& reply);
 
   std::shared_ptr<platform::UIImageView> userImageView;
   std::shared_ptr<platform::UILabel> usernameLbl;
@@ -51,6 +51,7 @@ class EczemaSurveysViewController : public BaseViewController, public SideBarVie
   std::shared_ptr<platform::UIButton> notificationBtn;
 
   std::shared_ptr<EczemaSurveyViewModel> viewModel = std::make_shared<EczemaSurveyViewModel>();
+  std::shared_ptr<SurveyRows> surveyRows = std::make_shared<SurveyRows>(viewModel);
 };
 
 }  // namespace app

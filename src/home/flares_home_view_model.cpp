@@ -9,7 +9,7 @@ std::string FlaresHomeViewModel::dateLine(const TaskList& task, TaskRowKind kind
   return "Due " + writeReplyDate(due, kind == TaskRowKind::completed ? "MM/dd" : "MM/dd/yyyy");
 }
 
-int FlaresHomeViewModel::numberOfSections(platform::UITableView&) {
+int FlaresHomeViewModel::sectionCount() const {
   if (segmentType == SegmentType::Pending) return static_cast<int>(sectData.size());
   return segmentType == SegmentType::Completed ? 1 : 0;
 }
@@ -18,8 +18,8 @@ const std::vector<TaskList>* FlaresHomeViewModel::rowsOf(int section) const {
   return segmentType == SegmentType::Flare ? nullptr : HomeViewModel::rowsOf(section);
 }
 
-void FlaresHomeViewModel::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
-  if (segmentType == SegmentType::Pending) HomeViewModel::didSelectRowAt(table, indexPath);
+void FlaresHomeViewModel::selectRow(int section, int row) {
+  if (segmentType == SegmentType::Pending) HomeViewModel::selectRow(section, row);
 }
 
 }  // namespace app

@@ -14,8 +14,8 @@ class FlaresHomeViewModel : public HomeViewModel {
   // "Due " and the due date; a completed row without the year.
   std::string dateLine(const TaskList& task, TaskRowKind kind) override;
 
-  int numberOfSections(platform::UITableView& table) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  int sectionCount() const override;
+  void selectRow(int section, int row) override;
 
  protected:
   const std::vector<TaskList>* rowsOf(int section) const override;

@@ -1,7 +1,6 @@
 // What the home screen asks of the participant after each task-list reply.
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "src/base/alerts.h"
 #include "src/base/health_data_sync.h"
 #include "src/base/screen_routing.h"
@@ -25,7 +24,7 @@ void HomeViewController::runEntryGate(const TaskListModel& reply) {
 
 void HomeViewController::runHealthStep() {
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  if (platform::UserDefaults::standard().boolForKey(SessionKey::appleHealth)) {
+  if (Stored::appleHealth.valueOr(false)) {
     if (auto sync = makeHealthDataSync()) sync->syncHealthData(true);
     return;
   }
@@ -45,9 +44,8 @@ void HomeViewController::openMedicalHistorySurvey() {
 }
 
 void HomeViewController::acceptHealthSync() {
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(true, SessionKey::appleHealth);
-  defaults.synchronize();
+  Stored::appleHealth.set(true);
+  Stored::synchronize();
   requestHealthAuthorization();
 }
 
@@ -60,9 +58,8 @@ void HomeViewController::requestHealthAuthorization() {
 }
 
 void HomeViewController::declineHealthSync() {
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(false, SessionKey::appleHealth);
-  defaults.synchronize();
+  Stored::appleHealth.set(false);
+  Stored::synchronize();
 }
 
 }  // namespace app

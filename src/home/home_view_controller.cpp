@@ -148,8 +148,9 @@ void HomeViewController::setupTaskTable() {
   tasktListTableView->estimatedRowHeight = 100;
   tasktListTableView->rowHeight = platform::UITableView::automaticDimension;
   tasktListTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  tasktListTableView->setDelegate(viewModel);
-  tasktListTableView->setDataSource(viewModel);
+  taskRows = std::make_shared<TaskRows>(viewModel);
+  tasktListTableView->setDelegate(taskRows);
+  tasktListTableView->setDataSource(taskRows);
   tasktListTableView->registerNib(platform::UINib::named(TasksTableViewCell::nibName), TasksTableViewCell::nibName);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/cloud/firestore.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/home_view_model.h"
+#include "src/home/task_rows.h"
 #include "src/app/participant_header.h"
 
 namespace app {
@@ -92,6 +93,7 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   std::shared_ptr<platform::UIButton> notificationBtn;
 
   std::shared_ptr<HomeViewModel> viewModel = std::make_shared<HomeViewModel>();
+  std::shared_ptr<TaskRows> taskRows;
   std::optional<SegmentType> segmentType;
   std::vector<TaskList> completedTaskListArr;
   std::vector<TaskList> inProgressTasks;

@@ -1,17 +1,10 @@
 #include "src/home/home_view_model.h"
 
-#include "platform/foundation/user_defaults.h"
 #include "src/base/session_store.h"
 #include "src/base/reply_dates.h"
 #include "src/home/task_rules.h"
 
 namespace app {
-
-namespace {
-
-constexpr platform::CGFloat footerHeight = 15;
-
-}  // namespace
 
 std::string taskIdText(const TaskList& task) { return std::to_string(task.taskID.value_or(0)); }
 
@@ -25,6 +18,10 @@ void HomeViewModel::groupTasksByStatus(const TaskListModel& reply) {
     } else if (auto kind = pendingRowKind(task.taskStatus)) {
       sections[static_cast<std::size_t>(*kind)].push_back(task);
     }
+  }
+  // The photograph task in progress is remembered as the reply comes, not as its row is drawn.
+  for (const TaskList& task : sections[static_cast<std::size_t>(TaskRowKind::current)]) {
+    if (task.taskName == "Photographs") Stored::photogrpahTaskId.set(taskIdText(task));
   }
   sectData = std::move(sections);
 }
@@ -51,61 +48,42 @@ const std::vector<TaskList>* HomeViewModel::rowsOf(int section) const {
   return &flareTaskList;
 }
 
-int HomeViewModel::numberOfSections(platform::UITableView&) {
+int HomeViewModel::sectionCount() const {
   return segmentType == SegmentType::Pending ? static_cast<int>(sectData.size()) : 1;
 }
 
-int HomeViewModel::numberOfRowsInSection(platform::UITableView&, int section) {
+int HomeViewModel::rowCount(int section) const {
   const auto* rows = rowsOf(section);
   return rows ? static_cast<int>(rows->size()) : 0;
 }
 
-std::shared_ptr<platform::UITableViewCell> HomeViewModel::cellForRowAt(platform::UITableView& table,
-                                                                       platform::IndexPath indexPath) {
-  auto cell = table.dequeueReusableCell<TasksTableViewCell>(TasksTableViewCell::nibName, indexPath);
-  const auto* rows = rowsOf(indexPath.section);
-  if (!cell || !rows || !segmentType || indexPath.row < 0 || indexPath.row >= static_cast<int>(rows->size())) return cell;
-  const TaskList& task = (*rows)[static_cast<std::size_t>(indexPath.row)];
+const TaskList* HomeViewModel::taskAt(int section, int row) const {
+  const auto* rows = rowsOf(section);
+  if (!rows || row < 0 || row >= static_cast<int>(rows->size())) return nullptr;
+  return &(*rows)[static_cast<std::size_t>(row)];
+}
+
+std::optional<TaskRowKind> HomeViewModel::rowKind(const TaskList& task) const {
+  if (!segmentType) return std::nullopt;
   switch (*segmentType) {
     case SegmentType::Pending:
-      cell->resetRing();
-      if (auto kind = pendingRowKind(task.taskStatus)) {
-        cell->fill(task, *kind, dateLine(task, *kind));
-        if (kind == TaskRowKind::current && task.taskName == "Photographs") {
-          platform::UserDefaults::standard().set(taskIdText(task), SessionKey::photogrpahTaskId);
-        }
-      }
-      break;
+      return pendingRowKind(task.taskStatus);
     case SegmentType::Completed:
-      cell->fill(task, TaskRowKind::completed, dateLine(task, TaskRowKind::completed));
-      break;
+      return TaskRowKind::completed;
     case SegmentType::Flare:
-      cell->fill(task, TaskRowKind::flare, dateLine(task, TaskRowKind::flare));
       break;
   }
-  return cell;
+  return TaskRowKind::flare;
 }
 
-void HomeViewModel::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
-  const auto* rows = rowsOf(indexPath.section);
-  if (!rows || indexPath.row < 0 || indexPath.row >= static_cast<int>(rows->size())) return;
-  if (segmentType == SegmentType::Completed) return;
-  const TaskList& task = (*rows)[static_cast<std::size_t>(indexPath.row)];
-  if (segmentType == SegmentType::Flare && task.taskPercentage == 100) {
-    return reloadShowAlert(task.taskName.value_or(""));
+void HomeViewModel::selectRow(int section, int row) {
+  const TaskList* task = taskAt(section, row);
+  if (!task || segmentType == SegmentType::Completed) return;
+  if (segmentType == SegmentType::Flare && task->taskPercentage == 100) {
+    return reloadShowAlert(task->taskName.value_or(""));
   }
-  if (task.taskStatus != "current" || !task.taskName || !isAcceptedTaskName(*task.taskName)) return;
-  reloadScreen(taskIdText(task), task.taskName);
-}
-
-platform::CGFloat HomeViewModel::heightForFooterInSection(platform::UITableView&, int) { return footerHeight; }
-
-std::shared_ptr<platform::UIView> HomeViewModel::viewForFooterInSection(platform::UITableView&, int) {
-  return std::make_shared<platform::UIView>(platform::CGRect{0, 0, 0, footerHeight});
-}
-
-void HomeViewModel::scrollViewDidScroll(platform::UIScrollView& scrollView) {
-  handleScroll(scrollView.contentOffset().y);
+  if (task->taskStatus != "current" || !task->taskName || !isAcceptedTaskName(*task->taskName)) return;
+  reloadScreen(taskIdText(*task), task->taskName);
 }
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/tables/table_view.h"
 #include "src/home/segment_type.h"
 #include "src/network/records/task_list_data_model.h"
 #include "src/components/tasks_table_view_cell.h"
@@ -16,19 +15,16 @@
 
 namespace app {
 
-// (error message, error code, reply): a failure fills the first two, success the last.
-template <typename Reply>
-using TaskReplyCompletion =
-    std::function<void(std::optional<std::string>, std::optional<std::int64_t>, std::optional<Reply>)>;
-
 // The text handed on when a decoder delivered neither a reply, a failure nor a text, so the
 // caller still hears of the request's end.
 inline constexpr const char* noReplyText = "No Data found";
 
 // The home task table: the last task-list reply grouped into the Pending sections, the
-// completed tasks and the flare tasks, and what a tapped row does.
-class HomeViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+// completed tasks and the flare tasks, and what a tapped row does. The rows are drawn by `TaskRows`.
+class HomeViewModel {
  public:
+  virtual ~HomeViewModel() = default;
+
   std::function<void(const std::optional<std::string>& idText, const std::optional<std::string>& taskName)>
       reloadScreen = [](const auto&, const auto&) {};
   std::function<void(const std::optional<std::string>& taskName)> reloadShowAlert = [](const auto&) {};
@@ -49,14 +45,13 @@ class HomeViewModel : public platform::UITableViewDataSource, public platform::U
   // in the device's time zone; none for flare rows.
   virtual std::string dateLine(const TaskList& task, TaskRowKind kind);
 
-  int numberOfSections(platform::UITableView& table) override;
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  platform::CGFloat heightForFooterInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UIView> viewForFooterInSection(platform::UITableView& table, int section) override;
-  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
+  virtual int sectionCount() const;
+  int rowCount(int section) const;
+  // The task a row shows and how it is drawn; none outside the lists or before a segment is chosen.
+  const TaskList* taskAt(int section, int row) const;
+  std::optional<TaskRowKind> rowKind(const TaskList& task) const;
+  // A tapped row: opens a current accepted task or tells that a flare task is already done.
+  virtual void selectRow(int section, int row);
 
  protected:
   // The list a row of the section reads, or none where the segment shows no rows.

@@ -6,7 +6,6 @@
 #include "platform/cloud/firestore.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification_center.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/graphics/image_limits.h"
 #include "platform/ui/packages/keyboard_manager.h"
 #include "src/base/app_config.h"
@@ -72,9 +71,8 @@ std::shared_ptr<platform::UIWindowSceneDelegate> AppDelegate::sceneDelegate(plat
 }
 
 void AppDelegate::performFetch(platform::UIApplication&, std::function<void(UIBackgroundFetchResult)> completion) {
-  auto allowed = platform::UserDefaults::standard().object(SessionKey::appleHealth);
   bool started = false;
-  if (allowed && allowed->as<bool>() && *allowed->as<bool>()) {
+  if (Stored::appleHealth.exactValue() == true) {
     if (auto sync = makeHealthDataSync()) {
       sync->syncHealthData(true);
       started = true;
@@ -135,7 +133,7 @@ void AppDelegate::didReceive(platform::UNUserNotificationCenter&, const platform
 }
 
 void AppDelegate::didReceiveRegistrationToken(platform::Messaging& messaging, const std::optional<std::string>& token) {
-  platform::UserDefaults::standard().set(token.value_or(""), SessionKey::fcmToken);
+  Stored::fcmToken.set(token.value_or(""));
   Log::info(std::string("Firebase registration token ") + (token ? "received" : "absent"));
   messaging.token([](std::optional<std::string>, std::optional<std::string>) {});
 }

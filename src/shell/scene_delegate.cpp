@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
@@ -18,16 +17,11 @@ namespace app {
 
 using platform::Log;
 using platform::UINavigationController;
-using platform::UserDefaults;
 
 namespace {
 
-std::optional<bool> storedLoggedIn() {
-  auto value = UserDefaults::standard().object(SessionKey::loggedIn);
-  if (!value) return std::nullopt;
-  if (const bool* flag = value->as<bool>()) return *flag;
-  return std::nullopt;
-}
+// Only a stored flag counts; anything else is no sign-in.
+std::optional<bool> storedLoggedIn() { return Stored::loggedIn.exactValue(); }
 
 }  // namespace
 
@@ -79,8 +73,7 @@ void SceneDelegate::showSignIn() {
   shouldAskForPin = false;
   showPasscode = false;
 
-  auto valid = UserDefaults::standard().object(SessionKey::isVelmPasscodeValid);
-  const bool passcodeValid = valid && valid->as<bool>() && *valid->as<bool>();
+  const bool passcodeValid = Stored::isVelmPasscodeValid.exactValue() == true;
   Log::info(std::string("Passcode is valid ") + (passcodeValid ? "true" : "false"));
   if (passcodeValid) return;
   if (auto gate = storyboard->instantiateViewController("VelmSecurityKeyViewController")) {
@@ -93,7 +86,7 @@ void SceneDelegate::showSignIn() {
 
 void SceneDelegate::sceneWillResignActive(platform::UIWindowScene&) { appEnterBackgroundTime = platform::Date::now(); }
 
-void SceneDelegate::sceneDidEnterBackground(platform::UIWindowScene&) { UserDefaults::standard().synchronize(); }
+void SceneDelegate::sceneDidEnterBackground(platform::UIWindowScene&) { Stored::synchronize(); }
 
 void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
   // A participant who signed in during this run is locked from now on too.

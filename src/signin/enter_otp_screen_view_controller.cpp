@@ -1,11 +1,8 @@
 #include "src/signin/enter_otp_screen_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -13,6 +10,10 @@
 #include "src/base/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/base/styling.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/save_user_task_model.h"
+#include "src/signin/enter_otp_view_model.h"
 
 namespace app {
 
@@ -23,11 +24,7 @@ using platform::UITextField;
 namespace {
 
 // The stored e-mail, only when it is stored as a text.
-std::optional<std::string> storedEmail() {
-  const auto value = platform::UserDefaults::standard().object(SessionKey::emailID);
-  const std::string* text = value ? value->as<std::string>() : nullptr;
-  return text ? std::optional<std::string>(*text) : std::nullopt;
-}
+std::optional<std::string> storedEmail() { return Stored::emailID.exactValue(); }
 
 }  // namespace
 
@@ -54,7 +51,7 @@ std::array<std::shared_ptr<UITextField>, 4> EnterOtpScreenViewController::codeFi
 void EnterOtpScreenViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   addBackButton(sharedAs<EnterOtpScreenViewController>());
-  isNew = platform::UserDefaults::standard().boolForKey(SessionKey::isNewUser);
+  isNew = Stored::isNewUser.valueOr(false);
   view()->setBackgroundColor(appDarkBlue());
   for (const auto& field : codeFields()) {
     setWhiteBorder(*field, 5);
@@ -116,55 +113,45 @@ void EnterOtpScreenViewController::submitBtnAction() {
   const bool wasNew = isNew.value_or(false);
   const TextParameters body = {
       {"code", code}, {"email", *email}, {"isNew", wasNew ? "true" : "false"}, {"studyId", "2"}};
-  if (!platform::Reachability::shared().isReachable()) {
-    platform::UserDefaults::standard().set(false, SessionKey::loggedIn);
-    return postAlert("Please Connect to Internet!", "Retry");
-  }
-  showLoader(view());
-  std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
-  enterOTPViewModel.verifyOTP(body, [weak, wasNew](auto errorText, auto) {
-    if (auto self = weak.lock()) self->handleVerification(errorText, wasNew);
-  });
+  requestForScreen(
+      sharedAs<EnterOtpScreenViewController>(), WebApiType::VerifyOTP(body), &EnterOTPViewModel::decodeVerification,
+      [wasNew](EnterOtpScreenViewController& screen, const OTPSuccessModel&) { screen.showVerified(wasNew); },
+      [](EnterOtpScreenViewController& screen, const RequestFailure& failure) {
+        Stored::loggedIn.set(false);
+        postAlert(failure.text, "Retry");
+        for (const auto& field : screen.codeFields()) field->setText("");
+      },
+      {.offlineTitle = "Please Connect to Internet!", .whenOffline = [] { Stored::loggedIn.set(false); }});
 }
 
-void EnterOtpScreenViewController::handleVerification(const std::optional<std::string>& errorText, bool wasNew) {
-  hideLoader(view());
-  auto& defaults = platform::UserDefaults::standard();
-  if (errorText) {
-    defaults.set(false, SessionKey::loggedIn);
-    postAlert(*errorText, "Retry");
-    for (const auto& field : codeFields()) field->setText("");
-    return;
-  }
-  defaults.set(true, SessionKey::loggedIn);
+void EnterOtpScreenViewController::showVerified(bool wasNew) {
+  Stored::loggedIn.set(true);
   if (wasNew) {
     // Nobody waits for the tasks: the passcode screen comes up at once.
-    enterOTPViewModel.saveUserTasks([](auto taskError, auto reply) {
-      if (!taskError && reply && reply->isSuccess == true) {
-        platform::Log::info("Success: tasks created");
-      }
-    });
+    requestForScreen(
+        sharedAs<EnterOtpScreenViewController>(), WebApiType::SaveUserTask(), &DataViewModel::decodeSaveUserTask,
+        [](EnterOtpScreenViewController&, const SaveUserTaskModel& reply) {
+          if (reply.data && reply.data->isSuccess == true) platform::Log::info("Success: tasks created");
+        },
+        [](EnterOtpScreenViewController&, const RequestFailure&) {},
+        {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
     pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
                                          [](SetPasscodeViewController& passcode) { passcode.isFromNewUser = true; });
     return;
   }
-  if (defaults.stringForKey(SessionKey::userApprovalStatus)) pushScene(*this, "Main", "TabBarController");
+  if (Stored::userApprovalStatus.value()) pushScene(*this, "Main", "TabBarController");
 }
 
 void EnterOtpScreenViewController::resendCodeBtnAction() {
   if (!storedEmail()) return showAlert("Delete the App and try again", "", "OK");
-  if (!platform::Reachability::shared().isReachable()) return postAlert("Please Connect to Internet!", "Retry");
-  showLoader(view());
-  std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
-  enterOTPViewModel.resendOTP([weak](auto errorText, auto reply) {
-    if (auto self = weak.lock()) self->handleResend(errorText, reply);
-  });
+  requestForScreen(
+      sharedAs<EnterOtpScreenViewController>(), WebApiType::ResendOTP(), &DataViewModel::decodeResendOTP,
+      [](EnterOtpScreenViewController& screen, const ResendOTPModel& reply) { screen.showResent(reply.data); },
+      [](EnterOtpScreenViewController&, const RequestFailure& failure) { postAlert(failure.text, "Retry"); },
+      {.offlineTitle = "Please Connect to Internet!"});
 }
 
-void EnterOtpScreenViewController::handleResend(const std::optional<std::string>& errorText,
-                                                const std::optional<DataClassOTP>& reply) {
-  hideLoader(view());
-  if (errorText) return postAlert(*errorText, "Retry");
+void EnterOtpScreenViewController::showResent(const std::optional<DataClassOTP>& reply) {
   if (!reply || !reply->isSuccess) return;
   if (*reply->isSuccess) return showAlert(reply->responseMessage.value_or("Code Sent."), "", "Ok");
   // A refused resend says why, so the participant is not left waiting for a code.

@@ -9,7 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/view_controller.h"
-#include "src/signin/enter_otp_view_model.h"
+#include "src/network/records/resend_otp_model.h"
 
 namespace app {
 
@@ -31,13 +31,12 @@ class EnterOtpScreenViewController : public platform::UIViewController, public p
   std::shared_ptr<platform::UITextField> otpTextField4;
   std::shared_ptr<platform::UIButton> submitButton;
   std::shared_ptr<platform::UILabel> informationLabel;
-  EnterOTPViewModel enterOTPViewModel;
   std::optional<bool> isNew;
 
  private:
   std::array<std::shared_ptr<platform::UITextField>, 4> codeFields() const;
-  void handleVerification(const std::optional<std::string>& errorText, bool wasNew);
-  void handleResend(const std::optional<std::string>& errorText, const std::optional<DataClassOTP>& reply);
+  void showVerified(bool wasNew);
+  void showResent(const std::optional<DataClassOTP>& reply);
 };
 
 }  // namespace app

@@ -1,15 +1,15 @@
 #include "src/signin/forgot_password_view_controller.h"
 
-#include "platform/net/reachability.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
+#include "src/components/screen_request.h"
 #include "src/components/sign_in_fields.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -50,10 +50,6 @@ void ForgotPasswordViewController::viewDidLoad() {
                                    platform::UIControlEventEditingDidEnd);
   emailAddressTextField->addTarget(self, &ForgotPasswordViewController::emailEditBegin,
                                    platform::UIControlEventEditingDidBegin);
-  std::weak_ptr<ForgotPasswordViewController> weak = self;
-  forgotPassViewModel.reloadScreen = [weak](std::optional<std::string> text, std::optional<bool> isSuccess) {
-    if (auto alive = weak.lock()) alive->handleReply(text, isSuccess);
-  };
 }
 
 void ForgotPasswordViewController::emailEditBegin() { emailAddressTextField->setErrorMessage(""); }
@@ -69,16 +65,16 @@ void ForgotPasswordViewController::submitBtnAction() {
   if (!text) return;
   if (text->empty()) return emailAddressTextField->setErrorMessage("Please enter email");
   if (!isEmailValid) return showAlert("Please check the error above", "", "OK");
-  if (!platform::Reachability::shared().isReachable()) return showAlert("Please Connect to Internet!", "", "Retry");
-  showLoader(view());
-  forgotPassViewModel.forgotPassword(*text);
+  requestForScreen(
+      sharedAs<ForgotPasswordViewController>(), WebApiType::NewPassword({{"email", *text}}),
+      &DataViewModel::decodeForgotPassword,
+      [](ForgotPasswordViewController& screen, ForgotPassModel reply) { screen.showReply(reply.data); },
+      alertFailure<ForgotPasswordViewController>("Retry"),
+      {.send = RouterSend::jsonWithoutErrorData, .offlineTitle = "Please Connect to Internet!"});
 }
 
-void ForgotPasswordViewController::handleReply(const std::optional<std::string>& text,
-                                               const std::optional<bool>& isSuccess) {
-  hideLoader(view());
-  if (text) return showAlert(*text, "", "Retry");
-  if (isSuccess != true) return;
+void ForgotPasswordViewController::showReply(const ForgotPassDataModel& reply) {
+  if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "Retry");
   showAlert("The password reset link has been sent to your email.", "", "Ok");
   if (auto navigation = navigationController()) navigation->popToRootViewController(true);
 }

@@ -2,13 +2,11 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -16,6 +14,7 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/base/error_alert_title.h"
+#include "src/components/screen_request.h"
 #include "src/components/sign_in_fields.h"
 
 namespace app {
@@ -123,19 +122,17 @@ void LoginViewController::loginBtnAction() {
   if (!isEmailValid || !isPassValid) {
     return postAlert("Please check the error above", "OK");
   }
-  if (!platform::Reachability::shared().isReachable()) {
-    return postAlert("Please Connect to Internet!", "Retry");
-  }
-  showLoader(view());
-  std::weak_ptr<LoginViewController> weak = sharedAs<LoginViewController>();
-  loginViewModel.login(*email, *password, [weak](std::optional<std::string> errorText, std::optional<std::string>) {
-    if (auto self = weak.lock()) self->handleLoginResult(errorText);
-  });
+  requestForScreen<LoginViewController, std::string>(
+      sharedAs<LoginViewController>(),
+      routerStart(LoginViewModel::route(*email, *password), RouterSend::jsonWithoutErrorData),
+      &LoginViewModel::decodeSession, [](LoginViewController& screen, const std::string&) { screen.showChannelChoice(); },
+      [](LoginViewController&, const RequestFailure& failure) {
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::signIn), "", "Retry");
+      },
+      {.offlineTitle = "Please Connect to Internet!"});
 }
 
-void LoginViewController::handleLoginResult(const std::optional<std::string>& errorText) {
-  hideLoader(view());
-  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::signIn), "", "Retry");
+void LoginViewController::showChannelChoice() {
   platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
   pushScene(*this, "Main", "ReceiveVerificationCodeViewController");
 }

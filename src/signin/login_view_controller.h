@@ -37,13 +37,12 @@ class LoginViewController : public platform::UIViewController {
   std::shared_ptr<platform::UIImageView> termImgCheck;
   std::shared_ptr<platform::UIButton> termsBtn;
   std::shared_ptr<platform::UILabel> appVersionLbl;
-  LoginViewModel loginViewModel;
   bool isEmailValid = false;
   bool isPassValid = false;
 
  private:
   void style();
-  void handleLoginResult(const std::optional<std::string>& errorText);
+  void showChannelChoice();
 };
 
 // "Version: 1.2 Build: 34" from the bundle's Info values, "1.0" and "1" where one is missing or

@@ -1,7 +1,5 @@
 #include "src/signin/receive_verification_code_view_controller.h"
 
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/ui/nib.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
@@ -11,6 +9,8 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/error_alert_title.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 #include "src/signin/recieve_code_table_view_cell.h"
 
 namespace app {
@@ -41,17 +41,16 @@ void ReceiveVerificationCodeViewController::viewDidLoad() {
   tableView->rowHeight = platform::UITableView::automaticDimension;
   tableView->estimatedRowHeight = 100;
   tableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  tableView->setDataSource(viewModel);
-  tableView->setDelegate(viewModel);
+  tableView->setDataSource(rows);
+  tableView->setDelegate(rows);
   tableView->registerNib(platform::UINib::named(RecieveCodeTableViewCell::nibName), RecieveCodeTableViewCell::nibName);
 
   std::weak_ptr<ReceiveVerificationCodeViewController> weak = sharedAs<ReceiveVerificationCodeViewController>();
   viewModel->reloadScreen = [weak](const std::optional<std::string>& channel) {
     if (auto self = weak.lock()) self->sendCode(channel);
   };
-  auto& defaults = platform::UserDefaults::standard();
-  const auto email = defaults.stringForKey(SessionKey::emailID);
-  const auto phone = defaults.stringForKey(SessionKey::phone);
+  const auto email = Stored::emailID.value();
+  const auto phone = Stored::phone.value();
   if (email && phone) viewModel->descItem = {*email, *phone};
   tableView->reloadData();
 }
@@ -80,20 +79,19 @@ void ReceiveVerificationCodeViewController::showScrollIndicatorsInContacts() {
 void ReceiveVerificationCodeViewController::sendCode(const std::optional<std::string>& channel) {
   hideLoader(view());
   if (!channel || channel->empty()) return;
-  if (!platform::Reachability::shared().isReachable()) return showAlert("Please Connect to Internet!", "", "Retry");
-  showLoader(view());
-  std::weak_ptr<ReceiveVerificationCodeViewController> weak = sharedAs<ReceiveVerificationCodeViewController>();
-  viewModel->sendVerificationCode(*channel, [weak](auto errorText, auto reply) {
-    if (auto self = weak.lock()) self->handleSendResult(errorText, reply);
-  });
+  requestForScreen(
+      sharedAs<ReceiveVerificationCodeViewController>(), WebApiType::SentOTP({{"type", *channel}}),
+      &DataViewModel::decodeSendOTP,
+      [](ReceiveVerificationCodeViewController& screen, SentOTPModel reply) { screen.showSendResult(reply.data); },
+      [](ReceiveVerificationCodeViewController&, const RequestFailure& failure) {
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+      },
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = "Please Connect to Internet!"});
 }
 
-void ReceiveVerificationCodeViewController::handleSendResult(const std::optional<std::string>& errorText,
-                                                             const std::optional<SentOTPDataModel>& reply) {
-  hideLoader(view());
-  if (errorText) return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+void ReceiveVerificationCodeViewController::showSendResult(const SentOTPDataModel& reply) {
   // A refused request stays on the list with the back end's reason, so the participant can pick again.
-  if (reply && !reply->isSuccess) return showAlert(reply->responseMessage, "", "Retry");
+  if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "Retry");
   pushScene(*this, "Main", "OtpNotificationScreenViewController");
 }
 

@@ -8,7 +8,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/network/records/sent_otp_model.h"
 #include "src/signin/receive_verification_code_view_model.h"
+#include "src/signin/verification_channel_rows.h"
 
 namespace app {
 
@@ -25,11 +27,12 @@ class ReceiveVerificationCodeViewController : public platform::UIViewController 
   std::shared_ptr<platform::UILabel> infoLbl;
   std::shared_ptr<platform::UITableView> tableView;
   std::shared_ptr<ReceiveVerificationCodeViewModel> viewModel = std::make_shared<ReceiveVerificationCodeViewModel>();
+  std::shared_ptr<VerificationChannelRows> rows = std::make_shared<VerificationChannelRows>(viewModel);
   std::shared_ptr<platform::Timer> timerForShowScrollIndicator;
 
  private:
   void sendCode(const std::optional<std::string>& channel);
-  void handleSendResult(const std::optional<std::string>& errorText, const std::optional<SentOTPDataModel>& reply);
+  void showSendResult(const SentOTPDataModel& reply);
 };
 
 }  // namespace app

@@ -7,25 +7,19 @@
 #include <vector>
 
 #include "platform/graphics/image.h"
-#include "platform/ui/tables/table_view.h"
-#include "src/network/records/sent_otp_model.h"
 
 namespace app {
 
-// The two verification channels as table rows, and the request that sends the code by one.
-class ReceiveVerificationCodeViewModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
+// The two verification channels the participant can pick from.
+class ReceiveVerificationCodeViewModel {
  public:
-  // (error text, the back end's answer), on the main loop.
-  using Completion = std::function<void(std::optional<std::string>, std::optional<SentOTPDataModel>)>;
-
   ReceiveVerificationCodeViewModel();
 
-  void sendVerificationCode(const std::string& channel, Completion completion);
-
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
+  int rowCount() const { return static_cast<int>(titleItem.size()); }
+  // "email" for the first row, "sms" for the second, the empty text for any other.
+  static std::string channelForRow(int row);
+  // Tells the screen which channel was picked.
+  void selectRow(int row) const { reloadScreen(channelForRow(row)); }
 
   // Called with "email", "sms", or the empty text for any other row.
   std::function<void(const std::optional<std::string>&)> reloadScreen = [](const std::optional<std::string>&) {};

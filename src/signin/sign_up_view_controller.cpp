@@ -5,7 +5,6 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/date.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/application.h"

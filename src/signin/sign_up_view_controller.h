@@ -71,7 +71,6 @@ class SignUpViewController : public platform::UIViewController, public platform:
 
   std::shared_ptr<DropDown> patientTypeDropDown = DropDown::make();
   SignUpFormRules rules;
-  std::shared_ptr<SignupViewModel> signupViewModel = std::make_shared<SignupViewModel>();
 
  private:
   void buildForm(platform::UIView& content);
@@ -101,7 +100,7 @@ class SignUpViewController : public platform::UIViewController, public platform:
   SignUpTexts texts() const;
   void showVerdict(const SignUpVerdict& verdict);
   void submit(const SignUpTexts& texts);
-  void handleSignUpResult(const std::optional<std::string>& errorText);
+  void showVerificationChoice();
   void showSignUpError(const std::optional<std::string>& errorText);
 };
 

@@ -1,7 +1,5 @@
 // The registration form's sign-up action: the checks, the request and its outcome.
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/user_defaults.h"
-#include "platform/net/reachability.h"
 #include "platform/security/keychain.h"
 #include "src/base/alerts.h"
 #include "src/base/encryption.h"
@@ -9,6 +7,8 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/error_alert_title.h"
+#include "src/components/screen_request.h"
+#include "src/network/web_api_type.h"
 #include "src/signin/sign_up_view_controller.h"
 
 namespace app {
@@ -50,25 +50,21 @@ void SignUpViewController::showVerdict(const SignUpVerdict& verdict) {
 }
 
 void SignUpViewController::submit(const SignUpTexts& texts) {
-  const std::string deviceId = platform::UserDefaults::standard().stringForKey(SessionKey::fcmToken).value_or("");
-  const Parameters body = SignUpFormRules::requestBody(texts, rules.patientTypeSelected, deviceId);
-  if (!platform::Reachability::shared().isReachable()) return postAlert("Please Connect to Internet!", "Retry");
-  showLoader(view());
-  std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
-  signupViewModel->signUp(body, [weak](std::optional<std::string> errorText, std::optional<SignupSuccessModel>) {
-    if (auto self = weak.lock()) self->handleSignUpResult(errorText);
-  });
+  const Parameters body = SignUpFormRules::requestBody(texts, rules.patientTypeSelected, Stored::fcmToken.valueOr(""));
+  requestForScreen<SignUpViewController, SignupSuccessModel>(
+      sharedAs<SignUpViewController>(), routerStart(WebApiType::UserRegister(body), RouterSend::jsonWithoutErrorData),
+      &SignupViewModel::decodeRegistration,
+      [](SignUpViewController& screen, const SignupSuccessModel&) { screen.showVerificationChoice(); },
+      [](SignUpViewController& screen, const RequestFailure& failure) {
+        std::weak_ptr<SignUpViewController> weak = screen.sharedAs<SignUpViewController>();
+        platform::RunLoop::main().post([weak, text = failure.text] {
+          if (auto self = weak.lock()) self->showSignUpError(text);
+        });
+      },
+      {.offlineTitle = "Please Connect to Internet!"});
 }
 
-void SignUpViewController::handleSignUpResult(const std::optional<std::string>& errorText) {
-  hideLoader(view());
-  if (errorText) {
-    std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
-    platform::RunLoop::main().post([weak, errorText] {
-      if (auto self = weak.lock()) self->showSignUpError(errorText);
-    });
-    return;
-  }
+void SignUpViewController::showVerificationChoice() {
   auto& keychain = platform::Keychain::standard();
   keychain.remove(KeychainItem::isHomeScreenVisited);
   keychain.remove(KeychainItem::appPasscode);

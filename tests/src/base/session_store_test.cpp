@@ -117,6 +117,22 @@ TEST_F(SessionStoreTest, StoredValuesReadAsTheirTypeAndTellAbsentFromFalse) {
   EXPECT_EQ(UserDefaults::standard().stringForKey(healthSyncedThroughKey("42")), "2026-12-01");
 }
 
+TEST_F(SessionStoreTest, ExactReadsTakeOnlyTheStoredTypeAndTheUserIdIsWrittenAsANumber) {
+  auto& defaults = UserDefaults::standard();
+  defaults.set(std::string("true"), SessionKey::loggedIn);
+  EXPECT_EQ(Stored::loggedIn.value(), true);
+  EXPECT_FALSE(Stored::loggedIn.exactValue());
+  Stored::loggedIn.set(false);
+  EXPECT_EQ(Stored::loggedIn.exactValue(), false);
+  defaults.set(std::int64_t{7}, SessionKey::emailID);
+  EXPECT_EQ(Stored::emailID.value(), "7");
+  EXPECT_FALSE(Stored::emailID.exactValue());
+
+  Stored::userIdNumber.set(4711);
+  EXPECT_EQ(storedUserId(), 4711);
+  EXPECT_EQ(Stored::userId.exactValue(), std::nullopt) << "kept as a number";
+}
+
 TEST_F(SessionStoreTest, KeyPresenceCountsFalseAndEmptyText) {
   auto& defaults = UserDefaults::standard();
   defaults.set(false, SessionKey::optionalStatus);

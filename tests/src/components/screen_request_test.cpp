@@ -43,6 +43,7 @@ TEST_F(ScreenRequestTest, AValueOrTheFailureReachesTheScreenAndTheLoaderGoes) {
     int values;
     std::optional<std::string> failureText;
     std::optional<std::int64_t> code;
+    bool dropped = false;
   };
   const Case cases[] = {
       {R"({"data":{"notificationsList":[{"id":1,"type":"survey","kind":"TASK","kindDescription":"DLQI",)"
@@ -50,10 +51,13 @@ TEST_F(ScreenRequestTest, AValueOrTheFailureReachesTheScreenAndTheLoaderGoes) {
        1, std::nullopt, std::nullopt},
       {R"({"error":{"code":401,"message":"Expired"}})", 0, "Expired", 401},
       {R"({"data":"not a list"})", 0, reply_texts::noDataFound, std::nullopt},
+      {R"({"data":{"notificationsList":[]}})", 0, "The network connection was lost.", std::nullopt, true},
   };
   for (const Case& c : cases) {
     heard = std::make_shared<Heard>();
-    backEnd.reply("GET", "notifications/list", testing_support::ScriptedReply(200, c.reply));
+    auto reply = testing_support::ScriptedReply(200, c.reply);
+    if (c.dropped) reply.droppedAfter(4);
+    backEnd.reply("GET", "notifications/list", reply);
     auto screen = showScreen();
     ask(screen);
     EXPECT_EQ(platform::ProgressHUD::allHUDs(*screen->view()).size(), 1u) << c.reply;
@@ -61,6 +65,7 @@ TEST_F(ScreenRequestTest, AValueOrTheFailureReachesTheScreenAndTheLoaderGoes) {
     EXPECT_EQ(heard->values, c.values) << c.reply;
     EXPECT_EQ(heard->failure ? std::optional(heard->failure->text) : std::nullopt, c.failureText) << c.reply;
     EXPECT_EQ(heard->failure ? heard->failure->code : std::nullopt, c.code) << c.reply;
+    EXPECT_EQ(heard->failure && heard->failure->transport, c.dropped) << c.reply;
     EXPECT_EQ(heard->notifications, static_cast<std::size_t>(c.values)) << c.reply;
   }
 }
@@ -106,7 +111,10 @@ TEST_F(ScreenRequestTest, AScreenLeftBeforeTheReplyHearsNothing) {
 TEST_F(ScreenRequestTest, OfflineSendsNothingAndSaysSo) {
   platform::Reachability::shared().setReachable(false);
   auto screen = showScreen();
-  ask(screen, {.offlineTitle = "Please Connect to Internet!", .offlineButton = "OK"});
+  int offlineHeard = 0;
+  ask(screen, {.offlineTitle = "Please Connect to Internet!", .offlineButton = "OK",
+               .whenOffline = [&offlineHeard] { ++offlineHeard; }});
+  EXPECT_EQ(offlineHeard, 1) << "told at once, before the alert";
   EXPECT_EQ(alertTitle(), "Please Connect to Internet!");
   EXPECT_EQ(alertButton(), "OK");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());

@@ -6,9 +6,10 @@
 
 #include "src/enrolment/approval_status.h"
 #include "src/enrolment/consent_form_rules.h"
-#include "src/enrolment/patient_approval_view_model.h"
+#include "src/network/records/approval_data_model.h"
 #include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/save_outcome.h"
+#include "src/enrolment/screening_ques_view_model.h"
 #include "src/enrolment/screening_question_state.h"
 #include "src/enrolment/study_routing.h"
 
@@ -141,6 +142,34 @@ TEST(ScreeningQuestionState, AStepWithoutChoicesKeepsTheQuestionAndAnUnknownType
   EXPECT_EQ(state.rowLook(0).text, "2. How is your skin?");
 }
 
+// Records what the view model tells its screen.
+struct NextButtonLog : ScreeningQuesDelegate {
+  std::vector<bool> enabled;
+  void applyQuestionReply(std::int64_t, bool, const std::string&, const std::string&, std::int64_t, bool) override {}
+  void setNextButtonEnabled(bool on) override { enabled.push_back(on); }
+};
+
+TEST(ScreeningQuesViewModel, TellsTheScreenWhetherNextIsOpenEachTimeTheAnswerChangesWithoutATable) {
+  auto screen = std::make_shared<NextButtonLog>();
+  ScreeningQuesViewModel model;
+  model.delegate = screen;
+  ScreenQuesDataModel reply;
+  reply.data = step("DICHOTOMOUS", threeChoices(), "7");
+  model.applyQuestionReply(reply);
+  reply.data = step("MULTIPLE_CHOICE", threeChoices());
+  model.applyQuestionReply(reply);
+  model.selectRow(0);
+  model.selectRow(3);
+  model.textDidEndEditing("On my elbows");
+  QuesDataClass outcome;
+  outcome.message = "Thank you";
+  reply.data = outcome;
+  model.applyQuestionReply(reply);
+  EXPECT_EQ(screen->enabled, (std::vector<bool>{true, false, false, true, true}))
+      << "a stored answer opens Next, a new question closes it, the question row answers nothing; "
+         "a step without a question tells nothing";
+}
+
 TEST(StudyRouting, TheStatusAndImageCountChooseTheScreenAndTheButtonTitle) {
   struct Case {
     const char* status;
@@ -171,37 +200,7 @@ TEST(StudyRouting, TheStatusAndImageCountChooseTheScreenAndTheButtonTitle) {
   EXPECT_EQ(studyButtonTitle("2", std::nullopt, false), "Waiting for Approval") << "no count is not 0";
 }
 
-TEST(ApprovalRelay, TheEnvelopeWinsOverTheTextWhichWinsOverTheReply) {
-  ApprovalDataModel reply;
-  reply.data.status = "ENROLLED";
-  FailureModel envelope;
-  envelope.error.message = "";
-  struct Seen {
-    int calls = 0;
-    std::optional<std::string> message;
-    std::optional<ApprovalDataClass> approval;
-  };
-  auto relay = [](const std::optional<ApprovalDataModel>& r, const std::optional<FailureModel>& f,
-                  const std::optional<std::string>& t) {
-    Seen seen;
-    PatientApprovalViewModel::relayApprovalReply(r, f, t, [&](auto message, auto approval) {
-      ++seen.calls;
-      seen.message = message;
-      seen.approval = approval;
-    });
-    return seen;
-  };
-  auto both = relay(reply, envelope, "No Data found");
-  EXPECT_EQ(both.message, "") << "an empty envelope message is still the message";
-  EXPECT_FALSE(both.approval);
-  EXPECT_EQ(relay(reply, std::nullopt, "No Data found").message, "No Data found");
-  auto passed = relay(reply, std::nullopt, std::nullopt);
-  EXPECT_FALSE(passed.message);
-  ASSERT_TRUE(passed.approval);
-  EXPECT_EQ(passed.approval->status, "ENROLLED");
-  EXPECT_FALSE(passed.approval->isSuccess);
-  EXPECT_EQ(relay(std::nullopt, std::nullopt, std::nullopt).calls, 0);
-
+TEST(ApprovalRules, OnlyTheExactStatusesLeaveTheWaitingState) {
   EXPECT_EQ(approvalState(std::string("ENROLLED")), ApprovalState::enrolled);
   EXPECT_EQ(approvalState(std::string("Enrolled")), ApprovalState::waiting);
   EXPECT_EQ(approvalState(std::string("DISQUALIFIED")), ApprovalState::notEligible);

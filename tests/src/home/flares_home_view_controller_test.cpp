@@ -49,8 +49,7 @@ TEST_F(FlaresHomeTest, DueDatesPendingAtEveryAppearanceAndTheHealthQuestion) {
 
 TEST_F(FlaresHomeTest, BeforeTheFirstReplyTheTableHasNoSections) {
   FlaresHomeViewModel model;
-  platform::UITableView table;
-  EXPECT_EQ(model.numberOfSections(table), 0);
+  EXPECT_EQ(model.sectionCount(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "src/base/session_store.h"
 #include "src/home/home_view_model.h"
+#include "tests/support/app_test.h"
 
 namespace app {
 namespace {
@@ -42,12 +44,23 @@ TEST(HomeViewModel, GroupsByExactStateInReplyOrder) {
   EXPECT_EQ(ids(model.completedTaskListArr), (std::vector<std::int64_t>{2}));
 }
 
+class HomeViewModelStoreTest : public testing_support::AppTest {};
+
+TEST_F(HomeViewModelStoreTest, TheCurrentPhotographTaskIsRememberedFromTheReplyWithoutATable) {
+  HomeViewModel model;
+  model.groupTasksByStatus(replyOf({task(8, "upcoming", "Photographs"), task(9, "current", "Photographs")}));
+  EXPECT_EQ(Stored::photogrpahTaskId.value(), "9");
+
+  Stored::photogrpahTaskId.remove();
+  model.groupTasksByStatus(replyOf({task(8, "overdue", "Photographs"), task(10, "current", "POEM")}));
+  EXPECT_FALSE(Stored::photogrpahTaskId.isPresent()) << "only a current photograph task counts";
+}
+
 TEST(HomeViewModel, TapsOpenOnlyCurrentAcceptedTasks) {
   HomeViewModel model;
   std::vector<std::string> opened, alerts;
   model.reloadScreen = [&](const auto& id, const auto& name) { opened.push_back(id.value_or("?") + " " + name.value_or("")); };
   model.reloadShowAlert = [&](const auto& name) { alerts.push_back(name.value_or("?")); };
-  platform::UITableView table;
   model.segmentType = SegmentType::Pending;
   model.sectData = {{{task(1, "overdue")}, {task(2, "current", "ADVERSE EVENTS"), task(3, "current", "nrs pain")},
                      {task(4, "upcoming")}}};
@@ -57,7 +70,7 @@ TEST(HomeViewModel, TapsOpenOnlyCurrentAcceptedTasks) {
     return unnamed;
   }());
   for (int section = 0; section < 3; ++section) {
-    for (int row = 0; row < model.numberOfRowsInSection(table, section); ++row) model.didSelectRowAt(table, {section, row});
+    for (int row = 0; row < model.rowCount(section); ++row) model.selectRow(section, row);
   }
   EXPECT_EQ(opened, (std::vector<std::string>{"2 ADVERSE EVENTS", "0 Itch Survey"}));
 
@@ -65,13 +78,13 @@ TEST(HomeViewModel, TapsOpenOnlyCurrentAcceptedTasks) {
   model.segmentType = SegmentType::Flare;
   model.flareTaskList = {task(5, "upcoming", "Voice diary", 100), task(6, "upcoming", "Voice diary", 99),
                          task(7, "current", "Voice diary")};
-  for (int row = 0; row < 3; ++row) model.didSelectRowAt(table, {0, row});
+  for (int row = 0; row < 3; ++row) model.selectRow(0, row);
   EXPECT_EQ(alerts, (std::vector<std::string>{"Voice diary"}));
   EXPECT_EQ(opened, (std::vector<std::string>{"7 Voice diary"}));
 
   model.segmentType.reset();
-  EXPECT_EQ(model.numberOfSections(table), 1);
-  EXPECT_EQ(model.numberOfRowsInSection(table, 0), 0);
+  EXPECT_EQ(model.sectionCount(), 1);
+  EXPECT_EQ(model.rowCount(0), 0);
 }
 
 }  // namespace

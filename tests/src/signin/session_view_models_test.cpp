@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/foundation/user_defaults.h"
 #include "src/base/session_store.h"
+#include "src/components/screen_request.h"
 #include "src/network/reply_texts.h"
 #include "src/signin/enter_otp_view_model.h"
 #include "src/base/error_alert_title.h"
@@ -29,25 +31,32 @@ struct Reported {
 
 class SessionViewModelsTest : public testing_support::AppTest {
  protected:
-  Reported signIn(const std::string& replyBody) {
-    backEnd.reply("POST", "qir/authenticate", ScriptedReply(200, replyBody));
+  // Sends the call over the real client and decodes the reply as the screen's request would.
+  template <typename Model>
+  Reported fetch(WebApiType route, RouterSend send, DecodeFunction<Model> decode) {
     auto reported = std::make_shared<Reported>();
-    LoginViewModel().login("ana@example.org", "Secret#12", [reported](auto error, auto name) {
-      *reported = {true, error, name};
+    routerStart(std::move(route), send)([reported, decode](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+      decode(body, response, failure, [reported](std::optional<Model> model, std::optional<FailureModel> envelope,
+                                                 std::optional<std::string> text) {
+        reported->called = true;
+        reported->error = envelope ? std::optional<std::string>(envelope->error.message) : text;
+        if constexpr (std::is_same_v<Model, std::string>) reported->name = model;
+      });
     });
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return reported->called; }));
     return *reported;
   }
 
+  Reported signIn(const std::string& replyBody) {
+    backEnd.reply("POST", "qir/authenticate", ScriptedReply(200, replyBody));
+    return fetch<std::string>(LoginViewModel::route("ana@example.org", "Secret#12"), RouterSend::jsonWithoutErrorData,
+                              &LoginViewModel::decodeSession);
+  }
+
   Reported signUp(const std::string& replyBody) {
     backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, replyBody));
-    auto reported = std::make_shared<Reported>();
-    SignupViewModel().signUp({{"email", "ana@example.org"}}, [reported](auto error, auto) {
-      reported->called = true;
-      reported->error = error;
-    });
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return reported->called; }));
-    return *reported;
+    return fetch<SignupSuccessModel>(WebApiType::UserRegister({{"email", "ana@example.org"}}),
+                                     RouterSend::jsonWithoutErrorData, &SignupViewModel::decodeRegistration);
   }
 
   // Keys an earlier participant left, which a new session must not keep.
@@ -161,13 +170,8 @@ TEST_F(SessionViewModelsTest, VerificationStoresTheTokenOrReportsTheCatchAll) {
   SessionStore::setAccessToken("sign-in-token");
   const auto verify = [&](const std::string& reply) {
     backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, reply));
-    auto reported = std::make_shared<Reported>();
-    EnterOTPViewModel().verifyOTP({{"code", "1234"}}, [reported](auto error, auto) {
-      reported->called = true;
-      reported->error = error;
-    });
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return reported->called; }));
-    return *reported;
+    return fetch<OTPSuccessModel>(WebApiType::VerifyOTP({{"code", "1234"}}), RouterSend::json,
+                                  &EnterOTPViewModel::decodeVerification);
   };
 
   EXPECT_EQ(verify(R"({"data":{}})").error, requestTakingLongerTitle);
