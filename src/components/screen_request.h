@@ -31,7 +31,7 @@ enum class RouterSend { json, jsonPassingErrorData, jsonWithoutErrorData, data }
 // its error envelope (none when the failure came from the transfer or the decoder).
 struct RequestFailure {
   std::string text;
-  std::optional<std::int64_t> code;
+  std::optional<std::int64_t> code = std::nullopt;
   // The transfer itself failed (timeout, offline, refused, dropped): no reply came.
   bool transport = false;
   // The reply brought neither a value nor an error (`text` then says so); some screens go on
@@ -103,7 +103,7 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
              auto self = weak.lock();
              if (!self) return;
              if (loader) hideLoader(self->view());
-             if (envelope) return onFailure(*self, RequestFailure{envelope->error.message, envelope->error.code});
+             if (envelope) return onFailure(*self, RequestFailure{.text = envelope->error.message, .code = envelope->error.code});
              if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
              if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});
              onValue(*self, std::move(*model));

@@ -21,7 +21,10 @@
 #include "src/base/task_launch.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
+#include "src/components/screen_request.h"
+#include "src/home/home_view_model.h"
+#include "src/network/reply_texts.h"
+#include "src/network/web_api_type.h"
 
 namespace app {
 
@@ -218,24 +221,27 @@ void CalendarViewController::previousWeek() { showPreviousWeek(); }
 void CalendarViewController::nextWeek() { showNextWeek(); }
 
 void CalendarViewController::loadCalendar() {
-  showLoader(view());
-  std::weak_ptr<CalendarViewController> weak = sharedAs<CalendarViewController>();
-  Router router;
-  DataViewModel::fetchAppointmentList(
-      [weak](auto reply, auto failure, auto text) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->viewModel->handleCalendarListResponse(reply, failure, text, [weak](auto errorText, auto) {
-          if (auto screen = weak.lock()) screen->handleCalendarLoaded(errorText);
-        });
+  auto route = DataViewModel::appointmentListRoute();
+  if (!route) {
+    hideLoader(view());
+    return postAlert(reply_texts::noStudySelected, "Retry");
+  }
+  requestForScreen(
+      sharedAs<CalendarViewController>(), std::move(*route), &DataViewModel::decodeAppointmentList,
+      [](CalendarViewController& screen, CalendarDataModel reply) {
+        screen.viewModel->calendarListData = std::move(reply.data);
+        screen.calendarLoaded(std::nullopt);
       },
-      router);
+      [](CalendarViewController& screen, const RequestFailure& failure) {
+        // A reply with nothing in it empties the list; any other failure leaves it as it was.
+        if (failure.empty) screen.viewModel->calendarListData.clear();
+        screen.calendarLoaded(failure.empty ? std::string(noReplyText) : failure.text);
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void CalendarViewController::handleCalendarLoaded(const std::optional<std::string>& errorText) {
-  // Both indicators of this load come down whatever the outcome, even while an earlier alert
-  // is still up and the alert helper cannot reach this screen's indicator.
-  hideLoader(view());
+void CalendarViewController::calendarLoaded(const std::optional<std::string>& errorText) {
+  // The screen's own indicator, shown as it appeared, comes down with the request's.
   hideLoader(view());
   if (errorText) return showAlert(*errorText, "", "Retry");
   refreshDayList();

@@ -52,7 +52,7 @@ class CalendarViewController : public BaseViewController,
   virtual void showPreviousWeek();
   virtual void showNextWeek();
   void shiftSelectedDate(int days);
-  void handleCalendarLoaded(const std::optional<std::string>& errorText);
+  void calendarLoaded(const std::optional<std::string>& errorText);
   void openCalendarItem(const std::optional<std::string>& idText, const std::optional<std::string>& title,
                         const std::optional<CalendarModel>& item);
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "src/network/records/calendar_data_model.h"
-#include "src/network/records/failure_model.h"
 
 namespace app {
 
@@ -15,20 +14,12 @@ namespace app {
 // what a tapped row opens. The rows are drawn by `CalendarRows`.
 class CalendarViewModel {
  public:
-  using Completion =
-      std::function<void(std::optional<std::string> errorText, std::optional<std::vector<CalendarModel>> list)>;
-
   std::function<void(const std::optional<std::string>& idText, const std::optional<std::string>& title,
                      const std::optional<CalendarModel>& item)>
       reloadScreen = [](const auto&, const auto&, const auto&) {};
   std::vector<CalendarModel> calendarListData;
   std::vector<CalendarModel> eventForDays;
 
-  // A failure or a text leaves the list as it was; a reply replaces it. A decoder that delivered
-  // nothing at all still ends with a text, so the screen takes its indicators down.
-  void handleCalendarListResponse(const std::optional<CalendarDataModel>& reply,
-                                  const std::optional<FailureModel>& failure,
-                                  const std::optional<std::string>& errorText, const Completion& completion);
   // The items whose start falls on the selected day in the device's time zone, in reply order.
   std::vector<CalendarModel> eventsForSelectedDay();
   // The start's "hh:mm a" in the device's time zone, lower-cased; empty when the text does not read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,7 +68,7 @@ struct SignupSuccessModel;
 struct EczemaSurveyDataModel;
 struct SurveyDataModel;
 
-class Router;
+class WebApiType;
 
 // Turns what a router completion delivers (body, response, failure) into the call's model, the
 // error envelope or a text. One operation per catalogue call whose reply a screen reads; each
@@ -233,15 +234,11 @@ class DataViewModel {
   static void decodeWithdrawalReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                                     const ModelCallback<ConsentDataModel>& callback);
 
-  // Request wrappers: each sends its call on `router` at once and returns; the callback comes
-  // later on the main loop, also when the call cannot be sent for want of a selected study.
-  static void fetchAppointmentList(const ModelCallback<CalendarDataModel>& callback, Router& router);
-  static void fetchTicketList(std::int64_t userId, const ModelCallback<SupportDataModel>& callback, Router& router);
-  static void fetchSideEffectList(std::int64_t patientId, const ModelCallback<SideEffectsModel>& callback,
-                                  Router& router);
-  static void fetchLabDataList(std::int64_t patientId, const ModelCallback<LabDataModel>& callback, Router& router);
-  static void fetchTakenMedication(const std::string& studyId, const ModelCallback<MedicationDataModel>& callback,
-                                   Router& router);
+  // The selected study's appointments: none without a selected study whose id is a whole number,
+  // since another study's data must never be fetched in its place.
+  static std::optional<WebApiType> appointmentListRoute();
+  static void decodeAppointmentList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                    const ModelCallback<CalendarDataModel>& callback);
 
   // Shared operations behind the entry points.
 
