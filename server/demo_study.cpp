@@ -43,7 +43,7 @@ const std::vector<DemoQuestion> medication{
     {401, "DICHOTOMOUS", "Demo item M1: Did you use any medicine for your skin this week?", "", yesNo},
     {402, "CHECKBOX", "Demo item M2: Which kinds of medicine did you use?", "",
      {"Cream or ointment", "Tablets", "Injections"}},
-    {403, "OPEN_ENDED", "Demo item M3: How often did you use it?", "", {}},
+    {403, "OPEN_ENDED", "Demo item M3: How often did you use it?", "", {"Your answer"}},
 };
 
 const std::vector<DemoQuestion> medicalHistory{
@@ -54,15 +54,16 @@ const std::vector<DemoQuestion> medicalHistory{
 };
 
 const std::vector<DemoQuestion> adverseEvent{
-    {601, "OPEN_ENDED", "Demo item A1: What happened?", "", {}},
-    {602, "DATE", "Demo item A2: When did it start?", "", {}},
+    {601, "OPEN_ENDED", "Demo item A1: What happened?", "", {"Your answer"}},
+    {602, "DATE", "Demo item A2: When did it start?", "", {"Date"}},
     {603, "RADIO", "Demo item A3: How strong is it?", "", {"Mild", "Moderate", "Severe"}},
     {604, "DICHOTOMOUS", "Demo item A4: Did you see a doctor about it?", "", yesNo},
+    {605, "PHOTO", "Demo item A5: Add a photograph of the area", "", {"photo"}},
 };
 
 const std::vector<DemoQuestion> adverseEventFollowUp{
     {701, "DICHOTOMOUS", "Demo item F1: Has it gone away?", "", yesNo},
-    {702, "OPEN_ENDED", "Demo item F2: How is it now?", "", {}},
+    {702, "OPEN_ENDED", "Demo item F2: How is it now?", "", {"Your answer"}},
 };
 
 }  // namespace
@@ -81,6 +82,14 @@ const std::vector<DemoTask>& demoWeeklyTasks() {
       {"POEM", "survey", 1},          {"Itch Survey", "survey", 2},       {"Photographs", "photo", 0},
       {"Medication usage", "medication", 0}, {"Study Drug Log", "drugLog", 0}, {"Voice diary", "voice", 0},
       {"Adverse Events", "adverseEvents", 0},
+  };
+  return tasks;
+}
+
+const std::vector<DemoTask>& demoFlareTasks() {
+  static const std::vector<DemoTask> tasks{
+      {"Itch Survey", "survey", 2}, {"Photographs", "photo", 0}, {"Voice diary", "voice", 0},
+      {"Medication usage", "medication", 0},
   };
   return tasks;
 }
