@@ -192,6 +192,16 @@ TEST(DemoStudyTest, EveryQuestionHasAnAnswerRow) {
   }
 }
 
+TEST_F(StudyServerStateTest, ASettingsSwitchNamedByItsTypeIsKept) {
+  signUp();
+  const json turnedOff =
+      data("POST", "/api/users/updateAccountSettings?Type=invitationToStudies&Value=false");
+  EXPECT_FALSE(turnedOff["studyInviteEnabled"].get<bool>());
+  EXPECT_TRUE(turnedOff["emailEnabled"].get<bool>()) << "the other switches stay as they were";
+  EXPECT_TRUE(turnedOff["pushEnabled"].get<bool>());
+  EXPECT_FALSE(data("POST", "/api/users/getAccountSettingData")["studyInviteEnabled"].get<bool>());
+}
+
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
   signUp();
   enrol();
