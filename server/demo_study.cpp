@@ -14,8 +14,9 @@ const std::vector<DemoQuestion> screening{
     {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
      {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
     {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {"Your answer"}},
-    {105, "SLIDER", "Demo item S5: How itchy has your skin been today, from 0 to 10?", "",
-     {"0-10"}},
+    // The screening screen lays out no slider: its last question is one of the kinds it shows.
+    {105, "MULTIPLE_CHOICE", "Demo item S5: How itchy has your skin been today?", "",
+     {"Not itchy", "A little itchy", "Something else"}},
 };
 
 const std::vector<DemoQuestion> weeklySurvey{

@@ -51,7 +51,9 @@ Reply screeningStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const Participation standing = participation(state, userId);
   if (standing.status == 0) setStatus(state, userId, 1);
-  auto step = questionnaireStep(state, call, "screening", 0, 0, {"screeningQuestions", "screeningAnswers"});
+  // No closing message: the app's outcome screen then offers the screening photographs, where a
+  // message would leave the participant on a screen without a way on.
+  auto step = questionnaireStep(state, call, "screening", 0, 0, {"screeningQuestions", "screeningAnswers", ""});
   if (step.finished && standing.status <= 1) setStatus(state, userId, 2);
   return dataReply(step.data);
 }

@@ -56,12 +56,9 @@ class ParticipantWeekTest : public ParticipantWalkTest {
                                    "")["data"]["authToken"];
     post("otp/sendOtp?type=email", nlohmann::json::object(), token);
     post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
-    for (int question = 0; question < 10; ++question) {
-      if (!post("answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}}, token)["data"]
-               .value("message", "")
-               .empty()) {
-        break;
-      }
+    const int questions = post("answers/save", {{"forward", "NONE"}, {"studyId", "1"}}, token)["data"]["totalQuestions"];
+    for (int question = 0; question < questions; ++question) {
+      post("answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}}, token);
     }
     post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
     post("consent/saveUserConsent", {{"studyId", "1"}}, token);

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "platform/media/aac_file.h"
 #include "platform/security/base64.h"
@@ -57,7 +58,10 @@ TEST_F(StudyServerStateTest, ApprovalComesAfterScreeningAndPhotographsOnceTheDel
   restart();
   signUp();
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "PENDING");
-  for (int i = 0; i < 5; ++i) data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  json last;
+  for (int i = 0; i < 5; ++i) last = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  // A message would make the app's outcome screen a dead end instead of offering the photographs.
+  EXPECT_EQ(last["message"], "");
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "2");
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["userImageCount"], 1);
@@ -190,6 +194,12 @@ TEST(DemoStudyTest, EveryQuestionHasAnAnswerRow) {
       EXPECT_FALSE(question.choices.empty()) << name << ": " << question.text;
     }
   }
+  // The screening screen lays out these kinds of question only.
+  const std::set<std::string> screeningKinds{"OPEN_ENDED", "DICHOTOMOUS", "MULTIPLE_CHOICE", "CHECKBOX",
+                                             "SCROLL BAR", "Fill in the blank(OPEN_ENDED)"};
+  for (const auto& question : study_server::demoQuestions("screening")) {
+    EXPECT_TRUE(screeningKinds.contains(question.type)) << question.text;
+  }
 }
 
 TEST_F(StudyServerStateTest, ASettingsSwitchNamedByItsTypeIsKept) {
@@ -200,6 +210,23 @@ TEST_F(StudyServerStateTest, ASettingsSwitchNamedByItsTypeIsKept) {
   EXPECT_TRUE(turnedOff["emailEnabled"].get<bool>()) << "the other switches stay as they were";
   EXPECT_TRUE(turnedOff["pushEnabled"].get<bool>());
   EXPECT_FALSE(data("POST", "/api/users/getAccountSettingData")["studyInviteEnabled"].get<bool>());
+}
+
+TEST_F(StudyServerStateTest, TheQualityCheckPassesTheCamerasSharpPictureAtTheAppsDefaultBar) {
+  const std::string picture = platform::stringFromData(platform::base64Decode(photoBase64()).value());
+  httplib::Client client("127.0.0.1", server->port());
+  const auto rate = [&client](const std::string& jpeg) {
+    auto reply = client.Post("/quality/1.0/check.json", httplib::MultipartFormDataItems{
+                                                            {"models", "properties,quality", "", ""},
+                                                            {"api_user", "demo", "", ""},
+                                                            {"api_secret", "demo", "", ""},
+                                                            {"media", jpeg, "photo.jpg", "image/jpeg"}});
+    return reply && reply->status == 200 ? json::parse(reply->body) : json();
+  };
+  const json rated = rate(picture);
+  ASSERT_TRUE(rated.is_object());
+  for (const char* measure : {"sharpness", "brightness", "contrast"}) EXPECT_GE(rated[measure], 0.6) << measure;
+  EXPECT_GE(rated["quality"]["score"], 0.6);
 }
 
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
