@@ -9,12 +9,12 @@ const std::vector<std::string> yesNo{"Yes", "No"};
 
 const std::vector<DemoQuestion> screening{
     {101, "DICHOTOMOUS", "Demo item S1: Has a doctor told you that you have eczema?", "", yesNo},
-    {102, "RADIO", "Demo item S2: How long have you had eczema?", "",
+    {102, "DICHOTOMOUS", "Demo item S2: How long have you had eczema?", "",
      {"Less than a year", "1 to 5 years", "More than 5 years"}},
     {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
      {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
     {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {"Your answer"}},
-    // The screening screen lays out no slider: its last question is one of the kinds it shows.
+    // The screening screen lays out six kinds of question only (no radio list, no slider).
     {105, "MULTIPLE_CHOICE", "Demo item S5: How itchy has your skin been today?", "",
      {"Not itchy", "A little itchy", "Something else"}},
 };
