@@ -9,7 +9,7 @@ const std::vector<std::string> yesNo{"Yes", "No"};
 
 const std::vector<DemoQuestion> screening{
     {101, "DICHOTOMOUS", "Demo item S1: Has a doctor told you that you have eczema?", "", yesNo},
-    {102, "RADIO", "Demo item S2: How long have you had eczema?", "",
+    {102, "DICHOTOMOUS", "Demo item S2: How long have you had eczema?", "",
      {"Less than a year", "1 to 5 years", "More than 5 years"}},
     {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
      {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
@@ -60,15 +60,16 @@ const std::vector<DemoQuestion> medicalHistory{
 };
 
 const std::vector<DemoQuestion> adverseEvent{
-    {601, "OPEN_ENDED", "Demo item A1: What happened?", "", {}},
-    {602, "DATE", "Demo item A2: When did it start?", "", {}},
+    {601, "OPEN_ENDED", "Demo item A1: What happened?", "", {"Your answer"}},
+    {602, "DATE", "Demo item A2: When did it start?", "", {"Date"}},
     {603, "RADIO", "Demo item A3: How strong is it?", "", {"Mild", "Moderate", "Severe"}},
     {604, "DICHOTOMOUS", "Demo item A4: Did you see a doctor about it?", "", yesNo},
+    {605, "PHOTO", "Demo item A5: Add a photograph of the area", "", {"photo"}},
 };
 
 const std::vector<DemoQuestion> adverseEventFollowUp{
     {701, "DICHOTOMOUS", "Demo item F1: Has it gone away?", "", yesNo},
-    {702, "OPEN_ENDED", "Demo item F2: How is it now?", "", {}},
+    {702, "OPEN_ENDED", "Demo item F2: How is it now?", "", {"Your answer"}},
 };
 
 }  // namespace
@@ -87,6 +88,14 @@ const std::vector<DemoTask>& demoWeeklyTasks() {
       {"POEM", "survey", 1},          {"Itch Survey", "survey", 2},       {"Photographs", "photo", 0},
       {"Medication usage", "medication", 0}, {"Study Drug Log", "drugLog", 0}, {"Voice diary", "voice", 0},
       {"Adverse Events", "adverseEvents", 0},
+  };
+  return tasks;
+}
+
+const std::vector<DemoTask>& demoFlareTasks() {
+  static const std::vector<DemoTask> tasks{
+      {"Itch Survey", "survey", 2}, {"Photographs", "photo", 0}, {"Voice diary", "voice", 0},
+      {"Medication usage", "medication", 0},
   };
   return tasks;
 }

@@ -15,6 +15,7 @@ struct DemoQuestion {
   std::string type;  // as the app's answer cells name them: "RADIO", "CHECKBOX", "SLIDER"...
   std::string text;
   std::string information;
+  // The app shows one answer row per choice, so a free-text or date question has one too.
   std::vector<std::string> choices;
 };
 
@@ -32,6 +33,9 @@ constexpr const char* demoStudyTitle = "Demo Eczema Study";
 const std::vector<DemoQuestion>& demoQuestions(const std::string& questionnaire, std::int64_t surveyId = 0);
 // The tasks every study week holds.
 const std::vector<DemoTask>& demoWeeklyTasks();
+// The tasks a participant can take in any week when the eczema flares (the home screen's Flare
+// list); only names the app opens from that list.
+const std::vector<DemoTask>& demoFlareTasks();
 
 // Inserts the demo study on the first start; later starts find it and change nothing.
 void seedDemoStudy(Database& database);

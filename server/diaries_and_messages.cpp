@@ -1,6 +1,7 @@
 // Medicines, the study-drug log, adverse events, diaries, health data, notifications and
 // support tickets: what the participant enters, kept as records and listed back.
 #include <charconv>
+#include <algorithm>
 #include <optional>
 
 #include "server/demo_study.h"
@@ -18,6 +19,35 @@ std::string displayTime(std::int64_t seconds) {
 std::string nameOf(StudyState& state, std::int64_t userId) {
   const Row row = state.database().query("SELECT first_name, last_name FROM users WHERE id = ?1", {userId}).at(0);
   return textOf(row[0]) + " " + textOf(row[1]);
+}
+
+// A record's text field as the app sent it; anything else reads as the fallback.
+std::string textField(const ordered_json& record, const char* key, const std::string& fallback = "") {
+  const auto found = record.find(key);
+  return found != record.end() && found->is_string() && !found->get<std::string>().empty() ? found->get<std::string>()
+                                                                                           : fallback;
+}
+
+// An MPEG-4 recording's length in whole seconds, from its movie header; 0 when it has none.
+std::int64_t recordingSeconds(const std::string& bytes) {
+  const auto header = bytes.find("mvhd");
+  if (header == std::string::npos) return 0;
+  const auto number = [&bytes](std::size_t at, std::size_t size) -> std::optional<std::uint64_t> {
+    if (at + size > bytes.size()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  // After the box name: version and flags, two times, the time scale and the duration, the
+  // times and the duration 8 bytes wide in version 1 and 4 bytes in version 0.
+  const std::size_t start = header + 4;
+  const auto version = number(start, 1);
+  if (!version) return 0;
+  const std::size_t wide = *version == 1 ? 8 : 4;
+  const auto scale = number(start + 4 + 2 * wide, 4);
+  const auto duration = number(start + 8 + 2 * wide, wide);
+  if (!scale || !duration || *scale == 0) return 0;
+  return static_cast<std::int64_t>(std::min<std::uint64_t>(*duration / *scale, 24 * 60 * 60));
 }
 
 std::int64_t millis(const ordered_json& record) { return record["createdAt"].get<std::int64_t>() * 1000; }
@@ -130,12 +160,15 @@ Reply adverseEvents(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
   for (const auto& saved : recordsOf(state, userId, "adverseEvent")) {
+    // A questionnaire left before its end reported nothing.
+    if (saved.contains("reported") && saved["reported"] == false) continue;
+    const std::string description = textField(saved, "description");
     list.push_back({{"adverseEventId", saved["id"]},
                     {"date", millis(saved)},
                     {"createdDate", millis(saved)},
                     {"patientName", nameOf(state, userId)},
-                    {"description", saved.value("description", std::string("Adverse event"))},
-                    {"isResolved", "Ongoing"}});
+                    {"description", description.empty() ? std::string("Adverse event") : description},
+                    {"isResolved", textField(saved, "isResolved", "Ongoing")}});
   }
   return dataReply(list);
 }
@@ -149,20 +182,34 @@ Reply voiceNotes(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
   for (const auto& saved : recordsOf(state, userId, "voiceNote")) {
-    const std::string file = saved.value("file", saved.value("voice", std::string()));
+    const std::string file = textField(saved, "file", textField(saved, "voice"));
+    const auto duration = saved.find("duration");
     list.push_back({{"id", saved["id"]},
                     {"fileName", file},
                     {"filePath", file},
                     {"userName", nameOf(state, userId)},
-                    {"duration", call.number("duration").value_or(0)},
+                    {"duration", duration != saved.end() && duration->is_number_integer() ? duration->get<std::int64_t>() : 0},
                     {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
-                    {"title", saved.value("title", std::string("Voice note"))}});
+                    {"title", textField(saved, "title", "Voice note")}});
   }
   return dataReply(list);
 }
 
+// The app uploads a recording as a multipart form: its "title" and the AAC file's bytes as they
+// are, in "file". Anything else (a JSON body) is kept as sent.
 Reply saveVoiceNote(StudyState& state, const Call& call) {
-  keepRecord(state, call, "voiceNote");
+  const std::int64_t userId = participant(call);
+  const auto file = call.fields.find("file");
+  if (file == call.fields.end() || !file->is_string() || file->get<std::string>().empty()) {
+    keepRecord(state, call, "voiceNote");
+  } else {
+    const std::string& bytes = file->get_ref<const std::string&>();
+    ordered_json fields{{"title", call.text("title")},
+                        {"file", state.storeFile(userId, "voiceNote", bytes, "m4a", "")},
+                        {"duration", recordingSeconds(bytes)}};
+    state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, 'voiceNote', ?2, ?3)",
+                         {userId, written(fields), StudyState::now()});
+  }
   return acknowledgement("Voice note saved successfully");
 }
 

@@ -51,8 +51,8 @@ Reply screeningStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const Participation standing = participation(state, userId);
   if (standing.status == 0) setStatus(state, userId, 1);
-  // No closing message: with one, the app shows it in place of the review text and, for a
-  // participant who qualifies, offers no way on to the screening photographs.
+  // No closing message: the app's outcome screen then offers the screening photographs, where a
+  // message would leave the participant on a screen without a way on.
   auto step = questionnaireStep(state, call, "screening", 0, 0, {"screeningQuestions", "screeningAnswers", ""});
   if (step.finished && standing.status <= 1) setStatus(state, userId, 2);
   return dataReply(step.data);

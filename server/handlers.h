@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/call.h"
@@ -24,6 +25,10 @@ std::int64_t participant(const Call& call);
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind);
 // The participant's records of `kind`, oldest first, each with its "id" and "createdAt".
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
+// A picture or recording sent as Base64 text, stored as a file: its stored name, or nothing
+// for text that is none.
+std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, const std::string& kind,
+                                      const std::string& text);
 
 // Accounts: sign-up, sign-in, codes, settings.
 Reply signUp(StudyState&, const Call&);

@@ -25,9 +25,10 @@ struct JpegFailure {
 };
 
 // Brightness is the mean grey level, contrast its spread and sharpness the mean difference
-// between neighbouring pixels, each scaled to 0..1: a simple measure of our own. An ordinary,
-// well-lit photograph (mid grey on average, a few levels between neighbours) rates 1 for
-// brightness and sharpness, so that only a dark or featureless picture is turned back.
+// between neighbouring pixels, each scaled to 0..1: a simple measure of our own. Each reaches 1
+// where a photograph is plainly good enough (a mid-grey mean, a spread of a quarter of the
+// range, neighbours four levels apart on average), so that the app's default bar of 0.6 passes
+// a sharp, well-lit picture and stops a dark or featureless one.
 std::optional<Measure> measure(const std::string& jpeg) {
   jpeg_decompress_struct decoder{};
   JpegFailure failure{};
@@ -61,7 +62,7 @@ std::optional<Measure> measure(const std::string& jpeg) {
   if (count == 0) return std::nullopt;
   const double mean = sum / count;
   return Measure{std::min(1.0, edges / count / 4.0), std::min(1.0, mean / 128.0),
-                 std::min(1.0, std::sqrt(std::max(0.0, squares / count - mean * mean)) / 128.0)};
+                 std::min(1.0, std::sqrt(std::max(0.0, squares / count - mean * mean)) / 64.0)};
 }
 
 ordered_json serviceError(const std::string& message) {

@@ -1,5 +1,7 @@
 #include "server/questionnaires.h"
 
+#include <limits>
+
 #include "server/demo_study.h"
 #include "server/handlers.h"
 
@@ -33,6 +35,13 @@ ordered_json choicesReply(const DemoQuestion& question, std::int64_t position) {
                        {"studyId", demoStudyId}});
   }
   return choices;
+}
+
+// An answer's id names its task and question; a task id too large to scale names the question
+// alone, as the id is only shown back to the app.
+std::int64_t answerId(std::int64_t taskId, std::int64_t position) {
+  constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+  return taskId > -limit && taskId < limit ? taskId * 1000 + position + 1 : position + 1;
 }
 
 }  // namespace
@@ -85,7 +94,7 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
       {userId, questionnaire, taskId, position});
   if (!answered.empty()) {
     answer = {{"createdDate", isoTime(integerOf(answered[0][2]))},
-              {"id", taskId * 1000 + position + 1},
+              {"id", answerId(taskId, position)},
               {"answerDescription", textOf(answered[0][1])},
               {"choiceDescription", textOf(answered[0][1])},
               {"answerChoice", textOf(answered[0][0])},

@@ -47,6 +47,13 @@ std::int64_t participant(const Call& call) {
   return *call.userId;
 }
 
+std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, const std::string& kind,
+                                      const std::string& text) {
+  const auto media = decodedMedia(text);
+  if (!media) return std::nullopt;
+  return state.storeFile(userId, kind, *media, extensionOf(*media), "");
+}
+
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind) {
   const std::int64_t userId = participant(call);
   ordered_json fields = call.fields;
@@ -55,9 +62,7 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
   }
   for (auto& [key, value] : fields.items()) {
     if (!value.is_string()) continue;
-    if (auto media = decodedMedia(value.get<std::string>())) {
-      value = state.storeFile(userId, kind, *media, extensionOf(*media), "");
-    }
+    if (auto stored = storeMedia(state, userId, kind, value.get<std::string>())) value = *stored;
   }
   return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
                               {userId, kind, written(fields), StudyState::now()});

@@ -37,6 +37,8 @@ const std::vector<Route>& apiRoutes() {
       get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),
       get("flareTask/getUserFlareVoiceDiaries/", voiceNotes, S::numberAndText),
       post("userVoiceDiary/uploadUserVoice/", saveVoiceNote),
+      // The recording screen's multipart upload, sent beside the catalogue.
+      post("userVoiceDiary/qirUploadUserVoice", saveVoiceNote),
       post("flareTask/uploadUserFlareVoice", saveVoiceNote),
       post("userTextDiary/saveUserTextDiary", saveTextNote),
       get("userTextDiary/getUserTextDiaries/", textNotes, S::number),

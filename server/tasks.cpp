@@ -1,4 +1,5 @@
 // The weekly tasks, made from the enrolment date, and the questionnaires behind them.
+#include <limits>
 #include <map>
 
 #include "server/demo_study.h"
@@ -23,6 +24,23 @@ const DemoTask* taskOf(std::int64_t taskId) {
   return &demoWeeklyTasks()[static_cast<std::size_t>(index)];
 }
 
+// A week's flare tasks count from 51 within the week's hundred, clear of its weekly tasks.
+constexpr std::int64_t firstFlareIndex = 51;
+
+std::int64_t flareTaskIdFor(std::int64_t weekNumber, std::size_t index) {
+  return weekNumber * 100 + firstFlareIndex + static_cast<std::int64_t>(index);
+}
+const DemoTask* flareTaskOf(std::int64_t taskId) {
+  const std::int64_t index = taskId % 100 - firstFlareIndex;
+  if (taskId < 100 || index < 0 || index >= static_cast<std::int64_t>(demoFlareTasks().size())) return nullptr;
+  return &demoFlareTasks()[static_cast<std::size_t>(index)];
+}
+
+std::int64_t currentWeekOf(std::int64_t enrolledAt) {
+  const std::int64_t start = enrolledAt - enrolledAt % day;
+  return (StudyState::now() - start) / week + 1;
+}
+
 bool taskDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
   return !state.database()
               .query("SELECT 1 FROM records WHERE user_id = ?1 AND kind = 'taskDone' AND "
@@ -37,25 +55,26 @@ void markDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
                        {userId, ordered_json{{"taskId", taskId}}.dump(), StudyState::now()});
 }
 
-std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t taskId, const DemoTask& task) {
+// A flare survey keeps its answers under the negated task id, apart from the weekly surveys.
+std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t taskId, const DemoTask& task,
+                        std::int64_t answersTaskId) {
   if (taskDone(state, userId, taskId)) return 100;
   if (task.type != "survey") return 0;
   const auto total = static_cast<std::int64_t>(demoQuestions("survey", task.surveyId).size());
-  return answeredCount(state, userId, "survey", taskId) * 100 / total;
+  return answeredCount(state, userId, "survey", answersTaskId) * 100 / total;
 }
 
 // The tasks of the weeks from enrolment to the next one, newest first.
 ordered_json weeklyTasks(StudyState& state, std::int64_t userId, std::int64_t enrolledAt, std::int64_t& currentWeek) {
-  const std::int64_t now = StudyState::now();
   const std::int64_t start = enrolledAt - enrolledAt % day;
-  currentWeek = (now - start) / week + 1;
+  currentWeek = currentWeekOf(enrolledAt);
   ordered_json list = ordered_json::array();
   for (std::int64_t number = currentWeek + 1; number >= std::max<std::int64_t>(1, currentWeek - 3); --number) {
     const std::int64_t begins = start + (number - 1) * week;
     for (std::size_t i = 0; i < demoWeeklyTasks().size(); ++i) {
       const DemoTask& task = demoWeeklyTasks()[i];
       const std::int64_t taskId = taskIdFor(number, i);
-      const std::int64_t done = percentage(state, userId, taskId, task);
+      const std::int64_t done = percentage(state, userId, taskId, task, taskId);
       const char* status = done == 100             ? "completed"
                            : number > currentWeek  ? "upcoming"
                            : number < currentWeek  ? "overdue"
@@ -105,6 +124,39 @@ void addNamedMedicine(StudyState& state, const Call& call, std::int64_t taskId) 
        StudyState::now()});
 }
 
+bool eventRecordExists(StudyState& state, std::int64_t userId, std::int64_t eventId) {
+  return eventId > 0 && !state.database()
+                             .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'adverseEvent'",
+                                    {eventId, userId})
+                             .empty();
+}
+
+// A report opened from the list or a task names no event yet: its first step makes one, whose
+// id the app sends from then on. The list shows it once its questionnaire is done.
+std::int64_t adverseEventFor(StudyState& state, std::int64_t userId, std::int64_t eventId) {
+  if (eventRecordExists(state, userId, eventId)) return eventId;
+  return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, 'adverseEvent', ?2, ?3)",
+                              {userId, ordered_json{{"reported", false}}.dump(), StudyState::now()});
+}
+
+ordered_json adverseEventFields(StudyState& state, std::int64_t userId, std::int64_t eventId) {
+  const auto rows = state.database().query("SELECT fields FROM records WHERE id = ?1 AND user_id = ?2", {eventId, userId});
+  ordered_json fields = rows.empty() ? ordered_json::object() : ordered_json::parse(textOf(rows[0][0]), nullptr, false);
+  return fields.is_object() ? fields : ordered_json::object();
+}
+
+void saveAdverseEventFields(StudyState& state, std::int64_t userId, std::int64_t eventId, const ordered_json& fields) {
+  state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2 AND user_id = ?3",
+                       {written(fields), eventId, userId});
+}
+
+std::string firstAnswer(StudyState& state, std::int64_t userId, const std::string& questionnaire, std::int64_t taskId) {
+  const auto rows = state.database().query(
+      "SELECT answer FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND task_id = ?3 AND position = 0",
+      {userId, questionnaire, taskId});
+  return rows.empty() ? "" : textOf(rows[0][0]);
+}
+
 }  // namespace
 
 Reply taskList(StudyState& state, const Call& call) {
@@ -122,10 +174,32 @@ Reply taskList(StudyState& state, const Call& call) {
                     {"medicalHistoryDone", answeredCount(state, userId, "medicalHistory", 0) > 0}});
 }
 
-Reply flareTaskList(StudyState&, const Call& call) {
-  participant(call);
-  // The demo study has no flare tasks: a participant reports a flare on their own.
-  return dataReply(ordered_json::array());
+// The current week's flare tasks: open until done, so the Flare list opens them any day.
+Reply flareTaskList(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  const Participation standing = participation(state, userId);
+  ordered_json list = ordered_json::array();
+  if (!standing.enrolledAt) return dataReply(list);
+  const std::int64_t number = currentWeekOf(*standing.enrolledAt);
+  const std::int64_t begins = *standing.enrolledAt - *standing.enrolledAt % day + (number - 1) * week;
+  for (std::size_t i = 0; i < demoFlareTasks().size(); ++i) {
+    const DemoTask& task = demoFlareTasks()[i];
+    const std::int64_t taskId = flareTaskIdFor(number, i);
+    const std::int64_t done = percentage(state, userId, taskId, task, -taskId);
+    list.push_back({{"taskId", taskId},
+                    {"taskName", task.name},
+                    {"startDate", isoTime(begins)},
+                    {"dueDate", isoTime(begins + week - 1)},
+                    {"taskStatus", done == 100 ? "completed" : "current"},
+                    {"taskType", task.type},
+                    {"graceEndDate", isoTime(begins + week - 1)},
+                    {"taskPercentage", done},
+                    {"surveyPercentage", done},
+                    {"seqNumber", number},
+                    {"quatar", (number - 1) / 13 + 1},
+                    {"duration", 7}});
+  }
+  return dataReply(list);
 }
 
 Reply saveUserTasks(StudyState&, const Call& call) {
@@ -143,8 +217,13 @@ Reply surveyStep(StudyState& state, const Call& call) {
 }
 
 Reply flareSurveyStep(StudyState& state, const Call& call) {
-  auto step = questionnaireStep(state, call, "survey", 2, -call.number("surveyId").value_or(0),
+  const std::int64_t taskId = call.number("surveyId").value_or(0);
+  const DemoTask* task = flareTaskOf(taskId);
+  // Kept apart from the weekly surveys under the negated id (the lowest id has no negation).
+  const std::int64_t answersId = taskId == std::numeric_limits<std::int64_t>::min() ? taskId : -taskId;
+  auto step = questionnaireStep(state, call, "survey", task && task->type == "survey" ? task->surveyId : 2, answersId,
                                 {"surveyQuestion", "surveyAnswer"});
+  if (step.finished && task) markDone(state, participant(call), taskId);
   return dataReply(step.data);
 }
 
@@ -154,7 +233,7 @@ Reply medicationStep(StudyState& state, const Call& call) {
   if (step.finished) {
     Transaction transaction(state.database());
     addNamedMedicine(state, call, taskId);
-    if (taskOf(taskId)) markDone(state, participant(call), taskId);
+    if (taskOf(taskId) || flareTaskOf(taskId)) markDone(state, participant(call), taskId);
     transaction.commit();
   }
   step.data["medicationId"] = call.number("medicationId").value_or(0);
@@ -170,17 +249,41 @@ Reply medicalHistoryStep(StudyState& state, const Call& call) {
 }
 
 Reply adverseEventStep(StudyState& state, const Call& call) {
-  const std::int64_t eventId = call.number("adverseEventId").value_or(0);
-  auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId, {"adverseEventQuestions", "adverseEventAnswers"});
+  const std::int64_t userId = participant(call);
+  const std::int64_t eventId = adverseEventFor(state, userId, call.number("adverseEventId").value_or(0));
+  auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
+                                {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded"});
   step.data["adverseEventId"] = eventId;
+  if (!step.finished) return dataReply(step.data);
+
+  ordered_json event = adverseEventFields(state, userId, eventId);
+  event["reported"] = true;
+  event["description"] = firstAnswer(state, userId, "adverseEvent", eventId);
+  for (const char* key : {"image1", "image2"}) {
+    if (auto stored = storeMedia(state, userId, "adverseEvent", call.text(key))) event[key] = *stored;
+  }
+  saveAdverseEventFields(state, userId, eventId, event);
+  const std::int64_t taskId = call.number("taskId").value_or(0);
+  if (const DemoTask* task = taskOf(taskId); task && task->type == "adverseEvents") markDone(state, userId, taskId);
+  // No question in the reply ends the questionnaire on the app's side.
+  step.data.erase("adverseEventQuestions");
   return dataReply(step.data);
 }
 
 Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
   const std::int64_t eventId = call.number("adverseEventId").value_or(0);
   auto step = questionnaireStep(state, call, "adverseEventFollowUp", 0, eventId,
-                                {"eventFollowUpQuestions", "eventFollowUpAnswers"});
+                                {"eventFollowUpQuestions", "eventFollowUpAnswers", "Your follow-up has been recorded"});
   step.data["adverseEventId"] = eventId;
+  if (!step.finished) return dataReply(step.data);
+  if (eventRecordExists(state, userId, eventId)) {
+    ordered_json event = adverseEventFields(state, userId, eventId);
+    // The first follow-up question asks whether it has gone away.
+    event["isResolved"] = firstAnswer(state, userId, "adverseEventFollowUp", eventId) == "Yes" ? "Resolved" : "Ongoing";
+    saveAdverseEventFields(state, userId, eventId, event);
+  }
+  step.data.erase("eventFollowUpQuestions");
   return dataReply(step.data);
 }
 

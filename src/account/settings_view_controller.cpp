@@ -113,6 +113,9 @@ std::shared_ptr<platform::UITableViewCell> SettingsViewController::cellForRowAt(
   cell->fwdArrowImg->setHidden(row <= pushRow);
   cell->settingSwitchBtn->setHidden(row > pushRow);
   cell->settingSwitchBtn->setTag(row);
+  // Each switch is found by its setting's name (a reused cell takes its new row's name).
+  const std::string type = settingTypeForTag(row);
+  cell->settingSwitchBtn->setAccessibilityIdentifier(type.empty() ? std::nullopt : std::optional<std::string>(type));
   return cell;
 }
 

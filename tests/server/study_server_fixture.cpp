@@ -65,9 +65,9 @@ void StudyServerTest::signIn(const std::string& email, const std::string& passwo
 }
 
 void StudyServerTest::enrol() {
-  for (int step = 0; step < 10; ++step) {
-    const auto reply = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}});
-    if (reply.value("message", "") != "") break;
+  const auto questions = data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}})["totalQuestions"];
+  for (int step = 0; step < questions.get<int>(); ++step) {
+    data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}});
   }
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   data("POST", "/api/consent/saveUserConsent", {{"studyId", "1"}});

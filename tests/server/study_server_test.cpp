@@ -1,9 +1,12 @@
 // What the study server keeps for a participant and how it answers what it cannot read.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/graphics/image.h"
+#include "platform/media/aac_file.h"
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
 #include "server/demo_study.h"
@@ -57,9 +60,10 @@ TEST_F(StudyServerStateTest, ApprovalComesAfterScreeningAndPhotographsOnceTheDel
   restart();
   signUp();
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "PENDING");
-  json screened;
-  for (int i = 0; i < 5; ++i) screened = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
-  EXPECT_EQ(screened["message"], "") << "a message would replace the review text and the photo offer";
+  json last;
+  for (int i = 0; i < 5; ++i) last = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  // A message would make the app's outcome screen a dead end instead of offering the photographs.
+  EXPECT_EQ(last["message"], "");
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "2");
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["userImageCount"], 1);
@@ -96,25 +100,6 @@ TEST_F(StudyServerStateTest, SurveyStepsKeepTheirAnswersAndCompletionFollowsThem
   const json task = taskNamed(data("GET", "/api/qir/patient/task-list"), 101);
   EXPECT_EQ(task["taskStatus"], "completed");
   EXPECT_EQ(task["taskPercentage"], 100);
-}
-
-// The screening and the medication questionnaire's screens draw answer rows only for these
-// kinds, and only from a question's choices: any other question leaves the participant stuck.
-TEST(StudyServerDemoStudyTest, EveryScreeningAndMedicationQuestionHasRowsToAnswerIn) {
-  const std::pair<const char*, std::set<std::string>> answerable[] = {
-      {"screening",
-       {"DICHOTOMOUS", "RADIO", "CHECKBOX", "OPEN_ENDED", "MULTIPLE_CHOICE", "SCROLL BAR",
-        "Fill in the blank(OPEN_ENDED)"}},
-      {"medication",
-       {"DICHOTOMOUS", "MULTIPLE_CHOICE", "SEARCH", "TEXT_SELECTION", "FREQUENCY", "DATE", "OPEN_ENDED",
-        "DURATION_SELECTION"}},
-  };
-  for (const auto& [questionnaire, kinds] : answerable) {
-    for (const auto& question : study_server::demoQuestions(questionnaire)) {
-      EXPECT_TRUE(kinds.contains(question.type)) << question.text;
-      EXPECT_FALSE(question.choices.empty()) << question.text;
-    }
-  }
 }
 
 TEST_F(StudyServerStateTest, TheMedicineTheMedicationQuestionnaireNamesJoinsTheCurrentMedicines) {
@@ -215,6 +200,140 @@ TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackAD
   const json dark = rate(platform::CGImage::create(480, 640, platform::Data(480 * 640 * 4, 0), 480 * 4));
   EXPECT_LT(dark["quality"]["score"].get<double>(), 0.3) << dark;
   EXPECT_LT(dark["brightness"].get<double>(), 0.3) << dark;
+TEST_F(StudyServerStateTest, TheFlareListHoldsTheWeeksFlareTasksAndEachIsDoneOnItsOwn) {
+  signUp();
+  EXPECT_TRUE(data("GET", "/api/flareTask/task-list").empty()) << "no flare tasks before enrolment";
+  enrol();
+  json flare = data("GET", "/api/flareTask/task-list");
+  ASSERT_EQ(flare.size(), 4u);
+  std::vector<std::string> names;
+  for (const auto& task : flare) {
+    names.push_back(task["taskName"]);
+    EXPECT_EQ(task["taskStatus"], "current") << task;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Itch Survey", "Photographs", "Voice diary", "Medication usage"}));
+  const std::string surveyId = std::to_string(flare[0]["taskId"].get<std::int64_t>());
+
+  // The flare's survey is answered to its end; the week's own itch survey stays open.
+  json reply = json::object();
+  for (int i = 0; i < 20 && reply.value("message", "").empty(); ++i) {
+    reply = data("POST", "/api/flareTask/save-flare-survey-ans",
+                 {{"surveyId", surveyId}, {"forward", "TRUE"}, {"answer", "3"}});
+  }
+  flare = data("GET", "/api/flareTask/task-list");
+  EXPECT_EQ(flare[0]["taskStatus"], "completed");
+  EXPECT_EQ(flare[0]["taskPercentage"], 100);
+  EXPECT_EQ(flare[3]["taskStatus"], "current");
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 102)["taskStatus"], "current");
+}
+
+TEST_F(StudyServerStateTest, AnAdverseEventReportedThroughItsQuestionnaireIsListedOnceItsLastAnswerIsIn) {
+  signUp();
+  enrol();
+  const auto report = [this](const json& eventId, const std::string& forward, const std::string& answer,
+                             const std::string& image = "") {
+    return data("POST", "/api/adverseEventAnswers/save",
+                {{"adverseEventId", eventId.dump()}, {"forward", forward}, {"answer", answer}, {"image1", image},
+                 {"image2", ""}, {"taskId", "0"}, {"update", "false"}, {"studyId", "1"}});
+  };
+  const json opened = report(0, "NONE", "");
+  const json eventId = opened["adverseEventId"];
+  ASSERT_GT(eventId.get<std::int64_t>(), 0);
+  EXPECT_NE(report(0, "NONE", "")["adverseEventId"], eventId) << "each new report is an event of its own";
+  EXPECT_TRUE(data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents?patientId=1&studyId=1").empty())
+      << "an unfinished report is not listed";
+
+  json reply;
+  for (const char* answer : {"Itchy rash on both wrists", "2026-01-05", "Mild", "No"}) {
+    reply = report(eventId, "TRUE", answer);
+  }
+  EXPECT_EQ(reply["adverseEventQuestions"]["questionType"], "PHOTO");
+  reply = report(eventId, "TRUE", "yes", photoBase64());
+  EXPECT_FALSE(reply.contains("adverseEventQuestions")) << "no question ends the questionnaire in the app";
+  EXPECT_EQ(reply["message"], "Your adverse event has been recorded");
+
+  const json events = data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents?patientId=1&studyId=1");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["adverseEventId"], eventId);
+  EXPECT_EQ(events[0]["description"], "Itchy rash on both wrists");
+  EXPECT_EQ(events[0]["isResolved"], "Ongoing");
+}
+
+TEST_F(StudyServerStateTest, ARecordingUploadedAsAFormIsListedWithItsLength) {
+  signUp();
+  enrol();
+  const auto sound = folder / "evening.m4a";
+  ASSERT_FALSE(platform::writeAACFile(sound, std::vector<float>(16000 * 4, 0.0f), 16000, 16000));
+  std::ifstream stream(sound, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+  httplib::Client client("127.0.0.1", server->port());
+  const auto reply = client.Post("/api/userVoiceDiary/qirUploadUserVoice", {{"Authorization", "Bearer " + token}},
+                                 httplib::MultipartFormDataItems{{"title", "Evening itch", "", ""},
+                                                                 {"file", bytes, "1765600000000.m4a",
+                                                                  "application/octet-stream"}});
+  ASSERT_TRUE(reply);
+  ASSERT_EQ(reply->status, 200) << reply->body;
+  EXPECT_TRUE(json::parse(reply->body)["data"]["isSuccess"].get<bool>());
+
+  const json notes = data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["title"], "Evening itch");
+  EXPECT_EQ(notes[0]["duration"], 4);
+  const auto stored = call("GET", "/api/userPhotoDiary/getPhoto?imagePath=" + notes[0]["filePath"].get<std::string>());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->body, bytes) << "the recording is kept as it came";
+}
+
+// The app draws one answer row per choice: a question without choices cannot be answered.
+TEST(DemoStudyTest, EveryQuestionHasAnAnswerRow) {
+  const std::pair<const char*, std::int64_t> questionnaires[] = {
+      {"screening", 0},    {"medication", 0},           {"medicalHistory", 0}, {"adverseEvent", 0},
+      {"adverseEventFollowUp", 0}, {"survey", 1}, {"survey", 2}};
+  for (const auto& [name, surveyId] : questionnaires) {
+    for (const auto& question : study_server::demoQuestions(name, surveyId)) {
+      EXPECT_FALSE(question.choices.empty()) << name << ": " << question.text;
+    }
+  }
+  // The screening and the medication questionnaire's screens lay out these kinds of question only.
+  const std::pair<const char*, std::set<std::string>> answerable[] = {
+      {"screening",
+       {"OPEN_ENDED", "DICHOTOMOUS", "MULTIPLE_CHOICE", "CHECKBOX", "SCROLL BAR", "Fill in the blank(OPEN_ENDED)"}},
+      {"medication",
+       {"DICHOTOMOUS", "MULTIPLE_CHOICE", "SEARCH", "TEXT_SELECTION", "FREQUENCY", "DATE", "OPEN_ENDED",
+        "DURATION_SELECTION"}},
+  };
+  for (const auto& [questionnaire, kinds] : answerable) {
+    for (const auto& question : study_server::demoQuestions(questionnaire)) {
+      EXPECT_TRUE(kinds.contains(question.type)) << questionnaire << ": " << question.text;
+    }
+  }
+}
+
+TEST_F(StudyServerStateTest, ASettingsSwitchNamedByItsTypeIsKept) {
+  signUp();
+  const json turnedOff =
+      data("POST", "/api/users/updateAccountSettings?Type=invitationToStudies&Value=false");
+  EXPECT_FALSE(turnedOff["studyInviteEnabled"].get<bool>());
+  EXPECT_TRUE(turnedOff["emailEnabled"].get<bool>()) << "the other switches stay as they were";
+  EXPECT_TRUE(turnedOff["pushEnabled"].get<bool>());
+  EXPECT_FALSE(data("POST", "/api/users/getAccountSettingData")["studyInviteEnabled"].get<bool>());
+}
+
+TEST_F(StudyServerStateTest, TheQualityCheckPassesTheCamerasSharpPictureAtTheAppsDefaultBar) {
+  const std::string picture = platform::stringFromData(platform::base64Decode(photoBase64()).value());
+  httplib::Client client("127.0.0.1", server->port());
+  const auto rate = [&client](const std::string& jpeg) {
+    auto reply = client.Post("/quality/1.0/check.json", httplib::MultipartFormDataItems{
+                                                            {"models", "properties,quality", "", ""},
+                                                            {"api_user", "demo", "", ""},
+                                                            {"api_secret", "demo", "", ""},
+                                                            {"media", jpeg, "photo.jpg", "image/jpeg"}});
+    return reply && reply->status == 200 ? json::parse(reply->body) : json();
+  };
+  const json rated = rate(picture);
+  ASSERT_TRUE(rated.is_object());
+  for (const char* measure : {"sharpness", "brightness", "contrast"}) EXPECT_GE(rated[measure], 0.6) << measure;
+  EXPECT_GE(rated["quality"]["score"], 0.6);
 }
 
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
