@@ -172,7 +172,7 @@ void MyDiaryViewModel::didSelectRowAt(platform::UITableView& table, platform::In
     reloadScreen(*entry, totalTime);
   } else if (showIndex == photoList) {
     auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(table.cellForRow(indexPath));
-    if (cell) openReviewController(cell->affecedAreaImgView->image());
+    if (cell) openReviewController(cell->fullSizePicture());
   } else if (showIndex == noteList) {
     if (const auto* note = entryAt(notesListData, row)) reloadScreenForNotes(*note);
   }
