@@ -2,9 +2,13 @@
 // preferences, against the same start without it: the program runs a script with no commands.
 // Wall-clock time and peak memory (the child's largest resident size) of each start; the two
 // take turns. The counters give the medians and "ratio_photo_to_plain_time" and "..._memory".
+// The child is spawned sharing this process's memory until it runs the program, and the kernel
+// counts this process's peak into the child's: so this process trims and starts its peak over
+// before each start, and "bench_resident_MB" is the floor every peak figure sits on.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,6 +61,8 @@ Start startProgram(const std::filesystem::path& root, const std::string& script)
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
   if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0) {
@@ -69,6 +75,16 @@ Start startProgram(const std::filesystem::path& root, const std::string& script)
   const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the program failed");
   return {elapsed, static_cast<double>(usage.ru_maxrss) / 1024};
+}
+
+double residentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  double kilobytes = 0;
+  while (status >> key) {
+    if (key == "VmRSS:" && status >> kilobytes) return kilobytes / 1024;
+  }
+  return 0;
 }
 
 double median(std::vector<double> samples) {
@@ -99,6 +115,7 @@ void BM_StartWithAPhotographStored(benchmark::State& state) {
   state.counters["plain_ms"] = median(plainTime);
   state.counters["photo_peak_MB"] = median(photoMemory);
   state.counters["plain_peak_MB"] = median(plainMemory);
+  state.counters["bench_resident_MB"] = residentMegabytes();
   state.counters["ratio_photo_to_plain_time"] = median(photoTime) / median(plainTime);
   state.counters["ratio_photo_to_plain_memory"] = median(photoMemory) / median(plainMemory);
 }

@@ -30,6 +30,7 @@ void registerDiariesScenes() {
   // The next participant on this device sees nothing of this one's diary.
   SessionResetHooks::add("diaries", [] {
     diaryImageCache().removeAll();
+    diaryPictureBytes().removeAll();
     removeRecordingFiles();
   });
 }

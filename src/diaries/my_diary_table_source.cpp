@@ -60,7 +60,7 @@ void MyDiaryTableSource::didSelectRowAt(platform::UITableView& table, platform::
     if (const auto* entry = model_->openVoiceEntry(row)) openVoiceEntry(*entry, model_->totalTime);
   } else if (model_->showIndex == MyDiaryViewModel::photoList) {
     auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(table.cellForRow(indexPath));
-    if (cell) openPhoto(cell->affecedAreaImgView->image());
+    if (cell) openPhoto(cell->fullSizePicture());
   } else if (model_->showIndex == MyDiaryViewModel::noteList) {
     if (const auto* note = model_->noteEntry(row)) openNote(*note);
   }

@@ -17,6 +17,39 @@ platform::ImageCache& diaryImageCache() {
   return cache;
 }
 
+DiaryPictureBytes& diaryPictureBytes() {
+  static DiaryPictureBytes store(kDiaryPictureBytesLimit);
+  return store;
+}
+
+std::shared_ptr<const platform::Data> DiaryPictureBytes::bytes(const std::string& imagePath) {
+  const auto found = byPath_.find(imagePath);
+  if (found == byPath_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, found->second);
+  return found->second->second;
+}
+
+void DiaryPictureBytes::insert(const std::string& imagePath, std::shared_ptr<const platform::Data> bytes) {
+  if (const auto found = byPath_.find(imagePath); found != byPath_.end()) remove(found->second);
+  if (!bytes || bytes->size() > byteLimit_) return;
+  while (byteCount_ + bytes->size() > byteLimit_) remove(std::prev(order_.end()));
+  byteCount_ += bytes->size();
+  order_.emplace_front(imagePath, std::move(bytes));
+  byPath_.emplace(imagePath, order_.begin());
+}
+
+void DiaryPictureBytes::remove(std::list<Entry>::iterator entry) {
+  byteCount_ -= entry->second->size();
+  byPath_.erase(entry->first);
+  order_.erase(entry);
+}
+
+void DiaryPictureBytes::removeAll() {
+  order_.clear();
+  byPath_.clear();
+  byteCount_ = 0;
+}
+
 PhotosDiaryTableViewCell::PhotosDiaryTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
     : platform::UITableViewCell(style, std::move(reuseIdentifier)),
       containerView(std::make_shared<platform::UIView>(CGRect{8, 6, 326, 236})),
@@ -43,8 +76,20 @@ void PhotosDiaryTableViewCell::configure(const std::string& imagePath, const std
 
 void PhotosDiaryTableViewCell::reloadImage(const std::string& imagePath, int expectedTag) {
   affecedAreaImgView->setImage(nullptr);
-  if (auto cached = diaryImageCache().image(imagePath)) return affecedAreaImgView->setImage(cached);
+  pictureBytes_.reset();
+  if (auto cached = diaryImageCache().image(imagePath)) {
+    pictureBytes_ = diaryPictureBytes().bytes(imagePath);
+    return affecedAreaImgView->setImage(cached);
+  }
   loadImage(imagePath, expectedTag);
+}
+
+std::shared_ptr<platform::UIImage> PhotosDiaryTableViewCell::fullSizePicture() const {
+  // The bytes may be an earlier row's when this one was left without a picture.
+  auto shown = affecedAreaImgView->image();
+  if (!shown || !pictureBytes_) return shown;
+  auto whole = platform::UIImage::fromData(*pictureBytes_);
+  return whole ? whole : shown;
 }
 
 void PhotosDiaryTableViewCell::loadImage(const std::string& imagePath, int expectedTag) {
@@ -67,9 +112,13 @@ void PhotosDiaryTableViewCell::handleImageReply(const std::optional<platform::Da
                                                 const std::string& imagePath, int expectedTag) {
   if (errorText) return showAlert(*errorText, "", "Retry");
   if (!bytes || affecedAreaImgView->tag() != expectedTag) return;
-  auto picture = platform::UIImage::fromData(*bytes);
+  const auto pixels = platform::shownPixelSize(*affecedAreaImgView);
+  auto picture = pixels ? platform::UIImage::fromData(*bytes, *pixels) : platform::UIImage::fromData(*bytes);
   affecedAreaImgView->setImage(picture);
-  if (picture) diaryImageCache().insert(imagePath, picture);
+  if (!picture) return;
+  pictureBytes_ = std::make_shared<const platform::Data>(*bytes);
+  diaryImageCache().insert(imagePath, picture);
+  diaryPictureBytes().insert(imagePath, pictureBytes_);
 }
 
 }  // namespace app

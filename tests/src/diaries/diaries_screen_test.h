@@ -64,11 +64,13 @@ class DiariesScreenTest : public ScreenTest {
     platform::AVAudioRecorder::resetSource();
     platform::AVPlayer::resetJournal();
     diaryImageCache().removeAll();
+    diaryPictureBytes().removeAll();
     PlayRecordingViewController::playableSchemes() = {"https", "http"};
   }
   void TearDown() override {
     PlayRecordingViewController::playableSchemes() = {"https"};
     diaryImageCache().removeAll();
+    diaryPictureBytes().removeAll();
     platform::AVAudioSession::sharedInstance().reset();
     ScreenTest::TearDown();
   }

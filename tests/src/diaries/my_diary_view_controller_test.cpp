@@ -263,9 +263,51 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
   settle();
   auto review = std::dynamic_pointer_cast<PhotoReviewDouble>(navigation->presentedViewController());
   ASSERT_TRUE(review && review->values);
-  EXPECT_EQ(review->values->showingImage, cell->affecedAreaImgView->image());
+  ASSERT_TRUE(review->values->showingImage);
+  EXPECT_EQ(review->values->showingImage->pixelSize(), cell->affecedAreaImgView->image()->pixelSize());
   EXPECT_FALSE(review->values->showRetakeButton);
   EXPECT_FALSE(review->values->showingImageURL);
+}
+
+TEST_F(MyDiaryViewControllerTest, APhotoRowHoldsItsPictureAtRowSizeAndTheReviewGetsItWhole) {
+  backEnd.reply("GET", photosPath, ScriptedReply(200, R"({"data":[
+      {"id":1,"title":"Elbow","userName":"ada","filePath":"diary/1.jpg"},
+      {"id":2,"title":"","userName":"ada","filePath":"diary/2.jpg"}]})"));
+  // A camera-size JPEG, several times the row's pixels.
+  const auto rgba = platform::Data(static_cast<std::size_t>(2400) * 1600 * 4, 200);
+  const auto camera = platform::UIImage::withCGImage(platform::CGImage::create(2400, 1600, rgba, 2400 * 4));
+  backEnd.reply("GET", picturePath, ScriptedReply(200, platform::stringFromData(camera->jpegData(0.8))).typed("image/jpeg"));
+  auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return diaryImageCache().image("diary/1.jpg") != nullptr; }));
+  settle();
+
+  auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(hub->diaryTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(cell && cell->affecedAreaImgView->image());
+  const platform::CGSize rowPixels = cell->affecedAreaImgView->image()->pixelSize();
+  const platform::CGSize shownPixels = *platform::shownPixelSize(*cell->affecedAreaImgView);
+  EXPECT_LT(rowPixels.width, 2400);
+  EXPECT_GE(rowPixels.width, shownPixels.width);
+  EXPECT_GE(rowPixels.height, shownPixels.height);
+  EXPECT_LT(diaryImageCache().byteCount(), std::size_t{2400} * 1600 * 4) << "the cache holds the row's size";
+  ASSERT_TRUE(cell->fullSizePicture());
+  EXPECT_EQ(cell->fullSizePicture()->pixelSize(), (platform::CGSize{2400, 1600}));
+  auto untitled = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(hub->diaryTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(untitled);
+  EXPECT_FALSE(untitled->fullSizePicture()) << "an untitled row shows no picture and hands none on";
+
+  // From the cache, without fetching again, the review still gets the whole photograph.
+  const auto fetched = requestsTo(picturePath).size();
+  hub->diaryTableView->reloadData();
+  settle();
+  EXPECT_EQ(requestsTo(picturePath).size(), fetched);
+  hub->diaryTableView->simulateTapRow({0, 0});
+  settle();
+  auto review = std::dynamic_pointer_cast<PhotoReviewDouble>(navigation->presentedViewController());
+  ASSERT_TRUE(review && review->values && review->values->showingImage);
+  EXPECT_EQ(review->values->showingImage->pixelSize(), (platform::CGSize{2400, 1600}));
+
+  LogoutViewModel().clearUserSession();
+  EXPECT_EQ(diaryPictureBytes().byteCount(), 0u) << "the next participant finds none of the bytes";
 }
 
 TEST_F(MyDiaryViewControllerTest, APictureThatIsNoImageIsNotKeptAndAFailedTransferIsShown) {
