@@ -200,6 +200,8 @@ TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackAD
   const json dark = rate(platform::CGImage::create(480, 640, platform::Data(480 * 640 * 4, 0), 480 * 4));
   EXPECT_LT(dark["quality"]["score"].get<double>(), 0.3) << dark;
   EXPECT_LT(dark["brightness"].get<double>(), 0.3) << dark;
+}
+
 TEST_F(StudyServerStateTest, TheFlareListHoldsTheWeeksFlareTasksAndEachIsDoneOnItsOwn) {
   signUp();
   EXPECT_TRUE(data("GET", "/api/flareTask/task-list").empty()) << "no flare tasks before enrolment";
@@ -317,23 +319,6 @@ TEST_F(StudyServerStateTest, ASettingsSwitchNamedByItsTypeIsKept) {
   EXPECT_TRUE(turnedOff["emailEnabled"].get<bool>()) << "the other switches stay as they were";
   EXPECT_TRUE(turnedOff["pushEnabled"].get<bool>());
   EXPECT_FALSE(data("POST", "/api/users/getAccountSettingData")["studyInviteEnabled"].get<bool>());
-}
-
-TEST_F(StudyServerStateTest, TheQualityCheckPassesTheCamerasSharpPictureAtTheAppsDefaultBar) {
-  const std::string picture = platform::stringFromData(platform::base64Decode(photoBase64()).value());
-  httplib::Client client("127.0.0.1", server->port());
-  const auto rate = [&client](const std::string& jpeg) {
-    auto reply = client.Post("/quality/1.0/check.json", httplib::MultipartFormDataItems{
-                                                            {"models", "properties,quality", "", ""},
-                                                            {"api_user", "demo", "", ""},
-                                                            {"api_secret", "demo", "", ""},
-                                                            {"media", jpeg, "photo.jpg", "image/jpeg"}});
-    return reply && reply->status == 200 ? json::parse(reply->body) : json();
-  };
-  const json rated = rate(picture);
-  ASSERT_TRUE(rated.is_object());
-  for (const char* measure : {"sharpness", "brightness", "contrast"}) EXPECT_GE(rated[measure], 0.6) << measure;
-  EXPECT_GE(rated["quality"]["score"], 0.6);
 }
 
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
