@@ -1,9 +1,12 @@
 #include "platform/graphics/image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "platform/foundation/log.h"
+#include "platform/graphics/bitmap_surface.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/image_context.h"
 #include "platform/graphics/image_source.h"
@@ -20,6 +23,25 @@ std::optional<Data> readFile(const std::filesystem::path& file) {
   return Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A scaled JPEG decode comes in eighths, so a tile can get nearly twice its pixels on a side and
+// four times its bytes. Drawn down to the smallest size that still covers `pixels`, it keeps
+// only what is shown.
+std::shared_ptr<UIImage> shrunkToCover(std::shared_ptr<UIImage> image, CGSize pixels) {
+  const CGSize upright = image->size();
+  if (pixels.width <= 0 || pixels.height <= 0 || upright.width <= 0 || upright.height <= 0) return image;
+  const CGFloat factor = std::max(pixels.width / upright.width, pixels.height / upright.height);
+  if (factor > 0.75) return image;
+  // The side that decides keeps the shown size exactly; the other rounds up to still cover it.
+  const bool widthDecides = pixels.width / upright.width >= pixels.height / upright.height;
+  const CGSize target = widthDecides ? CGSize{pixels.width, std::ceil(upright.height * factor)}
+                                     : CGSize{std::ceil(upright.width * factor), pixels.height};
+  auto surface = BitmapSurface::create(target, 1, true);
+  if (!surface) return image;
+  surface->context().draw(*image->cgImage(), CGRect{0, 0, target.width, target.height}, image->imageOrientation());
+  auto shrunk = surface->makeImage();
+  return shrunk ? shrunk : image;
+}
+
 }  // namespace
 
 std::shared_ptr<UIImage> UIImage::fromData(const Data& data, CGFloat scale) {
@@ -31,7 +53,9 @@ std::shared_ptr<UIImage> UIImage::fromData(const Data& data, CGFloat scale) {
 std::shared_ptr<UIImage> UIImage::fromData(const Data& data, CGSize pixels) {
   if (!looksLikeJpeg(data)) return fromData(data);
   auto decoded = decodeJpeg(data, pixels);
-  return decoded ? withCGImage(std::move(decoded->image), 1, decoded->orientation) : nullptr;
+  if (!decoded) return nullptr;
+  auto image = withCGImage(std::move(decoded->image), 1, decoded->orientation);
+  return image ? shrunkToCover(std::move(image), pixels) : nullptr;
 }
 
 std::shared_ptr<UIImage> UIImage::withCGImage(std::shared_ptr<const CGImage> bitmap, CGFloat scale,

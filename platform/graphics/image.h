@@ -30,8 +30,9 @@ class UIImage {
   // that are not such an image.
   static std::shared_ptr<UIImage> fromData(const Data& data, CGFloat scale = 1);
   // The same for showing at `pixels` (upright): a JPEG is decoded at the smallest eighth of its
-  // size that still covers them, so a tile or a row holds a bitmap of about its own size; other
-  // images are decoded whole.
+  // size that still covers them and, where that is still well above them, drawn down to the
+  // smallest size that covers them, so a tile or a row holds a bitmap of about its own size;
+  // other images are decoded whole.
   static std::shared_ptr<UIImage> fromData(const Data& data, CGSize pixels);
   static std::shared_ptr<UIImage> fromFile(const std::filesystem::path& file);
   // None without a bitmap.

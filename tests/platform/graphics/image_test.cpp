@@ -220,7 +220,7 @@ TEST_F(UIImageTest, JpegCarriesItsOrientationInExif) {
             UIImage::Orientation::up);
 }
 
-TEST_F(UIImageTest, JpegForAShownSizeDecodesAtTheFewestEighthsThatCoverIt) {
+TEST_F(UIImageTest, JpegForAShownSizeKeepsAboutTheShownSize) {
   const auto stored = bitmap(400, 300, fixtureColour);
   const Data upright = UIImage::withCGImage(stored)->jpegData(0.8);
   // Shown turned a quarter: 300 wide and 400 high.
@@ -229,23 +229,26 @@ TEST_F(UIImageTest, JpegForAShownSizeDecodesAtTheFewestEighthsThatCoverIt) {
     const char* name;
     const Data& bytes;
     CGSize shown;
-    CGSize decoded;  // stored pixels
+    CGSize kept;  // stored pixels
+    UIImage::Orientation orientation;
   };
+  const auto up = UIImage::Orientation::up;
   const Case cases[] = {
-      {"an eighth covers", upright, {50, 38}, {50, 38}},
-      {"a pixel more takes two eighths", upright, {51, 38}, {100, 75}},
-      {"the taller side decides", upright, {10, 76}, {150, 113}},
-      {"the whole size", upright, {400, 300}, {400, 300}},
-      {"never larger than stored", upright, {4000, 3000}, {400, 300}},
-      {"the shown size is turned back", turned, {38, 50}, {50, 38}},
-      {"turned, the long side needs more", turned, {50, 50}, {100, 75}},
+      {"an eighth covers", upright, {50, 38}, {50, 38}, up},
+      {"two eighths, drawn down to cover", upright, {51, 38}, {51, 39}, up},
+      {"the taller side decides", upright, {10, 76}, {101, 76}, up},
+      {"close enough is kept as decoded", upright, {90, 60}, {100, 75}, up},
+      {"the whole size", upright, {400, 300}, {400, 300}, up},
+      {"never larger than stored", upright, {4000, 3000}, {400, 300}, up},
+      {"the shown size is turned back", turned, {38, 50}, {50, 38}, UIImage::Orientation::right},
+      {"turned and drawn down, it is upright", turned, {50, 50}, {50, 67}, up},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto image = UIImage::fromData(c.bytes, c.shown);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->pixelSize(), c.decoded);
-    EXPECT_EQ(image->imageOrientation(), &c.bytes == &turned ? UIImage::Orientation::right : UIImage::Orientation::up);
+    EXPECT_EQ(image->pixelSize(), c.kept);
+    EXPECT_EQ(image->imageOrientation(), c.orientation);
   }
   // Only JPEG scales while decoding; other images come whole.
   EXPECT_EQ(UIImage::fromData(png(40, 30), CGSize{5, 4})->pixelSize(), (CGSize{40, 30}));
