@@ -8,6 +8,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/gestures/gesture_recognizer.h"
 #include "platform/ui/window.h"
 #include "src/base/loading_indicator.h"
 
@@ -125,7 +126,7 @@ void postAlert(const std::string& title, const std::string& buttonTitle) {
 
 void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const std::optional<std::string>& title,
                     const std::optional<std::string>& message, const std::vector<AlertChoice>& choices,
-                    const std::shared_ptr<platform::UIView>& accessory) {
+                    const std::shared_ptr<platform::UIView>& accessory, OutsideTap outsideTap) {
   using platform::UIAlertAction;
   auto controller = std::make_shared<platform::UIAlertController>(
       title, message,
@@ -133,14 +134,27 @@ void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const
                                         : platform::UIAlertController::Style::alert);
   if (accessory) controller->view()->addSubview(accessory);
   for (const AlertChoice& choice : choices) {
-    controller->addAction(std::make_shared<UIAlertAction>(
+    auto action = std::make_shared<UIAlertAction>(
         choice.title,
         choice.role == AlertChoice::Role::cancel ? UIAlertAction::Style::cancel : UIAlertAction::Style::defaultStyle,
         [handler = choice.handler](UIAlertAction&) {
           if (handler) handler();
-        }));
+        });
+    action->titleTextColor = choice.titleColor;
+    controller->addAction(action);
   }
-  screen.present(controller, true);
+  if (outsideTap == OutsideTap::ignored) return screen.present(controller, true);
+  std::weak_ptr<platform::UIAlertController> weak = controller;
+  screen.present(controller, true, [weak] {
+    auto shown = weak.lock();
+    auto surround = shown ? shown->view()->superview() : nullptr;
+    if (!surround || surround->subviews().empty()) return;
+    auto dimmed = surround->subviews().front();
+    dimmed->setUserInteractionEnabled(true);
+    dimmed->addGestureRecognizer(std::make_shared<platform::UITapGestureRecognizer>([weak](platform::UIGestureRecognizer&) {
+      if (auto open = weak.lock()) open->dismiss(true);
+    }));
+  });
 }
 
 }  // namespace app

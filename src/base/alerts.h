@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/color.h"
+
 namespace platform {
 class UIView;
 class UIViewController;
@@ -45,16 +47,21 @@ struct AlertChoice {
   std::string title;
   AlertHandler handler;
   Role role = Role::normal;
+  // The button's title colour in place of the alert's tint.
+  std::optional<platform::UIColor> titleColor = std::nullopt;
 };
 
 enum class ChoiceStyle { alert, actionSheet };
+// Whether a tap on the dimmed screen around the choices closes them without a choice.
+enum class OutsideTap { ignored, closes };
 
 // An alert or an action sheet of the screen with these buttons, in order. An `accessory` (a picker)
 // sits inside the alert, under a title of blank lines that leaves it room. Leaves the loading
 // indicator alone.
 void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const std::optional<std::string>& title,
                     const std::optional<std::string>& message, const std::vector<AlertChoice>& choices,
-                    const std::shared_ptr<platform::UIView>& accessory = nullptr);
+                    const std::shared_ptr<platform::UIView>& accessory = nullptr,
+                    OutsideTap outsideTap = OutsideTap::ignored);
 
 // While a cover (the passcode lock) is up, alerts of the screens behind it wait, in order, and come
 // up once the cover is lifted; only what the cover raises inside a `CoverAlerts` scope passes.

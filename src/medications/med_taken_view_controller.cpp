@@ -3,7 +3,6 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "platform/ui/gestures/gesture_recognizer.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
@@ -154,33 +153,18 @@ void MedTakenViewController::segmentChanged() {
 
 void MedTakenViewController::showMedicationTypes() {
   if (viewModel->medicationList.empty()) return;
-  alert = std::make_shared<platform::UIAlertController>(std::nullopt, std::nullopt,
-                                                        platform::UIAlertController::Style::actionSheet);
   std::weak_ptr<MedTakenViewController> weak = sharedAs<MedTakenViewController>();
+  std::vector<AlertChoice> choices;
   for (const MedicationType& type : viewModel->medicationList) {
+    const std::string name = type.typeName.value_or("");
     const std::string typeId = std::to_string(type.typeId.value_or(0));
-    auto action = std::make_shared<platform::UIAlertAction>(
-        type.typeName, platform::UIAlertAction::Style::defaultStyle, [weak, typeId](platform::UIAlertAction& action) {
-          if (auto self = weak.lock()) self->openMedicationSurvey(action.title().value_or(""), typeId);
-        });
-    action->titleTextColor = platform::UIColor::black();
-    alert->addAction(action);
+    choices.push_back(AlertChoice{.title = name,
+                                  .handler = [weak, name, typeId] {
+                                    if (auto self = weak.lock()) self->openMedicationSurvey(name, typeId);
+                                  },
+                                  .titleColor = platform::UIColor::black()});
   }
-  present(alert, true, [weak] {
-    auto self = weak.lock();
-    if (!self || !self->alert) return;
-    auto surround = self->alert->view()->superview();
-    if (!surround || surround->subviews().empty()) return;
-    auto dimmed = surround->subviews().front();
-    dimmed->setUserInteractionEnabled(true);
-    dimmed->addGestureRecognizer(std::make_shared<platform::UITapGestureRecognizer>([weak](platform::UIGestureRecognizer&) {
-      if (auto screen = weak.lock()) screen->handleTap();
-    }));
-  });
-}
-
-void MedTakenViewController::handleTap() {
-  if (alert) alert->dismiss(true);
+  presentChoices(*this, ChoiceStyle::actionSheet, std::nullopt, std::nullopt, choices, nullptr, OutsideTap::closes);
 }
 
 void MedTakenViewController::openMedicationSurvey(const std::string& typeName, const std::string& typeId) {

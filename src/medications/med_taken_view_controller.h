@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/label.h"
@@ -36,7 +35,6 @@ class MedTakenViewController : public BaseViewController {
   void addMedBtnAction();
   void backBtnAction();
   void notificationBtnAction();
-  void handleTap();
 
   std::shared_ptr<platform::UILabel> titleLbl;
   std::shared_ptr<platform::UITableView> medTableView;
@@ -48,7 +46,6 @@ class MedTakenViewController : public BaseViewController {
   std::shared_ptr<platform::UIButton> notificationBtn;
   std::shared_ptr<MedTakenViewModel> viewModel = std::make_shared<MedTakenViewModel>();
   std::shared_ptr<MedTakenTableSource> tableSource = std::make_shared<MedTakenTableSource>(viewModel);
-  std::shared_ptr<platform::UIAlertController> alert;
 
  private:
   void fetchTakenMedication();

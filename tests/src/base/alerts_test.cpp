@@ -4,6 +4,7 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/gestures/gesture_recognizer.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/top_most_view_controller.h"
@@ -118,6 +119,33 @@ TEST_F(AlertsTest, TopMostFollowsTabsNavigationAndPresentation) {
   presentOver(first, modal, UIModalPresentationStyle::fullScreen);
   EXPECT_EQ(topMostViewController(tabs), modal);
   EXPECT_EQ(topMostViewController(nullptr), nullptr);
+}
+
+TEST_F(AlertsTest, ChoicesTakeTheirTitleColourAndATapAroundClosesThemWhereAsked) {
+  int chosen = 0;
+  const std::vector<AlertChoice> choices{
+      {.title = "Tablets", .handler = [&chosen] { ++chosen; }, .titleColor = platform::UIColor::black()},
+      {.title = "Cream", .handler = [&chosen] { ++chosen; }}};
+  const auto dimmedAround = [](UIAlertController& sheet) { return sheet.view()->superview()->subviews().front(); };
+
+  presentChoices(*root, ChoiceStyle::actionSheet, std::nullopt, std::nullopt, choices, nullptr, OutsideTap::closes);
+  auto sheet = shownAlert(root);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->actions()[0]->titleTextColor, platform::UIColor::black());
+  EXPECT_FALSE(sheet->actions()[1]->titleTextColor) << "the alert's tint";
+  auto around = dimmedAround(*sheet);
+  ASSERT_EQ(around->gestureRecognizers().size(), 1u);
+  auto tap = std::dynamic_pointer_cast<platform::UITapGestureRecognizer>(around->gestureRecognizers().front());
+  ASSERT_TRUE(tap);
+  tap->simulateTap();
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(root->presentedViewController()) << "closed without a choice";
+  EXPECT_EQ(chosen, 0);
+
+  presentChoices(*root, ChoiceStyle::actionSheet, std::nullopt, std::nullopt, choices);
+  sheet = shownAlert(root);
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(dimmedAround(*sheet)->gestureRecognizers().empty()) << "only a choice closes it";
 }
 
 }  // namespace
