@@ -30,4 +30,23 @@ std::string removingEveryOccurrence(std::string text, const std::string& word) {
 
 std::string valueWithUnit(const std::string& value, const std::string& unit) { return wordAt(value, 1) + " " + unit; }
 
+std::optional<std::string> valueRowAnswer(const std::string& stored, const std::string& typed, std::string& unit,
+                                          bool unitRequired) {
+  if (stored.empty() || (!containsBlank(stored) && unitRequired && unit.empty())) return std::nullopt;
+  if (containsBlank(stored)) {
+    unit = wordAt(stored, 2);
+    return std::nullopt;
+  }
+  return typed + " " + unit;
+}
+
+bool frequencyRowAnswered(const std::string& stored, std::string& unit) {
+  if (stored.empty()) return false;
+  if (containsBlank(stored)) {
+    if (const std::string storedUnit = wordAt(stored, 5); !storedUnit.empty()) unit = storedUnit;
+    return true;
+  }
+  return !unit.empty();
+}
+
 }  // namespace app

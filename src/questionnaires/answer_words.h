@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,15 @@ std::string removingEveryOccurrence(std::string text, const std::string& word);
 // A typed value with its picked unit, "10 milligram(mg)": of a value typed with a blank only the
 // first word is kept, so "10 mg" does not post the number with stray blanks.
 std::string valueWithUnit(const std::string& value, const std::string& unit);
+
+// What a value-and-unit row answers: from a stored "150 lbs" it takes the unit and answers
+// nothing; from a unit picked on this visit (standing in the stored answer without a blank) it
+// answers the typed value, a blank and the unit. `unitRequired` answers nothing while no unit is
+// picked.
+std::optional<std::string> valueRowAnswer(const std::string& stored, const std::string& typed, std::string& unit,
+                                          bool unitRequired);
+// Whether a frequency row shows an answer: a stored "2 times every 1 week" (whose unit it takes)
+// or a unit picked on this visit.
+bool frequencyRowAnswered(const std::string& stored, std::string& unit);
 
 }  // namespace app

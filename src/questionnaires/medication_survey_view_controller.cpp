@@ -107,8 +107,8 @@ void MedicationSurveyViewController::setupView() {
 void MedicationSurveyViewController::registerCells() {
   medSurveyTableView->rowHeight = platform::UITableView::automaticDimension;
   medSurveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
-  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
+  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(tableSource));
+  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(tableSource));
   for (const char* cell :
        {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
         OpenEndTableViewCell::identifier, MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
@@ -236,7 +236,8 @@ void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
 
 void MedicationSurveyViewController::answerFailed(const std::string& errorText) {
   isLastAnswerPending = false;
-  medSurveyTableView->reloadData();
+  viewModel->replyFailed();
+  redrawAnswer();
   showAlert(medicationAlertTitle(errorText), "", "Retry");
 }
 
@@ -244,7 +245,12 @@ void MedicationSurveyViewController::answerAccepted(const MedicationSurveyModel&
   isLastAnswerPending = false;
   if (step.medicationID) mdicationID = std::to_string(*step.medicationID);
   if (step.taskId) taskID = std::to_string(*step.taskId);
+  redrawAnswer();
+}
+
+void MedicationSurveyViewController::redrawAnswer() {
   medSurveyTableView->reloadData();
+  viewModel->reportAnswered();
 }
 
 void MedicationSurveyViewController::showAnswerPicker(const std::string& type) {
@@ -262,8 +268,8 @@ void MedicationSurveyViewController::showAnswerPicker(const std::string& type) {
 }
 
 void MedicationSurveyViewController::donePickerAction() {
-  viewModel->question.pickUnit(pickerSource->chosenValue());
-  medSurveyTableView->reloadData();
+  viewModel->pickUnit(pickerSource->chosenValue());
+  redrawAnswer();
   pickerView->setHidden(true);
 }
 
@@ -278,19 +284,19 @@ void MedicationSurveyViewController::dateBtnAction() {
 void MedicationSurveyViewController::doneAction() {
   const PickedDate picked = pickedDate(medicineDatePicker->date());
   datePickerView->setHidden(true);
-  viewModel->question.pickDate(picked.text, picked.milliseconds);
-  medSurveyTableView->reloadData();
+  viewModel->pickDate(picked.text, picked.milliseconds);
+  redrawAnswer();
 }
 
 void MedicationSurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }
 
 void MedicationSurveyViewController::didSelectMedicine(platform::UIViewController&, const std::string& name,
                                                        const std::string& medicineId) {
-  viewModel->question.pickMedicine(name, medicineId);
+  viewModel->pickMedicine(name, medicineId);
   // Drawn once the search has gone and this screen has appeared again, which resets Next.
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
   platform::RunLoop::main().post([weak] {
-    if (auto self = weak.lock()) self->medSurveyTableView->reloadData();
+    if (auto self = weak.lock()) self->redrawAnswer();
   });
 }
 

@@ -10,6 +10,7 @@
 #include "src/base/medication_survey_inputs.h"
 #include "src/base/medicine_picker.h"
 #include "src/questionnaires/medicine_survey_view_model.h"
+#include "src/questionnaires/medicine_table_source.h"
 #include "src/questionnaires/questionnaire_screen.h"
 
 namespace app {
@@ -47,6 +48,8 @@ class MedicationSurveyViewController : public BaseViewController,
   void loadFirstQuestion();
   void answerFailed(const std::string& errorText);
   void answerAccepted(const MedicationSurveyModel& step);
+  // Draws the answer as the engine holds it and lets Next follow it.
+  void redrawAnswer();
   // Writes the progress line and answers the share of questions reached (0 without a total).
   float updateProgressLabel();
   void showAnswerPicker(const std::string& type);
@@ -75,6 +78,7 @@ class MedicationSurveyViewController : public BaseViewController,
   // The scroll strip this screen keeps hidden.
   std::shared_ptr<platform::UISlider> scrollSlider;
   std::shared_ptr<MedicineSurveyViewModel> viewModel = std::make_shared<MedicineSurveyViewModel>();
+  std::shared_ptr<MedicineTableSource> tableSource = std::make_shared<MedicineTableSource>(viewModel);
   std::shared_ptr<UnitPickerSource> pickerSource;
   std::int64_t questionCount = 1;
   std::int64_t totalQues = 0;

@@ -1,5 +1,7 @@
 #include "src/questionnaires/medicine_question.h"
 
+#include <algorithm>
+
 #include "src/questionnaires/answer_words.h"
 
 namespace app {
@@ -25,6 +27,7 @@ void MedicineQuestion::applyStep(const MedicationSurveyModel& step) {
   textFieldStr.clear();
   isAnswered = false;
   enteredThisVisit = false;
+  settle();
 }
 
 TextParameters MedicineQuestion::composeBody(const std::string& taskId, const std::string& studyId,
@@ -64,6 +67,11 @@ void MedicineQuestion::composeAnswer() {
 }
 
 void MedicineQuestion::tapRow(std::size_t row) {
+  recordTap(row);
+  settle();
+}
+
+void MedicineQuestion::recordTap(std::size_t row) {
   if (row == 0 || !questType || row > choices.size()) return;
   const MedicineChoice& choice = choices[row - 1];
   const bool recorded = (questType == MedQuesTypes::Dichotomous && isSelectionEnabled != false) ||
@@ -103,6 +111,7 @@ void MedicineQuestion::pickUnit(const std::string& unit) {
   answerUnit = unit;
   screeningAnswer = unit;
   enteredThisVisit = true;
+  settle();
 }
 
 void MedicineQuestion::pickDate(const std::string& dateText, const std::string& milliseconds) {
@@ -110,6 +119,7 @@ void MedicineQuestion::pickDate(const std::string& dateText, const std::string& 
   screeningAnswer = dateText;
   answerStr = milliseconds;
   enteredThisVisit = true;
+  settle();
 }
 
 void MedicineQuestion::pickMedicine(const std::string& name, const std::string& medicineId) {
@@ -119,6 +129,71 @@ void MedicineQuestion::pickMedicine(const std::string& name, const std::string& 
   // A name typed by the participant is not in the catalogue.
   answerStr = medicineId.empty() ? "userAddedMedicine" : medicineId;
   enteredThisVisit = true;
+  settle();
+}
+
+std::optional<MedQuesTypes> medicineRowType(const std::string& cellType) {
+  // The scroll-bar question has no cell of its own; it is answered in a text field.
+  if (cellType == "SCROLL BAR") return MedQuesTypes::OpenEnd;
+  auto type = medQuesTypeFromString(cellType);
+  if (type == MedQuesTypes::Quest || type == MedQuesTypes::Checkbox) return std::nullopt;
+  return type;
+}
+
+bool MedicineQuestion::isChosen(const MedicineChoice& choice) const {
+  const std::string id = idText(choice);
+  return answerStr.empty() ? screeningAnswer == id : answerStr == id;
+}
+
+void MedicineQuestion::settle() {
+  const std::optional<MedQuesTypes> type = medicineRowType(cellType);
+  // Without choices the table has the question row only.
+  questType = choices.empty() || !type ? MedQuesTypes::Quest : *type;
+  if (questType == MedQuesTypes::Quest) return;
+  const bool stored = !screeningAnswer.empty();
+  switch (*questType) {
+    case MedQuesTypes::TextSelection:
+    case MedQuesTypes::Duration: {
+      const bool duration = questType == MedQuesTypes::Duration;
+      if (auto composed = valueRowAnswer(screeningAnswer, textFieldStr, answerUnit, !duration)) answerStr = *composed;
+      if (stored) isAnswered = true;
+      if (!duration) settleChoices(2);
+      break;
+    }
+    case MedQuesTypes::MCQ:
+    case MedQuesTypes::Dichotomous:
+      settleChoices(1);
+      break;
+    case MedQuesTypes::OpenEnd:
+      answerStr = stored ? screeningAnswer : "";
+      if (stored) isAnswered = true;
+      break;
+    case MedQuesTypes::Date:
+      if (stored) isAnswered = true;
+      else answerStr.clear();
+      break;
+    case MedQuesTypes::Search:
+      if (stored) isAnswered = true;
+      break;
+    case MedQuesTypes::Frequency:
+      if (frequencyRowAnswered(screeningAnswer, answerUnit)) isAnswered = true;
+      if (!stored) answerStr.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void MedicineQuestion::settleChoices(std::size_t firstRow) {
+  for (std::size_t row = std::max<std::size_t>(firstRow, 1); row <= choices.size(); ++row) {
+    const MedicineChoice& choice = choices[row - 1];
+    if (!isChosen(choice)) continue;
+    isAnswered = true;
+    if (questType == MedQuesTypes::Dichotomous) {
+      answerStr = idText(choice);
+      answerDescription = choice.choice.value_or("");
+    }
+  }
 }
 
 std::optional<std::string> MedicineQuestion::valueUnitListType() const {

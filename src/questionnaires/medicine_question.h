@@ -12,6 +12,9 @@
 
 namespace app {
 
+// The answer rows' type of a question type text; none for a question without answer rows.
+std::optional<MedQuesTypes> medicineRowType(const std::string& cellType);
+
 // The medication-usage question on screen and the answer being built for it, without any view.
 class MedicineQuestion {
  public:
@@ -40,9 +43,15 @@ class MedicineQuestion {
   // The unit list a value row asks for: "TEXT_SELECTION", "DURATION_SELECTION" or none.
   std::optional<std::string> valueUnitListType() const;
   static std::string idText(const MedicineChoice& choice);
+  // The choice is the one answered (picked on this visit, or stored).
+  bool isChosen(const MedicineChoice& choice) const;
+
+  // Brings what follows from the answer in line with it: the row type, the answered flag, a
+  // stored unit and the stored choice. Run after a step, a tap, a pick or a failed send.
+  void settle();
 
   std::string questListData;
-  // The type of the row laid out last; it carries over to the next row and question.
+  // The type of the answer rows: Quest while the question has no answer row or no answer type.
   std::optional<MedQuesTypes> questType;
   std::string cellType;
   std::vector<MedicineChoice> choices;
@@ -63,6 +72,8 @@ class MedicineQuestion {
 
  private:
   void composeAnswer();
+  void recordTap(std::size_t row);
+  void settleChoices(std::size_t firstRow);
 };
 
 }  // namespace app

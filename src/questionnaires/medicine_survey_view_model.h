@@ -6,19 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/tables/table_view.h"
-#include "src/components/search_table_view_cell.h"
-#include "src/network/reply_callbacks.h"
-#include "src/network/web_api_type.h"
+#include "src/network/records/medication_survey_data_model.h"
 #include "src/questionnaires/medicine_question.h"
-#include "src/components/free_text_table_view_cell.h"
-#include "src/components/frequency_table_view_cell.h"
-#include "src/components/open_end_table_view_cell.h"
-#include "src/components/text_opt_table_view_cell.h"
 
 namespace app {
-
-class DichotomousTableViewCell;
 
 // How the medication engine reports to its screen.
 class MedicineQuesDelegate {
@@ -33,38 +24,33 @@ class MedicineQuesDelegate {
   virtual void setNextButtonEnabled(bool enabled) = 0;
 };
 
-// The engine of the medication-usage questionnaire: it serves the question table, hears the
-// answer cells and installs the question of each reply.
-class MedicineSurveyViewModel : public platform::UITableViewDataSource,
-                                public platform::UITableViewDelegate,
-                                public FreeTextTableViewCellDelegate,
-                                public FrequencyTableViewCellDelegate,
-                                public TextOptTableViewCellDelegate,
-                                public OpenEndTableViewCellDelegate,
-                                public SearchTableViewCellDelegate,
-                                public std::enable_shared_from_this<MedicineSurveyViewModel> {
+// The engine of the medication-usage questionnaire: it installs the question of each reply, takes
+// the participant's answers and tells the screen whether Next may be used. It knows no view.
+class MedicineSurveyViewModel {
  public:
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedicationReply(const MedicationSurveyDataModel& model);
+  // A step could not be sent: the answer stays as it was shown.
+  void replyFailed();
+  // Tells the screen whether Next may be used, once it shows the answer.
+  void reportAnswered();
 
-  // Table data source and delegate.
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-
-  // Cell reports.
-  void blankTextDidEndEditing(OpenEndTableViewCell& cell, const std::string& text) override;
-  void showDatePicker(FreeTextTableViewCell& cell, const std::string& action) override;
-  void frequencyDidChange(FrequencyTableViewCell& cell, const std::string& text, const std::string& count,
-                          const std::string& interval) override;
-  void heightDidChange(FrequencyTableViewCell& cell, const std::string& text, const std::string& feet,
-                       const std::string& inches) override;
-  void showUnitOptions(FrequencyTableViewCell& cell, const std::string& action) override;
-  void valueDidEndEditing(TextOptTableViewCell& cell, const std::string& text) override;
-  void showUnitOptions(TextOptTableViewCell& cell, const std::string& action) override;
-  void didTapSearchField(SearchTableViewCell& cell, bool tapped) override;
+  // A tap on row `row` (row 0 is the question).
+  void selectRow(std::size_t row);
+  // The answer cells' reports.
+  void blankTextEnded(const std::string& text);
+  void frequencyChanged(const std::string& text, const std::string& count, const std::string& interval);
+  void valueEnded(const std::string& text);
+  // The participant asks for a picker: the date, the frequency unit, the value's unit or the
+  // medicine search.
+  void dateAsked();
+  void frequencyUnitAsked();
+  void valueUnitAsked();
+  void searchAsked();
+  // The screen's pickers and the medicine search.
+  void pickUnit(const std::string& unit);
+  void pickDate(const std::string& dateText, const std::string& milliseconds);
+  void pickMedicine(const std::string& name, const std::string& medicineId);
 
   // Set by the screen: open the medicine search ("SEARCH") or the picker of a type ("DATE",
   // "TEXT_SELECTION", "FREQUENCY", "DURATION_SELECTION").
@@ -74,10 +60,6 @@ class MedicineSurveyViewModel : public platform::UITableViewDataSource,
 
  private:
   void reportNextEnabled(std::optional<bool> enabled);
-  std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath);
-  std::shared_ptr<platform::UITableViewCell> optionCell(platform::UITableView& table, platform::IndexPath indexPath);
-  void drawFrequency(FrequencyTableViewCell& cell);
-  void drawValue(TextOptTableViewCell& cell, bool duration);
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "src/questionnaires/answer_words.h"
 #include "src/questionnaires/med_history_question.h"
 #include "src/questionnaires/medicine_question.h"
+#include "src/questionnaires/medicine_survey_view_model.h"
 #include "src/questionnaires/stored_answer_texts.h"
 
 namespace app {
@@ -280,6 +281,71 @@ TEST(MedicineCompositionTest, AStoredAnswerIsPostedAgainUntilItIsChanged) {
   EXPECT_EQ(body["answer"], "2");
   EXPECT_EQ(body["answerDescription"], "B");
   EXPECT_EQ(question.screeningAnswer, "");
+}
+
+// What a stored answer means for the shown question is settled when the step arrives, with no
+// table drawn: the row type, the answered flag, a stored unit and a stored choice.
+TEST(MedicineSettleTest, AStepSettlesItsStoredAnswerWithoutATable) {
+  struct Case {
+    const char* type;
+    const char* stored;
+    bool answered;
+    const char* unit;
+    MedQuesTypes rowType;
+  };
+  const Case cases[] = {
+      {"DICHOTOMOUS", "2", true, "", MedQuesTypes::Dichotomous},
+      {"DICHOTOMOUS", "9", false, "", MedQuesTypes::Dichotomous},
+      {"FREQUENCY", "2 times every 1 week", true, "week", MedQuesTypes::Frequency},
+      {"DURATION_SELECTION", "3 months", true, "months", MedQuesTypes::Duration},
+      {"SCROLL BAR", "40", true, "", MedQuesTypes::OpenEnd},
+      {"OPEN_ENDED", "", false, "", MedQuesTypes::OpenEnd},
+      {"CHECKBOX", "1", false, "", MedQuesTypes::Quest},
+  };
+  for (const Case& each : cases) {
+    MedicineQuestion question;
+    question.applyStep(medicationStep(std::string(R"({"data": {"medicationQuestions": {"questionType": ")") +
+                                      each.type + R"("}, "choices": [{"id": 1, "choice": "Yes"}, {"id": 2, "choice": "No"}],
+        "medicationAnswers": {"answerChoice": ")" + each.stored + R"("}}})"));
+    EXPECT_EQ(question.isAnswered, each.answered) << each.type << " " << each.stored;
+    EXPECT_EQ(question.answerUnit, each.unit) << each.type;
+    EXPECT_EQ(question.questType, each.rowType) << each.type;
+  }
+
+  MedicineQuestion chosen;
+  chosen.applyStep(medicationStep(R"({"data": {"medicationQuestions": {"questionType": "DICHOTOMOUS"},
+      "choices": [{"id": 1, "choice": "Yes"}, {"id": 2, "choice": "No"}], "medicationAnswers": {"answerChoice": "2"}}})"));
+  EXPECT_EQ(chosen.answerDescription, "No");
+
+  MedicineQuestion bare;
+  bare.applyStep(medicationStep(R"({"data": {"medicationQuestions": {"questionType": "OPEN_ENDED"},
+      "medicationAnswers": {"answerChoice": "x"}}})"));
+  EXPECT_EQ(bare.questType, MedQuesTypes::Quest) << "without choices the table has no answer row";
+  EXPECT_FALSE(bare.isAnswered);
+}
+
+// The engine reports Next where the answer changes, and only when the screen asks after a send
+// failed or a step was drawn; it needs no table for it.
+TEST(MedicineSettleTest, TheEngineReportsNextWhereTheAnswerChanges) {
+  struct Screen : MedicineQuesDelegate {
+    void showMedicationQuestion(std::int64_t, bool, const std::string&, const std::string&, const std::string&,
+                                std::int64_t, bool, bool) override {}
+    void setNextButtonEnabled(bool enabled) override { reports.push_back(enabled); }
+    std::vector<bool> reports;
+  };
+  auto screen = std::make_shared<Screen>();
+  MedicineSurveyViewModel engine;
+  engine.delegate = screen;
+  MedicationSurveyDataModel reply;
+  reply.data = medicationStep(R"({"data": {"medicationQuestions": {"questionType": "MULTIPLE_CHOICE"},
+      "choices": [{"id": 1, "choice": "A"}, {"id": 2, "choice": "B"}]}})");
+  engine.applyMedicationReply(reply);
+  EXPECT_TRUE(screen->reports.empty()) << "the screen reports once it has drawn the step";
+  engine.reportAnswered();
+  engine.selectRow(0);
+  engine.selectRow(2);
+  EXPECT_EQ(screen->reports, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(engine.question.composeBody("0", "3", "TRUE", "", std::nullopt)["answer"], "2");
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "src/questionnaires/medicine_table_source.h"
+
+#include "src/base/milliseconds.h"
+#include "src/base/palette.h"
+#include "src/components/dichotomous_table_view_cell.h"
+#include "src/components/ques_table_view_cell.h"
+#include "src/questionnaires/questionnaire_rows.h"
+
+namespace app {
+
+using platform::CGFloat;
+using platform::IndexPath;
+using platform::UITableView;
+using platform::UITableViewCell;
+
+namespace {
+
+constexpr CGFloat kOptionRowHeight = 64;
+constexpr CGFloat kAnswerRowHeight = 80;
+
+}  // namespace
+
+int MedicineTableSource::numberOfRowsInSection(UITableView&, int) {
+  return static_cast<int>(model_->question.choices.size()) + 1;
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::cellForRowAt(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  std::shared_ptr<UITableViewCell> cell;
+  if (indexPath.row == 0 || question.questType == MedQuesTypes::Quest) {
+    auto row = table.dequeueReusableCell<QuesTableViewCell>(QuesTableViewCell::identifier, indexPath);
+    if (auto label = row ? row->questLbl.lock() : nullptr) {
+      label->setText(question.indexQues != 0 ? question.questListData : "");
+    }
+    cell = row;
+  } else if (question.questType) {
+    cell = answerCell(table, indexPath);
+  }
+  if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, std::nullopt);
+  cell->selectionStyle = UITableViewCell::SelectionStyle::none;
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::answerCell(UITableView& table, IndexPath indexPath) {
+  auto self = shared_from_this();
+  const MedicineQuestion& question = model_->question;
+  const bool stored = !question.screeningAnswer.empty();
+  switch (*question.questType) {
+    case MedQuesTypes::MCQ:
+    case MedQuesTypes::Dichotomous:
+      return optionCell(table, indexPath);
+    case MedQuesTypes::TextSelection:
+    case MedQuesTypes::Duration: {
+      const bool duration = question.questType == MedQuesTypes::Duration;
+      if (!duration && indexPath.row >= 2) return optionCell(table, indexPath);
+      auto cell = table.dequeueReusableCell<TextOptTableViewCell>(TextOptTableViewCell::identifier, indexPath);
+      if (!cell) return nullptr;
+      cell->delegate = std::static_pointer_cast<TextOptTableViewCellDelegate>(self);
+      // The unit was taken from the stored answer when it was settled; the row only shows it.
+      std::string unit = question.answerUnit;
+      drawValueRow(*cell, question.screeningAnswer, question.textFieldStr, unit,
+                   duration ? "Select Duration" : "Select Unit", !duration);
+      return cell;
+    }
+    case MedQuesTypes::OpenEnd: {
+      auto cell = table.dequeueReusableCell<OpenEndTableViewCell>(OpenEndTableViewCell::identifier, indexPath);
+      if (!cell) return nullptr;
+      cell->emailTextView->setHidden(true);
+      cell->blankTextField->setHidden(false);
+      cell->delegate = std::static_pointer_cast<OpenEndTableViewCellDelegate>(self);
+      if (stored) {
+        setFieldText(*cell->blankTextField, question.screeningAnswer);
+      } else if (!cell->blankTextField->isFirstResponder()) {
+        cell->blankTextField->setText("");
+        cell->textFieldStr.clear();
+      }
+      return cell;
+    }
+    case MedQuesTypes::Date: {
+      auto cell = table.dequeueReusableCell<FreeTextTableViewCell>(FreeTextTableViewCell::identifier, indexPath);
+      if (!cell) return nullptr;
+      cell->delegate = std::static_pointer_cast<FreeTextTableViewCellDelegate>(self);
+      cell->dateField->setText(!stored                           ? ""
+                               : !question.textFieldStr.empty() ? question.textFieldStr
+                                                                : formatMilliseconds(storedMilliseconds(question.screeningAnswer),
+                                                                                     "MM/dd/yyyy"));
+      return cell;
+    }
+    case MedQuesTypes::Search: {
+      auto cell = table.dequeueReusableCell<SearchTableViewCell>(SearchTableViewCell::nibName, indexPath);
+      if (!cell) return nullptr;
+      cell->delegate = std::static_pointer_cast<SearchTableViewCellDelegate>(self);
+      cell->searchTextfield->setText(stored ? question.screeningAnsDes : "");
+      return cell;
+    }
+    case MedQuesTypes::Frequency: {
+      auto cell = table.dequeueReusableCell<FrequencyTableViewCell>(FrequencyTableViewCell::identifier, indexPath);
+      if (!cell) return nullptr;
+      cell->delegate = std::static_pointer_cast<FrequencyTableViewCellDelegate>(self);
+      cell->isFromHistory = false;
+      cell->isHeightSel = false;
+      cell->otherTimesField->setHidden(false);
+      cell->downArrImgView->setHidden(false);
+      cell->dropDownLbl->setText("Select frequency");
+      cell->timesLLbl->setText("times every");
+      std::string unit = question.answerUnit;
+      drawFrequencyRow(*cell, question.screeningAnswer, unit, true);
+      return cell;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::optionCell(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  const std::size_t index = static_cast<std::size_t>(indexPath.row - 1);
+  if (index >= question.choices.size()) return nullptr;
+  auto cell = table.dequeueReusableCell<DichotomousTableViewCell>(DichotomousTableViewCell::identifier, indexPath);
+  if (!cell) return nullptr;
+  const MedicineChoice& option = question.choices[index];
+  const bool chosen = question.isChosen(option);
+  cell->ansLbl->setText(option.choice);
+  cell->ansLbl->setTextColor(chosen ? platform::UIColor::white() : platform::UIColor::black());
+  cell->ansView->setBackgroundColor(chosen ? appCyan() : appLightGray());
+  return cell;
+}
+
+// The platform sizes no row by its content: the question row is measured, the other rows have
+// the heights their cells are laid out for.
+CGFloat MedicineTableSource::heightForRowAt(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  const std::optional<MedQuesTypes> type = medicineRowType(question.cellType);
+  if (indexPath.row == 0 || !type) return questionRowHeight(table, question.questListData);
+  const bool option = type == MedQuesTypes::MCQ || type == MedQuesTypes::Dichotomous ||
+                      (type == MedQuesTypes::TextSelection && indexPath.row >= 2);
+  return option ? kOptionRowHeight : kAnswerRowHeight;
+}
+
+void MedicineTableSource::didSelectRowAt(UITableView& table, IndexPath indexPath) {
+  model_->selectRow(static_cast<std::size_t>(indexPath.row));
+  table.reloadData();
+}
+
+void MedicineTableSource::blankTextDidEndEditing(OpenEndTableViewCell&, const std::string& text) {
+  model_->blankTextEnded(text);
+}
+
+void MedicineTableSource::showDatePicker(FreeTextTableViewCell&, const std::string&) { model_->dateAsked(); }
+
+void MedicineTableSource::frequencyDidChange(FrequencyTableViewCell&, const std::string& text,
+                                             const std::string& count, const std::string& interval) {
+  model_->frequencyChanged(text, count, interval);
+}
+
+void MedicineTableSource::heightDidChange(FrequencyTableViewCell&, const std::string&, const std::string&,
+                                          const std::string&) {}
+
+void MedicineTableSource::showUnitOptions(FrequencyTableViewCell&, const std::string&) {
+  model_->frequencyUnitAsked();
+}
+
+void MedicineTableSource::valueDidEndEditing(TextOptTableViewCell&, const std::string& text) {
+  model_->valueEnded(text);
+}
+
+void MedicineTableSource::showUnitOptions(TextOptTableViewCell&, const std::string&) { model_->valueUnitAsked(); }
+
+void MedicineTableSource::didTapSearchField(SearchTableViewCell&, bool) { model_->searchAsked(); }
+
+}  // namespace app
