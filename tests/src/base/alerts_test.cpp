@@ -145,7 +145,12 @@ TEST_F(AlertsTest, ChoicesTakeTheirTitleColourAndATapAroundClosesThemWhereAsked)
   presentChoices(*root, ChoiceStyle::actionSheet, std::nullopt, std::nullopt, choices);
   sheet = shownAlert(root);
   ASSERT_TRUE(sheet);
-  EXPECT_TRUE(dimmedAround(*sheet)->gestureRecognizers().empty()) << "only a choice closes it";
+  // The first sheet's tap stays on the screen around, holding that sheet weakly: it closes nothing now.
+  for (const auto& recognizer : dimmedAround(*sheet)->gestureRecognizers()) {
+    if (auto tapAround = std::dynamic_pointer_cast<platform::UITapGestureRecognizer>(recognizer)) tapAround->simulateTap();
+  }
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(root->presentedViewController(), sheet) << "only a choice closes it";
 }
 
 }  // namespace
