@@ -4,11 +4,11 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/log.h"
-#include "platform/net/http_client.h"
 #include "platform/net/multipart_form_data.h"
 #include "src/network/records/my_account_data_model.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/http_start.h"
 
 namespace app {
 
@@ -77,10 +77,7 @@ RequestStart profileEditStart(const ProfileEdit& edit) {
     auto request = profileEditRequest(edit, platform::Date::now());
     platform::Log::info("POST " + std::string(editPatientPath) + " (" +
                         std::to_string(request.body ? request.body->size() : 0) + " bytes)");
-    platform::HTTPClient::shared().send(std::move(request), [completion](platform::HTTPReply reply) {
-      if (reply.error) return completion(std::nullopt, reply.response, RequestError::transport(*reply.error));
-      completion(std::move(reply.data), std::move(reply.response), std::nullopt);
-    });
+    httpStart(std::move(request))(std::move(completion));
   };
 }
 

@@ -60,8 +60,6 @@ template <typename Model>
 using DecodeFunction = void (*)(const ReplyBody&, const ReplyResponse&, const ReplyFailure&,
                                 const ModelCallback<Model>&);
 
-// Starts one transfer, which calls back exactly once on the main loop.
-using RequestStart = std::function<void(NetworkRouterCompletion)>;
 
 template <typename Screen, typename Model>
 using ValueHandler = std::type_identity_t<std::function<void(Screen&, Model)>>;

@@ -5,7 +5,7 @@
 #include "platform/foundation/log.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
-#include "src/components/http_start.h"
+#include "src/network/http_start.h"
 #include "src/diaries/voice_upload_body.h"
 
 namespace app {

@@ -5,9 +5,9 @@
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/net/http_client.h"
 #include "src/base/session_store.h"
 #include "src/network/base_url.h"
+#include "src/network/http_start.h"
 
 namespace app {
 
@@ -91,7 +91,7 @@ std::optional<QualityVerdict> ImageQualityService::judge(const nlohmann::json& r
   return QualityVerdict{kDailyLimitText, std::nullopt};
 }
 
-std::function<void(NetworkRouterCompletion)> ImageQualityService::start(const platform::UIImage& photo) {
+RequestStart ImageQualityService::start(const platform::UIImage& photo) {
   const AppConfig& config = AppConfig::shared();
   auto refuse = [](const char* why) {
     Log::warning(why);
@@ -107,15 +107,12 @@ std::function<void(NetworkRouterCompletion)> ImageQualityService::start(const pl
   // The photograph and the account's secret travel in the body: only over https, or to this machine.
   const auto address = urlByAppendingPathComponent(config.imageQualityServiceURL, "1.0/check.json");
   if (!address) return refuse("Error: the image-quality address is neither https nor on this machine; nothing is sent");
-  auto request = std::make_shared<platform::URLRequest>(*address, "POST");
-  request->setMultipartBody(formData(photo, config));
-  request->maximumReplySize = config.maximumReplySize;
-  return [request](NetworkRouterCompletion completion) {
+  platform::URLRequest request(*address, "POST");
+  request.setMultipartBody(formData(photo, config));
+  request.maximumReplySize = config.maximumReplySize;
+  return [send = httpStart(std::move(request))](NetworkRouterCompletion completion) {
     Log::info("Image quality check POST");
-    platform::HTTPClient::shared().send(*request, [completion = std::move(completion)](platform::HTTPReply reply) {
-      if (reply.error) return completion(std::nullopt, reply.response, RequestError::transport(*reply.error));
-      completion(reply.data.value_or(platform::Data{}), reply.response, std::nullopt);
-    });
+    send(std::move(completion));
   };
 }
 
@@ -140,15 +137,6 @@ void ImageQualityService::decode(const ReplyBody& body, const ReplyResponse& res
     return callback(std::nullopt, std::nullopt, "The image-quality reply cannot be read.");
   }
   callback(std::move(verdict), std::nullopt, std::nullopt);
-}
-
-void ImageQualityService::check(const platform::UIImage& photo, Completion completion) {
-  start(photo)([completion = std::move(completion)](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-    decode(body, response, failure,
-           [completion](std::optional<QualityVerdict> verdict, std::optional<FailureModel>, std::optional<std::string>) {
-             completion(std::move(verdict));
-           });
-  });
 }
 
 }  // namespace app

@@ -37,17 +37,11 @@ struct QualityVerdict {
 // address + "1.0/check.json", rated on "properties,quality".
 class ImageQualityService {
  public:
-  // The reply's verdict, or none when the check failed (no reply, a body that is not a JSON
-  // object, a rating without its "quality" object, or no account configured): the participant
-  // then sees no alert. Called once, on the main loop.
-  using Completion = std::function<void(std::optional<QualityVerdict>)>;
-
-  static void check(const platform::UIImage& photo, Completion completion);
-
-  // The two halves of `check`, for a screen's request road: `start` sends the photograph (or, when
-  // no account is configured or the address is unsafe, calls back with a failure and sends
-  // nothing); `decode` reads its reply into a verdict, or a failure text when the check failed.
-  static std::function<void(NetworkRouterCompletion)> start(const platform::UIImage& photo);
+  // A check runs in two halves, for a screen's request road: `start` sends the photograph (or,
+  // when no account is configured or the address is unsafe, calls back with a failure and sends
+  // nothing); `decode` reads its reply into a verdict, or a failure text when the check failed (no
+  // reply, a body that is not a JSON object, a rating without its "quality" object).
+  static RequestStart start(const platform::UIImage& photo);
   static void decode(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                      const ModelCallback<QualityVerdict>& callback);
 

@@ -17,6 +17,9 @@ using NetworkRouterCompletion = std::function<void(std::optional<platform::Data>
                                                    std::optional<platform::HTTPURLResponse>,
                                                    std::optional<RequestError>)>;
 
+// Starts one transfer, which calls back exactly once on the main loop.
+using RequestStart = std::function<void(NetworkRouterCompletion)>;
+
 // A request sender over a catalogue of end points.
 template <typename EndPoint>
   requires std::derived_from<EndPoint, EndPointType>

@@ -96,7 +96,10 @@ class QualityServiceTest : public testing_support::AppTest {
   // Runs one check and answers its verdict; the outer optional is empty when it never called back.
   std::optional<std::optional<QualityVerdict>> check() {
     std::optional<std::optional<QualityVerdict>> outcome;
-    ImageQualityService::check(*photo, [&](std::optional<QualityVerdict> verdict) { outcome = std::move(verdict); });
+    ImageQualityService::start(*photo)([&](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+      ImageQualityService::decode(body, response, failure,
+                                  [&](std::optional<QualityVerdict> verdict, auto, auto) { outcome = std::move(verdict); });
+    });
     testing_support::waitOnMainLoop([&] { return outcome.has_value(); });
     return outcome;
   }

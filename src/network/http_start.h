@@ -4,7 +4,7 @@
 
 #include "platform/net/http_reply.h"
 #include "platform/net/url_request.h"
-#include "src/components/screen_request.h"
+#include "src/network/network_router.h"
 
 namespace app {
 

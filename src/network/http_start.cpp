@@ -1,4 +1,4 @@
-#include "src/components/http_start.h"
+#include "src/network/http_start.h"
 
 #include <memory>
 
