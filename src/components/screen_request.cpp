@@ -18,18 +18,22 @@ RequestStart routerStart(WebApiType route, RouterSend send) {
   };
 }
 
-bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen, const RequestOptions& options) {
+bool refuseWhenOffline(const std::shared_ptr<platform::UIView>& view, const RequestOptions& options) {
   if (!options.offlineTitle || platform::Reachability::shared().isReachable()) return false;
   if (options.whenOffline) options.whenOffline();
   // Posted, so the alert comes up after the action that asked has returned.
-  std::weak_ptr<platform::UIViewController> weak = screen;
+  std::weak_ptr<platform::UIView> weak = view;
   platform::RunLoop::main().post([weak, title = *options.offlineTitle, button = options.offlineButton] {
     auto alive = weak.lock();
     if (!alive) return;
-    hideLoader(alive->view());
+    hideLoader(alive);
     showAlert(title, "", button);
   });
   return true;
+}
+
+bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen, const RequestOptions& options) {
+  return refuseWhenOffline(screen->view(), options);
 }
 
 }  // namespace app

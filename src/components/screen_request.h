@@ -22,7 +22,8 @@ namespace app {
 // The one road by which a screen asks the back end or an outside service for something:
 //   reachability -> loader -> send -> decode -> hide loader -> value or failure,
 // and the screen hears of it on the main loop only while it lives. Screens never call `Router`
-// or the HTTP client themselves.
+// or the HTTP client themselves. A view that fetches its own content (a cell's picture) takes the
+// same road as its owner, usually without the offline alert and the loader.
 
 // Which of the router's sends a catalogue call takes.
 enum class RouterSend { json, jsonPassingErrorData, jsonWithoutErrorData, data };
@@ -77,8 +78,16 @@ FailureHandler<Screen> alertFailure(std::string button = "OK") {
 // Starts a catalogue call through the router.
 RequestStart routerStart(WebApiType route, RouterSend send);
 
-// True (and the offline alert is on its way) when the network is unreachable.
+// True (and the offline alert is on its way) when the network is unreachable. `view` is the view
+// the loader would cover.
+bool refuseWhenOffline(const std::shared_ptr<platform::UIView>& view, const RequestOptions& options);
 bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen, const RequestOptions& options);
+
+// The view a request's loader covers: a screen's view, or the view that asks.
+inline std::shared_ptr<platform::UIView> loaderView(platform::UIViewController& screen) { return screen.view(); }
+inline std::shared_ptr<platform::UIView> loaderView(platform::UIView& view) {
+  return std::static_pointer_cast<platform::UIView>(view.shared_from_this());
+}
 
 // Sends `start`, decodes with `decode`, and hands the screen the model or the failure. Name the
 // model type: `requestForScreen<MyScreen, MyModel>(...)`.
@@ -87,9 +96,9 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
                       std::type_identity_t<ReplyDecoder<Model>> decode, ValueHandler<Screen, Model> onValue,
                       FailureHandler<Screen> onFailure,
                       const RequestOptions& options = {}) {
-  if (!screen || refuseWhenOffline(screen, options)) return;
+  if (!screen || refuseWhenOffline(loaderView(*screen), options)) return;
   const bool loader = options.loaderLabel.has_value();
-  if (loader) showLoader(screen->view(), *options.loaderLabel);
+  if (loader) showLoader(loaderView(*screen), *options.loaderLabel);
   std::weak_ptr<Screen> weak = screen;
   start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure)](
             ReplyBody body, ReplyResponse response, ReplyFailure failure) {
@@ -100,7 +109,7 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
                                                          std::optional<std::string> text) {
              auto self = weak.lock();
              if (!self) return;
-             if (loader) hideLoader(self->view());
+             if (loader) hideLoader(loaderView(*self));
              if (envelope) return onFailure(*self, RequestFailure{.text = envelope->error.message, .code = envelope->error.code});
              if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
              if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});

@@ -1,12 +1,11 @@
 #include "src/diaries/photos_diary_table_view_cell.h"
 
-#include "platform/foundation/log.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
 #include "src/base/styling.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -93,30 +92,27 @@ std::shared_ptr<platform::UIImage> PhotosDiaryTableViewCell::fullSizePicture() c
 }
 
 void PhotosDiaryTableViewCell::loadImage(const std::string& imagePath, int expectedTag) {
-  std::weak_ptr<PhotosDiaryTableViewCell> weak = sharedAs<PhotosDiaryTableViewCell>();
-  Router router;
-  router.requestData(
-      WebApiType::UserPhotoDiary({{"imagePath", imagePath}}),
-      [weak, imagePath, expectedTag](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::passPhotoDiaryImageData(
-            body, response, failure,
-            [weak, imagePath, expectedTag](std::optional<platform::Data> bytes, std::optional<FailureModel>,
-                                           std::optional<std::string> errorText) {
-              if (auto self = weak.lock()) self->handleImageReply(bytes, errorText, imagePath, expectedTag);
-            });
-      });
+  // No offline alert and no loader: a list shows many rows, and each row asks on its own.
+  requestForScreen<PhotosDiaryTableViewCell, platform::Data>(
+      sharedAs<PhotosDiaryTableViewCell>(), WebApiType::UserPhotoDiary({{"imagePath", imagePath}}),
+      &DataViewModel::passPhotoDiaryImageData,
+      [imagePath, expectedTag](PhotosDiaryTableViewCell& cell, platform::Data bytes) {
+        cell.showPicture(bytes, imagePath, expectedTag);
+      },
+      [](PhotosDiaryTableViewCell&, const RequestFailure& failure) {
+        if (!failure.empty) showAlert(failure.text, "", "Retry");
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
-void PhotosDiaryTableViewCell::handleImageReply(const std::optional<platform::Data>& bytes,
-                                                const std::optional<std::string>& errorText,
-                                                const std::string& imagePath, int expectedTag) {
-  if (errorText) return showAlert(*errorText, "", "Retry");
-  if (!bytes || affecedAreaImgView->tag() != expectedTag) return;
+void PhotosDiaryTableViewCell::showPicture(const platform::Data& bytes, const std::string& imagePath,
+                                           int expectedTag) {
+  if (affecedAreaImgView->tag() != expectedTag) return;
   const auto pixels = platform::shownPixelSize(*affecedAreaImgView);
-  auto picture = pixels ? platform::UIImage::fromData(*bytes, *pixels) : platform::UIImage::fromData(*bytes);
+  auto picture = pixels ? platform::UIImage::fromData(bytes, *pixels) : platform::UIImage::fromData(bytes);
   affecedAreaImgView->setImage(picture);
   if (!picture) return;
-  pictureBytes_ = std::make_shared<const platform::Data>(*bytes);
+  pictureBytes_ = std::make_shared<const platform::Data>(bytes);
   diaryImageCache().insert(imagePath, picture);
   diaryPictureBytes().insert(imagePath, pictureBytes_);
 }

@@ -72,8 +72,7 @@ class PhotosDiaryTableViewCell : public platform::UITableViewCell {
 
  private:
   // A reply for a row the cell no longer shows is dropped: the row's own request fills it.
-  void handleImageReply(const std::optional<platform::Data>& bytes, const std::optional<std::string>& errorText,
-                        const std::string& imagePath, int expectedTag);
+  void showPicture(const platform::Data& bytes, const std::string& imagePath, int expectedTag);
 
   // The bytes of the picture shown, as they arrived.
   std::shared_ptr<const platform::Data> pictureBytes_;
