@@ -11,8 +11,8 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/key_window.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
-#include "src/network/router.h"
 
 namespace app {
 
@@ -64,8 +64,11 @@ void BaseViewController::openSideMenuScreen(const std::string& storyboardName, c
 
 void BaseViewController::logout() {
   showLoader(view());
+  // Not the screen road, which drops a reply once its screen has gone: the sign-out must finish
+  // (session cleared, sign-in shown) even when the screen that asked is already dismissed, as the
+  // passcode screen is.
   auto self = sharedAs<BaseViewController>();
-  Router().requestJSON(WebApiType::UserLogout(), [self](auto body, auto response, auto failure) {
+  routerStart(WebApiType::UserLogout(), RouterSend::json)([self](auto body, auto response, auto failure) {
     DataViewModel::decodeLogout(body, response, failure,
                                 [self](std::optional<bool> flag, std::optional<FailureModel> failureModel,
                                        std::optional<std::string> text) {
