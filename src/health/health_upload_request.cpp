@@ -50,9 +50,9 @@ platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& 
   return request;
 }
 
-bool healthUploadSucceeded(const platform::HTTPReply& reply) {
-  if (!reply.data) return false;
-  const auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*reply.data);
+bool healthUploadSucceeded(const ReplyBody& body) {
+  if (!body) return false;
+  const auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*body);
   return decoded.ok() && decoded.value().data && decoded.value().data->isSuccess.value_or(false);
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/http_reply.h"
 #include "platform/net/url_request.h"
 #include "src/network/records/bulk_health_model.h"
 #include "src/network/reply_callbacks.h"
@@ -29,6 +28,6 @@ void decodeHealthUploadReply(const ReplyBody& body, const ReplyResponse& respons
                              const ModelCallback<BulkHealthModel>& callback);
 
 // Whether the reply's body decodes as a BulkHealthModel whose data reports success.
-bool healthUploadSucceeded(const platform::HTTPReply& reply);
+bool healthUploadSucceeded(const ReplyBody& body);
 
 }  // namespace app

@@ -6,10 +6,10 @@
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
 #include "src/base/session_store.h"
 #include "src/health/health_upload_request.h"
+#include "src/network/http_start.h"
 
 namespace app {
 
@@ -219,16 +219,17 @@ void ZoredaZovUzerevovService::uploadHealthData() {
   const std::string confirmedDay = days_->dayTexts().back();
   days_.reset();
   Log::info("Uploading health data of " + std::to_string(healthDataArr.size()) + " days");
-  platform::HTTPClient::shared().send(healthUploadRequest(healthDataArr),
-                                      [self = shared_from_this(), confirmedDay](platform::HTTPReply reply) {
-                                        self->handleUploadReply(reply, confirmedDay);
-                                      });
+  httpStart(healthUploadRequest(healthDataArr))(
+      [self = shared_from_this(), confirmedDay](ReplyBody body, ReplyResponse response, ReplyFailure) {
+        self->handleUploadReply(body, response, confirmedDay);
+      });
 }
 
-void ZoredaZovUzerevovService::handleUploadReply(const platform::HTTPReply& reply, const std::string& confirmedDay) {
+void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const ReplyResponse& response,
+                                                 const std::string& confirmedDay) {
   isAPICalledHK = false;
-  const int status = reply.response ? reply.response->statusCode : 0;
-  const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(reply);
+  const int status = response ? response->statusCode : 0;
+  const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(body);
   Log::info("Health data upload answered with status " + std::to_string(status) + (confirmed ? ", confirmed" : ""));
   if (confirmed && userId_) {
     Stored::healthSyncedThrough(*userId_).set(confirmedDay);

@@ -8,10 +8,10 @@
 
 #include "platform/foundation/date.h"
 #include "platform/health/health_store.h"
-#include "platform/net/http_reply.h"
 #include "src/base/health_data_sync.h"
 #include "src/health/health_day_aggregator.h"
 #include "src/health/health_kit_data_model.h"
+#include "src/network/reply_callbacks.h"
 
 namespace app {
 
@@ -68,7 +68,7 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   void tellParticipant(const char* participantText);
   void endChain();
   void uploadHealthData();
-  void handleUploadReply(const platform::HTTPReply& reply, const std::string& confirmedDay);
+  void handleUploadReply(const ReplyBody& body, const ReplyResponse& response, const std::string& confirmedDay);
   // Runs `work` with the service on the main queue, unless the chain has ended meanwhile.
   template <class Work>
   void onMain(std::uint64_t chain, Work work);
