@@ -4,6 +4,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/screen.h"
@@ -163,6 +164,27 @@ std::shared_ptr<UIViewController> UIViewController::presentingViewController() c
   return nullptr;
 }
 
+namespace {
+
+// An alert lies in a container with a dimming view behind it, as on the phone: a tap on the dimmed
+// screen around the alert lands on the dimming view, where an app may listen for it.
+std::shared_ptr<UIView> presentationRoot(const UIViewController& controller, const std::shared_ptr<UIView>& view,
+                                         const CGRect& bounds) {
+  if (!dynamic_cast<const UIAlertController*>(&controller)) return view;
+  auto container = std::make_shared<UIView>(bounds);
+  container->addSubview(std::make_shared<UIView>(bounds));
+  container->addSubview(view);
+  return container;
+}
+
+// The view that lies on the window for a presented view: the view itself or its container.
+std::shared_ptr<UIView> onWindow(const std::shared_ptr<UIView>& view, const UIView* window) {
+  auto holder = view ? view->superview() : nullptr;
+  return holder && holder.get() != window ? holder : view;
+}
+
+}  // namespace
+
 void UIViewController::present(const std::shared_ptr<UIViewController>& controller, bool animated,
                                std::function<void()> completion) {
   VELM_ASSERT_MAIN_THREAD();
@@ -195,7 +217,7 @@ void UIViewController::present(const std::shared_ptr<UIViewController>& controll
   if (covers) context->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
   controller->view_->setFrame(window->bounds());
-  window->addSubview(controller->view_);
+  window->addSubview(presentationRoot(*controller, controller->view_, window->bounds()));
   controller->endAppearanceTransition();
   // Unless the presented screen dismissed itself on appearing, which finished this already.
   if (covers && context->appearance_ == Appearance::disappearing) context->finishBeingCovered();
@@ -238,12 +260,15 @@ void UIViewController::dismissPresented(bool animated) {
     (*it)->beginAppearanceTransition(false, animated);
   }
   if (restore && window) {
-    window->insertSubview(view(), *chain.front()->view_);
+    window->insertSubview(view(), *onWindow(chain.front()->view_, window.get()));
     beginAppearanceTransition(true, animated);
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     auto& controller = *it;
-    if (controller->view_) controller->view_->removeFromSuperview();
+    if (controller->view_) {
+      onWindow(controller->view_, window.get())->removeFromSuperview();
+      controller->view_->removeFromSuperview();
+    }
     controller->presented_.reset();
     controller->presenting_.reset();
   }

@@ -134,8 +134,11 @@ std::vector<std::shared_ptr<UIView>> ScreenDriver::overlayViews() const {
   if (!key) return overlays;
   const auto layers = presentationLayers();
   for (const auto& view : key->subviews()) {
-    const bool isScreen = std::any_of(layers.begin(), layers.end(),
-                                      [&](const auto& layer) { return layer->viewIfLoaded() == view; });
+    // A presented alert lies on the window inside its container.
+    const bool isScreen = std::any_of(layers.begin(), layers.end(), [&](const auto& layer) {
+      auto shown = layer->viewIfLoaded();
+      return shown && (shown == view || shown->superview() == view);
+    });
     if (!isScreen) overlays.push_back(view);
   }
   return overlays;
@@ -221,6 +224,23 @@ DriverStatus ScreenDriver::tap(std::string_view query) {
     if (auto tapped = tapBarItem(query)) return *tapped;
   }
   return DriverError{found.error()};
+}
+
+DriverStatus ScreenDriver::tapAroundAlert() {
+  VELM_ASSERT_MAIN_THREAD();
+  auto shown = currentAlert();
+  if (!shown) return DriverError{"No alert is showing"};
+  auto container = shown->view()->superview();
+  if (!container || container->subviews().empty()) return DriverError{"The alert lies on no dimmed screen"};
+  auto dimming = container->subviews().front();
+  for (const auto& recognizer : dimming->gestureRecognizers()) {
+    auto tapRecognizer = std::dynamic_pointer_cast<UITapGestureRecognizer>(recognizer);
+    if (tapRecognizer && tapRecognizer->isEnabled && dimming->isUserInteractionEnabled()) {
+      tapRecognizer->simulateTap();
+      return driverDone();
+    }
+  }
+  return DriverError{"The dimmed screen around the alert does not respond to a tap"};
 }
 
 DriverStatus ScreenDriver::tapView(const Match& match) {

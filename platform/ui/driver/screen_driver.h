@@ -57,6 +57,8 @@ class ScreenDriver {
   DriverStatus type(std::string_view query, std::string_view text);
   // Taps the alert's button with that title; its handler has run when this returns.
   DriverStatus tapAlertButton(std::string_view title);
+  // Taps the dimmed screen around the alert; most alerts ignore it.
+  DriverStatus tapAroundAlert();
   // The navigation bar's back button of the front-most navigation stack.
   DriverStatus goBack();
 

@@ -113,6 +113,7 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     if (argument.empty()) return DriverError{"alert needs a button title"};
     return driver_.tapAlertButton(argument);
   }
+  if (command == "tap-around") return driver_.tapAroundAlert();
   if (command == "back") return driver_.goBack();
   if (command == "done") {
     // The keyboard toolbar's Done button: the field being edited ends editing.

@@ -11,8 +11,9 @@
 namespace platform {
 
 // Carries out the hosts' commands on the screen and prints the screen after each one:
-//   tap TEXT|#id, type #id TEXT, draw #id, alert BUTTON, back, wait SECONDS, wait-for TEXT [SECONDS],
-//   background SECONDS, snapshot FILE, screen, quit.
+//   tap TEXT|#id, type #id TEXT, draw #id, alert BUTTON, tap-around, back, wait SECONDS,
+//   wait-for TEXT [SECONDS], background SECONDS, snapshot FILE, screen, quit.
+// `tap-around` taps the dimmed screen around the alert on top.
 // `wait` runs the main loop for that many real seconds. `wait-for` runs it only until the screen
 // (or the alert on top) shows the text, and fails after SECONDS of real time (10 unless named)
 // with the screen as it was. `background` moves the app's clock on without sleeping.

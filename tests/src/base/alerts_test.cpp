@@ -4,7 +4,7 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "platform/ui/gestures/gesture_recognizer.h"
+#include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/top_most_view_controller.h"
@@ -126,29 +126,23 @@ TEST_F(AlertsTest, ChoicesTakeTheirTitleColourAndATapAroundClosesThemWhereAsked)
   const std::vector<AlertChoice> choices{
       {.title = "Tablets", .handler = [&chosen] { ++chosen; }, .titleColor = platform::UIColor::black()},
       {.title = "Cream", .handler = [&chosen] { ++chosen; }}};
-  const auto dimmedAround = [](UIAlertController& sheet) { return sheet.view()->superview()->subviews().front(); };
+  platform::ScreenDriver driver;
 
   presentChoices(*root, ChoiceStyle::actionSheet, std::nullopt, std::nullopt, choices, nullptr, OutsideTap::closes);
   auto sheet = shownAlert(root);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->actions()[0]->titleTextColor, platform::UIColor::black());
   EXPECT_FALSE(sheet->actions()[1]->titleTextColor) << "the alert's tint";
-  auto around = dimmedAround(*sheet);
-  ASSERT_EQ(around->gestureRecognizers().size(), 1u);
-  auto tap = std::dynamic_pointer_cast<platform::UITapGestureRecognizer>(around->gestureRecognizers().front());
-  ASSERT_TRUE(tap);
-  tap->simulateTap();
+  ASSERT_TRUE(driver.tapAroundAlert());
   platform::RunLoop::main().runUntilIdle();
   EXPECT_FALSE(root->presentedViewController()) << "closed without a choice";
   EXPECT_EQ(chosen, 0);
+  EXPECT_TRUE(root->view()->gestureRecognizers().empty()) << "the screen behind keeps no tap of the sheet";
 
   presentChoices(*root, ChoiceStyle::actionSheet, std::nullopt, std::nullopt, choices);
   sheet = shownAlert(root);
   ASSERT_TRUE(sheet);
-  // The first sheet's tap stays on the screen around, holding that sheet weakly: it closes nothing now.
-  for (const auto& recognizer : dimmedAround(*sheet)->gestureRecognizers()) {
-    if (auto tapAround = std::dynamic_pointer_cast<platform::UITapGestureRecognizer>(recognizer)) tapAround->simulateTap();
-  }
+  EXPECT_FALSE(driver.tapAroundAlert());
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(root->presentedViewController(), sheet) << "only a choice closes it";
 }

@@ -166,6 +166,12 @@ TEST_F(MedTakenViewControllerTest, AChosenTypeStartsTheQuestionnaireWithItsNameA
   for (const auto& action : controller->actions()) {
     EXPECT_EQ(action->titleTextColor, platform::UIColor::black()) << action->title().value_or("(untitled)");
   }
+  ASSERT_TRUE(driver.tapAroundAlert());
+  settle();
+  EXPECT_FALSE(screen->presentedViewController()) << "a tap around the sheet closes it without a choice";
+  EXPECT_EQ(topScreen(), "MedTakenViewController");
+  ASSERT_TRUE(driver.tap("#addNewMedBtn"));
+  settle();
   tapAlertButton("Prescription");
   ASSERT_EQ(topScreen(), "MedicationSurveyViewController");
   auto survey = std::dynamic_pointer_cast<MedicationSurveyDouble>(navigation->topViewController());
