@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "tests/support/ui_test.h"
@@ -177,6 +178,22 @@ TEST_F(PresentationTest, FullScreenTakesThePresenterOffTheWindowUntilDismissal) 
   EXPECT_EQ(a->view()->window(), window);
   EXPECT_EQ(b->view()->window(), nullptr);
   EXPECT_EQ(a->appearance(), UIViewController::Appearance::appeared);
+}
+
+TEST_F(PresentationTest, AnAlertLiesOverADimmingViewThatGoesWithIt) {
+  auto a = make("A");
+  show(a);
+  auto alert = std::make_shared<UIAlertController>("Title", "", UIAlertController::Style::actionSheet);
+  a->present(alert, false);
+  auto container = alert->view()->superview();
+  ASSERT_TRUE(container);
+  EXPECT_EQ(container->superview(), window);
+  ASSERT_EQ(container->subviews().size(), 2u);
+  EXPECT_EQ(container->subviews().back(), alert->view());
+  EXPECT_EQ(container->subviews().front()->frame(), window->bounds()) << "the dimming view covers the screen";
+
+  a->dismiss(false);
+  EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<UIView>>{a->view()});
 }
 
 // Leaves as soon as it has appeared, as a screen with nothing left to show does.
