@@ -2,6 +2,7 @@
 
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
+#include "src/components/stored_picture_request.h"
 #include "src/gallery/gallery_requests.h"
 
 namespace app {
@@ -50,11 +51,10 @@ void CustomWeekView::configure(const std::string& path, const std::string& capti
 
 void CustomWeekView::loadImage() {
   activityIndicator->startAnimating();
-  std::weak_ptr<CustomWeekView> weak = sharedAs<CustomWeekView>();
-  requestGalleryPicture(GalleryPictureSource::surveyImages, photoPath,
-                        [weak](std::optional<std::string> errorText, std::optional<platform::Data> data) {
-                          if (auto self = weak.lock()) self->handleImageResponse(data, errorText);
-                        });
+  requestStoredPicture<CustomWeekView>(sharedAs<CustomWeekView>(), StoredPictureSource::surveyImages, photoPath,
+                                       [](CustomWeekView& self, PictureReply reply) {
+                                         self.handleImageResponse(reply.bytes, reply.errorText);
+                                       });
 }
 
 void CustomWeekView::handleImageResponse(const std::optional<platform::Data>& data,

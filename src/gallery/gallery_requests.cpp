@@ -2,8 +2,6 @@
 
 #include "src/base/alerts.h"
 #include "src/components/medicine_filter.h"
-#include "src/components/screen_request.h"
-#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -12,33 +10,6 @@ namespace {
 bool contains(const std::string& text, const char* phrase) { return text.find(phrase) != std::string::npos; }
 
 }  // namespace
-
-namespace {
-
-void requestPicture(WebApiType route, DecodeFunction<platform::Data> decoder, GalleryDataCompletion completion) {
-  routerStart(std::move(route), RouterSend::data)(
-      [decoder, completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        decoder(body, response, failure,
-                [completion](std::optional<platform::Data> data, std::optional<FailureModel> envelope,
-                             std::optional<std::string> errorText) {
-                  if (envelope) return completion(envelope->error.message, std::nullopt);
-                  if (errorText) return completion(errorText, std::nullopt);
-                  completion(std::nullopt, std::move(data));
-                });
-      });
-}
-
-}  // namespace
-
-void requestGalleryPicture(GalleryPictureSource source, const std::string& imagePath,
-                           GalleryDataCompletion completion) {
-  const TextParameters query{{"imagePath", imagePath}};
-  if (source == GalleryPictureSource::affectedAreaImages) {
-    return requestPicture(WebApiType::GetAffectedAreaImages(query), &DataViewModel::passAffectedAreaImageData,
-                          std::move(completion));
-  }
-  requestPicture(WebApiType::GetSurveyImages(query), &DataViewModel::passSurveyImageData, std::move(completion));
-}
 
 std::string photoRequestErrorTitle(const std::string& errorText) {
   const std::string lower = lowercased(errorText);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,20 +8,6 @@
 #include "platform/ui/image_view.h"
 
 namespace app {
-
-// An error text (the server's message when it answered with its error envelope), or the reply
-// bytes as they came, which may be none.
-using GalleryDataCompletion =
-    std::function<void(std::optional<std::string> errorText, std::optional<platform::Data> data)>;
-
-// Which back-end call serves a stored photograph: the photograph-task pictures, or the close-ups
-// of the places where the disease is worst.
-enum class GalleryPictureSource { surveyImages, affectedAreaImages };
-
-// Asks for the picture at `imagePath` ("imageUrl" + "/" + file name) for a tile, which shows its
-// own spinner and checks on its own that it still shows that picture; the completion runs once,
-// on the main queue.
-void requestGalleryPicture(GalleryPictureSource source, const std::string& imagePath, GalleryDataCompletion completion);
 
 // The alert title for a failed photograph request: a timeout, then a reply that was no JSON,
 // then a network word, then the catch-all.

@@ -2,6 +2,7 @@
 
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
+#include "src/components/stored_picture_request.h"
 #include "src/gallery/gallery_requests.h"
 
 namespace app {
@@ -47,15 +48,14 @@ void PhotoCollectionViewCell::loadAffectedAreaImage() { load(true); }
 void PhotoCollectionViewCell::load(bool affectedArea) {
   activityIndicator->startAnimating();
   const std::uint64_t filling = ++filling_;
-  std::weak_ptr<PhotoCollectionViewCell> weak = sharedAs<PhotoCollectionViewCell>();
-  requestGalleryPicture(affectedArea ? GalleryPictureSource::affectedAreaImages : GalleryPictureSource::surveyImages,
-                        photoPath,
-                        [weak, filling](std::optional<std::string> errorText, std::optional<platform::Data> data) {
-                          auto self = weak.lock();
-                          // The tile shows another photograph by now: this picture is not its own.
-                          if (!self || self->filling_ != filling) return;
-                          self->handleImageResponse(data, errorText);
-                        });
+  requestStoredPicture<PhotoCollectionViewCell>(
+      sharedAs<PhotoCollectionViewCell>(),
+      affectedArea ? StoredPictureSource::affectedAreaImages : StoredPictureSource::surveyImages, photoPath,
+      [filling](PhotoCollectionViewCell& self, PictureReply reply) {
+        // The tile shows another photograph by now: this picture is not its own.
+        if (self.filling_ != filling) return;
+        self.handleImageResponse(reply.bytes, reply.errorText);
+      });
 }
 
 void PhotoCollectionViewCell::handleImageResponse(const std::optional<platform::Data>& data,

@@ -10,6 +10,7 @@
 #include "src/base/top_most_view_controller.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/stored_picture_request.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/upload_alerts.h"
 
@@ -76,14 +77,14 @@ void PhotoRetakeViewController::showStoredPhotographs(
   for (std::size_t part = 0; part < tiles.size(); ++part) {
     const std::string path = storedPhotoPath(*(*lists)[part]);
     if (path.empty() || !tiles[part]) continue;
-    std::weak_ptr<platform::UIImageView> tile = tiles[part];
-    downloadPhotograph(path, [tile](std::optional<std::string> error, std::optional<platform::Data> bytes) {
-      auto shown = tile.lock();
-      if (!shown) return;
-      auto image = bytes ? platform::UIImage::fromData(*bytes) : nullptr;
-      if (!image) return platform::Log::info("A stored photograph could not be shown: " + error.value_or("no image"));
-      shown->setImage(image);
-    });
+    requestStoredPicture<platform::UIImageView>(
+        tiles[part], StoredPictureSource::surveyImages, path, [](platform::UIImageView& tile, PictureReply reply) {
+          auto image = reply.bytes ? platform::UIImage::fromData(*reply.bytes) : nullptr;
+          if (!image) {
+            return platform::Log::info("A stored photograph could not be shown: " + reply.errorText.value_or("no image"));
+          }
+          tile.setImage(image);
+        });
   }
 }
 

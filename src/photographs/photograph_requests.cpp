@@ -3,7 +3,6 @@
 #include "platform/foundation/log.h"
 #include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
-#include "src/photographs/photo_reply_handling.h"
 
 namespace app {
 
@@ -30,18 +29,6 @@ WebApiType photographUploadRoute(bool flare, TextParameters body) {
 
 DecodeFunction<ConsentDataModel> photographUploadDecoder(bool flare) {
   return flare ? &DataViewModel::decodeFlareSurveyImageReply : &DataViewModel::decodeSurveyImageReply;
-}
-
-void downloadPhotograph(const std::string& imagePath, ImageDataCompletion completion) {
-  routerStart(WebApiType::GetSurveyImages({{"imagePath", imagePath}}), RouterSend::data)(
-      [completion](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
-        DataViewModel::passSurveyImageData(body, response, failure,
-                                           [completion](std::optional<platform::Data> data,
-                                                        std::optional<FailureModel> envelope,
-                                                        std::optional<std::string> errorText) {
-                                             forwardResultOrError(data, envelope, errorText, completion);
-                                           });
-      });
 }
 
 }  // namespace app

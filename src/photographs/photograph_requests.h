@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "platform/foundation/data.h"
 #include "src/components/screen_request.h"
 #include "src/network/http_task.h"
 #include "src/network/records/consent_data_model.h"
@@ -25,13 +22,6 @@ WebApiType photographUploadRoute(bool flare, TextParameters body);
 DecodeFunction<ConsentDataModel> photographUploadDecoder(bool flare);
 // Every failed photo save reaches its screen with this one text.
 inline constexpr const char* kPhotoSaveFailedText = "The network connection was lost.";
-
-// (error text, bytes): at most one of them present.
-using ImageDataCompletion = std::function<void(std::optional<std::string>, std::optional<platform::Data>)>;
-
-// The bytes of a stored photograph, for a tile that keeps its own watch on whether it still
-// shows; the completion runs once, on the main loop.
-void downloadPhotograph(const std::string& imagePath, ImageDataCompletion completion);
 
 // Work that follows a photograph taken or approved (its upload, the source sheet after a retake)
 // runs this many seconds later, once the camera or picker has closed.

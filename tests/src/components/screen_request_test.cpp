@@ -1,5 +1,8 @@
 #include "src/components/screen_request.h"
 
+#include "platform/ui/image_view.h"
+#include "src/components/stored_picture_request.h"
+
 #include "platform/net/reachability.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/notifications_data_model.h"
@@ -121,6 +124,37 @@ TEST_F(ScreenRequestTest, OfflineSendsNothingAndSaysSo) {
   EXPECT_TRUE(backEnd.requests().empty());
   EXPECT_EQ(heard->values, 0);
   platform::Reachability::shared().setReachable(true);
+}
+
+TEST_F(ScreenRequestTest, AViewFetchingItsOwnPictureShowsNoLoaderAndNoOfflineAlert) {
+  auto screen = showScreen();
+  backEnd.reply("GET", "kestrin/surveyImages/getImage", testing_support::ScriptedReply(200, "\x89PNG-bytes").typed("image/png"));
+  auto tile = std::make_shared<platform::UIImageView>();
+  screen->view()->addSubview(tile);
+  std::vector<PictureReply> replies;
+  const auto ask = [&] {
+    requestStoredPicture<platform::UIImageView>(tile, StoredPictureSource::surveyImages, "a/b.png",
+                                                [&replies](platform::UIImageView&, PictureReply reply) {
+                                                  replies.push_back(std::move(reply));
+                                                });
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+    testing_support::waitOnMainLoop([&replies] { return !replies.empty(); });
+    settle();
+  };
+
+  ask();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_FALSE(replies[0].errorText);
+  ASSERT_TRUE(replies[0].bytes);
+  EXPECT_EQ(std::string(replies[0].bytes->begin(), replies[0].bytes->end()), "\x89PNG-bytes");
+
+  replies.clear();
+  platform::Reachability::shared().setReachable(false);
+  ask();
+  platform::Reachability::shared().setReachable(true);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_TRUE(replies[0].errorText) << "the tile hears why";
+  EXPECT_FALSE(driver.currentAlert()) << "and the road raises no offline alert of its own";
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "platform/foundation/coding/json_decoder.h"
 #include "src/photographs/full_body_view_model.h"
 #include "src/photographs/handprint_selection.h"
-#include "src/photographs/photo_reply_handling.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/photographs/photograph_view_model.h"
 #include "src/photographs/review_retake_texts.h"
@@ -198,23 +197,6 @@ TEST(ReviewRetakeTexts, EachSectionHasItsOwnRows) {
   EXPECT_EQ(sectionRetakeTexts(7, 2)->description, "Standardized Close-up Part 3");
   EXPECT_EQ(closeUpRegionName(1), "Trunk");
   EXPECT_EQ(closeUpRegionName(4), std::nullopt);
-}
-
-TEST(PhotoReplyHandling, ADownloadGivesATextOrTheBytes) {
-  using Outcome = std::pair<std::optional<std::string>, bool>;
-  std::vector<Outcome> downloads;
-  auto keep = [&](std::optional<std::string> error, std::optional<platform::Data> data) {
-    downloads.emplace_back(error, data.has_value());
-  };
-  const FailureModel envelope{WebError{404, "No photographs"}};
-  forwardResultOrError(platform::Data{1, 2}, envelope, "ignored", keep);
-  forwardResultOrError(std::nullopt, std::nullopt, "The request timed out.", keep);
-  forwardResultOrError(platform::Data{1, 2}, std::nullopt, std::nullopt, keep);
-  forwardResultOrError(std::nullopt, std::nullopt, std::nullopt, keep);
-  EXPECT_EQ(downloads, (std::vector<Outcome>{{"No photographs", false},
-                                             {"The request timed out.", false},
-                                             {std::nullopt, true},
-                                             {std::nullopt, false}}));
 }
 
 }  // namespace
