@@ -270,8 +270,8 @@ class DataViewModel {
                                             const ModelCallback<MedicationSurveyDataModel>& callback);
   static void decodeTakenMedication(const ReplyBody& body, const ReplyFailure& failure,
                                     const ModelCallback<MedicationDataModel>& callback);
-  // Photograph uploads. Without a body the callback comes in a later turn of the main loop,
-  // after the front-most screen's loading indicator has been removed.
+  // Photograph uploads. Without a body the callback comes in a later turn of the main loop; the
+  // screen that sent takes its own loading indicator away.
   static void decodeUploadReply(const ReplyBody& body, const ReplyFailure& failure,
                                 const ModelCallback<ConsentDataModel>& callback);
   static void reportMissingUploadReply(const ModelCallback<ConsentDataModel>& callback, const ReplyFailure& failure);

@@ -3,8 +3,6 @@
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "src/base/loading_indicator.h"
-#include "src/base/top_most_view_controller.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/data_model.h"
 #include "src/network/records/sleep_data_model.h"
@@ -144,7 +142,6 @@ void DataViewModel::decodeUploadReply(const ReplyBody& body, const ReplyFailure&
 
 void DataViewModel::reportMissingUploadReply(const ModelCallback<ConsentDataModel>& callback,
                                              const ReplyFailure& failure) {
-  if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
   callback(std::nullopt, std::nullopt, routerText(failure).value_or(reply_texts::uploadTimedOut));
 }
 

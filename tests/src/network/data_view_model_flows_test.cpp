@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/ui/packages/progress_hud.h"
-#include "src/base/loading_indicator.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/data_model.h"
 #include "src/network/records/sleep_data_model.h"
@@ -157,10 +155,8 @@ TEST(DrugLogSaveReplyTest, ReadsTheMessageMember) {
   EXPECT_EQ(message, "Study drug log updated successfully");
 }
 
-class UploadReplyTest : public platform::UITest {
- protected:
-  std::shared_ptr<platform::UIViewController> screen = std::make_shared<platform::UIViewController>();
-};
+// The later call back needs a main loop.
+class UploadReplyTest : public platform::UITest {};
 
 TEST_F(UploadReplyTest, WithABodyCallsBackAtOnce) {
   struct Case {
@@ -185,25 +181,14 @@ TEST_F(UploadReplyTest, WithABodyCallsBackAtOnce) {
   EXPECT_FALSE(loggedLineContaining("Survey image uploaded")) << "reply contents are never logged";
 }
 
-TEST_F(UploadReplyTest, WithoutABodyHidesTheFrontScreensLoaderThenCallsBackLater) {
-  show(screen);
-  platform::RunLoop::main().runUntilIdle();
-  showLoader(screen->view());
-  bool loaderShownAtCallback = true;
+TEST_F(UploadReplyTest, WithoutABodyCallsBackLaterWithTheTimeoutText) {
   Outcome outcome;
-  auto record = recorder<ConsentDataModel>(outcome);
-
-  DataViewModel::decodeFlareSurveyImageReply(std::nullopt, std::nullopt, std::nullopt,
-                                             [&](auto model, auto failure, auto text) {
-                                               loaderShownAtCallback = platform::ProgressHUD::hudFor(*screen->view()) != nullptr;
-                                               record(std::move(model), std::move(failure), std::move(text));
-                                             });
+  DataViewModel::decodeFlareSurveyImageReply(std::nullopt, std::nullopt, std::nullopt, recorder<ConsentDataModel>(outcome));
   EXPECT_EQ(outcome.calls, 0) << "not before the decoding operation returns";
 
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(outcome.calls, 1);
   EXPECT_EQ(outcome.text, reply_texts::uploadTimedOut);
-  EXPECT_FALSE(loaderShownAtCallback);
 
   Outcome failed;
   DataViewModel::decodeSurveyImageReply(std::nullopt, std::nullopt, timedOut(), recorder<ConsentDataModel>(failed));
