@@ -60,7 +60,7 @@ const std::map<std::string, std::string>& sleepValues() {
 }
 
 // Adds what one element holds of the read types; false for one of those types that does not
-// read (its text is never repeated: it holds the participant's data).
+// read (its text is never repeated: it holds the user's data).
 bool readElement(std::string_view view, HealthExport& into) {
   const std::string element(view);
   if (element.starts_with("<ActivitySummary ")) {

@@ -87,7 +87,7 @@ int encode(Encoding& encoding, const std::string& path, const std::vector<float>
   if ((result = avcodec_open2(&codec, aac, nullptr)) < 0) return result;
   if ((result = avcodec_parameters_from_context(encoding.stream->codecpar, &codec)) < 0) return result;
   encoding.stream->time_base = codec.time_base;
-  // A recording is the participant's own: made readable by its owner only before FFmpeg opens it,
+  // A recording is the user's own: made readable by its owner only before FFmpeg opens it,
   // which would make it with the default mode.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) return AVERROR(errno);
