@@ -41,7 +41,9 @@ void drawAlert(const UIAlertController& alert, CGContext& context, const CGRect&
   for (std::size_t i = 0; i < actions.size() && i < layout.buttons.size(); ++i) {
     const UIAlertAction& action = *actions[i];
     const CGRect& box = layout.buttons[i];
-    strokeLine(context, {box.minX(), box.minY()}, {box.maxX(), box.minY()}, UIColor::separator(), 0.5);
+    if (box.minY() > layout.box.minY()) {
+      strokeLine(context, {box.minX(), box.minY()}, {box.maxX(), box.minY()}, UIColor::separator(), 0.5);
+    }
     if (layout.buttonsSideBySide && i == 1) {
       strokeLine(context, {box.minX(), box.minY()}, {box.minX(), box.maxY()}, UIColor::separator(), 0.5);
     }

@@ -42,7 +42,9 @@ AlertLayout layoutAlert(const UIAlertController& alert, const CGRect& screen) {
     layout.fields.push_back({kPadding, y, textWidth, kFieldHeight});
     y += kFieldHeight;
   }
-  y += kPadding - kTextGap;
+  // Without a title, a message or a field the buttons start at the top: no empty header.
+  const bool hasText = titleHeight > 0 || messageHeight > 0 || !alert.textFields().empty();
+  y = hasText ? y + kPadding - kTextGap : 0;
 
   const auto& actions = alert.actions();
   const UIFont buttonFont = UIFont::boldSystemFont(AlertFonts::button);

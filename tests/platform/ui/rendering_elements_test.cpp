@@ -133,6 +133,13 @@ TEST_F(ElementSnapshotTest, AlertFieldsSitInTheBoxAndSheetsStackAtTheBottom) {
   EXPECT_GT(sheetLayout.box.minY(), window->bounds().midY());
   EXPECT_GT(darkPixels(*image, sheetLayout.title), 50);
   EXPECT_GT(pixelsNear(*image, sheetLayout.buttons[0], kSystemBlue, 40), 30);
+
+  // Without a title or a message the first button starts the box.
+  auto bare = std::make_shared<UIAlertController>(std::nullopt, std::nullopt, UIAlertController::Style::actionSheet);
+  bare->addAction(std::make_shared<UIAlertAction>("Cream", UIAlertAction::Style::defaultStyle, nullptr));
+  const AlertLayout bareLayout = layoutAlert(*bare, window->bounds());
+  EXPECT_EQ(bareLayout.buttons[0].minY(), bareLayout.box.minY());
+  EXPECT_EQ(bareLayout.box.size.height, bareLayout.buttons[0].size.height);
 }
 
 TEST_F(ElementSnapshotTest, ViewsAddedToAnAlertsViewLieInItsBox) {
