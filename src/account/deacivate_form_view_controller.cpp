@@ -78,6 +78,23 @@ void DeacivateFormViewController::setUpWithdrawalForm() {
   const auto userName = Stored::userName.value();
   nameContentLbl->setText(withdrawalStatement(userName.value_or("")));
   contentLbl->setText(std::string(withdrawalConsequences));
+  fitConsequencesText();
+}
+
+void DeacivateFormViewController::fitConsequencesText() {
+  // The whole text shows: the label grows and the form below it moves down the scroll view.
+  const platform::CGRect frame = contentLbl->frame();
+  const platform::CGFloat needed = contentLbl->sizeThatFits({frame.size.width, 10000}).height;
+  const platform::CGFloat growth = needed - frame.size.height;
+  if (growth <= 0) return;
+  contentLbl->setFrame({frame.minX(), frame.minY(), frame.size.width, needed});
+  for (const auto& child : scrollView->subviews()) {
+    if (child == contentLbl || child->frame().minY() < frame.maxY()) continue;
+    const platform::CGRect below = child->frame();
+    child->setFrame({below.minX(), below.minY() + growth, below.size.width, below.size.height});
+  }
+  const platform::CGSize content = scrollView->contentSize();
+  scrollView->setContentSize({content.width, content.height + growth});
 }
 
 void DeacivateFormViewController::viewDidAppear(bool animated) {

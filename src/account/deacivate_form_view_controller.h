@@ -38,6 +38,7 @@ class DeacivateFormViewController : public BaseViewController, public platform::
   void didFinishDrawing(platform::SignatureView& view) override;
 
   void setUpWithdrawalForm();
+  void fitConsequencesText();
   void validateWithdrawal();
   void sendWithdrawal(const std::string& signature, const std::string& reason);
   void showWithdrawal(const ConsentModel& reply);

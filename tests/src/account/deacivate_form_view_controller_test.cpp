@@ -32,6 +32,11 @@ TEST_F(WithdrawalTest, TheStatementNamesTheParticipant) {
   auto form = openForm();
   EXPECT_EQ(form->nameContentLbl->text(), "I, Alex Morgan Lee want to end my participation in this study.");
   EXPECT_EQ(form->contentLbl->text(), std::string(withdrawalConsequences));
+  // The consequences show whole, and the form moves down to make room.
+  const platform::CGRect text = form->contentLbl->frame();
+  EXPECT_GE(text.size.height, form->contentLbl->sizeThatFits({text.size.width, 10000}).height);
+  EXPECT_GE(form->reasonTextView->frame().minY(), text.maxY());
+  EXPECT_GE(form->scrollView->contentSize().height, form->submitBtn->frame().maxY());
   UserDefaults::standard().removeObject(SessionKey::userName);
   form->viewWillAppear(false);
   EXPECT_EQ(form->nameContentLbl->text(), "I,  want to end my participation in this study.");
