@@ -11,13 +11,6 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
-std::optional<TaskRowKind> pendingRowKind(const std::optional<std::string>& taskStatus) {
-  if (taskStatus == "overdue") return TaskRowKind::overdue;
-  if (taskStatus == "current") return TaskRowKind::current;
-  if (taskStatus == "upcoming") return TaskRowKind::upcoming;
-  return std::nullopt;
-}
-
 TasksTableViewCell::TasksTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
     : platform::UITableViewCell(style, std::move(reuseIdentifier)),
       statusColorIndicator(std::make_shared<platform::UILabel>(CGRect{0, 0, 8, 90})),

@@ -8,16 +8,10 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view_cell.h"
 #include "src/components/circular_progress_bar.h"
+#include "src/components/task_row_kind.h"
 #include "src/network/records/task_list_data_model.h"
 
 namespace app {
-
-// How a task row looks: the three Pending states by the task's state, and the rows of the
-// Completed and Flare segments.
-enum class TaskRowKind { overdue, current, upcoming, completed, flare };
-
-// The row kind of a Pending task by its exact state; none for any other state.
-std::optional<TaskRowKind> pendingRowKind(const std::optional<std::string>& taskStatus);
 
 // One study task in the home table: name, status strip and word, date line, progress ring,
 // the not-started badge and the forward arrow.

@@ -17,6 +17,7 @@
 #include "src/base/chat_badge.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/components/tasks_table_view_cell.h"
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"

@@ -10,7 +10,7 @@
 
 #include "src/home/segment_type.h"
 #include "src/network/records/task_list_data_model.h"
-#include "src/components/tasks_table_view_cell.h"
+#include "src/components/task_row_kind.h"
 #include "src/network/records/failure_model.h"
 
 namespace app {
