@@ -50,7 +50,7 @@ bool showStepAlert(const PasscodeStep& step) {
 void SetPasscodeViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  backBtnOutlt = makeButton(CGRect{16, 52, 60, 44}, "Back", "backBtnOutlt");
+  backBtnOutlt = makeBackButton();
   informationText = makeLabel(CGRect{24, 120, 342, 30}, "", "informationText");
   infoLbl2 = makeLabel(CGRect{24, 156, 342, 40}, "It keeps your study data private on this phone",
                        "infoLbl2");

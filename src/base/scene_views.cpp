@@ -14,8 +14,14 @@ std::shared_ptr<platform::UIButton> makeButton(platform::CGRect frame, const std
   return button;
 }
 
-std::shared_ptr<platform::UIButton> addBackButton(const std::shared_ptr<platform::UIViewController>& screen) {
+std::shared_ptr<platform::UIButton> makeBackButton(const platform::UIColor& titleColor) {
   auto back = makeButton(platform::CGRect{8, 50, 70, 36}, "Back", "backBtn");
+  back->setTitleColor(titleColor, platform::UIControlStateNormal);
+  return back;
+}
+
+std::shared_ptr<platform::UIButton> addBackButton(const std::shared_ptr<platform::UIViewController>& screen) {
+  auto back = makeBackButton();
   std::weak_ptr<platform::UIViewController> weak = screen;
   back->addTarget(nullptr, [weak](platform::UIControl&) {
     auto alive = weak.lock();

@@ -23,8 +23,12 @@ std::shared_ptr<platform::UILabel> makeLabel(platform::CGRect frame, const std::
 // One character of a code or passcode: centred white text, the number pad, the empty text.
 std::shared_ptr<platform::UITextField> makeDigitField(platform::CGRect frame, const std::string& identifier);
 
-// A "Back" button ("backBtn") at the top left of the screen's view that pops the screen off its
-// navigation stack: how a participant leaves a step of the sign-in road.
+// The one back button: "Back" ("backBtn") at the top left, white on the dark bands and dark
+// screens, or in `titleColor` on a light one. Where it sits and what it does are the caller's.
+std::shared_ptr<platform::UIButton> makeBackButton(const platform::UIColor& titleColor = platform::UIColor::white());
+
+// The back button placed on the screen's view, popping the screen off its navigation stack: how a
+// participant leaves a step of the sign-in road.
 std::shared_ptr<platform::UIButton> addBackButton(const std::shared_ptr<platform::UIViewController>& screen);
 
 }  // namespace app

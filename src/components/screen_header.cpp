@@ -14,7 +14,8 @@ ScreenHeader makeScreenHeader(const std::string& title, const std::string& title
   if (look == HeaderLook::survey) {
     header.view = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 104});
     header.view->setBackgroundColor(appNavy());
-    header.backButton = makeButton(CGRect{8, 56, 64, 40}, "Back", "backBtn");
+    header.backButton = makeBackButton();
+    header.backButton->setFrame(CGRect{8, 56, 64, 40});
     header.title = makeLabel(CGRect{76, 52, 238, 48}, title, titleIdentifier);
     header.title->setTextAlignment(platform::NSTextAlignment::center);
     header.view->addSubview(header.backButton);
@@ -23,7 +24,7 @@ ScreenHeader makeScreenHeader(const std::string& title, const std::string& title
   }
   header.view = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
   header.view->setBackgroundColor(appDarkBlue());
-  header.backButton = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
+  header.backButton = makeBackButton();
   header.title = makeLabel(CGRect{84, 50, bell == HeaderBell::shown ? 190.0 : 290.0, 36}, title, titleIdentifier);
   header.title->setFont(screenFont("Roboto-Bold", 20));
   header.title->setTextColor(platform::UIColor::white());

@@ -24,7 +24,7 @@ using platform::CGRect;
 void ListOfStudiesViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  backButton = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
+  backButton = makeBackButton();
   titleLbl = makeLabel(CGRect{24, 50, 240, 36}, "List of Studies", "titleLbl");
   logoutButton = makeButton(CGRect{272, 50, 100, 36}, "Logout", "logoutBtn");
   listOfStudyTableView = std::make_shared<platform::UITableView>(CGRect{0, 100, 362, 744});

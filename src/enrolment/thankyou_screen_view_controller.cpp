@@ -7,6 +7,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 
@@ -28,12 +29,9 @@ void ThankyouScreenViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(UIColor::white());
   setView(root);
-  auto band = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 100});
-  band->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{24, 50, 342, 36}, "", "titleLbl");
-  band->addSubview(backBtn);
-  band->addSubview(titleLbl);
+  auto band = makeScreenHeader("", "titleLbl", HeaderBell::none);
+  backBtn = band.backButton;
+  titleLbl = band.title;
   thankuImg = std::make_shared<platform::UIImageView>(CGRect{145, 130, 100, 100});
   thankuImg->setImage(platform::UIImage::named("thank-you-icon"));
   thankuLbl = makeLabel(CGRect{24, 250, 342, 150}, "", "thankuLbl");
@@ -41,7 +39,7 @@ void ThankyouScreenViewController::loadView() {
   yesBtn = makeButton(CGRect{24, 600, 160, 50}, "Yes, take photos", "yesBtn");
   noBtn = makeButton(CGRect{206, 600, 160, 50}, "No, thanks", "noBtn");
   for (const std::shared_ptr<platform::UIView>& child :
-       std::initializer_list<std::shared_ptr<platform::UIView>>{band, thankuImg, thankuLbl, otherLbl, yesBtn, noBtn}) {
+       std::initializer_list<std::shared_ptr<platform::UIView>>{band.view, thankuImg, thankuLbl, otherLbl, yesBtn, noBtn}) {
     root->addSubview(child);
   }
 }
@@ -76,8 +74,6 @@ void ThankyouScreenViewController::setupView() {
     label->setFont(screenFont("Roboto-Regular", 17));
     label->setTextColor(appNavy());
   }
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(UIColor::white());
   styleButton(*yesBtn, 8, appCyan(), UIColor::white());
   yesBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 18));
   styleButton(*noBtn, 8, UIColor::lightGray(), UIColor::black());

@@ -30,7 +30,7 @@ void WelcomeToStudyViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appDarkBlue());
   setView(root);
-  backBtn = makeButton(CGRect{8, 50, 70, 36}, "Back", "backBtn");
+  backBtn = makeBackButton();
   titleLbl = makeLabel(CGRect{24, 130, 342, 60}, "Welcome to the Eczema Study", "titleLbl");
   infoLbl = makeLabel(CGRect{24, 210, 342, 200}, kInfoText, "infoLbl");
   infoLbl->setFont(screenFont("Roboto-Regular", 18));

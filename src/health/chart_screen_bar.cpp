@@ -3,30 +3,18 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
-#include "src/base/palette.h"
-#include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 
-using platform::CGRect;
-
 ChartScreenBar ChartScreenBar::build(platform::UIView& root, const std::string& title) {
-  auto bar = std::make_shared<platform::UIView>(CGRect{0, 0, root.frame().size.width, 110});
-  bar->setBackgroundColor(appDarkBlue());
-  root.addSubview(bar);
-  ChartScreenBar built;
-  built.backButton = makeButton(CGRect{12, 56, 70, 44}, "Back", "backButton");
-  built.bellButton = makeButton(CGRect{root.frame().size.width - 92, 56, 80, 44}, "Alerts", "notificationButton");
-  auto titleLabel = makeLabel(CGRect{90, 56, root.frame().size.width - 190, 44}, title, "titleLbl");
-  titleLabel->setFont(screenFont("Roboto-Bold", 17));
-  titleLabel->setTextColor(platform::UIColor::white());
-  titleLabel->setTextAlignment(platform::NSTextAlignment::center);
-  root.addSubview(built.backButton);
-  root.addSubview(titleLabel);
-  root.addSubview(built.bellButton);
-  return built;
+  auto header = makeScreenHeader(title, "titleLbl", HeaderBell::shown);
+  // "Environmental Factors" fits beside the bell only a little smaller, the size these titles had.
+  header.title->setFont(screenFont("Roboto-Bold", 17));
+  root.addSubview(header.view);
+  return {header.backButton, header.notificationButton};
 }
 
 void popScreen(platform::UIViewController& screen) {

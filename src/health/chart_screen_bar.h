@@ -8,8 +8,9 @@
 
 namespace app {
 
-// The top bar of the chart and factor screens: a back button that pops the screen, the title,
-// and a bell that pushes the notification list on the tab bar controller's navigation.
+// The top band of the chart and factor screens, the shared screen header: a back button that pops
+// the screen, the title, and a bell that pushes the notification list on the tab bar controller's
+// navigation.
 struct ChartScreenBar {
   std::shared_ptr<platform::UIButton> backButton;
   std::shared_ptr<platform::UIButton> bellButton;

@@ -24,8 +24,9 @@ void LabDataListViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
   header = DataScreenHeader::build(*root, 140);
-  backButton = makeButton(CGRect{12, 148, 80, 36}, "Back", "backButton");
-  backButton->setTitleColor(appNavy(), platform::UIControlStateNormal);
+  // Below the participant header, on the light screen.
+  backButton = makeBackButton(appNavy());
+  backButton->setFrame(CGRect{12, 148, 80, 36});
   titleLbl = makeLabel(CGRect{100, 148, 190, 36}, "Lab Results", "titleLbl");
   labTableView = std::make_shared<platform::UITableView>(CGRect{0, 192, 390, 600});
   labTableView->setAccessibilityIdentifier("labTableView");

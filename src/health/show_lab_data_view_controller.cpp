@@ -10,6 +10,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/components/custom_web_view_controller.h"
+#include "src/components/screen_header.h"
 
 namespace app {
 
@@ -27,18 +28,17 @@ bool isWebAddress(const std::string& address) {
 void ShowLabDataViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  auto bar = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 110});
-  bar->setBackgroundColor(appDarkBlue());
-  backButton = makeButton(CGRect{12, 56, 70, 44}, "Back", "backBtn");
-  titleLbl = makeLabel(CGRect{90, 56, 210, 44}, "Lab Result", "titleLbl");
-  bellButton = makeButton(CGRect{300, 56, 80, 44}, "Alerts", "notificationBtn");
+  auto bar = makeScreenHeader("Lab Result", "titleLbl", HeaderBell::shown);
+  backButton = bar.backButton;
+  titleLbl = bar.title;
+  bellButton = bar.notificationButton;
   dateLbl = makeLabel(CGRect{24, 140, 342, 22}, "Test Date", "dateLbl");
   dateTextField = std::make_shared<platform::UITextField>(CGRect{24, 166, 342, 44});
   dateTextField->setAccessibilityIdentifier("dateTextField");
   dateTextField->setEnabled(false);
   goToAttachment = makeButton(CGRect{24, 240, 342, 52}, "View Attachment", "goToAttachment");
   for (const auto& view : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           bar, backButton, titleLbl, bellButton, dateLbl, dateTextField, goToAttachment}) {
+           bar.view, dateLbl, dateTextField, goToAttachment}) {
     root->addSubview(view);
   }
 }
@@ -59,8 +59,6 @@ void ShowLabDataViewController::viewWillAppear(bool animated) {
 
 void ShowLabDataViewController::setUpView() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(platform::UIColor::white());
   styleButton(*goToAttachment, 26, appCyan(), platform::UIColor::white());
   dateTextField->setFont(screenFont("Roboto-Regular", 17));
   dateLbl->setFont(screenFont("Roboto-Regular", 14));

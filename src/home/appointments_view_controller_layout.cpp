@@ -1,5 +1,6 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
+#include "src/components/screen_header.h"
 #include "src/home/appointments_view_controller.h"
 
 namespace app {
@@ -25,10 +26,10 @@ void AppointmentsViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
   setView(root);
-  auto header = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 92});
-  header->setBackgroundColor(appDarkBlue());
-  backBtn = makeButton(CGRect{12, 52, 70, 30}, "Back", "backBtn");
-  notificationBtn = makeButton(CGRect{288, 52, 90, 30}, "Alerts", "notificationBtn");
+  // The band has no title: the fields below say what the screen is for.
+  auto header = makeScreenHeader("", "titleLbl", HeaderBell::shown);
+  backBtn = header.backButton;
+  notificationBtn = header.notificationButton;
   titleTextField = makeField(CGRect{20, 108, 350, 44}, "Title", "titleTextField");
   noteTextField = makeField(CGRect{20, 160, 350, 44}, "Description", "noteTextField");
   memberNameField = makeField(CGRect{20, 212, 270, 44}, "Study team member", "memberNameField");
@@ -69,7 +70,7 @@ void AppointmentsViewController::loadView() {
   datePickerView->addSubview(appointmentDatePicker);
 
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header, backBtn, notificationBtn, titleTextField, noteTextField, memberNameField, selectTeamMemberBtn,
+           header.view, titleTextField, noteTextField, memberNameField, selectTeamMemberBtn,
            selDateBtn, startTimeBtn, endTimeBtn, appointDateLbl, startTimeLbl, endTimeLbl, termImgCheck, termsBtn,
            freqSegmentControl, createEvent, tableView, datePickerView}) {
     root->addSubview(child);

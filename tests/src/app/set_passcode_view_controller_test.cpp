@@ -2,6 +2,7 @@
 
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/driver/screen_driver.h"
 #include "src/base/encryption.h"
 #include "src/base/session_store.h"
 #include "src/app/tab_bar_controller.h"
@@ -177,6 +178,19 @@ TEST_F(SetPasscodeTest, SettingsModeUpdatesThePasscodeAndPopsOnOK) {
   EXPECT_EQ(storedPasscode(), "9876");
   alert->simulateTapAction("OK");
   settle();
+  EXPECT_FALSE(isFromSideMenu);
+  EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front());
+}
+
+TEST_F(SetPasscodeTest, SettingsModeBackLeavesThePasscodeAsItWas) {
+  Keychain::standard().set(Encryption::shared().encrypt("1111"), KeychainItem::appPasscode);
+  screen->isFromSettings = true;
+  isFromSideMenu = true;
+  showPushed();
+  typeDigits("98");
+  ASSERT_TRUE(platform::ScreenDriver().tap("#backBtn"));
+  settle();
+  EXPECT_EQ(storedPasscode(), "1111");
   EXPECT_FALSE(isFromSideMenu);
   EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front());
 }
