@@ -68,7 +68,7 @@ class MedHistoryQuestion {
   static std::string idText(const MedHistoryChoice& choice);
   // The answer rows' type of the question type text; none for an unknown text.
   static std::optional<MedHistQuesTypes> rowType(const std::string& cellType);
-  // Whether the radio or dichotomous choice is the one answered (picked, or stored).
+  // Whether the choice of a question that marks one choice is the one answered (picked, or stored).
   bool isMarked(const MedHistoryChoice& choice) const;
 
   // Brings what follows from the answer in line with it, row after row in table order: the row
