@@ -1,7 +1,11 @@
 #include "src/questionnaires/med_history_question.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "src/base/date_helpers.h"
+#include "src/base/session_store.h"
 #include "src/questionnaires/answer_words.h"
 #include "src/questionnaires/stored_answer_texts.h"
 
@@ -14,6 +18,10 @@ std::string joined(const std::vector<std::string>& parts) {
   for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : ",") + parts[i];
   return text;
 }
+
+constexpr const char* kFillInTheBlank = "Fill in the blank(OPEN_ENDED)";
+constexpr const char* kDateOfBirthQuestion = "Date of Birth";
+constexpr const char* kCellPhoneQuestion = "Cell phone";
 
 // Questions whose second-to-last choice ("none of these") excludes every other choice.
 bool hasExclusiveNoneChoice(std::optional<std::int64_t> id) { return id && ((*id >= 22 && *id <= 26) || *id == 34); }
@@ -61,6 +69,7 @@ void MedHistoryQuestion::applyStep(const MedHistorySurveyModel& step) {
   enteredDes.clear();
   enteredThisVisit = false;
   if (cellType == "CHECKBOX" && !screeningAnswer.empty()) keepStoredOtherTexts();
+  settle();
 }
 
 // The stored "other" texts stay with their choices, so a change to another choice posts them too.
@@ -107,7 +116,7 @@ void MedHistoryQuestion::composeAnswer() {
     if (!textFieldStr.empty()) composeChosenChoices();
     return;
   }
-  if (cellType == "Fill in the blank(OPEN_ENDED)" || cellType == "OPEN_ENDED" || cellType == "CIGAR_FREQUENCY" ||
+  if (cellType == kFillInTheBlank || cellType == "OPEN_ENDED" || cellType == "CIGAR_FREQUENCY" ||
       cellType == "DRINK_FREQUENCY" || cellType == "NUMBER_PAD") {
     answerDescription = textFieldStr;
   } else if (cellType == "FREQUENCY") {
@@ -153,6 +162,11 @@ void MedHistoryQuestion::untickAll() {
 }
 
 void MedHistoryQuestion::tapRow(std::size_t row) {
+  recordTap(row);
+  settle();
+}
+
+void MedHistoryQuestion::recordTap(std::size_t row) {
   if (row == 0 || !questType || row > choices.size()) return;
   const std::size_t index = row - 1;
   MedHistoryChoice& choice = choices[index];
@@ -300,6 +314,7 @@ void MedHistoryQuestion::pickUnit(const std::string& unit) {
   answerUnit = unit;
   screeningAnswer = unit;
   enteredThisVisit = true;
+  settle();
 }
 
 void MedHistoryQuestion::pickDate(const std::string& dateText, const std::string& milliseconds) {
@@ -307,12 +322,186 @@ void MedHistoryQuestion::pickDate(const std::string& dateText, const std::string
   screeningAnswer = dateText;
   answerDescription = milliseconds;
   enteredThisVisit = true;
+  settle();
 }
 
 std::optional<std::string> MedHistoryQuestion::valueUnitListType() const {
   if (questType == MedHistQuesTypes::Weight_Selection) return "WEIGHT_SELECTION";
   if (questType == MedHistQuesTypes::Duration) return "DURATION_SELECTION";
   return std::nullopt;
+}
+
+std::optional<MedHistQuesTypes> MedHistoryQuestion::rowType(const std::string& cellType) {
+  if (cellType == kFillInTheBlank) return MedHistQuesTypes::OpenEnd;
+  const std::optional<MedHistQuesTypes> type = medHistQuesTypeFromString(cellType);
+  if (type == MedHistQuesTypes::Quest) return std::nullopt;
+  return type;
+}
+
+bool MedHistoryQuestion::isMarked(const MedHistoryChoice& choice) const {
+  if (!choice.choice) return false;
+  if (!answerDescription.empty()) return answerDescription == *choice.choice;
+  return !screeningAnswer.empty() && screeningAnswer == *choice.choice;
+}
+
+void MedHistoryQuestion::settle() {
+  const std::optional<MedHistQuesTypes> type = rowType(cellType);
+  // Without choices the table has the question row only; an unknown type repeats the question.
+  questType = choices.empty() || !type ? MedHistQuesTypes::Quest : *type;
+  rowLooks.assign(choices.size(), MedHistoryRowLook{});
+  if (questType == MedHistQuesTypes::Quest) return;
+  for (std::size_t index = 0; index < choices.size(); ++index) settleRow(index);
+}
+
+void MedHistoryQuestion::settleRow(std::size_t index) {
+  switch (*questType) {
+    case MedHistQuesTypes::Radio:
+    case MedHistQuesTypes::Dichotomous:
+      rowLooks[index].marked = isMarked(choices[index]);
+      if (rowLooks[index].marked) isAnswered = true;
+      break;
+    case MedHistQuesTypes::MCQ:
+      settleMultipleChoiceRow(index);
+      break;
+    case MedHistQuesTypes::Checkbox:
+      settleCheckboxRow(index);
+      break;
+    case MedHistQuesTypes::Date:
+      settleDateRow();
+      break;
+    case MedHistQuesTypes::Frequency:
+    case MedHistQuesTypes::Height_Selection:
+    case MedHistQuesTypes::Weight_Selection:
+    case MedHistQuesTypes::Duration:
+      settleValueRow();
+      break;
+    default:
+      settleTextRow();
+      break;
+  }
+}
+
+// A row showing a stored "other" text makes the stored answer the answer, which changes the
+// marks of the rows below it.
+void MedHistoryQuestion::settleMultipleChoiceRow(std::size_t index) {
+  const MedHistoryChoice& choice = choices[index];
+  MedHistoryRowLook& look = rowLooks[index];
+  look.marked = isMarked(choice);
+  look.whiteField = look.marked && !answerDescription.empty();
+  if (look.marked) isAnswered = true;
+  if (choice.freeText != true) return;
+  if (choice.choice == answerDescription && !textFieldStr.empty()) {
+    look.field = MedHistoryRowLook::Field::typing;
+    look.fieldText = textFieldStr;
+    look.whiteField = true;
+    return;
+  }
+  look.field = MedHistoryRowLook::Field::empty;
+  const std::string id = idText(choice);
+  const std::map<std::string, std::string> stored = storedOtherTexts(choiceDescription);
+  const auto storedText = stored.find(id);
+  if (!isListedChoice(screeningId, id) || storedText == stored.end()) return;
+  look.field = MedHistoryRowLook::Field::stored;
+  look.fieldText = storedText->second;
+  look.whiteField = true;
+  textFieldStr = storedText->second;
+  if (!textFieldStr.empty()) enteredDes[index] = textFieldStr;
+  answerDescription = screeningAnswer;
+  isAnswered = true;
+}
+
+void MedHistoryQuestion::settleCheckboxRow(std::size_t index) {
+  if (questType != MedHistQuesTypes::Checkbox || index >= choices.size()) return;
+  MedHistoryChoice& choice = choices[index];
+  const bool freeText = choice.freeText == true;
+  if (screeningAnswer.empty()) {
+    answerCount = std::count_if(choices.begin(), choices.end(), [](const MedHistoryChoice& each) { return each.isSelected; });
+    // No "other" text was kept yet: the answer reads what was typed, as the empty field shows.
+    if (freeText && enteredDes.empty()) answerDescription = textFieldStr;
+  } else {
+    // A stored answer ticks what it lists.
+    answerCount = 1;
+    const std::string id = idText(choice);
+    choice.isSelected = isListedChoice(screeningId, id);
+    if (choice.isSelected && freeText && storedOtherTexts(choiceDescription).contains(id)) {
+      answerDescription = screeningAnswer;
+    }
+  }
+  isAnswered = answerCount > 0;
+}
+
+void MedHistoryQuestion::settleTextRow() {
+  const bool stored = !screeningAnswer.empty();
+  switch (*questType) {
+    case MedHistQuesTypes::Name:
+      answerDescription = Stored::userName.valueOr("");
+      isAnswered = true;
+      return;
+    case MedHistQuesTypes::Email:
+      answerDescription = Stored::emailID.valueOr("");
+      isAnswered = true;
+      return;
+    case MedHistQuesTypes::Number_Pad:
+      if (stored) break;
+      if (questListData == kCellPhoneQuestion) {
+        // The profile's phone answers the question.
+        textFieldStr = Stored::phone.valueOr("");
+        answerDescription = textFieldStr;
+        isAnswered = true;
+      }
+      return;
+    default:
+      break;
+  }
+  if (stored) {
+    answerDescription = screeningAnswer;
+    isAnswered = true;
+  } else {
+    // The text the participant typed, kept from the cell's report.
+    answerDescription = textFieldStr;
+  }
+}
+
+void MedHistoryQuestion::settleDateRow() {
+  if (!screeningAnswer.empty()) {
+    isAnswered = true;
+    return;
+  }
+  if (questListData != kDateOfBirthQuestion) {
+    // Nothing picked: the date field holds no text.
+    answerDescription.clear();
+    return;
+  }
+  // The profile's date of birth answers the question; one that does not read leaves it open.
+  const std::string dateOfBirth = Stored::dateOfBirth.valueOr("");
+  const std::optional<platform::Date> date = dateOfBirth.empty() ? std::nullopt : dateFromString(dateOfBirth);
+  if (!date) return;
+  textFieldStr = dateOfBirth;
+  screeningAnswer = dateOfBirth;
+  answerDescription = std::to_string(epochMilliseconds(*date));
+  isAnswered = true;
+}
+
+void MedHistoryQuestion::settleValueRow() {
+  const bool stored = !screeningAnswer.empty();
+  switch (*questType) {
+    case MedHistQuesTypes::Frequency:
+      if (frequencyRowAnswered(screeningAnswer, answerUnit)) isAnswered = true;
+      if (!stored) answerDescription.clear();
+      break;
+    case MedHistQuesTypes::Height_Selection:
+      if (!stored) answerDescription.clear();
+      else if (containsBlank(screeningAnswer)) isAnswered = true;
+      break;
+    default: {
+      const bool weight = questType == MedHistQuesTypes::Weight_Selection;
+      if (auto composed = valueRowAnswer(screeningAnswer, textFieldStr, answerUnit, weight)) {
+        answerDescription = *composed;
+      }
+      if (stored) isAnswered = true;
+      break;
+    }
+  }
 }
 
 }  // namespace app

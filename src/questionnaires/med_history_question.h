@@ -13,9 +13,23 @@
 
 namespace app {
 
+// How a multiple-choice row shows the answer, as the last settle left it. The rows are settled in
+// order and a row can change what the rows below it show, so the look is kept, not recomputed.
+struct MedHistoryRowLook {
+  // The choice is marked (radio, dichotomous, multiple choice).
+  bool marked = false;
+  // The text of the row's field is white.
+  bool whiteField = false;
+  // The row's free-text field: hidden (no free text), emptied, holding the text the participant
+  // is typing (which takes the focus back), or showing a stored "other" text.
+  enum class Field { hidden, empty, typing, stored };
+  Field field = Field::hidden;
+  std::string fieldText;
+};
+
 // The medical-history question on screen and the answer being built for it, without any view:
-// the reply fills it, the table drawing, the taps, the cells' reports and the pickers change it,
-// and the composition turns it into the body of the next step.
+// the reply, the taps, the cells' reports and the pickers change it, `settle` brings what follows
+// from the answer in line, and the composition turns it into the body of the next step.
 class MedHistoryQuestion {
  public:
   // Takes the question of a decoded step and starts a new answer. A question shown again
@@ -25,7 +39,7 @@ class MedHistoryQuestion {
   // The step body: the composed answer, the study, the direction and the question number.
   TextParameters composeBody(const std::string& studyId, const std::string& forward, const std::string& quesID);
 
-  // A tap on row `row` (row 0 is the question).
+  // A tap on row `row` (row 0 is the question); the answer settles.
   void tapRow(std::size_t row);
 
   // The cells' reports. Those that answer a value tell whether Next may be used now; none leaves
@@ -39,7 +53,7 @@ class MedHistoryQuestion {
   std::optional<bool> selectOtherChoice(std::size_t index);
   std::optional<bool> selectOptionWithText(std::size_t index);
 
-  // The screen's pickers.
+  // The screen's pickers; the answer settles.
   void pickUnit(const std::string& unit);
   void pickDate(const std::string& dateText, const std::string& milliseconds);
 
@@ -52,10 +66,22 @@ class MedHistoryQuestion {
   std::optional<std::size_t> secondToLastChoice() const;
   // The decimal id text of a choice, "0" without an id.
   static std::string idText(const MedHistoryChoice& choice);
+  // The answer rows' type of the question type text; none for an unknown text.
+  static std::optional<MedHistQuesTypes> rowType(const std::string& cellType);
+  // Whether the choice of a question that marks one choice is the one answered (picked, or stored).
+  bool isMarked(const MedHistoryChoice& choice) const;
+
+  // Brings what follows from the answer in line with it, row after row in table order: the row
+  // type, the answered flag, the marks and fields of the choices, the ticks and "other" texts
+  // of a stored check-box answer, a stored unit, and the answers the profile gives (name, email,
+  // cell phone, date of birth). Run after a step, a tap, a pick or a failed send.
+  void settle();
+  // The same for the one check-box row at `index` only, which a typed "other" text asks for.
+  void settleCheckboxRow(std::size_t index);
 
   std::int64_t answerCount = 0;
   std::string questListData;
-  // The type of the row drawn last; it carries over to the next row and question.
+  // The type of the answer rows: Quest while the question has no answer row or no known type.
   std::optional<MedHistQuesTypes> questType;
   std::string cellType;
   std::vector<MedHistoryChoice> choices;
@@ -78,13 +104,21 @@ class MedHistoryQuestion {
   std::string selectDisease;
   // The participant changed the answer on this visit; until then the stored answer is posted.
   bool enteredThisVisit = false;
+  // The looks of the multiple-choice rows by choice index (radio and dichotomous rows: the marks).
+  std::vector<MedHistoryRowLook> rowLooks;
 
  private:
   void composeAnswer();
   void composeChosenChoices();
   void keepStoredOtherTexts();
+  void recordTap(std::size_t row);
   void tapCheckbox(std::size_t index);
   void untickAll();
+  void settleRow(std::size_t index);
+  void settleMultipleChoiceRow(std::size_t index);
+  void settleTextRow();
+  void settleValueRow();
+  void settleDateRow();
 };
 
 }  // namespace app

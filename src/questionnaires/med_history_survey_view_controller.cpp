@@ -82,8 +82,11 @@ void MedHistorySurveyViewController::viewWillAppear(bool animated) {
   viewModel->reloadScreen = [weak](const std::string& type) {
     if (auto self = weak.lock()) self->showAnswerPicker(type);
   };
-  viewModel->reloadTableView = [weak](bool reload) {
-    if (auto self = weak.lock(); self && reload) reloadVisibleRows(*self->medSurveyTableView);
+  viewModel->reloadTableView = [weak] {
+    // The rows are drawn again without animation.
+    platform::UIView::animate(0, 0, 0, [weak] {
+      if (auto self = weak.lock()) reloadVisibleRows(*self->medSurveyTableView);
+    });
   };
 }
 
@@ -102,9 +105,9 @@ void MedHistorySurveyViewController::setupView() {
 void MedHistorySurveyViewController::registerCells() {
   medSurveyTableView->rowHeight = platform::UITableView::automaticDimension;
   medSurveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(viewModel));
-  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(viewModel));
-  viewModel->questionTable = medSurveyTableView;
+  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(tableSource));
+  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(tableSource));
+  tableSource->questionTable = medSurveyTableView;
   for (const char* cell :
        {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
         OpenEndTableViewCell::identifier, MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
@@ -142,7 +145,7 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
   const std::string quesID = isAddNewHistory ? std::to_string(questionCount) : "";
   viewModel->delegate = std::static_pointer_cast<MedHistoryQuesDelegate>(sharedAs<MedHistorySurveyViewController>());
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
-  viewModel->handleScroll = [weak](CGFloat offset) {
+  tableSource->handleScroll = [weak](CGFloat offset) {
     if (auto self = weak.lock()) self->updateScrollSlider(offset);
   };
   auto screen = sharedAs<MedHistorySurveyViewController>();
@@ -250,7 +253,8 @@ void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNex
 
 void MedHistorySurveyViewController::answerFailed(const std::string& errorText) {
   isSubmitPending = false;
-  medSurveyTableView->reloadData();
+  viewModel->replyFailed();
+  redrawAnswer();
   isAddNewHistory = true;
   showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
@@ -261,8 +265,13 @@ void MedHistorySurveyViewController::answerFailed(const std::string& errorText) 
 
 void MedHistorySurveyViewController::answerAccepted() {
   if (isFromSubmit) return;
-  medSurveyTableView->reloadData();
+  redrawAnswer();
   scrollToTop(medSurveyTableView);
+}
+
+void MedHistorySurveyViewController::redrawAnswer() {
+  medSurveyTableView->reloadData();
+  viewModel->reportAnswered();
 }
 
 void MedHistorySurveyViewController::disableNextAfterError() {
@@ -277,8 +286,8 @@ void MedHistorySurveyViewController::showAnswerPicker(const std::string& type) {
 }
 
 void MedHistorySurveyViewController::pickerDoneAction() {
-  viewModel->question.pickUnit(pickerSource->chosenValue());
-  medSurveyTableView->reloadData();
+  viewModel->pickUnit(pickerSource->chosenValue());
+  redrawAnswer();
   pickerView->setHidden(true);
 }
 
@@ -287,8 +296,8 @@ void MedHistorySurveyViewController::cancelPickerBtnAction() { pickerView->setHi
 void MedHistorySurveyViewController::dateDoneAction() {
   const PickedDate picked = pickedDate(medicineDatePicker->date());
   datePickerView->setHidden(true);
-  viewModel->question.pickDate(picked.text, picked.milliseconds);
-  medSurveyTableView->reloadData();
+  viewModel->pickDate(picked.text, picked.milliseconds);
+  redrawAnswer();
 }
 
 void MedHistorySurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }

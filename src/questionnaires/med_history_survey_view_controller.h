@@ -7,6 +7,7 @@
 
 #include "src/app/base_view_controller.h"
 #include "src/questionnaires/med_history_survey_view_model.h"
+#include "src/questionnaires/med_history_table_source.h"
 #include "src/questionnaires/questionnaire_screen.h"
 
 namespace app {
@@ -36,6 +37,8 @@ class MedHistorySurveyViewController : public BaseViewController, public MedHist
   void sendMedHistoryAnswer(const std::string& forward, bool withLoader);
   void answerFailed(const std::string& errorText);
   void answerAccepted();
+  // Draws the answer again and tells the engine to report Next for it.
+  void redrawAnswer();
   // Writes the progress line and answers the share of questions reached (0 without a total).
   float updateProgressLabel();
   void nextAction();
@@ -68,6 +71,7 @@ class MedHistorySurveyViewController : public BaseViewController, public MedHist
   std::shared_ptr<platform::UISlider> scrollSlider;
   std::shared_ptr<platform::UIButton> notificationBtn;
   std::shared_ptr<MedHistorySurveyViewModel> viewModel = std::make_shared<MedHistorySurveyViewModel>();
+  std::shared_ptr<MedHistoryTableSource> tableSource = std::make_shared<MedHistoryTableSource>(viewModel);
   std::shared_ptr<UnitPickerSource> pickerSource;
   std::int64_t questionCount = 1;
   std::int64_t totalQues = 0;

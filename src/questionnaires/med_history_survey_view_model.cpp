@@ -1,7 +1,6 @@
 #include "src/questionnaires/med_history_survey_view_model.h"
 
 #include "platform/foundation/run_loop.h"
-#include "platform/ui/view.h"
 
 namespace app {
 
@@ -15,91 +14,82 @@ void MedHistorySurveyViewModel::applyMedHistoryReply(const MedHistorySurveyDataM
   }
 }
 
+void MedHistorySurveyViewModel::replyFailed() { question.settle(); }
+
+void MedHistorySurveyViewModel::reportAnswered() { reportNextEnabled(question.isAnswered); }
+
 void MedHistorySurveyViewModel::reportNextEnabled(std::optional<bool> enabled) {
   if (!enabled) return;
   if (auto screen = delegate.lock()) screen->setNextButtonEnabled(*enabled);
 }
 
-int MedHistorySurveyViewModel::numberOfRowsInSection(platform::UITableView&, int) {
-  return static_cast<int>(question.choices.size()) + 1;
+void MedHistorySurveyViewModel::selectRow(std::size_t row) {
+  question.tapRow(row);
+  reportNextEnabled(question.isAnswered);
 }
 
-void MedHistorySurveyViewModel::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
-  question.tapRow(static_cast<std::size_t>(indexPath.row));
-  table.reloadData();
-}
-
-void MedHistorySurveyViewModel::scrollViewDidScroll(platform::UIScrollView& scrollView) {
-  handleScroll(scrollView.contentOffset().y);
-}
-
-void MedHistorySurveyViewModel::reloadTable() {
-  platform::UIView::animate(0, 0, 0, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->reloadTableView(true);
-  });
-}
-
-void MedHistorySurveyViewModel::blankTextDidEndEditing(OpenEndTableViewCell&, const std::string& text) {
+void MedHistorySurveyViewModel::blankTextEnded(const std::string& text) {
   reportNextEnabled(question.textDidEndEditing(text));
 }
 
-void MedHistorySurveyViewModel::timesDidEndEditing(const std::string& text) {
+void MedHistorySurveyViewModel::timesEnded(const std::string& text) {
   reportNextEnabled(question.textDidEndEditing(text));
 }
 
-void MedHistorySurveyViewModel::frequencyDidChange(FrequencyTableViewCell&, const std::string& text,
-                                                   const std::string& count, const std::string&) {
+void MedHistorySurveyViewModel::frequencyChanged(const std::string& text, const std::string& count) {
   reportNextEnabled(question.frequencyDidChange(text, count));
 }
 
-void MedHistorySurveyViewModel::heightDidChange(FrequencyTableViewCell&, const std::string& text,
-                                                const std::string& feet, const std::string& inches) {
+void MedHistorySurveyViewModel::heightChanged(const std::string& text, const std::string& feet,
+                                              const std::string& inches) {
   reportNextEnabled(question.heightDidChange(text, feet, inches));
 }
 
-void MedHistorySurveyViewModel::showUnitOptions(FrequencyTableViewCell&, const std::string&) {
-  reloadScreen("FREQUENCY");
-}
-
-void MedHistorySurveyViewModel::valueDidEndEditing(TextOptTableViewCell&, const std::string& text) {
+void MedHistorySurveyViewModel::valueEnded(const std::string& text) {
   reportNextEnabled(question.valueDidEndEditing(text));
 }
 
-void MedHistorySurveyViewModel::showUnitOptions(TextOptTableViewCell&, const std::string&) {
-  if (auto type = question.valueUnitListType()) reloadScreen(*type);
-}
-
-void MedHistorySurveyViewModel::showDatePicker(FreeTextTableViewCell&, const std::string&) { reloadScreen("DATE"); }
-
-void MedHistorySurveyViewModel::otherOptionTextDidEndEditing(const std::string& text, std::size_t index) {
+void MedHistorySurveyViewModel::otherOptionTextEnded(const std::string& text, std::size_t index) {
   question.otherOptionTextDidEndEditing(text, index);
 }
 
-void MedHistorySurveyViewModel::selectOptionWithText(std::size_t index) {
+void MedHistorySurveyViewModel::optionWithTextSelected(std::size_t index) {
   reportNextEnabled(question.selectOptionWithText(index));
-  std::weak_ptr<MedHistorySurveyViewModel> weak = weak_from_this();
-  platform::RunLoop::main().post([weak] {
-    if (auto self = weak.lock()) self->reloadTable();
+  platform::RunLoop::main().post([weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->question.settle();
+    self->reloadTableView();
+    self->reportAnswered();
   });
 }
 
-void MedHistorySurveyViewModel::otherTextDidEndEditing(const std::string& text, std::size_t index) {
+void MedHistorySurveyViewModel::otherTextEnded(const std::string& text, std::size_t index) {
   question.otherTextDidEndEditing(text, index);
 }
 
-// The row is drawn again in place: reloading the table would take the focus from the field the
-// participant is typing in.
-void MedHistorySurveyViewModel::reloadOtherRow() {
-  auto table = questionTable.lock();
-  const std::optional<std::size_t> none = question.secondToLastChoice();
-  if (!table || !none) return;
-  auto cell = std::dynamic_pointer_cast<FreeTextCheckboxTableViewCell>(
-      table->cellForRow(platform::IndexPath{0, static_cast<int>(*none) + 1}));
-  if (cell) drawCheckbox(*cell, *none);
+void MedHistorySurveyViewModel::otherChoiceSelected(std::size_t index) {
+  reportNextEnabled(question.selectOtherChoice(index));
 }
 
-void MedHistorySurveyViewModel::selectOtherChoice(std::size_t index) {
-  reportNextEnabled(question.selectOtherChoice(index));
+std::optional<std::size_t> MedHistorySurveyViewModel::otherRowAsked() {
+  const std::optional<std::size_t> none = question.secondToLastChoice();
+  if (none) question.settleCheckboxRow(*none);
+  return none;
+}
+
+void MedHistorySurveyViewModel::dateAsked() { reloadScreen("DATE"); }
+
+void MedHistorySurveyViewModel::frequencyUnitAsked() { reloadScreen("FREQUENCY"); }
+
+void MedHistorySurveyViewModel::valueUnitAsked() {
+  if (auto type = question.valueUnitListType()) reloadScreen(*type);
+}
+
+void MedHistorySurveyViewModel::pickUnit(const std::string& unit) { question.pickUnit(unit); }
+
+void MedHistorySurveyViewModel::pickDate(const std::string& dateText, const std::string& milliseconds) {
+  question.pickDate(dateText, milliseconds);
 }
 
 }  // namespace app

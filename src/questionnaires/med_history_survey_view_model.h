@@ -1,20 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/ui/tables/table_view.h"
-#include "src/network/reply_callbacks.h"
+#include "src/network/records/med_history_survey_data_model.h"
 #include "src/questionnaires/med_history_question.h"
-#include "src/components/free_text_choice_cells.h"
-#include "src/components/free_text_table_view_cell.h"
-#include "src/components/frequency_table_view_cell.h"
-#include "src/components/open_end_table_view_cell.h"
-#include "src/components/partial_text_table_view_cell.h"
-#include "src/components/text_opt_table_view_cell.h"
 
 namespace app {
 
@@ -30,74 +24,51 @@ class MedHistoryQuesDelegate {
   virtual void setNextButtonEnabled(bool enabled) = 0;
 };
 
-// The engine of the medical-history questionnaire: it serves the question table, hears the
-// answer cells, posts each step and installs the question of the reply.
-class MedHistorySurveyViewModel : public platform::UITableViewDataSource,
-                                  public platform::UITableViewDelegate,
-                                  public DichotomousFreeTextTableViewCellDelegate,
-                                  public TextCheckboxTableViewCellDelegate,
-                                  public PartialTextTableViewCellDelegate,
-                                  public FrequencyTableViewCellDelegate,
-                                  public FreeTextTableViewCellDelegate,
-                                  public TextOptTableViewCellDelegate,
-                                  public OpenEndTableViewCellDelegate,
-                                  public std::enable_shared_from_this<MedHistorySurveyViewModel> {
+// The engine of the medical-history questionnaire: it installs the question of each reply, takes
+// the participant's answers and tells the screen whether Next may be used. It knows no view.
+class MedHistorySurveyViewModel : public std::enable_shared_from_this<MedHistorySurveyViewModel> {
  public:
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedHistoryReply(const MedHistorySurveyDataModel& model);
+  // A step could not be sent: the answer stays as it was shown.
+  void replyFailed();
+  // Tells the screen whether Next may be used, once it shows the answer.
+  void reportAnswered();
 
-  // Table data source and delegate.
-  int numberOfRowsInSection(platform::UITableView& table, int section) override;
-  std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
-                                                          platform::IndexPath indexPath) override;
-  platform::CGFloat heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-  void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
-
-  // The rows reloaded without animation.
-  void reloadTable();
-
-  // Cell reports.
-  void blankTextDidEndEditing(OpenEndTableViewCell& cell, const std::string& text) override;
-  void timesDidEndEditing(const std::string& text) override;
-  void frequencyDidChange(FrequencyTableViewCell& cell, const std::string& text, const std::string& count,
-                          const std::string& interval) override;
-  void heightDidChange(FrequencyTableViewCell& cell, const std::string& text, const std::string& feet,
-                       const std::string& inches) override;
-  void showUnitOptions(FrequencyTableViewCell& cell, const std::string& action) override;
-  void valueDidEndEditing(TextOptTableViewCell& cell, const std::string& text) override;
-  void showUnitOptions(TextOptTableViewCell& cell, const std::string& action) override;
-  void showDatePicker(FreeTextTableViewCell& cell, const std::string& action) override;
-  void otherOptionTextDidEndEditing(const std::string& text, std::size_t index) override;
-  void selectOptionWithText(std::size_t index) override;
-  void otherTextDidEndEditing(const std::string& text, std::size_t index) override;
-  void reloadOtherRow() override;
-  void selectOtherChoice(std::size_t index) override;
+  // A tap on row `row` (row 0 is the question).
+  void selectRow(std::size_t row);
+  // The answer cells' reports.
+  void blankTextEnded(const std::string& text);
+  void timesEnded(const std::string& text);
+  void frequencyChanged(const std::string& text, const std::string& count);
+  void heightChanged(const std::string& text, const std::string& feet, const std::string& inches);
+  void valueEnded(const std::string& text);
+  void otherOptionTextEnded(const std::string& text, std::size_t index);
+  // Typing started in the field of a multiple choice: the choice is selected, and the rows are
+  // drawn again on a later turn.
+  void optionWithTextSelected(std::size_t index);
+  void otherTextEnded(const std::string& text, std::size_t index);
+  void otherChoiceSelected(std::size_t index);
+  // A typed "other" text asks for the "none of these" check-box row to be drawn again: settles
+  // that row and answers its index.
+  std::optional<std::size_t> otherRowAsked();
+  // The participant asks for a picker: the date, the frequency unit or the value's unit.
+  void dateAsked();
+  void frequencyUnitAsked();
+  void valueUnitAsked();
+  // The screen's pickers.
+  void pickUnit(const std::string& unit);
+  void pickDate(const std::string& dateText, const std::string& milliseconds);
 
   // Set by the screen: open the picker of a type ("DATE", "FREQUENCY", "WEIGHT_SELECTION",
-  // "DURATION_SELECTION"), follow the table's scrolling, reload the visible rows.
+  // "DURATION_SELECTION"), draw the visible rows again.
   std::function<void(const std::string&)> reloadScreen = [](const std::string&) {};
-  std::function<void(platform::CGFloat)> handleScroll = [](platform::CGFloat) {};
-  std::function<void(bool)> reloadTableView = [](bool) {};
+  std::function<void()> reloadTableView = [] {};
   std::weak_ptr<MedHistoryQuesDelegate> delegate;
-  // The screen's question table, for the one-row reloads the check-box rows ask for.
-  std::weak_ptr<platform::UITableView> questionTable;
   MedHistoryQuestion question;
 
  private:
   void reportNextEnabled(std::optional<bool> enabled);
-  std::shared_ptr<platform::UITableViewCell> questionCell(platform::UITableView& table, platform::IndexPath indexPath);
-  std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath);
-  std::shared_ptr<platform::UITableViewCell> choiceCell(platform::UITableView& table, platform::IndexPath indexPath);
-  std::shared_ptr<platform::UITableViewCell> valueCell(platform::UITableView& table, platform::IndexPath indexPath);
-  std::shared_ptr<platform::UITableViewCell> textCell(platform::UITableView& table, platform::IndexPath indexPath);
-  void drawMultipleChoice(DichotomousFreeTextTableViewCell& cell, std::size_t index);
-  void drawCheckbox(FreeTextCheckboxTableViewCell& cell, std::size_t index);
-  void drawDate(FreeTextTableViewCell& cell);
-  void drawFrequency(FrequencyTableViewCell& cell);
-  void drawHeight(FrequencyTableViewCell& cell);
-  void drawValue(TextOptTableViewCell& cell, const char* emptyCaption);
-  bool isMarked(const MedHistoryChoice& choice) const;
 };
 
 }  // namespace app

@@ -167,6 +167,28 @@ TEST_F(MedHistorySurveyTest, AnOtherTextTicksItsChoiceAndTravelsWithTheAnswer) {
   EXPECT_FALSE(loggedLineContaining("Asthma"));
 }
 
+// The next question's row reuses the cell a count was typed into; the count stays with its own
+// question and is not posted for the next one.
+TEST_F(MedHistorySurveyTest, ATypedCountIsNotPostedForTheNextQuestion) {
+  ScriptedStep cigarettes;
+  cigarettes.type = "CIGAR_FREQUENCY";
+  cigarettes.choices = {{9, ""}};
+  auto screen = openOn(cigarettes);
+  type("#numTimesField", "10");
+  screen->view()->endEditing(true);
+  ScriptedStep drinks = cigarettes;
+  drinks.id = 13;
+  drinks.type = "DRINK_FREQUENCY";
+  answer(kHistoryPath, drinks.json());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answerDescription"], "10");
+  EXPECT_THAT(driver.visibleTexts(), testing::Contains("drinks/day"));
+
+  answer(kHistoryPath, cigarettes.json());
+  tapAndAwait("Previous");
+  EXPECT_EQ(bodies().back()["answerDescription"], "") << "the drinks were not answered";
+}
+
 // The condition chosen at question 38 is named in question 39; question 33 carries a picture.
 TEST_F(MedHistorySurveyTest, QuestionRowsOfParticularQuestions) {
   ScriptedStep disease;

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/coding/json_decoder.h"
+#include "platform/foundation/run_loop.h"
 #include "src/questionnaires/answer_words.h"
 #include "src/questionnaires/med_history_question.h"
+#include "src/questionnaires/med_history_survey_view_model.h"
 #include "src/questionnaires/medicine_question.h"
 #include "src/questionnaires/medicine_survey_view_model.h"
 #include "src/questionnaires/stored_answer_texts.h"
@@ -233,6 +235,139 @@ TEST(MedHistoryReplyTest, Question32CarriesTicksByTextAndAStepWithoutQuestionKee
   EXPECT_EQ(question.cellType, "");
   EXPECT_EQ(question.questionId, std::nullopt);
   EXPECT_EQ(question.indexQues, 0);
+}
+
+std::vector<bool> marks(const MedHistoryQuestion& question) {
+  std::vector<bool> marked;
+  for (const auto& look : question.rowLooks) marked.push_back(look.marked);
+  return marked;
+}
+
+// What a stored answer means for the shown question is settled when the step arrives, with no
+// table drawn: the row type, the answered flag, the marks and ticks, a stored unit.
+TEST(MedHistorySettleTest, AStepSettlesItsStoredAnswerWithoutATable) {
+  struct Case {
+    const char* type;
+    const char* storedIds;
+    const char* stored;
+    bool answered;
+    const char* unit;
+    MedHistQuesTypes rowType;
+    std::vector<bool> marked;
+    std::vector<bool> ticked;
+  };
+  const Case cases[] = {
+      {"RADIO", "2", "No", true, "", MedHistQuesTypes::Radio, {false, true}, {false, false}},
+      {"RADIO", "", "", false, "", MedHistQuesTypes::Radio, {false, false}, {false, false}},
+      {"DICHOTOMOUS", "1", "Yes", true, "", MedHistQuesTypes::Dichotomous, {true, false}, {false, false}},
+      {"MULTIPLE_CHOICE", "2", "No", true, "", MedHistQuesTypes::MCQ, {false, true}, {false, false}},
+      {"CHECKBOX", "2", "No", true, "", MedHistQuesTypes::Checkbox, {false, false}, {false, true}},
+      {"CHECKBOX", "", "", false, "", MedHistQuesTypes::Checkbox, {false, false}, {false, false}},
+      {"FREQUENCY", "", "2 times every  week", true, "week", MedHistQuesTypes::Frequency, {false, false}, {false, false}},
+      {"WEIGHT_SELECTION", "", "150 lbs", true, "lbs", MedHistQuesTypes::Weight_Selection, {false, false}, {false, false}},
+      {"DURATION_SELECTION", "", "3 months", true, "months", MedHistQuesTypes::Duration, {false, false}, {false, false}},
+      {"HEIGHT_SELECTION", "", "5 feet 7 inches", true, "", MedHistQuesTypes::Height_Selection, {false, false}, {false, false}},
+      {"HEIGHT_SELECTION", "", "5", false, "", MedHistQuesTypes::Height_Selection, {false, false}, {false, false}},
+      {"DATE", "", "1577664000000", true, "", MedHistQuesTypes::Date, {false, false}, {false, false}},
+      {"OPEN_ENDED", "", "Main Street 1", true, "", MedHistQuesTypes::OpenEnd, {false, false}, {false, false}},
+      {"Fill in the blank(OPEN_ENDED)", "", "x", true, "", MedHistQuesTypes::OpenEnd, {false, false}, {false, false}},
+      {"CIGAR_FREQUENCY", "", "10", true, "", MedHistQuesTypes::Cigar_frequency, {false, false}, {false, false}},
+      {"NUMBER_PAD", "", "", false, "", MedHistQuesTypes::Number_Pad, {false, false}, {false, false}},
+      {"SLIDER", "", "4", false, "", MedHistQuesTypes::Quest, {false, false}, {false, false}},
+  };
+  for (const Case& each : cases) {
+    MedHistoryQuestion question;
+    question.applyStep(historyStep(std::string(R"({"data": {"medicalHistoryQuestions": {"id": 12, "questionType": ")") +
+                                   each.type + R"(", "indexValue": 3},
+        "choices": [{"id": 1, "choice": "Yes"}, {"id": 2, "choice": "No"}],
+        "medicalHistoryAnswers": {"answerChoice": ")" + each.storedIds + R"(", "answerDescription": ")" +
+                                   each.stored + R"("}}})"));
+    EXPECT_EQ(question.isAnswered, each.answered) << each.type << " " << each.stored;
+    EXPECT_EQ(question.answerUnit, each.unit) << each.type;
+    EXPECT_EQ(question.questType, each.rowType) << each.type;
+    EXPECT_EQ(marks(question), each.marked) << each.type << " " << each.stored;
+    EXPECT_EQ(ticks(question), each.ticked) << each.type << " " << each.stored;
+  }
+
+  MedHistoryQuestion bare;
+  bare.applyStep(historyStep(R"({"data": {"medicalHistoryQuestions": {"questionType": "RADIO"},
+      "medicalHistoryAnswers": {"answerDescription": "No"}}})"));
+  EXPECT_EQ(bare.questType, MedHistQuesTypes::Quest) << "without choices the table has no answer row";
+  EXPECT_FALSE(bare.isAnswered);
+}
+
+// A stored "other" text of a multiple choice is shown in its row and kept for the next post.
+TEST(MedHistorySettleTest, AStoredOtherTextOfAMultipleChoiceIsSettledIntoItsRow) {
+  MedHistoryQuestion question;
+  question.applyStep(historyStep(R"({"data": {"medicalHistoryQuestions": {"id": 12, "questionType": "MULTIPLE_CHOICE"},
+      "choices": [{"id": 81, "choice": "Eczema", "freeText": false}, {"id": 84, "choice": "Other", "freeText": true}],
+      "medicalHistoryAnswers": {"answerChoice": "84", "answerDescription": "Other",
+                                "choiceDescription": "{\"84\":\"Rosacea\"}"}}})"));
+  ASSERT_EQ(question.rowLooks.size(), 2u);
+  EXPECT_EQ(question.rowLooks[0].field, MedHistoryRowLook::Field::hidden);
+  EXPECT_EQ(question.rowLooks[1].field, MedHistoryRowLook::Field::stored);
+  EXPECT_EQ(question.rowLooks[1].fieldText, "Rosacea");
+  EXPECT_TRUE(question.rowLooks[1].whiteField);
+  EXPECT_TRUE(question.isAnswered);
+
+  question.tapRow(2);
+  EXPECT_EQ(question.rowLooks[1].field, MedHistoryRowLook::Field::typing) << "the kept text is the one being typed";
+  question.tapRow(1);
+  EXPECT_EQ(marks(question), (std::vector<bool>{true, false}));
+  EXPECT_EQ(question.rowLooks[1].field, MedHistoryRowLook::Field::empty) << "another choice drops the text";
+  EXPECT_EQ(question.composeBody("3", "TRUE", "").count("choiceDescString"), 0u);
+}
+
+// Typing into an "other" field of a stored check-box answer redraws only the "none of these"
+// row: the ticks the stored answer does not list stay.
+TEST(MedHistorySettleTest, TheOtherRowReloadSettlesThatRowOnly) {
+  MedHistoryQuestion question;
+  question.applyStep(historyStep(R"({"data": {"medicalHistoryQuestions": {"id": 12, "questionType": "CHECKBOX"},
+      "choices": [{"id": 1, "choice": "A"}, {"id": 2, "choice": "B"}, {"id": 3, "choice": "None"},
+                  {"id": 4, "choice": "Other", "freeText": true}],
+      "medicalHistoryAnswers": {"answerChoice": "1", "answerDescription": "A"}}})"));
+  auto engine = std::make_shared<MedHistorySurveyViewModel>();
+  engine->question = question;
+  engine->otherChoiceSelected(3);
+  EXPECT_EQ(engine->otherRowAsked(), 2u);
+  EXPECT_EQ(ticks(engine->question), (std::vector<bool>{true, false, false, true}));
+  engine->otherTextEnded("pollen", 3);
+  EXPECT_EQ(engine->question.composeBody("3", "TRUE", "")["answer"], "1,4");
+}
+
+// The engine reports Next where the answer changes, and only when the screen asks after a step
+// was drawn; it needs no table for it.
+TEST(MedHistorySettleTest, TheEngineReportsNextWhereTheAnswerChanges) {
+  struct Screen : MedHistoryQuesDelegate {
+    void showMedHistoryQuestion(std::int64_t, bool, const std::string&, const std::string&, const std::string&,
+                                std::int64_t, bool) override {}
+    void setNextButtonEnabled(bool enabled) override { reports.push_back(enabled); }
+    std::vector<bool> reports;
+  };
+  auto screen = std::make_shared<Screen>();
+  auto engine = std::make_shared<MedHistorySurveyViewModel>();
+  engine->delegate = screen;
+  int redraws = 0;
+  engine->reloadTableView = [&redraws] { ++redraws; };
+  MedHistorySurveyDataModel reply;
+  reply.data = historyStep(R"({"data": {"medicalHistoryQuestions": {"id": 12, "questionType": "MULTIPLE_CHOICE"},
+      "choices": [{"id": 1, "choice": "A"}, {"id": 2, "choice": "Other", "freeText": true}]}})");
+  engine->applyMedHistoryReply(reply);
+  EXPECT_TRUE(screen->reports.empty()) << "the screen reports once it has drawn the step";
+  engine->reportAnswered();
+  engine->selectRow(0);
+  engine->selectRow(1);
+  EXPECT_EQ(screen->reports, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(engine->question.composeBody("3", "TRUE", "")["answerDescription"], "A");
+
+  // Typing into the "other" field selects it at once and draws the rows on a later turn.
+  engine->otherOptionTextEnded("R", 1);
+  engine->optionWithTextSelected(1);
+  EXPECT_EQ(redraws, 0);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(screen->reports, (std::vector<bool>{false, false, true, true, true}));
+  EXPECT_EQ(engine->question.rowLooks[1].field, MedHistoryRowLook::Field::typing);
 }
 
 TEST(MedicineCompositionTest, EachTypePostsItsAnswer) {
