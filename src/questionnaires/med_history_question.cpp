@@ -28,6 +28,10 @@ bool hasExclusiveNoneChoice(std::optional<std::int64_t> id) { return id && ((*id
 
 }  // namespace
 
+bool MedHistoryQuestion::asksCellPhone() const { return questListData == kCellPhoneQuestion; }
+
+bool MedHistoryQuestion::asksDateOfBirth() const { return questListData == kDateOfBirthQuestion; }
+
 std::string MedHistoryQuestion::idText(const MedHistoryChoice& choice) { return std::to_string(choice.id.value_or(0)); }
 
 void MedHistoryQuestion::applyStep(const MedHistorySurveyModel& step) {
@@ -443,7 +447,7 @@ void MedHistoryQuestion::settleTextRow() {
       return;
     case MedHistQuesTypes::Number_Pad:
       if (stored) break;
-      if (questListData == kCellPhoneQuestion) {
+      if (asksCellPhone()) {
         // The profile's phone answers the question.
         textFieldStr = Stored::phone.valueOr("");
         answerDescription = textFieldStr;
@@ -467,7 +471,7 @@ void MedHistoryQuestion::settleDateRow() {
     isAnswered = true;
     return;
   }
-  if (questListData != kDateOfBirthQuestion) {
+  if (!asksDateOfBirth()) {
     // Nothing picked: the date field holds no text.
     answerDescription.clear();
     return;

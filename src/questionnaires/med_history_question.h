@@ -60,6 +60,9 @@ class MedHistoryQuestion {
   // The type the unit picker is asked for by a value row: "WEIGHT_SELECTION",
   // "DURATION_SELECTION" or none.
   std::optional<std::string> valueUnitListType() const;
+  // The profile questions answered from the account: "Cell phone" and "Date of Birth".
+  bool asksCellPhone() const;
+  bool asksDateOfBirth() const;
   // Whether the choice at `index` exists and is ticked.
   bool isTicked(std::size_t index) const;
   // The index of the second-to-last choice, the "none of these" of most check-box questions.

@@ -28,7 +28,6 @@ namespace {
 
 constexpr const char* kFillInPlaceholder = "Fill in the blank";
 constexpr const char* kAddressPlaceholder = "Number and Street, Unit/Apartment #, City, State, Zip Code";
-constexpr const char* kDateOfBirthQuestion = "Date of Birth";
 constexpr CGFloat kChoiceRowHeight = 64;
 constexpr CGFloat kAnswerRowHeight = 80;
 constexpr CGFloat kPictureRowHeight = 140;
@@ -249,7 +248,7 @@ void MedHistoryTableSource::drawNumberPad(OpenEndTableViewCell& cell) {
   const MedHistoryQuestion& question = model_->question;
   platform::UITextField& field = *cell.blankTextField;
   field.setKeyboardType(platform::UIKeyboardType::numberPad);
-  const bool cellPhone = question.questListData == "Cell phone";
+  const bool cellPhone = question.asksCellPhone();
   cell.setUserInteractionEnabled(!cellPhone);
   if (!question.screeningAnswer.empty()) {
     setFieldText(field, question.screeningAnswer);
@@ -310,7 +309,7 @@ std::shared_ptr<UITableViewCell> MedHistoryTableSource::valueCell(UITableView& t
 void MedHistoryTableSource::drawDate(FreeTextTableViewCell& cell) {
   const MedHistoryQuestion& question = model_->question;
   cell.setUserInteractionEnabled(true);
-  const bool birthDate = question.questListData == kDateOfBirthQuestion;
+  const bool birthDate = question.asksDateOfBirth();
   if (question.screeningAnswer.empty()) {
     // A date of birth that does not read leaves the field as it is, for the participant to pick.
     if (!birthDate) cell.dateField->setText("");
