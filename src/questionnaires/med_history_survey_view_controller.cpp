@@ -1,12 +1,9 @@
 #include "src/questionnaires/med_history_survey_view_controller.h"
 
 #include "platform/foundation/run_loop.h"
-#include "platform/ui/controllers/tab_bar_controller.h"
-#include "platform/ui/nib.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
-#include "src/base/scene_views.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
@@ -27,7 +24,6 @@
 namespace app {
 
 using platform::CGFloat;
-using platform::CGRect;
 
 namespace {
 
@@ -48,40 +44,30 @@ std::vector<std::string> unitValues(const std::string& type) {
 
 }  // namespace
 
-void MedHistorySurveyViewController::loadView() {
-  views_ = makeQuestionnaireViews(kTitle);
-  adoptQuestionnaireViews(*this, views_);
-  leftArrImg = views_.leftArrImg;
-  addNewMedBtn = makeButton(CGRect{318, 656, 56, 56}, "+", "addNewMedBtn");
-  views_.root->insertSubview(addNewMedBtn, 4);
+MedHistorySurveyViewController::MedHistorySurveyViewController()
+    : QuestionnaireScreen({.title = kTitle,
+                           .cells = {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier,
+                                     CheckboxTableViewCell::identifier, OpenEndTableViewCell::identifier,
+                                     MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
+                                     SearchTableViewCell::nibName, FrequencyTableViewCell::identifier,
+                                     FreeTextTableViewCell::identifier, PartialTextTableViewCell::identifier,
+                                     FreeTextCheckboxTableViewCell::identifier,
+                                     DichotomousFreeTextTableViewCell::identifier, QuesImageTableViewCell::identifier},
+                           .cornerTitle = "+",
+                           .cornerIdentifier = "addNewMedBtn",
+                           .unitValues = unitValues}) {
+  attach(viewModel, tableSource);
 }
 
-void MedHistorySurveyViewController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
-  pickerSource = std::make_shared<UnitPickerSource>([weak] {
-    if (auto self = weak.lock()) self->view()->endEditing(true);
-  });
-  setupView();
-  registerCells();
-  auto self = sharedAs<MedHistorySurveyViewController>();
-  wireQuestionnaireActions(self, views_);
-  addNewMedBtn->addTarget(self, &MedHistorySurveyViewController::addNewMedBtnAction,
-                          platform::UIControlEventTouchUpInside);
-  loadFirstQuestion();
+void MedHistorySurveyViewController::loadView() {
+  QuestionnaireScreen::loadView();
+  addNewMedBtn = cornerButton();
+  tableSource->questionTable = medSurveyTableView;
 }
 
 void MedHistorySurveyViewController::viewWillAppear(bool animated) {
-  BaseViewController::viewWillAppear(animated);
-  setupView();
-  registerCells();
-  // Next waits for the first question; a return (from the bell) keeps the state it had.
-  if (!hasAppeared_) setNextEnabled(*nextBtn, false);
-  hasAppeared_ = true;
+  QuestionnaireScreen::viewWillAppear(animated);
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
-  viewModel->reloadScreen = [weak](const std::string& type) {
-    if (auto self = weak.lock()) self->showAnswerPicker(type);
-  };
   viewModel->reloadTableView = [weak] {
     // The rows are drawn again without animation.
     platform::UIView::animate(0, 0, 0, [weak] {
@@ -90,40 +76,17 @@ void MedHistorySurveyViewController::viewWillAppear(bool animated) {
   };
 }
 
-void MedHistorySurveyViewController::setupView() {
-  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+void MedHistorySurveyViewController::styleOwnViews() {
   backBtnOutlt->setHidden(true);
-  unitPicker->setDataSource(std::static_pointer_cast<platform::UIPickerViewDataSource>(pickerSource));
-  unitPicker->setDelegate(std::static_pointer_cast<platform::UIPickerViewDelegate>(pickerSource));
-  styleQuestionnaireViews(views_);
-  addNewMedBtn->setHidden(true);
   styleButton(*addNewMedBtn, static_cast<int>(addNewMedBtn->frame().width() / 2), appCyan(),
               platform::UIColor::white());
   addShadow(*addNewMedBtn, platform::UIColor::lightGray(), 0, 0, 8, 0.6f);
 }
 
-void MedHistorySurveyViewController::registerCells() {
-  medSurveyTableView->rowHeight = platform::UITableView::automaticDimension;
-  medSurveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(tableSource));
-  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(tableSource));
-  tableSource->questionTable = medSurveyTableView;
-  for (const char* cell :
-       {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
-        OpenEndTableViewCell::identifier, MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
-        SearchTableViewCell::nibName, FrequencyTableViewCell::identifier, FreeTextTableViewCell::identifier,
-        PartialTextTableViewCell::identifier, FreeTextCheckboxTableViewCell::identifier,
-        DichotomousFreeTextTableViewCell::identifier, QuesImageTableViewCell::identifier}) {
-    medSurveyTableView->registerNib(platform::UINib::named(cell), cell);
-  }
-}
-
 void MedHistorySurveyViewController::loadFirstQuestion() {
   isSubmitPending = false;
   sendMedHistoryAnswer("NONE", false);
-  progressLbl->setText(progressText(questionCount, totalQues));
-  progressView->setHidden(false);
-  progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
+  showStartingProgress();
   if (questionCount == 1) {
     previousBtn->setHidden(isLastQues == true);
     leftArrImg->setHidden(isLastQues == true);
@@ -174,33 +137,14 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
       options);
 }
 
-void MedHistorySurveyViewController::nextAction() {
-  if (isLastQues == true) {
-    isSubmitPending = true;
-    sendMedHistoryAnswer("TRUE", true);
-    return;
-  }
+void MedHistorySurveyViewController::sendAnswer(const std::string& forward, bool withLoader) {
   isSubmitPending = false;
+  sendMedHistoryAnswer(forward, withLoader);
+}
+
+void MedHistorySurveyViewController::sendLastAnswer() {
+  isSubmitPending = true;
   sendMedHistoryAnswer("TRUE", true);
-  if (questionCount < 2) {
-    previousBtn->setHidden(true);
-    return;
-  }
-  previousBtn->setHidden(false);
-  setNextTitle();
-}
-
-void MedHistorySurveyViewController::previousAction() {
-  if (questionCount == 1) return previousBtn->setHidden(true);
-  if (questionCount < 1) return;
-  previousBtn->setHidden(false);
-  isSubmitPending = false;
-  sendMedHistoryAnswer("FALSE", true);
-  setNextTitle();
-}
-
-void MedHistorySurveyViewController::setNextTitle() {
-  nextBtn->setTitle(questionCount == totalQues ? "Submit" : "Next", platform::UIControlStateNormal);
 }
 
 void MedHistorySurveyViewController::addNewMedBtnAction() {
@@ -216,16 +160,7 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
                                                             bool disqualified) {
   if (isSubmitPending) isFromSubmit = true;
   isSubmitPending = false;
-  questionCount = questionId;
-  isLastQues = isLast;
-  message = replyMessage;
-  information = replyInformation;
-  totalQues = total;
-  isDisqualified = disqualified;
-  progressLbl->setText(progressText(questionCount, totalQues));
-  progressView->setHidden(false);
-  nextBtn->setTitle(isLast ? "Submit" : "Next", platform::UIControlStateNormal);
-  if (!replyInformation.empty()) showAlert(replyInformation, "", "OK");
+  keepStep(questionId, isLast, replyMessage, replyInformation, total, disqualified);
   if (lowercased(replyMessage).find(kClosingMessage) != std::string::npos || isFromSubmit) {
     finish(true);
   } else if (!replyMessage.empty()) {
@@ -269,38 +204,10 @@ void MedHistorySurveyViewController::answerAccepted() {
   scrollToTop(medSurveyTableView);
 }
 
-void MedHistorySurveyViewController::redrawAnswer() {
-  medSurveyTableView->reloadData();
-  viewModel->reportAnswered();
-}
-
 void MedHistorySurveyViewController::disableNextAfterError() {
   if (keepsNextAfterFailure(questionCount)) return;
   setNextEnabled(*nextBtn, false);
 }
-
-void MedHistorySurveyViewController::showAnswerPicker(const std::string& type) {
-  hideLoader(view());
-  pickerSource->selPickerValue.clear();
-  openAnswerPicker(views_, *pickerSource, type, unitValues(type));
-}
-
-void MedHistorySurveyViewController::pickerDoneAction() {
-  viewModel->pickUnit(pickerSource->chosenValue());
-  redrawAnswer();
-  pickerView->setHidden(true);
-}
-
-void MedHistorySurveyViewController::cancelPickerBtnAction() { pickerView->setHidden(true); }
-
-void MedHistorySurveyViewController::dateDoneAction() {
-  const PickedDate picked = pickedDate(medicineDatePicker->date());
-  datePickerView->setHidden(true);
-  viewModel->pickDate(picked.text, picked.milliseconds);
-  redrawAnswer();
-}
-
-void MedHistorySurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }
 
 void MedHistorySurveyViewController::updateScrollSlider(CGFloat offset) {
   const CGFloat content = medSurveyTableView->contentSize().height;
@@ -310,15 +217,6 @@ void MedHistorySurveyViewController::updateScrollSlider(CGFloat offset) {
   scrollSlider->setValue(static_cast<float>(offset));
 }
 
-float MedHistorySurveyViewController::updateProgressLabel() {
-  progressLbl->setText(progressText(questionCount, totalQues));
-  return progressValue(questionCount, totalQues);
-}
-
 void MedHistorySurveyViewController::backBtnAction() { returnToScene(*this, "Main", "HomeViewController"); }
-
-void MedHistorySurveyViewController::notificationBtnAction() {
-  pushScene(*this, "Main", "NotificationsViewController");
-}
 
 }  // namespace app

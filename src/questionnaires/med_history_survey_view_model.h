@@ -9,6 +9,7 @@
 
 #include "src/network/records/med_history_survey_data_model.h"
 #include "src/questionnaires/med_history_question.h"
+#include "src/questionnaires/questionnaire_engine.h"
 
 namespace app {
 
@@ -26,14 +27,15 @@ class MedHistoryQuesDelegate {
 
 // The engine of the medical-history questionnaire: it installs the question of each reply, takes
 // the participant's answers and tells the screen whether Next may be used. It knows no view.
-class MedHistorySurveyViewModel : public std::enable_shared_from_this<MedHistorySurveyViewModel> {
+class MedHistorySurveyViewModel : public QuestionnaireEngine,
+                                  public std::enable_shared_from_this<MedHistorySurveyViewModel> {
  public:
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedHistoryReply(const MedHistorySurveyDataModel& model);
   // A step could not be sent: the answer stays as it was shown.
   void replyFailed();
   // Tells the screen whether Next may be used, once it shows the answer.
-  void reportAnswered();
+  void reportAnswered() override;
 
   // A tap on row `row` (row 0 is the question).
   void selectRow(std::size_t row);
@@ -57,12 +59,11 @@ class MedHistorySurveyViewModel : public std::enable_shared_from_this<MedHistory
   void frequencyUnitAsked();
   void valueUnitAsked();
   // The screen's pickers.
-  void pickUnit(const std::string& unit);
-  void pickDate(const std::string& dateText, const std::string& milliseconds);
+  void pickUnit(const std::string& unit) override;
+  void pickDate(const std::string& dateText, const std::string& milliseconds) override;
 
-  // Set by the screen: open the picker of a type ("DATE", "FREQUENCY", "WEIGHT_SELECTION",
-  // "DURATION_SELECTION"), draw the visible rows again.
-  std::function<void(const std::string&)> reloadScreen = [](const std::string&) {};
+  // The screen's `reloadScreen` opens the picker of a type ("DATE", "FREQUENCY",
+  // "WEIGHT_SELECTION", "DURATION_SELECTION"). Set by the screen: draw the visible rows again.
   std::function<void()> reloadTableView = [] {};
   std::weak_ptr<MedHistoryQuesDelegate> delegate;
   MedHistoryQuestion question;

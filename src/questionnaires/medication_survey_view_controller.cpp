@@ -2,12 +2,9 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "platform/ui/controllers/tab_bar_controller.h"
-#include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
-#include "src/base/scene_views.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/components/ques_table_view_cell.h"
@@ -22,7 +19,6 @@
 
 namespace app {
 
-using platform::CGRect;
 
 namespace {
 
@@ -48,6 +44,19 @@ std::int64_t questionNumber(const std::string& positionText, std::int64_t questi
 
 }  // namespace
 
+MedicationSurveyViewController::MedicationSurveyViewController()
+    : QuestionnaireScreen({.title = "Medication Usage",
+                           .cells = {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier,
+                                     CheckboxTableViewCell::identifier, OpenEndTableViewCell::identifier,
+                                     MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
+                                     SearchTableViewCell::nibName, FrequencyTableViewCell::identifier,
+                                     FreeTextTableViewCell::identifier},
+                           .cornerTitle = "",
+                           .cornerIdentifier = "medicationListBtn",
+                           .unitValues = unitValues}) {
+  attach(viewModel, tableSource);
+}
+
 void MedicationSurveyViewController::prepareForTask(const TaskLaunchValues& values) {
   taskID = values.taskID.value_or("");
   isFlare = values.isFlare;
@@ -61,60 +70,12 @@ void MedicationSurveyViewController::receiveMedicationSurveyInputs(const Medicat
 }
 
 void MedicationSurveyViewController::loadView() {
-  views_ = makeQuestionnaireViews("Medication Usage");
-  adoptQuestionnaireViews(*this, views_);
-  medicationListBtn = makeButton(CGRect{318, 656, 56, 56}, "", "medicationListBtn");
-  views_.root->insertSubview(medicationListBtn, 4);
+  QuestionnaireScreen::loadView();
+  medicationListBtn = cornerButton();
 }
 
-void MedicationSurveyViewController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
-  pickerSource = std::make_shared<UnitPickerSource>([weak] {
-    if (auto self = weak.lock()) self->view()->endEditing(true);
-  });
-  setupView();
-  registerCells();
-  auto self = sharedAs<MedicationSurveyViewController>();
-  wireQuestionnaireActions(self, views_);
-  medicationListBtn->addTarget(self, &MedicationSurveyViewController::medicationListBtnAction,
-                               platform::UIControlEventTouchUpInside);
-  loadFirstQuestion();
-}
-
-void MedicationSurveyViewController::viewWillAppear(bool animated) {
-  BaseViewController::viewWillAppear(animated);
-  setupView();
-  registerCells();
-  // Next waits for the first question; a return (from the bell) keeps the state it had.
-  if (!hasAppeared_) setNextEnabled(*nextBtn, false);
-  hasAppeared_ = true;
-  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
-  viewModel->reloadScreen = [weak](const std::string& type) {
-    if (auto self = weak.lock()) self->showAnswerPicker(type);
-  };
-}
-
-void MedicationSurveyViewController::setupView() {
-  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  unitPicker->setDataSource(std::static_pointer_cast<platform::UIPickerViewDataSource>(pickerSource));
-  unitPicker->setDelegate(std::static_pointer_cast<platform::UIPickerViewDelegate>(pickerSource));
-  styleQuestionnaireViews(views_);
+void MedicationSurveyViewController::styleOwnViews() {
   medicationListBtn->setTitle("", platform::UIControlStateNormal);
-  medicationListBtn->setHidden(true);
-}
-
-void MedicationSurveyViewController::registerCells() {
-  medSurveyTableView->rowHeight = platform::UITableView::automaticDimension;
-  medSurveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
-  medSurveyTableView->setDataSource(std::static_pointer_cast<platform::UITableViewDataSource>(tableSource));
-  medSurveyTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(tableSource));
-  for (const char* cell :
-       {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
-        OpenEndTableViewCell::identifier, MCQTableViewCell::identifier, TextOptTableViewCell::identifier,
-        SearchTableViewCell::nibName, FrequencyTableViewCell::identifier, FreeTextTableViewCell::identifier}) {
-    medSurveyTableView->registerNib(platform::UINib::named(cell), cell);
-  }
 }
 
 // Three roads: the scheduled task, a medication type picked on the medications screen (with its
@@ -162,61 +123,29 @@ std::optional<std::string> MedicationSurveyViewController::studyForPost() {
 
 void MedicationSurveyViewController::loadFirstQuestion() {
   sendStep("NONE", "0", false);
-  progressLbl->setText(progressText(questionCount, totalQues));
-  progressView->setHidden(false);
-  progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
+  showStartingProgress();
   previousBtn->setHidden(questionCount < 2);
 }
 
-void MedicationSurveyViewController::nextBtnAction() {
-  if (isLastQues == true) {
-    // No indicator, so Next itself is what keeps the last answer from going twice.
-    isLastAnswerPending = true;
-    setNextEnabled(*nextBtn, false);
-    sendStep("TRUE", mdicationID, false);
-    return;
-  }
-  sendStep("TRUE", mdicationID, true);
-  if (questionCount < 2) {
-    backBtnOutlt->setHidden(false);
-    previousBtn->setHidden(true);
-    return;
-  }
-  previousBtn->setHidden(false);
-  setNextTitle();
+void MedicationSurveyViewController::sendAnswer(const std::string& forward, bool withLoader) {
+  sendStep(forward, mdicationID, withLoader);
 }
 
-void MedicationSurveyViewController::previousBtnAction() {
-  if (questionCount == 1) {
-    previousBtn->setHidden(true);
-    backBtnOutlt->setHidden(false);
-    return;
-  }
-  if (questionCount < 1) return;
-  previousBtn->setHidden(false);
-  sendStep("FALSE", mdicationID, true);
-  setNextTitle();
+void MedicationSurveyViewController::sendLastAnswer() {
+  // No indicator, so Next itself is what keeps the last answer from going twice.
+  isLastAnswerPending = true;
+  setNextEnabled(*nextBtn, false);
+  sendStep("TRUE", mdicationID, false);
 }
 
-void MedicationSurveyViewController::setNextTitle() {
-  nextBtn->setTitle(questionCount == totalQues ? "Submit" : "Next", platform::UIControlStateNormal);
-}
+void MedicationSurveyViewController::reachedFirstQuestion() { backBtnOutlt->setHidden(false); }
 
 void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questionId, bool isLast,
                                                             const std::string& replyMessage,
                                                             const std::string& replyInformation,
                                                             const std::string& positionText, std::int64_t total,
                                                             bool disqualified, bool) {
-  questionCount = questionNumber(positionText, questionId);
-  isLastQues = isLast;
-  message = replyMessage;
-  information = replyInformation;
-  totalQues = total;
-  isDisqualified = disqualified;
-  progressLbl->setText(progressText(questionCount, totalQues));
-  progressView->setHidden(false);
-  nextBtn->setTitle(isLast ? "Submit" : "Next", platform::UIControlStateNormal);
-  if (!replyInformation.empty()) showAlert(replyInformation, "", "OK");
+  keepStep(questionNumber(positionText, questionId), isLast, replyMessage, replyInformation, total, disqualified);
   if (!replyMessage.empty()) {
     hideLoader(view());
     if (isFromSideBar) {
@@ -248,47 +177,20 @@ void MedicationSurveyViewController::answerAccepted(const MedicationSurveyModel&
   redrawAnswer();
 }
 
-void MedicationSurveyViewController::redrawAnswer() {
-  medSurveyTableView->reloadData();
-  viewModel->reportAnswered();
+bool MedicationSurveyViewController::openOwnPicker(const std::string& type) {
+  if (type != "SEARCH") return false;
+  std::weak_ptr<MedicinePickerDelegate> listener =
+      std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<MedicationSurveyViewController>());
+  pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
+                            [&listener](MedicinePicker& search) { search.delegate = listener; });
+  return true;
 }
-
-void MedicationSurveyViewController::showAnswerPicker(const std::string& type) {
-  hideLoader(view());
-  pickerSource->selPickerValue.clear();
-  if (type.empty()) return;
-  if (type == "SEARCH") {
-    std::weak_ptr<MedicinePickerDelegate> listener =
-        std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<MedicationSurveyViewController>());
-    pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
-                              [&listener](MedicinePicker& search) { search.delegate = listener; });
-    return;
-  }
-  openAnswerPicker(views_, *pickerSource, type, unitValues(type));
-}
-
-void MedicationSurveyViewController::donePickerAction() {
-  viewModel->pickUnit(pickerSource->chosenValue());
-  redrawAnswer();
-  pickerView->setHidden(true);
-}
-
-void MedicationSurveyViewController::cancelPickerBtnAction() { pickerView->setHidden(true); }
 
 void MedicationSurveyViewController::dateBtnAction() {
   view()->endEditing(true);
   datePickerView->setHidden(false);
   medicineDatePicker->datePickerMode = platform::UIDatePicker::Mode::date;
 }
-
-void MedicationSurveyViewController::doneAction() {
-  const PickedDate picked = pickedDate(medicineDatePicker->date());
-  datePickerView->setHidden(true);
-  viewModel->pickDate(picked.text, picked.milliseconds);
-  redrawAnswer();
-}
-
-void MedicationSurveyViewController::cancelBtnAction() { datePickerView->setHidden(true); }
 
 void MedicationSurveyViewController::didSelectMedicine(platform::UIViewController&, const std::string& name,
                                                        const std::string& medicineId) {
@@ -300,18 +202,9 @@ void MedicationSurveyViewController::didSelectMedicine(platform::UIViewControlle
   });
 }
 
-float MedicationSurveyViewController::updateProgressLabel() {
-  progressLbl->setText(progressText(questionCount, totalQues));
-  return progressValue(questionCount, totalQues);
-}
-
 void MedicationSurveyViewController::backBtnAction() {
   if (isFromSideBar) return pushScene(*this, "Medications", "MedTakenViewController");
   returnToScene(*this, "Main", "HomeViewController");
-}
-
-void MedicationSurveyViewController::notificationBtnAction() {
-  pushScene(*this, "Main", "NotificationsViewController");
 }
 
 void MedicationSurveyViewController::medicationListBtnAction() {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "src/network/records/medication_survey_data_model.h"
 #include "src/questionnaires/medicine_question.h"
+#include "src/questionnaires/questionnaire_engine.h"
 
 namespace app {
 
@@ -26,14 +26,14 @@ class MedicineQuesDelegate {
 
 // The engine of the medication-usage questionnaire: it installs the question of each reply, takes
 // the participant's answers and tells the screen whether Next may be used. It knows no view.
-class MedicineSurveyViewModel {
+class MedicineSurveyViewModel : public QuestionnaireEngine {
  public:
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedicationReply(const MedicationSurveyDataModel& model);
   // A step could not be sent: the answer stays as it was shown.
   void replyFailed();
   // Tells the screen whether Next may be used, once it shows the answer.
-  void reportAnswered();
+  void reportAnswered() override;
 
   // A tap on row `row` (row 0 is the question).
   void selectRow(std::size_t row);
@@ -48,13 +48,12 @@ class MedicineSurveyViewModel {
   void valueUnitAsked();
   void searchAsked();
   // The screen's pickers and the medicine search.
-  void pickUnit(const std::string& unit);
-  void pickDate(const std::string& dateText, const std::string& milliseconds);
+  void pickUnit(const std::string& unit) override;
+  void pickDate(const std::string& dateText, const std::string& milliseconds) override;
   void pickMedicine(const std::string& name, const std::string& medicineId);
 
-  // Set by the screen: open the medicine search ("SEARCH") or the picker of a type ("DATE",
-  // "TEXT_SELECTION", "FREQUENCY", "DURATION_SELECTION").
-  std::function<void(const std::string&)> reloadScreen = [](const std::string&) {};
+  // The screen's `reloadScreen` opens the medicine search ("SEARCH") or the picker of a type
+  // ("DATE", "TEXT_SELECTION", "FREQUENCY", "DURATION_SELECTION").
   std::weak_ptr<MedicineQuesDelegate> delegate;
   MedicineQuestion question;
 

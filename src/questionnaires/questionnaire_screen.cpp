@@ -3,10 +3,15 @@
 #include <numbers>
 
 #include "platform/graphics/image.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/nib.h"
+#include "src/base/alerts.h"
 #include "src/base/date_helpers.h"
+#include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/components/screen_header.h"
 
@@ -153,5 +158,159 @@ void setNextEnabled(platform::UIButton& nextBtn, bool enabled) {
 }
 
 void reloadVisibleRows(platform::UITableView& table) { table.reloadRows(table.indexPathsForVisibleRows()); }
+
+void QuestionnaireScreen::loadView() {
+  views_ = makeQuestionnaireViews(kind_.title);
+  setView(views_.root);
+  nextBtn = views_.nextBtn;
+  progressView = views_.progressView;
+  progressLbl = views_.progressLbl;
+  previousBtn = views_.previousBtn;
+  medSurveyTableView = views_.table;
+  titleLbl = views_.titleLbl;
+  medicineDatePicker = views_.datePicker;
+  datePickerView = views_.datePickerView;
+  unitPicker = views_.unitPicker;
+  pickerView = views_.pickerView;
+  backBtnOutlt = views_.backBtn;
+  leftArrImg = views_.leftArrImg;
+  notificationBtn = views_.notificationBtn;
+  scrollSlider = views_.scrollSlider;
+  cornerBtn_ = makeButton(CGRect{318, 656, 56, 56}, kind_.cornerTitle, kind_.cornerIdentifier);
+  views_.root->insertSubview(cornerBtn_, 4);
+}
+
+void QuestionnaireScreen::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  std::weak_ptr<QuestionnaireScreen> weak = sharedAs<QuestionnaireScreen>();
+  pickerSource = std::make_shared<UnitPickerSource>([weak] {
+    if (auto self = weak.lock()) self->view()->endEditing(true);
+  });
+  setupView();
+  registerCells();
+  auto self = sharedAs<QuestionnaireScreen>();
+  const auto tap = platform::UIControlEventTouchUpInside;
+  views_.nextBtn->addTarget(self, &QuestionnaireScreen::nextBtnAction, tap);
+  views_.previousBtn->addTarget(self, &QuestionnaireScreen::previousBtnAction, tap);
+  views_.backBtn->addTarget(self, &QuestionnaireScreen::backBtnAction, tap);
+  views_.notificationBtn->addTarget(self, &QuestionnaireScreen::notificationBtnAction, tap);
+  views_.dateDoneBtn->addTarget(self, &QuestionnaireScreen::doneAction, tap);
+  views_.dateCancelBtn->addTarget(self, &QuestionnaireScreen::cancelBtnAction, tap);
+  views_.pickerDoneBtn->addTarget(self, &QuestionnaireScreen::donePickerAction, tap);
+  views_.pickerCancelBtn->addTarget(self, &QuestionnaireScreen::cancelPickerBtnAction, tap);
+  cornerBtn_->addTarget(self, &QuestionnaireScreen::cornerBtnAction, tap);
+  loadFirstQuestion();
+}
+
+void QuestionnaireScreen::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setupView();
+  registerCells();
+  // Next waits for the first question; a return (from the bell) keeps the state it had.
+  if (!hasAppeared_) setNextEnabled(*nextBtn, false);
+  hasAppeared_ = true;
+  std::weak_ptr<QuestionnaireScreen> weak = sharedAs<QuestionnaireScreen>();
+  engine_->reloadScreen = [weak](const std::string& type) {
+    if (auto self = weak.lock()) self->showAnswerPicker(type);
+  };
+}
+
+void QuestionnaireScreen::setupView() {
+  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  unitPicker->setDataSource(std::static_pointer_cast<platform::UIPickerViewDataSource>(pickerSource));
+  unitPicker->setDelegate(std::static_pointer_cast<platform::UIPickerViewDelegate>(pickerSource));
+  styleQuestionnaireViews(views_);
+  cornerBtn_->setHidden(true);
+  styleOwnViews();
+}
+
+void QuestionnaireScreen::registerCells() {
+  medSurveyTableView->rowHeight = platform::UITableView::automaticDimension;
+  medSurveyTableView->separatorStyle = platform::UITableView::SeparatorStyle::none;
+  medSurveyTableView->setDataSource(tableDataSource_);
+  medSurveyTableView->setDelegate(tableDelegate_);
+  for (const char* cell : kind_.cells) medSurveyTableView->registerNib(platform::UINib::named(cell), cell);
+}
+
+void QuestionnaireScreen::showStartingProgress() {
+  progressLbl->setText(progressText(questionCount, totalQues));
+  progressView->setHidden(false);
+  progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
+}
+
+void QuestionnaireScreen::nextBtnAction() {
+  if (isLastQues == true) return sendLastAnswer();
+  sendAnswer("TRUE", true);
+  if (questionCount < 2) return atFirstQuestion();
+  previousBtn->setHidden(false);
+  setNextTitle();
+}
+
+void QuestionnaireScreen::previousBtnAction() {
+  if (questionCount == 1) return atFirstQuestion();
+  if (questionCount < 1) return;
+  previousBtn->setHidden(false);
+  sendAnswer("FALSE", true);
+  setNextTitle();
+}
+
+void QuestionnaireScreen::atFirstQuestion() {
+  previousBtn->setHidden(true);
+  reachedFirstQuestion();
+}
+
+void QuestionnaireScreen::setNextTitle() {
+  nextBtn->setTitle(questionCount == totalQues ? "Submit" : "Next", platform::UIControlStateNormal);
+}
+
+void QuestionnaireScreen::keepStep(std::int64_t count, bool isLast, const std::string& replyMessage,
+                                   const std::string& replyInformation, std::int64_t total, bool disqualified) {
+  questionCount = count;
+  isLastQues = isLast;
+  message = replyMessage;
+  information = replyInformation;
+  totalQues = total;
+  isDisqualified = disqualified;
+  progressLbl->setText(progressText(questionCount, totalQues));
+  progressView->setHidden(false);
+  nextBtn->setTitle(isLast ? "Submit" : "Next", platform::UIControlStateNormal);
+  if (!replyInformation.empty()) showAlert(replyInformation, "", "OK");
+}
+
+void QuestionnaireScreen::redrawAnswer() {
+  medSurveyTableView->reloadData();
+  engine_->reportAnswered();
+}
+
+void QuestionnaireScreen::showAnswerPicker(const std::string& type) {
+  hideLoader(view());
+  pickerSource->selPickerValue.clear();
+  if (openOwnPicker(type)) return;
+  openAnswerPicker(views_, *pickerSource, type, kind_.unitValues(type));
+}
+
+void QuestionnaireScreen::donePickerAction() {
+  engine_->pickUnit(pickerSource->chosenValue());
+  redrawAnswer();
+  pickerView->setHidden(true);
+}
+
+void QuestionnaireScreen::cancelPickerBtnAction() { pickerView->setHidden(true); }
+
+void QuestionnaireScreen::doneAction() {
+  const PickedDate picked = pickedDate(medicineDatePicker->date());
+  datePickerView->setHidden(true);
+  engine_->pickDate(picked.text, picked.milliseconds);
+  redrawAnswer();
+}
+
+void QuestionnaireScreen::cancelBtnAction() { datePickerView->setHidden(true); }
+
+float QuestionnaireScreen::updateProgressLabel() {
+  progressLbl->setText(progressText(questionCount, totalQues));
+  return progressValue(questionCount, totalQues);
+}
+
+void QuestionnaireScreen::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view.h"
+#include "src/app/base_view_controller.h"
+#include "src/questionnaires/questionnaire_engine.h"
 
 namespace app {
 
@@ -46,39 +49,6 @@ struct QuestionnaireViews {
   std::shared_ptr<platform::UIButton> pickerCancelBtn;
 };
 QuestionnaireViews makeQuestionnaireViews(const std::string& title);
-
-// Makes the views the screen's view and its outlets of the same names.
-template <class Screen>
-void adoptQuestionnaireViews(Screen& screen, const QuestionnaireViews& views) {
-  screen.setView(views.root);
-  screen.nextBtn = views.nextBtn;
-  screen.progressView = views.progressView;
-  screen.progressLbl = views.progressLbl;
-  screen.previousBtn = views.previousBtn;
-  screen.medSurveyTableView = views.table;
-  screen.titleLbl = views.titleLbl;
-  screen.medicineDatePicker = views.datePicker;
-  screen.datePickerView = views.datePickerView;
-  screen.unitPicker = views.unitPicker;
-  screen.pickerView = views.pickerView;
-  screen.backBtnOutlt = views.backBtn;
-  screen.notificationBtn = views.notificationBtn;
-  screen.scrollSlider = views.scrollSlider;
-}
-
-// Binds the buttons both screens have to the screen's actions of the same names.
-template <class Screen>
-void wireQuestionnaireActions(const std::shared_ptr<Screen>& screen, const QuestionnaireViews& views) {
-  const auto tap = platform::UIControlEventTouchUpInside;
-  views.nextBtn->addTarget(screen, &Screen::nextBtnAction, tap);
-  views.previousBtn->addTarget(screen, &Screen::previousBtnAction, tap);
-  views.backBtn->addTarget(screen, &Screen::backBtnAction, tap);
-  views.notificationBtn->addTarget(screen, &Screen::notificationBtnAction, tap);
-  views.dateDoneBtn->addTarget(screen, &Screen::doneAction, tap);
-  views.dateCancelBtn->addTarget(screen, &Screen::cancelBtnAction, tap);
-  views.pickerDoneBtn->addTarget(screen, &Screen::donePickerAction, tap);
-  views.pickerCancelBtn->addTarget(screen, &Screen::cancelPickerBtnAction, tap);
-}
 
 // The styling both screens give their views when they appear; the date picker offers no day
 // after now.
@@ -130,5 +100,112 @@ void setNextEnabled(platform::UIButton& nextBtn, bool enabled);
 
 // The visible rows again, once the participant's pick changed what they show.
 void reloadVisibleRows(platform::UITableView& table);
+
+// What tells one questionnaire screen from the other, fixed for its kind.
+struct QuestionnaireKind {
+  std::string title;
+  // The cells its rows use, registered under their names.
+  std::vector<const char*> cells;
+  // The round button at the table's lower corner.
+  std::string cornerTitle;
+  std::string cornerIdentifier;
+  // The units the unit picker offers for a question type; none where it opens no picker.
+  std::vector<std::string> (*unitValues)(const std::string& type);
+};
+
+// The screen of a questionnaire asked one question at a time: its outlets, the pickers, the
+// progress line, Next and Previous, and the life-cycle steps both questionnaires take. The
+// questionnaire itself posts its steps and says what a reply means.
+class QuestionnaireScreen : public BaseViewController {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // Storyboard actions.
+  void nextBtnAction();
+  void previousBtnAction();
+  virtual void backBtnAction() = 0;
+  void notificationBtnAction();
+  void doneAction();
+  void cancelBtnAction();
+  void donePickerAction();
+  void cancelPickerBtnAction();
+
+  void setupView();
+  void registerCells();
+  virtual void loadFirstQuestion() = 0;
+  // Draws the answer as the engine holds it and lets Next follow it.
+  void redrawAnswer();
+  // Writes the progress line and answers the share of questions reached (0 without a total).
+  float updateProgressLabel();
+  void showAnswerPicker(const std::string& type);
+
+  std::shared_ptr<platform::UIButton> nextBtn;
+  std::shared_ptr<platform::UIProgressView> progressView;
+  std::shared_ptr<platform::UILabel> progressLbl;
+  std::shared_ptr<platform::UIButton> previousBtn;
+  std::shared_ptr<platform::UITableView> medSurveyTableView;
+  std::shared_ptr<platform::UILabel> titleLbl;
+  std::shared_ptr<platform::UIDatePicker> medicineDatePicker;
+  std::shared_ptr<platform::UIView> datePickerView;
+  std::shared_ptr<platform::UIPickerView> unitPicker;
+  std::shared_ptr<platform::UIView> pickerView;
+  std::shared_ptr<platform::UIButton> backBtnOutlt;
+  std::shared_ptr<platform::UIImageView> leftArrImg;
+  std::shared_ptr<platform::UISlider> scrollSlider;
+  std::shared_ptr<platform::UIButton> notificationBtn;
+  std::shared_ptr<UnitPickerSource> pickerSource;
+  std::int64_t questionCount = 1;
+  std::int64_t totalQues = 0;
+  std::optional<bool> isLastQues;
+  std::optional<std::string> message;
+  std::optional<std::string> information;
+  std::optional<bool> isDisqualified;
+
+ protected:
+  explicit QuestionnaireScreen(QuestionnaireKind kind) : kind_(std::move(kind)) {}
+
+  // The screen's engine and the table's source (its data source and delegate in one), both owned
+  // by the questionnaire; called once from its constructor.
+  template <class TableSource>
+  void attach(std::shared_ptr<QuestionnaireEngine> engine, const std::shared_ptr<TableSource>& source) {
+    engine_ = std::move(engine);
+    tableDataSource_ = source;
+    tableDelegate_ = source;
+  }
+
+  // Posts a step: "TRUE" forward, "FALSE" back.
+  virtual void sendAnswer(const std::string& forward, bool withLoader) = 0;
+  // Posts the last answer.
+  virtual void sendLastAnswer() = 0;
+  // The corner button's action.
+  virtual void cornerBtnAction() = 0;
+  // The questionnaire's own styling, each time the views are set up.
+  virtual void styleOwnViews() {}
+  // Opens what a type asks for other than the unit and date pickers; false when it asks for none.
+  virtual bool openOwnPicker(const std::string&) { return false; }
+  // Previous is hidden on the first question; what else the questionnaire shows there.
+  virtual void reachedFirstQuestion() {}
+
+  std::shared_ptr<platform::UIButton> cornerButton() const { return cornerBtn_; }
+  // The progress before the first reply has come.
+  void showStartingProgress();
+  // Keeps what a decoded step says and shows its number, its Next title and its information.
+  void keepStep(std::int64_t count, bool isLast, const std::string& replyMessage, const std::string& replyInformation,
+                std::int64_t total, bool disqualified);
+  void setNextTitle();
+
+ private:
+  void atFirstQuestion();
+
+  QuestionnaireKind kind_;
+  QuestionnaireViews views_;
+  std::shared_ptr<platform::UIButton> cornerBtn_;
+  std::shared_ptr<QuestionnaireEngine> engine_;
+  std::shared_ptr<platform::UITableViewDataSource> tableDataSource_;
+  std::shared_ptr<platform::UITableViewDelegate> tableDelegate_;
+  bool hasAppeared_ = false;
+};
 
 }  // namespace app
