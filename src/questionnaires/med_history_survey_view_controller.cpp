@@ -131,8 +131,7 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
         self.answerAccepted();
       },
       [](MedHistorySurveyViewController& self, const RequestFailure& failure) {
-        // An error envelope, or a reply with nothing in it, reads as a network fault here.
-        self.answerFailed(failure.code || failure.empty ? std::string(kNoStepText) : failure.text);
+        self.answerFailed(stepFailureText(failure));
       },
       options);
 }

@@ -102,8 +102,7 @@ void MedicationSurveyViewController::sendStep(const std::string& forward, const 
         screen.answerAccepted(reply.data);
       },
       [](MedicationSurveyViewController& screen, const RequestFailure& failure) {
-        // An error envelope, or a reply with nothing in it, reads as a network fault here.
-        screen.answerFailed(failure.code || failure.empty ? std::string(kNoStepText) : failure.text);
+        screen.answerFailed(stepFailureText(failure));
       },
       {.offlineTitle = std::nullopt,
        .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt});

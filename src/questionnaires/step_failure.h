@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "src/components/screen_request.h"
+
 namespace app {
 
 // A step post that brought no step reaches its screen with a text and this status. A reply the
@@ -7,5 +11,11 @@ namespace app {
 // screen asks the participant to check the network.
 inline constexpr const char* kNoStepText = "internet issue";
 inline constexpr int kStepFailureCode = 400;
+
+// The text a failed step is told with: an error envelope, or a reply with nothing in it, reads
+// as a network fault.
+inline std::string stepFailureText(const RequestFailure& failure) {
+  return failure.code || failure.empty ? std::string(kNoStepText) : failure.text;
+}
 
 }  // namespace app
