@@ -6,11 +6,9 @@
 
 namespace app {
 
-// A step post that brought no step reaches its screen with a text and this status. A reply the
-// decoder gave no text for (the back end's error envelope) becomes "internet issue", so the
-// screen asks the participant to check the network.
+// A reply the decoder gave no text for (the back end's error envelope, or nothing at all)
+// becomes "internet issue", so the screen asks the participant to check the network.
 inline constexpr const char* kNoStepText = "internet issue";
-inline constexpr int kStepFailureCode = 400;
 
 // The text a failed step is told with: an error envelope, or a reply with nothing in it, reads
 // as a network fault.
