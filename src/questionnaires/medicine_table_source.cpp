@@ -42,74 +42,92 @@ std::shared_ptr<UITableViewCell> MedicineTableSource::cellForRowAt(UITableView& 
 }
 
 std::shared_ptr<UITableViewCell> MedicineTableSource::answerCell(UITableView& table, IndexPath indexPath) {
-  auto self = shared_from_this();
-  const MedicineQuestion& question = model_->question;
-  const bool stored = !question.screeningAnswer.empty();
-  switch (*question.questType) {
+  switch (*model_->question.questType) {
     case MedQuesTypes::MCQ:
     case MedQuesTypes::Dichotomous:
       return optionCell(table, indexPath);
     case MedQuesTypes::TextSelection:
-    case MedQuesTypes::Duration: {
-      const bool duration = question.questType == MedQuesTypes::Duration;
-      if (!duration && indexPath.row >= 2) return optionCell(table, indexPath);
-      auto cell = table.dequeueReusableCell<TextOptTableViewCell>(TextOptTableViewCell::identifier, indexPath);
-      if (!cell) return nullptr;
-      cell->delegate = std::static_pointer_cast<TextOptTableViewCellDelegate>(self);
-      // The unit was taken from the stored answer when it was settled; the row only shows it.
-      std::string unit = question.answerUnit;
-      drawValueRow(*cell, question.screeningAnswer, question.textFieldStr, unit,
-                   duration ? "Select Duration" : "Select Unit", !duration);
-      return cell;
-    }
-    case MedQuesTypes::OpenEnd: {
-      auto cell = table.dequeueReusableCell<OpenEndTableViewCell>(OpenEndTableViewCell::identifier, indexPath);
-      if (!cell) return nullptr;
-      cell->emailTextView->setHidden(true);
-      cell->blankTextField->setHidden(false);
-      cell->delegate = std::static_pointer_cast<OpenEndTableViewCellDelegate>(self);
-      if (stored) {
-        setFieldText(*cell->blankTextField, question.screeningAnswer);
-      } else if (!cell->blankTextField->isFirstResponder()) {
-        cell->blankTextField->setText("");
-        cell->textFieldStr.clear();
-      }
-      return cell;
-    }
-    case MedQuesTypes::Date: {
-      auto cell = table.dequeueReusableCell<FreeTextTableViewCell>(FreeTextTableViewCell::identifier, indexPath);
-      if (!cell) return nullptr;
-      cell->delegate = std::static_pointer_cast<FreeTextTableViewCellDelegate>(self);
-      cell->dateField->setText(!stored                           ? ""
-                               : !question.textFieldStr.empty() ? question.textFieldStr
-                                                                : formatMilliseconds(storedMilliseconds(question.screeningAnswer),
-                                                                                     "MM/dd/yyyy"));
-      return cell;
-    }
-    case MedQuesTypes::Search: {
-      auto cell = table.dequeueReusableCell<SearchTableViewCell>(SearchTableViewCell::nibName, indexPath);
-      if (!cell) return nullptr;
-      cell->delegate = std::static_pointer_cast<SearchTableViewCellDelegate>(self);
-      cell->searchTextfield->setText(stored ? question.screeningAnsDes : "");
-      return cell;
-    }
-    case MedQuesTypes::Frequency: {
-      auto cell = table.dequeueReusableCell<FrequencyTableViewCell>(FrequencyTableViewCell::identifier, indexPath);
-      if (!cell) return nullptr;
-      cell->delegate = std::static_pointer_cast<FrequencyTableViewCellDelegate>(self);
-      cell->isFromHistory = false;
-      cell->isHeightSel = false;
-      cell->otherTimesField->setHidden(false);
-      cell->downArrImgView->setHidden(false);
-      cell->dropDownLbl->setText("Select frequency");
-      cell->timesLLbl->setText("times every");
-      std::string unit = question.answerUnit;
-      drawFrequencyRow(*cell, question.screeningAnswer, unit, true);
-      return cell;
-    }
+      if (indexPath.row >= 2) return optionCell(table, indexPath);
+      return valueCell(table, indexPath);
+    case MedQuesTypes::Duration:
+      return valueCell(table, indexPath);
+    case MedQuesTypes::OpenEnd:
+      return openEndCell(table, indexPath);
+    case MedQuesTypes::Date:
+      return dateCell(table, indexPath);
+    case MedQuesTypes::Search:
+      return searchCell(table, indexPath);
+    case MedQuesTypes::Frequency:
+      return frequencyCell(table, indexPath);
     default:
       return nullptr;
   }
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::valueCell(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  const bool duration = question.questType == MedQuesTypes::Duration;
+  auto cell = table.dequeueReusableCell<TextOptTableViewCell>(TextOptTableViewCell::identifier, indexPath);
+  if (!cell) return nullptr;
+  cell->delegate = std::static_pointer_cast<TextOptTableViewCellDelegate>(shared_from_this());
+  // The unit was taken from the stored answer when it was settled; the row only shows it.
+  std::string unit = question.answerUnit;
+  drawValueRow(*cell, question.screeningAnswer, question.textFieldStr, unit,
+               duration ? "Select Duration" : "Select Unit", !duration);
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::openEndCell(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  auto cell = table.dequeueReusableCell<OpenEndTableViewCell>(OpenEndTableViewCell::identifier, indexPath);
+  if (!cell) return nullptr;
+  cell->emailTextView->setHidden(true);
+  cell->blankTextField->setHidden(false);
+  cell->delegate = std::static_pointer_cast<OpenEndTableViewCellDelegate>(shared_from_this());
+  if (!question.screeningAnswer.empty()) {
+    setFieldText(*cell->blankTextField, question.screeningAnswer);
+  } else if (!cell->blankTextField->isFirstResponder()) {
+    cell->blankTextField->setText("");
+    cell->textFieldStr.clear();
+  }
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::dateCell(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  auto cell = table.dequeueReusableCell<FreeTextTableViewCell>(FreeTextTableViewCell::identifier, indexPath);
+  if (!cell) return nullptr;
+  cell->delegate = std::static_pointer_cast<FreeTextTableViewCellDelegate>(shared_from_this());
+  cell->dateField->setText(question.screeningAnswer.empty() ? ""
+                           : !question.textFieldStr.empty()
+                               ? question.textFieldStr
+                               : formatMilliseconds(storedMilliseconds(question.screeningAnswer), "MM/dd/yyyy"));
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::searchCell(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  auto cell = table.dequeueReusableCell<SearchTableViewCell>(SearchTableViewCell::nibName, indexPath);
+  if (!cell) return nullptr;
+  cell->delegate = std::static_pointer_cast<SearchTableViewCellDelegate>(shared_from_this());
+  cell->searchTextfield->setText(question.screeningAnswer.empty() ? "" : question.screeningAnsDes);
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> MedicineTableSource::frequencyCell(UITableView& table, IndexPath indexPath) {
+  const MedicineQuestion& question = model_->question;
+  auto cell = table.dequeueReusableCell<FrequencyTableViewCell>(FrequencyTableViewCell::identifier, indexPath);
+  if (!cell) return nullptr;
+  cell->delegate = std::static_pointer_cast<FrequencyTableViewCellDelegate>(shared_from_this());
+  cell->isFromHistory = false;
+  cell->isHeightSel = false;
+  cell->otherTimesField->setHidden(false);
+  cell->downArrImgView->setHidden(false);
+  cell->dropDownLbl->setText("Select frequency");
+  cell->timesLLbl->setText("times every");
+  std::string unit = question.answerUnit;
+  drawFrequencyRow(*cell, question.screeningAnswer, unit, true);
+  return cell;
 }
 
 std::shared_ptr<UITableViewCell> MedicineTableSource::optionCell(UITableView& table, IndexPath indexPath) {

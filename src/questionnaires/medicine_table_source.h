@@ -46,6 +46,12 @@ class MedicineTableSource : public platform::UITableViewDataSource,
  private:
   std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath);
   std::shared_ptr<platform::UITableViewCell> optionCell(platform::UITableView& table, platform::IndexPath indexPath);
+  std::shared_ptr<platform::UITableViewCell> valueCell(platform::UITableView& table, platform::IndexPath indexPath);
+  std::shared_ptr<platform::UITableViewCell> openEndCell(platform::UITableView& table, platform::IndexPath indexPath);
+  std::shared_ptr<platform::UITableViewCell> dateCell(platform::UITableView& table, platform::IndexPath indexPath);
+  std::shared_ptr<platform::UITableViewCell> searchCell(platform::UITableView& table, platform::IndexPath indexPath);
+  std::shared_ptr<platform::UITableViewCell> frequencyCell(platform::UITableView& table,
+                                                           platform::IndexPath indexPath);
 
   std::shared_ptr<MedicineSurveyViewModel> model_;
 };
