@@ -268,8 +268,9 @@ void MedHistoryTableSource::drawOpenEnd(OpenEndTableViewCell& cell) {
   if (!question.screeningAnswer.empty()) {
     setFieldText(field, question.screeningAnswer);
   } else if (!field.isFirstResponder()) {
-    field.setText("");
-    cell.textFieldStr.clear();
+    // What was typed for this question stays in view until the next step.
+    field.setText(question.textFieldStr);
+    cell.textFieldStr = question.textFieldStr;
   }
 }
 

@@ -87,8 +87,9 @@ std::shared_ptr<UITableViewCell> MedicineTableSource::openEndCell(UITableView& t
   if (!question.screeningAnswer.empty()) {
     setFieldText(*cell->blankTextField, question.screeningAnswer);
   } else if (!cell->blankTextField->isFirstResponder()) {
-    cell->blankTextField->setText("");
-    cell->textFieldStr.clear();
+    // What was typed for this question stays in view until the next step.
+    cell->blankTextField->setText(question.textFieldStr);
+    cell->textFieldStr = question.textFieldStr;
   }
   return cell;
 }

@@ -189,6 +189,23 @@ TEST_F(MedHistorySurveyTest, ATypedCountIsNotPostedForTheNextQuestion) {
   EXPECT_EQ(bodies().back()["answerDescription"], "") << "the drinks were not answered";
 }
 
+TEST_F(MedHistorySurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {
+  ScriptedStep address;
+  address.type = "OPEN_ENDED";
+  address.choices = {{9, ""}};
+  auto screen = openOn(address);
+  type("#blankTextField", "Main Street 1");
+  screen->view()->endEditing(true);
+  answer(kHistoryPath, R"({"data": null})");
+  tapAndAwait("Next");
+  EXPECT_EQ(alertTitle(), kTakingLonger);
+  dismissAlert();
+  auto field = driver.find<platform::UITextField>("#blankTextField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ((*field)->text(), "Main Street 1") << "the participant still sees what will be posted";
+  EXPECT_EQ(bodies().back()["answerDescription"], "Main Street 1");
+}
+
 // The condition chosen at question 38 is named in question 39; question 33 carries a picture.
 TEST_F(MedHistorySurveyTest, QuestionRowsOfParticularQuestions) {
   ScriptedStep disease;

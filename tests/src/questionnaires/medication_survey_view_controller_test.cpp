@@ -252,6 +252,19 @@ TEST_F(MedicationSurveyTest, FailuresAreReportedAndTheAnswerStays) {
   }
 }
 
+TEST_F(MedicationSurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {
+  openForTask(medicationStep("OPEN_ENDED", {{1, ""}}));
+  type("#blankTextField", "Twice daily");
+  driver.visibleController()->view()->endEditing(true);
+  answer(kMedicationPath, R"({"data": null})");
+  tapAndAwait("Next");
+  EXPECT_EQ(alertTitle(), "No Data found");
+  dismissAlert();
+  auto field = driver.find<platform::UITextField>("#blankTextField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ((*field)->text(), "Twice daily");
+}
+
 TEST_F(MedicationSurveyTest, WithoutAStudyNothingIsPostedAndTheParticipantIsTold) {
   auto screen = openForTask(medicationStep("DICHOTOMOUS", {{611, "Yes"}}));
   tap("Yes");
