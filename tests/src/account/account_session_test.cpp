@@ -10,6 +10,8 @@
 #include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/hosts/application_main.h"
 #include "platform/ui/signature_view.h"
+#include "platform/media/camera_feed.h"
+#include "src/gallery/gallery_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "tests/src/account/account_screen_test.h"
 #include "tests/support/snapshot_folder.h"
@@ -177,13 +179,21 @@ TEST_F(AccountSessionTest, TheScreeningAnswersAndTheirPhotographs) {
                     {"question":"How long have you had eczema?","answer":"Since childhood"},
                     {"question":"Which areas are affected most often?","answer":"Inner elbows, the backs of the knees and the neck"},
                     {"question":"Do you use a moisturiser every day?","answer":"Yes"},
-                    {"studyImages":[]}]})"));
+                    {"studyImages":[{"id":21,"imageUrl":"screening","lastModifiedDate":"2024-01-02",
+                                     "lastModifiedBy":"7","description":"Screening","userId":7,"studyId":3,
+                                     "imageType":"SCREENING","filename":["elbows.png"],
+                                     "fileDescription":["Inner elbows"],"count":1}]}]})"));
+  const auto photograph = platform::UIImage::withCGImage(platform::generatedCameraFrame(640, 480))->pngData();
+  backEnd.reply("GET", "study/getImage", ScriptedReply(200, platform::stringFromData(photograph)).typed("image/png"));
+  // The photographs open on the gallery's own screen, not a double.
+  registerGalleryScenes();
   ASSERT_EQ(runOn("Settings", "ProfileQuestViewController",
                   "wait-for Inner elbows, the backs of the knees and the neck\n"
                   "snapshot " +
                       picture("10-screening") +
                       "\n"
                       "tap PHOTOS\n"
+                      "wait-for Inner elbows\n"
                       "snapshot " +
                       picture("11-photographs") + "\n"),
             0)
@@ -192,7 +202,10 @@ TEST_F(AccountSessionTest, TheScreeningAnswersAndTheirPhotographs) {
   EXPECT_THAT(review, HasSubstr("1."));
   EXPECT_THAT(review, HasSubstr("Inner elbows, the backs of the knees and the neck"));
   EXPECT_THAT(review, HasSubstr("3."));
-  EXPECT_THAT(screenAfter("snapshot " + picture("11-photographs")), HasSubstr("ProfilePhotosViewController"));
+  const auto photographs = screenAfter("snapshot " + picture("11-photographs"));
+  EXPECT_THAT(photographs, HasSubstr("ProfilePhotosViewController"));
+  EXPECT_THAT(photographs, HasSubstr("Inner elbows"));
+  ASSERT_EQ(requestsTo("/api/study/getImage").size(), 1u);
 }
 
 }  // namespace
