@@ -27,9 +27,6 @@ class PhysicalActivityViewController : public platform::UIViewController {
   void fetchActivityData();
   void segmentSelected();
   void drawStepsChart() { drawChart(ActivityMeasure::steps); }
-  void drawExerciseChart() { drawChart(ActivityMeasure::exercise); }
-  void drawMoveChart() { drawChart(ActivityMeasure::move); }
-  void drawStandChart() { drawChart(ActivityMeasure::stand); }
   void backAction() { popScreen(*this); }
   void openNotifications() { openNotificationsFromTabs(*this); }
 

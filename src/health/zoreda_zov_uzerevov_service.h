@@ -46,7 +46,6 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   void requestAuthorization(std::function<void(bool granted, std::optional<std::string> error)> completion) override;
   // The same, with a refusal only logged.
   void requestHealthAuthorization();
-  bool hasReporter() const { return reporter.has_value(); }
 
   bool isAPICalledHK = false;
   std::vector<healthKitDataModel> healthDataArr;
