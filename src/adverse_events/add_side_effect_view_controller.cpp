@@ -178,7 +178,9 @@ void AddSideEffectViewController::showStep() {
 void AddSideEffectViewController::loadStoredPhoto(const std::string& name) {
   requestForScreen<AddSideEffectViewController, platform::Data>(
       sharedAs<AddSideEffectViewController>(), WebApiType::GetSideEffectPhoto({{"imagePath", name}}),
-      &DataViewModel::passSideEffectPhotoData,
+      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure, const RawCallback& callback) {
+        DataViewModel::passRawReply(body, failure, callback);
+      },
       [](AddSideEffectViewController& screen, platform::Data bytes) {
         screen.rules.storedPhotoArrived(platform::UIImage::fromData(bytes));
         screen.questionTableView->reloadData();

@@ -204,9 +204,6 @@ class DataViewModel {
                                const ModelCallback<PhotoDiaryDataModel>& callback);
   static void passPhotoDiaryImageData(const ReplyBody& body, const ReplyResponse& response,
                                       const ReplyFailure& failure, const RawCallback& callback);
-  // The photograph kept with an adverse event.
-  static void passSideEffectPhotoData(const ReplyBody& body, const ReplyResponse& response,
-                                      const ReplyFailure& failure, const RawCallback& callback);
 
   // Health data and environment.
   static void decodeAppleHealthInfo(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,

@@ -105,11 +105,6 @@ void DataViewModel::passPhotoDiaryImageData(const ReplyBody& body, const ReplyRe
   passRawReply(body, failure, callback);
 }
 
-void DataViewModel::passSideEffectPhotoData(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
-                                            const RawCallback& callback) {
-  passRawReply(body, failure, callback);
-}
-
 void DataViewModel::decodeDrugLogSaveReply(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                            const MessageCallback& callback) {
   static constexpr std::string_view label = "Drug log save reply";

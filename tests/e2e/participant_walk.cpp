@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "server/database.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
@@ -77,6 +78,87 @@ bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::s
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+  };
+  const std::string token = post("qir/registerUser",
+                                 {{"email", email}, {"password", password}, {"firstName", "Sam"},
+                                  {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
+                                 "")["data"]["authToken"];
+  post("otp/sendOtp?type=email", nlohmann::json::object(), token);
+  post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
+  const int questions = post("answers/save", {{"forward", "NONE"}, {"studyId", "1"}}, token)["data"]["totalQuestions"];
+  for (int question = 0; question < questions; ++question) {
+    post("answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}}, token);
+  }
+  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
+  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
+  post("medicalHistory/answers/save", {{"forward", "TRUE"}, {"answer", "Hay fever"}}, token);
+}
+
+std::vector<std::string> ParticipantWalkTest::signIn(const std::string& email, const std::string& password) {
+  return {"wait-for #emailAddressTextField",
+          "type #emailAddressTextField " + email,
+          "type #passwordTextField " + password,
+          "tap #logInButton",
+          "wait-for Email code to",
+          "tap Email code to",
+          "wait-for #continueButton",
+          "tap #continueButton",
+          "wait-for #otpTextField1",
+          "type #otpTextField1 2468",
+          "tap #submitButton",
+          "wait-for Apple health",
+          "alert NO",
+          "wait-for POEM"};
+}
+
+std::vector<std::string> ParticipantWalkTest::firstStart(const std::string& email, const std::string& password) {
+  std::vector<std::string> script{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
+  for (auto& line : signIn(email, password)) script.push_back(line);
+  return script;
+}
+
+std::vector<std::string> ParticipantWalkTest::secondStart() {
+  return {"type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Demo Eczema Study",
+          "tap Continue", "wait-for Apple health", "alert NO", "wait-for POEM"};
+}
+
+std::string ParticipantWalkTest::lines(const std::vector<std::string>& commands) {
+  std::string script;
+  for (const auto& command : commands) script += command + "\n";
+  return script;
+}
+
+nlohmann::json ParticipantWalkTest::fetchAs(const std::string& email, const std::string& password,
+                                            const std::string& path) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto signedIn = client.Post("/api/qir/authenticate",
+                                    nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
+  if (!signedIn || signedIn->status != 200) return nullptr;
+  const auto token = nlohmann::json::parse(signedIn->body, nullptr, false)["data"]["authToken"];
+  if (!token.is_string()) return nullptr;
+  const auto reply = client.Get("/api/" + path, {{"Authorization", "Bearer " + token.get<std::string>()}});
+  if (!reply || reply->status != 200) return nullptr;
+  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+  return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+std::vector<nlohmann::json> ParticipantWalkTest::storedRecords(const std::string& kind) const {
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  std::vector<nlohmann::json> records;
+  for (const auto& row : database.query("SELECT fields FROM records WHERE kind = ?1 ORDER BY id", {kind})) {
+    records.push_back(nlohmann::json::parse(study_server::textOf(row[0]), nullptr, false));
+  }
+  return records;
 }
 
 }  // namespace e2e

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/study_server_process.h"
 
@@ -31,6 +33,28 @@ class ParticipantWalkTest : public ::testing::Test {
   // Waits, in a session of its own on the server, until the study team's approval of the
   // participant has arrived; false when it did not within ten seconds.
   bool waitForApproval(const std::string& email, const std::string& password) const;
+
+  // Everything enrolment asks, sent over the server's calls as the app would: sign-up with the
+  // code, the screening answers and a photograph, consent and the participant information
+  // questionnaire. The participant is "Sam Week".
+  void enrolThroughTheServer(const std::string& email, const std::string& password) const;
+  // The script lines that sign in on screen on a phone that has never seen the participant, or
+  // after a sign-out: the code the server printed, then the tabs, where the health question comes.
+  static std::vector<std::string> signIn(const std::string& email, const std::string& password);
+  // The first start on a phone: the access code, then the sign-in.
+  static std::vector<std::string> firstStart(const std::string& email, const std::string& password);
+  // The second start after `firstStart`: a new passcode, the study list, the home tab.
+  static std::vector<std::string> secondStart();
+  // The script line that draws the screen into the picture named "walk-<step>", and the screen
+  // the program printed there.
+  std::string snapshot(const std::string& step) const { return "snapshot " + picture(step); }
+  std::string printedAt(const std::string& step) const { return screenAfter(snapshot(step)); }
+  // One script from its commands, one a line.
+  static std::string lines(const std::vector<std::string>& commands);
+  // The reply's "data" of a GET the participant makes in a session of its own on the server.
+  nlohmann::json fetchAs(const std::string& email, const std::string& password, const std::string& path) const;
+  // The fields of the participant's records of `kind` as the server keeps them, oldest first.
+  std::vector<nlohmann::json> storedRecords(const std::string& kind) const;
 
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
