@@ -1,11 +1,17 @@
 #include "src/home/flares_home_view_controller.h"
 
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/app/participant_header.h"
 #include "src/base/loading_indicator.h"
 
 namespace app {
 
 using platform::UIColor;
+
+void FlaresHomeViewController::viewDidLoad() {
+  HomeViewController::viewDidLoad();
+  addHeaderBackButton(*this);
+}
 
 void FlaresHomeViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
