@@ -35,9 +35,9 @@ HeaderScreen makeHeaderScreen(const std::string& welcomeText) {
   return screen;
 }
 
-std::shared_ptr<platform::UIButton> addHeaderBackButton(platform::UIViewController& screen) {
+std::shared_ptr<platform::UIButton> addHeaderBackButton(const std::shared_ptr<platform::UIViewController>& screen) {
   auto back = makeButton(CGRect{96, 52, 70, 30}, "Back", "backBtn");
-  std::weak_ptr<platform::UIViewController> weak = screen.sharedAs<platform::UIViewController>();
+  std::weak_ptr<platform::UIViewController> weak = screen;
   back->addTarget(
       nullptr,
       [weak](platform::UIControl&) {
@@ -45,7 +45,7 @@ std::shared_ptr<platform::UIButton> addHeaderBackButton(platform::UIViewControll
         if (auto navigation = self ? self->navigationController() : nullptr) navigation->popViewController(true);
       },
       platform::UIControlEventTouchUpInside);
-  screen.view()->addSubview(back);
+  screen->view()->addSubview(back);
   return back;
 }
 

@@ -42,7 +42,7 @@ void EczemaSurveysViewController::loadView() {
 
 void EczemaSurveysViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  addHeaderBackButton(*this);
+  addHeaderBackButton(sharedAs<EczemaSurveysViewController>());
   auto self = sharedAs<EczemaSurveysViewController>();
   sideMenuBtn->addTarget(self, &EczemaSurveysViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &EczemaSurveysViewController::notificationBtnAction,

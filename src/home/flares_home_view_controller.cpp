@@ -10,7 +10,7 @@ using platform::UIColor;
 
 void FlaresHomeViewController::viewDidLoad() {
   HomeViewController::viewDidLoad();
-  addHeaderBackButton(*this);
+  addHeaderBackButton(sharedAs<FlaresHomeViewController>());
 }
 
 void FlaresHomeViewController::viewWillAppear(bool animated) {
