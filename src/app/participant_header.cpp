@@ -35,20 +35,6 @@ HeaderScreen makeHeaderScreen(const std::string& welcomeText) {
   return screen;
 }
 
-std::shared_ptr<platform::UIButton> addHeaderBackButton(const std::shared_ptr<platform::UIViewController>& screen) {
-  auto back = makeButton(CGRect{96, 52, 70, 30}, "Back", "backBtn");
-  std::weak_ptr<platform::UIViewController> weak = screen;
-  back->addTarget(
-      nullptr,
-      [weak](platform::UIControl&) {
-        auto self = weak.lock();
-        if (auto navigation = self ? self->navigationController() : nullptr) navigation->popViewController(true);
-      },
-      platform::UIControlEventTouchUpInside);
-  screen->view()->addSubview(back);
-  return back;
-}
-
 std::shared_ptr<platform::UILabel> makeEmptyStateLabel(const std::string& text) {
   auto label = makeLabel(CGRect{20, 420, 350, 44}, text, "noDataFoundLbl");
   label->setTextAlignment(platform::NSTextAlignment::center);

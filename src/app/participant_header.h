@@ -28,9 +28,6 @@ struct HeaderScreen {
   ParticipantHeader header;
 };
 HeaderScreen makeHeaderScreen(const std::string& welcomeText);
-// A "Back" button beside the menu button of a header screen that another screen pushes (the
-// survey list, the flare home): it pops the screen.
-std::shared_ptr<platform::UIButton> addHeaderBackButton(const std::shared_ptr<platform::UIViewController>& screen);
 
 // Makes the header screen the screen's view and its views the screen's outlets of the same names.
 template <class Screen>

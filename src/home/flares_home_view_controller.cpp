@@ -1,7 +1,7 @@
 #include "src/home/flares_home_view_controller.h"
 
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "src/app/participant_header.h"
+#include "src/base/scene_views.h"
 #include "src/base/loading_indicator.h"
 
 namespace app {
@@ -10,7 +10,8 @@ using platform::UIColor;
 
 void FlaresHomeViewController::viewDidLoad() {
   HomeViewController::viewDidLoad();
-  addHeaderBackButton(sharedAs<FlaresHomeViewController>());
+  // Pushed from the home screen: Back beside the menu button returns there.
+  addBackButton(sharedAs<FlaresHomeViewController>())->setFrame(platform::CGRect{96, 52, 70, 30});
 }
 
 void FlaresHomeViewController::viewWillAppear(bool animated) {
