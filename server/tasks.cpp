@@ -157,6 +157,13 @@ std::string firstAnswer(StudyState& state, std::int64_t userId, const std::strin
   return rows.empty() ? "" : textOf(rows[0][0]);
 }
 
+// The participant information is done once every one of its questions has an answer, not at the
+// first one.
+bool medicalHistoryDone(StudyState& state, std::int64_t userId) {
+  return answeredCount(state, userId, "medicalHistory", 0) >=
+         static_cast<std::int64_t>(demoQuestions("medicalHistory").size());
+}
+
 }  // namespace
 
 Reply taskList(StudyState& state, const Call& call) {
@@ -171,7 +178,7 @@ Reply taskList(StudyState& state, const Call& call) {
   return dataReply({{"list", list},
                     {"totalProgress", progress},
                     {"currentWeek", currentWeek},
-                    {"medicalHistoryDone", answeredCount(state, userId, "medicalHistory", 0) > 0}});
+                    {"medicalHistoryDone", medicalHistoryDone(state, userId)}});
 }
 
 // The current week's flare tasks: open until done, so the Flare list opens them any day.
@@ -245,6 +252,15 @@ Reply medicationStep(StudyState& state, const Call& call) {
 Reply medicalHistoryStep(StudyState& state, const Call& call) {
   auto step = questionnaireStep(state, call, "medicalHistory", 0, 0,
                                 {"medicalHistoryQuestions", "medicalHistoryAnswers", "Medical history complete. Thank you!"});
+  // The participant information's rules go by the question's own id (the exclusive "None of
+  // these" of questions 22 to 26 and 34), so its questions carry their ids; the index stays the
+  // question's number.
+  ordered_json& question = step.data["medicalHistoryQuestions"];
+  const auto& questions = demoQuestions("medicalHistory");
+  const std::int64_t position = question.value("indexValue", std::int64_t{1}) - 1;
+  if (position >= 0 && position < static_cast<std::int64_t>(questions.size())) {
+    question["id"] = questions[static_cast<std::size_t>(position)].id;
+  }
   return dataReply(step.data);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/participant_walk.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -77,6 +78,79 @@ bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::s
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+void enrolOverTheServer(const testing_support::StudyServerProcess& server, const std::string& email,
+                        const std::string& password, const std::string& verificationCode) {
+  httplib::Client client("127.0.0.1", server.port());
+  const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+  };
+  // Steps through a questionnaire to its end, answering "Yes" to each question.
+  const auto answerAll = [&post](const std::string& path, const std::string& token) {
+    const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
+    const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
+    for (int question = 0; question < questions; ++question) {
+      post(path, {{"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}, {"studyId", "1"}}, token);
+    }
+  };
+  const nlohmann::json signedUp = post("qir/registerUser",
+                                       {{"email", email}, {"password", password}, {"firstName", "Sam"},
+                                        {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
+                                       "");
+  const std::string token = signedUp.contains("data") ? signedUp["data"].value("authToken", "") : "";
+  post("otp/sendOtp?type=email", nlohmann::json::object(), token);
+  post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
+  answerAll("answers/save", token);
+  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
+  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
+  answerAll("medicalHistory/answers/save", token);
+}
+
+std::vector<std::string> signInLines(const std::string& email, const std::string& password,
+                                     const std::string& verificationCode) {
+  return {"wait-for #emailAddressTextField",
+          "type #emailAddressTextField " + email,
+          "type #passwordTextField " + password,
+          "tap #logInButton",
+          "wait-for Email code to",
+          "tap Email code to",
+          "wait-for #continueButton",
+          "tap #continueButton",
+          "wait-for #otpTextField1",
+          "type #otpTextField1 " + verificationCode,
+          "tap #submitButton",
+          "wait-for Apple health",
+          "alert NO",
+          "wait-for POEM"};
+}
+
+std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
+                                                   const std::string& questionnaire) {
+  std::map<std::int64_t, StoredAnswer> answers;
+  sqlite3* database = nullptr;
+  const std::string file = (serverFolder / "study.sqlite3").string();
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << file;
+    sqlite3_close(database);
+    return answers;
+  }
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(database, "SELECT position, answer, description FROM answers WHERE questionnaire = ?1", -1,
+                     &query, nullptr);
+  sqlite3_bind_text(query, 1, questionnaire.c_str(), -1, SQLITE_TRANSIENT);
+  const auto text = [query](int column) {
+    const unsigned char* value = sqlite3_column_text(query, column);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  while (sqlite3_step(query) == SQLITE_ROW) answers[sqlite3_column_int64(query, 0)] = {text(1), text(2)};
+  sqlite3_finalize(query);
+  sqlite3_close(database);
+  return answers;
 }
 
 }  // namespace e2e

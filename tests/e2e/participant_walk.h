@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/study_server_process.h"
 
@@ -38,5 +41,26 @@ class ParticipantWalkTest : public ::testing::Test {
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;
 };
+
+// An enrolled participant made over the server's own calls, as the enrolment screens would make
+// one: sign-up with the verification code, every screening answer and a photograph, consent, and
+// every question of the participant information.
+void enrolOverTheServer(const testing_support::StudyServerProcess& server, const std::string& email,
+                        const std::string& password, const std::string& verificationCode);
+
+// The script lines that sign in on screen, on a phone that has never seen the participant or
+// after a sign-out: the code the server printed, then the tabs, where the health question comes.
+std::vector<std::string> signInLines(const std::string& email, const std::string& password,
+                                     const std::string& verificationCode);
+
+// What the server stored of one questionnaire, read from its database: the answer and its
+// description by the question's position (from 0).
+struct StoredAnswer {
+  std::string answer;
+  std::string description;
+  bool operator==(const StoredAnswer&) const = default;
+};
+std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
+                                                   const std::string& questionnaire);
 
 }  // namespace e2e

@@ -286,6 +286,26 @@ TEST_F(StudyServerStateTest, ARecordingUploadedAsAFormIsListedWithItsLength) {
   EXPECT_EQ(stored->body, bytes) << "the recording is kept as it came";
 }
 
+TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceEveryQuestionIsAnswered) {
+  signUp();
+  enrol();
+  const std::string path = "/api/qir/medicalHistory/answers/saveAnswers";
+  const json first = data("POST", path, {{"forward", "NONE"}});
+  // The app's exclusive "None of these" (the second-to-last choice) keys on the question's id.
+  EXPECT_EQ(first["medicalHistoryQuestions"]["id"], 22);
+  EXPECT_EQ(first["medicalHistoryQuestions"]["indexValue"], 1) << "the number the participant sees";
+  const json& choices = first["choices"];
+  ASSERT_GE(choices.size(), 2u);
+  EXPECT_EQ(choices[choices.size() - 2]["choice"], "None of these");
+  const int total = first["totalQuestions"];
+  for (int answered = 0; answered < total; ++answered) {
+    EXPECT_FALSE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>())
+        << answered << " of " << total << " answered";
+    data("POST", path, {{"forward", "TRUE"}, {"answer", "Yes"}});
+  }
+  EXPECT_TRUE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>());
+}
+
 // The app draws one answer row per choice: a question without choices cannot be answered.
 TEST(DemoStudyTest, EveryQuestionHasAnAnswerRow) {
   const std::pair<const char*, std::int64_t> questionnaires[] = {
