@@ -3,6 +3,8 @@
 // and the adapters that turn a photo reply into what a screen reads.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/foundation/coding/json_decoder.h"
 #include "src/photographs/full_body_view_model.h"
 #include "src/photographs/handprint_selection.h"
@@ -189,12 +191,32 @@ TEST(ScalpQuestionRules, ATappedButtonThatEndsClearedAnswersTheOpposite) {
   EXPECT_EQ(rules.question()->photoTitle, std::string("Optional Left side part"));
 }
 
-TEST(ReviewRetakeTexts, EachSectionHasItsOwnRows) {
-  EXPECT_EQ(sectionRetakeTexts(0, 5)->title, "Chin and Neck");
-  EXPECT_EQ(sectionRetakeTexts(1, 7)->description, "Left Lower Outer Arm");
-  EXPECT_EQ(sectionRetakeTexts(0, 6), std::nullopt);
-  EXPECT_EQ(sectionRetakeTexts(7, 2)->title, "Standardized Close-up part 3");
-  EXPECT_EQ(sectionRetakeTexts(7, 2)->description, "Standardized Close-up Part 3");
+// A replacement is saved with the texts its view was first saved with, which the back end files
+// it by; out of range there is none.
+TEST(ReviewRetakeTexts, EveryViewOfEverySectionIsRetakenUnderItsOwnTitle) {
+  const std::array<std::array<const char*, 4>, 5> expected{{
+      {"Front of your body", "Left side of your body", "Right side of your body", "Back of your body"},
+      {"Front of your upper body", "Left side of your upper body", "Right side of your upper body",
+       "Back of upper body"},
+      {"Front of your lower body", "Left side of your lower body", "Right side of your lower body",
+       "Back of your lower body"},
+      {"Front of head and neck", "Left side of head and neck", "Right side of head and neck",
+       "Back of head and neck"},
+      {"Standardized close-up part 1", "Standardized close-up part 2", "Standardized close-up part 3",
+       "Standardized close-up part 4"},
+  }};
+  for (int section = 0; section < 5; ++section) {
+    for (int view = 0; view < 4; ++view) {
+      const auto texts = sectionRetakeTexts(section, view);
+      ASSERT_TRUE(texts) << section << "/" << view;
+      const char* title = expected[static_cast<std::size_t>(section)][static_cast<std::size_t>(view)];
+      EXPECT_EQ(texts->title, title);
+      EXPECT_EQ(texts->description, title);
+    }
+  }
+  for (const auto& [section, view] : {std::pair{0, 4}, {0, 5}, {-1, 0}, {5, 0}, {7, 2}, {1, -1}}) {
+    EXPECT_EQ(sectionRetakeTexts(section, view), std::nullopt) << section << "/" << view;
+  }
   EXPECT_EQ(closeUpRegionName(1), "Trunk");
   EXPECT_EQ(closeUpRegionName(4), std::nullopt);
 }
