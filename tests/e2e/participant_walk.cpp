@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "server/database.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
@@ -77,6 +78,72 @@ bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::s
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+  };
+  const std::string token = post("qir/registerUser",
+                                 {{"email", email}, {"password", password}, {"firstName", "Sam"},
+                                  {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
+                                 "")["data"]["authToken"];
+  post("otp/sendOtp?type=email", nlohmann::json::object(), token);
+  post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
+  const int questions = post("answers/save", {{"forward", "NONE"}, {"studyId", "1"}}, token)["data"]["totalQuestions"];
+  for (int question = 0; question < questions; ++question) {
+    post("answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}}, token);
+  }
+  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
+  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
+  post("medicalHistory/answers/save", {{"forward", "TRUE"}, {"answer", "Hay fever"}}, token);
+}
+
+std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
+  return {"wait-for #emailAddressTextField",
+          "type #emailAddressTextField " + email,
+          "type #passwordTextField " + password,
+          "tap #logInButton",
+          "wait-for Email code to",
+          "tap Email code to",
+          "wait-for #continueButton",
+          "tap #continueButton",
+          "wait-for #otpTextField1",
+          "type #otpTextField1 2468",
+          "tap #submitButton",
+          "wait-for Apple health",
+          "alert NO",
+          "wait-for POEM"};
+}
+
+nlohmann::json ParticipantWalkTest::storedData(const std::string& email, const std::string& password,
+                                               const std::string& method, const std::string& path) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto signedIn = client.Post("/api/qir/authenticate",
+                                    nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
+  if (!signedIn || signedIn->status != 200) return nullptr;
+  const auto session = nlohmann::json::parse(signedIn->body, nullptr, false);
+  if (!session.contains("data") || !session["data"].contains("authToken")) return nullptr;
+  const httplib::Headers bearer{{"Authorization", "Bearer " + session["data"]["authToken"].get<std::string>()}};
+  const auto reply = method == "GET" ? client.Get("/api/" + path, bearer)
+                                     : client.Post("/api/" + path, bearer, "", "application/json");
+  if (!reply || reply->status != 200) return nullptr;
+  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+  return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+void ParticipantWalkTest::moveEnrolmentBack(int days) {
+  server->stop();
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
+  }
+  ASSERT_TRUE(server->start()) << server->console();
 }
 
 }  // namespace e2e

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/study_server_process.h"
 
@@ -31,6 +33,21 @@ class ParticipantWalkTest : public ::testing::Test {
   // Waits, in a session of its own on the server, until the study team's approval of the
   // participant has arrived; false when it did not within ten seconds.
   bool waitForApproval(const std::string& email, const std::string& password) const;
+
+  // Everything enrolment asks, sent over the server's calls (a walk that is not about enrolment
+  // starts after it): sign-up with the code, the screening answers and a photograph, consent and
+  // the participant information questionnaire.
+  void enrolThroughTheServer(const std::string& email, const std::string& password);
+  // Signs in on screen as the program asks on a phone that has never seen the participant, or
+  // after a sign-out: the code the server printed, then the tabs, where the health question comes.
+  static std::vector<std::string> signInCommands(const std::string& email, const std::string& password);
+  // The "data" of a call the participant makes in a session of their own on the server, to read
+  // what it stored; null when the call fails.
+  nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
+                            const std::string& path) const;
+  // Stops the server, moves every enrolment `days` earlier, as if the weeks had passed, and
+  // starts it again.
+  void moveEnrolmentBack(int days);
 
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;

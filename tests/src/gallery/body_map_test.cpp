@@ -14,6 +14,7 @@
 #include "src/gallery/camera_view_controller.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/driver/screen_outline.h"
 #include "tests/src/gallery/gallery_screen_test.h"
 
 namespace app {
@@ -342,11 +343,13 @@ TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesLeadsToTheHub) {
 TEST_F(BodyMapTest, ContinueGoesBackToTheTabsFirstScreenAndOpensTheTabsOnlyOutsideThem) {
   openBodyMap();
   auto tabs = std::make_shared<platform::UITabBarController>();
-  tabs->setViewControllers({navigation}, false);
   show(tabs);
   settle();
+  tabs->setViewControllers({navigation}, false);
+  tabs->setSelectedIndex(0);
+  settle();
   tabs->tabBar().setHidden(true);  // as the body map keeps it
-  ASSERT_TRUE(driver.tap("CONTINUE"));
+  ASSERT_TRUE(driver.tap("CONTINUE")) << platform::screenOutline(driver);
   settle();
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_EQ(topScreen(), "Root");
