@@ -10,6 +10,7 @@
 
 #include "server/database.h"
 #include "tests/e2e/participant_walk.h"
+#include "tests/support/photograph_view_titles.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
@@ -22,16 +23,7 @@ using testing::Not;
 constexpr const char* email = "pat@example.org";
 constexpr const char* password = "Secret#56";
 
-const std::array<std::array<const char*, 4>, 5> sectionViews{{
-    {"Front of your body", "Left side of your body", "Right side of your body", "Back of your body"},
-    {"Front of your upper body", "Left side of your upper body", "Right side of your upper body",
-     "Back of upper body"},
-    {"Front of your lower body", "Left side of your lower body", "Right side of your lower body",
-     "Back of your lower body"},
-    {"Front of head and neck", "Left side of head and neck", "Right side of head and neck", "Back of head and neck"},
-    {"Standardized close-up part 1", "Standardized close-up part 2", "Standardized close-up part 3",
-     "Standardized close-up part 4"},
-}};
+const auto& sectionViews = testing_support::photographViewTitles;
 
 // The home screen asks after every task list whether to sync health data; the walk declines.
 const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";

@@ -12,6 +12,7 @@
 #include "server/database.h"
 #include "server/demo_study.h"
 #include "tests/server/study_server_fixture.h"
+#include "tests/support/photograph_view_titles.h"
 
 namespace study_server_test {
 namespace {
@@ -229,16 +230,7 @@ TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsViewsAndTheNextW
   enrol();
   const auto photographs = [this] { return taskNamed(data("GET", "/api/qir/patient/task-list"), 103); };
   EXPECT_EQ(photographs()["taskPercentage"], 0);
-  const std::vector<std::vector<std::string>> sections{
-      {"Front of your body", "Left side of your body", "Right side of your body", "Back of your body"},
-      {"Front of your upper body", "Left side of your upper body", "Right side of your upper body",
-       "Back of upper body"},
-      {"Front of your lower body", "Left side of your lower body", "Right side of your lower body",
-       "Back of your lower body"},
-      {"Front of head and neck", "Left side of head and neck", "Right side of head and neck",
-       "Back of head and neck"},
-      {"Standardized close-up part 1", "Standardized close-up part 2", "Standardized close-up part 3",
-       "Standardized close-up part 4"}};
+  const auto& sections = testing_support::photographViewTitles;
   for (std::size_t section = 0; section < sections.size(); ++section) {
     for (const auto& title : sections[section]) save(title);
     if (section == 0) {

@@ -13,6 +13,7 @@
 #include "src/photographs/review_retake_texts.h"
 #include "src/photographs/scalp_question_rules.h"
 #include "src/photographs/section_capture_rules.h"
+#include "tests/support/photograph_view_titles.h"
 
 namespace app {
 namespace {
@@ -194,17 +195,7 @@ TEST(ScalpQuestionRules, ATappedButtonThatEndsClearedAnswersTheOpposite) {
 // A replacement is saved with the texts its view was first saved with, which the back end files
 // it by; out of range there is none.
 TEST(ReviewRetakeTexts, EveryViewOfEverySectionIsRetakenUnderItsOwnTitle) {
-  const std::array<std::array<const char*, 4>, 5> expected{{
-      {"Front of your body", "Left side of your body", "Right side of your body", "Back of your body"},
-      {"Front of your upper body", "Left side of your upper body", "Right side of your upper body",
-       "Back of upper body"},
-      {"Front of your lower body", "Left side of your lower body", "Right side of your lower body",
-       "Back of your lower body"},
-      {"Front of head and neck", "Left side of head and neck", "Right side of head and neck",
-       "Back of head and neck"},
-      {"Standardized close-up part 1", "Standardized close-up part 2", "Standardized close-up part 3",
-       "Standardized close-up part 4"},
-  }};
+  const auto& expected = testing_support::photographViewTitles;
   for (int section = 0; section < 5; ++section) {
     for (int view = 0; view < 4; ++view) {
       const auto texts = sectionRetakeTexts(section, view);
