@@ -59,6 +59,9 @@ void markDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
 std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t taskId, const DemoTask& task,
                         std::int64_t answersTaskId) {
   if (taskDone(state, userId, taskId)) return 100;
+  // A photograph task is done once every view the participant is asked for is stored, which is
+  // when the hub offers Submit.
+  if (task.type == "photo") return photographTaskProgress(state, userId, taskId);
   if (task.type != "survey") return 0;
   const auto total = static_cast<std::int64_t>(demoQuestions("survey", task.surveyId).size());
   return answeredCount(state, userId, "survey", answersTaskId) * 100 / total;
@@ -165,6 +168,18 @@ bool medicalHistoryDone(StudyState& state, std::int64_t userId) {
 }
 
 }  // namespace
+
+std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare) {
+  const Participation standing = participation(state, userId);
+  if (!standing.enrolledAt) return std::nullopt;
+  const std::int64_t number = currentWeekOf(*standing.enrolledAt);
+  const auto& tasks = flare ? demoFlareTasks() : demoWeeklyTasks();
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    if (tasks[i].type != "photo") continue;
+    return PhotographTask{flare ? flareTaskIdFor(number, i) : taskIdFor(number, i), number};
+  }
+  return std::nullopt;
+}
 
 Reply taskList(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);

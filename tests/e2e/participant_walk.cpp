@@ -6,13 +6,29 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
 
+#include "server/database.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
+namespace {
+
+// A session of the participant's own on the server: its bearer header, none when signing in fails.
+std::optional<httplib::Headers> signedIn(httplib::Client& client, const std::string& email,
+                                         const std::string& password) {
+  const auto reply = client.Post("/api/qir/authenticate",
+                                 nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
+  if (!reply || reply->status != 200) return std::nullopt;
+  const auto session = nlohmann::json::parse(reply->body, nullptr, false);
+  if (!session.contains("data") || !session["data"].contains("authToken")) return std::nullopt;
+  return httplib::Headers{{"Authorization", "Bearer " + session["data"]["authToken"].get<std::string>()}};
+}
+
+}  // namespace
 
 void ParticipantWalkTest::SetUp() {
   std::random_device random;
@@ -63,15 +79,11 @@ std::string ParticipantWalkTest::screenAfter(const std::string& after) const {
 
 bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::string& password) const {
   httplib::Client client("127.0.0.1", server->port());
-  const auto signedIn = client.Post("/api/qir/authenticate",
-                                    nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
-  if (!signedIn || signedIn->status != 200) return false;
-  const auto reply = nlohmann::json::parse(signedIn->body, nullptr, false);
-  if (!reply.contains("data") || !reply["data"].contains("authToken")) return false;
-  const httplib::Headers bearer{{"Authorization", "Bearer " + reply["data"]["authToken"].get<std::string>()}};
+  const auto bearer = signedIn(client, email, password);
+  if (!bearer) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (const auto status = client.Get("/api/patient/getPatientStudyStatus", bearer); status && status->status == 200) {
+    if (const auto status = client.Get("/api/patient/getPatientStudyStatus", *bearer); status && status->status == 200) {
       const auto body = nlohmann::json::parse(status->body, nullptr, false);
       if (body.contains("data") && body["data"].value("status", std::string()) == "ENROLLED") return true;
     }
@@ -80,9 +92,8 @@ bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::s
   return false;
 }
 
-void enrolOverTheServer(const testing_support::StudyServerProcess& server, const std::string& email,
-                        const std::string& password, const std::string& verificationCode) {
-  httplib::Client client("127.0.0.1", server.port());
+void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) {
+  httplib::Client client("127.0.0.1", server->port());
   const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
@@ -111,8 +122,7 @@ void enrolOverTheServer(const testing_support::StudyServerProcess& server, const
   answerAll("medicalHistory/answers/save", token);
 }
 
-std::vector<std::string> signInLines(const std::string& email, const std::string& password,
-                                     const std::string& verificationCode) {
+std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
   return {"wait-for #emailAddressTextField",
           "type #emailAddressTextField " + email,
           "type #passwordTextField " + password,
@@ -151,6 +161,27 @@ std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& 
   sqlite3_finalize(query);
   sqlite3_close(database);
   return answers;
+}
+
+nlohmann::json ParticipantWalkTest::storedData(const std::string& email, const std::string& password,
+                                               const std::string& method, const std::string& path) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto bearer = signedIn(client, email, password);
+  if (!bearer) return nullptr;
+  const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
+                                     : client.Post("/api/" + path, *bearer, "", "application/json");
+  if (!reply || reply->status != 200) return nullptr;
+  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+  return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+void ParticipantWalkTest::moveEnrolmentBack(int days) {
+  server->stop();
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
+  }
+  ASSERT_TRUE(server->start()) << server->console();
 }
 
 }  // namespace e2e

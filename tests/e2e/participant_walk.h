@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -35,23 +36,27 @@ class ParticipantWalkTest : public ::testing::Test {
   // participant has arrived; false when it did not within ten seconds.
   bool waitForApproval(const std::string& email, const std::string& password) const;
 
+  // Everything enrolment asks, sent over the server's calls (a walk that is not about enrolment
+  // starts after it): sign-up with the code, every screening answer and a photograph, consent and
+  // every question of the participant information.
+  void enrolThroughTheServer(const std::string& email, const std::string& password);
+  // Signs in on screen as the program asks on a phone that has never seen the participant, or
+  // after a sign-out: the code the server printed, then the tabs, where the health question comes.
+  static std::vector<std::string> signInCommands(const std::string& email, const std::string& password);
+  // The "data" of a call the participant makes in a session of their own on the server, to read
+  // what it stored; null when the call fails.
+  nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
+                            const std::string& path) const;
+  // Stops the server, moves every enrolment `days` earlier, as if the weeks had passed, and
+  // starts it again.
+  void moveEnrolmentBack(int days);
+
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
   std::filesystem::path folder;
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;
 };
-
-// An enrolled participant made over the server's own calls, as the enrolment screens would make
-// one: sign-up with the verification code, every screening answer and a photograph, consent, and
-// every question of the participant information.
-void enrolOverTheServer(const testing_support::StudyServerProcess& server, const std::string& email,
-                        const std::string& password, const std::string& verificationCode);
-
-// The script lines that sign in on screen, on a phone that has never seen the participant or
-// after a sign-out: the code the server printed, then the tabs, where the health question comes.
-std::vector<std::string> signInLines(const std::string& email, const std::string& password,
-                                     const std::string& verificationCode);
 
 // What the server stored of one questionnaire, read from its database: the answer and its
 // description by the question's position (from 0).

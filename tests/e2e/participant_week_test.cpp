@@ -36,10 +36,6 @@ class ParticipantWeekTest : public ParticipantWalkTest {
     for (const auto& [name, value] : chatSettings) unsetenv(name);
   }
 
-  // Everything enrolment asks, sent over the server's calls (the first walk goes through those
-  // screens).
-  void enrolThroughTheServer() { enrolOverTheServer(*server, email, password, verificationCode); }
-
   std::string shot(const std::string& step) const {
     return "snapshot " + testing_support::snapshotPath(folder, "week-" + step).string();
   }
@@ -75,13 +71,13 @@ class ParticipantWeekTest : public ParticipantWalkTest {
 };
 
 TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
-  enrolThroughTheServer();
+  enrolThroughTheServer(email, password);
 
   // First start on this phone: the access code and a sign-in; the flare list; a voice note
   // recorded for ten seconds of the real clock; an adverse event with a photograph from the
   // camera.
   std::vector<std::string> first{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
-  for (auto& line : signInLines(email, password, verificationCode)) first.push_back(line);
+  for (auto& line : signInCommands(email, password)) first.push_back(line);
   for (const std::string& line :
        {shot("1-home"), std::string("tap #flareTasks"), std::string("wait-for Voice diary"), shot("2-flare-tasks"),
         std::string("tap #sideMenuBtn"), std::string("wait-for My Diary"), std::string("tap My Diary"),
@@ -132,7 +128,7 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
       "type #timeZoneSearchField Berlin", "tap Europe/Berlin", "wait-for #saveBtn", "tap #saveBtn",
       "wait-for Notification schedule saved", shot("11-schedule-saved"), "alert OK", "tap #sideMenuBtn",
       "wait-for Logout", "tap Logout"};
-  for (auto& line : signInLines(email, password, verificationCode)) second.push_back(line);
+  for (auto& line : signInCommands(email, password)) second.push_back(line);
   for (auto& line : everythingIsThere("12-after-sign-in")) second.push_back(line);
   ASSERT_EQ(walk(lines(second)), 0) << output;
   EXPECT_THAT(at("7-chat"), HasSubstr("Hello team, my wrists are itchy again"));

@@ -25,9 +25,9 @@ class SurveyAnswersWalkTest : public ParticipantWalkTest {
 };
 
 TEST_F(SurveyAnswersWalkTest, EachTypedAnswerIsStoredForItsOwnQuestion) {
-  enrolOverTheServer(*server, email, password, verificationCode);
+  enrolThroughTheServer(email, password);
   std::vector<std::string> lines{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
-  for (const std::string& line : signInLines(email, password, verificationCode)) lines.push_back(line);
+  for (const std::string& line : signInCommands(email, password)) lines.push_back(line);
   // Each step is taken with the field still being edited. The back end keeps the answers that go
   // forward; going back only moves.
   for (const std::string& line : std::vector<std::string>{
