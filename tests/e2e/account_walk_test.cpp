@@ -85,7 +85,7 @@ TEST_F(AccountWalkTest, ALabResultOpensItsDocument) {
   EXPECT_THAT(printedAt("account-4-lab-document"), Not(HasSubstr("could not be loaded")));
 
   // The address the result names is a document anyone holding it can open, as the viewer does.
-  const nlohmann::json results = fetchAs(email, password, "patientLabTests/getPatientLabTests");
+  const nlohmann::json results = storedData(email, password, "GET", "patientLabTests/getPatientLabTests");
   ASSERT_TRUE(results.is_array() && results.size() == 1u) << results.dump();
   const std::string address = results[0].value("fileName", "");
   ASSERT_TRUE(address.starts_with(server->baseURL())) << address;

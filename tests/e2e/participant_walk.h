@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,13 +36,21 @@ class ParticipantWalkTest : public ::testing::Test {
   // participant has arrived; false when it did not within ten seconds.
   bool waitForApproval(const std::string& email, const std::string& password) const;
 
-  // Everything enrolment asks, sent over the server's calls as the app would: sign-up with the
-  // code, the screening answers and a photograph, consent and the participant information
-  // questionnaire. The participant is "Sam Week".
-  void enrolThroughTheServer(const std::string& email, const std::string& password) const;
-  // The script lines that sign in on screen on a phone that has never seen the participant, or
+  // Everything enrolment asks, sent over the server's calls (a walk that is not about enrolment
+  // starts after it): sign-up with the code, every screening answer and a photograph, consent and
+  // every question of the participant information.
+  void enrolThroughTheServer(const std::string& email, const std::string& password);
+  // Signs in on screen as the program asks on a phone that has never seen the participant, or
   // after a sign-out: the code the server printed, then the tabs, where the health question comes.
-  static std::vector<std::string> signIn(const std::string& email, const std::string& password);
+  static std::vector<std::string> signInCommands(const std::string& email, const std::string& password);
+  // The "data" of a call the participant makes in a session of their own on the server, to read
+  // what it stored; null when the call fails.
+  nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
+                            const std::string& path) const;
+  // Stops the server, moves every enrolment `days` earlier, as if the weeks had passed, and
+  // starts it again.
+  void moveEnrolmentBack(int days);
+
   // The first start on a phone: the access code, then the sign-in.
   static std::vector<std::string> firstStart(const std::string& email, const std::string& password);
   // The second start after `firstStart`: a new passcode, the study list, the home tab.
@@ -51,8 +61,6 @@ class ParticipantWalkTest : public ::testing::Test {
   std::string printedAt(const std::string& step) const { return screenAfter(snapshot(step)); }
   // One script from its commands, one a line.
   static std::string lines(const std::vector<std::string>& commands);
-  // The reply's "data" of a GET the participant makes in a session of its own on the server.
-  nlohmann::json fetchAs(const std::string& email, const std::string& password, const std::string& path) const;
   // The fields of the participant's records of `kind` as the server keeps them, oldest first.
   std::vector<nlohmann::json> storedRecords(const std::string& kind) const;
 
@@ -62,5 +70,15 @@ class ParticipantWalkTest : public ::testing::Test {
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;
 };
+
+// What the server stored of one questionnaire, read from its database: the answer and its
+// description by the question's position (from 0).
+struct StoredAnswer {
+  std::string answer;
+  std::string description;
+  bool operator==(const StoredAnswer&) const = default;
+};
+std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
+                                                   const std::string& questionnaire);
 
 }  // namespace e2e

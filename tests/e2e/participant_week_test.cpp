@@ -3,11 +3,9 @@
 // notification settings and schedule, a sign-out and a sign-in; and all of it still there after
 // the server restarts.
 #include <gmock/gmock.h>
-#include <httplib.h>
 
 #include <cstdlib>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "tests/e2e/participant_walk.h"
 #include "tests/support/snapshot_folder.h"
@@ -73,7 +71,7 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
   // recorded for ten seconds of the real clock; an adverse event with a photograph from the
   // camera.
   std::vector<std::string> first{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
-  for (auto& line : signIn(email, password)) first.push_back(line);
+  for (auto& line : signInCommands(email, password)) first.push_back(line);
   for (const std::string& line :
        {shot("1-home"), std::string("tap #flareTasks"), std::string("wait-for Voice diary"), shot("2-flare-tasks"),
         std::string("tap #sideMenuBtn"), std::string("wait-for My Diary"), std::string("tap My Diary"),
@@ -124,7 +122,7 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
       "type #timeZoneSearchField Berlin", "tap Europe/Berlin", "wait-for #saveBtn", "tap #saveBtn",
       "wait-for Notification schedule saved", shot("11-schedule-saved"), "alert OK", "tap #sideMenuBtn",
       "wait-for Logout", "tap Logout"};
-  for (auto& line : signIn(email, password)) second.push_back(line);
+  for (auto& line : signInCommands(email, password)) second.push_back(line);
   for (auto& line : everythingIsThere("12-after-sign-in")) second.push_back(line);
   ASSERT_EQ(walk(lines(second)), 0) << output;
   EXPECT_THAT(at("7-chat"), HasSubstr("Hello team, my wrists are itchy again"));
