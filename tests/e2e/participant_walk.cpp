@@ -132,7 +132,7 @@ std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& 
           "wait-for #continueButton",
           "tap #continueButton",
           "wait-for #otpTextField1",
-          "type #otpTextField1 " + verificationCode,
+          std::string("type #otpTextField1 ") + verificationCode,
           "tap #submitButton",
           "wait-for Apple health",
           "alert NO",
