@@ -212,6 +212,41 @@ Reply accountSettings(StudyState& state, const Call& call) {
   return dataReply(settingsReply(state, userId, *call.token));
 }
 
+// The account screen's edit: names, an optional new password (with the current one when the
+// participant gave it) and an optional photograph, as a multipart form to "users/editPatient/ID".
+Reply editPatient(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  if (call.pathNumber != userId) throw CallError{403, "You can only change your own account"};
+  const std::string firstName = call.text("firstName");
+  const std::string lastName = call.text("lastName");
+  if (firstName.empty() || lastName.empty()) return failureReply(400, "Please enter your first and last name");
+  Transaction transaction(state.database());
+  if (const std::string password = call.text("newPassword"); !password.empty()) {
+    const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
+    if (call.fields.contains("oldPassword")) {
+      const std::string expected = textOf(stored[1]);
+      const std::string given = passwordHash(call.text("oldPassword"), textOf(stored[0]));
+      if (CRYPTO_memcmp(expected.data(), given.data(), expected.size()) != 0) {
+        return failureReply(400, "The current password is not correct");
+      }
+    }
+    if (password.size() < 6) return failureReply(400, "Please choose a password of at least 6 characters");
+    const std::string salt = randomHex(16);
+    state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
+                         {salt, passwordHash(password, salt), userId});
+  }
+  state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
+  ordered_json account = settingsReply(state, userId, *call.token);
+  if (const std::string photo = call.text("file"); !photo.empty()) {
+    const bool png = photo.starts_with("\x89PNG");
+    const std::string name = state.storeFile(userId, "profilePhoto", photo, png ? "png" : "jpg", "");
+    account["imageName"] = name;
+    account["imageUrl"] = state.address() + "/pictures/" + name;
+  }
+  transaction.commit();
+  return dataReply(account);
+}
+
 Reply withdraw(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   Transaction transaction(state.database());
@@ -231,6 +266,12 @@ Reply notificationSchedule(StudyState& state, const Call& call) {
     schedule["id"] = last["id"];
     for (const char* key : {"startTime", "endTime", "timezone", "type"}) {
       if (last.contains(key) && last[key].is_string()) schedule[key] = last[key];
+    }
+    // The schedule screen sends each end as "yyyy-MM-dd'T'HH:mm:ss" and shows it back as "HH:mm".
+    for (const auto& [sent, shown] : {std::pair{"startDate", "startTime"}, std::pair{"endDate", "endTime"}}) {
+      if (last.contains(sent) && last[sent].is_string() && last[sent].get<std::string>().size() >= 16) {
+        schedule[shown] = last[sent].get<std::string>().substr(11, 5);
+      }
     }
   }
   return dataReply(schedule);

@@ -1,5 +1,6 @@
 #include "server/demo_study.h"
 
+#include <cstdio>
 #include <map>
 
 namespace study_server {
@@ -104,6 +105,41 @@ const std::vector<DemoTask>& demoFlareTasks() {
       {"Medication usage", "medication", 0},
   };
   return tasks;
+}
+
+std::string demoLabDocument(const std::string& patientName) {
+  // Text shown in a PDF string: its delimiters escaped, nothing but printable ASCII.
+  std::string name;
+  for (const char c : patientName) {
+    if (c == '(' || c == ')' || c == '\\') name += '\\';
+    if (c >= 0x20 && c < 0x7F) name += c;
+  }
+  const std::string content = "BT /F1 20 Tf 72 720 Td (Demo lab result) Tj 0 -32 Td /F1 12 Tf (Patient: " + name +
+                              ") Tj 0 -20 Td (Demo item L1: skin swab, no growth.) Tj 0 -20 Td "
+                              "(Demo item L2: IgE within the demo range.) Tj ET";
+  const std::vector<std::string> objects{
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> "
+      "/Contents 5 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t table = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(table) + "\n%%EOF\n";
+  return pdf;
 }
 
 void seedDemoStudy(Database& database) {

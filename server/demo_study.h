@@ -37,6 +37,11 @@ const std::vector<DemoTask>& demoWeeklyTasks();
 // list); only names the app opens from that list.
 const std::vector<DemoTask>& demoFlareTasks();
 
+// The demo lab result's document: a one-page PDF of our own, with `patientName` on it.
+std::string demoLabDocument(const std::string& patientName);
+// Its name under the server's "/documents/".
+constexpr const char* demoLabDocumentName = "demo-lab-result.pdf";
+
 // Inserts the demo study on the first start; later starts find it and change nothing.
 void seedDemoStudy(Database& database);
 

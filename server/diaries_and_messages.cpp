@@ -163,19 +163,36 @@ Reply adverseEvents(StudyState& state, const Call& call) {
     // A questionnaire left before its end reported nothing.
     if (saved.contains("reported") && saved["reported"] == false) continue;
     const std::string description = textField(saved, "description");
-    list.push_back({{"adverseEventId", saved["id"]},
-                    {"date", millis(saved)},
-                    {"createdDate", millis(saved)},
-                    {"patientName", nameOf(state, userId)},
-                    {"description", description.empty() ? std::string("Adverse event") : description},
-                    {"isResolved", textField(saved, "isResolved", "Ongoing")}});
+    ordered_json event{{"adverseEventId", saved["id"]},
+                       {"date", millis(saved)},
+                       {"createdDate", millis(saved)},
+                       {"patientName", nameOf(state, userId)},
+                       {"description", description.empty() ? std::string("Adverse event") : description},
+                       {"isResolved", textField(saved, "isResolved", "Ongoing")}};
+    // What the form shows of the event, when it is known.
+    for (const char* key :
+         {"typeOfReaction", "onSetDate", "resolutionDate", "isTreatedByProvider", "isTreatedForEvent", "treatedWith"}) {
+      if (const std::string value = textField(saved, key); !value.empty()) event[key] = value;
+    }
+    list.push_back(std::move(event));
   }
   return dataReply(list);
 }
 
+// The form sends an event it edits with its "id": that event changes, no second one appears.
 Reply saveAdverseEvent(StudyState& state, const Call& call) {
-  keepRecord(state, call, "adverseEvent");
-  return acknowledgement("Adverse event saved successfully");
+  const bool editing = call.number("id").value_or(0) > 0;
+  Transaction transaction(state.database());
+  const std::int64_t id = keepOrUpdateRecord(state, call, "adverseEvent");
+  // A reported event's description is its questionnaire's first answer: both change together.
+  if (editing && call.fields.contains("description")) {
+    state.database().run(
+        "UPDATE answers SET answer = ?1, description = ?1 WHERE user_id = ?2 AND questionnaire = 'adverseEvent' "
+        "AND task_id = ?3 AND position = 0",
+        {call.text("description"), participant(call), id});
+  }
+  transaction.commit();
+  return acknowledgement(editing ? "Adverse event updated successfully" : "Adverse event saved successfully");
 }
 
 Reply voiceNotes(StudyState& state, const Call& call) {
@@ -186,7 +203,7 @@ Reply voiceNotes(StudyState& state, const Call& call) {
     const auto duration = saved.find("duration");
     list.push_back({{"id", saved["id"]},
                     {"fileName", file},
-                    {"filePath", file},
+                    {"filePath", file.empty() ? file : state.address() + "/recordings/" + file},
                     {"userName", nameOf(state, userId)},
                     {"duration", duration != saved.end() && duration->is_number_integer() ? duration->get<std::int64_t>() : 0},
                     {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
@@ -318,7 +335,29 @@ Reply labResults(StudyState& state, const Call& call) {
                                          {"patientId", userId},
                                          {"patientName", nameOf(state, userId)},
                                          {"date", StudyState::now() * 1000},
-                                         {"fileName", "demo-lab-result.pdf"}}}));
+                                         {"fileName", state.address() + "/documents/" + demoLabDocumentName}}}));
+}
+
+// The player and the avatar loader fetch with no bearer token, as from a storage address: the
+// stored name, with its random part, is what opens a file, and only files of the folder's kind.
+Reply sharedFile(StudyState& state, const Call& call) {
+  const bool recording = call.path.starts_with("/recordings/");
+  const std::string& name = call.pathText;
+  if (state.database()
+          .query("SELECT 1 FROM files WHERE kind = ?1 AND stored_name = ?2",
+                 {std::string(recording ? "voiceNote" : "profilePhoto"), name})
+          .empty()) {
+    return failureReply(404, "No such file");
+  }
+  auto bytes = state.readFile(name);
+  if (!bytes) return failureReply(404, "No such file");
+  const char* type = recording ? "audio/mp4" : name.ends_with(".png") ? "image/png" : "image/jpeg";
+  return Reply{200, std::move(*bytes), type};
+}
+
+Reply labDocument(StudyState&, const Call& call) {
+  if (call.pathText != demoLabDocumentName) return failureReply(404, "No such document");
+  return Reply{200, demoLabDocument("Demo participant"), "application/pdf"};
 }
 
 Reply notifications(StudyState&, const Call& call) {

@@ -23,6 +23,9 @@ std::int64_t participant(const Call& call);
 // Keeps the call's fields as a record of `kind`, pictures and recordings moved into files,
 // and answers the record's id.
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind);
+// The same for a call that names one of the participant's records of `kind` by "id": that record
+// takes the call's fields in place, keeping what the call leaves out.
+std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind);
 // The participant's records of `kind`, oldest first, each with its "id" and "createdAt".
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
 // A picture or recording sent as Base64 text, stored as a file: its stored name, or nothing
@@ -39,6 +42,7 @@ Reply verifyCode(StudyState&, const Call&);
 Reply resetPassword(StudyState&, const Call&);
 Reply signOut(StudyState&, const Call&);
 Reply accountSettings(StudyState&, const Call&);
+Reply editPatient(StudyState&, const Call&);
 Reply withdraw(StudyState&, const Call&);
 Reply notificationSchedule(StudyState&, const Call&);
 Reply saveNotificationSchedule(StudyState&, const Call&);
@@ -119,6 +123,10 @@ Reply saveHealthInfo(StudyState&, const Call&);
 Reply sleepInfo(StudyState&, const Call&);
 Reply saveEnvironment(StudyState&, const Call&);
 Reply labResults(StudyState&, const Call&);
+// Served without a session, at the addresses the replies hand out: "/recordings/NAME",
+// "/pictures/NAME" (profile photographs), "/documents/NAME".
+Reply sharedFile(StudyState&, const Call&);
+Reply labDocument(StudyState&, const Call&);
 Reply notifications(StudyState&, const Call&);
 Reply tickets(StudyState&, const Call&);
 Reply saveTicket(StudyState&, const Call&);

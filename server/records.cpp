@@ -68,6 +68,32 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
                               {userId, kind, written(fields), StudyState::now()});
 }
 
+std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind) {
+  const std::int64_t userId = participant(call);
+  const std::int64_t id = call.number("id").value_or(0);
+  const auto rows =
+      id > 0 ? state.database().query("SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = ?3",
+                                      {id, userId, kind})
+             : std::vector<Row>{};
+  if (rows.empty()) return keepRecord(state, call, kind);
+  ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
+  if (!fields.is_object()) fields = ordered_json::object();
+  for (const auto& [key, value] : call.fields.items()) {
+    if (key == "id") continue;
+    const bool text = value.is_string();
+    // An empty picture field keeps the picture already stored.
+    if (text && value.get<std::string>().empty() && fields.contains(key) && fields[key].is_string() &&
+        state.database().query("SELECT 1 FROM files WHERE user_id = ?1 AND stored_name = ?2",
+                               {userId, fields[key].get<std::string>()}).size() == 1) {
+      continue;
+    }
+    const auto stored = text ? storeMedia(state, userId, kind, value.get<std::string>()) : std::nullopt;
+    fields[key] = stored ? ordered_json(*stored) : value;
+  }
+  state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2", {written(fields), id});
+  return id;
+}
+
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind) {
   ordered_json list = ordered_json::array();
   for (const Row& row : state.database().query(

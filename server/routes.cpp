@@ -57,6 +57,7 @@ const std::vector<Route>& apiRoutes() {
       get("kestrin/surveyImages/getImage", storedFile),
       get("affectedAreaImage/getAffectedAreaImage", storedFile),
       post("users/withdrawalAccount", withdraw),
+      {"POST", "users/editPatient/", S::number, true, editPatient},
       post("notifications/addNotificationSchedule", saveNotificationSchedule),
       get("affectedAreaImage/getImageMonthsAndStatusForQir", weeksAndStatus),
       get("affectedAreaImage/getImagesByMonthForQirStudy", monthPhotos),
@@ -113,6 +114,9 @@ const std::vector<Route>& serviceRoutes() {
       {"POST", "/quality/1.0/check.json", S::exact, false, rateImageQuality},
       {"GET", "/weather/locations/v1/cities/geoposition/search", S::exact, false, weatherLocation},
       {"GET", "/weather/forecasts/v1/daily/1day/", S::text, false, weatherForecast},
+      {"GET", "/recordings/", S::text, false, sharedFile},
+      {"GET", "/pictures/", S::text, false, sharedFile},
+      {"GET", "/documents/", S::text, false, labDocument},
   };
   return routes;
 }

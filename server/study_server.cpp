@@ -38,6 +38,8 @@ void StudyServer::bind() {
   port_ = settings.port == 0 ? http_->bind_to_any_port(settings.host)
                              : (http_->bind_to_port(settings.host, settings.port) ? settings.port : -1);
   if (port_ <= 0) throw std::runtime_error("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+  const bool literal = settings.host.find(':') != std::string::npos;  // an IPv6 address
+  state_.setAddress("http://" + (literal ? "[" + settings.host + "]" : settings.host) + ":" + std::to_string(port_));
 }
 
 void StudyServer::start() {

@@ -42,12 +42,18 @@ class StudyState {
   // The stored file's bytes, when a file of that name exists.
   std::optional<std::string> readFile(const std::string& storedName) const;
 
+  // Where the server answers ("http://127.0.0.1:8750"), once it listens: the start of the
+  // addresses it hands out for recordings and documents.
+  const std::string& address() const { return address_; }
+  void setAddress(std::string address) { address_ = std::move(address); }
+
  private:
   ServerSettings settings_;
   std::function<void(const std::string&)> console_;
   std::filesystem::path filesDir_;
   Database database_;
   std::mutex lock_;
+  std::string address_;
 };
 
 }  // namespace study_server

@@ -1,4 +1,5 @@
 // The weekly tasks, made from the enrolment date, and the questionnaires behind them.
+#include <charconv>
 #include <limits>
 #include <map>
 
@@ -153,11 +154,29 @@ void saveAdverseEventFields(StudyState& state, std::int64_t userId, std::int64_t
                        {written(fields), eventId, userId});
 }
 
-std::string firstAnswer(StudyState& state, std::int64_t userId, const std::string& questionnaire, std::int64_t taskId) {
+std::string answerAt(StudyState& state, std::int64_t userId, const std::string& questionnaire, std::int64_t taskId,
+                     std::int64_t position) {
   const auto rows = state.database().query(
-      "SELECT answer FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND task_id = ?3 AND position = 0",
-      {userId, questionnaire, taskId});
+      "SELECT answer FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND task_id = ?3 AND position = ?4",
+      {userId, questionnaire, taskId, position});
   return rows.empty() ? "" : textOf(rows[0][0]);
+}
+
+std::string firstAnswer(StudyState& state, std::int64_t userId, const std::string& questionnaire, std::int64_t taskId) {
+  return answerAt(state, userId, questionnaire, taskId, 0);
+}
+
+// The reported event in the form's fields, so that the form opens it filled: the day it started
+// (answered as milliseconds) and whether a doctor saw it.
+void describeReportedEvent(StudyState& state, std::int64_t userId, std::int64_t eventId, ordered_json& event) {
+  const std::string started = answerAt(state, userId, "adverseEvent", eventId, 1);
+  std::int64_t milliseconds = 0;
+  const auto [end, error] = std::from_chars(started.data(), started.data() + started.size(), milliseconds);
+  if (error == std::errc() && end == started.data() + started.size() && milliseconds > 0) {
+    event["onSetDate"] = dayText(milliseconds / 1000) + "T00:00";
+  }
+  const std::string doctor = answerAt(state, userId, "adverseEvent", eventId, 3);
+  if (doctor == "Yes" || doctor == "No") event["isTreatedByProvider"] = doctor == "Yes" ? "true" : "false";
 }
 
 // The participant information is done once every one of its questions has an answer, not at the
@@ -285,9 +304,25 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
                                 {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded"});
   step.data["adverseEventId"] = eventId;
-  if (!step.finished) return dataReply(step.data);
+  if (!step.finished) {
+    // The photo question's stored answer names the photograph kept with the event, so that an
+    // update shows it and can carry it on without a new one.
+    ordered_json& stored = step.data["adverseEventAnswers"];
+    if (stored.is_object() && step.data["adverseEventQuestions"]["questionType"] == "PHOTO") {
+      const ordered_json event = adverseEventFields(state, userId, eventId);
+      for (const char* key : {"image1", "image2"}) {
+        if (event.contains(key) && event[key].is_string()) {
+          stored["answerDescription"] = event[key];
+          break;
+        }
+      }
+    }
+    return dataReply(step.data);
+  }
 
   ordered_json event = adverseEventFields(state, userId, eventId);
+  // An update through the questionnaire keeps what the form changed since the report.
+  if (event.value("reported", false) != true) describeReportedEvent(state, userId, eventId, event);
   event["reported"] = true;
   event["description"] = firstAnswer(state, userId, "adverseEvent", eventId);
   for (const char* key : {"image1", "image2"}) {
@@ -318,21 +353,36 @@ Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
   return dataReply(step.data);
 }
 
+// "2026-03-05T14:30:00.000-0800" as the appointment screen reads it back: the same wall-clock
+// time, "2026-03-05 14:30:00.0"; empty for a text of another shape.
+static std::string wallClockText(const std::string& iso) {
+  if (iso.size() < 19 || iso[10] != 'T') return "";
+  return iso.substr(0, 10) + " " + iso.substr(11, 8) + ".0";
+}
+
 Reply appointments(StudyState& state, const Call& call) {
   ordered_json list = ordered_json::array();
   for (auto& saved : recordsOf(state, participant(call), "appointment")) {
+    const std::string created = isoTime(saved["createdAt"].get<std::int64_t>());
+    const std::string start = saved.value("startDate", created);
+    const std::string end = saved.value("endDate", created);
     list.push_back({{"id", saved["id"]},
                     {"type", "appointment"},
                     {"title", saved.value("title", "Appointment")},
                     {"description", saved.value("description", "")},
-                    {"startDate", saved.value("startDate", isoTime(saved["createdAt"].get<std::int64_t>()))},
-                    {"endDate", saved.value("endDate", isoTime(saved["createdAt"].get<std::int64_t>()))}});
+                    {"startDate", start},
+                    {"endDate", end},
+                    {"frequency", saved.value("frequency", "One Time")},
+                    {"physician", saved.value("email", "")},
+                    {"startDateA", wallClockText(start)},
+                    {"endDateA", wallClockText(end)}});
   }
   return dataReply(list);
 }
 
+// An appointment reopened from the calendar comes back with its "id" and changes in place.
 Reply saveAppointment(StudyState& state, const Call& call) {
-  keepRecord(state, call, "appointment");
+  keepOrUpdateRecord(state, call, "appointment");
   return acknowledgement("Appointment saved successfully");
 }
 

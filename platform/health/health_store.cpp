@@ -135,6 +135,7 @@ void HealthStoreContents::reset() {
   available = true;
   grantsAccess = true;
   accessAsked = false;
+  readTypesAsked.clear();
   answer = Answer::normally;
   preferredStepUnit = "count";
   steps.clear();
@@ -198,14 +199,17 @@ bool HKHealthStore::isHealthDataAvailable() {
   return contents.available;
 }
 
-void HKHealthStore::requestAuthorization(const std::vector<std::string>&, const std::vector<std::string>&,
+void HKHealthStore::requestAuthorization(const std::vector<std::string>&, const std::vector<std::string>& read,
                                          std::function<void(bool, std::optional<std::string>)> completion) {
   auto& contents = HealthStoreContents::shared();
   bool available = false;
   {
     std::lock_guard lock(contents.mutex());
     available = contents.available;
-    if (available) contents.accessAsked = true;
+    if (available) {
+      contents.accessAsked = true;
+      contents.readTypesAsked = read;
+    }
   }
   HealthQueue::shared().post([completion = std::move(completion), available] {
     if (available) return completion(true, std::nullopt);

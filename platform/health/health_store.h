@@ -16,6 +16,9 @@ namespace platform {
 // The type identifiers the app reads.
 namespace HKIdentifier {
 inline constexpr const char* stepCount = "HKQuantityTypeIdentifierStepCount";
+inline constexpr const char* heartRate = "HKQuantityTypeIdentifierHeartRate";
+inline constexpr const char* restingHeartRate = "HKQuantityTypeIdentifierRestingHeartRate";
+inline constexpr const char* appleExerciseTime = "HKQuantityTypeIdentifierAppleExerciseTime";
 inline constexpr const char* sleepAnalysis = "HKCategoryTypeIdentifierSleepAnalysis";
 inline constexpr const char* activitySummary = "HKActivitySummaryTypeIdentifier";
 }  // namespace HKIdentifier
@@ -67,6 +70,8 @@ class HealthStoreContents {
   // What the user answers when asked for read access; until asked, queries find nothing.
   bool grantsAccess = true;
   bool accessAsked = false;
+  // The types read access was last asked for, as the permission sheet lists them.
+  std::vector<std::string> readTypesAsked;
   Answer answer = Answer::normally;
   std::string preferredStepUnit = "count";
   std::vector<HKQuantitySample> steps;

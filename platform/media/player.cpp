@@ -78,6 +78,7 @@ void AVPlayer::load() {
     const auto duration = fetched ? audioDuration(*reply.data) : std::nullopt;
     if (!duration) {
       self->item_->status_ = AVPlayerItem::Status::failed;
+      NotificationCenter::defaultCenter().post(AVPlayerItemFailedToPlayToEndTimeNotification, self->item_);
       return;
     }
     self->item_->duration_ = *duration;

@@ -13,6 +13,8 @@
 namespace platform {
 
 inline constexpr const char* AVPlayerItemDidPlayToEndTimeNotification = "AVPlayerItemDidPlayToEndTimeNotification";
+inline constexpr const char* AVPlayerItemFailedToPlayToEndTimeNotification =
+    "AVPlayerItemFailedToPlayToEndTimeNotification";
 
 // One sound at an http(s) address, as a player streams it.
 class AVPlayerItem {
@@ -39,8 +41,8 @@ class AVPlayerItem {
 // Streams its item over the HTTP client. Headless, so nothing is heard: the stream is fetched at
 // the first `play`, its length read from the sound, and time then runs on the main loop's clock,
 // with the periodic observers told while it plays and AVPlayerItemDidPlayToEndTimeNotification
-// posted (object: the item) at the end. A stream that cannot be fetched or read fails silently,
-// as the phone's player does.
+// posted (object: the item) at the end. A stream that cannot be fetched or read marks the item
+// failed and posts AVPlayerItemFailedToPlayToEndTimeNotification (object: the item).
 class AVPlayer : public std::enable_shared_from_this<AVPlayer> {
  public:
   using TimeObserver = std::function<void(TimeInterval current)>;

@@ -26,8 +26,10 @@ platform::Date sameTimeOn(platform::Date time, platform::Date day) {
 }  // namespace
 
 std::string NotificationScheduleRules::windowText(const std::string& timeText, platform::Date now) {
+  // On today's date, as a picked time is: a bare time would read as a day in 2000, and a window
+  // with one picked end and one loaded end would close decades before it opens.
   const auto parsed = deviceFormatter("HH:mm").date(timeText);
-  return deviceFormatter(windowPattern).string(parsed.value_or(now));
+  return deviceFormatter(windowPattern).string(parsed ? sameTimeOn(*parsed, now) : now);
 }
 
 std::string NotificationScheduleRules::buttonText(platform::Date date) { return deviceFormatter("HH:mm").string(date); }

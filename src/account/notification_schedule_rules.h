@@ -32,7 +32,7 @@ class NotificationScheduleRules {
   // The five texts Save sends.
   std::map<std::string, std::string> body() const;
 
-  // "HH:mm" read in the device's time zone on the formatter's default day, written as
+  // "HH:mm" read in the device's time zone on the day of `now`, written as
   // "yyyy-MM-dd'T'HH:mm:ss"; the current instant when the text does not read.
   static std::string windowText(const std::string& timeText, platform::Date now);
   // The instant written as the button shows it, "HH:mm".

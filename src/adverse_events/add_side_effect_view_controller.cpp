@@ -177,6 +177,25 @@ void AddSideEffectViewController::showStep() {
   if (rules.nextTitle) nextBtn->setTitle(*rules.nextTitle, platform::UIControlStateNormal);
   questionTableView->reloadData();
   updateNextButton();
+  if (!rules.storedPhotoName().empty() && !rules.photo(0)) loadStoredPhoto(rules.storedPhotoName());
+}
+
+// The photograph the event already has, shown in its slot; without it the question still counts
+// as answered, so a failed fetch is only logged.
+void AddSideEffectViewController::loadStoredPhoto(const std::string& name) {
+  requestForScreen<AddSideEffectViewController, platform::Data>(
+      sharedAs<AddSideEffectViewController>(), WebApiType::GetSideEffectPhoto({{"imagePath", name}}),
+      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure, const RawCallback& callback) {
+        DataViewModel::passRawReply(body, failure, callback);
+      },
+      [](AddSideEffectViewController& screen, platform::Data bytes) {
+        screen.rules.storedPhotoArrived(platform::UIImage::fromData(bytes));
+        screen.questionTableView->reloadData();
+      },
+      [](AddSideEffectViewController&, const RequestFailure& failure) {
+        platform::Log::debug("Stored adverse-event photograph not shown: " + failure.text);
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 }  // namespace app

@@ -57,6 +57,7 @@ class AddSideEffectViewController : public QuestionStepScreen,
   void submitAnswer();
   void updateNextButton();
   void showStep();
+  void loadStoredPhoto(const std::string& name);
   void goToNextQuestion();
 
   void backAction();

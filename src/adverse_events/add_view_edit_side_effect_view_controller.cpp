@@ -105,9 +105,32 @@ void AddViewEditSideEffectViewController::setEditingMode(const SideEffectData& e
 void AddViewEditSideEffectViewController::editAction() {
   if (!form.isViewing() || !form.sideEffectData) return;
   const SideEffectData entry = *form.sideEffectData;
+  std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
   pushScene<AddViewEditSideEffectViewController>(
       *this, "SideEffect", "AddViewEditSideEffectViewController",
-      [&entry](AddViewEditSideEffectViewController& editing) { editing.setEditingMode(entry); });
+      [&entry, weak](AddViewEditSideEffectViewController& editing) {
+        editing.setEditingMode(entry);
+        // Back on this screen after the save, the event reads as it was saved.
+        editing.didSave = [weak](const SideEffectData& saved) {
+          if (auto self = weak.lock()) self->showEvent(saved);
+        };
+      });
+}
+
+void AddViewEditSideEffectViewController::showEvent(const SideEffectData& entry) {
+  form.sideEffectData = entry;
+  fillFields();
+}
+
+void AddViewEditSideEffectViewController::fillFields() {
+  const SideEffectFormEntries entries = form.openEvent();
+  typeOfReaction->setText(entries.typeOfReaction);
+  descriptionOfAdverseEvent->setText(entries.description);
+  dateOfOnset->setText(entries.dateOfOnset);
+  dateOfResolution->setText(entries.dateOfResolution);
+  treatedByProvider->setText(SideEffectForm::answerText(form.isTreatedByProvider));
+  treatedForEvent->setText(SideEffectForm::answerText(form.isTreatedForEvent));
+  treatedWith->setText(entries.treatedWith);
 }
 
 void AddViewEditSideEffectViewController::setUpView() {
@@ -117,10 +140,7 @@ void AddViewEditSideEffectViewController::setUpView() {
       break;
     case SideEffectFormMode::editing:
       viewTitle->setText("Edit Adverse Event Details");
-      if (form.sideEffectData) {
-        typeOfReaction->setText(form.sideEffectData->description.value_or(""));
-        descriptionOfAdverseEvent->setText(form.sideEffectData->description.value_or(""));
-      }
+      fillFields();
       break;
     case SideEffectFormMode::viewing:
       setUpViewingMode();
@@ -151,9 +171,7 @@ void AddViewEditSideEffectViewController::setUpViewingMode() {
     field->setUserInteractionEnabled(false);
   }
   submitButton->setHidden(true);
-  const std::string description = form.sideEffectData ? form.sideEffectData->description.value_or("") : "";
-  typeOfReaction->setText(description);
-  descriptionOfAdverseEvent->setText(description);
+  fillFields();
 }
 
 void AddViewEditSideEffectViewController::treatedByProviderAction() {
@@ -255,21 +273,25 @@ void AddViewEditSideEffectViewController::submitAction() {
 
 void AddViewEditSideEffectViewController::submitSideEffect() {
   const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
-  const TextParameters body = form.body({text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
-                                         text(dateOfResolution), text(treatedWith)});
+  const SideEffectFormEntries entries{text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
+                                      text(dateOfResolution), text(treatedWith)};
   requestForScreen(
-      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(body),
+      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(form.body(entries)),
       &DataViewModel::decodeSideEffectReply,
-      [](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) { screen.showSaveOutcome(reply); },
+      [entries](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) {
+        screen.showSaveOutcome(reply, entries);
+      },
       alertFailure<AddViewEditSideEffectViewController>("Retry"), {.offlineTitle = std::nullopt});
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent
 // again.
-void AddViewEditSideEffectViewController::showSaveOutcome(const ForgotPassModel& reply) {
+void AddViewEditSideEffectViewController::showSaveOutcome(const ForgotPassModel& reply,
+                                                          const SideEffectFormEntries& entries) {
   if (!reply.data.isSuccess) return showAlert(reply.data.responseMessage, "", "Retry");
+  if (didSave) didSave(form.savedEvent(entries));
   std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
-  showAlertWithAction("Success", "Side Effect Added", "OK", [weak] {
+  showAlertWithAction("Success", form.savedMessage(), "OK", [weak] {
     if (auto self = weak.lock()) self->backAction();
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,13 +72,17 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   std::shared_ptr<platform::UIImageView> imageView;
 
   SideEffectForm form;
+  // Told the event as saved, before the success alert.
+  std::function<void(const SideEffectData&)> didSave;
 
  private:
+  void showEvent(const SideEffectData& entry);
+  void fillFields();
   void showOptionSheet(const std::string& title, const std::shared_ptr<platform::UITextField>& field,
                        std::string SideEffectForm::*answer);
   void showDatePicker(const std::shared_ptr<platform::UITextField>& field);
   void submitSideEffect();
-  void showSaveOutcome(const ForgotPassModel& reply);
+  void showSaveOutcome(const ForgotPassModel& reply, const SideEffectFormEntries& entries);
   void storePhoto(const std::shared_ptr<platform::UIImage>& image);
 };
 

@@ -2,13 +2,38 @@
 
 namespace app {
 
+namespace {
+
+// The day of a sent date ("2024-03-01T00:00" gives "2024-03-01"); empty for anything else.
+std::string dayOf(const std::optional<std::string>& sent) {
+  if (!sent || sent->size() < 10) return "";
+  const std::string day = sent->substr(0, 10);
+  for (std::size_t i = 0; i < day.size(); ++i) {
+    const bool dash = i == 4 || i == 7;
+    if (dash ? day[i] != '-' : (day[i] < '0' || day[i] > '9')) return "";
+  }
+  return day;
+}
+
+// A picked day as sent; an edited event without the day sends none rather than a bare time.
+std::string sentDate(const std::string& day, SideEffectFormMode mode) {
+  if (day.empty() && mode == SideEffectFormMode::editing) return "";
+  return day + "T00:00";
+}
+
+std::string flagOf(const std::optional<std::string>& answer) {
+  return answer == "true" || answer == "false" ? *answer : "";
+}
+
+}  // namespace
+
 TextParameters SideEffectForm::body(const SideEffectFormEntries& entries) const {
   TextParameters body{{"description", entries.description},
                       {"isTreatedByProvider", isTreatedByProvider},
                       {"isTreatedForEvent", isTreatedForEvent},
-                      {"onSetDate", entries.dateOfOnset + "T00:00"},
+                      {"onSetDate", sentDate(entries.dateOfOnset, mode)},
                       {"photo", selectedImage},
-                      {"resolutionDate", entries.dateOfResolution + "T00:00"},
+                      {"resolutionDate", sentDate(entries.dateOfResolution, mode)},
                       {"title", entries.typeOfReaction},
                       {"treatedWith", entries.treatedWith},
                       {"typeOfReaction", entries.typeOfReaction}};
@@ -17,6 +42,36 @@ TextParameters SideEffectForm::body(const SideEffectFormEntries& entries) const 
     body["id"] = std::to_string(id);
   }
   return body;
+}
+
+SideEffectFormEntries SideEffectForm::openEvent() {
+  if (!sideEffectData) return {};
+  const SideEffectData& event = *sideEffectData;
+  const std::string description = event.description.value_or("");
+  isTreatedByProvider = flagOf(event.isTreatedByProvider);
+  isTreatedForEvent = flagOf(event.isTreatedForEvent);
+  const std::string reaction = event.typeOfReaction.value_or("");
+  return {reaction.empty() ? description : reaction, description, dayOf(event.onSetDate),
+          dayOf(event.resolutionDate), event.treatedWith.value_or("")};
+}
+
+SideEffectData SideEffectForm::savedEvent(const SideEffectFormEntries& entries) const {
+  SideEffectData event = sideEffectData.value_or(SideEffectData{});
+  event.typeOfReaction = entries.typeOfReaction;
+  event.description = entries.description;
+  event.onSetDate = entries.dateOfOnset.empty() ? std::nullopt : std::optional(entries.dateOfOnset + "T00:00");
+  event.resolutionDate =
+      entries.dateOfResolution.empty() ? std::nullopt : std::optional(entries.dateOfResolution + "T00:00");
+  event.isTreatedByProvider = isTreatedByProvider;
+  event.isTreatedForEvent = isTreatedForEvent;
+  event.treatedWith = entries.treatedWith;
+  return event;
+}
+
+std::string SideEffectForm::answerText(const std::string& flag) {
+  if (flag == "true") return "Yes";
+  if (flag == "false") return "No";
+  return "";
 }
 
 }  // namespace app

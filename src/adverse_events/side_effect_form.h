@@ -34,6 +34,17 @@ class SideEffectForm {
   bool isViewing() const { return mode == SideEffectFormMode::viewing; }
   // The body of SaveSideEffect: every value a text, "id" only when editing.
   TextParameters body(const SideEffectFormEntries& entries) const;
+  // What the fields show of `sideEffectData` when the form opens on it, the two treatment answers
+  // taken over; the reaction falls back to the description, which is all an older entry carries.
+  SideEffectFormEntries openEvent();
+  // The event as the participant has just saved it, for the screen that showed it before.
+  SideEffectData savedEvent(const SideEffectFormEntries& entries) const;
+  // "Yes", "No" or nothing for a treatment answer.
+  static std::string answerText(const std::string& flag);
+  // The message of a successful save.
+  std::string savedMessage() const {
+    return mode == SideEffectFormMode::editing ? "Side Effect Updated" : "Side Effect Added";
+  }
 };
 
 }  // namespace app

@@ -81,6 +81,7 @@ void SideEffectQuestionnaire::setUpStoredAnswer(const std::optional<AdverseEvent
   const std::string description = stored ? stored->answerDescription.value_or("") : "";
   answer = choice;
   answerDescription.reset();
+  storedPhotoName_.clear();
   convertedDate.clear();
   ticked_.clear();
   frequencyCount_.clear();
@@ -113,6 +114,10 @@ void SideEffectQuestionnaire::setUpStoredAnswer(const std::optional<AdverseEvent
       for (const std::string& text : splitAt(answer, ',')) {
         if (!text.empty()) ticked_.insert(text);
       }
+      break;
+    case SideEffectTypes::Photo:
+    case SideEffectTypes::PHOTO:
+      if (!choice.empty() && !description.empty() && description != choice) storedPhotoName_ = description;
       break;
     default:
       break;
@@ -232,7 +237,7 @@ bool SideEffectQuestionnaire::isAnswered() const {
       return !convertedDate.empty();
     case SideEffectTypes::Photo:
     case SideEffectTypes::PHOTO:
-      return photo1 || photo2 || handedPhoto_;
+      return photo1 || photo2 || handedPhoto_ || !storedPhotoName_.empty();
     case SideEffectTypes::OpenEnd:
     case SideEffectTypes::FillIn:
     case SideEffectTypes::Search:
@@ -294,6 +299,10 @@ void SideEffectQuestionnaire::photoChosen(int slot, std::shared_ptr<platform::UI
   if (slot == 0) handedPhoto_.reset();
 }
 
+void SideEffectQuestionnaire::storedPhotoArrived(std::shared_ptr<platform::UIImage> photo) {
+  if (!photo1 && isPhotoQuestion()) photo1 = std::move(photo);
+}
+
 void SideEffectQuestionnaire::handInPhoto(std::shared_ptr<platform::UIImage> photo, std::string text) {
   handedPhoto_ = std::move(photo);
   handedPhotoText_ = std::move(text);
@@ -306,7 +315,8 @@ bool SideEffectQuestionnaire::canGoForward() const {
 
 std::optional<TextParameters> SideEffectQuestionnaire::requestBody() {
   if (isPhotoQuestion()) {
-    if (forwardOrBackward != "FALSE" && selectedImage1.empty() && selectedImage2.empty()) return std::nullopt;
+    const bool photographed = !selectedImage1.empty() || !selectedImage2.empty() || !storedPhotoName_.empty();
+    if (forwardOrBackward != "FALSE" && !photographed) return std::nullopt;
     if (answer.empty()) answer = !selectedImage1.empty() ? selectedImage1 : selectedImage2;
   }
   TextParameters body{{"answer", answer},

@@ -89,6 +89,11 @@ class SideEffectQuestionnaire {
   // The photograph an opener hands in: it fills slot 0 the first time the photo question shows.
   void handInPhoto(std::shared_ptr<platform::UIImage> photo, std::string text);
   std::shared_ptr<platform::UIImage> photo(int slot) const { return slot == 0 ? photo1 : photo2; }
+  // The name under which the back end keeps the photograph already sent for this question (an
+  // update of a reported event): it answers the question until another is chosen, and is shown.
+  const std::string& storedPhotoName() const { return storedPhotoName_; }
+  // The stored photograph, once fetched, in slot 0 when that is still empty; it is not sent again.
+  void storedPhotoArrived(std::shared_ptr<platform::UIImage> photo);
   std::string selectedImage(int slot) const { return slot == 0 ? selectedImage1 : selectedImage2; }
 
   SideEffectTypes stepType() const;
@@ -134,6 +139,7 @@ class SideEffectQuestionnaire {
   std::string selectedImage2;
   std::shared_ptr<platform::UIImage> handedPhoto_;
   std::string handedPhotoText_;
+  std::string storedPhotoName_;
 };
 
 // What a typed medicine outside the catalogue is sent as.

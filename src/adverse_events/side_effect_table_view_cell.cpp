@@ -34,6 +34,8 @@ SideEffectTableViewCell::SideEffectTableViewCell(Style style, std::optional<std:
     bgDateImageView->addSubview(label);
   }
   sideEffectLabel->setNumberOfLines(2);
+  // A longer description ends in an ellipsis, so the row shows that there is more.
+  sideEffectLabel->setLineBreakMode(platform::NSLineBreakMode::byTruncatingTail);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            bgDateImageView, sideEffectLabel, viewButton, editButton, viewIcon, editIcon, viewBtn, editBtn,
            followUpBtn}) {

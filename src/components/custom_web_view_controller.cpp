@@ -8,6 +8,7 @@
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/components/url_scheme.h"
+#include "src/network/base_url.h"
 
 namespace app {
 
@@ -59,13 +60,15 @@ void CustomWebViewController::loadPage() {
   const auto scheme = urlScheme(*url);
   if (scheme == "mailto") {
     platform::UIApplication::shared().open(*url);
-  } else if (scheme == "https") {
+  } else if (isOpenableAddress(*url)) {
     platform::URLRequest request(*url);
     request.timeoutInterval = 60;
     webView->load(request);
   } else {
-    // Plain http, files and other schemes never open in the app.
-    platform::Log::warning("Web page not loaded: only https addresses open here");
+    // Plain http beyond this machine, files and other schemes never open in the app; the
+    // participant is told rather than left before an empty page.
+    platform::Log::warning("Web page not loaded: not an address the app opens");
+    showAlert("Document not available", "This document has no address the app can open.", "OK");
   }
   webView->allowsBackForwardNavigationGestures = true;
   webView->navigationDelegate = std::static_pointer_cast<platform::WKNavigationDelegate>(
@@ -84,10 +87,11 @@ void CustomWebViewController::didFinish(platform::WKWebView&) {
   platform::Log::info("loaded");
 }
 
-void CustomWebViewController::didFail(platform::WKWebView&, const platform::URLError&) {
-  // Otherwise "Loading" would stay over the page until Done.
+void CustomWebViewController::didFail(platform::WKWebView&, const platform::URLError& error) {
+  // Otherwise "Loading" would stay over the page until Done, with no word of why it is empty.
   hideLoader(view());
   platform::Log::info("load failed");
+  showAlert("The page could not be loaded", error.localizedDescription(), "OK");
 }
 
 void CustomWebViewController::decidePolicyFor(platform::WKWebView&, const platform::WKNavigationAction& action,
@@ -99,8 +103,8 @@ void CustomWebViewController::decidePolicyFor(platform::WKWebView&, const platfo
     decisionHandler(platform::WKNavigationActionPolicy::cancel);
     return;
   }
-  decisionHandler(scheme == "https" ? platform::WKNavigationActionPolicy::allow
-                                    : platform::WKNavigationActionPolicy::cancel);
+  decisionHandler(isOpenableAddress(action.request.url) ? platform::WKNavigationActionPolicy::allow
+                                                         : platform::WKNavigationActionPolicy::cancel);
 }
 
 }  // namespace app

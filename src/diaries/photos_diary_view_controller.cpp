@@ -72,7 +72,9 @@ void PhotosDiaryViewController::setUpView() {
 
 void PhotosDiaryViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (!isFromSideMenu) return;
+  // Only a saved entry closes on return (from the hub pushed over it); back from the alerts, the
+  // typed title and the photograph are still to be saved.
+  if (!isSaved || !isFromSideMenu) return;
   if (auto navigation = navigationController()) navigation->popViewController(true);
 }
 
@@ -116,6 +118,7 @@ void PhotosDiaryViewController::showSavedAlert() {
   showAlertWithAction("Image saved to your diary", "", "OK", [weak] {
     auto self = weak.lock();
     if (!self) return;
+    self->isSaved = true;
     isTabBarItemSelected = false;
     isFromSideMenu = true;
     pushScene<MyDiaryViewController>(*self, "MyDiary", "MyDiaryViewController",

@@ -44,6 +44,8 @@ class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTa
 
   std::shared_ptr<platform::UIImage> photoImg;
   std::string selPhotoStr;
+  // Set once the entry is saved: the screen then closes when the participant comes back to it.
+  bool isSaved = false;
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/base/alerts.h"
 #include "src/base/image_helpers_gif.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
@@ -19,6 +20,7 @@
 #include "src/base/styling.h"
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/diary_texts.h"
+#include "src/network/base_url.h"
 
 namespace app {
 
@@ -26,16 +28,6 @@ using platform::CGRect;
 using platform::UIColor;
 
 namespace {
-
-// Only an absolute address with a host, over one of the allowed schemes, is streamed: never a
-// file path or another kind of address from a reply.
-bool isPlayableAddress(const std::string& text) {
-  const auto separator = text.find("://");
-  if (separator == std::string::npos || separator + 3 >= text.size() || text[separator + 3] == '/') return false;
-  std::string scheme = text.substr(0, separator);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  return PlayRecordingViewController::playableSchemes().count(scheme) > 0;
-}
 
 // The entry's day, read with en_US_POSIX; the current moment when it does not read.
 platform::Date entryDay(const std::string& text) {
@@ -47,11 +39,6 @@ platform::Date entryDay(const std::string& text) {
 }
 
 }  // namespace
-
-std::set<std::string>& PlayRecordingViewController::playableSchemes() {
-  static std::set<std::string> schemes{"https"};
-  return schemes;
-}
 
 void PlayRecordingViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -135,7 +122,11 @@ void PlayRecordingViewController::viewWillDisappear(bool animated) {
 
 void PlayRecordingViewController::playAction() {
   mPlayLabel->setText("Play");
-  if (!recordingPath || !isPlayableAddress(*recordingPath)) return;
+  // Only an address the app may open is streamed: never a file path or another kind of address
+  // from a reply.
+  if (!recordingPath || !isOpenableAddress(*recordingPath)) {
+    return showAlert("Recording not available", "This recording has no address it can be played from.", "OK");
+  }
   togglePlayback(*recordingPath);
 }
 
@@ -176,6 +167,10 @@ void PlayRecordingViewController::togglePlayback(const std::string& url) {
       platform::AVPlayerItemDidPlayToEndTimeNotification, item.get(), [weak](const platform::Notification&) {
         if (auto self = weak.lock()) self->playbackDidEnd();
       });
+  failureObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::AVPlayerItemFailedToPlayToEndTimeNotification, item.get(), [weak](const platform::Notification&) {
+        if (auto self = weak.lock()) self->playbackFailed();
+      });
 }
 
 void PlayRecordingViewController::updatePlaybackProgress(double fraction) {
@@ -190,6 +185,13 @@ void PlayRecordingViewController::updatePlaybackProgress(double fraction) {
     if (std::isfinite(item->duration())) endProgressLbl->setText(clockText(item->duration()));
   }
   mPlayButton->setImage(platform::UIImage::named("pause.fill"), platform::UIControlStateNormal);
+}
+
+// Otherwise the screen would wait for the stream for ever, with no word of why nothing plays.
+void PlayRecordingViewController::playbackFailed() {
+  playbackDidEnd();
+  mProgressSlider->setValue(0.0f);
+  showAlert("Recording not available", "The recording could not be loaded. Please try again later.", "OK");
 }
 
 void PlayRecordingViewController::playbackDidEnd() {

@@ -23,9 +23,6 @@ namespace app {
 // wave while it plays, under the week strip of the note's day.
 class PlayRecordingViewController : public BaseViewController {
  public:
-  // Schemes a recording is streamed over; tests widen it for the loopback back end.
-  static std::set<std::string>& playableSchemes();
-
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -40,6 +37,7 @@ class PlayRecordingViewController : public BaseViewController {
   void togglePlayback(const std::string& url);
   void updatePlaybackProgress(double fraction);
   void playbackDidEnd();
+  void playbackFailed();
 
   std::shared_ptr<WeekStrip> weekStrip;
   std::shared_ptr<platform::UILabel> mAddTitleLabel;
@@ -66,6 +64,7 @@ class PlayRecordingViewController : public BaseViewController {
  private:
   std::shared_ptr<void> timeObserver_;
   platform::NotificationCenter::Token endObserver_;
+  platform::NotificationCenter::Token failureObserver_;
 };
 
 }  // namespace app

@@ -173,7 +173,8 @@ std::shared_ptr<platform::UICollectionViewCell> CalendarViewController::cellForI
   setBorder(*cell->bgDayView, 3, UIColor::clear(), 0);
   cell->dayOfMonth->setText(std::to_string(CalendarHelper().dayOfMonth(totalSquares[index])));
   cell->weekLbl->setText(weekArr[index % weekArr.size()]);
-  const bool selected = totalSquares[index] == selectedDate();
+  // The same day, not the same instant: the strip's days start at midnight, the selection at any hour.
+  const bool selected = CalendarHelper().calendar.isDate(totalSquares[index], selectedDate());
   cell->bgDayView->setBackgroundColor(selected ? appCyan() : UIColor::clear());
   cell->dayOfMonth->setTextColor(selected ? UIColor::white() : appNavy());
   cell->weekLbl->setTextColor(selected ? UIColor::white() : appNavy());

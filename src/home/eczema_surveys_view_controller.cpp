@@ -42,6 +42,8 @@ void EczemaSurveysViewController::loadView() {
 
 void EczemaSurveysViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  // Pushed from the home screen: Back beside the menu button returns there.
+  addBackButton(sharedAs<EczemaSurveysViewController>())->setFrame(platform::CGRect{96, 52, 70, 30});
   auto self = sharedAs<EczemaSurveysViewController>();
   sideMenuBtn->addTarget(self, &EczemaSurveysViewController::sideMenuBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &EczemaSurveysViewController::notificationBtnAction,

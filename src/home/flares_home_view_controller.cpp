@@ -1,11 +1,18 @@
 #include "src/home/flares_home_view_controller.h"
 
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/base/scene_views.h"
 #include "src/base/loading_indicator.h"
 
 namespace app {
 
 using platform::UIColor;
+
+void FlaresHomeViewController::viewDidLoad() {
+  HomeViewController::viewDidLoad();
+  // Pushed from the home screen: Back beside the menu button returns there.
+  addBackButton(sharedAs<FlaresHomeViewController>())->setFrame(platform::CGRect{96, 52, 70, 30});
+}
 
 void FlaresHomeViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);

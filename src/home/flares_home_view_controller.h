@@ -12,6 +12,7 @@ class FlaresHomeViewController : public HomeViewController {
  public:
   FlaresHomeViewController() { viewModel = std::make_shared<FlaresHomeViewModel>(); }
 
+  void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void setupHomeHeader() override;
   void runEntryGate(const TaskListModel& reply) override;

@@ -1,6 +1,7 @@
 // What the home screen asks of the participant after each task-list reply.
 
 #include "platform/foundation/log.h"
+#include "platform/health/health_store.h"
 #include "src/base/alerts.h"
 #include "src/base/health_data_sync.h"
 #include "src/base/screen_routing.h"
@@ -49,12 +50,15 @@ void HomeViewController::acceptHealthSync() {
   requestHealthAuthorization();
 }
 
+// The home screen asks the health store itself, for everything the study may read; the answer
+// changes nothing here, the sync starts with the next reply.
 void HomeViewController::requestHealthAuthorization() {
-  if (!healthService) healthService = makeHealthDataSync();
-  if (!healthService) return;
-  healthService->requestAuthorization([](bool, const std::optional<std::string>& error) {
-    if (error) platform::Log::warning("Health data permission failed: " + *error);
-  });
+  namespace type = platform::HKIdentifier;
+  platform::HKHealthStore().requestAuthorization(
+      {},
+      {type::heartRate, type::restingHeartRate, type::stepCount, type::appleExerciseTime, type::sleepAnalysis,
+       type::activitySummary},
+      [](bool, const std::optional<std::string>&) {});
 }
 
 void HomeViewController::declineHealthSync() {

@@ -98,8 +98,6 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   std::vector<TaskList> completedTaskListArr;
   std::vector<TaskList> inProgressTasks;
   std::vector<TaskList> flareTasksList;
-  // Made on first use: the health subsystem may not be there.
-  std::shared_ptr<HealthDataSync> healthService;
   std::shared_ptr<platform::ListenerRegistration> listener;
   std::optional<std::vector<platform::DocumentSnapshot>> documents;
 

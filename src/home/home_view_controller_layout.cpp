@@ -23,6 +23,9 @@ std::shared_ptr<platform::UIView> makeSegment(const std::string& caption, const 
   label->setBackgroundColor(UIColor::white());
   button = makeButton(CGRect{0, 0, 112, 40}, "", identifier);
   button->setBackgroundColor(UIColor::clear());
+  // The stack shares its row among two or three segments: caption and button follow the width.
+  label->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
+  button->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
   segment->addSubview(label);
   segment->addSubview(button);
   return segment;

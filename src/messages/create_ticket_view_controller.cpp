@@ -95,7 +95,8 @@ void CreateTicketViewController::setUpTicketForm() {
     titleField->setEnabled(false);
     descriptionField->isEditable = false;
     uploadLbl->setHidden(true);
-    if (!attachedImg) return;
+    // A ticket sent without a photograph names none: there is nothing to fetch or frame.
+    if (!attachedImg || attachedImg->empty()) return;
     attachmentsImgView->setHidden(false);
     loadAttachment(*attachedImg);
     uploadLbl->setHidden(false);

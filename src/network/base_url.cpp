@@ -54,6 +54,8 @@ bool isUsableBaseURL(std::string_view text) {
 
 }  // namespace
 
+bool isOpenableAddress(std::string_view url) { return isUsableBaseURL(url); }
+
 std::optional<std::string> urlByAppendingPathComponent(std::string_view baseURL, std::string_view path) {
   if (!isUsableBaseURL(baseURL)) return std::nullopt;
   static constexpr char hex[] = "0123456789ABCDEF";

@@ -12,4 +12,8 @@ namespace app {
 // it could not be sent, or would carry the bearer token in clear.
 std::optional<std::string> urlByAppendingPathComponent(std::string_view baseURL, std::string_view path);
 
+// Whether the app may open `url` at all: an absolute https URL with a host, or an http one to this
+// machine, as for base URLs; never a file path or another scheme.
+bool isOpenableAddress(std::string_view url);
+
 }  // namespace app

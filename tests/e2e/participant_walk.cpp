@@ -132,7 +132,7 @@ std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& 
           "wait-for #continueButton",
           "tap #continueButton",
           "wait-for #otpTextField1",
-          "type #otpTextField1 " + verificationCode,
+          std::string("type #otpTextField1 ") + verificationCode,
           "tap #submitButton",
           "wait-for Apple health",
           "alert NO",
@@ -182,6 +182,32 @@ void ParticipantWalkTest::moveEnrolmentBack(int days) {
     database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
   }
   ASSERT_TRUE(server->start()) << server->console();
+}
+
+std::vector<std::string> ParticipantWalkTest::firstStart(const std::string& email, const std::string& password) {
+  std::vector<std::string> script{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
+  for (auto& line : signInCommands(email, password)) script.push_back(line);
+  return script;
+}
+
+std::vector<std::string> ParticipantWalkTest::secondStart() {
+  return {"type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Demo Eczema Study",
+          "tap Continue", "wait-for Apple health", "alert NO", "wait-for POEM"};
+}
+
+std::string ParticipantWalkTest::lines(const std::vector<std::string>& commands) {
+  std::string script;
+  for (const auto& command : commands) script += command + "\n";
+  return script;
+}
+
+std::vector<nlohmann::json> ParticipantWalkTest::storedRecords(const std::string& kind) const {
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  std::vector<nlohmann::json> records;
+  for (const auto& row : database.query("SELECT fields FROM records WHERE kind = ?1 ORDER BY id", {kind})) {
+    records.push_back(nlohmann::json::parse(study_server::textOf(row[0]), nullptr, false));
+  }
+  return records;
 }
 
 }  // namespace e2e

@@ -51,6 +51,19 @@ class ParticipantWalkTest : public ::testing::Test {
   // starts it again.
   void moveEnrolmentBack(int days);
 
+  // The first start on a phone: the access code, then the sign-in.
+  static std::vector<std::string> firstStart(const std::string& email, const std::string& password);
+  // The second start after `firstStart`: a new passcode, the study list, the home tab.
+  static std::vector<std::string> secondStart();
+  // The script line that draws the screen into the picture named "walk-<step>", and the screen
+  // the program printed there.
+  std::string snapshot(const std::string& step) const { return "snapshot " + picture(step); }
+  std::string printedAt(const std::string& step) const { return screenAfter(snapshot(step)); }
+  // One script from its commands, one a line.
+  static std::string lines(const std::vector<std::string>& commands);
+  // The fields of the participant's records of `kind` as the server keeps them, oldest first.
+  std::vector<nlohmann::json> storedRecords(const std::string& kind) const;
+
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
   std::filesystem::path folder;

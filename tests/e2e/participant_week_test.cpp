@@ -42,12 +42,6 @@ class ParticipantWeekTest : public ParticipantWalkTest {
   // The screen the program printed at a step's snapshot.
   std::string at(const std::string& step) const { return screenAfter(shot(step)); }
 
-  static std::string lines(const std::vector<std::string>& commands) {
-    std::string script;
-    for (const auto& command : commands) script += command + "\n";
-    return script;
-  }
-
   // From the home tab: the diary, the adverse events, the settings with the support tickets and
   // the schedule, and the chat, each waited for and kept as a picture named after `step`.
   std::vector<std::string> everythingIsThere(const std::string& step) const {

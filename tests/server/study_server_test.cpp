@@ -422,6 +422,21 @@ TEST_F(StudyServerStateTest, ARecordingUploadedAsAFormIsListedWithItsLength) {
   const auto stored = call("GET", "/api/userPhotoDiary/getPhoto?imagePath=" + notes[0]["filePath"].get<std::string>());
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->body, bytes) << "the recording is kept as it came";
+
+  // The player streams the listed address with no session; that address opens recordings only.
+  const std::string address = notes[0]["filePath"];
+  const std::string recordings = "http://127.0.0.1:" + std::to_string(server->port()) + "/recordings/";
+  ASSERT_TRUE(address.starts_with(recordings)) << address;
+  const auto streamed = client.Get(address.substr(address.find("/recordings/")));
+  ASSERT_TRUE(streamed);
+  EXPECT_EQ(streamed->status, 200);
+  EXPECT_EQ(streamed->body, bytes);
+  for (const std::string& other : {std::string("/pictures/") + notes[0]["fileName"].get<std::string>(),
+                                   std::string("/recordings/../study.sqlite3"), std::string("/recordings/none.m4a")}) {
+    const auto refused = client.Get(other);
+    ASSERT_TRUE(refused) << other;
+    EXPECT_EQ(refused->status, 404) << other;
+  }
 }
 
 TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceEveryQuestionIsAnswered) {

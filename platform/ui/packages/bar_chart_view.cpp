@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -18,6 +19,17 @@ std::shared_ptr<UILabel> chartLabel(CGRect frame, const std::string& text, CGFlo
 
 std::string wholeText(double value) {
   return std::isfinite(value) ? std::to_string(static_cast<long long>(std::llround(value))) : "";
+}
+
+// The top of the value axis: the largest value rounded up to 1, 2 or 5 times a power of ten, so
+// that the four steps below it read as round numbers.
+double axisTop(double largest) {
+  if (!(largest > 0)) return 4;
+  const double power = std::pow(10.0, std::floor(std::log10(largest)));
+  for (const double step : {1.0, 2.0, 5.0, 10.0}) {
+    if (step * power >= largest) return step * power;
+  }
+  return 10 * power;
 }
 
 }  // namespace
@@ -70,10 +82,23 @@ void AAChartView::rebuild() {
   }
   const CGFloat plotTop = 112, plotBottom = height - 28;
   const CGFloat plotHeight = std::max<CGFloat>(plotBottom - plotTop, 1);
-  const CGFloat groupWidth = (width - 16) / static_cast<CGFloat>(groups);
+  // The value axis: five numbers from 0 to the rounded top, in a gutter left of the bars.
+  constexpr CGFloat gutter = 36;
+  largest = axisTop(largest);
+  for (int tick = 0; tick <= 4; ++tick) {
+    const double value = largest * tick / 4;
+    const CGFloat y = plotBottom - plotHeight * static_cast<CGFloat>(tick) / 4;
+    auto line = std::make_shared<UIView>(CGRect{8 + gutter, y, width - 16 - gutter, 0.5});
+    line->setBackgroundColor(UIColor::lightGray());
+    addSubview(line);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    addSubview(chartLabel({4, y - 8, gutter, 16}, text, 10, NSTextAlignment::right));
+  }
+  const CGFloat groupWidth = (width - 16 - gutter) / static_cast<CGFloat>(groups);
   const CGFloat barWidth = std::max<CGFloat>((groupWidth - 6) / std::max<std::size_t>(model_->series.size(), 1), 1);
   for (std::size_t group = 0; group < groups; ++group) {
-    const CGFloat groupX = 8 + groupWidth * static_cast<CGFloat>(group);
+    const CGFloat groupX = 8 + gutter + groupWidth * static_cast<CGFloat>(group);
     for (std::size_t s = 0; s < model_->series.size(); ++s) {
       const auto& series = model_->series[s];
       const double value = group < series.data.size() && std::isfinite(series.data[group]) ? series.data[group] : 0;

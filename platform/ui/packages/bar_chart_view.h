@@ -25,9 +25,9 @@ struct AAChartModel {
   std::vector<Series> series;
 };
 
-// The charting view, bar type only: the title and subtitle on top, a legend of the series, and
-// per category a group of bars side by side, scaled to the largest value, with the category
-// under the group. Drawn with plain subviews, so every text can be found and read.
+// The charting view, bar type only: the title and subtitle on top, a legend of the series, a
+// value axis numbered in four round steps, and per category a group of bars side by side, scaled
+// to that axis, with the category under the group. Drawn with plain subviews, so every text can be found and read.
 class AAChartView : public UIView {
  public:
   using UIView::UIView;

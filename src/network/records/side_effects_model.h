@@ -19,9 +19,20 @@ struct SideEffectData {
   // "ongoing" in any letter case, or absent, means still ongoing.
   std::optional<std::string> isResolved;
   std::optional<std::string> description;
+  // What the form shows of the event when the back end lists it: the onset and resolution as
+  // "yyyy-MM-dd" followed by a time, the two treatment answers as "true" or "false".
+  std::optional<std::string> typeOfReaction;
+  std::optional<std::string> onSetDate;
+  std::optional<std::string> resolutionDate;
+  std::optional<std::string> isTreatedByProvider;
+  std::optional<std::string> isTreatedForEvent;
+  std::optional<std::string> treatedWith;
 };
 VELM_CODABLE(SideEffectData, (date, "date"), (patientName, "patientName"), (createdDate, "createdDate"),
-             (adverseEventId, "adverseEventId"), (description, "description"), (isResolved, "isResolved"));
+             (adverseEventId, "adverseEventId"), (description, "description"), (isResolved, "isResolved"),
+             (typeOfReaction, "typeOfReaction"), (onSetDate, "onSetDate"), (resolutionDate, "resolutionDate"),
+             (isTreatedByProvider, "isTreatedByProvider"), (isTreatedForEvent, "isTreatedForEvent"),
+             (treatedWith, "treatedWith"));
 
 // The reply of SideEffectsList.
 struct SideEffectsModel {

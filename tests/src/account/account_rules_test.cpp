@@ -109,7 +109,7 @@ TEST_F(NotificationScheduleRulesTest, AStoredWindowIsSentBackAsStoredAndBoundsTh
   rules.fill(stored, now);
   EXPECT_TRUE(rules.isCustomTime) << "any type but ALL_DAY is a custom window";
   EXPECT_EQ(rules.startText, "08:30");
-  EXPECT_EQ(rules.fromTimeSelected, "2000-01-01T08:30:00");
+  EXPECT_EQ(rules.fromTimeSelected, "2026-03-10T08:30:00") << "a stored time is today's, as a picked one";
   EXPECT_EQ(rules.toTimeSelected, "2026-03-10T14:00:00") << "a time that does not read goes back as now";
   EXPECT_EQ(rules.fromTime, platform::Date(1773131400)) << "the end picker starts at the loaded start, today";
   EXPECT_EQ(rules.prepareSave(), std::nullopt);

@@ -5,6 +5,7 @@
 #include "platform/foundation/calendar.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/packages/time_zone_picker.h"
+#include "src/base/date_helpers.h"
 #include "tests/src/account/account_screen_test.h"
 
 namespace app {
@@ -81,8 +82,9 @@ TEST_F(ScheduleTest, AStoredCustomWindowIsShownAndBoundsTheEndTime) {
   const auto sent = saves();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].json->at("id"), "5");
-  EXPECT_EQ(sent[0].json->at("startDate"), "2000-01-01T08:30:00");
-  EXPECT_EQ(sent[0].json->at("endDate"), "2000-01-01T18:00:00");
+  const std::string day = dateToString(today, "yyyy-MM-dd");
+  EXPECT_EQ(sent[0].json->at("startDate"), day + "T08:30:00");
+  EXPECT_EQ(sent[0].json->at("endDate"), day + "T18:00:00") << "the loaded end is on the start's day";
   EXPECT_EQ(sent[0].json->at("type"), "CUSTOM");
   EXPECT_EQ(topScreen(), "NotificationSettingViewController");
 }

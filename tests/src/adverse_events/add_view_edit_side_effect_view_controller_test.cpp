@@ -82,8 +82,41 @@ TEST_F(AddViewEditSideEffectViewControllerTest, AnswersAndDatesReachTheBody) {
   EXPECT_EQ(body["isTreatedByProvider"], "false");
   EXPECT_EQ(body["isTreatedForEvent"], "true");
   EXPECT_EQ(body["onSetDate"], "2024-03-01T00:00");
-  EXPECT_EQ(body["resolutionDate"], "T00:00");
+  EXPECT_EQ(body["resolutionDate"], "") << "an edited event without the day sends none, not a bare time";
   EXPECT_FALSE(loggedLineContaining("Red patches")) << "the event is never logged";
+}
+
+TEST_F(AddViewEditSideEffectViewControllerTest, AListedEventOpensFilledAndItsEditIsSentAndShownBack) {
+  SideEffectData listed;
+  listed.adverseEventId = 41;
+  listed.description = "Red patches";
+  listed.typeOfReaction = "Rash";
+  listed.onSetDate = "2024-03-01T00:00";
+  listed.isTreatedByProvider = "true";
+  listed.treatedWith = "Cream";
+  auto viewing = pushScreen<AddViewEditSideEffectViewController>(
+      "AddViewEditSideEffectViewController",
+      [&listed](AddViewEditSideEffectViewController& screen) { screen.setViewingMode(listed); });
+  EXPECT_EQ(viewing->typeOfReaction->text(), "Rash");
+  EXPECT_EQ(viewing->dateOfOnset->text(), "2024-03-01");
+  EXPECT_EQ(viewing->treatedByProvider->text(), "Yes");
+  EXPECT_EQ(viewing->treatedForEvent->text(), "");
+  tap("#editButton");
+  form = std::dynamic_pointer_cast<AddViewEditSideEffectViewController>(navigation->topViewController());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->descriptionOfAdverseEvent->text(), "Red patches");
+  EXPECT_EQ(form->treatedWith->text(), "Cream");
+  ASSERT_TRUE(driver.type("#descriptionOfAdverseEvent", ", spreading"));
+
+  const nlohmann::json body = submit(R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})");
+  EXPECT_EQ(body["id"], "41");
+  EXPECT_EQ(body["onSetDate"], "2024-03-01T00:00");
+  EXPECT_EQ(body["isTreatedByProvider"], "true") << "the listed answer is carried";
+  EXPECT_EQ(body["typeOfReaction"], "Rash");
+  EXPECT_EQ(alertMessage(), "Side Effect Updated");
+  tapAlertButton("OK");
+  EXPECT_EQ(navigation->topViewController(), viewing);
+  EXPECT_EQ(viewing->descriptionOfAdverseEvent->text(), "Red patches, spreading") << "the viewing form shows the save";
 }
 
 TEST_F(AddViewEditSideEffectViewControllerTest, EveryRefusalIsToldAndTheFormStays) {

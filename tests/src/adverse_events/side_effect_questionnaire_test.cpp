@@ -302,3 +302,29 @@ TEST(SideEffectTypesTest, MatchesTheRawTextsExactly) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// An update of a reported event: the photo question's stored answer names the kept photograph,
+// which answers it until another is chosen and is never sent again.
+TEST_F(SideEffectQuestionnaireTest, AStoredPhotographAnswersThePhotoQuestionWithoutBeingSentAgain) {
+  rules.applyReply(step("PHOTO", {"photo"}, "yes", "adverseEvent_7_00ab.jpg"));
+  drawAll();
+  EXPECT_EQ(rules.storedPhotoName(), "adverseEvent_7_00ab.jpg");
+  EXPECT_TRUE(rules.isAnswered());
+  rules.storedPhotoArrived(picture());
+  EXPECT_TRUE(rules.photo(0));
+  rules.forwardOrBackward = "TRUE";
+  const auto body = rules.requestBody();
+  ASSERT_TRUE(body) << "Next goes on with the kept photograph";
+  EXPECT_EQ(body->at("answer"), "yes");
+  EXPECT_EQ(body->at("image1"), "");
+
+  rules.applyReply(step("PHOTO", {"photo"}));
+  EXPECT_EQ(rules.storedPhotoName(), "");
+  EXPECT_FALSE(rules.requestBody()) << "a report's photo question still needs a photograph";
+}
+
+}  // namespace
+}  // namespace app

@@ -45,14 +45,16 @@ class WebViewerTest : public platform::UITest {
   std::shared_ptr<platform::UIViewController> owner;
 };
 
-TEST_F(WebViewerTest, LoadsOnlyHttpsAndHandsMailToTheSystem) {
-  struct Case { const char* url; bool loads; bool opened; };
+TEST_F(WebViewerTest, LoadsOnlyHttpsOrThisMachineSaysWhyNotAndHandsMailToTheSystem) {
+  struct Case { const char* url; bool loads; bool opened; bool refused; };
   const Case cases[] = {
-      {"https://example.org/privacy", true, false},
-      {"", false, false},
-      {"http://example.org/plain", false, false},
-      {"file:///etc/passwd", false, false},
-      {"mailto:support@example.org", false, true},
+      {"https://example.org/privacy", true, false, false},
+      {"http://127.0.0.1:8750/documents/result.pdf", true, false, false},
+      {"", false, false, false},
+      {"http://example.org/plain", false, false, true},
+      {"file:///etc/passwd", false, false, true},
+      {"demo-lab-result.pdf", false, false, true},
+      {"mailto:support@example.org", false, true, false},
   };
   for (const Case& c : cases) {
     platform::UIApplication::shared().reset();
@@ -66,6 +68,12 @@ TEST_F(WebViewerTest, LoadsOnlyHttpsAndHandsMailToTheSystem) {
     }
     EXPECT_EQ(platform::UIApplication::shared().openedURLs().size(), c.opened ? 1u : 0u) << c.url;
     EXPECT_FALSE(loading(*viewer)) << c.url;
+    auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(viewer->presentedViewController());
+    EXPECT_EQ(alert ? alert->title() : "", c.refused ? "Document not available" : "") << c.url;
+    if (alert) {
+      alert->dismiss(false);
+      platform::RunLoop::main().runUntilIdle();
+    }
     viewer->doneButton->simulateTap();
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(owner->presentedViewController(), nullptr);
@@ -81,13 +89,14 @@ TEST_F(WebViewerTest, NavigationPolicy) {
       {"www.example.org/no-scheme", WKNavigationActionPolicy::cancel, false},
       {"/relative", WKNavigationActionPolicy::cancel, false},
       {"http://example.org/plain", WKNavigationActionPolicy::cancel, false},
+      {"http://localhost:8750/next", WKNavigationActionPolicy::allow, false},
   };
   for (const Case& c : cases) {
     const std::size_t openedBefore = platform::UIApplication::shared().openedURLs().size();
     EXPECT_EQ(viewer->webView->simulateLinkTap(c.url), c.policy) << c.url;
     EXPECT_EQ(platform::UIApplication::shared().openedURLs().size() - openedBefore, c.opened ? 1u : 0u) << c.url;
   }
-  EXPECT_EQ(viewer->webView->lastRequest()->url, "https://example.org/next");
+  EXPECT_EQ(viewer->webView->lastRequest()->url, "http://localhost:8750/next");
   EXPECT_TRUE(viewer->webView->allowsBackForwardNavigationGestures);
 }
 
@@ -101,6 +110,10 @@ TEST_F(WebViewerTest, LoadingIndicatorFollowsTheNavigationIncludingFailure) {
   viewer->webView->simulateStartProvisionalNavigation();
   viewer->webView->simulateFail(platform::URLError(platform::URLError::Code::notConnectedToInternet));
   EXPECT_FALSE(loading(*viewer));
+  auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(viewer->presentedViewController());
+  ASSERT_TRUE(alert) << "a failed page says why it is empty";
+  EXPECT_EQ(alert->title(), "The page could not be loaded");
+  EXPECT_EQ(alert->message(), "The Internet connection appears to be offline.");
 }
 
 TEST_F(WebViewerTest, OfflineShowsTheRetryAlertAndLoadsNothing) {

@@ -65,10 +65,8 @@ class DiariesScreenTest : public ScreenTest {
     platform::AVPlayer::resetJournal();
     diaryImageCache().removeAll();
     diaryPictureBytes().removeAll();
-    PlayRecordingViewController::playableSchemes() = {"https", "http"};
   }
   void TearDown() override {
-    PlayRecordingViewController::playableSchemes() = {"https"};
     diaryImageCache().removeAll();
     diaryPictureBytes().removeAll();
     platform::AVAudioSession::sharedInstance().reset();

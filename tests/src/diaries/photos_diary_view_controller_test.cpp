@@ -54,6 +54,19 @@ TEST_F(PhotosDiaryViewControllerTest, ASavedPhotoOpensTheHubOnItsPhotoList) {
   EXPECT_EQ(topScreen(), "Root") << "the entry closes itself when the hub is left";
 }
 
+TEST_F(PhotosDiaryViewControllerTest, AnEntryBackFromTheAlertsKeepsItsTitleAndPhotograph) {
+  auto screen = openEntry();
+  ASSERT_TRUE(driver.type("#titleField", "Right knee"));
+  screen->notificationBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  EXPECT_EQ(topScreen(), "NotificationsViewController");
+  navigation->popViewController(false);
+  settle();
+  EXPECT_EQ(navigation->topViewController(), screen);
+  EXPECT_EQ(screen->titleField->text(), "Right knee");
+  EXPECT_TRUE(screen->photoImgView->image());
+}
+
 TEST_F(PhotosDiaryViewControllerTest, NoTitleSendsNothingAndFailedSavesStayOnScreen) {
   auto screen = openEntry();
   save(*screen, "");

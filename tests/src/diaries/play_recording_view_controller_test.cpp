@@ -118,17 +118,28 @@ TEST_F(PlayRecordingViewControllerTest, LeavingPausesAndTheSecondTapOnReturnResu
   EXPECT_NEAR(screen->player->currentItem()->currentTime(), 0, 0.01);
 }
 
-TEST_F(PlayRecordingViewControllerTest, OnlyHttpsAddressesAreStreamed) {
-  PlayRecordingViewController::playableSchemes() = {"https"};
-  for (const std::string& path : {address(), std::string("file:///etc/passwd"), std::string("/etc/passwd"),
-                                  std::string("https:///no-host"), std::string("")}) {
+TEST_F(PlayRecordingViewControllerTest, OnlyHttpsOrThisMachinesAddressesAreStreamedAndTheRestSayWhy) {
+  for (const std::string& path : {std::string("http://example.org/note.m4a"), std::string("file:///etc/passwd"),
+                                  std::string("/etc/passwd"), std::string("https:///no-host"), std::string("")}) {
     auto screen = openPlayer(path, std::nullopt);
     tapPlay(*screen);
     EXPECT_FALSE(screen->player) << path;
+    EXPECT_EQ(alertTitle(), "Recording not available") << path;
+    dismissAlert();
   }
   settle();
   EXPECT_TRUE(platform::AVPlayer::fetchedURLs().empty());
   EXPECT_TRUE(backEnd.requests().empty());
+}
+
+TEST_F(PlayRecordingViewControllerTest, AStreamThatCannotBeLoadedSaysSoAndPlaysAgainFromTheStart) {
+  auto screen = openPlayer(backEnd.server.baseURL() + "voice/missing.m4a", std::nullopt);
+  tapPlay(*screen);
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return !alertTitle().empty(); }));
+  EXPECT_EQ(alertTitle(), "Recording not available");
+  EXPECT_EQ(alertMessage(), "The recording could not be loaded. Please try again later.");
+  EXPECT_FALSE(screen->player);
+  EXPECT_EQ(screen->mPlayLabel->text(), "Play");
 }
 
 }  // namespace

@@ -83,6 +83,17 @@ TEST_F(CalendarViewControllerTest, StripShowsTheWeekOfTheSelectedDay) {
   EXPECT_EQ(calendar->monthLabel->text(), "February\n2026");
 }
 
+TEST_F(CalendarViewControllerTest, TheSelectedDayIsHighlightedAtAnyHourOfIt) {
+  replyCalendar({{"data", nlohmann::json::array()}});
+  auto calendar = showCalendar();
+  // Another screen moves the shared date within the same day, as the diaries' strips do.
+  setSelectedDate(platform::Date(wednesday.timeIntervalSince1970() + 9 * 3600));
+  calendar->collectionView->reloadData();
+  auto selected = std::dynamic_pointer_cast<CalendarCell>(calendar->collectionView->cellForItem({0, 3}));
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(selected->dayOfMonth->textColor(), platform::UIColor::white());
+}
+
 TEST_F(CalendarViewControllerTest, ItemsAreListedOnTheirDayAndTimeInTheDeviceZone) {
   replyCalendar(week());
   auto calendar = showCalendar();

@@ -197,17 +197,17 @@ TEST_F(HomeViewControllerTest, YesAsksForPermissionAndTheNextReplySyncs) {
   auto home = showHome();
   EXPECT_EQ(alertTitle(), "Do you agree to allow the app to sync Apple health data automatically?");
   tapAlert("YES");
-  EXPECT_EQ(calls, std::vector<std::string>{"permission"});
+  EXPECT_TRUE(calls.empty()) << "the home screen asks the health store itself";
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::appleHealth));
   home->viewWillAppear(false);
   awaitReply(*home);
-  EXPECT_EQ(calls, (std::vector<std::string>{"permission", "daily sync"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"daily sync"}));
   EXPECT_FALSE(driver.currentAlert());
   setHealthDataSyncFactory(nullptr);
 }
 
-// "YES" asks the health store itself, so the next daily sync finds it answering.
-TEST_F(HomeViewControllerTest, YesAsksTheHealthStore) {
+// "YES" asks the health store itself for the six types, so the next daily sync finds it answering.
+TEST_F(HomeViewControllerTest, YesAsksTheHealthStoreForSixTypes) {
   registerHealthDataSync();
   platform::HealthStoreContents::shared().reset();
   UserDefaults::standard().removeObject(SessionKey::appleHealth);
@@ -216,6 +216,10 @@ TEST_F(HomeViewControllerTest, YesAsksTheHealthStore) {
   EXPECT_EQ(alertTitle(), "Do you agree to allow the app to sync Apple health data automatically?");
   tapAlert("YES");
   EXPECT_TRUE(platform::HealthStoreContents::shared().accessAsked);
+  EXPECT_EQ(platform::HealthStoreContents::shared().readTypesAsked,
+            (std::vector<std::string>{"HKQuantityTypeIdentifierHeartRate", "HKQuantityTypeIdentifierRestingHeartRate",
+                                      "HKQuantityTypeIdentifierStepCount", "HKQuantityTypeIdentifierAppleExerciseTime",
+                                      "HKCategoryTypeIdentifierSleepAnalysis", "HKActivitySummaryTypeIdentifier"}));
   setHealthDataSyncFactory(nullptr);
   platform::HealthStoreContents::shared().reset();
 }

@@ -1,0 +1,100 @@
+// The account and the data tab walked through the program's screens against the study server: the
+// profile edited and saved (and still there after a restart), the notification schedule saved as
+// one window of today, and a lab result opened with its document.
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <ctime>
+
+#include "server/database.h"
+#include "tests/e2e/participant_walk.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class AccountWalkTest : public ParticipantWalkTest {
+ protected:
+  static constexpr const char* email = "lee@example.org";
+  static constexpr const char* password = "Secret#90";
+
+  std::vector<std::string> afterFirstStart(const std::vector<std::string>& steps) const {
+    std::vector<std::string> script = firstStart(email, password);
+    script.insert(script.end(), steps.begin(), steps.end());
+    return script;
+  }
+};
+
+TEST_F(AccountWalkTest, AnEditedNameIsSavedAndShownAfterARestart) {
+  enrolThroughTheServer(email, password);
+  ASSERT_EQ(walk(lines(afterFirstStart(
+                {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
+                 "alert OK", "type #mLastNameTextField son", "tap #mNewPasswordTextField", "tap #mHideInfoViewButton",
+                 "tap #mSaveButton", "wait-for Profile Updated successfully", snapshot("account-1-profile-saved"),
+                 "alert OK"}))),
+            0)
+      << output;
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  const auto stored = database.query("SELECT first_name, last_name FROM users WHERE email = ?1", {std::string(email)});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(study_server::textOf(stored[0][1]), "Weekson");
+
+  std::vector<std::string> second = secondStart();
+  for (const std::string& line : {std::string("wait-for Sam Weekson"), snapshot("account-2-after-restart")}) {
+    second.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(second)), 0) << output;
+  EXPECT_THAT(printedAt("account-2-after-restart"), HasSubstr("Sam Weekson"));
+}
+
+TEST_F(AccountWalkTest, TheScheduleIsSavedAsAWindowOfOneDay) {
+  enrolThroughTheServer(email, password);
+  ASSERT_EQ(walk(lines(afterFirstStart(
+                {"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",
+                 "tap Choose when notifications may arrive", "wait-for 08:00", "tap #fromTimeBtn", "tap #doneBtn",
+                 "tap #saveBtn", "wait-for Notification schedule saved", snapshot("account-3-schedule-saved"),
+                 "alert OK"}))),
+            0)
+      << output;
+  const auto schedules = storedRecords("notificationSchedule");
+  ASSERT_EQ(schedules.size(), 1u);
+  const std::string start = schedules[0].value("startDate", "");
+  const std::string end = schedules[0].value("endDate", "");
+  ASSERT_EQ(start.size(), 19u) << schedules[0].dump();
+  ASSERT_EQ(end.size(), 19u) << schedules[0].dump();
+  EXPECT_EQ(end.substr(0, 10), start.substr(0, 10)) << "the kept end is on the picked start's day";
+  EXPECT_EQ(end.substr(11), "20:00:00");
+}
+
+TEST_F(AccountWalkTest, ALabResultOpensItsDocument) {
+  enrolThroughTheServer(email, password);
+  char today[16];
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  std::strftime(today, sizeof today, "%b-%d-%Y", &parts);
+  ASSERT_EQ(walk(lines(afterFirstStart({"tap Data", "wait-for Lab Results", "tap Lab Results",
+                                        "wait-for " + std::string(today), "tap " + std::string(today),
+                                        "wait-for View Attachment", "tap View Attachment", "wait-for #web_view",
+                                        snapshot("account-4-lab-document")}))),
+            0)
+      << output;
+  EXPECT_THAT(printedAt("account-4-lab-document"), Not(HasSubstr("Document not available")));
+  EXPECT_THAT(printedAt("account-4-lab-document"), Not(HasSubstr("could not be loaded")));
+
+  // The address the result names is a document anyone holding it can open, as the viewer does.
+  const nlohmann::json results = storedData(email, password, "GET", "patientLabTests/getPatientLabTests");
+  ASSERT_TRUE(results.is_array() && results.size() == 1u) << results.dump();
+  const std::string address = results[0].value("fileName", "");
+  ASSERT_TRUE(address.starts_with(server->baseURL())) << address;
+  httplib::Client client("127.0.0.1", server->port());
+  const auto document = client.Get(address.substr(server->baseURL().size()));
+  ASSERT_TRUE(document && document->status == 200);
+  EXPECT_EQ(document->get_header_value("Content-Type"), "application/pdf");
+  EXPECT_TRUE(document->body.starts_with("%PDF-1.4")) << document->body.substr(0, 20);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,88 @@
+// An appointment walked through the calendar against the study server: created, reopened with
+// its values and updated in place.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "tests/e2e/participant_walk.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// A fixed-offset zone by its offset from UTC in hours ("Etc/GMT-7" is seven hours ahead).
+std::string zoneAhead(int hours) {
+  if (hours == 0) return "Etc/GMT";
+  return "Etc/GMT" + std::string(hours > 0 ? "-" : "+") + std::to_string(std::abs(hours));
+}
+
+class AppointmentWalkTest : public ParticipantWalkTest {
+ protected:
+  static constexpr const char* email = "kim@example.org";
+  static constexpr const char* password = "Secret#12";
+
+  void TearDown() override {
+    unsetenv("VELM_TIME_ZONE");
+    ParticipantWalkTest::TearDown();
+  }
+  // The first start is on a phone where it is early morning, so a window of twelve hours from now
+  // ends the same day. The second is twelve hours behind, where that morning's appointment is
+  // still to come and can be updated.
+  static std::pair<int, int> offsets() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    for (int hour = 1; hour <= 10; ++hour) {
+      const int ahead = ((hour - parts.tm_hour) % 24 + 24) % 24;
+      if (ahead <= 14) return {ahead, ahead - 12};
+    }
+    return {0, -12};
+  }
+};
+
+TEST_F(AppointmentWalkTest, CreatedReopenedWithItsValuesAndUpdatedInPlace) {
+  enrolThroughTheServer(email, password);
+  const auto [morning, behind] = offsets();
+  setenv("VELM_TIME_ZONE", zoneAhead(morning).c_str(), 1);
+  std::vector<std::string> first = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
+           "type #titleTextField Skin check", "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn",
+           "wait-for Demo Coordinator", "tap Demo Coordinator", "tap #selDateBtn", "tap #doneBtn", "tap #termsBtn",
+           snapshot("appointment-1-new"), "tap #createEvent", "wait-for Appointment made successfully", "alert OK",
+           "wait-for Skin check", snapshot("appointment-2-calendar")}) {
+    first.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(first)), 0) << output;
+  auto stored = storedRecords("appointment");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["title"], "Skin check");
+  EXPECT_EQ(stored[0]["frequency"], "One Time");
+
+  setenv("VELM_TIME_ZONE", zoneAhead(behind).c_str(), 1);
+  std::vector<std::string> second = secondStart();
+  for (const std::string& line : std::vector<std::string>{
+           "tap Calendar", "wait-for Skin check", "tap Skin check", "wait-for UPDATE TASK",
+           snapshot("appointment-3-reopened"), "type #titleTextField , at the clinic", "tap #createEvent",
+           "wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn"}) {
+    second.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(second)), 0) << output;
+  const std::string reopened = printedAt("appointment-3-reopened");
+  EXPECT_THAT(reopened, HasSubstr("Bring the diary"));
+  EXPECT_THAT(reopened, HasSubstr("coordinator@velm-study.local(Demo Coordinator)"));
+  EXPECT_THAT(reopened, HasSubstr("AM\" #startTimeLbl"));
+  EXPECT_THAT(reopened, HasSubstr("UIButton \"UPDATE TASK\" #createEvent"));
+  EXPECT_THAT(reopened, Not(HasSubstr("#createEvent (disabled)")));
+
+  stored = storedRecords("appointment");
+  ASSERT_EQ(stored.size(), 1u) << "the update changes the appointment in place";
+  EXPECT_EQ(stored[0]["title"], "Skin check, at the clinic");
+  EXPECT_EQ(stored[0]["description"], "Bring the diary");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,64 @@
+// The diaries walked through the program's screens against the study server: a voice note
+// recorded and played back to its end from the address the server lists, and a photo-diary entry
+// that keeps what was typed across a visit to the alerts.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/participant_walk.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class DiariesWalkTest : public ParticipantWalkTest {
+ protected:
+  static constexpr const char* email = "noor@example.org";
+  static constexpr const char* password = "Secret#78";
+};
+
+TEST_F(DiariesWalkTest, AVoiceNotePlaysToItsEndFromTheServer) {
+  enrolThroughTheServer(email, password);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
+           "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
+           "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn",
+           "wait-for Recording saved successfully", "alert OK", "wait-for Morning itch", "tap Morning itch",
+           "wait-for #mPlayButton", "tap #mPlayButton", "wait-for UILabel \"Stop\" #mPlayLabel",
+           snapshot("diaries-1-playing"), "wait-for UILabel \"Play\" #mPlayLabel 25", snapshot("diaries-2-played")}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(printedAt("diaries-1-playing"), HasSubstr("Morning itch"));
+  EXPECT_THAT(printedAt("diaries-2-played"), Not(HasSubstr("Recording not available")));
+  const auto notes = storedRecords("voiceNote");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["title"], "Morning itch");
+  EXPECT_GE(notes[0]["duration"].get<int>(), 10);
+}
+
+TEST_F(DiariesWalkTest, APhotoDiaryEntryKeepsItsTitleAcrossAVisitToTheAlerts) {
+  enrolThroughTheServer(email, password);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn", "tap #rightthighBtn",
+           "wait-for Select Option", "alert Camera", "wait-for Take Picture", "tap #timerSelectionBtn", "tap Off",
+           "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for Keep and attach to My Diary",
+           "alert Keep and attach to My Diary", "wait-for #titleField", "type #titleField Right thigh, evening",
+           "tap #notificationBtn", "wait-for NotificationsViewController", "tap #backBtn", "wait-for #titleField",
+           snapshot("diaries-3-photo-entry-after-alerts"), "tap #saveBtn", "wait-for Image saved to your diary",
+           "alert OK", "wait-for Right thigh, evening", snapshot("diaries-4-photo-diary")}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(printedAt("diaries-3-photo-entry-after-alerts"), HasSubstr("PhotosDiaryViewController"));
+  EXPECT_THAT(printedAt("diaries-3-photo-entry-after-alerts"), HasSubstr("Right thigh, evening"));
+  const auto entries = storedRecords("photoDiary");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["title"], "Right thigh, evening");
+  EXPECT_FALSE(entries[0].value("photo", "").empty()) << "the photograph is kept as a file";
+}
+
+}  // namespace
+}  // namespace e2e
