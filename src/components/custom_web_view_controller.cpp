@@ -10,6 +10,12 @@
 #include "src/components/url_scheme.h"
 
 namespace app {
+namespace {
+
+// The web view itself refuses plain http to anywhere but this machine.
+bool isWebAddress(const std::optional<std::string>& scheme) { return scheme == "https" || scheme == "http"; }
+
+}  // namespace
 
 void CustomWebViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(platform::UIScreen::main().bounds());
@@ -57,19 +63,19 @@ void CustomWebViewController::loadPage() {
   if (!url || url->empty() || !webView) return;
 
   const auto scheme = urlScheme(*url);
+  webView->allowsBackForwardNavigationGestures = true;
+  webView->navigationDelegate = std::static_pointer_cast<platform::WKNavigationDelegate>(
+      sharedAs<CustomWebViewController>());
   if (scheme == "mailto") {
     platform::UIApplication::shared().open(*url);
-  } else if (scheme == "https") {
+  } else if (isWebAddress(scheme)) {
     platform::URLRequest request(*url);
     request.timeoutInterval = 60;
     webView->load(request);
   } else {
-    // Plain http, files and other schemes never open in the app.
-    platform::Log::warning("Web page not loaded: only https addresses open here");
+    // Files and other schemes never open in the app.
+    platform::Log::warning("Web page not loaded: only web addresses open here");
   }
-  webView->allowsBackForwardNavigationGestures = true;
-  webView->navigationDelegate = std::static_pointer_cast<platform::WKNavigationDelegate>(
-      sharedAs<CustomWebViewController>());
 }
 
 void CustomWebViewController::doneAction() { dismiss(true); }
@@ -99,8 +105,8 @@ void CustomWebViewController::decidePolicyFor(platform::WKWebView&, const platfo
     decisionHandler(platform::WKNavigationActionPolicy::cancel);
     return;
   }
-  decisionHandler(scheme == "https" ? platform::WKNavigationActionPolicy::allow
-                                    : platform::WKNavigationActionPolicy::cancel);
+  decisionHandler(isWebAddress(scheme) ? platform::WKNavigationActionPolicy::allow
+                                       : platform::WKNavigationActionPolicy::cancel);
 }
 
 }  // namespace app
