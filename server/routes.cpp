@@ -111,6 +111,8 @@ const std::vector<Route>& serviceRoutes() {
       {"POST", "/quality/1.0/check.json", S::exact, false, rateImageQuality},
       {"GET", "/weather/locations/v1/cities/geoposition/search", S::exact, false, weatherLocation},
       {"GET", "/weather/forecasts/v1/daily/1day/", S::text, false, weatherForecast},
+      {"GET", "/pages/terms-and-conditions", S::exact, false, termsPage},
+      {"GET", "/pages/privacy-policy", S::exact, false, privacyPage},
   };
   return routes;
 }
