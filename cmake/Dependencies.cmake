@@ -11,6 +11,9 @@ pkg_check_modules(GRAPHICS REQUIRED IMPORTED_TARGET cairo-ft libjpeg libpng libg
 # The audio recorder writes and the player reads AAC in MPEG-4 with FFmpeg's libraries.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
 
+# The web view draws PDF documents with poppler into cairo.
+pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler-glib)
+
 # The study back end's stand-in (server/) keeps its state in SQLite and answers with httplib.
 find_package(SQLite3 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

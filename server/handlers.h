@@ -136,4 +136,8 @@ Reply rateImageQuality(StudyState&, const Call&);
 Reply weatherLocation(StudyState&, const Call&);
 Reply weatherForecast(StudyState&, const Call&);
 
+// The study's web pages the app opens: the terms of use and the privacy policy.
+Reply termsPage(StudyState&, const Call&);
+Reply privacyPage(StudyState&, const Call&);
+
 }  // namespace study_server

@@ -117,6 +117,8 @@ const std::vector<Route>& serviceRoutes() {
       {"GET", "/recordings/", S::text, false, sharedFile},
       {"GET", "/pictures/", S::text, false, sharedFile},
       {"GET", "/documents/", S::text, false, labDocument},
+      {"GET", "/pages/terms-and-conditions", S::exact, false, termsPage},
+      {"GET", "/pages/privacy-policy", S::exact, false, privacyPage},
   };
   return routes;
 }

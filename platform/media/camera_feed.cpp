@@ -20,6 +20,16 @@ bool isPicture(const fs::path& file) {
 
 }  // namespace
 
+std::vector<fs::path> picturesInFolder(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.is_regular_file(error) && isPicture(entry.path())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 std::shared_ptr<const CGImage> generatedCameraFrame(std::size_t width, std::size_t height) {
   constexpr std::array<std::array<std::uint8_t, 3>, 6> bars{{
       {200, 60, 60}, {220, 180, 60}, {70, 170, 80}, {60, 160, 200}, {70, 80, 190}, {180, 90, 170}}};
@@ -52,12 +62,7 @@ CameraFeed::CameraFeed() {
 }
 
 void CameraFeed::useFolder(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) && isPicture(entry.path())) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
+  auto files = picturesInFolder(folder);
   if (files.empty()) Log::warning("CameraFeed: no JPEG or PNG picture in " + folder.string());
   std::lock_guard lock(mutex_);
   files_ = std::move(files);

@@ -56,6 +56,9 @@ class CameraFeed {
   int taken_ = 0;
 };
 
+// The JPEG and PNG pictures of a folder, in name order; none for a missing folder.
+std::vector<std::filesystem::path> picturesInFolder(const std::filesystem::path& folder);
+
 // The generated frame: vertical colour bars under a black and white checkerboard.
 std::shared_ptr<const CGImage> generatedCameraFrame(std::size_t width, std::size_t height);
 

@@ -20,10 +20,12 @@ class UIScrollViewDelegate {
 
 enum class UIScrollViewKeyboardDismissMode { none, onDrag, interactive };
 
-// A view whose bounds origin is the content offset.
+// A view whose bounds origin is the content offset. It clips its content to its bounds, as the
+// phone's does, so scrolled content never shows outside it.
 class UIScrollView : public UIView {
  public:
-  using UIView::UIView;
+  UIScrollView() : UIScrollView(CGRect::zero()) {}
+  explicit UIScrollView(CGRect frame) : UIView(frame) { setClipsToBounds(true); }
 
   CGSize contentSize() const { return contentSize_; }
   void setContentSize(CGSize size) { contentSize_ = size; }

@@ -1,5 +1,7 @@
 #include "src/app/base_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -19,15 +21,29 @@ namespace app {
 using platform::UIApplication;
 using platform::UIStoryboard;
 
+namespace {
+
+constexpr const char* kStatusBarStrip = "statusBarStrip";
+
+}  // namespace
+
+void addStatusBarStrip(platform::UIWindow& window) {
+  const auto& children = window.subviews();
+  const bool hasStrip = std::any_of(children.begin(), children.end(), [](const auto& child) {
+    return child->accessibilityIdentifier() == kStatusBarStrip;
+  });
+  if (hasStrip) return;
+  // The strip sits in the window, behind the status bar, above whichever screen is shown.
+  auto strip = std::make_shared<platform::UIView>(
+      platform::CGRect{0, 0, window.bounds().width(), window.safeAreaInsets().top});
+  strip->setBackgroundColor(appDarkBlue());
+  strip->setAccessibilityIdentifier(kStatusBarStrip);
+  window.addSubview(strip);
+}
+
 void BaseViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
-  // The strip sits in the window, behind the status bar, above whichever screen is shown.
-  auto window = UIApplication::shared().keyWindow();
-  if (!window) return;
-  auto strip = std::make_shared<platform::UIView>(
-      platform::CGRect{0, 0, view()->frame().size.width, window->safeAreaInsets().top});
-  strip->setBackgroundColor(appDarkBlue());
-  window->addSubview(strip);
+  if (auto window = UIApplication::shared().keyWindow()) addStatusBarStrip(*window);
 }
 
 void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {

@@ -5,7 +5,15 @@
 
 #include "platform/ui/view_controller.h"
 
+namespace platform {
+class UIWindow;
+}
+
 namespace app {
+
+// The dark strip behind the status bar: one per window, however many screens ask for it, since it
+// stays in the window after the screen that put it there goes.
+void addStatusBarStrip(platform::UIWindow& window);
 
 // The base of most screens: paints the status-bar strip, routes side-menu rows to their screens
 // and performs the logout.

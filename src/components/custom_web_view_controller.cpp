@@ -58,6 +58,9 @@ void CustomWebViewController::loadPage() {
   if (!url || url->empty() || !webView) return;
 
   const auto scheme = urlScheme(*url);
+  webView->allowsBackForwardNavigationGestures = true;
+  webView->navigationDelegate = std::static_pointer_cast<platform::WKNavigationDelegate>(
+      sharedAs<CustomWebViewController>());
   if (scheme == "mailto") {
     platform::UIApplication::shared().open(*url);
   } else if (isOpenableAddress(*url)) {
@@ -70,9 +73,6 @@ void CustomWebViewController::loadPage() {
     platform::Log::warning("Web page not loaded: not an address the app opens");
     showAlert("Document not available", "This document has no address the app can open.", "OK");
   }
-  webView->allowsBackForwardNavigationGestures = true;
-  webView->navigationDelegate = std::static_pointer_cast<platform::WKNavigationDelegate>(
-      sharedAs<CustomWebViewController>());
 }
 
 void CustomWebViewController::doneAction() { dismiss(true); }

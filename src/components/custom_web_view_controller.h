@@ -11,7 +11,8 @@
 namespace app {
 
 // One web page full screen with a Done button; the scene "CustomWebViewController" of "Main".
-// Only https pages load; mailto links go to the system's mail handler.
+// Web pages load (the web view takes plain http from this machine only); mailto links go to the
+// system's mail handler.
 class CustomWebViewController : public platform::UIViewController, public platform::WKNavigationDelegate {
  public:
   static constexpr const char* storyboardName = "Main";

@@ -27,9 +27,10 @@ void ListOfStudiesViewController::loadView() {
   backButton = makeBackButton();
   titleLbl = makeLabel(CGRect{24, 50, 240, 36}, "List of Studies", "titleLbl");
   logoutButton = makeButton(CGRect{272, 50, 100, 36}, "Logout", "logoutBtn");
-  listOfStudyTableView = std::make_shared<platform::UITableView>(CGRect{0, 100, 362, 744});
+  // The cards keep the same margin on both sides; the scroll strip sits in the right one.
+  listOfStudyTableView = std::make_shared<platform::UITableView>(CGRect{6, 100, 378, 744});
   listOfStudyTableView->setAccessibilityIdentifier("listOfStudyTableView");
-  scrollHidingView = makeScrollStrip(CGRect{366, 100, 6, 744}, scrollSlider);
+  scrollHidingView = makeScrollStrip(CGRect{378, 100, 6, 744}, scrollSlider);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            backButton, titleLbl, logoutButton, listOfStudyTableView, scrollHidingView}) {
     root->addSubview(child);

@@ -1,10 +1,9 @@
 #include "src/enrolment/welcome_to_study_view_controller.h"
 
-#include <algorithm>
-
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/window.h"
+#include "src/app/base_view_controller.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -21,8 +20,6 @@ constexpr const char* kInfoText =
     "Thank you for choosing to take part. A few screening questions come first: they tell the study team "
     "whether this study suits you. Answer each one as it applies to you today; you can go back to change an "
     "answer before you submit.";
-
-constexpr const char* kStatusBarStrip = "statusBarStrip";
 
 }  // namespace
 
@@ -57,19 +54,7 @@ void WelcomeToStudyViewController::setupUI() {
   styleButton(*proceedBtn, 8, appCyan(), platform::UIColor::white());
   proceedBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
   backBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 17));
-  // The strip behind the status bar stays in the window after the screen goes: one strip, however
-  // often the screen loads.
-  auto window = platform::UIApplication::shared().keyWindow();
-  if (!window) return;
-  const auto& children = window->subviews();
-  const bool hasStrip = std::any_of(children.begin(), children.end(), [](const auto& child) {
-    return child->accessibilityIdentifier() == kStatusBarStrip;
-  });
-  if (hasStrip) return;
-  auto strip = std::make_shared<platform::UIView>(CGRect{0, 0, view()->frame().width(), window->safeAreaInsets().top});
-  strip->setBackgroundColor(appDarkBlue());
-  strip->setAccessibilityIdentifier(kStatusBarStrip);
-  window->addSubview(strip);
+  if (auto window = platform::UIApplication::shared().keyWindow()) addStatusBarStrip(*window);
 }
 
 void WelcomeToStudyViewController::proceedBtnAction() { openScreeningQuestions(); }

@@ -103,12 +103,13 @@ void HomeViewController::observeUnreadChat() {
                    auto self = weak.lock();
                    if (!self || !snapshot) return;
                    self->documents = snapshot->documents;
-                   if (unreadStudyTeamMessages(*snapshot, uid) > 0) return;
                    auto tabs = self->tabBarController();
-                   if (auto item = tabs ? chatTabItem(tabs->tabBar()) : nullptr) {
-                     item->badgeValue = "";
-                     item->badgeColor = UIColor::clear();
-                   }
+                   auto item = tabs ? chatTabItem(tabs->tabBar()) : nullptr;
+                   if (!item) return;
+                   // The chat tab shows how many of the study team's messages wait unread.
+                   const int unread = unreadStudyTeamMessages(*snapshot, uid);
+                   item->badgeValue = unread > 0 ? std::to_string(unread) : "";
+                   item->badgeColor = unread > 0 ? UIColor::red() : UIColor::clear();
                  });
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/characters.h"
+#include "platform/foundation/locale.h"
 #include "platform/graphics/bezier_path.h"
 #include "platform/graphics/image_context.h"
 #include "platform/graphics/shape_layer.h"
+#include "platform/net/url_query.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/packages/remote_image_loader.h"
 #include "src/base/palette.h"
@@ -69,9 +72,10 @@ bool holdsNonEmpty(const nlohmann::json& fields, const char* key) {
   return found != fields.end() && !found->is_null() && !(found->is_string() && found->get<std::string>().empty());
 }
 
+// The first character, not the first byte: "É" of "Émile", "П" of "Петрова", a whole emoji.
 std::string initial(const std::optional<std::string>& part) {
   if (!part || part->empty()) return "";
-  return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>((*part)[0]))));
+  return platform::Locale::current().uppercased(platform::firstCharacter(*part));
 }
 
 // The bubble's tail: a closed triangle drawn anew, as the lowest layer of the view, on every filling.
@@ -179,7 +183,9 @@ void ChatMessageCell::configure(const nlohmann::json& fields, const std::string&
   }
   if (holdsNonEmpty(fields, "attachmentName")) {
     mAttachmentImage->setHidden(false);
-    textMessageLabel->setText(textField(fields, "attachmentName").value_or(""));
+    // Stored percent-escaped; the participant reads the file's own name.
+    const auto name = textField(fields, "attachmentName").value_or("");
+    textMessageLabel->setText(platform::removingPercentEncoding(name).value_or(name));
     textHeightConstraint = 25;
   } else {
     mAttachmentImage->setHidden(true);

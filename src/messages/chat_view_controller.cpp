@@ -221,14 +221,23 @@ int ChatViewController::numberOfRowsInSection(platform::UITableView&, int sectio
   return day == timeline.documentsSortedByDate.end() ? 0 : static_cast<int>(day->second.size());
 }
 
+namespace {
+
+// The participant's own messages show on the right, and only while a chat user is signed in.
+bool isOwnMessage(const nlohmann::json& fields) {
+  const auto user = ChatMessageStore::chatUser();
+  return user && textField(fields, "userId") == user->uid;
+}
+
+}  // namespace
+
 std::shared_ptr<platform::UITableViewCell> ChatViewController::cellForRowAt(platform::UITableView& table,
                                                                             platform::IndexPath indexPath) {
   const auto* document = timeline.document(indexPath.section, indexPath.row);
   const auto date = document ? createdAt(document->data) : std::nullopt;
   if (!document || !date || !document->data.contains("userId")) return std::make_shared<platform::UITableViewCell>();
   if (!document->data.contains("isRead")) documentIdsArray.push_back(document->documentID);
-  const auto user = ChatMessageStore::chatUser();
-  const bool own = user && textField(document->data, "userId") == user->uid;
+  const bool own = isOwnMessage(document->data);
   auto cell = table.dequeueReusableCell<ChatMessageCell>(
       own ? RightViewCell::reuseIdentifier : LeftViewCell::reuseIdentifier, indexPath);
   if (!cell) return std::make_shared<platform::UITableViewCell>();
@@ -239,12 +248,14 @@ std::shared_ptr<platform::UITableViewCell> ChatViewController::cellForRowAt(plat
 CGFloat ChatViewController::heightForRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
   const auto* document = timeline.document(indexPath.section, indexPath.row);
   if (!document || !createdAt(document->data) || !document->data.contains("userId")) return 0;
-  if (!sizingCell_) {
-    sizingCell_ = std::make_shared<LeftViewCell>(platform::UITableViewCell::Style::defaultStyle, std::nullopt);
-  }
-  sizingCell_->setFrame(CGRect{0, 0, table.bounds().width(), 80});
-  sizingCell_->configure(document->data, "");
-  return sizingCell_->fittedHeight();
+  // Each row is measured by the cell that will show it: an own message's text ends in a line break.
+  const bool own = isOwnMessage(document->data);
+  auto& sizing = own ? ownSizingCell_ : otherSizingCell_;
+  if (!sizing && own) sizing = std::make_shared<RightViewCell>(platform::UITableViewCell::Style::defaultStyle, std::nullopt);
+  if (!sizing) sizing = std::make_shared<LeftViewCell>(platform::UITableViewCell::Style::defaultStyle, std::nullopt);
+  sizing->setFrame(CGRect{0, 0, table.bounds().width(), 80});
+  sizing->configure(document->data, "");
+  return sizing->fittedHeight();
 }
 
 CGFloat ChatViewController::heightForHeaderInSection(platform::UITableView&, int) { return 30; }

@@ -124,7 +124,8 @@ class ChatViewController : public BaseViewController,
   std::shared_ptr<platform::UILongPressGestureRecognizer> longPress_;
   platform::NotificationCenter::Token observeBackground_;
   // Fills in for a row to measure its height; never shown.
-  std::shared_ptr<ChatMessageCell> sizingCell_;
+  std::shared_ptr<ChatMessageCell> ownSizingCell_;
+  std::shared_ptr<ChatMessageCell> otherSizingCell_;
   // Between appearing and disappearing: a sign-in that ends later starts a listener only then.
   bool isShown_ = false;
 };

@@ -90,8 +90,9 @@ std::shared_ptr<platform::UITableViewCell> NotificationsViewController::cellForR
   return cell;
 }
 
+// Each row is as tall as its wrapped title needs.
 platform::CGFloat NotificationsViewController::heightForRowAt(platform::UITableView&, platform::IndexPath) {
-  return 88;
+  return platform::UITableView::automaticDimension;
 }
 
 void NotificationsViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {

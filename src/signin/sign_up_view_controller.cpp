@@ -9,6 +9,7 @@
 #include "platform/security/keychain.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/window.h"
 #include "src/base/alerts.h"
 #include "src/base/app_config.h"
 #include "src/base/encryption.h"
@@ -182,11 +183,7 @@ void SignUpViewController::emailEditEnd() {
 
 void SignUpViewController::passwordEditBegin() {
   datePickerView->setHidden(true);
-  const bool show = rules.togglePasswordPopUp();
-  for (const auto& view :
-       std::initializer_list<std::shared_ptr<platform::UIView>>{popUpView, popUpInnerView, crossBtnOutlt}) {
-    view->setHidden(!show);
-  }
+  showPasswordPopUp(rules.togglePasswordPopUp());
   passwordTextField->setErrorMessage("");
   view()->setNeedsLayout();
 }
@@ -199,9 +196,24 @@ void SignUpViewController::passwordEditEnd() {
 
 void SignUpViewController::popUpCloseBtnAction() {
   rules.closePasswordPopUp();
-  for (const auto& view :
+  showPasswordPopUp(false);
+}
+
+void SignUpViewController::viewWillDisappear(bool animated) {
+  platform::UIViewController::viewWillDisappear(animated);
+  if (!popUpView->isHidden()) popUpCloseBtnAction();
+}
+
+void SignUpViewController::showPasswordPopUp(bool shown) {
+  auto window = view()->window();
+  auto holder = shown && window ? std::static_pointer_cast<platform::UIView>(window) : view();
+  for (const auto& part : {popUpView, popUpInnerView}) {
+    if (part->superview() != holder) holder->addSubview(part);
+  }
+  popUpView->setFrame(holder->bounds());
+  for (const auto& part :
        std::initializer_list<std::shared_ptr<platform::UIView>>{popUpView, popUpInnerView, crossBtnOutlt}) {
-    view->setHidden(true);
+    part->setHidden(!shown);
   }
 }
 

@@ -25,6 +25,8 @@ class SignUpViewController : public platform::UIViewController, public platform:
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // A pop-up left open on the window goes with the screen.
+  void viewWillDisappear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
 
@@ -89,6 +91,9 @@ class SignUpViewController : public platform::UIViewController, public platform:
   void emailEditBegin();
   void emailEditEnd();
   void passwordEditBegin();
+  // Shows or hides the password pop-up. Shown, it lies on the window, so that its dimming also
+  // covers the status-bar strip there; hidden, it goes back into the screen.
+  void showPasswordPopUp(bool shown);
   void passwordEditEnd();
   void datePartChanged(DatePart part);
   void datePartEnded(DatePart part);

@@ -54,7 +54,8 @@ int ParticipantWalkTest::walk(const std::string& script) {
       "VELM_DATA_DIR='" + (folder / "phone").string() + "' VELM_API_BASE_URL=" + base +
       "/api/ VELM_DEVELOPMENT_BASE_URL=" + base + "/api/ VELM_STUDY_ACCESS_CODE=" + accessCode +
       " VELM_IMAGE_QUALITY_URL=" + base + "/quality/ VELM_IMAGE_QUALITY_USER=demo VELM_IMAGE_QUALITY_SECRET=demo" +
-      " VELM_WEATHER_BASE_URL=" + base + "/weather/ VELM_WEATHER_API_KEY=demo VELM_LOCATION=51.5,-0.12";
+      " VELM_WEATHER_BASE_URL=" + base + "/weather/ VELM_WEATHER_API_KEY=demo VELM_LOCATION=51.5,-0.12" +
+      " VELM_TERMS_URL=" + base + "/pages/terms-and-conditions VELM_PRIVACY_POLICY_URL=" + base + "/pages/privacy-policy";
   FILE* program = popen((environment + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
                             .c_str(),
                         "r");

@@ -137,8 +137,15 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
                                  "wait-for Demo Eczema Study", "tap Continue", "wait-for Apple health", "alert NO",
                                  "wait-for POEM"};
   for (auto& line : everythingIsThere("13-after-restart")) third.push_back(line);
+  // The terms come from the study server and show in the app's own web page viewer.
+  for (const char* line : {"tap #sideMenuBtn", "wait-for Terms & Conditions", "tap Terms & Conditions",
+                           "wait-for You may leave the study at any time"}) {
+    third.push_back(line);
+  }
+  third.push_back(shot("14-terms"));
   ASSERT_EQ(walk(lines(third)), 0) << output;
   expectEverythingThere("13-after-restart");
+  EXPECT_THAT(at("14-terms"), HasSubstr("Terms of Use"));
 }
 
 }  // namespace

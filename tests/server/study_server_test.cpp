@@ -340,6 +340,18 @@ TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackAD
   EXPECT_LT(dark["brightness"].get<double>(), 0.3) << dark;
 }
 
+TEST_F(StudyServerStateTest, TheTermsAndPrivacyPagesAreServedAsHtmlWithoutSigningIn) {
+  httplib::Client client("127.0.0.1", server->port());
+  for (const auto& [path, title] : {std::pair{"/pages/terms-and-conditions", "<h1>Terms of Use</h1>"},
+                                    std::pair{"/pages/privacy-policy", "<h1>Privacy Policy</h1>"}}) {
+    auto reply = client.Get(path);
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->status, 200) << path;
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8") << path;
+    EXPECT_NE(reply->body.find(title), std::string::npos) << path;
+  }
+}
+
 TEST_F(StudyServerStateTest, TheFlareListHoldsTheWeeksFlareTasksAndEachIsDoneOnItsOwn) {
   signUp();
   EXPECT_TRUE(data("GET", "/api/flareTask/task-list").empty()) << "no flare tasks before enrolment";

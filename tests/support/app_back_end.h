@@ -13,6 +13,9 @@ class AppBackEnd {
   AppBackEnd() : saved_(app::AppConfig::shared()) {
     app::AppConfig::shared().apiBaseURL = server.baseURL() + "api/";
     app::AppConfig::shared().developmentBaseURL = server.baseURL() + "dev/";
+    // The pages the app opens in its web view come from here too, never from outside.
+    app::AppConfig::shared().privacyPolicyURL = server.baseURL() + "pages/privacy-policy";
+    app::AppConfig::shared().termsURL = server.baseURL() + "pages/terms-and-conditions";
   }
   ~AppBackEnd() {
     app::AppConfig::shared() = saved_;

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/driver/class_name.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
@@ -226,10 +227,22 @@ DriverStatus ScreenDriver::tap(std::string_view query) {
   return DriverError{found.error()};
 }
 
+std::optional<DriverStatus> ScreenDriver::cancelPresentedScreen() {
+  const auto layers = presentationLayers();
+  if (layers.size() < 2) return std::nullopt;
+  auto view = layers.back()->viewIfLoaded();
+  auto found = view ? searchTree(view, "Cancel") : std::nullopt;
+  if (!found || !std::dynamic_pointer_cast<UIControl>(found->view)) return std::nullopt;
+  return tapView(*found);
+}
+
 DriverStatus ScreenDriver::tapAroundAlert() {
   VELM_ASSERT_MAIN_THREAD();
   auto shown = currentAlert();
-  if (!shown) return DriverError{"No alert is showing"};
+  if (!shown) {
+    if (auto cancelled = cancelPresentedScreen()) return *cancelled;
+    return DriverError{"No alert is showing"};
+  }
   auto container = shown->view()->superview();
   if (!container || container->subviews().empty()) return DriverError{"The alert lies on no dimmed screen"};
   auto dimming = container->subviews().front();
@@ -374,9 +387,53 @@ DriverStatus ScreenDriver::goBack() {
   auto navigation = frontNavigationController();
   if (!navigation || navigation->viewControllers().size() < 2 || navigation->isNavigationBarHidden() ||
       navigation->topViewController()->navigationItem().hidesBackButton) {
+    if (auto cancelled = cancelPresentedScreen()) return *cancelled;
     return DriverError{"There is no back button on this screen"};
   }
   navigation->popViewController(true);
+  return driverDone();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+DriverStatus ScreenDriver::scroll(std::string_view query, std::string_view direction) {
+  VELM_ASSERT_MAIN_THREAD();
+  auto found = locate(query);
+  if (!found) return DriverError{found.error()};
+  auto scrollView = std::dynamic_pointer_cast<UIScrollView>(found->view);
+  if (!scrollView) scrollView = ancestorOfType<UIScrollView>(*found->view);
+  if (!scrollView) return DriverError{"The view " + describeQuery(query) + " does not scroll"};
+  if (!scrollView->isScrollEnabled) return DriverError{"The scroll view " + describeQuery(query) + " does not scroll now"};
+  const CGRect bounds = scrollView->bounds();
+  const UIEdgeInsets inset = scrollView->contentInset;
+  const CGSize content = scrollView->contentSize();
+  const CGFloat minX = -inset.left, minY = -inset.top;
+  const CGFloat maxX = std::max(minX, content.width + inset.right - bounds.width());
+  const CGFloat maxY = std::max(minY, content.height + inset.bottom - bounds.height());
+  CGPoint offset = bounds.origin;
+  // A screenful, keeping a little of what was seen.
+  const CGFloat pageY = std::max<CGFloat>(1, bounds.height() * 0.8);
+  const CGFloat pageX = std::max<CGFloat>(1, bounds.width() * 0.8);
+  if (direction == "down") {
+    offset.y += pageY;
+  } else if (direction == "up") {
+    offset.y -= pageY;
+  } else if (direction == "right") {
+    offset.x += pageX;
+  } else if (direction == "left") {
+    offset.x -= pageX;
+  } else if (direction == "bottom") {
+    offset.y = maxY;
+  } else if (direction == "top") {
+    offset.y = minY;
+  } else {
+    return DriverError{"scroll goes up, down, left, right, top or bottom, not " + inQuotes(direction)};
+  }
+  offset.x = std::clamp(offset.x, minX, maxX);
+  offset.y = std::clamp(offset.y, minY, maxY);
+  scrollView->simulateScroll(offset);
   return driverDone();
 }
 

@@ -57,10 +57,15 @@ class ScreenDriver {
   DriverStatus type(std::string_view query, std::string_view text);
   // Taps the alert's button with that title; its handler has run when this returns.
   DriverStatus tapAlertButton(std::string_view title);
-  // Taps the dimmed screen around the alert; most alerts ignore it.
+  // Taps the dimmed screen around the alert; most alerts ignore it. With no alert, a presented
+  // screen that offers Cancel (a picker) is closed by it, as a swipe down closes it.
   DriverStatus tapAroundAlert();
-  // The navigation bar's back button of the front-most navigation stack.
+  // The navigation bar's back button of the front-most navigation stack; on a presented screen
+  // without one, its Cancel button.
   DriverStatus goBack();
+  // Drags the scroll view (or the one holding the view) a screenful "up", "down", "left" or
+  // "right", "top" or "bottom" all the way, as far as its content goes.
+  DriverStatus scroll(std::string_view query, std::string_view direction);
 
   // Whether a user could see the view: in the key window, not hidden, not transparent.
   bool isVisible(const UIView& view) const;
@@ -80,6 +85,8 @@ class ScreenDriver {
   std::shared_ptr<UITabBarController> frontTabBarController() const;
   DriverStatus tapView(const Match& match);
   std::optional<DriverStatus> tapBarItem(std::string_view title);
+  // Taps the visible Cancel button of the front-most presented screen; none when there is none.
+  std::optional<DriverStatus> cancelPresentedScreen();
 };
 
 template <class T>

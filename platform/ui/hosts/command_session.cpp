@@ -114,6 +114,11 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return driver_.tapAlertButton(argument);
   }
   if (command == "tap-around") return driver_.tapAroundAlert();
+  if (command == "scroll") {
+    auto [target, direction] = splitWord(argument);
+    if (target.empty() || direction.empty()) return DriverError{"scroll needs a view (#id) and a direction: up, down, top or bottom"};
+    return driver_.scroll(target, direction);
+  }
   if (command == "back") return driver_.goBack();
   if (command == "done") {
     // The keyboard toolbar's Done button: the field being edited ends editing.
@@ -162,8 +167,8 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, done, draw, alert, back, wait, wait-for, wait-for-gone, background, snapshot, screen, "
-                     "quit)"};
+                     "\" (commands: tap, type, done, draw, alert, back, scroll, wait, wait-for, wait-for-gone, background, "
+                     "snapshot, screen, quit)"};
 }
 
 DriverStatus CommandSession::waitFor(const std::string& text, double seconds, bool gone) {

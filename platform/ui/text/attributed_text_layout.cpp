@@ -18,6 +18,7 @@ struct Look {
   bool underlined;
   CGFloat lineSpacing;
   CGFloat paragraphSpacing;
+  std::optional<std::string> link;
 };
 
 // The text cut where its looks change, each piece with the look it draws in.
@@ -34,7 +35,8 @@ class StyledText {
       const NSTextAttributes attributes = text.attributesAt(start);
       looks_.push_back({attributes.font.value_or(font), attributes.foregroundColor.value_or(color),
                         attributes.underlineStyle.value_or(NSUnderlineStyle::none) != NSUnderlineStyle::none,
-                        attributes.lineSpacing.value_or(0), attributes.paragraphSpacing.value_or(0)});
+                        attributes.lineSpacing.value_or(0), attributes.paragraphSpacing.value_or(0),
+                        attributes.link});
     }
   }
 
@@ -71,7 +73,7 @@ class StyledText {
     forEachPiece(from, to, [&](std::size_t a, std::size_t b, const Look& look) {
       std::string piece = text_.substr(a, b - a);
       const CGFloat width = look.font.widthOf(piece);
-      line.fragments.push_back({std::move(piece), look.font, look.color, look.underlined, width});
+      line.fragments.push_back({std::move(piece), look.font, look.color, look.underlined, width, look.link});
       line.width += width;
     });
     // An empty line still takes the height of the text around it.
@@ -118,7 +120,7 @@ void fitWithEllipsis(TextLine& line, CGFloat width) {
       return;
     }
   }
-  line.fragments.push_back({kEllipsis, last.font, last.color, last.underlined, last.font.widthOf(kEllipsis)});
+  line.fragments.push_back({kEllipsis, last.font, last.color, last.underlined, last.font.widthOf(kEllipsis), last.link});
   line.width = line.fragments.back().width;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct TextFragment {
   UIColor color;
   bool underlined = false;
   CGFloat width = 0;
+  // The address when the piece is part of a link.
+  std::optional<std::string> link;
 };
 
 // One line: its pieces left to right, its width, and the tallest piece's ascent and height.

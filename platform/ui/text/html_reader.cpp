@@ -109,7 +109,10 @@ void applyElement(const std::string& name, HTMLTextStyle& style) {
 
 class Reader {
  public:
-  explicit Reader(const std::string& fontFamily) { documentStyle_.family = fontFamily; }
+  Reader(const std::string& fontFamily, CGFloat fontSize) {
+    documentStyle_.family = fontFamily;
+    documentStyle_.size = fontSize;
+  }
 
   std::optional<NSAttributedString> read(std::string_view html) {
     std::size_t pos = 0;
@@ -147,6 +150,8 @@ class Reader {
   struct Element {
     std::string name;
     HTMLTextStyle style;
+    // Items so far, in a list.
+    int items = 0;
   };
 
   const HTMLTextStyle& style() const { return open_.empty() ? documentStyle_ : open_.back().style; }
@@ -178,8 +183,35 @@ class Reader {
     if (name == "font") {
       if (auto color = attributeValue(inside, "color")) applyInlineStyle(style, "color:" + *color);
     }
+    if (name == "a") {
+      if (auto href = attributeValue(inside, "href"); href && !href->empty()) {
+        style.link = *href;
+        style.color = UIColor::fromRGB(0x0000EE);
+        style.underlined = true;
+      }
+    }
     if (auto declarations = attributeValue(inside, "style")) applyInlineStyle(style, *declarations);
     open_.push_back({name, style});
+    if (name == "li") startItem();
+  }
+
+  // A list item starts after its bullet, or its number in an ordered list, indented by its depth.
+  void startItem() {
+    auto list = std::find_if(std::next(open_.rbegin()), open_.rend(),
+                             [](const Element& e) { return e.name == "ul" || e.name == "ol"; });
+    const auto depth = std::count_if(open_.begin(), open_.end(),
+                                     [](const Element& e) { return e.name == "ul" || e.name == "ol"; });
+    std::string marker(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, depth - 1)) * 4, ' ');
+    if (list != open_.rend() && list->name == "ol") {
+      marker += std::to_string(++list->items) + ". ";
+    } else {
+      marker += "\u2022 ";
+    }
+    HTMLTextStyle look = style();
+    look.link.reset();
+    look.underlined = false;
+    appendIn(marker, look);
+    atLineStart_ = true;
   }
 
   // Closes the element and any left open inside it; a closing tag with no open element is ignored.
@@ -222,13 +254,17 @@ class Reader {
 
   void append(const std::string& text, const HTMLTextStyle* closing = nullptr) {
     if (text == "\n") pendingSpace_ = false;
-    const HTMLTextStyle& look = closing ? *closing : style();
+    appendIn(text, closing ? *closing : style(), closing ? closing->paragraphSpacing : 0);
+  }
+
+  void appendIn(const std::string& text, const HTMLTextStyle& look, CGFloat paragraphSpacing = 0) {
     NSTextAttributes attributes;
     attributes.font = look.font();
     attributes.foregroundColor = look.color;
     if (look.underlined) attributes.underlineStyle = NSUnderlineStyle::single;
     attributes.alignment = look.alignment;
-    if (closing && closing->paragraphSpacing > 0) attributes.paragraphSpacing = closing->paragraphSpacing;
+    if (paragraphSpacing > 0) attributes.paragraphSpacing = paragraphSpacing;
+    attributes.link = look.link;
     result_.append(NSAttributedString(text, attributes));
   }
 
@@ -242,10 +278,10 @@ class Reader {
 
 }  // namespace
 
-std::optional<NSAttributedString> readHTML(const Data& utf8, const std::string& fontFamily) {
+std::optional<NSAttributedString> readHTML(const Data& utf8, const std::string& fontFamily, CGFloat fontSize) {
   const auto text = utf8String(utf8);
   if (!text) return std::nullopt;
-  return Reader(fontFamily).read(*text);
+  return Reader(fontFamily, fontSize).read(*text);
 }
 
 }  // namespace platform

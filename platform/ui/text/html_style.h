@@ -23,6 +23,8 @@ struct HTMLTextStyle {
   CGFloat paragraphSpacing = 0;
   // The installed family every `font-family` of the markup maps to, as the app chooses it.
   std::string family;
+  // The address of the link the text belongs to.
+  std::optional<std::string> link;
 
   // The face of `family` nearest the weight and slant ("<family>-Bold", "-LightItalic"...), the
   // system font where the family lacks it.

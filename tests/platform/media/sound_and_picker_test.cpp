@@ -11,6 +11,7 @@
 #include "platform/media/image_picker_controller.h"
 #include "platform/media/system_sound.h"
 #include "platform/media/volume_view.h"
+#include "platform/ui/driver/screen_driver.h"
 #include "tests/support/ui_test.h"
 
 namespace platform {
@@ -154,6 +155,72 @@ TEST_F(PickerTest, EditingCropsTheLibraryPictureToASquareAndCancelIsReported) {
   EXPECT_EQ(edited->size().width, edited->size().height);
   picker->simulateCancel();
   EXPECT_EQ(recorder->cancels, 1);
+}
+
+// A library folder of pictures of two sizes and a file that is no picture.
+class LibraryPickerTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    const auto folder = dataFolder() / "library";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const Data& bytes) {
+      std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+    };
+    write("a.png", UIImage::withCGImage(generatedCameraFrame(40, 30))->pngData());
+    write("b.jpg", UIImage::withCGImage(generatedCameraFrame(64, 48))->jpegData(0.9));
+    write("notes.txt", Data{'h', 'i'});
+    UIImagePickerController::setLibraryFolder(folder);
+    picker->delegate = recorder;
+    host->present(picker, false);
+    RunLoop::main().runUntilIdle();
+  }
+  std::shared_ptr<UIImagePickerController> picker = std::make_shared<UIImagePickerController>();
+  ScreenDriver driver;
+};
+
+TEST_F(LibraryPickerTest, ATappedTileHandsOverItsPhotograph) {
+  EXPECT_EQ(picker->libraryPhotos().size(), 2u);
+  EXPECT_FALSE(driver.find("#libraryPhoto3"));
+  ASSERT_TRUE(driver.tap("#libraryPhoto2"));
+  ASSERT_EQ(recorder->picked.size(), 1u);
+  EXPECT_EQ(recorder->picked[0].originalImage->size().width, 64);
+  EXPECT_EQ(recorder->cancels, 0);
+}
+
+TEST_F(LibraryPickerTest, CancelBackAndATapAroundEachCancel) {
+  ASSERT_TRUE(driver.tap("Cancel"));
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(driver.tapAroundAlert());
+  EXPECT_EQ(recorder->cancels, 3);
+  EXPECT_TRUE(recorder->picked.empty());
+}
+
+TEST_F(LibraryPickerTest, WithoutADelegateCancelClosesThePicker) {
+  picker->delegate.reset();
+  ASSERT_TRUE(driver.tap("Cancel"));
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+  EXPECT_EQ(driver.goBack().error(), "There is no back button on this screen");
+}
+
+TEST_F(LibraryPickerTest, AnEmptyLibrarySaysSo) {
+  host->dismiss(false);
+  RunLoop::main().runUntilIdle();
+  UIImagePickerController::setLibraryFolder(dataFolder() / "missing");
+  auto empty = std::make_shared<UIImagePickerController>();
+  host->present(empty, false);
+  RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(driver.find("No Photos"));
+  EXPECT_FALSE(driver.find("#libraryPhoto1"));
+}
+
+TEST_F(PickerTest, TheDemoLibraryHoldsOurPhotographs) {
+  auto picker = std::make_shared<UIImagePickerController>();
+  host->present(picker, false);
+  RunLoop::main().runUntilIdle();
+  EXPECT_GE(picker->libraryPhotos().size(), 4u);
 }
 
 TEST_F(PickerTest, AnUnavailableCameraCannotBeChosen) {

@@ -172,6 +172,24 @@ TEST_F(ScreenDriverTest, TapsRowsSwitchesAndSegmentsAsAParticipantWould) {
   EXPECT_EQ(driver.tap("#missing").error(), "No visible view with identifier \"missing\"");
 }
 
+TEST_F(ScreenDriverTest, ScrollingBringsRowsBelowTheFoldIntoReach) {
+  scene->rows->setFrame({0, 260, 390, 60});
+  scene->rows->layoutIfNeeded();
+  EXPECT_FALSE(driver.find("Row 3"));
+  ASSERT_TRUE(driver.scroll("#rows", "down"));
+  EXPECT_EQ(scene->rows->contentOffset().y, 48);
+  ASSERT_TRUE(driver.scroll("Row 2", "bottom"));  // a row scrolls its table
+  EXPECT_EQ(scene->rows->contentOffset().y, 3 * 44 - 60) << "no further than the content goes";
+  ASSERT_TRUE(driver.tap("Row 3"));
+  EXPECT_EQ(scene->greeting->text(), "Picked row 3");
+  ASSERT_TRUE(driver.scroll("#rows", "up"));
+  ASSERT_TRUE(driver.scroll("#rows", "up"));
+  EXPECT_EQ(scene->rows->contentOffset().y, 0);
+  EXPECT_EQ(driver.scroll("#rows", "sideways").error(),
+            "scroll goes up, down, left, right, top or bottom, not \"sideways\"");
+  EXPECT_EQ(driver.scroll("#greeting", "down").error(), "The view with identifier \"greeting\" does not scroll");
+}
+
 TEST_F(ScreenDriverTest, BarButtonsAreTappedByTitle) {
   bool done = false;
   scene->navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(

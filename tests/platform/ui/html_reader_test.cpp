@@ -59,6 +59,27 @@ TEST(HtmlReaderTest, HeadingsAreLargerAndBoldAndParagraphsEndWithTheirSpacing) {
   EXPECT_EQ(text.attributesAt(text.string().find("ask.") + 4).paragraphSpacing, 12);
 }
 
+TEST(HtmlReaderTest, ListItemsKeepTheirBulletsOrNumbersAndNestedOnesAreIndented) {
+  const auto text = read("<p>You will:</p><ul><li>answer <b>short</b> questionnaires</li><li>take photographs"
+                         "<ol><li>front</li><li>back</li></ol></li></ul><ol><li>one</li><li>two</li></ol>");
+  EXPECT_EQ(text.string(),
+            "You will:\n\u2022 answer short questionnaires\n\u2022 take photographs\n    1. front\n    2. back\n"
+            "1. one\n2. two\n");
+  EXPECT_EQ(at(text, "\u2022 answer").font->fontName(), "Roboto-Regular");
+}
+
+TEST(HtmlReaderTest, LinksAreBlueUnderlinedAndCarryTheirAddress) {
+  const auto text = read("<p>Read the <a href=\"/pages/privacy-policy\">privacy <b>policy</b></a> or <a>nothing</a>.</p>");
+  EXPECT_EQ(text.string(), "Read the privacy policy or nothing.\n");
+  for (const char* word : {"privacy", "policy"}) {
+    EXPECT_EQ(at(text, word).link, "/pages/privacy-policy") << word;
+    EXPECT_EQ(at(text, word).underlineStyle, NSUnderlineStyle::single) << word;
+    EXPECT_EQ(at(text, word).foregroundColor, UIColor::fromRGB(0x0000EE)) << word;
+  }
+  EXPECT_FALSE(at(text, "nothing").link) << "an anchor without an address is plain text";
+  EXPECT_FALSE(at(text, " or").link);
+}
+
 TEST(HtmlReaderTest, UnknownOrMalformedStylesLeaveTheLookAlone) {
   const auto text = read(
       "<span style=\"color:#12;font-size:huge;font-weight:;foo\">a</span><span style=color:blue>b</span>"

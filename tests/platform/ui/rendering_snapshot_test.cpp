@@ -112,9 +112,12 @@ TEST_F(SnapshotTest, CustomDrawingAlphaHiddenClippingAndScrolling) {
   hidden->setBackgroundColor(UIColor::red());
   hidden->setHidden(true);
   window->addSubview(hidden);
-  // Scrolled 50 points down, the scroll view shows the second red band at its top.
+  // Scrolled 50 points down, the scroll view shows the second red band at its top; it clips
+  // without being asked, so a band above its top shows nothing either.
   auto scroll = std::make_shared<UIScrollView>(CGRect{10, 100, 100, 50});
-  scroll->setClipsToBounds(true);
+  auto above = std::make_shared<UIView>(CGRect{0, 10, 100, 45});
+  above->setBackgroundColor(UIColor::blue());
+  scroll->addSubview(above);
   auto band = std::make_shared<UIView>(CGRect{0, 50, 100, 50});
   band->setBackgroundColor(UIColor::red());
   scroll->addSubview(band);
@@ -140,6 +143,7 @@ TEST_F(SnapshotTest, CustomDrawingAlphaHiddenClippingAndScrolling) {
   EXPECT_EQ(at(*image, 220, 30), kWhite);
   EXPECT_EQ(at(*image, 50, 110), kRed);
   EXPECT_EQ(at(*image, 50, 160), kWhite);  // the band does not spill below the scroll view
+  EXPECT_EQ(at(*image, 50, 95), kWhite);   // nor the scrolled-off band above it
   EXPECT_GT(darkPixels(*image, {10, 200, 100, 34}, 220), 10);  // grey placeholder text
   EXPECT_EQ(at(*image, 260, 210), kRed);
 

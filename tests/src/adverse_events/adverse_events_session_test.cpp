@@ -6,9 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/foundation/timer.h"
-#include "platform/media/camera_feed.h"
-#include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/hosts/application_main.h"
 #include "tests/src/adverse_events/adverse_events_screen_test.h"
 #include "tests/support/snapshot_folder.h"
@@ -22,10 +19,6 @@ using testing_support::ScriptedReply;
 
 class AdverseEventsSessionTest : public AdverseEventsScreenTest {
  protected:
-  void TearDown() override {
-    if (hand_) hand_->invalidate();
-    AdverseEventsScreenTest::TearDown();
-  }
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "adverse-events-" + step).string();
   }
@@ -43,22 +36,12 @@ class AdverseEventsSessionTest : public AdverseEventsScreenTest {
     return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
                                        platform::HostStreams{input, output, errors});
   }
-  // The back end serves the steps in turn, one per request; and the host has no command for the
-  // library's own screen, so the participant's pick is played here while the script waits.
+  // The back end serves the steps in turn, one per request.
   void playAlong(const std::vector<std::string>& steps) {
     std::vector<ScriptedReply> replies;
     for (const auto& step : steps) replies.emplace_back(200, step);
     backEnd.replyInTurn("POST", kReportPath, std::move(replies));
-    hand_ = platform::Timer::scheduledTimer(0.02, true, [](platform::Timer&) {
-      platform::ScreenDriver driver;
-      if (auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(driver.visibleController())) {
-        picker->simulatePickFromLibrary();
-      }
-    });
   }
-
- private:
-  std::shared_ptr<platform::Timer> hand_;
 };
 
 TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEvent) {
@@ -66,8 +49,6 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
   backEnd.reply("GET", kListPath, ScriptedReply(200, R"({"data":[
       {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on both arms","isResolved":"ongoing"},
       {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes","isResolved":"Resolved"}]})"));
-  platform::UIImagePickerController::setLibraryImage(
-      platform::UIImage::withCGImage(platform::generatedCameraFrame(640, 480)));
   playAlong({
       R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","indexValue":1,
           "description":"Did you notice a new skin reaction?"},"totalQuestions":3,"adverseEventId":1301,
@@ -101,6 +82,11 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
                       "wait-for \"Question 3 of 3\"\n"
                       "tap #selectPhotoBtn1\n"
                       "alert Gallery\n"
+                      "wait-for #photoLibraryGrid\n"
+                      "snapshot " +
+                      picture("4-library") +
+                      "\n"
+                      "tap #libraryPhoto2\n"
                       "wait-for 3. Add a photograph of the area\n"
                       "snapshot " +
                       picture("4-photo") +

@@ -35,7 +35,6 @@ class ChatBadgeTest : public HomeScreenTest {
     if (withChat) {
       tabs.push_back(std::make_shared<SceneDouble>("Chat"));
       chatItem = std::make_shared<platform::UITabBarItem>("Chat", nullptr, nullptr);
-      chatItem->badgeValue = "2";
       tabs.back()->setTabBarItem(chatItem);
     }
     tabBar = std::make_shared<platform::UITabBarController>();
@@ -53,18 +52,22 @@ class ChatBadgeTest : public HomeScreenTest {
   std::shared_ptr<platform::UITabBarItem> chatItem;
 };
 
-TEST_F(ChatBadgeTest, ClearsTheBadgeOnceTheTeamsMessagesAreRead) {
+TEST_F(ChatBadgeTest, CountsTheTeamsUnreadMessagesAndClearsOnceTheyAreRead) {
   message("a", 1, {{"userId", "u1"}});
   message("b", 2, {{"userId", "nurse"}, {"isRead", true}});
-  message("c", 3, {{"userId", "nurse"}});
+  for (const char* id : {"c", "e", "f"}) message(id, 3, {{"userId", "nurse"}});
   message("d", 4, nlohmann::json::object());
   auto home = showTabs(true);
   settle();
-  EXPECT_EQ(chatItem->badgeValue, "2");
+  EXPECT_EQ(chatItem->badgeValue, "3") << "three unread from the team; the participant's own and read ones do not count";
+  EXPECT_EQ(chatItem->badgeColor, platform::UIColor::red());
   ASSERT_TRUE(home->documents);
-  EXPECT_EQ(home->documents->size(), 4u);
+  EXPECT_EQ(home->documents->size(), 6u);
 
   message("c", 3, {{"userId", "nurse"}, {"isRead", true}});
+  settle();
+  EXPECT_EQ(chatItem->badgeValue, "2");
+  for (const char* id : {"e", "f"}) message(id, 3, {{"userId", "nurse"}, {"isRead", true}});
   settle();
   EXPECT_EQ(chatItem->badgeValue, "");
   EXPECT_EQ(chatItem->badgeColor, platform::UIColor::clear());

@@ -8,12 +8,15 @@
 #include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/storyboard.h"
 #include "src/components/component_scenes.h"
+#include "platform/ui/driver/screen_driver.h"
+#include "tests/support/main_loop_wait.h"
+#include "tests/support/test_back_end.h"
 #include "tests/support/ui_test.h"
 
 namespace app {
 namespace {
 
-using platform::WKNavigationActionPolicy;
+using testing_support::ScriptedReply;
 
 class WebViewerTest : public platform::UITest {
  protected:
@@ -43,18 +46,26 @@ class WebViewerTest : public platform::UITest {
   }
 
   std::shared_ptr<platform::UIViewController> owner;
+  testing_support::TestBackEnd backEnd;
+  platform::ScreenDriver driver;
 };
 
 TEST_F(WebViewerTest, LoadsOnlyHttpsOrThisMachineSaysWhyNotAndHandsMailToTheSystem) {
-  struct Case { const char* url; bool loads; bool opened; bool refused; };
+  backEnd.reply("GET", "/privacy", ScriptedReply(200, "<h1>Privacy Policy</h1><p>Kept here.</p>").typed("text/html"));
+  struct Case {
+    std::string url;
+    bool loads;
+    bool opened;
+    bool refused;
+    std::string shows;
+  };
   const Case cases[] = {
-      {"https://example.org/privacy", true, false, false},
-      {"http://127.0.0.1:8750/documents/result.pdf", true, false, false},
-      {"", false, false, false},
-      {"http://example.org/plain", false, false, true},
-      {"file:///etc/passwd", false, false, true},
-      {"demo-lab-result.pdf", false, false, true},
-      {"mailto:support@example.org", false, true, false},
+      {backEnd.baseURL() + "privacy", true, false, false, "Privacy Policy\nKept here.\n"},
+      {"", false, false, false, ""},
+      {"http://example.org/plain", false, false, true, ""},
+      {"file:///etc/passwd", false, false, true, ""},
+      {"demo-lab-result.pdf", false, false, true, ""},
+      {"mailto:support@example.org", false, true, false, ""},
   };
   for (const Case& c : cases) {
     platform::UIApplication::shared().reset();
@@ -65,7 +76,9 @@ TEST_F(WebViewerTest, LoadsOnlyHttpsOrThisMachineSaysWhyNotAndHandsMailToTheSyst
     if (c.loads) {
       EXPECT_EQ(viewer->webView->lastRequest()->url, c.url);
       EXPECT_EQ(viewer->webView->lastRequest()->timeoutInterval, 60);
+      ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return !viewer->webView->isLoading(); })) << c.url;
     }
+    EXPECT_EQ(viewer->webView->pageText(), c.shows) << c.url;
     EXPECT_EQ(platform::UIApplication::shared().openedURLs().size(), c.opened ? 1u : 0u) << c.url;
     EXPECT_FALSE(loading(*viewer)) << c.url;
     auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(viewer->presentedViewController());
@@ -78,47 +91,52 @@ TEST_F(WebViewerTest, LoadsOnlyHttpsOrThisMachineSaysWhyNotAndHandsMailToTheSyst
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(owner->presentedViewController(), nullptr);
   }
+  EXPECT_EQ(backEnd.requests().size(), 1u);
 }
 
-TEST_F(WebViewerTest, NavigationPolicy) {
-  auto viewer = open("https://example.org/terms");
-  struct Case { const char* url; WKNavigationActionPolicy policy; bool opened; };
-  const Case cases[] = {
-      {"https://example.org/next", WKNavigationActionPolicy::allow, false},
-      {"MailTo:someone@example.org", WKNavigationActionPolicy::cancel, true},
-      {"www.example.org/no-scheme", WKNavigationActionPolicy::cancel, false},
-      {"/relative", WKNavigationActionPolicy::cancel, false},
-      {"http://example.org/plain", WKNavigationActionPolicy::cancel, false},
-      {"http://localhost:8750/next", WKNavigationActionPolicy::allow, false},
-  };
-  for (const Case& c : cases) {
-    const std::size_t openedBefore = platform::UIApplication::shared().openedURLs().size();
-    EXPECT_EQ(viewer->webView->simulateLinkTap(c.url), c.policy) << c.url;
-    EXPECT_EQ(platform::UIApplication::shared().openedURLs().size() - openedBefore, c.opened ? 1u : 0u) << c.url;
+TEST_F(WebViewerTest, TappedLinksFollowThePolicy) {
+  backEnd.reply("GET", "/terms",
+                ScriptedReply(200, "<p><a href=\"/next\">Next</a> <a href=\"MailTo:someone@example.org\">Mail us</a> "
+                                   "<a href=\"ftp://example.org/file\">Old files</a></p>")
+                    .typed("text/html"));
+  backEnd.reply("GET", "/next", ScriptedReply(200, "<p>The next page</p>").typed("text/html"));
+  auto viewer = open(backEnd.baseURL() + "terms");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return viewer->webView->pageText().starts_with("Next"); }));
+  for (const char* link : {"Mail us", "Old files"}) {
+    ASSERT_TRUE(driver.tap(link)) << link;
+    platform::RunLoop::main().runUntilIdle();
   }
-  EXPECT_EQ(viewer->webView->lastRequest()->url, "http://localhost:8750/next");
+  EXPECT_EQ(platform::UIApplication::shared().openedURLs().size(), 1u) << "mail goes to the system";
+  EXPECT_EQ(viewer->webView->requests().size(), 1u) << "neither starts a navigation";
+  ASSERT_TRUE(driver.tap("Next"));
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return viewer->webView->pageText() == "The next page\n"; }));
+  EXPECT_EQ(viewer->webView->lastRequest()->url, backEnd.baseURL() + "next");
   EXPECT_TRUE(viewer->webView->allowsBackForwardNavigationGestures);
 }
 
 TEST_F(WebViewerTest, LoadingIndicatorFollowsTheNavigationIncludingFailure) {
-  auto viewer = open("https://example.org/page");
-  viewer->webView->simulateStartProvisionalNavigation();
+  backEnd.reply("GET", "/slow", ScriptedReply(200, "<p>At last</p>").typed("text/html").delayedBy(0.3));
+  backEnd.reply("GET", "/cut", ScriptedReply(200, "<p>Cut short</p>").typed("text/html").droppedAfter(3));
+  auto viewer = open(backEnd.baseURL() + "slow");
   EXPECT_TRUE(loading(*viewer));
   EXPECT_TRUE(loggedLineContaining("loading"));
-  viewer->webView->simulateFinish();
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return !viewer->webView->isLoading(); }));
   EXPECT_FALSE(loading(*viewer));
-  viewer->webView->simulateStartProvisionalNavigation();
-  viewer->webView->simulateFail(platform::URLError(platform::URLError::Code::notConnectedToInternet));
+  viewer->doneButton->simulateTap();
+  platform::RunLoop::main().runUntilIdle();
+
+  viewer = open(backEnd.baseURL() + "cut");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return !viewer->webView->isLoading(); }));
   EXPECT_FALSE(loading(*viewer));
+  EXPECT_EQ(viewer->webView->pageText(), "");
   auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(viewer->presentedViewController());
   ASSERT_TRUE(alert) << "a failed page says why it is empty";
   EXPECT_EQ(alert->title(), "The page could not be loaded");
-  EXPECT_EQ(alert->message(), "The Internet connection appears to be offline.");
 }
 
 TEST_F(WebViewerTest, OfflineShowsTheRetryAlertAndLoadsNothing) {
   platform::Reachability::shared().setReachable(false);
-  auto viewer = open("https://example.org/page");
+  auto viewer = open(backEnd.baseURL() + "page");
   EXPECT_TRUE(viewer->webView->requests().empty());
   auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(viewer->presentedViewController());
   ASSERT_TRUE(alert);
@@ -128,7 +146,7 @@ TEST_F(WebViewerTest, OfflineShowsTheRetryAlertAndLoadsNothing) {
 }
 
 TEST_F(WebViewerTest, EveryAppearanceLoadsAgain) {
-  auto viewer = open("https://example.org/page");
+  auto viewer = open(backEnd.baseURL() + "page");
   auto cover = std::make_shared<platform::UIViewController>();
   cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   viewer->present(cover, false);

@@ -1,7 +1,7 @@
 // A participant walks the enrolment through the program's script host, with the test back end
 // answering: the access code, the study list, the welcome page, the screening to its outcome,
-// one screening photograph from the camera, the approval wait, and a consent signed on the pad.
-// Each step's screen is kept as a picture.
+// one screening photograph from the camera and one from the library, the approval wait, and a
+// consent signed on the pad. Each step's screen is kept as a picture.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -159,6 +159,14 @@ TEST_F(EnrolmentSessionTest, FromTheStudyListThroughScreeningAndOnePhotographToT
                                "snapshot " +
                                picture("9-photo-saved") +
                                "\n"
+                               "tap Head and neck\n"
+                               "alert Gallery\n"
+                               "wait-for #photoLibraryGrid\n"
+                               "snapshot " +
+                               picture("9a-library") +
+                               "\n"
+                               "tap #libraryPhoto3\n"
+                               "wait-for Please choose your third photo\n"
                                "tap DONE\n"
                                "snapshot " +
                                picture("10-waiting") + "\n");
@@ -186,7 +194,7 @@ TEST_F(EnrolmentSessionTest, FromTheStudyListThroughScreeningAndOnePhotographToT
   EXPECT_EQ(answers[2]["answer"], "3,4");
   EXPECT_EQ(answers[2]["forward"], "TRUE");
   EXPECT_EQ(platform::UserDefaults::standard().stringForKey(SessionKey::studySelected), "1");
-  EXPECT_EQ(requestsTo("images/save-part-image"), 1u);
+  EXPECT_EQ(requestsTo("images/save-part-image"), 2u) << "one from the camera, one from the library";
   EXPECT_EQ(requestsTo("patient/getPatientStudyStatus"), 0u) << "the handed-in text needs no request";
   for (const char* step : {"2-study-list", "6-outcome", "8-body-parts", "10-waiting"}) {
     EXPECT_TRUE(std::filesystem::exists(picture(step))) << step;

@@ -154,6 +154,34 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
   }
 }
 
+TEST_F(GallerySessionTest, ABodyMapPhotographFromTheLibraryAfterACancelledPick) {
+  backEnd.reply("POST", "images/save-affected-image",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  backEnd.reply("POST", "affectedAreaImage/saveAffectedAreaImage",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Photo kept in your gallery"}})"));
+  ASSERT_EQ(runSession("wait-for Alex Morgan\n"
+                       "tap NEXT\nwait-for #rightthighBtn\n"
+                       "tap #rightthighBtn\nwait-for Select Option\n"
+                       "alert Gallery\nwait-for #photoLibraryGrid\n"
+                       "back\nwait-for #rightthighBtn\n"
+                       "tap #rightthighBtn\nwait-for Select Option\n"
+                       "alert Gallery\nwait-for #photoLibraryGrid\n"
+                       "snapshot " +
+                       picture("2b-library") +
+                       "\n"
+                       "tap #libraryPhoto4\nwait-for Keep (Save to Gallery)\n"
+                       "alert Keep (Save to Gallery)\nwait-for Photo kept in your gallery\n"
+                       "snapshot " +
+                       picture("3b-kept-from-library") + "\n"),
+            0)
+      << errors.str() << output.str();
+  const auto saves = requestsTo("images/save-affected-image");
+  ASSERT_EQ(saves.size(), 1u) << "the cancelled pick sent nothing";
+  EXPECT_EQ(saves[0].json->at("description"), "front_right_thigh");
+  EXPECT_EQ(requestsTo("affectedAreaImage/saveAffectedAreaImage").size(), 1u);
+  EXPECT_THAT(screenAfter("snapshot " + picture("2b-library")), HasSubstr("libraryPhoto4"));
+}
+
 TEST_F(GallerySessionTest, TheScreeningPhotographsAndTheAffectedAreaCard) {
   backEnd.reply("POST", "study/reviewStudy", ScriptedReply(200, R"({"data": [{"question": "Age", "answer": "30"},
       {"studyImages": [{"id": 21, "imageUrl": "screening", "filename": ["arm.jpg", "knee.jpg"],

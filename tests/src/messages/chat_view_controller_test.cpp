@@ -186,7 +186,7 @@ TEST_F(ChatViewControllerTest, AFileIsStoredUnderASafeNameShownUnderItsOwnAndThe
   EXPECT_EQ(chat->chatTextView->text(), "see attached");
   EXPECT_EQ(loaders(*chat), 0u);
   EXPECT_TRUE(tabsEnabled());
-  EXPECT_TRUE(showsText("lab%20report%20%281%29.pdf"));
+  EXPECT_TRUE(showsText("lab report (1).pdf")) << "shown as the participant named it";
 
   tap("#attachmentBtn");
   tap("Cancel");
@@ -345,6 +345,64 @@ TEST_F(ChatViewControllerTest, CellsShowTheirMessageAndForgetTheLastOne) {
   EXPECT_EQ(right->textMessageUser->text(), "");
   EXPECT_EQ(right->messageContainerView->backgroundColor(), chatBubbleColorSent());
   EXPECT_EQ(right->mPointingView->layer()->sublayers().size(), 1u);
+}
+
+TEST_F(ChatViewControllerTest, InitialsAreTheFirstCharactersOfTheNamesInUpperCase) {
+  registerChatCellNibs();
+  auto cell = platform::UINib::named("LeftViewCell")->instantiate<LeftViewCell>();
+  struct Case {
+    const char* first;
+    const char* last;
+    const char* initials;
+  };
+  const Case cases[] = {
+      {"ada", "lovelace", "AL"},
+      {"\u00c9mile", "\u00d8rsted", "\u00c9\u00d8"},                   // Émile Ørsted
+      {"\u0430\u043d\u043d\u0430", "\u041f\u0435\u0442\u0440\u043e\u0432\u0430", "\u0410\u041f"},  // анна Петрова
+      {"\u03b1\u03bb\u03ad\u03be\u03b7\u03c2", "\u03a0\u03b1\u03c0\u03ac\u03c2", "\u0391\u03a0"},  // αλέξης Παπάς
+      {"\u738b", "\u5c0f\u660e", "\u738b\u5c0f"},                     // 王 小明
+      {"\U0001F469\u200D\u2695\uFE0F nurse", "\U0001F44D\U0001F3FD", "\U0001F469\u200D\u2695\uFE0F\U0001F44D\U0001F3FD"},
+      {"e\u0301lise", "", "E\u0301"},                                // a letter with a combining accent
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    cell->configure({{"firstName", c.first}, {"lastName", c.last}, {"text", "Hi"}}, "");
+    EXPECT_EQ(cell->mInitialsLabel->text(), c.initials) << c.first << " " << c.last;
+  }
+}
+
+TEST_F(ChatViewControllerTest, AttachmentNamesShowDecoded) {
+  registerChatCellNibs();
+  auto cell = platform::UINib::named("LeftViewCell")->instantiate<LeftViewCell>();
+  for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"lab%20report.pdf", "lab report.pdf"},
+           {"%C3%89mile%27s%20plan.pdf", "\u00c9mile's plan.pdf"},
+           {"100%.pdf", "100%.pdf"},     // not an escape: shown as stored
+           {"bad%FF.pdf", "bad%FF.pdf"}}) {  // not UTF-8 once decoded
+    cell->configure({{"attachmentName", stored}, {"attachmentPath", "https://files.example/x"}}, "");
+    EXPECT_EQ(cell->textMessageLabel->text(), shown) << stored;
+  }
+}
+
+TEST_F(ChatViewControllerTest, OwnAndOtherRowsAreEachMeasuredByTheirOwnCell) {
+  signInChat();
+  teamMessage("t1", march14, {{"firstName", "Study"}, {"text", "Hi"}});
+  teamMessage("o1", march14 + 60, {{"userId", "u1"}, {"firstName", "Pat"}, {"text", "My answer"}});
+  auto chat = showChat();
+  auto& table = *chat->mChatTableView;
+  ASSERT_EQ(table.numberOfRows(0), 2);
+  for (int row = 0; row < 2; ++row) {
+    auto cell = std::dynamic_pointer_cast<ChatMessageCell>(table.cellForRow({0, row}));
+    ASSERT_TRUE(cell) << row;
+    const platform::CGRect rect = table.rectForRow({0, row});
+    // Everything the cell shows, the time stamp last, lies inside its row.
+    EXPECT_LE(cell->textTimeStamp->frame().maxY(), rect.height()) << row;
+    EXPECT_GE(cell->messageContainerView->frame().height(),
+              cell->textMessageLabel->sizeThatFits({cell->textMessageLabel->bounds().width(), 10000}).height)
+        << row;
+  }
+  EXPECT_GT(table.rectForRow({0, 1}).height(), table.rectForRow({0, 0}).height())
+      << "the own message's line break makes its row taller";
 }
 
 }  // namespace

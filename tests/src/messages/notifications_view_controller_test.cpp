@@ -70,6 +70,31 @@ TEST_F(NotificationsViewControllerTest, RowsShowTheirTitleAndTheTimeSinceTodayOr
   EXPECT_EQ(topScreen(), "Root");
 }
 
+TEST_F(NotificationsViewControllerTest, RowsAreAsTallAsTheirWrappedTitles) {
+  backEnd.reply(
+      "GET", "notifications/list",
+      ScriptedReply(200, nlohmann::json{{"data",
+                                         {{"notificationsList",
+                                           {notification("Short", "2024-12-30T10:00:00.000+0000"),
+                                            notification("Your weekly Itch Numerical Rating Scale survey is due today",
+                                                         "2024-12-30T10:00:00.000+0000")}}}}}
+                             .dump()));
+  auto list = openList();
+  awaitReply(*list);
+  auto& table = *list->notificationTableView;
+  ASSERT_EQ(table.numberOfRows(0), 2);
+  for (int row = 0; row < 2; ++row) {
+    auto cell = std::dynamic_pointer_cast<NotificationsTableViewCell>(table.cellForRow({0, row}));
+    ASSERT_TRUE(cell) << row;
+    const auto& title = *cell->notiTitleLbl;
+    EXPECT_GE(title.bounds().height(), title.sizeThatFits({title.bounds().width(), 10000}).height) << row;
+    // The card holds the title and the line below it, and the row holds the card.
+    EXPECT_LE(title.frame().maxY(), cell->desLbl->frame().minY()) << row;
+    EXPECT_LE(cell->contentsView->frame().maxY(), table.rectForRow({0, row}).height()) << row;
+  }
+  EXPECT_GT(table.rectForRow({0, 1}).height(), table.rectForRow({0, 0}).height());
+}
+
 TEST_F(NotificationsViewControllerTest, FailuresShowTheirAlertAndLeaveTheListEmpty) {
   struct Case {
     ScriptedReply reply;

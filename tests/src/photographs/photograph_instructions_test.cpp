@@ -17,6 +17,7 @@ namespace photographs_test {
 namespace {
 
 using platform::PropertyListSerialization;
+using testing_support::ScriptedReply;
 
 TEST(PropertyListSerialization, ReadsTheValueKindsAndRefusesWhatIsNoPropertyList) {
   const auto list = PropertyListSerialization::propertyList(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -47,27 +48,33 @@ TEST(PropertyListSerialization, ReadsTheValueKindsAndRefusesWhatIsNoPropertyList
 
 class PhotographInstructionsTest : public PhotographsScreenTest {};
 
-TEST_F(PhotographInstructionsTest, ThePageLoadsWithoutTheTokenAndAFailedLoadClearsTheIndicator) {
+TEST_F(PhotographInstructionsTest, ThePageLoadsWithoutTheTokenAndShowsItsText) {
   SessionStore::setAccessToken("secret-token");
+  backEnd.reply("GET", "qir/photographInstructions",
+                ScriptedReply(200, "<h2>Before you start</h2><ul><li>Stand in even light.</li></ul>").typed("text/html"));
   auto screen = pushScreen<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return !screen->instructionWebview->isLoading(); }));
   const auto request = screen->instructionWebview->lastRequest();
   ASSERT_TRUE(request);
   EXPECT_EQ(request->url, backEnd.server.baseURL() + "api/qir/photographInstructions");
   EXPECT_FALSE(request->headers.value("Authorization"));
+  EXPECT_EQ(screen->instructionWebview->pageText(), "Before you start\n\u2022 Stand in even light.\n");
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
   EXPECT_FALSE(screen->instructionsTableView->isHidden()) << "the topics show below the page";
   EXPECT_GE(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().maxY());
   EXPECT_EQ(screen->instructionsTableView->numberOfSections(), 4) << "the topics of the app's resources";
 
-  screen->instructionWebview->simulateStartProvisionalNavigation();
-  EXPECT_EQ(platform::ProgressHUD::allHUDs(*screen->view()).size(), 1u);
-  screen->instructionWebview->simulateFail(platform::URLError(platform::URLError::Code::notConnectedToInternet));
-  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
-  EXPECT_TRUE(screen->instructionWebview->isHidden()) << "a page that cannot load leaves the topics alone";
-  EXPECT_EQ(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().minY());
-
   tap("#videoInstructionsButton");
   EXPECT_EQ(platform::UIApplication::shared().openedURLs().size(), 1u);
   EXPECT_EQ(topScreen(), "InstructionSetupViewController");
+}
+
+TEST_F(PhotographInstructionsTest, AFailedLoadClearsTheIndicatorAndLeavesTheTopics) {
+  backEnd.reply("GET", "qir/photographInstructions", ScriptedReply(200, "<p>cut short</p>").droppedAfter(3));
+  auto screen = pushScreen<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->instructionWebview->isHidden(); }));
+  EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+  EXPECT_EQ(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().minY());
 }
 
 TEST_F(PhotographInstructionsTest, TheTopicListUnfoldsOneTopicAtATime) {

@@ -244,10 +244,14 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
 TEST_F(PhotographsSessionTest, InstructionsCloseUpsAndTheSwipeCamera) {
   answerPhotographs(kEverySection);
   answerSave(true);
+  backEnd.reply("GET", "qir/photographInstructions",
+                testing_support::ScriptedReply(200, "<h2>Before you photograph</h2><ul><li>Stand in good, even light.</li>"
+                                   "<li>Hold the phone an arm's length away.</li></ul>")
+                    .typed("text/html"));
   const int status = runSession(
       "wait-for Photograph task\n"
       "tap Photograph task\nwait-for Photograph Instructions\n"
-      "tap Photograph Instructions\nwait-for InstructionSetupViewController\n"
+      "tap Photograph Instructions\nwait-for Stand in good, even light.\n"
       "snapshot " + picture("12-instructions") + "\n"
       "tap #backBtn\ntap #backBtn\nwait-for Instruction topic\n"
       "tap Instruction topic\nwait-for Full body photographs\n"
@@ -275,6 +279,7 @@ TEST_F(PhotographsSessionTest, InstructionsCloseUpsAndTheSwipeCamera) {
   ASSERT_EQ(status, 0) << errors.str() << output.str();
 
   EXPECT_THAT(screenAfter("snapshot " + picture("12-instructions")), HasSubstr("Photograph Instructions"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("12-instructions")), HasSubstr("Hold the phone an arm's length away."));
   EXPECT_THAT(screenAfter("snapshot " + picture("13-instruction-topic")), HasSubstr("Full body photographs"));
   EXPECT_THAT(screenAfter("snapshot " + picture("14-instruction-next-page")),
               HasSubstr("Keep your arms a little away from your body."));

@@ -165,6 +165,12 @@ TEST_F(SignUpScreenTest, ChoicesAndTheTermsPage) {
 
   ASSERT_TRUE(driver.tap("#passwordTextField"));
   EXPECT_FALSE(screen->popUpInnerView->isHidden()) << "the password rules show on the first focus";
+  // The dimming covers the whole window, the status-bar strip at its top included.
+  EXPECT_EQ(screen->popUpView->superview(), window);
+  EXPECT_EQ(screen->popUpView->frame(), window->bounds());
+  ASSERT_TRUE(driver.tap("#crossBtnOutlt"));
+  EXPECT_TRUE(screen->popUpView->isHidden());
+  EXPECT_EQ(screen->popUpView->superview(), screen->view()) << "closed, it goes back into the screen";
 }
 
 }  // namespace
