@@ -19,7 +19,7 @@ namespace app {
 // Opened for a task (scheduled or flare) or for a medication type from the medications screen.
 class MedicationSurveyViewController : public QuestionnaireScreen,
                                        public MedicineQuesDelegate,
-                                       public MedicinePickerDelegate,
+                                       public SearchMedViewControllerDelegate,
                                        public TaskLaunchTarget,
                                        public MedicationSurveyInputReceiver {
  public:
