@@ -178,8 +178,8 @@ void MedicationSurveyViewController::answerAccepted(const MedicationSurveyModel&
 
 bool MedicationSurveyViewController::openOwnPicker(const std::string& type) {
   if (type != "SEARCH") return false;
-  std::weak_ptr<MedicinePickerDelegate> listener =
-      std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<MedicationSurveyViewController>());
+  std::weak_ptr<SearchMedViewControllerDelegate> listener =
+      std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<MedicationSurveyViewController>());
   pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
                             [&listener](MedicinePicker& search) { search.delegate = listener; });
   return true;
