@@ -71,15 +71,37 @@ void StudyDescriptionViewController::setupUI() {
 }
 
 void StudyDescriptionViewController::fetchConsentForm() {
+  const auto handled = [](StudyDescriptionViewController& screen) {
+    std::weak_ptr<StudyDescriptionViewController> weak = screen.sharedAs<StudyDescriptionViewController>();
+    return [weak](std::optional<std::string> errorText, std::optional<StudyDescriptionModel> document) {
+      if (auto self = weak.lock()) self->handleConsentFormReply(errorText, document);
+    };
+  };
   requestForScreen(
       sharedAs<StudyDescriptionViewController>(), WebApiType::GetConsent(), &DataViewModel::decodeConsentForm,
-      [](StudyDescriptionViewController& screen, StudyDescriptionDataModel reply) { screen.showDocument(reply.data); },
-      alertFailure<StudyDescriptionViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
+      [handled](StudyDescriptionViewController& screen, const StudyDescriptionDataModel& reply) {
+        StudyDescriptionViewModel::forwardConsentFormResult(reply, std::nullopt, std::nullopt, handled(screen));
+      },
+      [handled](StudyDescriptionViewController& screen, const RequestFailure& failure) {
+        StudyDescriptionViewModel::forwardConsentFormResult(std::nullopt, std::nullopt, failure.text, handled(screen));
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void StudyDescriptionViewController::showDocument(const StudyDescriptionModel& document) {
-  consentType = document.consentType.value_or("");
-  contentStr = document.content.value_or("");
+void StudyDescriptionViewModel::forwardConsentFormResult(const std::optional<StudyDescriptionDataModel>& reply,
+                                                         const std::optional<FailureModel>& failure,
+                                                         const std::optional<std::string>& errorText,
+                                                         const Completion& completion) {
+  if (failure) return completion(failure->error.message, std::nullopt);
+  if (reply) return completion(std::nullopt, reply->data);
+  if (errorText) completion(*errorText, std::nullopt);
+}
+
+void StudyDescriptionViewController::handleConsentFormReply(const std::optional<std::string>& errorText,
+                                                            const std::optional<StudyDescriptionModel>& document) {
+  if (errorText || !document) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+  consentType = document->consentType.value_or("");
+  contentStr = document->content.value_or("");
   showContent(contentStr);
 }
 
