@@ -34,6 +34,10 @@ class NotificationViewModel {
   // A row whose kind mentions "pending" logs its task's name; nothing opens.
   void selectRow(int row) const;
 
+  // Opens a notification's task; given the three texts of a notification. Nothing calls it yet:
+  // a tapped row only logs its pending task.
+  std::function<void(std::optional<std::string>, std::optional<std::string>, std::optional<std::string>)>
+      performAction = [](std::optional<std::string>, std::optional<std::string>, std::optional<std::string>) {};
   std::vector<NotificationsList> notificationListData;
 };
 
