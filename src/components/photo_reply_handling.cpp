@@ -2,19 +2,6 @@
 
 namespace app {
 
-namespace {
-
-template <class Result, class Inner>
-void passErrorOrResult(const std::optional<Result>& result, const std::optional<FailureModel>& failure,
-                       const std::optional<std::string>& errorText,
-                       const std::function<void(std::optional<std::string>, std::optional<Inner>)>& completion) {
-  if (failure) return completion(failure->error.message, std::nullopt);
-  if (errorText) return completion(errorText, std::nullopt);
-  if (result) completion(std::nullopt, result->data);
-}
-
-}  // namespace
-
 void handleUploadCompletion(
     const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>&,
     const std::optional<std::string>&,
@@ -27,14 +14,14 @@ void handlePhotographsResponse(
     const std::optional<PhotographDataModel>& result, const std::optional<FailureModel>& failure,
     const std::optional<std::string>& errorText,
     const std::function<void(std::optional<std::string>, std::optional<PhotographModel>)>& completion) {
-  passErrorOrResult(result, failure, errorText, completion);
+  relayTextOrData(result, failure, errorText, completion);
 }
 
 void handleHeadAreaEstimationResponse(
     const std::optional<HeadAreaEstimationDataModel>& result, const std::optional<FailureModel>& failure,
     const std::optional<std::string>& errorText,
     const std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>& completion) {
-  passErrorOrResult(result, failure, errorText, completion);
+  relayTextOrData(result, failure, errorText, completion);
 }
 
 void forwardResultOrError(

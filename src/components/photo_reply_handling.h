@@ -9,6 +9,7 @@
 #include "src/network/records/failure_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/network/relay_text_or_data.h"
 
 namespace app {
 

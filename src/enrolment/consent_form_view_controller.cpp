@@ -17,6 +17,7 @@
 #include "src/enrolment/scroll_indicator.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/network/relay_text_or_data.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
@@ -228,9 +229,7 @@ void ConsentViewModel::forwardConsentSaveResult(const std::optional<ConsentDataM
                                                 const std::optional<FailureModel>& failure,
                                                 const std::optional<std::string>& errorText,
                                                 const Completion& completion) {
-  if (failure) return completion(failure->error.message, std::nullopt);
-  if (reply) return completion(std::nullopt, reply->data);
-  if (errorText) completion(*errorText, std::nullopt);
+  relayTextOrData(reply, failure, errorText, completion);
 }
 
 ConsentViewModel::Completion ConsentFormViewController::consentSaved() {

@@ -1,6 +1,7 @@
 #include "src/enrolment/patient_approval_view_model.h"
 
 #include "src/components/screen_request.h"
+#include "src/network/relay_text_or_data.h"
 #include "src/network/data_view_model.h"
 
 namespace app {
@@ -22,9 +23,7 @@ void PatientApprovalViewModel::relayApprovalReply(const std::optional<ApprovalDa
                                                   const std::optional<FailureModel>& failure,
                                                   const std::optional<std::string>& errorText,
                                                   const ApprovalCompletion& completion) {
-  if (failure) return completion(failure->error.message, std::nullopt);
-  if (errorText) return completion(*errorText, std::nullopt);
-  if (reply) return completion(std::nullopt, reply->data);
+  relayTextOrData(reply, failure, errorText, completion);
 }
 
 }  // namespace app

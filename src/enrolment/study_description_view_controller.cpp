@@ -14,6 +14,7 @@
 #include "src/enrolment/scroll_indicator.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/network/relay_text_or_data.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
@@ -92,9 +93,7 @@ void StudyDescriptionViewModel::forwardConsentFormResult(const std::optional<Stu
                                                          const std::optional<FailureModel>& failure,
                                                          const std::optional<std::string>& errorText,
                                                          const Completion& completion) {
-  if (failure) return completion(failure->error.message, std::nullopt);
-  if (reply) return completion(std::nullopt, reply->data);
-  if (errorText) completion(*errorText, std::nullopt);
+  relayTextOrData(reply, failure, errorText, completion);
 }
 
 void StudyDescriptionViewController::handleConsentFormReply(const std::optional<std::string>& errorText,
