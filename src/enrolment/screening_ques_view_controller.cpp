@@ -85,7 +85,8 @@ void ScreeningQuesViewController::setupTableView() {
   quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(screeningRows));
   for (const char* cell :
        {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
-        OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier}) {
+        OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier,
+        StepSliderTableViewCell::identifier, ScaleTableViewCell::identifier}) {
     quesTableView->registerNib(platform::UINib::named(cell), cell);
   }
 }
@@ -118,9 +119,12 @@ bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
       sharedAs<ScreeningQuesViewController>(), viewModel->answerCall(*studyId, forward),
       &DataViewModel::decodeScreeningQuestion,
       [](ScreeningQuesViewController& screen, const ScreenQuesDataModel& reply) {
-        screen.viewModel->handleQuestionReply(reply, std::nullopt, std::nullopt, screen.questionResultHandler());
+        screen.takeReply([&screen, &reply] {
+          screen.viewModel->handleQuestionReply(reply, std::nullopt, std::nullopt, screen.questionResultHandler());
+        });
       },
       [](ScreeningQuesViewController& screen, const RequestFailure& failure) {
+        screen.leaveQuestion();
         std::optional<FailureModel> refusal;
         if (failure.code) refusal = FailureModel{.error = {.code = *failure.code, .message = failure.text}};
         screen.viewModel->handleQuestionReply(std::nullopt, refusal, failure.text, screen.questionResultHandler());
@@ -190,6 +194,7 @@ void ScreeningQuesViewController::showOutcome(const std::string& outcomeMessage,
 }
 
 void ScreeningQuesViewController::nextBtnAction() {
+  leaveQuestion();
   const bool submitting = isLastQues == true;
   if (!fetchQuestion("TRUE")) return;
   isSubmitting_ = submitting;
@@ -197,11 +202,13 @@ void ScreeningQuesViewController::nextBtnAction() {
 }
 
 void ScreeningQuesViewController::previousBtnAction() {
+  leaveQuestion();
   if (!fetchQuestion("FALSE")) return;
   previousBtn->setHidden(false);
 }
 
 void ScreeningQuesViewController::backBtnAction() {
+  leaveQuestion();
   if (auto navigation = navigationController()) navigation->popViewController(true);
 }
 

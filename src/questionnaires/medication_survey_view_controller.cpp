@@ -31,17 +31,6 @@ std::vector<std::string> unitValues(const std::string& type) {
   return {};
 }
 
-// The position the reply gives, or the question's id when it gives none that reads.
-std::int64_t questionNumber(const std::string& positionText, std::int64_t questionId) {
-  try {
-    std::size_t used = 0;
-    const long long number = std::stoll(positionText, &used);
-    if (used == positionText.size()) return number;
-  } catch (const std::exception&) {
-  }
-  return questionId;
-}
-
 }  // namespace
 
 MedicationSurveyViewController::MedicationSurveyViewController()
@@ -113,11 +102,14 @@ void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string
 
 MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler() {
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
-  return [weak](std::optional<std::string> errorText, std::optional<MedicationSurveyModel> step) {
+  return [weak](std::optional<std::string> errorText, std::optional<MedicationSurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (errorText || !step) return self->answerFailed(errorText.value_or(reply_texts::unexpectedReply));
-    self->answerAccepted(*step);
+    if (errorText || !reply) return self->answerFailed(errorText.value_or(reply_texts::unexpectedReply));
+    self->takeReply([&self, &reply] {
+      self->viewModel->applyMedicationReply(*reply);
+      self->answerAccepted(reply->data);
+    });
   };
 }
 
@@ -177,8 +169,7 @@ void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
 
 void MedicationSurveyViewController::answerFailed(const std::string& errorText) {
   isLastAnswerPending = false;
-  viewModel->replyFailed();
-  redrawAnswer();
+  redrawAfterFailure();
   showAlert(medicationAlertTitle(errorText), "", "Retry");
 }
 

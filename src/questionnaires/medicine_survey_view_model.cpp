@@ -36,12 +36,10 @@ void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<
 void MedicineSurveyViewModel::postStep(const std::shared_ptr<platform::UIViewController>& screen, WebApiType route,
                                        DecodeFunction<MedicationSurveyDataModel> decode, Completion completion,
                                        bool withLoader) {
-  std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, MedicationSurveyDataModel>(
       screen, std::move(route), decode,
-      [weak, completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
-        if (auto self = weak.lock()) self->applyMedicationReply(reply);
-        completion(std::nullopt, reply.data);
+      [completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
+        completion(std::nullopt, reply);
       },
       [completion](platform::UIViewController&, const RequestFailure& failure) {
         completion(stepFailureText(failure), std::nullopt);

@@ -32,12 +32,11 @@ class MedicineQuesDelegate {
 class MedicineSurveyViewModel : public QuestionnaireEngine,
                                 public std::enable_shared_from_this<MedicineSurveyViewModel> {
  public:
-  // (error text, the step the back end sent): one of the two.
-  using Completion = std::function<void(std::optional<std::string>, std::optional<MedicationSurveyModel>)>;
+  // (error text, the reply with the next step): one of the two. The caller installs the step.
+  using Completion = std::function<void(std::optional<std::string>, std::optional<MedicationSurveyDataModel>)>;
 
   // Each posts the answer on screen with the direction `forward` through the road on behalf of
-  // `screen` (its life; its loader when `withLoader`), installs the step the reply brings and
-  // completes: the scheduled task's questionnaire, the one of a medication type picked on the
+  // `screen` (its life; its loader when `withLoader`) and completes with the reply: the scheduled task's questionnaire, the one of a medication type picked on the
   // medications screen (named by `medicationType`), and the flare task's.
   void submitMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& taskId,
                               const std::string& studyId, const std::string& forward, const std::string& medicationId,
@@ -53,7 +52,7 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedicationReply(const MedicationSurveyDataModel& model);
   // A step could not be sent: the answer stays as it was shown.
-  void replyFailed();
+  void replyFailed() override;
   // Tells the screen whether Next may be used, once it shows the answer.
   void reportAnswered() override;
 

@@ -148,8 +148,12 @@ void SurveyViewController::sendFlareAnswer(const std::string& direction) { postS
 void SurveyViewController::postStep(const std::string& direction, bool flare) {
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
   viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
-  const auto finished = [weak](const std::optional<std::string>& errorText) {
-    if (auto self = weak.lock()) self->stepFinished(errorText);
+  const auto finished = [weak](std::optional<std::string> errorText, std::optional<SurveyDataModel> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (reply) return self->takeReply([&self, &reply] { self->stepFinished(self->viewModel->applySurveyReply(*reply)); });
+    self->leaveQuestion();
+    self->stepFinished(errorText);
   };
   if (flare) {
     viewModel->saveFlareSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
@@ -228,15 +232,16 @@ float SurveyViewController::updateProgress() {
   return static_cast<float>(questionCount) / static_cast<float>(totalQues);
 }
 
-void SurveyViewController::nextAction() {
-  // A field still being edited hands its text over before the answer is composed.
+bool SurveyViewController::settleTypedAnswer() {
   const std::size_t refusalsBefore = viewModel->question.refusals;
-  view()->endEditing(true);
-  if (viewModel->question.hasRefusedText) {
-    // The field says why when its editing ends; a later Next says it again.
-    if (viewModel->question.refusals == refusalsBefore) showAlert(kPercentAlertTitle, "", "Ok");
-    return;
-  }
+  if (leaveQuestion()) return true;
+  // The field says why when its editing ends; a later press says it again.
+  if (viewModel->question.refusals == refusalsBefore) showAlert(kPercentAlertTitle, "", "Ok");
+  return false;
+}
+
+void SurveyViewController::nextAction() {
+  if (!settleTypedAnswer()) return;
   isBackPress = false;
   if (isAnswred == true) {
     if (!isFlare && moveToHomeScreen) {
@@ -270,6 +275,7 @@ void SurveyViewController::setNextTitle() {
 }
 
 void SurveyViewController::continueAction() {
+  leaveQuestion();
   continueBtn->setHidden(true);
   sendStep("TRUE");
   showQuestionViews();
@@ -277,6 +283,7 @@ void SurveyViewController::continueAction() {
 }
 
 void SurveyViewController::previousAction() {
+  if (!settleTypedAnswer()) return;
   isBackPress = true;
   if (questionCount == 1) return previousBtn->setHidden(true);
   if (questionCount < 1) return;
@@ -286,6 +293,7 @@ void SurveyViewController::previousAction() {
 }
 
 void SurveyViewController::backBtnAction() {
+  leaveQuestion();
   isFromSideMenu = false;
   leave();
 }

@@ -28,17 +28,13 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
                                  const std::string& surveyId, const std::string& direction, bool flare,
                                  StepCompletion completion) {
   TextParameters body = answerParameters(surveyId, direction);
-  std::weak_ptr<SurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, SurveyDataModel>(
       screen, flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body)),
       flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
-      [weak, completion](platform::UIViewController&, const SurveyDataModel& reply) {
-        auto self = weak.lock();
-        completion(self ? self->applySurveyReply(reply) : std::nullopt);
-      },
+      [completion](platform::UIViewController&, const SurveyDataModel& reply) { completion(std::nullopt, reply); },
       [completion](platform::UIViewController&, const RequestFailure& failure) {
         // An error envelope, or a reply with nothing in it, reads as a network fault here.
-        completion(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text);
+        completion(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text, std::nullopt);
       });
 }
 

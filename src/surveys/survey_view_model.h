@@ -32,11 +32,12 @@ class SurveyQuesDelegate {
 // serves the question table and records the answer from taps and cell reports.
 class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {
  public:
-  using StepCompletion = std::function<void(const std::optional<std::string>& errorText)>;
+  // (why the step failed, the reply with the next step): one of the two. The caller installs it.
+  using StepCompletion = std::function<void(std::optional<std::string>, std::optional<SurveyDataModel>)>;
 
   // Post the answer on screen with the direction ("NONE", "TRUE" or "FALSE") through the road on
-  // behalf of `screen` (its loader, its life), install the step the reply brings and complete
-  // with nothing, or with why the step cannot be shown.
+  // behalf of `screen` (its loader, its life) and complete with the reply, or with why the step
+  // failed.
   void saveSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,
                         const std::string& direction, StepCompletion completion);
   void saveFlareSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,
