@@ -14,6 +14,7 @@
 #include "src/base/styling.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -156,11 +157,19 @@ void DeacivateFormViewController::sendWithdrawal(const std::string& signature, c
   requestForScreen(
       sharedAs<DeacivateFormViewController>(), WebApiType::WithdrawalAccount({{"reason", reason}, {"signature", signature}}),
       &DataViewModel::decodeWithdrawalReply,
-      [](DeacivateFormViewController& screen, const ConsentDataModel& reply) { screen.showWithdrawal(reply.data); },
-      alertFailure<DeacivateFormViewController>("Retry"), {.offlineTitle = std::nullopt});
+      [](DeacivateFormViewController& screen, const ConsentDataModel& reply) {
+        screen.handleWithdrawalReply(std::nullopt, reply.data);
+      },
+      [](DeacivateFormViewController& screen, const RequestFailure& failure) {
+        screen.handleWithdrawalReply(failure.text, std::nullopt);
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void DeacivateFormViewController::showWithdrawal(const ConsentModel& reply) {
+void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,
+                                                        const std::optional<ConsentModel>& withdrawal) {
+  if (errorText || !withdrawal) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+  const ConsentModel& reply = *withdrawal;
   platform::Log::info(std::string("Withdrawal confirmed: ") + (reply.isSuccess ? "true" : "false"));
   if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "OK");
   endSessionAndShowSignIn();

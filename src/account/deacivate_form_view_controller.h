@@ -12,6 +12,7 @@
 #include "platform/ui/signature_view.h"
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
+#include "src/account/my_account_view_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/network/records/consent_data_model.h"
 
@@ -41,7 +42,8 @@ class DeacivateFormViewController : public BaseViewController, public platform::
   void fitConsequencesText();
   void validateWithdrawal();
   void sendWithdrawal(const std::string& signature, const std::string& reason);
-  void showWithdrawal(const ConsentModel& reply);
+  // The withdrawal's outcome: an alert for a text or a refusal; a confirmed one ends the session.
+  void handleWithdrawalReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& withdrawal);
 
   std::shared_ptr<platform::UILabel> titleLbl;
   std::shared_ptr<platform::UILabel> subTitleLbl;
@@ -62,6 +64,7 @@ class DeacivateFormViewController : public BaseViewController, public platform::
   std::shared_ptr<platform::UIButton> doneBtn;
   bool signNonEmpty = false;
   std::shared_ptr<platform::Timer> timerForShowScrollIndicator;
+  MyAccountViewModel viewModel;
 
  private:
   void bindActions();

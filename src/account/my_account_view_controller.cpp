@@ -234,10 +234,12 @@ void MyAccountViewController::saveProfileAction() {
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
       sharedAs<MyAccountViewController>(), profileEditStart(edit), &decodeProfileEdit,
-      [](MyAccountViewController&, const ProfileEditOutcome& outcome) {
-        showAlert(outcome.title, outcome.message, "OK");
-      },
+      [](MyAccountViewController& screen, const ProfileEditOutcome& outcome) { screen.handleEditPatientResponse(outcome); },
       alertFailure<MyAccountViewController>());
+}
+
+void MyAccountViewController::handleEditPatientResponse(const ProfileEditOutcome& outcome) {
+  showAlert(outcome.title, outcome.message, "OK");
 }
 
 void MyAccountViewController::backAction() {

@@ -39,6 +39,9 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   void showInfoView();
   void hideInfoView();
   void editPatient(const ProfileEdit& edit);
+  // Tells the participant how the upload went. The reply itself is read as it arrives (the
+  // session keys refresh then), so a screen closed meanwhile still gets its keys refreshed.
+  void handleEditPatientResponse(const ProfileEditOutcome& outcome);
   void openCamera();
   void openGallery();
 

@@ -73,18 +73,37 @@ void NotificationSettingViewController::loadSchedule() {
   requestForScreen(
       sharedAs<NotificationSettingViewController>(), WebApiType::GetNotificationScheduled(),
       &DataViewModel::decodeNotificationSchedule,
-      [](NotificationSettingViewController& screen, NotificationTimeDataModel reply) {
-        screen.schedule.load = ScheduleLoad::loaded;
-        platform::Log::info("Notification schedule loaded");
-        screen.fillSchedule(reply.data);
+      [weak](NotificationSettingViewController&, const NotificationTimeDataModel& reply) {
+        NotificationSettingViewModel::relayScheduleReply(reply, std::nullopt, std::nullopt, scheduleHandler(weak));
       },
-      [](NotificationSettingViewController& screen, const RequestFailure& failure) {
+      [weak](NotificationSettingViewController& screen, const RequestFailure& failure) {
         screen.schedule.load = failure.transport ? ScheduleLoad::failedInTransport : ScheduleLoad::loaded;
+        NotificationSettingViewModel::relayScheduleReply(std::nullopt, std::nullopt, failure.text, scheduleHandler(weak));
       },
       {.send = RouterSend::data, .whenOffline = [weak] {
-         if (auto self = weak.lock()) self->schedule.load = ScheduleLoad::failedInTransport;
+         if (auto self = weak.lock()) self->showNoConnectionAlert();
        }});
 }
+
+NotificationSettingViewModel::Completion NotificationSettingViewController::scheduleHandler(
+    std::weak_ptr<NotificationSettingViewController> weak) {
+  return [weak](std::optional<std::string> message, std::optional<NotificationTimeDataModel> reply) {
+    if (auto self = weak.lock()) self->handleScheduleReply(message, reply);
+  };
+}
+
+void NotificationSettingViewController::handleScheduleReply(const std::optional<std::string>& message,
+                                                            const std::optional<NotificationTimeDataModel>& reply) {
+  // A load that fails keeps the screen's first values, without a word.
+  if (message || !reply) return;
+  schedule.load = ScheduleLoad::loaded;
+  platform::Log::info("Notification schedule loaded");
+  fillSchedule(reply->data);
+}
+
+// The road has put up "Please check network connection." with "Retry" and sends nothing; only
+// Save says why it cannot go on.
+void NotificationSettingViewController::showNoConnectionAlert() { schedule.load = ScheduleLoad::failedInTransport; }
 
 void NotificationSettingViewController::fillSchedule(const NotificationTimeModel& model) {
   schedule.fill(model, platform::Date::now());

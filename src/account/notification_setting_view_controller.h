@@ -9,6 +9,7 @@
 #include "platform/ui/packages/time_zone_picker.h"
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/view_controller.h"
+#include "src/account/notification_setting_view_model.h"
 #include "src/account/notification_schedule_rules.h"
 #include "src/network/records/notification_time_data_model.h"
 
@@ -26,6 +27,11 @@ class NotificationSettingViewController : public platform::UIViewController, pub
   void setUpScreen();
   void limitTimePicker();
   void loadSchedule();
+  // The stored schedule's outcome: the schedule shown, or the screen as it was after a message.
+  void handleScheduleReply(const std::optional<std::string>& message,
+                           const std::optional<NotificationTimeDataModel>& reply);
+  static NotificationSettingViewModel::Completion scheduleHandler(std::weak_ptr<NotificationSettingViewController> weak);
+  void showNoConnectionAlert();
   void fillSchedule(const NotificationTimeModel& model);
   void chooseAllDay();
   void chooseCustomWindow();

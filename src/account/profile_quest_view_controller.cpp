@@ -80,16 +80,28 @@ void ProfileQuestViewController::fetchScreeningData() {
                                {"userId", Stored::userId.valueOr("")}};
   requestForScreen(
       sharedAs<ProfileQuestViewController>(), WebApiType::GetScreeningData(body), &DataViewModel::decodeScreeningReview,
-      [](ProfileQuestViewController& screen, ScreeningDataModel reply) {
-        screen.viewModel.handleScreeningDataResponse(reply, std::nullopt, std::nullopt, [&screen](auto, auto list) {
-          if (list) screen.showScreening(*list);
-        });
+      [](ProfileQuestViewController& screen, const ScreeningDataModel& reply) {
+        screen.viewModel.handleScreeningDataResponse(reply, std::nullopt, std::nullopt, screen.screeningReplyHandler());
       },
-      alertFailure<ProfileQuestViewController>("Retry"), {.offlineTitle = std::nullopt});
+      [](ProfileQuestViewController& screen, const RequestFailure& failure) {
+        screen.viewModel.handleScreeningDataResponse(std::nullopt, std::nullopt, failure.text,
+                                                     screen.screeningReplyHandler());
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void ProfileQuestViewController::showScreening(const std::vector<ScreeningAccountModel>& list) {
-  profileQuesArr = list;
+SettingsViewModel::ScreeningCompletion ProfileQuestViewController::screeningReplyHandler() {
+  std::weak_ptr<ProfileQuestViewController> weak = sharedAs<ProfileQuestViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<std::vector<ScreeningAccountModel>> list) {
+    if (auto self = weak.lock()) self->handleScreeningDataReply(errorText, list);
+  };
+}
+
+void ProfileQuestViewController::handleScreeningDataReply(const std::optional<std::string>& errorText,
+                                                          const std::optional<std::vector<ScreeningAccountModel>>& list) {
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (!list) return;
+  profileQuesArr = *list;
   platform::Log::info("Screening review: " + std::to_string(profileQuesArr.size()) + " entries");
   if (profileQuesArr.empty()) return;
   std::weak_ptr<platform::UITableView> table = quesTableView;

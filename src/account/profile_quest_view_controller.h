@@ -25,7 +25,10 @@ class ProfileQuestViewController : public BaseViewController,
 
   void setUpView();
   void fetchScreeningData();
-  void showScreening(const std::vector<ScreeningAccountModel>& list);
+  // The review's outcome: an alert for a text, the answers otherwise.
+  void handleScreeningDataReply(const std::optional<std::string>& errorText,
+                                const std::optional<std::vector<ScreeningAccountModel>>& list);
+  SettingsViewModel::ScreeningCompletion screeningReplyHandler();
   void backBtnAction();
   void notificationBtnAction();
   void goToPhotosBtnAction();

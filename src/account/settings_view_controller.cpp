@@ -165,19 +165,34 @@ void SettingsViewController::showConfirmation(const std::string& message, const 
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::UpdateSettings(parameters), &DataViewModel::decodeAccountSettings,
-      [](SettingsViewController& screen, SettingsDataModel reply) { screen.showUpdatedSettings(reply.data); },
-      [](SettingsViewController&, const RequestFailure& failure) {
-        // A reply nothing could read is told in its own words; the title list would read it as a slow network.
-        const std::string title = failure.text == reply_texts::unexpectedReply
-                                      ? failure.text
-                                      : alertTitleForError(failure.text, ErrorTitleList::verificationChannel);
-        showAlert(title, "", "Retry");
+      [](SettingsViewController& screen, const SettingsDataModel& reply) {
+        screen.viewModel.handleUpdateSettingsResponse(reply, std::nullopt, std::nullopt, screen.settingsReplyHandler());
+      },
+      [](SettingsViewController& screen, const RequestFailure& failure) {
+        screen.viewModel.handleUpdateSettingsResponse(std::nullopt, std::nullopt, failure.text,
+                                                       screen.settingsReplyHandler());
       },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
 }
 
-void SettingsViewController::showUpdatedSettings(const SettingsModel& reply) {
-  const SettingsModel* model = &reply;
+SettingsViewModel::SettingsCompletion SettingsViewController::settingsReplyHandler() {
+  std::weak_ptr<SettingsViewController> weak = sharedAs<SettingsViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<SettingsModel> reply) {
+    if (auto self = weak.lock()) self->handleUpdateSettingsReply(errorText, reply);
+  };
+}
+
+void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::string>& errorText,
+                                                       const std::optional<SettingsModel>& reply) {
+  if (errorText || !reply) {
+    // A reply nothing could read is told in its own words; the title list would read it as a slow network.
+    const std::string text = errorText.value_or(reply_texts::unexpectedReply);
+    const std::string title = text == reply_texts::unexpectedReply
+                                  ? text
+                                  : alertTitleForError(text, ErrorTitleList::verificationChannel);
+    return showAlert(title, "", "Retry");
+  }
+  const SettingsModel* model = &*reply;
   isEmailEnabled = model->emailEnabled;
   isPushEnabled = model->pushEnabled;
   isStudyInvitationEnabled = model->studyInviteEnabled;

@@ -14,6 +14,7 @@
 #include "src/network/records/settings_data_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
+#include "src/components/settings_view_model.h"
 
 namespace app {
 
@@ -36,7 +37,9 @@ class SettingsViewController : public BaseViewController,
   void setUpTableView();
   void showConfirmation(const std::string& message, const SettingParameters& parameters);
   void updateSettings(const SettingParameters& parameters);
-  void showUpdatedSettings(const SettingsModel& reply);
+  // The update's outcome: an alert for a text, the switches and the stored values otherwise.
+  void handleUpdateSettingsReply(const std::optional<std::string>& errorText, const std::optional<SettingsModel>& reply);
+  SettingsViewModel::SettingsCompletion settingsReplyHandler();
   void sideMenuBtnAction();
   void notificationBtnAction();
 
@@ -66,6 +69,7 @@ class SettingsViewController : public BaseViewController,
       "case-study"};
   std::optional<bool> isEmailEnabled;
   std::optional<bool> isPushEnabled;
+  SettingsViewModel viewModel;
   std::optional<bool> isStudyInvitationEnabled;
 
  private:

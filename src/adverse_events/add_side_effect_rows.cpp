@@ -193,8 +193,8 @@ void AddSideEffectViewController::dateChosen(std::optional<platform::Date> date)
 
 void AddSideEffectViewController::didTapSearchField(SearchTableViewCell&, bool) {
   isFromSideMenu = true;
-  std::weak_ptr<MedicinePickerDelegate> listener =
-      std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<AddSideEffectViewController>());
+  std::weak_ptr<SearchMedViewControllerDelegate> listener =
+      std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<AddSideEffectViewController>());
   pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
                             [&listener](MedicinePicker& picker) { picker.delegate = listener; });
 }

@@ -136,11 +136,11 @@ void AddSideEffectViewController::submitAnswer() {
       followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body),
       followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
-        screen.takeReply([&screen, &reply] { screen.takeAnswerReply(reply); });
+        screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
         screen.leaveQuestion();
-        screen.answerFailed(failure);
+        screen.handleAnswerReply(failure, std::nullopt);
       },
       {.offlineTitle = std::nullopt});
 }
@@ -159,9 +159,11 @@ void AddSideEffectViewController::answerFailed(const RequestFailure& failure) {
   leave();
 }
 
-void AddSideEffectViewController::takeAnswerReply(const AddSideEffectModel& reply) {
-  if (reply.data && reply.data->information) platform::Log::debug("Adverse event step carries information");
-  if (rules.applyReply(reply) == SideEffectReplyOutcome::end) {
+void AddSideEffectViewController::handleAnswerReply(const std::optional<RequestFailure>& failure,
+                                                    const std::optional<AddSideEffectModel>& reply) {
+  if (failure || !reply) return answerFailed(failure.value_or(RequestFailure{.text = reply_texts::unexpectedReply}));
+  if (reply->data && reply->data->information) platform::Log::debug("Adverse event step carries information");
+  if (rules.applyReply(*reply) == SideEffectReplyOutcome::end) {
     std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
     return showAlertWithAction(rules.endTitle(), rules.endMessage, "OK", [weak] {
       if (auto self = weak.lock()) self->leave();

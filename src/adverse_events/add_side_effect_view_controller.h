@@ -38,7 +38,7 @@ class AddSideEffectViewController : public QuestionStepScreen,
                                     public platform::UITableViewDelegate,
                                     public platform::UIImagePickerControllerDelegate,
                                     public CustomCameraDelegate,
-                                    public MedicinePickerDelegate,
+                                    public SearchMedViewControllerDelegate,
                                     public SearchTableViewCellDelegate,
                                     public OpenEndTableViewCellDelegate,
                                     public FreeTextTableViewCellDelegate,
@@ -113,7 +113,8 @@ class AddSideEffectViewController : public QuestionStepScreen,
 
  private:
   void answerFailed(const RequestFailure& failure);
-  void takeAnswerReply(const AddSideEffectModel& reply);
+  // A step's outcome: the failure, or the next step.
+  void handleAnswerReply(const std::optional<RequestFailure>& failure, const std::optional<AddSideEffectModel>& reply);
   void leave();
   void storePickedPhoto(const std::shared_ptr<platform::UIImage>& photo);
   std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath,

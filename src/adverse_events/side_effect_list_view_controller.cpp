@@ -105,22 +105,13 @@ void SideEffectListViewController::setUpView() {
 }
 
 void SideEffectListViewController::loadSideEffects() {
-  const auto userId = storedUserId();
-  if (!userId) return sideEffectsFailed("No user is signed in.");
-  const auto study = storedStudyId();
-  if (!study || study->empty()) return sideEffectsFailed(reply_texts::noStudySelected);
-  requestForScreen<SideEffectListViewController, SideEffectsModel>(
-      sharedAs<SideEffectListViewController>(),
-      routerStart(WebApiType::SideEffectsList({{"patientId", std::to_string(*userId)}, {"studyId", *study}}),
-                  RouterSend::data),
-      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
-         const ModelCallback<SideEffectsModel>& callback) { DataViewModel::decodeListReply(body, failure, callback); },
-      [](SideEffectListViewController& screen, SideEffectsModel reply) {
-        screen.viewModel->allSideEffectsArray = reply.data.value_or(std::vector<SideEffectData>{});
-        screen.showSideEffects();
-      },
-      [](SideEffectListViewController& screen, const RequestFailure& failure) { screen.sideEffectsFailed(failure.text); },
-      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+  std::weak_ptr<SideEffectListViewController> weak = sharedAs<SideEffectListViewController>();
+  viewModel->fetchSideEffects(sharedAs<platform::UIViewController>(), [weak](const auto& errorText, const auto&) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (errorText) return self->sideEffectsFailed(*errorText);
+    self->showSideEffects();
+  });
 }
 
 // Failures are not shown: the list just reads as empty.

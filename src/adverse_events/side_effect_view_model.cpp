@@ -3,8 +3,31 @@
 #include <algorithm>
 #include <cctype>
 
+#include "src/base/session_store.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
+
+void SideEffectViewModel::fetchSideEffects(const std::shared_ptr<platform::UIViewController>& screen,
+                                           Completion completion) {
+  const auto userId = storedUserId();
+  if (!userId) return completion("No user is signed in.", std::nullopt);
+  std::weak_ptr<SideEffectViewModel> weak = weak_from_this();
+  requestForScreen<platform::UIViewController, SideEffectsModel>(
+      screen,
+      [userId = *userId](const ModelCallback<SideEffectsModel>& callback) {
+        Router router;
+        DataViewModel::fetchSideEffectList(userId, callback, router);
+      },
+      [weak, completion](platform::UIViewController&, SideEffectsModel reply) {
+        auto list = reply.data.value_or(std::vector<SideEffectData>{});
+        if (auto self = weak.lock()) self->allSideEffectsArray = list;
+        completion(std::nullopt, list);
+      },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
 
 bool isOngoing(const SideEffectData& entry) {
   if (!entry.isResolved) return true;

@@ -9,9 +9,9 @@ namespace app {
 
 // Hears which medicine the picker chose: a catalogue entry with its id as decimal text, or a
 // typed name with the empty id.
-class MedicinePickerDelegate {
+class SearchMedViewControllerDelegate {
  public:
-  virtual ~MedicinePickerDelegate() = default;
+  virtual ~SearchMedViewControllerDelegate() = default;
   virtual void didSelectMedicine(platform::UIViewController& picker, const std::string& name,
                                  const std::string& medicineId) = 0;
 };
@@ -21,7 +21,7 @@ class MedicinePickerDelegate {
 class MedicinePicker {
  public:
   virtual ~MedicinePicker() = default;
-  std::weak_ptr<MedicinePickerDelegate> delegate;
+  std::weak_ptr<SearchMedViewControllerDelegate> delegate;
 };
 
 }  // namespace app

@@ -42,11 +42,11 @@ inline constexpr const char* selfEstimation = "selfEstimation";
 inline constexpr const char* affectedImg = "affectedImg";
 inline constexpr const char* appleHealth = "AppleHealth";
 inline constexpr const char* esiScore = "esiScore";
-inline constexpr const char* brightness = "brightness";
-inline constexpr const char* quality = "quality";
-inline constexpr const char* sharpness = "sharpness";
-inline constexpr const char* isFrontCamera = "isFrontCamera";
-inline constexpr const char* isFlashOn = "isFlashOn";
+inline constexpr const char* brightnessKey = "brightness";
+inline constexpr const char* qualityKey = "quality";
+inline constexpr const char* sharpnessKey = "sharpness";
+inline constexpr const char* isFrontCameraKey = "isFrontCamera";
+inline constexpr const char* isFlashOnKey = "isFlashOn";
 inline constexpr const char* studyInviteEnabled = "studyInviteEnabled";
 inline constexpr const char* photogrpahTaskId = "photogrpahTaskId";
 inline constexpr const char* closeUpQuesCount = "closeUpQuesCount";
@@ -142,13 +142,13 @@ inline const StoredFlag closeUpReview{SessionKey::closeUpReview};
 // The body map's last photograph, a full-size PNG.
 inline const StoredBytes affectedImg{SessionKey::affectedImg};
 // The camera's choices.
-inline const StoredFlag isFrontCamera{SessionKey::isFrontCamera};
-inline const StoredFlag isFlashOn{SessionKey::isFlashOn};
+inline const StoredFlag isFrontCamera{SessionKey::isFrontCameraKey};
+inline const StoredFlag isFlashOn{SessionKey::isFlashOnKey};
 inline const StoredNumber cameraTimerValue{SessionKey::cameraTimerValue};
 // The image-quality thresholds.
-inline const StoredReal brightness{SessionKey::brightness};
-inline const StoredReal quality{SessionKey::quality};
-inline const StoredReal sharpness{SessionKey::sharpness};
+inline const StoredReal brightness{SessionKey::brightnessKey};
+inline const StoredReal quality{SessionKey::qualityKey};
+inline const StoredReal sharpness{SessionKey::sharpnessKey};
 // The last day whose health data the back end confirmed for the user.
 StoredText healthSyncedThrough(const std::string& userId);
 // Writes every stored value to disk now (the app is leaving for the background).

@@ -32,8 +32,8 @@ void CustomCameraViewController::viewDidLoad() {
   Mute::shared().setCheckInterval(0.5);
   setUpVolumeButtonShutter();
   countLabel1->setHidden(true);
-  RunLoop::main().postAfter(0.5, [] {
-    if (auto failure = platform::AVAudioSession::sharedInstance().setActive(true)) {
+  RunLoop::main().postAfter(0.5, [&session = audioSession] {
+    if (auto failure = session.setActive(true)) {
       Log::warning(failure->localizedDescription);
     }
   });
@@ -139,7 +139,7 @@ void CustomCameraViewController::capturePhoto() {
 void CustomCameraViewController::playShutterSound() {
   auto sound = platform::Bundle::main().path("camera_shutter", "mp3");
   if (!sound) return;
-  auto& session = platform::AVAudioSession::sharedInstance();
+  auto& session = audioSession;
   std::optional<platform::MediaError> failure =
       session.setCategory(platform::AVAudioSessionCategoryPlayback, platform::AVAudioSessionModeDefault);
   if (!failure) failure = session.setActive(true);

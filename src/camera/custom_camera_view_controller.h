@@ -8,6 +8,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/timer.h"
 #include "platform/media/audio_player.h"
+#include "platform/media/audio_session.h"
 #include "platform/media/capture_session.h"
 #include "platform/media/photo_output.h"
 #include "platform/media/preview_layer.h"
@@ -96,6 +97,8 @@ class CustomCameraViewController : public platform::UIViewController,
   std::shared_ptr<platform::AVCaptureVideoPreviewLayer> videoPreviewLayer;
   std::shared_ptr<platform::Timer> timer;
   std::shared_ptr<platform::AVAudioPlayer> player;
+  // The shared audio session, activated half a second after the view loads.
+  platform::AVAudioSession& audioSession = platform::AVAudioSession::sharedInstance();
   std::shared_ptr<platform::MPVolumeView> volumeView;
   std::shared_ptr<platform::UISlider> hiddenSystemVolumeSlider;
   std::set<long long> notificationSequenceNumbers;

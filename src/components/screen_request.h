@@ -89,6 +89,23 @@ inline std::shared_ptr<platform::UIView> loaderView(platform::UIView& view) {
   return std::static_pointer_cast<platform::UIView>(view.shared_from_this());
 }
 
+// The completion the road hands a decoder: on the main loop, while the screen lives, it hides the
+// loader and passes the model or the failure on.
+template <typename Screen, typename Model>
+ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bool transport,
+                                     ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure) {
+  return [weak = std::move(weak), loader, transport, onValue = std::move(onValue), onFailure = std::move(onFailure)](
+             std::optional<Model> model, std::optional<FailureModel> envelope, std::optional<std::string> text) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (loader) hideLoader(loaderView(*self));
+    if (envelope) return onFailure(*self, RequestFailure{.text = envelope->error.message, .code = envelope->error.code});
+    if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
+    if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});
+    onValue(*self, std::move(*model));
+  };
+}
+
 // Sends `start`, decodes with `decode`, and hands the screen the model or the failure. Name the
 // model type: `requestForScreen<MyScreen, MyModel>(...)`.
 template <typename Screen, typename Model>
@@ -103,19 +120,24 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure)](
             ReplyBody body, ReplyResponse response, ReplyFailure failure) {
     const bool transport = failure && failure->kind() == RequestError::Kind::transport;
-    decode(body, response, failure,
-           [weak, loader, transport, onValue, onFailure](std::optional<Model> model,
-                                                         std::optional<FailureModel> envelope,
-                                                         std::optional<std::string> text) {
-             auto self = weak.lock();
-             if (!self) return;
-             if (loader) hideLoader(loaderView(*self));
-             if (envelope) return onFailure(*self, RequestFailure{.text = envelope->error.message, .code = envelope->error.code});
-             if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
-             if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});
-             onValue(*self, std::move(*model));
-           });
+    decode(body, response, failure, deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure));
   });
+}
+
+// A call that sends and decodes by itself: a request wrapper of `DataViewModel`, given the
+// callback, sends at once and calls it back once.
+template <typename Model>
+using ModelFetch = std::function<void(const ModelCallback<Model>&)>;
+
+// The road around such a call: the same checks, loader and failure handling.
+template <typename Screen, typename Model>
+void requestForScreen(const std::shared_ptr<Screen>& screen, std::type_identity_t<ModelFetch<Model>> fetch,
+                      ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure,
+                      const RequestOptions& options = {}) {
+  if (!screen || refuseWhenOffline(loaderView(*screen), options)) return;
+  const bool loader = options.loaderLabel.has_value();
+  if (loader) showLoader(loaderView(*screen), *options.loaderLabel);
+  fetch(deliverToScreen<Screen, Model>(screen, loader, false, std::move(onValue), std::move(onFailure)));
 }
 
 // The same for a catalogue call, decoded by one of `DataViewModel`'s operations:

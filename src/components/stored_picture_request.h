@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/foundation/data.h"
+#include "src/components/photo_reply_handling.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 
@@ -34,9 +35,16 @@ void requestStoredPicture(const std::shared_ptr<View>& view, StoredPictureSource
                           std::type_identity_t<std::function<void(View&, PictureReply)>> shown) {
   requestForScreen<View, platform::Data>(
       view, storedPictureRoute(source, imagePath), storedPictureDecoder(source),
-      [shown](View& owner, platform::Data bytes) { shown(owner, {std::nullopt, std::move(bytes)}); },
+      [shown](View& owner, const platform::Data& bytes) {
+        forwardResultOrError(bytes, std::nullopt, std::nullopt, [&](auto errorText, auto data) {
+          shown(owner, {std::move(errorText), std::move(data)});
+        });
+      },
       [shown](View& owner, const RequestFailure& failure) {
-        shown(owner, {failure.empty ? std::nullopt : std::optional(failure.text), std::nullopt});
+        const auto text = failure.empty ? std::nullopt : std::optional(failure.text);
+        forwardResultOrError(std::nullopt, std::nullopt, text, [&](auto errorText, auto data) {
+          shown(owner, {std::move(errorText), std::move(data)});
+        });
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }

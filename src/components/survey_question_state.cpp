@@ -1,6 +1,7 @@
 #include "src/components/survey_question_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 
@@ -242,9 +243,20 @@ void SurveyQuestionState::textDidEndEditing(const std::string& text) {
   settle();
 }
 
+namespace {
+
+// "-" followed by decimal digits only.
+bool isNegativeWholeNumber(const std::string& text) {
+  return text.size() > 1 && text.front() == '-' &&
+         std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+}  // namespace
+
 bool SurveyQuestionState::stepDidChange(const std::string& value) {
   answerStr = answerDescription = value;
   settle();
+  isSliderMoved = !isNegativeWholeNumber(value);
   if (value == "0") return false;
   if (!value.empty()) isAnswered = true;
   return true;
@@ -257,6 +269,7 @@ void SurveyQuestionState::scaleValueDidChange(const std::string& value) {
 }
 
 SurveyAnswerTexts SurveyQuestionState::compose() {
+  isSliderMoved = false;
   if (cellType == toString(QuesTypes::Checkbox)) {
     if (!screeningAnswer.empty()) applyStoredTicks();
     std::vector<std::string> ids, texts;

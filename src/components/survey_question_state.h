@@ -88,6 +88,8 @@ class SurveyQuestionState {
   std::string answerDescription;
   std::string textFieldStr;
   bool isAnswered = false;
+  // The step slider has reported a value that is not a negative whole number since the last post.
+  bool isSliderMoved = false;
   std::size_t answerCount = 0;
   bool hasRefusedText = false;
   // How often a text was refused, so a screen can tell whether the field has just said why.

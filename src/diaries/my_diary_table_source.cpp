@@ -57,12 +57,12 @@ std::shared_ptr<platform::UITableViewCell> MyDiaryTableSource::cellForRowAt(plat
 void MyDiaryTableSource::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
   const int row = indexPath.row;
   if (model_->showIndex == MyDiaryViewModel::voiceList) {
-    if (const auto* entry = model_->openVoiceEntry(row)) openVoiceEntry(*entry, model_->totalTime);
+    if (const auto* entry = model_->openVoiceEntry(row)) model_->reloadScreen(*entry, model_->totalTime);
   } else if (model_->showIndex == MyDiaryViewModel::photoList) {
     auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(table.cellForRow(indexPath));
-    if (cell) openPhoto(cell->fullSizePicture());
+    if (cell) model_->openReviewController(cell->fullSizePicture());
   } else if (model_->showIndex == MyDiaryViewModel::noteList) {
-    if (const auto* note = model_->noteEntry(row)) openNote(*note);
+    if (const auto* note = model_->noteEntry(row)) model_->reloadScreenForNotes(*note);
   }
 }
 

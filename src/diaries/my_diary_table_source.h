@@ -11,7 +11,8 @@
 
 namespace app {
 
-// Fills the diary hub's table from its view model's shown list and reports the row tapped.
+// Fills the diary hub's table from its view model's shown list and tells the view model's openers
+// which row was tapped.
 class MyDiaryTableSource : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
  public:
   explicit MyDiaryTableSource(std::shared_ptr<MyDiaryViewModel> model) : model_(std::move(model)) {}
@@ -20,13 +21,6 @@ class MyDiaryTableSource : public platform::UITableViewDataSource, public platfo
   std::shared_ptr<platform::UITableViewCell> cellForRowAt(platform::UITableView& table,
                                                           platform::IndexPath indexPath) override;
   void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
-
-  // A voice entry tapped, with its length as "m:ss".
-  std::function<void(std::optional<MyDiaryModel>, std::optional<std::string>)> openVoiceEntry =
-      [](std::optional<MyDiaryModel>, std::optional<std::string>) {};
-  std::function<void(std::optional<NotesDataModel>)> openNote = [](std::optional<NotesDataModel>) {};
-  // The picture of the tapped photo row, for the full-screen review.
-  std::function<void(std::shared_ptr<platform::UIImage>)> openPhoto = [](std::shared_ptr<platform::UIImage>) {};
 
  private:
   std::shared_ptr<MyDiaryViewModel> model_;

@@ -118,13 +118,13 @@ void MyDiaryViewController::setUpTableView() {
 
 void MyDiaryViewController::bindViewModel() {
   std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  tableSource->openVoiceEntry = [weak](std::optional<MyDiaryModel> entry, std::optional<std::string> duration) {
+  viewModel->reloadScreen = [weak](std::optional<MyDiaryModel> entry, std::optional<std::string> duration) {
     if (auto self = weak.lock()) self->openPlayRecording(entry, duration);
   };
-  tableSource->openNote = [weak](std::optional<NotesDataModel> note) {
+  viewModel->reloadScreenForNotes = [weak](std::optional<NotesDataModel> note) {
     if (auto self = weak.lock()) self->openNote(note);
   };
-  tableSource->openPhoto = [weak](std::shared_ptr<platform::UIImage> image) {
+  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIImage> image) {
     if (auto self = weak.lock()) self->presentPhotoReview(image);
   };
 }
@@ -187,68 +187,40 @@ void MyDiaryViewController::showList(const std::optional<std::string>& errorText
   if (hasEntries || reloadWhenEmpty) diaryTableView->reloadData();
 }
 
-template <class Model, class Entries>
-void MyDiaryViewController::requestList(int list, WebApiType (*route)(std::int64_t), DecodeFunction<Model> decode,
-                                        Entries (*entries)(Model&), void (MyDiaryViewModel::*keep)(Entries),
-                                        bool reloadWhenEmpty, bool emptyOnError) {
-  viewModel->request(list);
-  auto screen = sharedAs<MyDiaryViewController>();
-  const auto userId = storedUserId();
-  if (!userId) {
-    // Nothing is sent without a user id; the list reads as empty.
-    std::weak_ptr<MyDiaryViewController> weak = screen;
-    platform::RunLoop::main().post([weak, list, reloadWhenEmpty, emptyOnError] {
-      auto self = weak.lock();
-      if (self && self->viewModel->requestedList() == list) self->showList(std::nullopt, false, reloadWhenEmpty, emptyOnError);
-    });
-    return;
-  }
+template <class Entry>
+MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listArrived(int list, bool reloadWhenEmpty,
+                                                                           bool emptyOnError) {
   // A reply for a list the participant has since left ends its wait and changes nothing else.
-  requestForScreen(
-      screen, route(*userId), decode,
-      [list, entries, keep, reloadWhenEmpty, emptyOnError](MyDiaryViewController& self, Model reply) {
-        Entries arrived = entries(reply);
-        const bool hasEntries = !arrived.empty();
-        ((*self.viewModel).*keep)(std::move(arrived));
-        if (self.viewModel->requestedList() == list) self.showList(std::nullopt, hasEntries, reloadWhenEmpty, emptyOnError);
-      },
-      [list, reloadWhenEmpty, emptyOnError](MyDiaryViewController& self, const RequestFailure& failure) {
-        if (self.viewModel->requestedList() == list) self.showList(failure.text, false, reloadWhenEmpty, emptyOnError);
-      },
-      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
+  return [weak, list, reloadWhenEmpty, emptyOnError](std::optional<std::string> errorText,
+                                                     std::optional<std::vector<Entry>> entries) {
+    auto self = weak.lock();
+    if (!self || self->viewModel->requestedList() != list) return;
+    self->showList(errorText, entries && !entries->empty(), reloadWhenEmpty, emptyOnError);
+  };
 }
 
 void MyDiaryViewController::loadVoiceNotes() {
-  requestList<MyDiaryDataModel, std::vector<MyDiaryModel>>(
-      MyDiaryViewModel::voiceList, [](std::int64_t userId) { return WebApiType::GetVoiceNotesList(userId); },
-      &DataViewModel::decodeVoiceNotes, [](MyDiaryDataModel& reply) { return std::move(reply.data); },
-      &MyDiaryViewModel::receiveVoiceNotes, false, false);
+  viewModel->getVoiceNotes(sharedAs<platform::UIViewController>(),
+                           listArrived<MyDiaryModel>(MyDiaryViewModel::voiceList, false, false));
 }
 
 void MyDiaryViewController::loadFlareVoiceNotes() {
-  requestList<MyDiaryDataModel, std::vector<MyDiaryModel>>(
-      MyDiaryViewModel::voiceList,
-      [](std::int64_t userId) { return WebApiType::GetFlareVoiceNotesList(userId, backEndDay(platform::Date::now())); },
-      &DataViewModel::decodeFlareVoiceNotes, [](MyDiaryDataModel& reply) { return std::move(reply.data); },
-      &MyDiaryViewModel::receiveVoiceNotes, false, false);
+  viewModel->getFlareVoiceNotes(sharedAs<platform::UIViewController>(),
+                                listArrived<MyDiaryModel>(MyDiaryViewModel::voiceList, false, false));
 }
 
 void MyDiaryViewController::loadTextNotes() {
-  requestList<MyNotesDataModel, std::vector<NotesDataModel>>(
-      MyDiaryViewModel::noteList, [](std::int64_t userId) { return WebApiType::GetTextNote(userId); },
-      &DataViewModel::decodeTextNotes,
-      [](MyNotesDataModel& reply) { return std::move(reply.data).value_or(std::vector<NotesDataModel>{}); },
-      &MyDiaryViewModel::receiveTextNotes, true, false);
+  viewModel->getTextNotes(sharedAs<platform::UIViewController>(),
+                          listArrived<NotesDataModel>(MyDiaryViewModel::noteList, true, false));
 }
 
 // A failed photo list shows the empty state, where the other lists keep their rows.
 void MyDiaryViewController::loadPhotoDiary() {
-  requestList<PhotoDiaryDataModel, std::vector<PhotoDiaryModel>>(
-      MyDiaryViewModel::photoList,
-      [](std::int64_t userId) { return WebApiType::GetPhotoDiary({{"patientId", std::to_string(userId)}}); },
-      &DataViewModel::decodePhotoDiary, [](PhotoDiaryDataModel& reply) { return std::move(reply.data); },
-      &MyDiaryViewModel::receivePhotoDiary, true, true);
+  viewModel->getPhotoDiary(sharedAs<platform::UIViewController>(),
+                           listArrived<PhotoDiaryModel>(MyDiaryViewModel::photoList, true, true));
 }
+
 void MyDiaryViewController::openPlayRecording(const std::optional<MyDiaryModel>& entry,
                                               const std::optional<std::string>& duration) {
   hideLoader(view());

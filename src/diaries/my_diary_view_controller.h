@@ -77,12 +77,9 @@ class MyDiaryViewController : public BaseViewController, public SideBarViewContr
   // The selected segment's list: 0 voice, 1 photos, 2 notes.
   int selectedList() const;
   void showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty, bool emptyOnError);
-  // Asks for one list, keeps it in the view model, then shows the alert or the rows when it is
-  // still the list asked for last.
-  template <class Model, class Entries>
-  void requestList(int list, WebApiType (*route)(std::int64_t), DecodeFunction<Model> decode,
-                   Entries (*entries)(Model&), void (MyDiaryViewModel::*keep)(Entries), bool reloadWhenEmpty,
-                   bool emptyOnError);
+  // The completion of one list: the alert or the rows, when it is still the list asked for last.
+  template <class Entry>
+  MyDiaryViewModel::ListCompletion<Entry> listArrived(int list, bool reloadWhenEmpty, bool emptyOnError);
 };
 
 }  // namespace app

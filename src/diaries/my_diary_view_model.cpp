@@ -1,6 +1,10 @@
 #include "src/diaries/my_diary_view_model.h"
 
+#include "platform/foundation/run_loop.h"
+#include "src/base/session_store.h"
+#include "src/components/screen_request.h"
 #include "src/diaries/diary_texts.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -11,7 +15,66 @@ const Entry* entryAt(const std::vector<Entry>& list, int row) {
   return row >= 0 && static_cast<std::size_t>(row) < list.size() ? &list[static_cast<std::size_t>(row)] : nullptr;
 }
 
+// Asks for one list: marks it as asked for last, keeps what arrives through `keep` and passes it
+// on. The model's owner is held weakly; the screen's life is the road's.
+template <class Model, class Entry>
+void fetchList(MyDiaryViewModel& model, const std::shared_ptr<platform::UIViewController>& screen, int list,
+               WebApiType (*route)(std::int64_t), DecodeFunction<Model> decode,
+               std::vector<Entry> (*entries)(Model&), void (MyDiaryViewModel::*keep)(std::vector<Entry>),
+               MyDiaryViewModel::ListCompletion<Entry> completion) {
+  model.request(list);
+  const auto userId = storedUserId();
+  if (!userId) {
+    return platform::RunLoop::main().post([completion] { completion(std::nullopt, std::vector<Entry>{}); });
+  }
+  std::weak_ptr<MyDiaryViewModel> weak = model.weak_from_this();
+  requestForScreen<platform::UIViewController, Model>(
+      screen, route(*userId), decode,
+      [weak, entries, keep, completion](platform::UIViewController&, Model reply) {
+        std::vector<Entry> arrived = entries(reply);
+        if (auto self = weak.lock()) ((*self).*keep)(arrived);
+        completion(std::nullopt, std::move(arrived));
+      },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
+
 }  // namespace
+
+void MyDiaryViewModel::getVoiceNotes(const std::shared_ptr<platform::UIViewController>& screen,
+                                     ListCompletion<MyDiaryModel> completion) {
+  fetchList<MyDiaryDataModel, MyDiaryModel>(
+      *this, screen, voiceList, [](std::int64_t userId) { return WebApiType::GetVoiceNotesList(userId); },
+      &DataViewModel::decodeVoiceNotes, [](MyDiaryDataModel& reply) { return std::move(reply.data); },
+      &MyDiaryViewModel::receiveVoiceNotes, std::move(completion));
+}
+
+void MyDiaryViewModel::getFlareVoiceNotes(const std::shared_ptr<platform::UIViewController>& screen,
+                                          ListCompletion<MyDiaryModel> completion) {
+  fetchList<MyDiaryDataModel, MyDiaryModel>(
+      *this, screen, voiceList,
+      [](std::int64_t userId) { return WebApiType::GetFlareVoiceNotesList(userId, backEndDay(platform::Date::now())); },
+      &DataViewModel::decodeFlareVoiceNotes, [](MyDiaryDataModel& reply) { return std::move(reply.data); },
+      &MyDiaryViewModel::receiveVoiceNotes, std::move(completion));
+}
+
+void MyDiaryViewModel::getPhotoDiary(const std::shared_ptr<platform::UIViewController>& screen,
+                                     ListCompletion<PhotoDiaryModel> completion) {
+  fetchList<PhotoDiaryDataModel, PhotoDiaryModel>(
+      *this, screen, photoList,
+      [](std::int64_t userId) { return WebApiType::GetPhotoDiary({{"patientId", std::to_string(userId)}}); },
+      &DataViewModel::decodePhotoDiary, [](PhotoDiaryDataModel& reply) { return std::move(reply.data); },
+      &MyDiaryViewModel::receivePhotoDiary, std::move(completion));
+}
+
+void MyDiaryViewModel::getTextNotes(const std::shared_ptr<platform::UIViewController>& screen,
+                                    ListCompletion<NotesDataModel> completion) {
+  fetchList<MyNotesDataModel, NotesDataModel>(
+      *this, screen, noteList, [](std::int64_t userId) { return WebApiType::GetTextNote(userId); },
+      &DataViewModel::decodeTextNotes,
+      [](MyNotesDataModel& reply) { return std::move(reply.data).value_or(std::vector<NotesDataModel>{}); },
+      &MyDiaryViewModel::receiveTextNotes, std::move(completion));
+}
 
 void MyDiaryViewModel::receiveVoiceNotes(std::vector<MyDiaryModel> entries) {
   voiceLisListData = std::move(entries);

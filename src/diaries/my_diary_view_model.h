@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/image.h"
+#include "platform/ui/view_controller.h"
 #include "src/network/records/my_diary_data_model.h"
 #include "src/network/records/my_notes_data_model.h"
 #include "src/network/records/photo_diary_data_model.h"
@@ -11,12 +15,34 @@
 namespace app {
 
 // The diary hub's three lists and which of them the table shows.
-class MyDiaryViewModel {
+class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
  public:
   // Which list the table shows.
   static constexpr int voiceList = 0;
   static constexpr int photoList = 1;
   static constexpr int noteList = 2;
+
+  // (error text, list): a list that arrived, or the failure's text.
+  template <class Entry>
+  using ListCompletion = std::function<void(std::optional<std::string>, std::optional<std::vector<Entry>>)>;
+
+  // Each asks for one list of the signed-in participant on behalf of `screen` (its loader, its
+  // life), marks it as the list asked for last and keeps what arrives. Without a participant
+  // nothing is sent and the list comes back empty on a later turn.
+  void getVoiceNotes(const std::shared_ptr<platform::UIViewController>& screen, ListCompletion<MyDiaryModel> completion);
+  // Today's flare recordings.
+  void getFlareVoiceNotes(const std::shared_ptr<platform::UIViewController>& screen,
+                          ListCompletion<MyDiaryModel> completion);
+  void getPhotoDiary(const std::shared_ptr<platform::UIViewController>& screen,
+                     ListCompletion<PhotoDiaryModel> completion);
+  void getTextNotes(const std::shared_ptr<platform::UIViewController>& screen, ListCompletion<NotesDataModel> completion);
+
+  // What a tapped row opens, set by the hub: a recording with its length as "m:ss", a note, and
+  // the full-screen review of a diary picture.
+  std::function<void(std::optional<MyDiaryModel>, std::optional<std::string>)> reloadScreen =
+      [](std::optional<MyDiaryModel>, std::optional<std::string>) {};
+  std::function<void(std::optional<NotesDataModel>)> reloadScreenForNotes = [](std::optional<NotesDataModel>) {};
+  std::function<void(std::shared_ptr<platform::UIImage>)> openReviewController = [](std::shared_ptr<platform::UIImage>) {};
 
   // Marks the list asked for last.
   void request(int list) { requestedIndex_ = list; }

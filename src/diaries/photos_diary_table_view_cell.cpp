@@ -96,17 +96,22 @@ void PhotosDiaryTableViewCell::loadImage(const std::string& imagePath, int expec
   requestForScreen<PhotosDiaryTableViewCell, platform::Data>(
       sharedAs<PhotosDiaryTableViewCell>(), WebApiType::UserPhotoDiary({{"imagePath", imagePath}}),
       &DataViewModel::passPhotoDiaryImageData,
-      [imagePath, expectedTag](PhotosDiaryTableViewCell& cell, platform::Data bytes) {
-        cell.showPicture(bytes, imagePath, expectedTag);
+      [imagePath, expectedTag](PhotosDiaryTableViewCell& cell, const platform::Data& bytes) {
+        cell.handleImageReply(std::nullopt, bytes, imagePath, expectedTag);
       },
-      [](PhotosDiaryTableViewCell&, const RequestFailure& failure) {
-        if (!failure.empty) showAlert(failure.text, "", "Retry");
+      [imagePath, expectedTag](PhotosDiaryTableViewCell& cell, const RequestFailure& failure) {
+        cell.handleImageReply(failure.empty ? std::nullopt : std::optional(failure.text), std::nullopt, imagePath,
+                              expectedTag);
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
-void PhotosDiaryTableViewCell::showPicture(const platform::Data& bytes, const std::string& imagePath,
-                                           int expectedTag) {
+void PhotosDiaryTableViewCell::handleImageReply(const std::optional<std::string>& errorText,
+                                                const std::optional<platform::Data>& reply, const std::string& imagePath,
+                                                int expectedTag) {
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (!reply) return;
+  const platform::Data& bytes = *reply;
   if (affecedAreaImgView->tag() != expectedTag) return;
   const auto pixels = platform::shownPixelSize(*affecedAreaImgView);
   auto picture = pixels ? platform::UIImage::fromData(bytes, *pixels) : platform::UIImage::fromData(bytes);

@@ -72,7 +72,10 @@ class PhotosDiaryTableViewCell : public platform::UITableViewCell {
 
  private:
   // A reply for a row the cell no longer shows is dropped: the row's own request fills it.
-  void showPicture(const platform::Data& bytes, const std::string& imagePath, int expectedTag);
+  // The picture's outcome: an alert for a text; the bytes are shown only while the cell still
+  // shows the row that asked (`expectedTag`).
+  void handleImageReply(const std::optional<std::string>& errorText, const std::optional<platform::Data>& reply,
+                        const std::string& imagePath, int expectedTag);
 
   // The bytes of the picture shown, as they arrived.
   std::shared_ptr<const platform::Data> pictureBytes_;

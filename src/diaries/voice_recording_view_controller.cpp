@@ -238,22 +238,13 @@ void VoiceRecordingViewController::submitBtnAction() {
   if (!file) return;
   setSubmitEnabled(false);
   const std::string path = isFlare ? "flareTask/uploadUserFlareVoice" : "userVoiceDiary/qirUploadUserVoice";
-  auto screen = sharedAs<VoiceRecordingViewController>();
-  // Offline, nothing is sent and the recording can be submitted again.
-  if (refuseWhenOffline(screen, {})) return setSubmitEnabled(true);
-  requestForScreen<VoiceRecordingViewController, platform::Data>(
-      screen, VoiceRecordingViewModel::uploadStart(file, trimmedWhitespace(*title), path),
-      &VoiceRecordingViewModel::decodeUploadReply,
-      [](VoiceRecordingViewController& self, platform::Data result) { self.handleUploadReply(result); },
-      [](VoiceRecordingViewController& self, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
-        self.setSubmitEnabled(true);
-      },
-      {.offlineTitle = std::nullopt});
+  viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>());
 }
 
-void VoiceRecordingViewController::handleUploadReply(const platform::Data& result) {
-  auto reply = platform::JSONDecoder::decode<ForgotPassModel>(result);
+void VoiceRecordingViewController::handleUploadReply(const std::optional<platform::Data>& result, bool answered) {
+  // Without a reply (offline, or after the failure's alert) the recording can be submitted again.
+  if (!result || !answered) return setSubmitEnabled(true);
+  auto reply = platform::JSONDecoder::decode<ForgotPassModel>(*result);
   if (!reply) {
     showAlert("Failed", "Something went wrong", "Retry");
     return setSubmitEnabled(true);

@@ -42,7 +42,8 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
   void setUpView();
   bool startRecording();
   void finishRecording(bool success);
-  void handleUploadReply(const platform::Data& result);
+  // The upload's outcome: the reply bytes when the back end answered (`answered`).
+  void handleUploadReply(const std::optional<platform::Data>& result, bool answered);
   void showSavedAlert(const std::string& title, const std::string& message);
 
   std::shared_ptr<WeekStrip> weekStrip;
@@ -65,6 +66,7 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
   bool isFlare = false;
   const platform::Date selectedDate = platform::Date::now();
   VoiceRecordingRules rules;
+  VoiceRecordingViewModel viewModel;
 
  private:
   void setSubmitEnabled(bool enabled);

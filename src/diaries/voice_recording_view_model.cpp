@@ -6,9 +6,27 @@
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/network/http_start.h"
+#include "src/base/error_alert_title.h"
+#include "src/diaries/voice_recording_view_controller.h"
 #include "src/diaries/voice_upload_body.h"
 
 namespace app {
+
+void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
+                                                   const std::string& path,
+                                                   const std::shared_ptr<VoiceRecordingViewController>& screen) {
+  std::weak_ptr<VoiceRecordingViewController> weak = screen;
+  requestForScreen<VoiceRecordingViewController, platform::Data>(
+      screen, uploadStart(file, title, path), &VoiceRecordingViewModel::decodeUploadReply,
+      [](VoiceRecordingViewController& self, const platform::Data& result) { self.handleUploadReply(result, true); },
+      [](VoiceRecordingViewController& self, const RequestFailure& failure) {
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+        self.handleUploadReply(std::nullopt, true);
+      },
+      {.whenOffline = [weak] {
+        if (auto self = weak.lock()) self->handleUploadReply(std::nullopt, false);
+      }});
+}
 
 RequestStart VoiceRecordingViewModel::uploadStart(const std::optional<platform::Data>& file, const std::string& title,
                                                   const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,8 +10,16 @@
 namespace app {
 
 // A recorded voice note's upload: one multipart POST outside the catalogue.
+class VoiceRecordingViewController;
+
 class VoiceRecordingViewModel {
  public:
+  // Sends the recording through the road on behalf of `screen` (its loader, its life; offline,
+  // nothing is sent). The outcome reaches the screen's `handleUploadReply`: the reply bytes, or
+  // none after the failure's alert.
+  void uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title, const std::string& path,
+                            const std::shared_ptr<VoiceRecordingViewController>& screen);
+
   // Posts the title and the file to the base URL followed by `path`.
   static RequestStart uploadStart(const std::optional<platform::Data>& file, const std::string& title,
                                   const std::string& path);

@@ -17,7 +17,9 @@
 #include "src/enrolment/scroll_indicator.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/network/relay_text_or_data.h"
 #include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -214,11 +216,33 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
       sharedAs<ConsentFormViewController>(),
       WebApiType::SentConsentForm(consentBody(consentFormKind(consentType), inputs)),
       &DataViewModel::decodeConsentSaveReply,
-      [](ConsentFormViewController& form, const ConsentDataModel& reply) { form.showConsentSaved(reply.data); },
-      alertFailure<ConsentFormViewController>("Retry"), {.offlineTitle = std::nullopt});
+      [](ConsentFormViewController& form, const ConsentDataModel& reply) {
+        ConsentViewModel::forwardConsentSaveResult(reply, std::nullopt, std::nullopt, form.consentSaved());
+      },
+      [](ConsentFormViewController& form, const RequestFailure& failure) {
+        ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
+      },
+      {.offlineTitle = std::nullopt});
 }
 
-void ConsentFormViewController::showConsentSaved(const ConsentModel& record) {
+void ConsentViewModel::forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,
+                                                const std::optional<FailureModel>& failure,
+                                                const std::optional<std::string>& errorText,
+                                                const Completion& completion) {
+  relayTextOrData(reply, failure, errorText, completion);
+}
+
+ConsentViewModel::Completion ConsentFormViewController::consentSaved() {
+  std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+    if (auto self = weak.lock()) self->handleConsentSaveReply(errorText, record);
+  };
+}
+
+void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::string>& errorText,
+                                                       const std::optional<ConsentModel>& saved) {
+  if (errorText || !saved) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+  const ConsentModel& record = *saved;
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
   if (consentFormKind(consentType) == ConsentFormKind::belowEighteen) {
     return pushScene(*this, "Main", "StudyDescriptionViewController");

@@ -19,6 +19,21 @@
 
 namespace app {
 
+// Relays the consent save's reply to the form.
+class ConsentViewModel {
+ public:
+  // (error text, saved record): one of the two.
+  using Completion = std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>;
+
+  // The envelope's message, else the record, else the decoder's text: every outcome that carries
+  // something reaches the form.
+  static void forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,
+                                       const std::optional<FailureModel>& failure,
+                                       const std::optional<std::string>& errorText, const Completion& completion);
+
+  std::function<void(std::optional<std::string>)> reloadScreen = [](std::optional<std::string>) {};
+};
+
 // The consent or assent form, signed on a pad; a parent's saved consent leads to the next
 // document, any other saved form into the app.
 class ConsentFormViewController : public BaseViewController,
@@ -65,13 +80,16 @@ class ConsentFormViewController : public BaseViewController,
   std::string consentType;
   // The pad holds at least one stroke.
   bool signNonEmpty = false;
+  ConsentViewModel viewModel;
 
  private:
   void setupForm();
   void layOutForKind(ConsentFormKind kind);
   void stackShownRows();
   void sendConsentForm(const std::string& signature);
-  void showConsentSaved(const ConsentModel& record);
+  // The save's outcome: an alert for a text or a refusal, the next screen for a saved record.
+  ConsentViewModel::Completion consentSaved();
+  void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
   void setupScrollSlider();
 };
 

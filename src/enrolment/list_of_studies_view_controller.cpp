@@ -54,14 +54,26 @@ void ListOfStudiesViewController::viewDidLoad() {
   requestForScreen(
       self, WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
       [](ListOfStudiesViewController& screen, const StudyDataModel& reply) {
-        screen.listOfStudyViewModel->addStudies(reply);
-        screen.showStudyList();
+        screen.listOfStudyViewModel->handleStudyListResponse(reply, std::nullopt, std::nullopt, screen.studyListShown());
       },
       [](ListOfStudiesViewController& screen, const RequestFailure& failure) {
-        showAlert(failure.text, "", "Retry");
-        if (failure.code) screen.logout();
+        // Only the back end's own refusal signs out; a transfer or reading failure is only said.
+        if (!failure.code) return showAlert(failure.text, "", "Retry");
+        const FailureModel refusal{.error = {.code = *failure.code, .message = failure.text}};
+        screen.listOfStudyViewModel->handleStudyListResponse(std::nullopt, refusal, std::nullopt, screen.studyListShown());
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+}
+
+ListOfStudiesViewModel::Completion ListOfStudiesViewController::studyListShown() {
+  std::weak_ptr<ListOfStudiesViewController> weak = sharedAs<ListOfStudiesViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<StudyDataModel>) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!errorText) return self->showStudyList();
+    showAlert(*errorText, "", "Retry");
+    self->logout();
+  };
 }
 
 void ListOfStudiesViewController::setupUI() {

@@ -45,6 +45,8 @@ class ListOfStudiesViewController : public BaseViewController {
   void setupScrollSlider();
   void setScrollMaximum();
   void showStudyList();
+  // The study list's outcome: the rows, or the refusal's alert and signing out.
+  ListOfStudiesViewModel::Completion studyListShown();
 };
 
 }  // namespace app

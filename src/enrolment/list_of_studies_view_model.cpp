@@ -6,8 +6,13 @@
 
 namespace app {
 
-void ListOfStudiesViewModel::addStudies(const StudyDataModel& reply) {
-  studyListData.insert(studyListData.end(), reply.data.begin(), reply.data.end());
+void ListOfStudiesViewModel::handleStudyListResponse(const std::optional<StudyDataModel>& reply,
+                                                     const std::optional<FailureModel>& failure,
+                                                     const std::optional<std::string>&, const Completion& completion) {
+  if (failure) return completion(failure->error.message, std::nullopt);
+  if (!reply) return;
+  studyListData.insert(studyListData.end(), reply->data.begin(), reply->data.end());
+  completion(std::nullopt, reply);
 }
 
 void ListOfStudiesViewModel::selectStudy(int studyNumber) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/network/records/failure_model.h"
 #include "src/network/records/study_data_model.h"
 #include "src/network/reply_callbacks.h"
 
@@ -14,8 +15,12 @@ namespace app {
 // The studies of the study list and what a tap on a study's button leads to.
 class ListOfStudiesViewModel {
  public:
-  // Appended, not replaced: a screen fetches once.
-  void addStudies(const StudyDataModel& reply);
+  using Completion = std::function<void(std::optional<std::string> errorText, std::optional<StudyDataModel> reply)>;
+
+  // The back end's refusal is passed on as its message; a reply's studies are appended (not
+  // replaced: a screen fetches once) and the reply passed on; a bare error text calls nothing.
+  void handleStudyListResponse(const std::optional<StudyDataModel>& reply, const std::optional<FailureModel>& failure,
+                               const std::optional<std::string>& errorText, const Completion& completion);
 
   // `studyNumber` is the one-based position of the row: stores the choice and tells the screen
   // where the study stands.

@@ -118,17 +118,17 @@ void PhotoSubmission2ViewController::setupPhotoSubmissionView() {
 void PhotoSubmission2ViewController::loadBodyPartList() {
   backBodyParts.clear();
   frontBodyParts.clear();
-  requestForScreen(
-      sharedAs<PhotoSubmission2ViewController>(), WebApiType::GetBodyPartList(), &DataViewModel::decodeBodyPartList,
-      [](PhotoSubmission2ViewController& screen, const PhotoSubmissionDataModel& reply) {
-        if (!reply.data) return showAlert(reply_texts::noDataFound, "", "Retry");
-        screen.showBodyPartList(*reply.data);
-      },
-      alertFailure<PhotoSubmission2ViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
+  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
+  viewModel.fetchBodyPartList(sharedAs<platform::UIViewController>(),
+                              [weak](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
+                                if (auto self = weak.lock()) self->handleBodyPartList(errorText, list);
+                              });
 }
 
-void PhotoSubmission2ViewController::showBodyPartList(const PhotoSubmissionModel& reply) {
-  const PhotoSubmissionModel* list = &reply;
+void PhotoSubmission2ViewController::handleBodyPartList(const std::optional<std::string>& errorText,
+                                                        const std::optional<PhotoSubmissionModel>& reply) {
+  if (errorText || !reply) return showAlert(errorText.value_or(reply_texts::noDataFound), "", "Retry");
+  const PhotoSubmissionModel* list = &*reply;
   totalCount = list->totalCount.value_or(0);
   if (!list->list) return;
   for (const List& part : *list->list) {
@@ -318,20 +318,17 @@ void PhotoSubmission2ViewController::submitPhoto(const platform::UIImage& photo)
 
 void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string, std::string>& body) {
   ++pendingUploads_;
-  requestForScreen(
-      sharedAs<PhotoSubmission2ViewController>(), WebApiType::SavePartImage(body), &DataViewModel::decodePartImageReply,
-      [](PhotoSubmission2ViewController& screen, const ConsentDataModel& reply) {
-        screen.showPartImageSaved(reply.data);
-      },
-      [](PhotoSubmission2ViewController& screen, const RequestFailure& failure) {
-        --screen.pendingUploads_;
-        showAlert(failure.text, "", "Retry");
-      },
-      {.offlineTitle = std::nullopt});
+  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
+  viewModel.savePartImage(sharedAs<platform::UIViewController>(), body,
+                          [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+                            if (auto self = weak.lock()) self->handlePartImageReply(errorText, record);
+                          });
 }
 
-void PhotoSubmission2ViewController::showPartImageSaved(const ConsentModel& record) {
+void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<std::string>& errorText,
+                                                          const std::optional<ConsentModel>& record) {
   --pendingUploads_;
+  if (errorText) return showAlert(*errorText, "", "Retry");
   if (auto refusal = saveRefusalTitle(record)) {
     showAlert(*refusal, "", "Retry");
   } else {

@@ -14,6 +14,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
+#include "src/components/photo_submission_view_model.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photo_submission_data_model.h"
 #include "src/enrolment/screening_special_area_photo_view_controller.h"
@@ -73,6 +74,7 @@ class PhotoSubmission2ViewController : public BaseViewController,
   bool isFront = false;
   std::vector<List> frontBodyParts;
   std::vector<List> backBodyParts;
+  PhotoSubmissionViewModel viewModel;
   std::string thankuMsg =
       "Thank you for your interest in this study! We will review your answers and photos. The research team will "
       "contact you via email or phone to discuss in detail the study and your ability to participate.";
@@ -88,8 +90,10 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void uploadPartImage(const std::map<std::string, std::string>& body);
   void showFrontSide();
   void showBackSide();
-  void showBodyPartList(const PhotoSubmissionModel& reply);
-  void showPartImageSaved(const ConsentModel& record);
+  // The list's outcome: an alert for a text, the parts of each side otherwise.
+  void handleBodyPartList(const std::optional<std::string>& errorText, const std::optional<PhotoSubmissionModel>& reply);
+  // The upload's outcome: an alert for a text or a refusal, one more photograph otherwise.
+  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
   void showPhotoSourceSheet();
   void openCamera();
   void openGallery();

@@ -120,15 +120,14 @@ bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
       &DataViewModel::decodeScreeningQuestion,
       [](ScreeningQuesViewController& screen, const ScreenQuesDataModel& reply) {
         screen.takeReply([&screen, &reply] {
-          screen.viewModel->applyQuestionReply(reply);
-          screen.showQuestionResult(reply.data);
+          screen.viewModel->handleQuestionReply(reply, std::nullopt, std::nullopt, screen.questionResultHandler());
         });
       },
       [](ScreeningQuesViewController& screen, const RequestFailure& failure) {
         screen.leaveQuestion();
-        screen.isSubmitting_ = false;
-        if (failure.code == kUnauthorized) return screen.logout();
-        showAlert(failure.text, "", "OK");
+        std::optional<FailureModel> refusal;
+        if (failure.code) refusal = FailureModel{.error = {.code = *failure.code, .message = failure.text}};
+        screen.viewModel->handleQuestionReply(std::nullopt, refusal, failure.text, screen.questionResultHandler());
       },
       {.offlineTitle = std::nullopt, .loaderLabel = loader});
   std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
@@ -152,6 +151,24 @@ void ScreeningQuesViewController::applyQuestionReply(std::int64_t count, bool is
   if (!notice.empty()) showAlert(notice, "", "OK");
   progressView->setProgress(fraction);
   previousBtn->setHidden(questionCount < 2);
+}
+
+ScreeningQuesViewModel::QuestionCompletion ScreeningQuesViewController::questionResultHandler() {
+  std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
+  return [weak](auto message, auto code, auto reply) {
+    if (auto self = weak.lock()) self->handleQuestionResult(message, code, reply);
+  };
+}
+
+void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::string>& message,
+                                                       std::optional<std::int64_t> code,
+                                                       const std::optional<ScreenQuesDataModel>& reply) {
+  if (message || !reply) {
+    isSubmitting_ = false;
+    if (code == kUnauthorized) return logout();
+    return showAlert(message.value_or(reply_texts::unexpectedReply), "", "OK");
+  }
+  showQuestionResult(reply->data);
 }
 
 void ScreeningQuesViewController::showQuestionResult(const QuesDataClass& step) {

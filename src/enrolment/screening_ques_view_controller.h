@@ -58,6 +58,10 @@ class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQ
   void loadFirstQuestion();
   // False when no study is chosen: the participant is told and nothing is sent.
   bool fetchQuestion(const std::string& forward);
+  // The step's completion: a failure's alert (or signing out), or the question shown.
+  void handleQuestionResult(const std::optional<std::string>& message, std::optional<std::int64_t> code,
+                            const std::optional<ScreenQuesDataModel>& reply);
+  ScreeningQuesViewModel::QuestionCompletion questionResultHandler();
   void showQuestionResult(const QuesDataClass& step);
   void showOutcome(const std::string& outcomeMessage, bool disqualified);
   void layoutScrollIndicator();

@@ -1,6 +1,7 @@
 #include "src/enrolment/screening_ques_view_model.h"
 
 #include "platform/foundation/log.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -23,6 +24,16 @@ void ScreeningQuesViewModel::applyQuestionReply(const ScreenQuesDataModel& reply
                                step.isDisqualified.value_or(false));
   }
   reportAnswered();
+}
+
+void ScreeningQuesViewModel::handleQuestionReply(const std::optional<ScreenQuesDataModel>& reply,
+                                                 const std::optional<FailureModel>& failure,
+                                                 const std::optional<std::string>& errorText,
+                                                 const QuestionCompletion& completion) {
+  if (failure) return completion(failure->error.message, failure->error.code, std::nullopt);
+  if (errorText || !reply) return completion(errorText.value_or(reply_texts::unexpectedReply), std::nullopt, std::nullopt);
+  applyQuestionReply(*reply);
+  completion(std::nullopt, std::nullopt, reply);
 }
 
 void ScreeningQuesViewModel::selectRow(int row) {

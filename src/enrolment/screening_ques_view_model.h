@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "src/network/records/failure_model.h"
 #include "src/network/records/screen_ques_data_model.h"
 #include "src/enrolment/screening_question_state.h"
 #include "src/network/web_api_type.h"
@@ -30,6 +31,13 @@ class ScreeningQuesViewModel {
   WebApiType answerCall(const std::string& studyId, const std::string& forward);
   // Installs the question the reply brings, and tells the delegate when it moved on.
   void applyQuestionReply(const ScreenQuesDataModel& reply);
+  // (failure message, failure code, reply): the message of a failure, or the reply installed.
+  using QuestionCompletion =
+      std::function<void(std::optional<std::string>, std::optional<std::int64_t>, std::optional<ScreenQuesDataModel>)>;
+  // The reply step of a screening request, given the decoder's three results: a refusal changes
+  // nothing and is passed on with its code, as is an error text; a reply's question is installed.
+  void handleQuestionReply(const std::optional<ScreenQuesDataModel>& reply, const std::optional<FailureModel>& failure,
+                           const std::optional<std::string>& errorText, const QuestionCompletion& completion);
   // A tapped row chooses or ticks its choice.
   void selectRow(int row);
   // A free-text row's text once its editing ended.

@@ -159,28 +159,24 @@ void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string,
   if (auto selection = listener.lock()) selection->specialAreaUploadDidStart();
   const int row = selIndex;
   const bool front = isFront;
-  requestForScreen<SpecialAreaPhotoViewController, ConsentDataModel>(
-      sharedAs<SpecialAreaPhotoViewController>(), routerStart(WebApiType::SavePartImage(body), RouterSend::json),
-      [listener, row, front](const ReplyBody& reply, const ReplyResponse& response, const ReplyFailure& failure,
-                             const ModelCallback<ConsentDataModel>& callback) {
-        DataViewModel::decodePartImageReply(
-            reply, response, failure, [listener, row, front, callback](auto model, auto envelope, auto text) {
-              if (auto selection = listener.lock()) {
-                selection->didSaveSpecialAreaPhoto(row, model && !saveRefusalTitle(model->data), front);
-              }
-              callback(std::move(model), std::move(envelope), std::move(text));
-            });
+  std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
+  viewModel.savePartImage(
+      sharedAs<platform::UIViewController>(), body,
+      [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+        if (auto self = weak.lock()) self->handlePartImageReply(errorText, record);
       },
-      [](SpecialAreaPhotoViewController& screen, const ConsentDataModel& reply) {
-        screen.showPartImageSaved(reply.data);
-      },
-      alertFailure<SpecialAreaPhotoViewController>("Retry"), {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt},
+      [listener, row, front](bool saved) {
+        if (auto selection = listener.lock()) selection->didSaveSpecialAreaPhoto(row, saved, front);
+      });
 }
 
-void SpecialAreaPhotoViewController::showPartImageSaved(const ConsentModel& record) {
+void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<std::string>& errorText,
+                                                          const std::optional<ConsentModel>& record) {
+  if (errorText) return showAlert(*errorText, "", "Retry");
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
   photoDes.clear();
-  showSaveResult(record.responseMessage);
+  showSaveResult(record->responseMessage);
 }
 
 void SpecialAreaPhotoViewController::showSaveResult(const std::string& message) {

@@ -10,6 +10,7 @@
 #include "platform/ui/image_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
+#include "src/components/photo_submission_view_model.h"
 #include "src/network/records/consent_data_model.h"
 
 namespace app {
@@ -64,6 +65,7 @@ class SpecialAreaPhotoViewController : public BaseViewController,
   int selIndex = 0;
   bool isFront = false;
   std::weak_ptr<SpecialAreaDelegate> delegate;
+  PhotoSubmissionViewModel viewModel;
 
  private:
   void showBodySide();
@@ -71,7 +73,8 @@ class SpecialAreaPhotoViewController : public BaseViewController,
   void showPhotoSourceSheet();
   void submitPhoto(const platform::UIImage& photo);
   void uploadPartImage(const std::map<std::string, std::string>& body);
-  void showPartImageSaved(const ConsentModel& record);
+  // The upload's outcome: an alert for a text or a refusal, the saved message otherwise.
+  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
   void showSaveResult(const std::string& message);
 };
 

@@ -14,6 +14,7 @@
 #include "src/enrolment/scroll_indicator.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
+#include "src/network/relay_text_or_data.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
@@ -71,15 +72,35 @@ void StudyDescriptionViewController::setupUI() {
 }
 
 void StudyDescriptionViewController::fetchConsentForm() {
+  const auto handled = [](StudyDescriptionViewController& screen) {
+    std::weak_ptr<StudyDescriptionViewController> weak = screen.sharedAs<StudyDescriptionViewController>();
+    return [weak](std::optional<std::string> errorText, std::optional<StudyDescriptionModel> document) {
+      if (auto self = weak.lock()) self->handleConsentFormReply(errorText, document);
+    };
+  };
   requestForScreen(
       sharedAs<StudyDescriptionViewController>(), WebApiType::GetConsent(), &DataViewModel::decodeConsentForm,
-      [](StudyDescriptionViewController& screen, StudyDescriptionDataModel reply) { screen.showDocument(reply.data); },
-      alertFailure<StudyDescriptionViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
+      [handled](StudyDescriptionViewController& screen, const StudyDescriptionDataModel& reply) {
+        StudyDescriptionViewModel::forwardConsentFormResult(reply, std::nullopt, std::nullopt, handled(screen));
+      },
+      [handled](StudyDescriptionViewController& screen, const RequestFailure& failure) {
+        StudyDescriptionViewModel::forwardConsentFormResult(std::nullopt, std::nullopt, failure.text, handled(screen));
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void StudyDescriptionViewController::showDocument(const StudyDescriptionModel& document) {
-  consentType = document.consentType.value_or("");
-  contentStr = document.content.value_or("");
+void StudyDescriptionViewModel::forwardConsentFormResult(const std::optional<StudyDescriptionDataModel>& reply,
+                                                         const std::optional<FailureModel>& failure,
+                                                         const std::optional<std::string>& errorText,
+                                                         const Completion& completion) {
+  relayTextOrData(reply, failure, errorText, completion);
+}
+
+void StudyDescriptionViewController::handleConsentFormReply(const std::optional<std::string>& errorText,
+                                                            const std::optional<StudyDescriptionModel>& document) {
+  if (errorText || !document) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+  consentType = document->consentType.value_or("");
+  contentStr = document->content.value_or("");
   showContent(contentStr);
 }
 

@@ -16,6 +16,21 @@
 
 namespace app {
 
+// Relays the consent document's reply to the screen.
+class StudyDescriptionViewModel {
+ public:
+  // (error text, document): one of the two.
+  using Completion = std::function<void(std::optional<std::string>, std::optional<StudyDescriptionModel>)>;
+
+  // The envelope's message, else the document, else the decoder's text: every outcome that
+  // carries something reaches the screen.
+  static void forwardConsentFormResult(const std::optional<StudyDescriptionDataModel>& reply,
+                                       const std::optional<FailureModel>& failure,
+                                       const std::optional<std::string>& errorText, const Completion& completion);
+
+  std::function<void(std::optional<std::string>)> reloadScreen = [](std::optional<std::string>) {};
+};
+
 // The consent document that applies to the participant now, read before the consent form.
 class StudyDescriptionViewController : public BaseViewController, public platform::UITextViewDelegate {
  public:
@@ -37,11 +52,14 @@ class StudyDescriptionViewController : public BaseViewController, public platfor
   std::shared_ptr<platform::UISlider> scrollSlider;
   std::string consentType;
   std::string contentStr;
+  StudyDescriptionViewModel viewModel;
 
  private:
   void setupUI();
   void fetchConsentForm();
-  void showDocument(const StudyDescriptionModel& document);
+  // The document's outcome: an alert for a text, the document's HTML otherwise.
+  void handleConsentFormReply(const std::optional<std::string>& errorText,
+                              const std::optional<StudyDescriptionModel>& document);
   void showContent(const std::string& html);
   void setupScrollSlider();
 };

@@ -8,6 +8,7 @@
 #include "src/components/screen_header.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/enrolment/approval_status.h"
@@ -101,14 +102,17 @@ void WaitingViewController::viewWillAppear(bool animated) {
 }
 
 void WaitingViewController::fetchApprovalStatus() {
-  requestForScreen(
-      sharedAs<WaitingViewController>(), WebApiType::GetApproval(), &DataViewModel::decodeApproval,
-      [](WaitingViewController& screen, ApprovalDataModel reply) { screen.applyApprovalStatus(reply.data); },
-      alertFailure<WaitingViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
+  std::weak_ptr<WaitingViewController> weak = sharedAs<WaitingViewController>();
+  viewModel.getApproval(sharedAs<platform::UIViewController>(),
+                        [weak](std::optional<std::string> message, std::optional<ApprovalDataClass> approval) {
+                          if (auto self = weak.lock()) self->applyApprovalStatus(message, approval);
+                        });
 }
 
-void WaitingViewController::applyApprovalStatus(const ApprovalDataClass& reply) {
-  const ApprovalDataClass* approval = &reply;
+void WaitingViewController::applyApprovalStatus(const std::optional<std::string>& message,
+                                                const std::optional<ApprovalDataClass>& reply) {
+  if (message || !reply) return showAlert(message.value_or(reply_texts::unexpectedReply), "", "Retry");
+  const ApprovalDataClass* approval = &*reply;
   platform::Log::debug("Approval status received");
   switch (approvalState(approval->status)) {
     case ApprovalState::enrolled:

@@ -8,6 +8,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
+#include "src/enrolment/patient_approval_view_model.h"
 #include "src/network/records/approval_data_model.h"
 
 namespace app {
@@ -36,9 +37,11 @@ class WaitingViewController : public BaseViewController {
   std::shared_ptr<platform::UIButton> noBtn;
   std::string messageStr;
   bool isNotRefresh = false;
+  PatientApprovalViewModel viewModel;
 
  private:
-  void applyApprovalStatus(const ApprovalDataClass& reply);
+  // The status request's completion: an alert for a message, one of the three states otherwise.
+  void applyApprovalStatus(const std::optional<std::string>& message, const std::optional<ApprovalDataClass>& reply);
 };
 
 }  // namespace app

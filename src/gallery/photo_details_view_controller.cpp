@@ -46,6 +46,10 @@ void PhotoDetailsViewController::setupCollectionView() {
   photosCollectionView->registerClass<PhotoCollectionViewCell>(PhotoCollectionViewCell::nibName);
   viewModel->selectedWeekPhotos = selectedWeekPhotos;
   viewModel->selectSection(isAffectedArea, isFullBody, isCloseUp, isOptional, isSection5, isAdditional);
+  std::weak_ptr<PhotoDetailsViewController> weak = self;
+  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIViewController> review) {
+    if (auto screen = weak.lock()) screen->presentReview(std::move(review));
+  };
   photosCollectionView->reloadData();
 }
 
@@ -76,7 +80,7 @@ void PhotoDetailsViewController::didSelectItemAt(platform::UICollectionView& col
     target->preparePhotoReview(values);
   }
   review->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-  presentReview(std::move(review));
+  viewModel->openReviewController(std::move(review));
 }
 
 void PhotoDetailsViewController::selectSectionFlag(GallerySection section) {

@@ -63,12 +63,19 @@ void PhotoGalleryViewController::fetchMonthsAndStatus() {
   requestForScreen(
       sharedAs<PhotoGalleryViewController>(), WebApiType::GetWeeksAndStatus({{"studyId", *study}}),
       &DataViewModel::passWeeksAndStatusData,
-      [](PhotoGalleryViewController& screen, platform::Data data) { screen.showMonthsAndStatus(data); },
-      [](PhotoGalleryViewController&, const RequestFailure&) {},
+      [](PhotoGalleryViewController& screen, const platform::Data& data) {
+        screen.handleMonthsAndStatusResponse(data, std::nullopt);
+      },
+      [](PhotoGalleryViewController& screen, const RequestFailure& failure) {
+        screen.handleMonthsAndStatusResponse(std::nullopt, failure.text);
+      },
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void PhotoGalleryViewController::showMonthsAndStatus(const platform::Data& data) {
+void PhotoGalleryViewController::handleMonthsAndStatusResponse(const std::optional<platform::Data>& reply,
+                                                               const std::optional<std::string>&) {
+  if (!reply) return;
+  const platform::Data& data = *reply;
   auto statuses = readMonthStatuses(data);
   if (!statuses) return;
   viewModel->weekDictionary = std::move(*statuses);

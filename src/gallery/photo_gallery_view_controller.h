@@ -21,7 +21,8 @@ class PhotoGalleryViewController : public BaseViewController {
 
   void setupView();
   void fetchMonthsAndStatus();
-  void showMonthsAndStatus(const platform::Data& data);
+  // The reply's bytes, or the failure's text; a failure leaves the screen as it was, without a word.
+  void handleMonthsAndStatusResponse(const std::optional<platform::Data>& reply, const std::optional<std::string>& errorText);
   void openMonthPhotos(const std::optional<std::string>& month);
   void openNotifications();
   void backAction();

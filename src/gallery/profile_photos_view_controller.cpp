@@ -235,23 +235,21 @@ void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform
   // Queued: the camera that brought the photograph closes first.
   if (partImage.empty()) return postAlert(unreadablePhotoTitle, "OK");
   // The upload runs without an indicator, as the camera or picker closes.
-  requestForScreen(
-      sharedAs<ProfilePhotosViewController>(),
-      WebApiType::SavePartImage({{"description", desc.value_or("")},
-                                 {"id", id.value_or("")},
-                                 {"partImage", partImage},
-                                 {"prevFileName", preFileName}}),
-      &DataViewModel::decodePartImageReply,
-      [](ProfilePhotosViewController& screen, ConsentDataModel reply) {
-        if (!reply.data.isSuccess) return;
-        std::weak_ptr<ProfilePhotosViewController> weak = screen.sharedAs<ProfilePhotosViewController>();
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  PSViewModel.savePartImage(
+      sharedAs<platform::UIViewController>(),
+      {{"description", desc.value_or("")}, {"id", id.value_or("")}, {"partImage", partImage}, {"prevFileName", preFileName}},
+      [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (errorText) return self->showRequestError(*errorText);
+        if (!record || !record->isSuccess) return;
         showAlertWithAction("Image updated successfully", "", "OK", [weak] {
           auto self = weak.lock();
           if (!self) return;
           if (auto navigation = self->navigationController()) navigation->popViewController(true);
         });
       },
-      [](ProfilePhotosViewController& screen, const RequestFailure& failure) { screen.showRequestError(failure.text); },
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 

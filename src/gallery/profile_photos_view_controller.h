@@ -12,6 +12,7 @@
 #include "src/components/settings_view_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
+#include "src/components/photo_submission_view_model.h"
 #include "src/components/profile_photos_handover.h"
 #include "src/gallery/screening_photo_list.h"
 #include "src/base/photo_review_handover.h"
@@ -61,6 +62,7 @@ class ProfilePhotosViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
   std::shared_ptr<SettingsViewModel> viewModel = std::make_shared<SettingsViewModel>();
+  PhotoSubmissionViewModel PSViewModel;
   std::vector<ScreeningAccountModel> profileQuesArr;
   // The listed photographs, and the pictures fetched so far, row by row.
   std::vector<ScreeningPhoto> photos;

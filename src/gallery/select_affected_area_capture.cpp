@@ -171,12 +171,12 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImage({{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
       &DataViewModel::decodeAffectedImageReply,
-      [](SelectAffectedAreaViewController& screen, ConsentDataModel reply) {
-        if (!reply.data.isSuccess) return;
-        screen.selBodyImg.clear();
-        screen.rules.photoDes.clear();
+      [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
+        screen.handleAffectedImageReply(std::nullopt, reply.data);
       },
-      [](SelectAffectedAreaViewController&, const RequestFailure& failure) { showPhotoRequestError(failure.text); },
+      [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
+        screen.handleAffectedImageReply(failure.text, std::nullopt);
+      },
       {.offlineTitle = std::nullopt});
 }
 
@@ -189,15 +189,30 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
       WebApiType::SaveAffectedImgToPhotoGallery(
           {{"description", rules.photoDes}, {"studyId", *study}, {"partImage", selBodyImg}}),
       &DataViewModel::decodeGalleryImageReply,
-      [](SelectAffectedAreaViewController& screen, ConsentDataModel reply) {
-        hideLoader(screen.view());
-        if (!reply.data.isSuccess) return;
-        screen.selBodyImg.clear();
-        screen.rules.photoDes.clear();
-        screen.showAlertThenContinue(reply.data.responseMessage, "");
+      [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
+        screen.handleGalleryReply(std::nullopt, reply.data);
       },
-      [](SelectAffectedAreaViewController& screen, const RequestFailure&) { hideLoader(screen.view()); },
+      [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
+        screen.handleGalleryReply(failure.text, std::nullopt);
+      },
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+}
+
+void SelectAffectedAreaViewController::handleAffectedImageReply(const std::optional<std::string>& errorText,
+                                                                const std::optional<ConsentModel>& reply) {
+  if (errorText) return showPhotoRequestError(*errorText);
+  if (!reply || !reply->isSuccess) return;
+  selBodyImg.clear();
+  rules.photoDes.clear();
+}
+
+void SelectAffectedAreaViewController::handleGalleryReply(const std::optional<std::string>& errorText,
+                                                          const std::optional<ConsentModel>& reply) {
+  hideLoader(view());
+  if (errorText || !reply || !reply->isSuccess) return;
+  selBodyImg.clear();
+  rules.photoDes.clear();
+  showAlertThenContinue(reply->responseMessage, "");
 }
 
 void SelectAffectedAreaViewController::showAlertThenContinue(const std::string& title, const std::string& message) {

@@ -62,6 +62,10 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void showKeepPhotoSheet(const std::shared_ptr<platform::UIImage>& photo);
   virtual void uploadAffectedImage(const std::string& partImage, const std::string& description);
   void savePhotoToGallery();
+  // The upload's outcome: a text's alert; a saved photograph empties the picture and its words.
+  void handleAffectedImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply);
+  // The gallery copy's outcome: only a saved one is said, before the screen goes on.
+  void handleGalleryReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply);
   virtual void showAlertThenContinue(const std::string& title, const std::string& message);
   void continueAfterAlert();
 

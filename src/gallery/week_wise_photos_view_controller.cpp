@@ -106,12 +106,19 @@ void WeekWisePhotosViewController::fetchMonthPhotos() {
       sharedAs<WeekWisePhotosViewController>(),
       WebApiType::GetMonthWisePhotos({{"studyId", *study}, {"month", monthParameter(selectedWeek)}}),
       &DataViewModel::passMonthPhotosData,
-      [](WeekWisePhotosViewController& screen, platform::Data data) { screen.showMonthPhotos(data); },
-      [](WeekWisePhotosViewController&, const RequestFailure&) {},
+      [](WeekWisePhotosViewController& screen, const platform::Data& data) {
+        screen.handleMonthPhotosResponse(data, std::nullopt);
+      },
+      [](WeekWisePhotosViewController& screen, const RequestFailure& failure) {
+        screen.handleMonthPhotosResponse(std::nullopt, failure.text);
+      },
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void WeekWisePhotosViewController::showMonthPhotos(const platform::Data& data) {
+void WeekWisePhotosViewController::handleMonthPhotosResponse(const std::optional<platform::Data>& reply,
+                                                             const std::optional<std::string>&) {
+  if (!reply) return;
+  const platform::Data& data = *reply;
   const auto json = nlohmann::json::parse(data.begin(), data.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) return;
   const auto found = json.find("data");

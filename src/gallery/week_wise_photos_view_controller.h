@@ -37,7 +37,8 @@ class WeekWisePhotosViewController : public platform::UIViewController {
 
   void showMonthTitle();
   void fetchMonthPhotos();
-  void showMonthPhotos(const platform::Data& data);
+  // The reply's bytes, or the failure's text; a failure leaves the screen as it was, without a word.
+  void handleMonthPhotosResponse(const std::optional<platform::Data>& reply, const std::optional<std::string>& errorText);
   // Opens the details screen with the section's object of the reply.
   void openSection(GallerySection section);
   void openNotifications();

@@ -86,21 +86,16 @@ void LabDataListViewController::setUpHeader() {
 }
 
 void LabDataListViewController::loadLabData() {
-  const auto userId = storedUserId();
-  // Without a user id nothing is sent and the list reads as empty.
-  if (!userId) return showLabList({});
-  requestForScreen<LabDataListViewController, LabDataModel>(
-      sharedAs<LabDataListViewController>(),
-      routerStart(WebApiType::GetLabDataList({{"patientId", std::to_string(*userId)}}), RouterSend::data),
-      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
-         const ModelCallback<LabDataModel>& callback) { DataViewModel::decodeListReply(body, failure, callback); },
-      [](LabDataListViewController& screen, LabDataModel reply) { screen.showLabList(std::move(reply.data)); },
-      alertFailure<LabDataListViewController>("Retry"), {.offlineTitle = std::nullopt});
+  std::weak_ptr<LabDataListViewController> weak = sharedAs<LabDataListViewController>();
+  viewModel->fetchLabData(sharedAs<platform::UIViewController>(), [weak](const auto& errorText, const auto& list) {
+    if (auto self = weak.lock()) self->handleLabListResult(errorText, list);
+  });
 }
 
-void LabDataListViewController::showLabList(std::vector<LabModel> list) {
-  viewModel->labListData = std::move(list);
-  const bool any = !viewModel->labListData.empty();
+void LabDataListViewController::handleLabListResult(const std::optional<std::string>& errorText,
+                                                    const std::optional<std::vector<LabModel>>& list) {
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  const bool any = list && !list->empty();
   noDataFoundLbl->setHidden(any);
   labTableView->setHidden(!any);
   if (any) labTableView->reloadData();

@@ -51,7 +51,8 @@ class LabDataListViewController : public BaseViewController,
   std::shared_ptr<LabViewModel> viewModel = std::make_shared<LabViewModel>();
 
  private:
-  void showLabList(std::vector<LabModel> list);
+  // The list's outcome: an alert for a text, the rows or the empty label otherwise.
+  void handleLabListResult(const std::optional<std::string>& errorText, const std::optional<std::vector<LabModel>>& list);
   void openLabDetail(const std::optional<std::string>& testDate, const std::optional<std::string>& attachment);
 };
 

@@ -1,5 +1,7 @@
 #include "src/health/physical_activity_view_controller.h"
 
+#include <iterator>
+
 #include "platform/foundation/log.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
@@ -76,12 +78,18 @@ void PhysicalActivityViewController::fetchActivityData() {
   requestForScreen(
       sharedAs<PhysicalActivityViewController>(), WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId),
       &DataViewModel::decodeAppleHealthInfo,
-      [](PhysicalActivityViewController& screen, DataModel model) { screen.showActivity(std::move(model)); },
-      [](PhysicalActivityViewController&, const RequestFailure& failure) { platform::Log::info("err-" + failure.text); },
+      [](PhysicalActivityViewController& screen, DataModel model) {
+        screen.handleActivityReply(std::nullopt, std::move(model));
+      },
+      [](PhysicalActivityViewController& screen, const RequestFailure& failure) {
+        screen.handleActivityReply(failure.text, std::nullopt);
+      },
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void PhysicalActivityViewController::showActivity(DataModel model) {
+void PhysicalActivityViewController::handleActivityReply(const std::optional<std::string>& errorText,
+                                                         std::optional<DataModel> model) {
+  if (!model) return platform::Log::info("err-" + errorText.value_or(""));
   dataModel = std::move(model);
   drawStepsChart();
 }
@@ -89,7 +97,12 @@ void PhysicalActivityViewController::showActivity(DataModel model) {
 void PhysicalActivityViewController::segmentSelected() {
   const int index = segmentControl->selectedSegmentIndex();
   platform::Log::info("Selected item: " + std::to_string(index));
-  if (index >= 0 && index <= 3) drawChart(static_cast<ActivityMeasure>(index));
+  using Builder = void (PhysicalActivityViewController::*)();
+  static constexpr Builder builders[] = {&PhysicalActivityViewController::drawStepsChart,
+                                         &PhysicalActivityViewController::drawExerciseChart,
+                                         &PhysicalActivityViewController::drawMoveChart,
+                                         &PhysicalActivityViewController::drawStandChart};
+  if (index >= 0 && index < static_cast<int>(std::size(builders))) (this->*builders[index])();
 }
 
 void PhysicalActivityViewController::drawChart(ActivityMeasure measure) {

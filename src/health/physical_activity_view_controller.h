@@ -27,6 +27,9 @@ class PhysicalActivityViewController : public platform::UIViewController {
   void fetchActivityData();
   void segmentSelected();
   void drawStepsChart() { drawChart(ActivityMeasure::steps); }
+  void drawExerciseChart() { drawChart(ActivityMeasure::exercise); }
+  void drawMoveChart() { drawChart(ActivityMeasure::move); }
+  void drawStandChart() { drawChart(ActivityMeasure::stand); }
   void backAction() { popScreen(*this); }
   void openNotifications() { openNotificationsFromTabs(*this); }
 
@@ -37,7 +40,8 @@ class PhysicalActivityViewController : public platform::UIViewController {
   std::optional<DataModel> dataModel;
 
  private:
-  void showActivity(DataModel model);
+  // The reply's outcome: a text is only logged; a model is kept and its steps drawn.
+  void handleActivityReply(const std::optional<std::string>& errorText, std::optional<DataModel> model);
   void drawChart(ActivityMeasure measure);
 };
 

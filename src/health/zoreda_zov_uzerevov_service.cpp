@@ -52,7 +52,7 @@ bool ZoredaZovUzerevovService::isSyncRunning() { return syncRunning(); }
 void ZoredaZovUzerevovService::requestAuthorization(std::function<void(bool, std::optional<std::string>)> completion) {
   if (!reporter) return;
   reporter->requestAuthorization(
-      {}, {platform::HKIdentifier::stepCount, platform::HKIdentifier::sleepAnalysis, platform::HKIdentifier::activitySummary},
+      typesToWrite, {platform::HKIdentifier::stepCount, platform::HKIdentifier::sleepAnalysis, platform::HKIdentifier::activitySummary},
       [completion = std::move(completion)](bool success, std::optional<std::string> error) {
         platform::RunLoop::main().post([completion, success, error] { completion(success, error); });
       });

@@ -48,6 +48,8 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   void requestHealthAuthorization();
 
   bool isAPICalledHK = false;
+  // The health-store types whose writing is asked for with the reading: none, the app only reads.
+  const std::vector<std::string> typesToWrite;
   std::vector<healthKitDataModel> healthDataArr;
   std::weak_ptr<HealthKitDataDelegate> delegate;
   bool dailySync = false;

@@ -247,15 +247,27 @@ void AppointmentsViewController::fetchStudyTeam() {
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::GetStudyTeamList(), &DataViewModel::decodeStudyTeamList,
       [](AppointmentsViewController& screen, const StudyTeamListDataModel& reply) {
-        const auto& members = screen.viewModel.addStudyTeam(reply);
-        if (members.empty()) return;
-        screen.studyTeamArr = members;
-        std::weak_ptr<platform::UITableView> table = screen.tableView;
-        platform::RunLoop::main().post([table] {
-          if (auto alive = table.lock()) alive->reloadData();
-        });
+        screen.viewModel.handleStudyTeamListResponse(reply, std::nullopt, std::nullopt, screen.studyTeamLoaded());
       },
-      alertFailure<AppointmentsViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
+      [](AppointmentsViewController& screen, const RequestFailure& failure) {
+        screen.viewModel.handleStudyTeamListResponse(std::nullopt, std::nullopt, failure.text, screen.studyTeamLoaded());
+      },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
+
+AppointmentsViewModel::Completion AppointmentsViewController::studyTeamLoaded() {
+  std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<std::vector<StudyTeamListModel>> members) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (errorText) return showAlert(*errorText, "", "Retry");
+    if (!members || members->empty()) return;
+    self->studyTeamArr = std::move(*members);
+    std::weak_ptr<platform::UITableView> table = self->tableView;
+    platform::RunLoop::main().post([table] {
+      if (auto alive = table.lock()) alive->reloadData();
+    });
+  };
 }
 
 void AppointmentsViewController::createEventBtnAction() {

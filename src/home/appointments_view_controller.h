@@ -54,6 +54,8 @@ class AppointmentsViewController : public BaseViewController,
   void setUpMemberList();
   void frequencyChanged(platform::UISegmentedControl& control);
   void fetchStudyTeam();
+  // The completion of the study team's reply: an alert for a text, the members otherwise.
+  AppointmentsViewModel::Completion studyTeamLoaded();
   void showSuccessAlert();
   void refreshStartAndEndDates();
   void applyPickedDate();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "src/network/records/failure_model.h"
 #include "src/network/records/study_team_list_data_model.h"
 
 namespace app {
@@ -9,10 +13,15 @@ namespace app {
 // The study team a participant can book, as fetched for the appointment screen.
 class AppointmentsViewModel {
  public:
+  using Completion = std::function<void(std::optional<std::string> errorText,
+                                        std::optional<std::vector<StudyTeamListModel>> members)>;
+
   std::vector<StudyTeamListModel> studyTeamListData;
 
-  // Appends the reply's members to the list and gives the whole list.
-  const std::vector<StudyTeamListModel>& addStudyTeam(const StudyTeamListDataModel& reply);
+  // A failure's message or the text, else the members appended to the list and the whole list.
+  void handleStudyTeamListResponse(const std::optional<StudyTeamListDataModel>& reply,
+                                   const std::optional<FailureModel>& failure,
+                                   const std::optional<std::string>& errorText, const Completion& completion);
 };
 
 }  // namespace app

@@ -222,26 +222,30 @@ void CalendarViewController::previousWeek() { showPreviousWeek(); }
 void CalendarViewController::nextWeek() { showNextWeek(); }
 
 void CalendarViewController::loadCalendar() {
-  auto route = DataViewModel::appointmentListRoute();
-  if (!route) {
-    hideLoader(view());
-    return postAlert(reply_texts::noStudySelected, "Retry");
-  }
-  requestForScreen(
-      sharedAs<CalendarViewController>(), std::move(*route), &DataViewModel::decodeAppointmentList,
-      [](CalendarViewController& screen, CalendarDataModel reply) {
-        screen.viewModel->calendarListData = std::move(reply.data);
-        screen.calendarLoaded(std::nullopt);
+  const auto loaded = [](CalendarViewController& screen) {
+    std::weak_ptr<CalendarViewController> weak = screen.sharedAs<CalendarViewController>();
+    return [weak](auto errorText, auto list) {
+      if (auto self = weak.lock()) self->handleCalendarLoaded(errorText, list);
+    };
+  };
+  requestForScreen<CalendarViewController, CalendarDataModel>(
+      sharedAs<CalendarViewController>(),
+      [](const ModelCallback<CalendarDataModel>& callback) {
+        Router router;
+        DataViewModel::fetchAppointmentList(callback, router);
       },
-      [](CalendarViewController& screen, const RequestFailure& failure) {
-        // A reply with nothing in it empties the list; any other failure leaves it as it was.
-        if (failure.empty) screen.viewModel->calendarListData.clear();
-        screen.calendarLoaded(failure.empty ? std::string(noReplyText) : failure.text);
+      [loaded](CalendarViewController& screen, CalendarDataModel reply) {
+        screen.viewModel->handleCalendarListResponse(reply, std::nullopt, std::nullopt, loaded(screen));
+      },
+      [loaded](CalendarViewController& screen, const RequestFailure& failure) {
+        const auto text = failure.empty ? std::nullopt : std::optional(failure.text);
+        screen.viewModel->handleCalendarListResponse(std::nullopt, std::nullopt, text, loaded(screen));
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void CalendarViewController::calendarLoaded(const std::optional<std::string>& errorText) {
+void CalendarViewController::handleCalendarLoaded(const std::optional<std::string>& errorText,
+                                                  const std::optional<std::vector<CalendarModel>>&) {
   // The screen's own indicator, shown as it appeared, comes down with the request's.
   hideLoader(view());
   if (errorText) return showAlert(*errorText, "", "Retry");

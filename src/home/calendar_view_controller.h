@@ -52,7 +52,9 @@ class CalendarViewController : public BaseViewController,
   virtual void showPreviousWeek();
   virtual void showNextWeek();
   void shiftSelectedDate(int days);
-  void calendarLoaded(const std::optional<std::string>& errorText);
+  // The list handed over is not used: the rows come from the selected day's items.
+  void handleCalendarLoaded(const std::optional<std::string>& errorText,
+                            const std::optional<std::vector<CalendarModel>>& list);
   void openCalendarItem(const std::optional<std::string>& idText, const std::optional<std::string>& title,
                         const std::optional<CalendarModel>& item);
 

@@ -24,6 +24,18 @@ bool opensAsSurvey(const CalendarModel& item) {
 
 }  // namespace
 
+void CalendarViewModel::handleCalendarListResponse(const std::optional<CalendarDataModel>& reply,
+                                                   const std::optional<FailureModel>& failure,
+                                                   const std::optional<std::string>& errorText,
+                                                   const Completion& completion) {
+  if (failure) return completion(failure->error.message, std::nullopt);
+  if (errorText) return completion(*errorText, std::nullopt);
+  calendarListData.clear();
+  if (!reply) return completion(noReplyText, std::nullopt);
+  calendarListData = reply->data;
+  completion(std::nullopt, reply->data);
+}
+
 std::vector<CalendarModel> CalendarViewModel::eventsForSelectedDay() {
   const std::string day = dateToString(selectedDate(), "yyyy-MM-dd");
   eventForDays.clear();

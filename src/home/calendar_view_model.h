@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/network/records/calendar_data_model.h"
+#include "src/network/records/failure_model.h"
 
 namespace app {
 
@@ -19,6 +20,15 @@ class CalendarViewModel {
       reloadScreen = [](const auto&, const auto&, const auto&) {};
   std::vector<CalendarModel> calendarListData;
   std::vector<CalendarModel> eventForDays;
+
+  using Completion =
+      std::function<void(std::optional<std::string> errorText, std::optional<std::vector<CalendarModel>> list)>;
+  // A failure or a text leaves the list as it was; a reply replaces it. A reply that brought
+  // nothing at all empties the list and still ends with a text, so the screen takes its
+  // indicators down.
+  void handleCalendarListResponse(const std::optional<CalendarDataModel>& reply,
+                                  const std::optional<FailureModel>& failure,
+                                  const std::optional<std::string>& errorText, const Completion& completion);
 
   // The items whose start falls on the selected day in the device's time zone, in reply order.
   std::vector<CalendarModel> eventsForSelectedDay();

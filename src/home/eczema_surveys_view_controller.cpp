@@ -17,6 +17,7 @@
 #include "src/base/task_launch.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -85,17 +86,22 @@ void EczemaSurveysViewController::setupSurveyTable() {
 void EczemaSurveysViewController::fetchSurveyList() {
   requestForScreen(
       sharedAs<EczemaSurveysViewController>(), WebApiType::GetSurveyList(), &DataViewModel::decodeSurveyList,
-      [](EczemaSurveysViewController& screen, EczemaSurveyDataModel reply) { screen.showSurveys(reply.data); },
+      [](EczemaSurveysViewController& screen, EczemaSurveyDataModel reply) {
+        screen.handleSurveyListReply(std::nullopt, std::nullopt, std::move(reply.data));
+      },
       [](EczemaSurveysViewController& screen, const RequestFailure& failure) {
-        if (failure.code == 401) return screen.logout();
-        showAlert(taskListAlertTitle(failure.text), "", "Retry");
+        screen.handleSurveyListReply(failure.text, failure.code, std::nullopt);
       },
       {.send = RouterSend::data});
 }
 
-void EczemaSurveysViewController::showSurveys(const EczemaSurveyModel& reply) {
-  viewModel->groupSurveysByStatus(reply);
-  const bool hasSurveys = reply.list && !reply.list->empty();
+void EczemaSurveysViewController::handleSurveyListReply(const std::optional<std::string>& message,
+                                                        std::optional<std::int64_t> code,
+                                                        const std::optional<EczemaSurveyModel>& reply) {
+  if (code == 401) return logout();
+  if (message || !reply) return showAlert(taskListAlertTitle(message.value_or(reply_texts::unexpectedReply)), "", "Retry");
+  viewModel->groupSurveysByStatus(*reply);
+  const bool hasSurveys = reply->list && !reply->list->empty();
   noDataFoundLbl->setHidden(hasSurveys);
   surveyTableView->setHidden(!hasSurveys);
   if (!hasSurveys) return;

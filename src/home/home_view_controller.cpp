@@ -21,6 +21,7 @@
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
 #include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -159,37 +160,41 @@ void HomeViewController::setupTaskTable() {
 void HomeViewController::fetchTaskList() {
   requestForScreen(
       sharedAs<HomeViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
-      [](HomeViewController& screen, TaskListDataModel reply) { screen.showTaskList(std::move(reply.data)); },
+      [](HomeViewController& screen, TaskListDataModel reply) {
+        screen.handleTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
+      },
       [](HomeViewController& screen, const RequestFailure& failure) {
-        screen.studyProgressLbl->setText("0%");
-        screen.progressView->setProgress(0);
-        screen.showTaskListFailure(failure);
+        screen.handleTaskListReply(failure.text, failure.code, std::nullopt);
       },
       {.send = RouterSend::data});
 }
 
-void HomeViewController::showTaskListFailure(const RequestFailure& failure) {
-  if (failure.code == 401) return logout();
-  showAlert(taskListAlertTitle(failure.text), "", "Retry");
+void HomeViewController::showTaskListFailure(const std::string& message, std::optional<std::int64_t> code) {
+  if (code == 401) return logout();
+  showAlert(taskListAlertTitle(message), "", "Retry");
 }
 
-void HomeViewController::showTaskList(TaskListModel reply) {
-  viewModel->groupTasksByStatus(reply);
-  const auto progress = reply.totalProgress.value_or(0);
+void HomeViewController::handleTaskListReply(const std::optional<std::string>& message,
+                                             std::optional<std::int64_t> code, std::optional<TaskListModel> reply) {
+  studyProgressLbl->setText("0%");
+  progressView->setProgress(0);
+  if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply), code);
+  viewModel->groupTasksByStatus(*reply);
+  const auto progress = reply->totalProgress.value_or(0);
   progressView->setProgress(static_cast<float>(progress) * 0.01f);
   progressView->setProgress(progressView->progress(), true);
   studyProgressLbl->setText(std::to_string(progress) + "%");
-  Stored::currentWeek.setOrRemove(reply.currentWeek);
+  Stored::currentWeek.setOrRemove(reply->currentWeek);
   viewModel->segmentType = segmentType;
   completedTaskListArr.clear();
   inProgressTasks.clear();
-  for (const TaskList& task : reply.list) {
+  for (const TaskList& task : reply->list) {
     if (!task.taskStatus) continue;
     (*task.taskStatus == "completed" ? completedTaskListArr : inProgressTasks).push_back(task);
   }
   updateEmptyState();
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-  platform::RunLoop::main().post([weak, gate = std::move(reply)] {
+  platform::RunLoop::main().post([weak, gate = std::move(*reply)] {
     if (auto self = weak.lock()) self->runEntryGate(gate);
   });
 }
@@ -197,18 +202,23 @@ void HomeViewController::showTaskList(TaskListModel reply) {
 void HomeViewController::fetchFlareTaskList() {
   requestForScreen(
       sharedAs<HomeViewController>(), WebApiType::GetFlareTaskList(), &DataViewModel::decodeFlareTaskList,
-      [](HomeViewController& screen, FlareTaskListDataModel reply) { screen.showFlareTasks(std::move(reply.data)); },
+      [](HomeViewController& screen, FlareTaskListDataModel reply) {
+        screen.handleFlareTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
+      },
       [](HomeViewController& screen, const RequestFailure& failure) {
-        screen.flareTasksList.clear();
-        screen.showTaskListFailure(failure);
+        screen.handleFlareTaskListReply(failure.text, failure.code, std::nullopt);
       },
       {.send = RouterSend::data});
 }
 
-void HomeViewController::showFlareTasks(std::vector<TaskList> tasks) {
-  viewModel->storeFlareTasks(tasks);
+void HomeViewController::handleFlareTaskListReply(const std::optional<std::string>& message,
+                                                  std::optional<std::int64_t> code,
+                                                  std::optional<std::vector<TaskList>> reply) {
+  flareTasksList.clear();
+  if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply), code);
+  viewModel->storeFlareTasks(*reply);
   viewModel->segmentType = segmentType;
-  flareTasksList = std::move(tasks);
+  flareTasksList = std::move(*reply);
   updateEmptyState();
   reloadTable();
 }

@@ -52,9 +52,12 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   virtual void bindViewModel();
   virtual void updateEmptyState();
 
-  void showTaskList(TaskListModel reply);
-  void showFlareTasks(std::vector<TaskList> tasks);
-  void showTaskListFailure(const RequestFailure& failure);
+  // The list's outcome: an error message (with the back end's code, when it gave one) or the list.
+  void handleTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
+                           std::optional<TaskListModel> reply);
+  void handleFlareTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
+                                std::optional<std::vector<TaskList>> reply);
+  void showTaskListFailure(const std::string& message, std::optional<std::int64_t> code);
   void syncScrollSlider(double offset);
   virtual void runEntryGate(const TaskListModel& reply);
   void acceptHealthSync();

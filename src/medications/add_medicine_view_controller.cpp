@@ -1,5 +1,6 @@
 #include "src/medications/add_medicine_view_controller.h"
 
+#include "platform/ui/layout_constraint.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -59,6 +60,9 @@ void AddMedicineViewController::loadView() {
   addDescView->addSubview(issueLabel);
   addDescView->addSubview(descTextField);
   issuTexView = std::make_shared<platform::UITextView>(CGRect{24, 450, 342, 0});
+  textViewHeight = platform::NSLayoutConstraint::make(issuTexView, platform::NSLayoutConstraint::Attribute::height,
+                                                      platform::NSLayoutConstraint::Relation::equal, nullptr,
+                                                      platform::NSLayoutConstraint::Attribute::notAnAttribute, 1, 0);
   submitBtn = makeButton(CGRect{24, 540, 342, 52}, "Submit", "submitBtn");
   datePickerView = std::make_shared<platform::UIView>(CGRect{0, 560, 390, 284});
   datePickerView->setBackgroundColor(UIColor::white());
@@ -112,6 +116,7 @@ void AddMedicineViewController::setUpView() {
   issuTexView->setFont(screenFont("Roboto-Regular", 14));
   issuTexView->textColor = appNavy();
   dateAminField->setEnabled(true);
+  textViewHeight->setConstant(0);
   addDescView->setHidden(false);
   issuTexView->setHidden(true);
   titleLbl->setText("Add Medicine");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/layout_constraint.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/date_picker.h"
@@ -52,6 +53,8 @@ class AddMedicineViewController : public BaseViewController {
   std::shared_ptr<platform::UITextField> descTextField;
   std::shared_ptr<platform::UIView> addDescView;
   std::shared_ptr<platform::UITextView> issuTexView;
+  // The issue text's height: none while the form adds a medicine.
+  std::shared_ptr<platform::NSLayoutConstraint> textViewHeight;
   std::shared_ptr<platform::UIButton> submitBtn;
   std::shared_ptr<platform::UIView> datePickerView;
   std::shared_ptr<platform::UIDatePicker> medicineDatePicker;

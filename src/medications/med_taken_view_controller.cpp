@@ -13,7 +13,6 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/medications/med_taken_table_view_cell.h"
-#include "src/medications/taken_medication_request.h"
 #include "src/base/medication_survey_inputs.h"
 #include "src/medications/show_medication_view_controller.h"
 
@@ -109,30 +108,23 @@ void MedTakenViewController::setUpView() {
 
 void MedTakenViewController::fetchMedications() {
   // The kinds that can be added first; the list follows whatever they bring.
-  const auto userId = storedUserId();
-  if (!userId) return fetchTakenMedication();
-  requestForScreen(
-      sharedAs<MedTakenViewController>(),
-      WebApiType::GetMedicationTypesByUserId({{"userId", std::to_string(*userId)}}),
-      &DataViewModel::decodeMedicationTypes,
-      [](MedTakenViewController& screen, MedicationTypeModel reply) {
-        if (reply.data) screen.viewModel->medicationList = std::move(*reply.data);
-        screen.fetchTakenMedication();
-      },
-      [](MedTakenViewController& screen, const RequestFailure& failure) {
-        // A reply with neither types nor an error: the list goes on without types.
-        screen.fetchTakenMedication();
-        if (!failure.empty) showAlert(failure.text, "", "Retry");
-      },
-      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+  std::weak_ptr<MedTakenViewController> weak = sharedAs<MedTakenViewController>();
+  viewModel->getMedicationTypes(sharedAs<platform::UIViewController>(), [weak](auto message, auto) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->fetchTakenMedication();
+    if (message) showAlert(*message, "", "Retry");
+  });
 }
 
 void MedTakenViewController::fetchTakenMedication() {
-  requestTakenMedication<MedTakenViewController>(sharedAs<MedTakenViewController>(),
-                                                 [](MedTakenViewController& screen, MedicationDataModel reply) {
-                                                   screen.viewModel->takeMedications(reply);
-                                                   screen.showSelectedList();
-                                                 });
+  std::weak_ptr<MedTakenViewController> weak = sharedAs<MedTakenViewController>();
+  viewModel->getTakenMedication(sharedAs<platform::UIViewController>(), [weak](auto message, auto, auto) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (message) return showAlert(*message, "", "Retry");
+    self->showSelectedList();
+  });
 }
 
 void MedTakenViewController::showSelectedList() {

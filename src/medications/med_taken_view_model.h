@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/view_controller.h"
 #include "src/network/records/medication_data_model.h"
 #include "src/network/records/medication_type_model.h"
 
@@ -19,8 +20,22 @@ std::optional<MedSegmentType> medSegmentTypeFromString(std::string_view text);
 
 // The participant's current and archived medications and the kinds that can be added, for the
 // medication list and, in list mode, the medicine list.
-class MedTakenViewModel {
+class MedTakenViewModel : public std::enable_shared_from_this<MedTakenViewModel> {
  public:
+  using TakenCompletion = std::function<void(std::optional<std::string> message, std::optional<std::vector<Archived>> archived,
+                                             std::optional<std::vector<Archived>> current)>;
+  using TypesCompletion =
+      std::function<void(std::optional<std::string> message, std::optional<std::vector<MedicationType>> types)>;
+
+  // The selected study's current and archived medications, asked for on behalf of `screen` (its
+  // loader, its life): a reply replaces both lists and is passed on, a failure's text is passed
+  // on. Without a selected study nothing is sent and that is said on a later turn.
+  void getTakenMedication(const std::shared_ptr<platform::UIViewController>& screen, TakenCompletion completion);
+  // The kinds of medication the participant can add: a reply's list replaces `medicationList` and
+  // is passed on, a failure's text is passed on; a reply without a list, or no participant to
+  // ask for (nothing is sent then), completes with nothing, so the caller still goes on.
+  void getMedicationTypes(const std::shared_ptr<platform::UIViewController>& screen, TypesCompletion completion);
+
   // Keeps a reply's current and archived lists.
   void takeMedications(const MedicationDataModel& model);
 

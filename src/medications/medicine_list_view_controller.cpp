@@ -8,7 +8,7 @@
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
 #include "src/medications/med_taken_table_view_cell.h"
-#include "src/medications/taken_medication_request.h"
+#include "src/base/alerts.h"
 
 namespace app {
 
@@ -51,12 +51,14 @@ void MedicineListViewController::viewWillAppear(bool animated) {
 }
 
 void MedicineListViewController::loadMedicines() {
-  requestTakenMedication<MedicineListViewController>(
-      sharedAs<MedicineListViewController>(), [](MedicineListViewController& screen, MedicationDataModel reply) {
-        screen.viewModel->takeMedications(reply);
-        screen.medicineListTableView->setHidden(reply.data.current.empty());
-        screen.medicineListTableView->reloadData();
-      });
+  std::weak_ptr<MedicineListViewController> weak = sharedAs<MedicineListViewController>();
+  viewModel->getTakenMedication(sharedAs<platform::UIViewController>(), [weak](auto message, auto, auto current) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (message) return showAlert(*message, "", "Retry");
+    self->medicineListTableView->setHidden(!current || current->empty());
+    self->medicineListTableView->reloadData();
+  });
 }
 
 void MedicineListViewController::backBtnAction() { dismiss(true); }

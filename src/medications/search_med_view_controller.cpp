@@ -82,18 +82,16 @@ void SearchMedViewController::viewDidLoad() {
 }
 
 void SearchMedViewController::loadMedicines() {
-  requestForScreen(
-      sharedAs<SearchMedViewController>(), WebApiType::FetchMedicines(), &DataViewModel::decodeMedicines,
-      [](SearchMedViewController& screen, SearchDataModel reply) {
-        if (reply.data.empty()) {
-          screen.searchTableView->setHidden(true);
-          return;
-        }
-        screen.filter.medListData = std::move(reply.data);
-        screen.searchTableView->setHidden(false);
-        screen.searchTableView->reloadData();
-      },
-      alertFailure<SearchMedViewController>("Retry"), {.send = RouterSend::data, .offlineTitle = std::nullopt});
+  std::weak_ptr<SearchMedViewController> weak = sharedAs<SearchMedViewController>();
+  viewModel->fetchMedicines(sharedAs<platform::UIViewController>(), [weak](auto errorText, auto list) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (errorText) return showAlert(*errorText, "", "Retry");
+    if (!list || list->empty()) return self->searchTableView->setHidden(true);
+    self->filter.medListData = std::move(*list);
+    self->searchTableView->setHidden(false);
+    self->searchTableView->reloadData();
+  });
 }
 
 void SearchMedViewController::resetSearch() {

@@ -10,6 +10,7 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/components/medicine_filter.h"
+#include "src/medications/search_med_view_model.h"
 #include "src/base/medicine_picker.h"
 
 namespace app {
@@ -54,6 +55,7 @@ class SearchMedViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
 
+  std::shared_ptr<SearchMedViewModel> viewModel = std::make_shared<SearchMedViewModel>();
   MedicineFilter filter;
 
  private:

@@ -78,7 +78,7 @@ void ChatViewController::viewDidLoad() {
         auto self = weak.lock();
         if (!self) return;
         Log::info("App moved to background!");
-        self->view()->endEditing(true);
+        self->hideKeyboard();
       });
   configureView();
   longPress_ = std::make_shared<platform::UILongPressGestureRecognizer>();
@@ -105,16 +105,18 @@ void ChatViewController::viewWillAppear(bool animated) {
   signInIfNeeded();
 }
 
+void ChatViewController::hideKeyboard() { view()->endEditing(true); }
+
 void ChatViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   isShown_ = false;
-  view()->endEditing(true);
+  hideKeyboard();
   if (listener) listener->remove();
 }
 
 void ChatViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
-  view()->endEditing(true);
+  hideKeyboard();
   if (listener) listener->remove();
 }
 
@@ -295,7 +297,7 @@ void ChatViewController::openAddress(const std::optional<std::string>& url) {
 
 void ChatViewController::handleLongPress(platform::UIGestureRecognizer& recognizer) {
   if (recognizer.state() != platform::UIGestureRecognizer::State::began) return;
-  view()->endEditing(true);
+  hideKeyboard();
   const auto point = recognizer.location(mChatTableView.get());
   for (const auto& cell : mChatTableView->visibleCells()) {
     if (!cell->frame().contains(point)) continue;

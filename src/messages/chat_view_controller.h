@@ -43,6 +43,8 @@ class ChatViewController : public BaseViewController,
   void viewDidLayoutSubviews() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // Ends editing of the screen's view, which puts the keyboard away.
+  void hideKeyboard();
   void viewDidDisappear(bool animated) override;
 
   void configureView();

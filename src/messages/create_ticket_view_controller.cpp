@@ -114,15 +114,20 @@ void CreateTicketViewController::loadAttachment(const std::string& path) {
   requestForScreen(
       sharedAs<CreateTicketViewController>(), WebApiType::GetAttachment({{"imagePath", path}}),
       &DataViewModel::passAttachmentData,
-      [](CreateTicketViewController& screen, platform::Data data) { screen.showAttachment(data); },
-      [](CreateTicketViewController&, const RequestFailure& failure) {
-        if (!failure.empty) showAlert("Please login again", "", "Retry");
+      [](CreateTicketViewController& screen, const platform::Data& data) {
+        screen.handleAttachmentReply(std::nullopt, data);
+      },
+      [](CreateTicketViewController& screen, const RequestFailure& failure) {
+        screen.handleAttachmentReply(failure.empty ? std::nullopt : std::optional(failure.text), std::nullopt);
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
-void CreateTicketViewController::showAttachment(const platform::Data& data) {
-  auto image = platform::UIImage::fromData(data);
+void CreateTicketViewController::handleAttachmentReply(const std::optional<std::string>& errorText,
+                                                       const std::optional<platform::Data>& data) {
+  if (errorText) return showAlert("Please login again", "", "Retry");
+  if (!data) return;
+  auto image = platform::UIImage::fromData(*data);
   Log::debug(image ? "Ticket attachment: a picture" : "Ticket attachment: not a picture");
   std::weak_ptr<platform::UIImageView> imageView = attachmentsImgView;
   platform::RunLoop::main().post([imageView, image] {
@@ -148,15 +153,20 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
       sharedAs<CreateTicketViewController>(),
       WebApiType::CreateNewTicket({{"description", description}, {"title", title}, {"attachment", attachment}}),
       &DataViewModel::decodeTicketReply,
-      [](CreateTicketViewController& screen, ForgotPassModel reply) { screen.showTicketOutcome(reply); },
-      [](CreateTicketViewController&, const RequestFailure& failure) {
-        showAlert(failure.empty ? ticketNotSavedTitle : failure.text, "", "Retry");
+      [](CreateTicketViewController& screen, const ForgotPassModel& reply) {
+        screen.handleCreateTicketReply(std::nullopt, reply);
+      },
+      [](CreateTicketViewController& screen, const RequestFailure& failure) {
+        screen.handleCreateTicketReply(failure.empty ? ticketNotSavedTitle : failure.text, std::nullopt);
       },
       {.offlineTitle = std::nullopt});
 }
 
-void CreateTicketViewController::showTicketOutcome(const ForgotPassModel& reply) {
-  const auto outcome = TicketFormRules::outcome(reply);
+void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,
+                                                         const std::optional<ForgotPassModel>& reply) {
+  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (!reply) return;
+  const auto outcome = TicketFormRules::outcome(*reply);
   if (!outcome.saved) {
     showAlert(outcome.title, "", "Retry");
     return;

@@ -61,9 +61,11 @@ class CreateTicketViewController : public BaseViewController,
  private:
   void setUpTicketForm();
   void loadAttachment(const std::string& path);
-  void showAttachment(const platform::Data& data);
+  // A text brings the fixed alert; the bytes are shown as the attachment's picture.
+  void handleAttachmentReply(const std::optional<std::string>& errorText, const std::optional<platform::Data>& data);
   void createTicket(const std::string& title, const std::string& description, const std::string& attachment);
-  void showTicketOutcome(const ForgotPassModel& reply);
+  // A text comes up as the alert's title; a reply tells whether the ticket was saved.
+  void handleCreateTicketReply(const std::optional<std::string>& errorText, const std::optional<ForgotPassModel>& reply);
   void closeTicketForm();
   void openCustomCamera();
   void openPhotoLibrary();

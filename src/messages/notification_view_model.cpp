@@ -8,9 +8,16 @@
 
 namespace app {
 
-void NotificationViewModel::appendNotifications(const std::vector<NotificationsList>& rows) {
+void NotificationViewModel::fillNotificationList(
+    const std::optional<NotificationsDataModel>& model, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText, const std::function<void(const std::optional<std::string>&)>& completion) {
+  if (failure) return completion(failure->error.message);
+  if (errorText) return completion(errorText);
+  if (!model) return;
+  const auto& rows = model->data.notificationsList;
   notificationListData.insert(notificationListData.end(), rows.begin(), rows.end());
   platform::Log::debug("Notifications: " + std::to_string(rows.size()) + " rows");
+  completion(std::nullopt);
 }
 
 std::optional<NotificationRowText> NotificationViewModel::rowText(int row, platform::Date now) const {

@@ -54,15 +54,26 @@ void NotificationsViewController::viewDidLoad() {
 void NotificationsViewController::fetchNotifications() {
   requestForScreen(
       sharedAs<NotificationsViewController>(), WebApiType::GetNotification(), &DataViewModel::decodeNotifications,
-      [](NotificationsViewController& screen, NotificationsDataModel model) {
-        screen.viewModel->appendNotifications(model.data.notificationsList);
-        screen.showNotifications();
+      [](NotificationsViewController& screen, const NotificationsDataModel& model) {
+        screen.viewModel->fillNotificationList(model, std::nullopt, std::nullopt, screen.notificationReplyHandler());
       },
-      [](NotificationsViewController&, const RequestFailure& failure) {
-        if (failure.empty) return;
-        showAlert(notificationAlertTitle(failure.text), "", "Retry");
+      [](NotificationsViewController& screen, const RequestFailure& failure) {
+        const auto text = failure.empty ? std::nullopt : std::optional(failure.text);
+        screen.viewModel->fillNotificationList(std::nullopt, std::nullopt, text, screen.notificationReplyHandler());
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+}
+
+std::function<void(const std::optional<std::string>&)> NotificationsViewController::notificationReplyHandler() {
+  std::weak_ptr<NotificationsViewController> weak = sharedAs<NotificationsViewController>();
+  return [weak](const std::optional<std::string>& errorText) {
+    if (auto self = weak.lock()) self->handleNotificationReply(errorText);
+  };
+}
+
+void NotificationsViewController::handleNotificationReply(const std::optional<std::string>& errorText) {
+  if (errorText) return showAlert(notificationAlertTitle(*errorText), "", "Retry");
+  showNotifications();
 }
 
 void NotificationsViewController::showNotifications() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ class NotificationsViewController : public BaseViewController,
   void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
 
   void showNotifications();
+  // The list's outcome: an alert for a text, the rows otherwise.
+  void handleNotificationReply(const std::optional<std::string>& errorText);
+  std::function<void(const std::optional<std::string>&)> notificationReplyHandler();
   void backBtnAction();
   void showScrollIndicatorsInContacts();
 

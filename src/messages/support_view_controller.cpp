@@ -94,22 +94,15 @@ void SupportViewController::loadTickets() {
     postAlert(ticketListAlertTitle(missingParticipantText), "Retry");
     return;
   }
-  requestForScreen<SupportViewController, SupportDataModel>(
-      sharedAs<SupportViewController>(),
-      routerStart(WebApiType::FetchTicketList({{"userId", std::to_string(*userId)}}), RouterSend::data),
-      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
-         const ModelCallback<SupportDataModel>& callback) {
-        DataViewModel::decodeListReply(body, failure, callback, true);
-      },
-      [](SupportViewController& screen, SupportDataModel model) {
-        screen.viewModel->ticketsListData = std::move(model.data);
-        screen.showTickets();
-      },
-      [](SupportViewController& screen, const RequestFailure& failure) {
-        if (failure.empty) return screen.showTickets();
-        showAlert(ticketListAlertTitle(failure.text), "", "Retry");
-      },
-      {.offlineTitle = std::nullopt});
+  std::weak_ptr<SupportViewController> weak = sharedAs<SupportViewController>();
+  viewModel->fetchTickets(sharedAs<platform::UIViewController>(), [weak](const std::optional<std::string>& errorText) {
+    if (auto self = weak.lock()) self->handleTicketListReply(errorText);
+  });
+}
+
+void SupportViewController::handleTicketListReply(const std::optional<std::string>& errorText) {
+  if (errorText) return showAlert(ticketListAlertTitle(*errorText), "", "Retry");
+  showTickets();
 }
 
 void SupportViewController::setUpSupportView() {

@@ -56,6 +56,8 @@ class SupportViewController : public BaseViewController,
  private:
   void setUpTicketTable();
   void loadTickets();
+  // The ticket list's outcome: an alert for a text, the rows otherwise.
+  void handleTicketListReply(const std::optional<std::string>& errorText);
   void setUpSupportView();
 };
 

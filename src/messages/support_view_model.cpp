@@ -3,13 +3,36 @@
 #include <algorithm>
 #include <cctype>
 
+#include "src/base/session_store.h"
+#include "src/components/screen_request.h"
 #include "src/messages/notification_texts.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
 const SupportModel* SupportViewModel::ticketAt(int row) const {
   if (row < 0 || static_cast<std::size_t>(row) >= ticketsListData.size()) return nullptr;
   return &ticketsListData[static_cast<std::size_t>(row)];
+}
+
+void SupportViewModel::fetchTickets(const std::shared_ptr<platform::UIViewController>& screen, Completion completion) {
+  const auto userId = storedUserId();
+  if (!userId) return;
+  std::weak_ptr<SupportViewModel> weak = weak_from_this();
+  requestForScreen<platform::UIViewController, SupportDataModel>(
+      screen,
+      [userId = *userId](const ModelCallback<SupportDataModel>& callback) {
+        Router router;
+        DataViewModel::fetchTicketList(userId, callback, router);
+      },
+      [weak, completion](platform::UIViewController&, SupportDataModel model) {
+        if (auto self = weak.lock()) self->ticketsListData = std::move(model.data);
+        completion(std::nullopt);
+      },
+      [completion](platform::UIViewController&, const RequestFailure& failure) {
+        completion(failure.empty ? std::nullopt : std::optional(failure.text));
+      },
+      {.offlineTitle = std::nullopt});
 }
 
 std::string ticketListAlertTitle(const std::string& errorText) {

@@ -68,6 +68,7 @@ struct SignupSuccessModel;
 struct EczemaSurveyDataModel;
 struct SurveyDataModel;
 
+class Router;
 class WebApiType;
 
 // Turns what a router completion delivers (body, response, failure) into the call's model, the
@@ -239,6 +240,17 @@ class DataViewModel {
   static std::optional<WebApiType> appointmentListRoute();
   static void decodeAppointmentList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                                     const ModelCallback<CalendarDataModel>& callback);
+
+  // Request wrappers: each sends its call on `router` at once and returns; the callback comes
+  // later on the main loop, also when the call cannot be sent for want of a selected study.
+  // Screens hand them to `requestForScreen`, which gives them a new router.
+  static void fetchAppointmentList(const ModelCallback<CalendarDataModel>& callback, Router& router);
+  static void fetchTicketList(std::int64_t userId, const ModelCallback<SupportDataModel>& callback, Router& router);
+  static void fetchSideEffectList(std::int64_t patientId, const ModelCallback<SideEffectsModel>& callback,
+                                  Router& router);
+  static void fetchLabDataList(std::int64_t patientId, const ModelCallback<LabDataModel>& callback, Router& router);
+  static void fetchTakenMedication(const std::string& studyId, const ModelCallback<MedicationDataModel>& callback,
+                                   Router& router);
 
   // Shared operations behind the entry points.
 

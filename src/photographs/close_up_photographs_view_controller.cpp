@@ -154,13 +154,25 @@ void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
   requestForScreen(
       sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
-      [](CloseUpPhotographsViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
-      [](CloseUpPhotographsViewController& screen, const RequestFailure&) {
-        std::weak_ptr<CloseUpPhotographsViewController> weak = screen.sharedAs<CloseUpPhotographsViewController>();
-        platform::RunLoop::main().post([weak] {
-          if (auto self = weak.lock()) showUploadError(*self, kPhotoSaveFailedText);
-        });
+      [](CloseUpPhotographsViewController& screen, const ConsentDataModel& reply) {
+        handleUploadCompletion(reply, std::nullopt, std::nullopt, screen.uploadReplyHandler());
+      },
+      [](CloseUpPhotographsViewController& screen, const RequestFailure& failure) {
+        handleUploadCompletion(std::nullopt, std::nullopt, failure.text, screen.uploadReplyHandler());
       });
+}
+
+std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>
+CloseUpPhotographsViewController::uploadReplyHandler() {
+  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<ConsentModel> result) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (result) return self->handleUploadReply(*result);
+    platform::RunLoop::main().post([weak, text = errorText.value_or(kPhotoSaveFailedText)] {
+      if (auto alive = weak.lock()) showUploadError(*alive, text);
+    });
+  };
 }
 
 void CloseUpPhotographsViewController::handleUploadReply(const ConsentModel& result) {

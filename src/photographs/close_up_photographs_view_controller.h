@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,7 @@ class CloseUpPhotographsViewController : public BaseViewController,
   void receivePhoto(std::shared_ptr<platform::UIImage> image);
   void uploadPhoto(const std::string& base64);
   void handleUploadReply(const ConsentModel& result);
+  std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void openHeadArea();
 
   ScalpQuestionRules rules_;

@@ -198,11 +198,21 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
   requestForScreen(
       sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
-      [](FullBodyViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(std::nullopt, reply.data); },
-      [](FullBodyViewController& screen, const RequestFailure&) {
-        screen.handleUploadReply(kPhotoSaveFailedText, std::nullopt);
+      [](FullBodyViewController& screen, const ConsentDataModel& reply) {
+        handleUploadCompletion(reply, std::nullopt, std::nullopt, screen.uploadReplyHandler());
+      },
+      [](FullBodyViewController& screen, const RequestFailure& failure) {
+        handleUploadCompletion(std::nullopt, std::nullopt, failure.text, screen.uploadReplyHandler());
       },
       {.loaderLabel = std::nullopt});
+}
+
+std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>
+FullBodyViewController::uploadReplyHandler() {
+  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<ConsentModel> result) {
+    if (auto self = weak.lock()) self->handleUploadReply(errorText, result);
+  };
 }
 
 void FullBodyViewController::handleUploadReply(const std::optional<std::string>& errorText,

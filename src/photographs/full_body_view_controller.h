@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ class FullBodyViewController : public BaseViewController,
   void uploadPhotoLater(std::shared_ptr<platform::UIImage> image);
   void uploadSectionPhoto(const std::string& base64);
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
+  std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void showSavedAlert(const std::string& title);
   void advanceIfSectionComplete();
   // After the fourth close-up: their review, then the scalp questions and the head-area estimate.

@@ -37,7 +37,7 @@ bool FullBodyViewModel::isRowCaptured(int row) const {
 
 bool FullBodyViewModel::chooseRow(int row) {
   if (isRowCaptured(row)) return false;
-  selectedCellIndex = -1;
+  selectedCell = -1;
   return true;
 }
 

@@ -17,14 +17,14 @@ class FullBodyViewModel {
   // Whether `selectedBodyPart` marks the row as photographed, whatever section is shown.
   bool isRowCaptured(int row) const;
   // Expands the row, or collapses it when it is the expanded one.
-  void toggleExpanded(int row) { selectedCellIndex = selectedCellIndex == row ? -1 : row; }
+  void toggleExpanded(int row) { selectedCell = selectedCell == row ? -1 : row; }
   // A tap on a view not yet photographed collapses the list and asks for that view; false for a
   // view already photographed.
   bool chooseRow(int row);
-  double rowHeight(int row) const { return row == selectedCellIndex ? 124 : 64; }
+  double rowHeight(int row) const { return row == selectedCell ? 124 : 64; }
 
   std::vector<std::vector<std::string>> photosTaskArr;
-  int selectedCellIndex = -1;
+  int selectedCell = -1;
   std::vector<std::string> selectedBodyPart;
   int selectedBodyIndex = 0;
 

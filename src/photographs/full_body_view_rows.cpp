@@ -14,7 +14,7 @@ std::shared_ptr<platform::UITableViewCell> FullBodyViewRows::cellForRowAt(platfo
   auto cell = table.dequeueReusableCell<FullBodyTableViewCell>(FullBodyTableViewCell::nibName, indexPath);
   if (!cell) return std::make_shared<platform::UITableViewCell>();
   const int row = indexPath.row;
-  const bool expanded = row == model_->selectedCellIndex;
+  const bool expanded = row == model_->selectedCell;
   cell->contentsView->layer()->borderColor = assetColor("chat_header_color");
   cell->imagesViewHeight = 0;
   cell->arrowImage->setImage(platform::UIImage::named(expanded ? "up" : "down"));

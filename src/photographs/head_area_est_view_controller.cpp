@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "src/components/photo_reply_handling.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
@@ -123,11 +124,22 @@ void HeadAreaEstViewController::saveEstimation() {
   requestForScreen(
       sharedAs<HeadAreaEstViewController>(), WebApiType::SaveEstimationArea(std::move(body)),
       &DataViewModel::decodeEstimationArea,
-      [](HeadAreaEstViewController& screen, HeadAreaEstimationDataModel) { screen.markEstimationSaved(); },
-      [](HeadAreaEstViewController&, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+      [](HeadAreaEstViewController& screen, const HeadAreaEstimationDataModel& reply) {
+        handleHeadAreaEstimationResponse(reply, std::nullopt, std::nullopt, screen.estimationSaved());
+      },
+      [](HeadAreaEstViewController& screen, const RequestFailure& failure) {
+        handleHeadAreaEstimationResponse(std::nullopt, std::nullopt, failure.text, screen.estimationSaved());
       },
       {.offlineTitle = std::nullopt});
+}
+
+std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>
+HeadAreaEstViewController::estimationSaved() {
+  std::weak_ptr<HeadAreaEstViewController> weak = sharedAs<HeadAreaEstViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<HeadEstimationAreaModel>) {
+    if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::verificationChannel), "", "Retry");
+    if (auto self = weak.lock()) self->markEstimationSaved();
+  };
 }
 
 void HeadAreaEstViewController::markEstimationSaved() {

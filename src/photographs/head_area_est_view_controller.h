@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,8 @@ class HeadAreaEstViewController : public BaseViewController {
   void toggleAnswer(int answer);
   void saveEstimation();
   void markEstimationSaved();
+  // The save's completion: a failure's alert, or the estimate marked as saved.
+  std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)> estimationSaved();
   void showSavedAlert();
 
   HandprintSelection selection_;

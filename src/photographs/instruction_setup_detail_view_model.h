@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+#include "platform/ui/view_controller.h"
 
 namespace app {
 
@@ -22,6 +25,9 @@ class InstructionSetupDetailViewModel {
 
   std::function<void()> reloadTbl = [] {};
   std::function<void()> moveBack = [] {};
+  // Shows a photograph's review screen; installed by the steps screen, which presents it.
+  std::function<void(std::shared_ptr<platform::UIViewController>)> openReviewController =
+      [](std::shared_ptr<platform::UIViewController>) {};
   std::optional<nlohmann::json> photosTaskArr;
   int selectedOuter = 0;
   int selectedInner = 0;

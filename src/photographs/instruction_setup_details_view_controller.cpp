@@ -61,6 +61,11 @@ void InstructionSetupDetailsViewController::setupUI() {
   viewModel->moveBack = [weak] {
     if (auto self = weak.lock()) self->backAction();
   };
+  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIViewController> review) {
+    auto self = weak.lock();
+    auto navigation = self ? self->navigationController() : nullptr;
+    if (navigation && review) navigation->present(review, false);
+  };
 }
 
 void InstructionSetupDetailsViewController::setupTableView() {

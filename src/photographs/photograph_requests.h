@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "src/components/photo_reply_handling.h"
 #include "src/components/screen_request.h"
 #include "src/network/http_task.h"
 #include "src/network/records/consent_data_model.h"
@@ -20,8 +21,6 @@ DecodeFunction<PhotographDataModel> photographsDecoder(bool flare);
 // replacement, "prevFileName".
 WebApiType photographUploadRoute(bool flare, TextParameters body);
 DecodeFunction<ConsentDataModel> photographUploadDecoder(bool flare);
-// Every failed photo save reaches its screen with this one text.
-inline constexpr const char* kPhotoSaveFailedText = "The network connection was lost.";
 
 // Work that follows a photograph taken or approved (its upload, the source sheet after a retake)
 // runs this many seconds later, once the camera or picker has closed.

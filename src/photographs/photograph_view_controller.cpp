@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "src/network/reply_texts.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
@@ -60,6 +61,10 @@ void PhotographViewController::viewDidLoad() {
     isUserHealthy = true;
     viewModel->isHealthy = true;
   }
+  std::weak_ptr<PhotographViewController> weak = self;
+  viewModel->nextBtnCheck = [weak] {
+    if (auto screen = weak.lock()) screen->updateSectionFlags();
+  };
   setupTableView();
   photographTableView->reloadData();
 }
@@ -100,18 +105,38 @@ void PhotographViewController::setupTableView() {
 void PhotographViewController::loadPhotographs() {
   requestForScreen(
       sharedAs<PhotographViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
-      [](PhotographViewController& screen, PhotographDataModel reply) { screen.showPhotographs(std::move(reply.data)); },
-      [](PhotographViewController&, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+      [](PhotographViewController& screen, const PhotographDataModel& reply) {
+        handlePhotographsResponse(reply, std::nullopt, std::nullopt, screen.photographsReplyHandler());
+      },
+      [](PhotographViewController& screen, const RequestFailure& failure) {
+        handlePhotographsResponse(std::nullopt, std::nullopt, failure.text, screen.photographsReplyHandler());
       },
       {.send = RouterSend::jsonPassingErrorData});
+}
+
+std::function<void(std::optional<std::string>, std::optional<PhotographModel>)>
+PhotographViewController::photographsReplyHandler() {
+  std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<PhotographModel> model) {
+    if (auto self = weak.lock()) self->handlePhotographsReply(errorText, std::move(model), *self);
+  };
+}
+
+void PhotographViewController::handlePhotographsReply(const std::optional<std::string>& errorText,
+                                                      std::optional<PhotographModel> model, PhotographViewController&) {
+  if (errorText || !model) {
+    return showAlert(alertTitleForError(errorText.value_or(reply_texts::unexpectedReply),
+                                        ErrorTitleList::verificationChannel),
+                     "", "Retry");
+  }
+  showPhotographs(std::move(*model));
 }
 
 void PhotographViewController::showPhotographs(PhotographModel model) {
   res = model;
   viewModel->resp = std::move(model);
   photographTableView->reloadData();
-  updateSectionFlags();
+  viewModel->nextBtnCheck();
 }
 
 int PhotographViewController::numberOfRowsInSection(platform::UITableView&, int) { return viewModel->rowCount(); }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,10 @@ class PhotographViewController : public BaseViewController,
   void setupUI();
   void setupTableView();
   void loadPhotographs();
+  // The stored photographs' outcome: an alert for a text, the sections otherwise.
+  void handlePhotographsReply(const std::optional<std::string>& errorText, std::optional<PhotographModel> model,
+                              PhotographViewController& screen);
+  std::function<void(std::optional<std::string>, std::optional<PhotographModel>)> photographsReplyHandler();
   void showPhotographs(PhotographModel model);
   void openSection(const std::optional<std::string>& rowText);
   void openSectionReview(int section);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class PhotographViewModel {
   // The first section before `row` that is not complete yet, which keeps `row` closed.
   std::optional<int> firstIncompleteBefore(int row) const;
 
+  // Installed by the hub: brings its section flags and Next button up to date. Called when a new
+  // reply is kept, not while rows are counted, so drawing the table changes nothing.
+  std::function<void()> nextBtnCheck = [] {};
   std::optional<PhotographModel> resp;
   std::vector<std::string> photosTaskArr;
   bool isHealthy = false;

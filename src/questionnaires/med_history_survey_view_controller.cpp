@@ -114,10 +114,10 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
   RequestOptions options{.offlineTitle = "Please check network connection.",
                          .offlineButton = "OK",
                          .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt};
-  if (refuseWhenOffline(screen, options)) {
-    isSubmitPending = false;
-    return;
-  }
+  options.whenOffline = [weak] {
+    if (auto self = weak.lock()) self->showOfflineAlert();
+  };
+  if (refuseWhenOffline(screen, options)) return;
   isAddNewHistory = false;
   options.offlineTitle = std::nullopt;
   // Nothing of the answer is logged: the router notes the call, and the body stays private.
@@ -125,17 +125,27 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
       screen,
       WebApiType::FetchMedHistoryQuesKestrin(viewModel->question.composeBody(*studyId, forward, quesID)),
       &DataViewModel::decodeMedicalHistoryQuestion,
-      [](MedHistorySurveyViewController& self, MedHistorySurveyDataModel reply) {
+      [](MedHistorySurveyViewController& self, const MedHistorySurveyDataModel& reply) {
         self.takeReply([&self, &reply] {
           self.viewModel->applyMedHistoryReply(reply);
-          self.answerAccepted();
+          self.handleAnswerCompletion(std::nullopt, std::nullopt, reply.data);
         });
       },
       [](MedHistorySurveyViewController& self, const RequestFailure& failure) {
-        self.answerFailed(stepFailureText(failure));
+        self.handleAnswerCompletion(stepFailureText(failure), failure.code, std::nullopt);
       },
       options);
 }
+
+void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<std::string>& errorText,
+                                                            std::optional<std::int64_t>,
+                                                            const std::optional<MedHistorySurveyModel>&) {
+  if (errorText) return answerFailed(*errorText);
+  answerAccepted();
+}
+
+// The road has put up "Please check network connection." with "OK" and posted nothing.
+void MedHistorySurveyViewController::showOfflineAlert() { isSubmitPending = false; }
 
 void MedHistorySurveyViewController::sendAnswer(const std::string& forward, bool withLoader) {
   isSubmitPending = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "src/questionnaires/med_history_survey_view_model.h"
@@ -25,6 +26,10 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
 
   void loadFirstQuestion() override;
   void sendMedHistoryAnswer(const std::string& forward, bool withLoader);
+  // The completion of every post: only the error text is read.
+  void handleAnswerCompletion(const std::optional<std::string>& errorText, std::optional<std::int64_t> code,
+                              const std::optional<MedHistorySurveyModel>& step);
+  void showOfflineAlert();
   void answerFailed(const std::string& errorText);
   void answerAccepted();
   void updateScrollSlider(platform::CGFloat offset);

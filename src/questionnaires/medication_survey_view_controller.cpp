@@ -67,36 +67,50 @@ void MedicationSurveyViewController::styleOwnViews() {
   medicationListBtn->setTitle("", platform::UIControlStateNormal);
 }
 
-// Three roads: the scheduled task, a medication type picked on the medications screen (with its
-// name as the question condition), and the flare task. Nothing of the answer is logged: the
-// router notes the call, and the body stays private.
+// Three questionnaires: the scheduled task, a medication type picked on the medications screen
+// (with its name as the question condition), and the flare task.
 void MedicationSurveyViewController::sendStep(const std::string& forward, const std::string& medicationId,
                                               bool withLoader) {
+  if (isFlare) return sendFlareMedicationAnswer(forward, medicationId, withLoader);
+  if (selectedMedicationId.empty()) return sendMedicationAnswer(forward, medicationId, withLoader);
+  sendNewMedicationAnswer(forward, medicationId, withLoader);
+}
+
+void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId,
+                                                          bool withLoader) {
   const auto studyId = studyForPost();
   if (!studyId) return;
-  MedicineQuestion& question = viewModel->question;
-  const bool picked = !isFlare && !selectedMedicationId.empty();
-  TextParameters body = question.composeBody(taskID, *studyId, forward, medicationId,
-                                             picked ? std::optional<std::string>(medicationType) : std::nullopt);
-  WebApiType route = isFlare  ? WebApiType::FetchFlareAllMedQuest(std::move(body))
-                     : picked ? WebApiType::FetchAllNewMedQuest(std::move(body))
-                              : WebApiType::FetchAllMedQuest(std::move(body));
-  DecodeFunction<MedicationSurveyDataModel> decode = isFlare  ? &DataViewModel::decodeFlareMedicationAnswerReply
-                                                     : picked ? &DataViewModel::decodeNewMedicationAnswerReply
-                                                              : &DataViewModel::decodeMedicationAnswerReply;
-  requestForScreen(
-      sharedAs<MedicationSurveyViewController>(), std::move(route), decode,
-      [](MedicationSurveyViewController& screen, MedicationSurveyDataModel reply) {
-        screen.takeReply([&screen, &reply] {
-          screen.viewModel->applyMedicationReply(reply);
-          screen.answerAccepted(reply.data);
-        });
-      },
-      [](MedicationSurveyViewController& screen, const RequestFailure& failure) {
-        screen.answerFailed(stepFailureText(failure));
-      },
-      {.offlineTitle = std::nullopt,
-       .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt});
+  viewModel->submitMedicationAnswer(sharedAs<platform::UIViewController>(), taskID, *studyId, forward, medicationId,
+                                    completionHandler(), withLoader);
+}
+
+void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& forward,
+                                                             const std::string& medicationId, bool withLoader) {
+  const auto studyId = studyForPost();
+  if (!studyId) return;
+  viewModel->submitNewMedicationAnswer(sharedAs<platform::UIViewController>(), taskID, *studyId, forward, medicationId,
+                                       medicationType, completionHandler(), withLoader);
+}
+
+void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string& forward,
+                                                               const std::string& medicationId, bool withLoader) {
+  const auto studyId = studyForPost();
+  if (!studyId) return;
+  viewModel->submitFlareMedicationAnswer(sharedAs<platform::UIViewController>(), taskID, *studyId, forward,
+                                         medicationId, completionHandler(), withLoader);
+}
+
+MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler() {
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<MedicationSurveyDataModel> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (errorText || !reply) return self->answerFailed(errorText.value_or(reply_texts::unexpectedReply));
+    self->takeReply([&self, &reply] {
+      self->viewModel->applyMedicationReply(*reply);
+      self->answerAccepted(reply->data);
+    });
+  };
 }
 
 std::optional<std::string> MedicationSurveyViewController::studyForPost() {
@@ -168,8 +182,8 @@ void MedicationSurveyViewController::answerAccepted(const MedicationSurveyModel&
 
 bool MedicationSurveyViewController::openOwnPicker(const std::string& type) {
   if (type != "SEARCH") return false;
-  std::weak_ptr<MedicinePickerDelegate> listener =
-      std::static_pointer_cast<MedicinePickerDelegate>(sharedAs<MedicationSurveyViewController>());
+  std::weak_ptr<SearchMedViewControllerDelegate> listener =
+      std::static_pointer_cast<SearchMedViewControllerDelegate>(sharedAs<MedicationSurveyViewController>());
   pushScene<MedicinePicker>(*this, "Medications", "SearchMedViewController",
                             [&listener](MedicinePicker& search) { search.delegate = listener; });
   return true;

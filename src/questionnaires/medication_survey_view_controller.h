@@ -19,7 +19,7 @@ namespace app {
 // Opened for a task (scheduled or flare) or for a medication type from the medications screen.
 class MedicationSurveyViewController : public QuestionnaireScreen,
                                        public MedicineQuesDelegate,
-                                       public MedicinePickerDelegate,
+                                       public SearchMedViewControllerDelegate,
                                        public TaskLaunchTarget,
                                        public MedicationSurveyInputReceiver {
  public:
@@ -69,6 +69,11 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
 
  private:
   void sendStep(const std::string& forward, const std::string& medicationId, bool withLoader);
+  void sendMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
+  void sendNewMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
+  void sendFlareMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
+  // The completion of every post: the failure's alert, or the step shown.
+  MedicineSurveyViewModel::Completion completionHandler();
   // The stored study, with the screen made the engine's delegate; without one the participant is
   // told and nothing is posted.
   std::optional<std::string> studyForPost();

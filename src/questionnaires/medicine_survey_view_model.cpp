@@ -1,6 +1,51 @@
 #include "src/questionnaires/medicine_survey_view_model.h"
 
+#include "src/network/data_view_model.h"
+#include "src/questionnaires/step_failure.h"
+
 namespace app {
+
+void MedicineSurveyViewModel::submitMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                                     const std::string& taskId, const std::string& studyId,
+                                                     const std::string& forward, const std::string& medicationId,
+                                                     Completion completion, bool withLoader) {
+  postStep(screen, WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
+           &DataViewModel::decodeMedicationAnswerReply, std::move(completion), withLoader);
+}
+
+void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                                        const std::string& taskId, const std::string& studyId,
+                                                        const std::string& forward, const std::string& medicationId,
+                                                        const std::string& medicationType, Completion completion,
+                                                        bool withLoader) {
+  postStep(screen,
+           WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, medicationType)),
+           &DataViewModel::decodeNewMedicationAnswerReply, std::move(completion), withLoader);
+}
+
+void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                                          const std::string& taskId, const std::string& studyId,
+                                                          const std::string& forward, const std::string& medicationId,
+                                                          Completion completion, bool withLoader) {
+  postStep(screen,
+           WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
+           &DataViewModel::decodeFlareMedicationAnswerReply, std::move(completion), withLoader);
+}
+
+// Nothing of the answer is logged: the router notes the call, and the body stays private.
+void MedicineSurveyViewModel::postStep(const std::shared_ptr<platform::UIViewController>& screen, WebApiType route,
+                                       DecodeFunction<MedicationSurveyDataModel> decode, Completion completion,
+                                       bool withLoader) {
+  requestForScreen<platform::UIViewController, MedicationSurveyDataModel>(
+      screen, std::move(route), decode,
+      [completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
+        completion(std::nullopt, reply);
+      },
+      [completion](platform::UIViewController&, const RequestFailure& failure) {
+        completion(stepFailureText(failure), std::nullopt);
+      },
+      {.offlineTitle = std::nullopt, .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt});
+}
 
 void MedicineSurveyViewModel::applyMedicationReply(const MedicationSurveyDataModel& model) {
   const MedicationSurveyModel& step = model.data;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ui/view_controller.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/medication_survey_data_model.h"
 #include "src/questionnaires/medicine_question.h"
 #include "src/questionnaires/questionnaire_engine.h"
@@ -26,8 +29,26 @@ class MedicineQuesDelegate {
 
 // The engine of the medication-usage questionnaire: it installs the question of each reply, takes
 // the participant's answers and tells the screen whether Next may be used. It knows no view.
-class MedicineSurveyViewModel : public QuestionnaireEngine {
+class MedicineSurveyViewModel : public QuestionnaireEngine,
+                                public std::enable_shared_from_this<MedicineSurveyViewModel> {
  public:
+  // (error text, the reply with the next step): one of the two. The caller installs the step.
+  using Completion = std::function<void(std::optional<std::string>, std::optional<MedicationSurveyDataModel>)>;
+
+  // Each posts the answer on screen with the direction `forward` through the road on behalf of
+  // `screen` (its life; its loader when `withLoader`) and completes with the reply: the scheduled task's questionnaire, the one of a medication type picked on the
+  // medications screen (named by `medicationType`), and the flare task's.
+  void submitMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& taskId,
+                              const std::string& studyId, const std::string& forward, const std::string& medicationId,
+                              Completion completion, bool withLoader = true);
+  void submitNewMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& taskId,
+                                 const std::string& studyId, const std::string& forward,
+                                 const std::string& medicationId, const std::string& medicationType,
+                                 Completion completion, bool withLoader = true);
+  void submitFlareMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                   const std::string& taskId, const std::string& studyId, const std::string& forward,
+                                   const std::string& medicationId, Completion completion, bool withLoader = true);
+
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedicationReply(const MedicationSurveyDataModel& model);
   // A step could not be sent: the answer stays as it was shown.
@@ -58,6 +79,9 @@ class MedicineSurveyViewModel : public QuestionnaireEngine {
   MedicineQuestion question;
 
  private:
+  void postStep(const std::shared_ptr<platform::UIViewController>& screen, WebApiType route,
+                DecodeFunction<MedicationSurveyDataModel> decode, Completion completion, bool withLoader);
+
   void reportNextEnabled(std::optional<bool> enabled);
 };
 

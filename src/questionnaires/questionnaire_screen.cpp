@@ -317,7 +317,9 @@ void QuestionnaireScreen::showAnswerPicker(const std::string& type) {
   openAnswerPicker(views_, *pickerSource, type, kind_.unitValues(type));
 }
 
-void QuestionnaireScreen::donePickerAction() {
+void QuestionnaireScreen::donePickerAction() { pickerDoneAction(); }
+
+void QuestionnaireScreen::pickerDoneAction() {
   engine_->pickUnit(pickerSource->chosenValue());
   redrawAnswer();
   pickerView->setHidden(true);
@@ -325,7 +327,9 @@ void QuestionnaireScreen::donePickerAction() {
 
 void QuestionnaireScreen::cancelPickerBtnAction() { pickerView->setHidden(true); }
 
-void QuestionnaireScreen::doneAction() {
+void QuestionnaireScreen::doneAction() { dateDoneAction(); }
+
+void QuestionnaireScreen::dateDoneAction() {
   const PickedDate picked = pickedDate(medicineDatePicker->date());
   datePickerView->setHidden(true);
   engine_->pickDate(picked.text, picked.milliseconds);

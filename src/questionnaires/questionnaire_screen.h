@@ -134,6 +134,9 @@ class QuestionnaireScreen : public QuestionStepScreen {
   void cancelBtnAction();
   void donePickerAction();
   void cancelPickerBtnAction();
+  // The bodies of the pickers' Done buttons: the picked date or unit becomes the answer.
+  void dateDoneAction();
+  void pickerDoneAction();
 
   void setupView();
   void registerCells();

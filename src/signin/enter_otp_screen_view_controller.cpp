@@ -113,15 +113,16 @@ void EnterOtpScreenViewController::submitBtnAction() {
   const bool wasNew = isNew.value_or(false);
   const TextParameters body = {
       {"code", code}, {"email", *email}, {"isNew", wasNew ? "true" : "false"}, {"studyId", "2"}};
-  requestForScreen(
-      sharedAs<EnterOtpScreenViewController>(), WebApiType::VerifyOTP(body), &EnterOTPViewModel::decodeVerification,
-      [wasNew](EnterOtpScreenViewController& screen, const OTPSuccessModel&) { screen.showVerified(wasNew); },
-      [](EnterOtpScreenViewController& screen, const RequestFailure& failure) {
-        Stored::loggedIn.set(false);
-        postAlert(failure.text, "Retry");
-        for (const auto& field : screen.codeFields()) field->setText("");
-      },
-      {.offlineTitle = "Please Connect to Internet!", .whenOffline = [] { Stored::loggedIn.set(false); }});
+  std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
+  enterOTPViewModel.verifyOTP(sharedAs<platform::UIViewController>(), body,
+                              [weak, wasNew](std::optional<std::string> errorText, std::optional<OTPSuccessModel>) {
+                                auto screen = weak.lock();
+                                if (!screen) return;
+                                if (!errorText) return screen->showVerified(wasNew);
+                                Stored::loggedIn.set(false);
+                                postAlert(*errorText, "Retry");
+                                for (const auto& field : screen->codeFields()) field->setText("");
+                              });
 }
 
 void EnterOtpScreenViewController::showVerified(bool wasNew) {
@@ -144,11 +145,12 @@ void EnterOtpScreenViewController::showVerified(bool wasNew) {
 
 void EnterOtpScreenViewController::resendCodeBtnAction() {
   if (!storedEmail()) return showAlert("Delete the App and try again", "", "OK");
-  requestForScreen(
-      sharedAs<EnterOtpScreenViewController>(), WebApiType::ResendOTP(), &DataViewModel::decodeResendOTP,
-      [](EnterOtpScreenViewController& screen, const ResendOTPModel& reply) { screen.showResent(reply.data); },
-      [](EnterOtpScreenViewController&, const RequestFailure& failure) { postAlert(failure.text, "Retry"); },
-      {.offlineTitle = "Please Connect to Internet!"});
+  std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
+  enterOTPViewModel.resendOTP(sharedAs<platform::UIViewController>(),
+                              [weak](std::optional<std::string> errorText, std::optional<DataClassOTP> reply) {
+                                if (errorText) return postAlert(*errorText, "Retry");
+                                if (auto screen = weak.lock()) screen->showResent(reply);
+                              });
 }
 
 void EnterOtpScreenViewController::showResent(const std::optional<DataClassOTP>& reply) {

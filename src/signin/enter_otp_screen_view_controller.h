@@ -10,6 +10,7 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/view_controller.h"
 #include "src/network/records/resend_otp_model.h"
+#include "src/signin/enter_otp_view_model.h"
 
 namespace app {
 
@@ -32,6 +33,7 @@ class EnterOtpScreenViewController : public platform::UIViewController, public p
   std::shared_ptr<platform::UIButton> submitButton;
   std::shared_ptr<platform::UILabel> informationLabel;
   std::optional<bool> isNew;
+  EnterOTPViewModel enterOTPViewModel;
 
  private:
   std::array<std::shared_ptr<platform::UITextField>, 4> codeFields() const;

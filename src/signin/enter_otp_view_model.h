@@ -1,18 +1,36 @@
 #pragma once
 
-#include "src/network/reply_callbacks.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/view_controller.h"
 #include "src/network/records/otp_success_model.h"
+#include "src/network/records/resend_otp_model.h"
+#include "src/network/reply_callbacks.h"
+#include "src/network/web_api_type.h"
 
 namespace app {
 
-// The rule of code entry that is not the screen's: a verified code brings the session's token.
+// The code-entry screen's requests: each sends through the road on behalf of the screen (its
+// loader, its life) and hands the screen (error text, result).
 class EnterOTPViewModel {
  public:
-  // Decodes the verification reply and stores its token under "accessToken". A reply that brings
-  // no token fails with the catch-all title, so the screen leaves its waiting state with a word to
-  // the participant.
-  static void decodeVerification(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
-                                 const ModelCallback<OTPSuccessModel>& callback);
+  template <typename Result>
+  using Completion = std::function<void(std::optional<std::string>, std::optional<Result>)>;
+
+  // Verifies the code. Offline, nothing is sent: the participant stays signed out and is told so.
+  void verifyOTP(const std::shared_ptr<platform::UIViewController>& screen, const TextParameters& body,
+                 Completion<OTPSuccessModel> completion);
+  // Asks for a fresh code.
+  void resendOTP(const std::shared_ptr<platform::UIViewController>& screen, Completion<DataClassOTP> completion);
+
+  // Decodes the verification reply and stores its token under "accessToken" before the screen
+  // hears of it. A reply that brings no token fails with the catch-all title, so the screen
+  // leaves its waiting state with a word to the participant.
+  static void handleVerifyOTPResponse(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                      const ModelCallback<OTPSuccessModel>& callback);
 };
 
 }  // namespace app

@@ -7,9 +7,7 @@
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
-#include "src/components/screen_request.h"
 #include "src/components/sign_in_fields.h"
-#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -50,6 +48,10 @@ void ForgotPasswordViewController::viewDidLoad() {
                                    platform::UIControlEventEditingDidEnd);
   emailAddressTextField->addTarget(self, &ForgotPasswordViewController::emailEditBegin,
                                    platform::UIControlEventEditingDidBegin);
+  std::weak_ptr<ForgotPasswordViewController> weak = self;
+  forgotPassViewModel.reloadScreen = [weak](std::optional<std::string> text, std::optional<bool> isSuccess) {
+    if (auto screen = weak.lock()) screen->showReply(text, isSuccess);
+  };
 }
 
 void ForgotPasswordViewController::emailEditBegin() { emailAddressTextField->setErrorMessage(""); }
@@ -65,16 +67,12 @@ void ForgotPasswordViewController::submitBtnAction() {
   if (!text) return;
   if (text->empty()) return emailAddressTextField->setErrorMessage("Please enter email");
   if (!isEmailValid) return showAlert("Please check the error above", "", "OK");
-  requestForScreen(
-      sharedAs<ForgotPasswordViewController>(), WebApiType::NewPassword({{"email", *text}}),
-      &DataViewModel::decodeForgotPassword,
-      [](ForgotPasswordViewController& screen, ForgotPassModel reply) { screen.showReply(reply.data); },
-      alertFailure<ForgotPasswordViewController>("Retry"),
-      {.send = RouterSend::jsonWithoutErrorData, .offlineTitle = "Please Connect to Internet!"});
+  forgotPassViewModel.forgotPassword(sharedAs<platform::UIViewController>(), *text);
 }
 
-void ForgotPasswordViewController::showReply(const ForgotPassDataModel& reply) {
-  if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "Retry");
+void ForgotPasswordViewController::showReply(const std::optional<std::string>& text, std::optional<bool> isSuccess) {
+  if (text) return showAlert(*text, "", "Retry");
+  if (!isSuccess.value_or(false)) return;
   showAlert("The password reset link has been sent to your email.", "", "Ok");
   if (auto navigation = navigationController()) navigation->popToRootViewController(true);
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
-#include "src/network/records/forgot_pass_model.h"
+#include "src/signin/forgot_pass_view_model.h"
 
 namespace app {
 
@@ -27,11 +27,12 @@ class ForgotPasswordViewController : public platform::UIViewController {
   std::shared_ptr<platform::UIButton> submitBtn;
   std::shared_ptr<SkyFloatingLabelTextFieldWithIcon> emailAddressTextField;
   std::shared_ptr<platform::UIButton> logInButton;
+  ForgotPassViewModel forgotPassViewModel;
   bool isEmailValid = false;
 
  private:
-  // A refusal without an error envelope still tells the participant why.
-  void showReply(const ForgotPassDataModel& reply);
+  // The view model's report: a text comes up as the alert's title; acceptance returns to the root.
+  void showReply(const std::optional<std::string>& text, std::optional<bool> isSuccess);
 };
 
 }  // namespace app

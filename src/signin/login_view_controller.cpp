@@ -122,14 +122,12 @@ void LoginViewController::loginBtnAction() {
   if (!isEmailValid || !isPassValid) {
     return postAlert("Please check the error above", "OK");
   }
-  requestForScreen<LoginViewController, std::string>(
-      sharedAs<LoginViewController>(),
-      routerStart(LoginViewModel::route(*email, *password), RouterSend::jsonWithoutErrorData),
-      &LoginViewModel::decodeSession, [](LoginViewController& screen, const std::string&) { screen.showChannelChoice(); },
-      [](LoginViewController&, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::signIn), "", "Retry");
-      },
-      {.offlineTitle = "Please Connect to Internet!"});
+  std::weak_ptr<LoginViewController> weak = sharedAs<LoginViewController>();
+  loginViewModel.login(sharedAs<platform::UIViewController>(), *email, *password,
+                       [weak](std::optional<std::string> errorText, std::optional<std::string>) {
+                         if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::signIn), "", "Retry");
+                         if (auto screen = weak.lock()) screen->showChannelChoice();
+                       });
 }
 
 void LoginViewController::showChannelChoice() {

@@ -39,6 +39,7 @@ class LoginViewController : public platform::UIViewController {
   std::shared_ptr<platform::UILabel> appVersionLbl;
   bool isEmailValid = false;
   bool isPassValid = false;
+  LoginViewModel loginViewModel;
 
  private:
   void style();

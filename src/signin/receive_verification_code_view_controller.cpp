@@ -79,19 +79,19 @@ void ReceiveVerificationCodeViewController::showScrollIndicatorsInContacts() {
 void ReceiveVerificationCodeViewController::sendCode(const std::optional<std::string>& channel) {
   hideLoader(view());
   if (!channel || channel->empty()) return;
-  requestForScreen(
-      sharedAs<ReceiveVerificationCodeViewController>(), WebApiType::SentOTP({{"type", *channel}}),
-      &DataViewModel::decodeSendOTP,
-      [](ReceiveVerificationCodeViewController& screen, SentOTPModel reply) { screen.showSendResult(reply.data); },
-      [](ReceiveVerificationCodeViewController&, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
-      },
-      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = "Please Connect to Internet!"});
+  std::weak_ptr<ReceiveVerificationCodeViewController> weak = sharedAs<ReceiveVerificationCodeViewController>();
+  viewModel->sendVerificationCode(sharedAs<platform::UIViewController>(), *channel,
+                                  [weak](std::optional<std::string> errorText, std::optional<bool> isSuccess) {
+                                    if (auto self = weak.lock()) self->showSendResult(errorText, isSuccess);
+                                  });
 }
 
-void ReceiveVerificationCodeViewController::showSendResult(const SentOTPDataModel& reply) {
+void ReceiveVerificationCodeViewController::showSendResult(const std::optional<std::string>& errorText,
+                                                           std::optional<bool> isSuccess) {
   // A refused request stays on the list with the back end's reason, so the participant can pick again.
-  if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "Retry");
+  if (errorText && isSuccess == false) return showAlert(*errorText, "", "Retry");
+  if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  if (!isSuccess.value_or(false)) return;
   pushScene(*this, "Main", "OtpNotificationScreenViewController");
 }
 

@@ -32,7 +32,7 @@ class ReceiveVerificationCodeViewController : public platform::UIViewController 
 
  private:
   void sendCode(const std::optional<std::string>& channel);
-  void showSendResult(const SentOTPDataModel& reply);
+  void showSendResult(const std::optional<std::string>& errorText, std::optional<bool> isSuccess);
 };
 
 }  // namespace app

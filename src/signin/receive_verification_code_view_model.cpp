@@ -1,6 +1,23 @@
 #include "src/signin/receive_verification_code_view_model.h"
 
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/sent_otp_model.h"
+
 namespace app {
+
+void ReceiveVerificationCodeViewModel::sendVerificationCode(const std::shared_ptr<platform::UIViewController>& screen,
+                                                            const std::string& channel,
+                                                            SendCompletion completion) const {
+  requestForScreen<platform::UIViewController, SentOTPModel>(
+      screen, WebApiType::SentOTP({{"type", channel}}), &DataViewModel::decodeSendOTP,
+      [completion](platform::UIViewController&, const SentOTPModel& reply) {
+        if (!reply.data.isSuccess) return completion(reply.data.responseMessage, false);
+        completion(std::nullopt, true);
+      },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = "Please Connect to Internet!"});
+}
 
 ReceiveVerificationCodeViewModel::ReceiveVerificationCodeViewModel()
     : cellImg({platform::UIImage::named("email-icon"), platform::UIImage::named("phone")}) {}

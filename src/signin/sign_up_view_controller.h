@@ -73,6 +73,7 @@ class SignUpViewController : public platform::UIViewController, public platform:
 
   std::shared_ptr<DropDown> patientTypeDropDown = DropDown::make();
   SignUpFormRules rules;
+  SignupViewModel signupViewModel;
 
  private:
   void buildForm(platform::UIView& content);
@@ -105,6 +106,8 @@ class SignUpViewController : public platform::UIViewController, public platform:
   SignUpTexts texts() const;
   void showVerdict(const SignUpVerdict& verdict);
   void submit(const SignUpTexts& texts);
+  // The registration's outcome: the verification choice, or the error's alert on a later turn.
+  void handleSignUpResult(const std::optional<std::string>& errorText);
   void showVerificationChoice();
   void showSignUpError(const std::optional<std::string>& errorText);
 };

@@ -51,17 +51,19 @@ void SignUpViewController::showVerdict(const SignUpVerdict& verdict) {
 
 void SignUpViewController::submit(const SignUpTexts& texts) {
   const Parameters body = SignUpFormRules::requestBody(texts, rules.patientTypeSelected, Stored::fcmToken.valueOr(""));
-  requestForScreen<SignUpViewController, SignupSuccessModel>(
-      sharedAs<SignUpViewController>(), routerStart(WebApiType::UserRegister(body), RouterSend::jsonWithoutErrorData),
-      &SignupViewModel::decodeRegistration,
-      [](SignUpViewController& screen, const SignupSuccessModel&) { screen.showVerificationChoice(); },
-      [](SignUpViewController& screen, const RequestFailure& failure) {
-        std::weak_ptr<SignUpViewController> weak = screen.sharedAs<SignUpViewController>();
-        platform::RunLoop::main().post([weak, text = failure.text] {
-          if (auto self = weak.lock()) self->showSignUpError(text);
-        });
-      },
-      {.offlineTitle = "Please Connect to Internet!"});
+  std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
+  signupViewModel.signUp(sharedAs<platform::UIViewController>(), body,
+                         [weak](std::optional<std::string> errorText, std::optional<SignupSuccessModel>) {
+                           if (auto self = weak.lock()) self->handleSignUpResult(errorText);
+                         });
+}
+
+void SignUpViewController::handleSignUpResult(const std::optional<std::string>& errorText) {
+  if (!errorText) return showVerificationChoice();
+  std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
+  platform::RunLoop::main().post([weak, text = *errorText] {
+    if (auto self = weak.lock()) self->showSignUpError(text);
+  });
 }
 
 void SignUpViewController::showVerificationChoice() {

@@ -1,6 +1,7 @@
 #include "src/signin/signup_view_model.h"
 
 #include "src/base/session_store.h"
+#include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/signin/name_format.h"
@@ -8,29 +9,46 @@
 
 namespace app {
 
+void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
+                             Completion completion) {
+  requestForScreen<platform::UIViewController, SignupSuccessModel>(
+      screen, routerStart(WebApiType::UserRegister(body), RouterSend::jsonWithoutErrorData),
+      &SignupViewModel::decodeRegistration,
+      [completion](platform::UIViewController&, const SignupSuccessModel& model) { completion(std::nullopt, model); },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      {.offlineTitle = "Please Connect to Internet!"});
+}
+
 void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyResponse& response,
                                          const ReplyFailure& failure,
                                          const ModelCallback<SignupSuccessModel>& callback) {
   DataViewModel::decodeSignUp(body, response, failure, [callback](auto model, auto envelope, auto text) {
-    if (envelope || text) return callback(std::nullopt, envelope, text);
-    const SignupData* data = model ? &model->data : nullptr;
-    if (!data || !data->authToken || !data->firstName || !data->lastName || !data->userId || !data->dateOfBirth) {
-      return callback(std::nullopt, std::nullopt, std::string(reply_texts::unexpectedReply));
-    }
-    SessionStore::setAccessToken(*data->authToken);
-    Stored::dateOfBirth.set(*data->dateOfBirth);
-    Stored::userName.set(displayName(*data->firstName, *data->lastName));
-    Stored::emailID.setOrRemove(data->email);
-    Stored::phone.setOrRemove(data->phoneNumber);
-    Stored::isNewUser.set(true);
-    Stored::userIdNumber.set(*data->userId);
-    Stored::studySelected.set(studySelectedText(data->studyId));
-    Stored::emailEnabled.setOrRemove(data->emailEnabled);
-    Stored::pushEnabled.setOrRemove(data->pushEnabled);
-    Stored::studyInviteEnabled.setOrRemove(data->studyInviteEnabled);
-    Stored::healthConditions.setOrRemove(data->healthConditions);
-    callback(model, std::nullopt, std::nullopt);
+    handleSignUpResponse(model, envelope, text, callback);
   });
+}
+
+void SignupViewModel::handleSignUpResponse(const std::optional<SignupSuccessModel>& model,
+                                           const std::optional<FailureModel>& envelope,
+                                           const std::optional<std::string>& text,
+                                           const ModelCallback<SignupSuccessModel>& callback) {
+  if (envelope || text) return callback(std::nullopt, envelope, text);
+  const SignupData* data = model ? &model->data : nullptr;
+  if (!data || !data->authToken || !data->firstName || !data->lastName || !data->userId || !data->dateOfBirth) {
+    return callback(std::nullopt, std::nullopt, std::string(reply_texts::unexpectedReply));
+  }
+  SessionStore::setAccessToken(*data->authToken);
+  Stored::dateOfBirth.set(*data->dateOfBirth);
+  Stored::userName.set(displayName(*data->firstName, *data->lastName));
+  Stored::emailID.setOrRemove(data->email);
+  Stored::phone.setOrRemove(data->phoneNumber);
+  Stored::isNewUser.set(true);
+  Stored::userIdNumber.set(*data->userId);
+  Stored::studySelected.set(studySelectedText(data->studyId));
+  Stored::emailEnabled.setOrRemove(data->emailEnabled);
+  Stored::pushEnabled.setOrRemove(data->pushEnabled);
+  Stored::studyInviteEnabled.setOrRemove(data->studyInviteEnabled);
+  Stored::healthConditions.setOrRemove(data->healthConditions);
+  callback(model, std::nullopt, std::nullopt);
 }
 
 }  // namespace app

@@ -1,17 +1,35 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/view_controller.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/records/signup_success_model.h"
+#include "src/network/web_api_type.h"
 
 namespace app {
 
 // The registration reply and the new participant's session keys.
 class SignupViewModel {
  public:
+  // (error text, the accepted registration): exactly one present.
+  using Completion = std::function<void(std::optional<std::string>, std::optional<SignupSuccessModel>)>;
+
+  // Sends the registration through the road on behalf of `screen` (its loader, its life;
+  // offline, it says so and sends nothing); an accepted one writes the session first.
+  void signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body, Completion completion);
+
   // Decodes the registration reply and writes the session. A reply without the token, the names,
   // the user id or the date of birth writes nothing and fails as not understood.
   static void decodeRegistration(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                                  const ModelCallback<SignupSuccessModel>& callback);
+  // The reply step of the registration: what `DataViewModel::decodeSignUp` reported, into the session.
+  static void handleSignUpResponse(const std::optional<SignupSuccessModel>& model,
+                                   const std::optional<FailureModel>& envelope, const std::optional<std::string>& text,
+                                   const ModelCallback<SignupSuccessModel>& callback);
 };
 
 }  // namespace app

@@ -33,8 +33,6 @@ using platform::CGRect;
 namespace {
 
 constexpr const char* kComeBackTitle = "Please come back when you have completed the home capillary blood draw.";
-// What an error envelope or an empty reply becomes, so the alert says "check network".
-constexpr const char* kUnreadableReply = "internet issue";
 constexpr const char* kTooManyBlanksTitle = "No more than 1 question may be left blank to score this questionnaire.";
 // Content taller than this scrolls; the scroll slider spans the overflow.
 constexpr CGFloat kVisibleContentHeight = 800;
@@ -150,19 +148,18 @@ void SurveyViewController::sendFlareAnswer(const std::string& direction) { postS
 void SurveyViewController::postStep(const std::string& direction, bool flare) {
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
   viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
-  TextParameters body = viewModel->answerParameters(surveyId, direction);
-  requestForScreen(
-      sharedAs<SurveyViewController>(),
-      flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body)),
-      flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
-      [](SurveyViewController& screen, SurveyDataModel reply) {
-        screen.takeReply([&screen, &reply] { screen.stepFinished(screen.viewModel->applySurveyReply(reply)); });
-      },
-      [](SurveyViewController& screen, const RequestFailure& failure) {
-        screen.leaveQuestion();
-        // An error envelope, or a reply with nothing in it, reads as a network fault here.
-        screen.stepFinished(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text);
-      });
+  const auto finished = [weak](std::optional<std::string> errorText, std::optional<SurveyDataModel> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (reply) return self->takeReply([&self, &reply] { self->stepFinished(self->viewModel->applySurveyReply(*reply)); });
+    self->leaveQuestion();
+    self->stepFinished(errorText);
+  };
+  if (flare) {
+    viewModel->saveFlareSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
+  } else {
+    viewModel->saveSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
+  }
   tableSource->handleScroll = [weak](CGFloat offset) {
     if (auto self = weak.lock()) self->updateScrollSlider(offset);
   };

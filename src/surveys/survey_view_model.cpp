@@ -1,6 +1,42 @@
 #include "src/surveys/survey_view_model.h"
 
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
+
 namespace app {
+
+namespace {
+
+// What an error envelope or an empty reply becomes, so the alert says "check network".
+constexpr const char* kUnreadableReply = "internet issue";
+
+}  // namespace
+
+void SurveyViewModel::saveSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                       const std::string& surveyId, const std::string& direction,
+                                       StepCompletion completion) {
+  postAnswer(screen, surveyId, direction, false, std::move(completion));
+}
+
+void SurveyViewModel::saveFlareSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                            const std::string& surveyId, const std::string& direction,
+                                            StepCompletion completion) {
+  postAnswer(screen, surveyId, direction, true, std::move(completion));
+}
+
+void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                 const std::string& surveyId, const std::string& direction, bool flare,
+                                 StepCompletion completion) {
+  TextParameters body = answerParameters(surveyId, direction);
+  requestForScreen<platform::UIViewController, SurveyDataModel>(
+      screen, flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body)),
+      flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
+      [completion](platform::UIViewController&, const SurveyDataModel& reply) { completion(std::nullopt, reply); },
+      [completion](platform::UIViewController&, const RequestFailure& failure) {
+        // An error envelope, or a reply with nothing in it, reads as a network fault here.
+        completion(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text, std::nullopt);
+      });
+}
 
 namespace {
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ui/view_controller.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
 #include "src/network/records/survey_data_model.h"
@@ -28,8 +30,19 @@ class SurveyQuesDelegate {
 
 // The engine behind the survey screen: it posts each step, installs the question of the reply,
 // serves the question table and records the answer from taps and cell reports.
-class SurveyViewModel {
+class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {
  public:
+  // (why the step failed, the reply with the next step): one of the two. The caller installs it.
+  using StepCompletion = std::function<void(std::optional<std::string>, std::optional<SurveyDataModel>)>;
+
+  // Post the answer on screen with the direction ("NONE", "TRUE" or "FALSE") through the road on
+  // behalf of `screen` (its loader, its life) and complete with the reply, or with why the step
+  // failed.
+  void saveSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,
+                        const std::string& direction, StepCompletion completion);
+  void saveFlareSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,
+                             const std::string& direction, StepCompletion completion);
+
   // The request body that posts the answer on screen with the direction ("NONE", "TRUE" or "FALSE").
   TextParameters answerParameters(const std::string& surveyId, const std::string& direction);
   // Takes the next step the back end sent; none after a good step, otherwise why it cannot be shown.
@@ -46,6 +59,8 @@ class SurveyViewModel {
   SurveyQuestionState question;
 
  private:
+  void postAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,
+                  const std::string& direction, bool flare, StepCompletion completion);
   void reportAnswered();
 };
 

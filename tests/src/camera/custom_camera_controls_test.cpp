@@ -71,14 +71,14 @@ TEST_F(CameraScreenTest, FlashLightsTheTorchAndIsRememberedForTheNextOpening) {
   tap("#flashBtn");
   EXPECT_EQ(back->torchMode(), platform::AVCaptureTorchMode::on);
   EXPECT_EQ(flashIcon(*camera), "Icon_ Flash_Fill");
-  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isFlashOn));
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isFlashOnKey));
   EXPECT_FALSE(back->isLockedForConfiguration());
 
   // After the photograph the torch is off for now, the stored choice kept.
   takePhotoAtOnce();
   EXPECT_EQ(back->torchMode(), platform::AVCaptureTorchMode::off);
   EXPECT_EQ(flashIcon(*camera), "Icon_ Flash");
-  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isFlashOn));
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isFlashOnKey));
   tap("Close");
   wait(1);
 
@@ -94,8 +94,8 @@ TEST_F(CameraScreenTest, FlashLightsTheTorchAndIsRememberedForTheNextOpening) {
 }
 
 TEST_F(CameraScreenTest, FlashDoesNothingOnTheFrontCamera) {
-  UserDefaults::standard().set(true, SessionKey::isFrontCamera);
-  UserDefaults::standard().set(true, SessionKey::isFlashOn);
+  UserDefaults::standard().set(true, SessionKey::isFrontCameraKey);
+  UserDefaults::standard().set(true, SessionKey::isFlashOnKey);
   openCamera();
   wait(1);
   EXPECT_EQ(camera->captureSession->inputs().front()->device()->position(), AVCaptureDevicePosition::front);
@@ -113,7 +113,7 @@ TEST_F(CameraScreenTest, SwitchingKeepsTheWorkingCameraWhenTheOtherFails) {
   tap("Flip");
   ASSERT_EQ(camera->captureSession->inputs().size(), 1u);
   EXPECT_EQ(camera->captureSession->inputs().front()->device()->position(), AVCaptureDevicePosition::back);
-  EXPECT_FALSE(isKeyPresentInUserDefaults(SessionKey::isFrontCamera));
+  EXPECT_FALSE(isKeyPresentInUserDefaults(SessionKey::isFrontCameraKey));
   takePhotoAtOnce();
   EXPECT_TRUE(camera->selectedImage) << "the back camera still takes photographs";
 }
@@ -122,10 +122,10 @@ TEST_F(CameraScreenTest, SwitchingGoesToTheOtherSideAndBack) {
   openCamera();
   tap("Flip");
   EXPECT_EQ(camera->captureSession->inputs().front()->device()->position(), AVCaptureDevicePosition::front);
-  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isFrontCamera));
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isFrontCameraKey));
   tap("Flip");
   EXPECT_EQ(camera->captureSession->inputs().front()->device()->position(), AVCaptureDevicePosition::back);
-  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::isFrontCamera));
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::isFrontCameraKey));
 }
 
 TEST_F(CameraScreenTest, ZoomStaysWithinTheCamerasRange) {

@@ -157,5 +157,51 @@ TEST_F(ScreenRequestTest, AViewFetchingItsOwnPictureShowsNoLoaderAndNoOfflineAle
   EXPECT_FALSE(driver.currentAlert()) << "and the road raises no offline alert of its own";
 }
 
+// A call that sends and decodes by itself (a request wrapper, a view model's operation) takes the
+// same checks, loader and failure handling as a catalogue call.
+TEST_F(ScreenRequestTest, ACallThatDecodesByItselfTakesTheSameRoad) {
+  struct Case {
+    std::optional<std::size_t> model;
+    std::optional<std::string> text;
+    int values;
+    std::optional<std::string> failureText;
+    bool empty;
+  };
+  const Case cases[] = {
+      {3, std::nullopt, 1, std::nullopt, false},
+      {std::nullopt, "Expired", 0, "Expired", false},
+      {std::nullopt, std::nullopt, 0, reply_texts::unexpectedReply, true},
+  };
+  for (const Case& c : cases) {
+    heard = std::make_shared<Heard>();
+    auto screen = showScreen();
+    ModelCallback<std::size_t> pending;
+    requestForScreen<platform::UIViewController, std::size_t>(
+        screen, [&pending](const ModelCallback<std::size_t>& callback) { pending = callback; },
+        [heard = heard](platform::UIViewController&, std::size_t count) {
+          ++heard->values;
+          heard->notifications = count;
+        },
+        [heard = heard](platform::UIViewController&, const RequestFailure& failure) { heard->failure = failure; });
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(platform::ProgressHUD::allHUDs(*screen->view()).size(), 1u);
+    pending(c.model, std::nullopt, c.text);
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
+    EXPECT_EQ(heard->values, c.values);
+    EXPECT_EQ(heard->failure ? std::optional(heard->failure->text) : std::nullopt, c.failureText);
+    EXPECT_EQ(heard->failure && heard->failure->empty, c.empty);
+  }
+
+  platform::Reachability::shared().setReachable(false);
+  bool sent = false;
+  requestForScreen<platform::UIViewController, std::size_t>(
+      showScreen(), [&sent](const ModelCallback<std::size_t>&) { sent = true; },
+      [](platform::UIViewController&, std::size_t) {}, [](platform::UIViewController&, const RequestFailure&) {},
+      {.offlineTitle = "Please Connect to Internet!"});
+  EXPECT_FALSE(sent);
+  EXPECT_EQ(alertTitle(), "Please Connect to Internet!");
+  platform::Reachability::shared().setReachable(true);
+}
+
 }  // namespace
 }  // namespace app

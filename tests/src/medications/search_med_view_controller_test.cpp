@@ -56,7 +56,7 @@ TEST(MedicineFilterTest, NarrowsOnTheTextAfterEachEdit) {
 
 class SearchMedViewControllerTest : public MedicationsScreenTest {
  protected:
-  class Listener : public MedicinePickerDelegate {
+  class Listener : public SearchMedViewControllerDelegate {
    public:
     void didSelectMedicine(platform::UIViewController&, const std::string& name, const std::string& medicineId) override {
       chosen.emplace_back(name, medicineId);

@@ -145,9 +145,9 @@ TEST(FullBodyViewModel, OneRowExpandsAtATimeAndOnlyAViewNotYetTakenIsChosen) {
   list.toggleExpanded(1);
   EXPECT_EQ(list.rowHeight(2), 64) << "expanding another row folds the first";
   EXPECT_FALSE(list.chooseRow(0)) << "a view already taken";
-  EXPECT_EQ(list.selectedCellIndex, 1) << "and the list stays as it was";
+  EXPECT_EQ(list.selectedCell, 1) << "and the list stays as it was";
   EXPECT_TRUE(list.chooseRow(3));
-  EXPECT_EQ(list.selectedCellIndex, -1);
+  EXPECT_EQ(list.selectedCell, -1);
   list.selectedBodyIndex = 9;
   EXPECT_EQ(list.rowCount(), 4) << "an index past the sections shows the last";
   EXPECT_EQ(list.rowTitle(7), "");

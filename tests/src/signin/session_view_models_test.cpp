@@ -171,7 +171,7 @@ TEST_F(SessionViewModelsTest, VerificationStoresTheTokenOrReportsTheCatchAll) {
   const auto verify = [&](const std::string& reply) {
     backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, reply));
     return fetch<OTPSuccessModel>(WebApiType::VerifyOTP({{"code", "1234"}}), RouterSend::json,
-                                  &EnterOTPViewModel::decodeVerification);
+                                  &EnterOTPViewModel::handleVerifyOTPResponse);
   };
 
   EXPECT_EQ(verify(R"({"data":{}})").error, requestTakingLongerTitle);

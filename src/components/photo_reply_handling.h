@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/data.h"
+#include "src/network/records/consent_data_model.h"
+#include "src/network/records/failure_model.h"
+#include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/photograph_data_model.h"
+#include "src/network/relay_text_or_data.h"
+
+namespace app {
+
+// The photo requests' decoders deliver (result, error envelope, error text); the screens take
+// (error text, result), at most one of them present. These adapters make the one from the other;
+// the gallery's and the photograph task's screens both use them.
+
+// Every failed photo save reaches its screen with this one text.
+inline constexpr const char* kPhotoSaveFailedText = "The network connection was lost.";
+
+// A photo save: the result, or "The network connection was lost." for every failure.
+void handleUploadCompletion(
+    const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
+
+// The stored photographs: the envelope's message, else the error text, else the model; with none
+// of them the completion is not called.
+void handlePhotographsResponse(
+    const std::optional<PhotographDataModel>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<PhotographModel>)>& completion);
+
+// The saved head-area estimate, by the same rule as the stored photographs.
+void handleHeadAreaEstimationResponse(
+    const std::optional<HeadAreaEstimationDataModel>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>& completion);
+
+// A download: the envelope's message, else the error text, else the bytes as they came.
+void forwardResultOrError(
+    const std::optional<platform::Data>& result, const std::optional<FailureModel>& failure,
+    const std::optional<std::string>& errorText,
+    const std::function<void(std::optional<std::string>, std::optional<platform::Data>)>& completion);
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "src/components/photo_submission_view_model.h"
+
+#include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
+
+namespace app {
+
+void PhotoSubmissionViewModel::fetchBodyPartList(const std::shared_ptr<platform::UIViewController>& screen,
+                                                 Completion<PhotoSubmissionModel> completion) {
+  requestForScreen<platform::UIViewController, PhotoSubmissionDataModel>(
+      screen, WebApiType::GetBodyPartList(), &DataViewModel::decodeBodyPartList,
+      [completion](platform::UIViewController&, const PhotoSubmissionDataModel& reply) {
+        // A reply without its list still ends in a word to the participant.
+        if (!reply.data) return completion(std::string(reply_texts::noDataFound), std::nullopt);
+        completion(std::nullopt, reply.data);
+      },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
+
+void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIViewController>& screen,
+                                             const std::map<std::string, std::string>& body,
+                                             Completion<ConsentModel> completion, const RequestOptions& options,
+                                             std::function<void(bool saved)> heard) {
+  requestForScreen<platform::UIViewController, ConsentDataModel>(
+      screen, routerStart(WebApiType::SavePartImage(body), RouterSend::json),
+      [heard](const ReplyBody& reply, const ReplyResponse& response, const ReplyFailure& failure,
+              const ModelCallback<ConsentDataModel>& callback) {
+        DataViewModel::decodePartImageReply(reply, response, failure, [heard, callback](auto model, auto envelope, auto text) {
+          if (heard) heard(model && model->data.isSuccess);
+          callback(std::move(model), std::move(envelope), std::move(text));
+        });
+      },
+      [completion](platform::UIViewController&, const ConsentDataModel& reply) { completion(std::nullopt, reply.data); },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      options);
+}
+
+}  // namespace app

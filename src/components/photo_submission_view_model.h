@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/view_controller.h"
+#include "src/components/screen_request.h"
+#include "src/network/records/consent_data_model.h"
+#include "src/network/records/photo_submission_data_model.h"
+
+namespace app {
+
+// The screening photographs' two requests, shared by the enrolment screens and the gallery's
+// screening photographs. Each sends through the road on behalf of the screen that asks (its
+// loader, its life) and hands it (error text, the reply's data).
+class PhotoSubmissionViewModel {
+ public:
+  template <typename Data>
+  using Completion = std::function<void(std::optional<std::string>, std::optional<Data>)>;
+
+  // The body parts that can be photographed and how many photographs the study already holds.
+  void fetchBodyPartList(const std::shared_ptr<platform::UIViewController>& screen,
+                         Completion<PhotoSubmissionModel> completion);
+  // Saves one part's photograph. `heard`, when given, learns whether it was saved as soon as the
+  // reply is read, even when the screen that sent it has closed.
+  void savePartImage(const std::shared_ptr<platform::UIViewController>& screen,
+                     const std::map<std::string, std::string>& body, Completion<ConsentModel> completion,
+                     const RequestOptions& options = {.offlineTitle = std::nullopt},
+                     std::function<void(bool saved)> heard = nullptr);
+
+  std::function<void(const std::string&)> reloadScreen = [](const std::string&) {};
+};
+
+}  // namespace app
