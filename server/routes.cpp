@@ -108,9 +108,9 @@ const std::vector<Route>& apiRoutes() {
 
 const std::vector<Route>& serviceRoutes() {
   static const std::vector<Route> routes{
-      {"POST", "/quality/1.0/check.json", S::exact, false, rateImageQuality},
-      {"GET", "/weather/locations/v1/cities/geoposition/search", S::exact, false, weatherLocation},
-      {"GET", "/weather/forecasts/v1/daily/1day/", S::text, false, weatherForecast},
+      {"POST", "/quality/1.0/check.json", S::exact, false, rateImageQuality, false},
+      {"GET", "/weather/locations/v1/cities/geoposition/search", S::exact, false, weatherLocation, false},
+      {"GET", "/weather/forecasts/v1/daily/1day/", S::text, false, weatherForecast, false},
   };
   return routes;
 }
