@@ -9,6 +9,9 @@
 #include <random>
 #include <thread>
 
+#include "platform/foundation/app_folders.h"
+#include "platform/security/keychain.h"
+#include "src/base/session_store.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
@@ -60,14 +63,15 @@ std::string ParticipantWalkTest::screenAfter(const std::string& after) const {
   return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::string& password) const {
+bool ParticipantWalkTest::waitForApproval() const {
+  // The program's own session, as it stored it on the phone: the study status it would ask for
+  // with Reload. A session of the test's own would end the program's at its verification.
+  platform::AppFolders::setDataRoot(folder / "phone");
+  platform::Keychain::resetStandard();
+  const std::string token = app::SessionStore::accessToken();
+  if (token.empty()) return false;
   httplib::Client client("127.0.0.1", server->port());
-  const auto signedIn = client.Post("/api/qir/authenticate",
-                                    nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
-  if (!signedIn || signedIn->status != 200) return false;
-  const auto reply = nlohmann::json::parse(signedIn->body, nullptr, false);
-  if (!reply.contains("data") || !reply["data"].contains("authToken")) return false;
-  const httplib::Headers bearer{{"Authorization", "Bearer " + reply["data"]["authToken"].get<std::string>()}};
+  const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
     if (const auto status = client.Get("/api/patient/getPatientStudyStatus", bearer); status && status->status == 200) {

@@ -28,9 +28,9 @@ class ParticipantWalkTest : public ::testing::Test {
   std::string picture(const std::string& step) const;
   // The screen the program printed after the command `after` (a line of the script).
   std::string screenAfter(const std::string& after) const;
-  // Waits, in a session of its own on the server, until the study team's approval of the
+  // Waits, with the program's stored session, until the study team's approval of the
   // participant has arrived; false when it did not within ten seconds.
-  bool waitForApproval(const std::string& email, const std::string& password) const;
+  bool waitForApproval() const;
 
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
