@@ -1,6 +1,7 @@
 #include "server/study_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -175,9 +176,18 @@ StudyServer::~StudyServer() { stop(); }
 
 void StudyServer::bind() {
   const auto& settings = state_.settings();
+  int listening = -1;
+  http_->set_socket_options([&listening](int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = socket;
+  });
   port_ = settings.port == 0 ? http_->bind_to_any_port(settings.host)
                              : (http_->bind_to_port(settings.host, settings.port) ? settings.port : -1);
   if (port_ <= 0) throw std::runtime_error("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+  // httplib listens with a queue of five: a burst of new connections would wait for the
+  // client's retry a second later. Listening again only lengthens the queue.
+  ::listen(listening, SOMAXCONN);
 }
 
 void StudyServer::start() {

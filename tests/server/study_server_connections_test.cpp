@@ -54,7 +54,8 @@ TEST_F(StudyServerConnectionsTest, SlowConnectionsHoldNoOtherCaller) {
   client.set_read_timeout(std::chrono::seconds(3));
   for (int i = 0; i < 5; ++i) {
     auto reply = client.Get("/api/study/fetchStudies", {{"Authorization", "Bearer " + token}});
-    ASSERT_TRUE(reply) << "call " << i << ": " << httplib::to_string(reply.error());
+    EXPECT_TRUE(reply) << "call " << i << ": " << httplib::to_string(reply.error());
+    if (!reply) break;
     EXPECT_EQ(reply->status, 200);
   }
   done = true;
@@ -65,9 +66,12 @@ TEST_F(StudyServerConnectionsTest, SlowConnectionsHoldNoOtherCaller) {
 TEST_F(StudyServerConnectionsTest, AChunkedBodyPastTheCapIsRefusedAndNothingIsStored) {
   signUp();
   httplib::Client client("127.0.0.1", server->port());
-  const std::string piece(1024 * 1024, 'a');
+  client.set_read_timeout(std::chrono::seconds(60));
+  client.set_write_timeout(std::chrono::seconds(60));
+  std::string piece;
+  while (piece.size() < 1024 * 1024) piece += "words ";
   std::size_t sent = 0;
-  // Without a length, httplib sends the body in chunks: {"title": "aaa..."} of 65 MiB.
+  // Without a length, httplib sends the body in chunks: {"title": "words words ..."} of 65 MiB.
   auto reply = client.Post(
       "/api/userTextDiary/saveUserTextDiary", {{"Authorization", "Bearer " + token}},
       [&](std::size_t, httplib::DataSink& sink) {
