@@ -52,12 +52,12 @@ bool answersAnotherQuestion(const std::vector<DemoQuestion>& questions, std::int
   if (answer.empty()) return false;
   std::string_view rest = answer;
   while (true) {
-    const std::string_view piece = rest.substr(0, rest.find(','));
+    const std::string_view entry = rest.substr(0, rest.find(','));
     std::int64_t id = 0;
-    const auto [end, failure] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
-    if (piece.empty() || failure != std::errc() || end != piece.data() + piece.size() || !another(id)) return false;
-    if (piece.size() == rest.size()) return true;
-    rest.remove_prefix(piece.size() + 1);
+    const auto [end, failure] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+    if (entry.empty() || failure != std::errc() || end != entry.data() + entry.size() || !another(id)) return false;
+    if (entry.size() == rest.size()) return true;
+    rest.remove_prefix(entry.size() + 1);
   }
 }
 

@@ -73,8 +73,8 @@ class ConnectionWorkers : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
-// The request's body, or its form's parts, read in pieces and counted against the cap; false
-// when it is larger or cannot be read.
+// The request's body, or its form's parts, read as it arrives and counted against the cap:
+// whole, larger than the cap, or unreadable.
 enum class BodyReading { whole, tooLarge, broken };
 
 BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received) {

@@ -68,8 +68,8 @@ TEST_F(StudyServerConnectionsTest, AChunkedBodyPastTheCapIsRefusedAndNothingIsSt
   httplib::Client client("127.0.0.1", server->port());
   client.set_read_timeout(std::chrono::seconds(60));
   client.set_write_timeout(std::chrono::seconds(60));
-  std::string piece;
-  while (piece.size() < 1024 * 1024) piece += "words ";
+  std::string megabyte;
+  while (megabyte.size() < 1024 * 1024) megabyte += "words ";
   std::size_t sent = 0;
   // Without a length, httplib sends the body in chunks: {"title": "words words ..."} of 65 MiB.
   auto reply = client.Post(
@@ -78,7 +78,7 @@ TEST_F(StudyServerConnectionsTest, AChunkedBodyPastTheCapIsRefusedAndNothingIsSt
         if (sent == 0) sink.write("{\"title\": \"", 11);
         if (sent < 65) {
           ++sent;
-          return sink.write(piece.data(), piece.size());
+          return sink.write(megabyte.data(), megabyte.size());
         }
         sink.write("\"}", 2);
         sink.done();
