@@ -1,20 +1,36 @@
 #include "tests/e2e/participant_walk.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/security/keychain.h"
+#include "server/database.h"
 #include "src/base/session_store.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
+namespace {
+
+// The program's own session, as it stored it on the phone: its bearer header, none when it has
+// none. A session of the test's own would end the program's once its code was accepted.
+std::optional<httplib::Headers> signedIn(const std::filesystem::path& phone) {
+  platform::AppFolders::setDataRoot(phone);
+  platform::Keychain::resetStandard();
+  const std::string token = app::SessionStore::accessToken();
+  if (token.empty()) return std::nullopt;
+  return httplib::Headers{{"Authorization", "Bearer " + token}};
+}
+
+}  // namespace
 
 void ParticipantWalkTest::SetUp() {
   std::random_device random;
@@ -64,23 +80,110 @@ std::string ParticipantWalkTest::screenAfter(const std::string& after) const {
 }
 
 bool ParticipantWalkTest::waitForApproval() const {
-  // The program's own session, as it stored it on the phone: the study status it would ask for
-  // with Reload. A session of the test's own would end the program's at its verification.
-  platform::AppFolders::setDataRoot(folder / "phone");
-  platform::Keychain::resetStandard();
-  const std::string token = app::SessionStore::accessToken();
-  if (token.empty()) return false;
   httplib::Client client("127.0.0.1", server->port());
-  const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+  const auto bearer = signedIn(folder / "phone");
+  if (!bearer) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (const auto status = client.Get("/api/patient/getPatientStudyStatus", bearer); status && status->status == 200) {
+    if (const auto status = client.Get("/api/patient/getPatientStudyStatus", *bearer); status && status->status == 200) {
       const auto body = nlohmann::json::parse(status->body, nullptr, false);
       if (body.contains("data") && body["data"].value("status", std::string()) == "ENROLLED") return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+  };
+  // Steps through a questionnaire to its end, answering "Yes" to each question.
+  const auto answerAll = [&post](const std::string& path, const std::string& token) {
+    const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
+    const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
+    for (int question = 0; question < questions; ++question) {
+      post(path, {{"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}, {"studyId", "1"}}, token);
+    }
+  };
+  const nlohmann::json signedUp = post("qir/registerUser",
+                                       {{"email", email}, {"password", password}, {"firstName", "Sam"},
+                                        {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
+                                       "");
+  const std::string token = signedUp.contains("data") ? signedUp["data"].value("authToken", "") : "";
+  post("otp/sendOtp?type=email", nlohmann::json::object(), token);
+  post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
+  answerAll("answers/save", token);
+  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
+  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
+  answerAll("medicalHistory/answers/save", token);
+}
+
+std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
+  return {"wait-for #emailAddressTextField",
+          "type #emailAddressTextField " + email,
+          "type #passwordTextField " + password,
+          "tap #logInButton",
+          "wait-for Email code to",
+          "tap Email code to",
+          "wait-for #continueButton",
+          "tap #continueButton",
+          "wait-for #otpTextField1",
+          std::string("type #otpTextField1 ") + verificationCode,
+          "tap #submitButton",
+          "wait-for Apple health",
+          "alert NO",
+          "wait-for POEM"};
+}
+
+std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
+                                                   const std::string& questionnaire) {
+  std::map<std::int64_t, StoredAnswer> answers;
+  sqlite3* database = nullptr;
+  const std::string file = (serverFolder / "study.sqlite3").string();
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << file;
+    sqlite3_close(database);
+    return answers;
+  }
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(database, "SELECT position, answer, description FROM answers WHERE questionnaire = ?1", -1,
+                     &query, nullptr);
+  sqlite3_bind_text(query, 1, questionnaire.c_str(), -1, SQLITE_TRANSIENT);
+  const auto text = [query](int column) {
+    const unsigned char* value = sqlite3_column_text(query, column);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  while (sqlite3_step(query) == SQLITE_ROW) answers[sqlite3_column_int64(query, 0)] = {text(1), text(2)};
+  sqlite3_finalize(query);
+  sqlite3_close(database);
+  return answers;
+}
+
+nlohmann::json ParticipantWalkTest::storedData(const std::string&, const std::string&, const std::string& method,
+                                               const std::string& path) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto bearer = signedIn(folder / "phone");
+  if (!bearer) return nullptr;
+  const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
+                                     : client.Post("/api/" + path, *bearer, "", "application/json");
+  if (!reply || reply->status != 200) return nullptr;
+  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+  return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+void ParticipantWalkTest::moveEnrolmentBack(int days) {
+  server->stop();
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
+  }
+  ASSERT_TRUE(server->start()) << server->console();
 }
 
 }  // namespace e2e
