@@ -2,21 +2,35 @@
 // app's calls (sign-up, sign-in, the daily task list, two surveys step by step, photographs,
 // medicines, the drug log, a voice note, an adverse event, a ticket, the lists behind them),
 // over loopback HTTP. The server runs on one core (its threads pinned to CPU 0, the
-// participants elsewhere); the participants arrive over two seconds. Run twice: with no pause between a participant's calls (the
-// server saturated: its requests per second), and with a participant's pause of 250 ms between
-// calls, as a person using the app would leave (the latency a participant sees). Counters:
-// requests per second and the latency percentiles in milliseconds, over every call and over
-// the calls other than sign-up and sign-in (whose password hashing is deliberately slow).
+// participants elsewhere); the participants arrive over two seconds. Run with no pause between
+// a participant's calls (the server saturated: its requests per second), with a participant's
+// pause of 250 ms between calls, as a person using the app would leave (the latency a
+// participant sees), and at that pace beside 50 slow connections that trickle their headers.
+// Counters: requests per second, failed calls and the latency percentiles in milliseconds, over
+// every call and over the calls other than sign-up and sign-in (whose password hashing is
+// deliberately slow).
+//
+// Then one caller's answer time beside 8, 100 and 1,000 slow connections, each sending one
+// header byte every two seconds: the median and the slowest of its calls, and how many were
+// answered at all (a call waits at most five seconds).
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -34,6 +48,59 @@ void pinTo(int cpu) {
   CPU_ZERO(&set);
   CPU_SET(cpu, &set);
   sched_setaffinity(0, sizeof set, &set);
+}
+
+// Connections that send the start of a request and then one header byte every two seconds,
+// never finishing it, until they are closed.
+class SlowConnections {
+ public:
+  SlowConnections(int port, int count) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string start = "GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ";
+    for (int i = 0; i < count; ++i) {
+      const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+      if (socket < 0 || connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        std::fprintf(stderr, "slow connection %d: %s\n", i, std::strerror(errno));
+        if (socket >= 0) close(socket);
+        continue;
+      }
+      send(socket, start.data(), start.size(), MSG_NOSIGNAL);
+      sockets_.push_back(socket);
+    }
+    trickle_ = std::thread([this] {
+      std::unique_lock lock(mutex_);
+      while (!closing_.wait_for(lock, std::chrono::seconds(2), [this] { return closed_; })) {
+        for (const int socket : sockets_) send(socket, "x", 1, MSG_NOSIGNAL);
+      }
+    });
+  }
+  ~SlowConnections() {
+    {
+      std::lock_guard guard(mutex_);
+      closed_ = true;
+    }
+    closing_.notify_all();
+    trickle_.join();
+    for (const int socket : sockets_) close(socket);
+  }
+
+ private:
+  std::vector<int> sockets_;
+  std::mutex mutex_;
+  std::condition_variable closing_;
+  bool closed_ = false;
+  std::thread trickle_;
+};
+
+// Room for a thousand slow connections and their server in one process.
+void raiseOpenFileLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 struct Timings {
@@ -60,7 +127,11 @@ class Participant {
     call("GET", "/api/patient/getPatientStudyStatus");
     call("POST", "/api/consent/saveUserConsent", json::object());
     for (int day = 0; day < 7; ++day) {
-      if (day == 3) token_ = call("POST", "/api/qir/authenticate", account, true).value("authToken", "");
+      if (day == 3) {
+        token_ = call("POST", "/api/qir/authenticate", account, true).value("authToken", "");
+        call("POST", "/api/otp/sendOtp?type=email");
+        call("POST", "/api/otp/verifyOtp", {{"code", "2468"}});
+      }
       call("GET", "/api/qir/patient/task-list");
       call("GET", "/api/notifications/list");
     }
@@ -144,6 +215,7 @@ void BM_StudyServerWeekOf100Participants(benchmark::State& state) {
       settings.approvalDelaySeconds = 0;
       study_server::StudyServer server(settings, [](const std::string&) {});
       server.start();
+      const SlowConnections slow(server.port(), static_cast<int>(state.range(1)));
       const auto started = Clock::now();
       std::vector<std::thread> crowd;
       for (int number = 0; number < participants; ++number) {
@@ -168,12 +240,67 @@ void BM_StudyServerWeekOf100Participants(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StudyServerWeekOf100Participants)
-    ->ArgName("pause_ms")
-    ->Arg(0)
-    ->Arg(250)
+    ->ArgNames({"pause_ms", "slow_connections"})
+    ->Args({0, 0})
+    ->Args({250, 0})
+    ->Args({250, 50})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+void BM_StudyServerCallBesideSlowConnections(benchmark::State& state) {
+  raiseOpenFileLimit();
+  for (auto _ : state) {
+    const auto folder = std::filesystem::temp_directory_path() / ("velm-slow-" + std::to_string(std::random_device()()));
+    std::vector<double> answered;
+    int unanswered = 0;
+    {
+      study_server::ServerSettings settings;
+      settings.port = 0;
+      settings.dataDir = folder;
+      settings.demoCode = "2468";
+      study_server::StudyServer server(settings, [](const std::string&) {});
+      server.start();
+      httplib::Client client("127.0.0.1", server.port());
+      client.set_read_timeout(std::chrono::seconds(5));
+      client.set_write_timeout(std::chrono::seconds(5));
+      client.set_connection_timeout(std::chrono::seconds(5));
+      const json account{{"email", "caller@example.org"}, {"password", "secret-12"}};
+      const auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
+      const httplib::Headers bearer{
+          {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
+      client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
+      client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
+
+      const SlowConnections slow(server.port(), static_cast<int>(state.range(0)));
+      // The slow connections' first bytes reach the server before the caller's first call.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      for (int call = 0; call < 20 && unanswered < 3; ++call) {
+        const auto started = Clock::now();
+        const auto reply = client.Get("/api/qir/patient/task-list", bearer);
+        const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        if (reply && reply->status == 200) {
+          answered.push_back(milliseconds);
+        } else {
+          ++unanswered;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["answered"] = static_cast<double>(answered.size());
+    state.counters["unanswered"] = unanswered;
+    state.counters["p50_ms"] = percentile(answered, 0.5);
+    state.counters["max_ms"] = answered.empty() ? 0 : *std::max_element(answered.begin(), answered.end());
+  }
+}
+BENCHMARK(BM_StudyServerCallBesideSlowConnections)
+    ->ArgName("slow_connections")
+    ->Arg(8)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,6 +28,11 @@ struct Server {
     const auto reply = dispatcher->answer(
         {"POST", "/api/qir/registerUser", {}, "", R"({"email":"fuzz@example.org","password":"secret-12"})", {}});
     token = nlohmann::json::parse(reply.body)["data"]["authToken"].get<std::string>();
+    // The session opens every call once its code is accepted.
+    dispatcher->answer({"POST", "/api/otp/sendOtp", {{"type", "email"}}, "Bearer " + token, "", {}});
+    const auto verified =
+        dispatcher->answer({"POST", "/api/otp/verifyOtp", {}, "Bearer " + token, R"({"code":"2468"})", {}});
+    velm_fuzz::require(verified.status == 200, "the harness's participant is verified");
   }
   ~Server() {
     dispatcher.reset();

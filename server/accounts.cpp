@@ -33,10 +33,12 @@ std::string passwordHash(const std::string& password, const std::string& salt) {
   return hex(key, sizeof key);
 }
 
+// A new session opens only the verification calls until its code is accepted.
 std::string newSession(StudyState& state, std::int64_t userId) {
   const std::string token = randomHex(32);
-  state.database().run("INSERT INTO sessions (token, user_id, created_at) VALUES (?1, ?2, ?3)",
-                       {token, userId, StudyState::now()});
+  state.database().run(
+      "INSERT INTO sessions (token, user_id, created_at, verified, last_used_at) VALUES (?1, ?2, ?3, 0, ?3)",
+      {token, userId, StudyState::now()});
   return token;
 }
 
@@ -144,6 +146,9 @@ Reply signIn(StudyState& state, const Call& call) {
     return failureReply(401, "Invalid email or password");
   }
   const std::int64_t userId = integerOf(user[0]);
+  // Earlier sign-ins still waiting for their code end here; signed-in ones end when this one's
+  // code is accepted, so a password alone cannot sign anyone out.
+  state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND verified = 0", {userId});
   return dataReply(userReply(state, userId, newSession(state, userId), "Login successful"));
 }
 
@@ -169,6 +174,9 @@ Reply verifyCode(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
+  // This session is now the participant's one signed-in session.
+  state.database().run("UPDATE sessions SET verified = 1 WHERE token = ?1", {*call.token});
+  state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   transaction.commit();
   const Row user = userRow(state, userId);
   return dataReply({{"authToken", *call.token},
@@ -177,6 +185,25 @@ Reply verifyCode(StudyState& state, const Call& call) {
                     {"firstName", textOf(user[2])},
                     {"lastName", textOf(user[3])},
                     {"authority", authority()}});
+}
+
+std::optional<Session> sessionOf(StudyState& state, const std::string& token) {
+  Database& database = state.database();
+  const auto rows = database.query("SELECT user_id, verified, last_used_at FROM sessions WHERE token = ?1", {token});
+  if (rows.empty()) return std::nullopt;
+  const std::int64_t now = StudyState::now();
+  const std::int64_t lastUsed = integerOf(rows[0][2]);
+  if (now - lastUsed > state.settings().sessionIdleSeconds) {
+    database.run("DELETE FROM sessions WHERE token = ?1", {token});
+    return std::nullopt;
+  }
+  // Written at most once a minute, so reading calls stay reads.
+  if (now - lastUsed >= 60) database.run("UPDATE sessions SET last_used_at = ?1 WHERE token = ?2", {now, token});
+  return Session{integerOf(rows[0][0]), integerOf(rows[0][1]) != 0};
+}
+
+bool opensBeforeVerification(Handler handler) {
+  return handler == sendCode || handler == resendCode || handler == verifyCode || handler == signOut;
 }
 
 Reply resetPassword(StudyState&, const Call&) {

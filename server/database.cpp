@@ -110,6 +110,10 @@ void Database::script(std::string_view sql) {
   }
 }
 
+void Database::rollBack() noexcept {
+  if (sqlite3_get_autocommit(handle_) == 0) sqlite3_exec(handle_, "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
 int Database::schemaVersion() { return static_cast<int>(integerOf(query("PRAGMA user_version").at(0).at(0))); }
 
 void Database::migrate() {
@@ -122,7 +126,7 @@ void Database::migrate() {
       script(migrations()[i]);
       script("PRAGMA user_version=" + std::to_string(i + 1) + "; COMMIT;");
     } catch (...) {
-      script("ROLLBACK;");
+      rollBack();
       throw;
     }
   }
@@ -146,8 +150,11 @@ std::optional<std::int64_t> optionalIntegerOf(const Value& value) {
 
 Transaction::Transaction(Database& database) : database_(database) { database_.script("BEGIN IMMEDIATE;"); }
 
+// SQLite has rolled the transaction back itself after some failures (a full disk, an I/O error),
+// and a destructor may run while an exception unwinds: it rolls back only what is still open
+// and never throws.
 Transaction::~Transaction() {
-  if (!done_) database_.script("ROLLBACK;");
+  if (!done_) database_.rollBack();
 }
 
 void Transaction::commit() {

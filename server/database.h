@@ -39,6 +39,9 @@ class Database {
   // Several statements without parameters (the migrations).
   void script(std::string_view sql);
 
+  // Rolls back the open transaction, if SQLite has not already; never throws.
+  void rollBack() noexcept;
+
   // The schema version the file is at, as `PRAGMA user_version` keeps it.
   int schemaVersion();
 

@@ -21,7 +21,7 @@ std::string nameOf(StudyState& state, std::int64_t userId) {
   return textOf(row[0]) + " " + textOf(row[1]);
 }
 
-// A record's text field as the app sent it; anything else reads as the fallback.
+// A record's field as the app sent it; an empty or missing one reads as the fallback.
 std::string textField(const ordered_json& record, const char* key, const std::string& fallback = "") {
   const auto found = record.find(key);
   return found != record.end() && found->is_string() && !found->get<std::string>().empty() ? found->get<std::string>()
@@ -52,13 +52,19 @@ std::int64_t recordingSeconds(const std::string& bytes) {
 
 std::int64_t millis(const ordered_json& record) { return record["createdAt"].get<std::int64_t>() * 1000; }
 
-// A time the app sent as the decimal text of milliseconds; nothing when it is no such number.
-std::optional<std::int64_t> millisecondsIn(const ordered_json& record, const char* key) {
-  if (!record.contains(key) || !record[key].is_string()) return std::nullopt;
-  const std::string text = record[key].get<std::string>();
+// A record's field read as a whole decimal number; nothing when it is no such number.
+std::optional<std::int64_t> wholeNumberIn(const ordered_json& record, const char* key) {
+  const std::string text = textField(record, key);
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A time the app sent as the decimal text of milliseconds; nothing when it is no such number.
+std::optional<std::int64_t> millisecondsIn(const ordered_json& record, const char* key) {
+  const auto value = wholeNumberIn(record, key);
+  if (!value || *value <= 0) return std::nullopt;
   return value;
 }
 
@@ -161,7 +167,7 @@ Reply adverseEvents(StudyState& state, const Call& call) {
   ordered_json list = ordered_json::array();
   for (const auto& saved : recordsOf(state, userId, "adverseEvent")) {
     // A questionnaire left before its end reported nothing.
-    if (saved.contains("reported") && saved["reported"] == false) continue;
+    if (textField(saved, "reported") == "false") continue;
     const std::string description = textField(saved, "description");
     ordered_json event{{"adverseEventId", saved["id"]},
                        {"date", millis(saved)},
@@ -200,12 +206,11 @@ Reply voiceNotes(StudyState& state, const Call& call) {
   ordered_json list = ordered_json::array();
   for (const auto& saved : recordsOf(state, userId, "voiceNote")) {
     const std::string file = textField(saved, "file", textField(saved, "voice"));
-    const auto duration = saved.find("duration");
     list.push_back({{"id", saved["id"]},
                     {"fileName", file},
                     {"filePath", file.empty() ? file : state.address() + "/recordings/" + file},
                     {"userName", nameOf(state, userId)},
-                    {"duration", duration != saved.end() && duration->is_number_integer() ? duration->get<std::int64_t>() : 0},
+                    {"duration", wholeNumberIn(saved, "duration").value_or(0)},
                     {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
                     {"title", textField(saved, "title", "Voice note")}});
   }

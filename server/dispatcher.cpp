@@ -68,6 +68,9 @@ Match routeFor(const std::string& method, const std::string& path) {
   return {};
 }
 
+// The deepest a request body may nest: the same bound as the app's reader of replies.
+constexpr int maximumNesting = 512;
+
 bool isUTF8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -95,7 +98,20 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
     return std::nullopt;
   }
   if (request.body.empty()) return std::nullopt;
-  auto parsed = ordered_json::parse(request.body, nullptr, false);
+  // Copying, comparing or writing a tree recurses once per level, so a deeper one is refused
+  // before it is built rather than left to overflow the stack later.
+  bool tooDeep = false;
+  auto parsed = ordered_json::parse(
+      request.body,
+      [&tooDeep](int depth, ordered_json::parse_event_t event, ordered_json&) {
+        if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start) &&
+            depth >= maximumNesting) {
+          tooDeep = true;
+        }
+        return !tooDeep;
+      },
+      false);
+  if (tooDeep) return "The request body is nested more than " + std::to_string(maximumNesting) + " deep";
   if (parsed.is_discarded()) return "The request body is not valid JSON";
   // A list body (the health upload) is kept as one field.
   if (parsed.is_array()) {
@@ -140,13 +156,18 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   call.pathNumber = match.number;
   call.pathText = match.text;
   if (auto reason = readFields(request, call)) return failureReply(400, *reason);
+  // The outside services need no state, so a slow one (a large picture to rate) holds nobody.
+  if (!match.route->sharesState) return match.route->handler(state_, call);
   std::lock_guard guard(state_.lock());
   if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
     const std::string token = request.authorization.substr(7);
-    auto rows = state_.database().query("SELECT user_id FROM sessions WHERE token = ?1", {token});
-    if (!rows.empty()) {
-      call.userId = integerOf(rows[0][0]);
-      call.token = token;
+    if (const auto session = sessionOf(state_, token)) {
+      if (session->verified || opensBeforeVerification(match.route->handler)) {
+        call.userId = session->userId;
+        call.token = token;
+      } else if (match.route->signedIn) {
+        return failureReply(403, "Please enter the verification code we sent you");
+      }
     }
   }
   if (match.route->signedIn && !call.userId) return failureReply(403, "Your session has expired. Please log in again.");

@@ -10,7 +10,8 @@
 namespace study_server {
 
 // Every handler answers one call of the app's catalogue (or of an outside service); routes.cpp
-// lists which path reaches which. Handlers run under the state's lock.
+// lists which path reaches which. Handlers run under the state's lock, but for the outside
+// services', which touch no state.
 using Handler = Reply (*)(StudyState&, const Call&);
 
 // Times as the back end writes them: "2024-03-04T00:00:00.000+0000", and as milliseconds.
@@ -20,18 +21,32 @@ std::string dayText(std::int64_t seconds);  // "2024-03-04"
 // The signed-in participant of a call; routes that need one are never reached without.
 std::int64_t participant(const Call& call);
 
-// Keeps the call's fields as a record of `kind`, pictures and recordings moved into files,
+// Keeps the call's fields as a record of `kind`, each as the text it came in (a number or a
+// list written out), the pictures and recordings of the fields its kind names moved into files,
 // and answers the record's id.
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind);
 // The same for a call that names one of the participant's records of `kind` by "id": that record
 // takes the call's fields in place, keeping what the call leaves out.
 std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind);
-// The participant's records of `kind`, oldest first, each with its "id" and "createdAt".
+// The participant's records of `kind`, oldest first: every field a text, typed by its reader,
+// and the record's "id" and "createdAt" numbers.
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
 // A picture or recording sent as Base64 text, stored as a file: its stored name, or nothing
 // for text that is none.
 std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, const std::string& kind,
                                       const std::string& text);
+
+// A bearer token's session: whose it is and whether its verification code was accepted.
+struct Session {
+  std::int64_t userId;
+  bool verified;
+};
+// The session a token opens; none for an unknown token or one idle longer than the settings
+// allow (it ends there).
+std::optional<Session> sessionOf(StudyState& state, const std::string& token);
+// Whether a session still waiting for its code may make the call: only the code's own calls
+// and sign-out.
+bool opensBeforeVerification(Handler handler);
 
 // Accounts: sign-up, sign-in, codes, settings.
 Reply signUp(StudyState&, const Call&);

@@ -7,11 +7,15 @@
 
 #include <cmath>
 #include <csetjmp>
+#include <variant>
 
 #include "server/handlers.h"
 
 namespace study_server {
 namespace {
+
+// The largest picture the app decodes, and so the largest worth rating.
+constexpr std::uint64_t maximumPicturePixels = 50'000'000;
 
 struct Measure {
   double sharpness = 0;
@@ -29,18 +33,28 @@ struct JpegFailure {
 // where a photograph is plainly good enough (a mid-grey mean, a spread of a quarter of the
 // range, neighbours four levels apart on average), so that the app's default bar of 0.6 passes
 // a sharp, well-lit picture and stops a dark or featureless one.
-std::optional<Measure> measure(const std::string& jpeg) {
+// Why a picture is not rated: the service's message.
+using Refusal = const char*;
+constexpr Refusal notAJpeg = "The media is not a JPEG picture";
+
+std::variant<Measure, Refusal> measure(const std::string& jpeg) {
   jpeg_decompress_struct decoder{};
   JpegFailure failure{};
   decoder.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); };
   if (setjmp(failure.jump)) {
     jpeg_destroy_decompress(&decoder);
-    return std::nullopt;
+    return notAJpeg;
   }
   jpeg_create_decompress(&decoder);
   jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
   jpeg_read_header(&decoder, TRUE);
+  // A few bytes can declare a picture of billions of pixels: larger than the app takes is not
+  // decoded.
+  if (std::uint64_t{decoder.image_width} * decoder.image_height > maximumPicturePixels) {
+    jpeg_destroy_decompress(&decoder);
+    return "The media is larger than 50,000,000 pixels";
+  }
   decoder.out_color_space = JCS_GRAYSCALE;
   decoder.scale_denom = 4;
   jpeg_start_decompress(&decoder);
@@ -59,7 +73,7 @@ std::optional<Measure> measure(const std::string& jpeg) {
   }
   jpeg_finish_decompress(&decoder);
   jpeg_destroy_decompress(&decoder);
-  if (count == 0) return std::nullopt;
+  if (count == 0) return notAJpeg;
   const double mean = sum / count;
   return Measure{std::min(1.0, edges / count / 4.0), std::min(1.0, mean / 128.0),
                  std::min(1.0, std::sqrt(std::max(0.0, squares / count - mean * mean)) / 64.0)};
@@ -75,8 +89,9 @@ Reply rateImageQuality(StudyState&, const Call& call) {
   if (call.text("api_user").empty() || call.text("api_secret").empty()) {
     return Reply{401, serviceError("Missing api_user or api_secret").dump()};
   }
-  const auto rated = measure(call.text("media"));
-  if (!rated) return Reply{400, serviceError("The media is not a JPEG picture").dump()};
+  const auto measured = measure(call.text("media"));
+  if (const auto* refusal = std::get_if<Refusal>(&measured)) return Reply{400, serviceError(*refusal).dump()};
+  const auto* rated = &std::get<Measure>(measured);
   const double score = (rated->sharpness + rated->brightness + rated->contrast) / 3.0;
   return Reply{200, ordered_json{{"status", "success"},
                                  {"sharpness", rated->sharpness},

@@ -69,8 +69,11 @@ const PhotographView* viewNamed(const std::string& named) {
 // A saved photograph's view: the one the server filed it under, else the one its title (or
 // description) names as the app sent it.
 const PhotographView* viewOf(const ordered_json& record) {
+  // A call's own fields may be of any type; only a text names a view.
   for (const char* key : {"view", "title", "description"}) {
-    if (const PhotographView* view = viewNamed(record.value(key, std::string()))) return view;
+    const auto named = record.find(key);
+    if (named == record.end() || !named->is_string()) continue;
+    if (const PhotographView* view = viewNamed(named->get<std::string>())) return view;
   }
   return nullptr;
 }

@@ -1,6 +1,9 @@
 #include "server/questionnaires.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string_view>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
@@ -24,11 +27,45 @@ ordered_json questionReply(const DemoQuestion& question, std::int64_t position, 
           {"indexValue", position + 1}};
 }
 
+// A choice's id is its question's id and its number among the question's choices.
+std::int64_t choiceId(const DemoQuestion& question, std::size_t index) {
+  return question.id * 100 + static_cast<std::int64_t>(index) + 1;
+}
+
+bool isChoiceOf(const DemoQuestion& question, std::int64_t id) {
+  for (std::size_t i = 0; i < question.choices.size(); ++i) {
+    if (choiceId(question, i) == id) return true;
+  }
+  return false;
+}
+
+// An answer naming only choices of another question than the one at `position` (a list of ids
+// for ticked boxes) is a step the app sent again after its reply was lost: it answers a
+// question already behind (or, once finished, the last one).
+bool answersAnotherQuestion(const std::vector<DemoQuestion>& questions, std::int64_t position,
+                            const std::string& answer) {
+  const auto another = [&](std::int64_t id) {
+    if (isChoiceOf(questions[static_cast<std::size_t>(position)], id)) return false;
+    return std::any_of(questions.begin(), questions.end(),
+                       [id](const DemoQuestion& question) { return isChoiceOf(question, id); });
+  };
+  if (answer.empty()) return false;
+  std::string_view rest = answer;
+  while (true) {
+    const std::string_view entry = rest.substr(0, rest.find(','));
+    std::int64_t id = 0;
+    const auto [end, failure] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+    if (entry.empty() || failure != std::errc() || end != entry.data() + entry.size() || !another(id)) return false;
+    if (entry.size() == rest.size()) return true;
+    rest.remove_prefix(entry.size() + 1);
+  }
+}
+
 ordered_json choicesReply(const DemoQuestion& question, std::int64_t position) {
   ordered_json choices = ordered_json::array();
   for (std::size_t i = 0; i < question.choices.size(); ++i) {
     choices.push_back({{"createdDate", isoTime(0)},
-                       {"id", question.id * 100 + static_cast<std::int64_t>(i) + 1},
+                       {"id", choiceId(question, i)},
                        {"choice", question.choices[i]},
                        {"freeText", false},
                        {"questionId", position + 1},
@@ -68,7 +105,9 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   const std::string forward = call.text("forward");
   bool finished = false;
   Transaction transaction(database);
-  if (forward == "TRUE") {
+  if (forward == "TRUE" && answersAnotherQuestion(questions, position, call.text("answer"))) {
+    // Answered with the question now due, and stored nowhere.
+  } else if (forward == "TRUE") {
     database.run(
         "INSERT OR REPLACE INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",

@@ -24,7 +24,9 @@ struct QuestionnaireStep {
 
 // Carries out one step of a questionnaire: "NONE" shows the current question, "TRUE" stores the
 // answer to it and moves on, "FALSE" goes back. The answers stay stored per question, so going
-// back or coming again later shows them. A "TRUE" on the last question finishes it.
+// back or coming again later shows them. A "TRUE" on the last question finishes it. A "TRUE"
+// whose answer names choices of another question only is a repeated step: it is answered with
+// the question now due and stored nowhere.
 QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const std::string& questionnaire,
                                     std::int64_t surveyId, std::int64_t taskId, const QuestionnaireShape& shape);
 

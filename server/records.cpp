@@ -1,17 +1,19 @@
 // The helpers every handler shares: times, the signed-in participant, and records that keep a
-// call's fields with its pictures and recordings moved into files.
+// call's fields as text, with its pictures and recordings moved into files.
 #include <openssl/evp.h>
 
 #include <ctime>
+#include <map>
+#include <set>
 
 #include "server/handlers.h"
 
 namespace study_server {
 namespace {
 
-// A field long enough to be a picture or a recording, sent as Base64 text.
+// A picture or a recording sent as Base64 text.
 std::optional<std::string> decodedMedia(const std::string& text) {
-  if (text.size() < 256 || text.size() % 4 != 0) return std::nullopt;
+  if (text.empty() || text.size() % 4 != 0) return std::nullopt;
   std::string bytes(text.size() / 4 * 3, '\0');
   const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
                                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
@@ -27,6 +29,35 @@ std::string extensionOf(const std::string& bytes) {
   if (bytes.starts_with("\x89PNG")) return "png";
   if (bytes.size() > 8 && bytes.compare(4, 4, "ftyp") == 0) return "m4a";
   return "bin";
+}
+
+// The fields of each kind of record that carry a picture or a recording as Base64 text; every
+// other field is kept as the text it came in, however long or however it looks.
+bool isMediaField(const std::string& kind, const std::string& key) {
+  static const std::map<std::string, std::set<std::string>, std::less<>> media{
+      {"surveyImage", {"partImage"}}, {"affectedImage", {"partImage"}}, {"galleryImage", {"partImage"}},
+      {"partImage", {"partImage"}},   {"photoDiary", {"photo"}},        {"ticket", {"attachment"}},
+      {"adverseEvent", {"photo", "image1", "image2"}}, {"withdrawal", {"signature"}},
+      {"voiceNote", {"voice", "file"}},
+  };
+  const auto found = media.find(kind);
+  return found != media.end() && found->second.contains(key);
+}
+
+// A field's value as text: strings as they are, numbers and true or false written out, a list
+// or an object as its JSON text, null as the empty text.
+std::string asText(const ordered_json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "";
+  return written(value);
+}
+
+// Every member as text, so no reader can meet a type it did not expect.
+ordered_json asTextFields(const ordered_json& fields) {
+  ordered_json text = ordered_json::object();
+  if (!fields.is_object()) return text;
+  for (const auto& [key, value] : fields.items()) text[key] = asText(value);
+  return text;
 }
 
 }  // namespace
@@ -56,12 +87,12 @@ std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, co
 
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind) {
   const std::int64_t userId = participant(call);
-  ordered_json fields = call.fields;
+  ordered_json fields = asTextFields(call.fields);
   for (const auto& [key, value] : call.query) {
     if (!fields.contains(key)) fields[key] = value;
   }
   for (auto& [key, value] : fields.items()) {
-    if (!value.is_string()) continue;
+    if (!isMediaField(kind, key)) continue;
     if (auto stored = storeMedia(state, userId, kind, value.get<std::string>())) value = *stored;
   }
   return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
@@ -98,8 +129,10 @@ ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string
   ordered_json list = ordered_json::array();
   for (const Row& row : state.database().query(
            "SELECT id, fields, created_at FROM records WHERE user_id = ?1 AND kind = ?2 ORDER BY id", {userId, kind})) {
-    ordered_json record = ordered_json::parse(textOf(row[1]), nullptr, false);
-    if (!record.is_object()) continue;
+    // Records kept before every field was text are read the same way.
+    const ordered_json stored = ordered_json::parse(textOf(row[1]), nullptr, false);
+    if (!stored.is_object()) continue;
+    ordered_json record = asTextFields(stored);
     record["id"] = integerOf(row[0]);
     record["createdAt"] = integerOf(row[2]);
     list.push_back(std::move(record));

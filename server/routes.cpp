@@ -111,14 +111,14 @@ const std::vector<Route>& apiRoutes() {
 
 const std::vector<Route>& serviceRoutes() {
   static const std::vector<Route> routes{
-      {"POST", "/quality/1.0/check.json", S::exact, false, rateImageQuality},
-      {"GET", "/weather/locations/v1/cities/geoposition/search", S::exact, false, weatherLocation},
-      {"GET", "/weather/forecasts/v1/daily/1day/", S::text, false, weatherForecast},
+      {"POST", "/quality/1.0/check.json", S::exact, false, rateImageQuality, false},
+      {"GET", "/weather/locations/v1/cities/geoposition/search", S::exact, false, weatherLocation, false},
+      {"GET", "/weather/forecasts/v1/daily/1day/", S::text, false, weatherForecast, false},
       {"GET", "/recordings/", S::text, false, sharedFile},
       {"GET", "/pictures/", S::text, false, sharedFile},
-      {"GET", "/documents/", S::text, false, labDocument},
-      {"GET", "/pages/terms-and-conditions", S::exact, false, termsPage},
-      {"GET", "/pages/privacy-policy", S::exact, false, privacyPage},
+      {"GET", "/documents/", S::text, false, labDocument, false},
+      {"GET", "/pages/terms-and-conditions", S::exact, false, termsPage, false},
+      {"GET", "/pages/privacy-policy", S::exact, false, privacyPage, false},
   };
   return routes;
 }

@@ -16,6 +16,8 @@ struct Route {
   Shape shape;
   bool signedIn;
   Handler handler;
+  // Whether the handler reads or writes the study's state, and so runs under its lock.
+  bool sharesState = true;
 };
 
 // The app's calls, under "/api/".

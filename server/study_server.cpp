@@ -1,31 +1,172 @@
 #include "server/study_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace study_server {
+namespace {
+
+// The largest request body, however it is sent: with a length or in chunks.
+constexpr std::size_t maximumBody = 64 * 1024 * 1024;
+// A client that sends nothing for this long is dropped, and so is an idle kept-alive connection.
+constexpr std::chrono::seconds readTimeout{5};
+// Threads serving connections at once. A slow client holds only its own thread, so up to this
+// many may trickle their requests before anyone else waits.
+constexpr std::size_t maximumWorkers = 4096;
+// A worker idle this long ends; the next connection starts another.
+constexpr std::chrono::seconds workerIdleTime{30};
+
+// One thread per connection being served, started when no idle one is waiting, so that slow
+// connections never make the others queue behind them.
+class ConnectionWorkers : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> job) override {
+    std::lock_guard guard(mutex_);
+    jobs_.push_back(std::move(job));
+    if (jobs_.size() > idle_ && workers_ < maximumWorkers) {
+      ++workers_;
+      std::thread([this] { work(); }).detach();
+    } else {
+      waiting_.notify_one();
+    }
+  }
+
+  void shutdown() override {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    waiting_.notify_all();
+    finished_.wait(lock, [this] { return workers_ == 0; });
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      const bool woken = waiting_.wait_for(lock, workerIdleTime, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
+      if (jobs_.empty()) {
+        if (stopping_ || !woken) break;
+        continue;
+      }
+      auto job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+    --workers_;
+    finished_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable waiting_;
+  std::condition_variable finished_;
+  std::deque<std::function<void()>> jobs_;
+  std::size_t idle_ = 0;
+  std::size_t workers_ = 0;
+  bool stopping_ = false;
+};
+
+// The request's body, or its form's parts, read as it arrives and counted against the cap:
+// whole, larger than the cap, or unreadable.
+enum class BodyReading { whole, tooLarge, broken };
+
+BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received) {
+  std::size_t total = 0;
+  const auto counted = [&total](std::size_t length) {
+    total += length;
+    return total <= maximumBody;
+  };
+  bool whole = false;
+  if (request.is_multipart_form_data()) {
+    auto& parts = received.parts.emplace();
+    std::string* part = nullptr;
+    whole = read(
+        [&](const httplib::MultipartFormData& header) {
+          // The first part of a name counts; a repeated one is read and dropped.
+          const auto [entry, added] = parts.emplace(header.name, "");
+          part = added ? &entry->second : nullptr;
+          return true;
+        },
+        [&](const char* data, std::size_t length) {
+          if (!counted(length)) return false;
+          if (part) part->append(data, length);
+          return true;
+        });
+  } else {
+    whole = read([&](const char* data, std::size_t length) {
+      if (!counted(length)) return false;
+      received.body.append(data, length);
+      return true;
+    });
+  }
+  if (total > maximumBody) return BodyReading::tooLarge;
+  return whole ? BodyReading::whole : BodyReading::broken;
+}
+
+}  // namespace
 
 StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::string&)> console)
     : state_(std::move(settings), std::move(console)), dispatcher_(state_), http_(std::make_unique<httplib::Server>()) {
-  const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-    Request received{request.method, request.path, {}, request.get_header_value("Authorization"), request.body, {}};
+  const auto received = [](const httplib::Request& request) {
+    Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {}};
     for (const auto& [key, value] : request.params) received.query.emplace(key, value);
-    if (request.is_multipart_form_data()) {
-      received.parts.emplace();
-      for (const auto& [name, file] : request.files) received.parts->emplace(name, file.content);
-    }
-    const Reply reply = dispatcher_.answer(received);
+    return received;
+  };
+  const auto answer = [this](const Request& request, httplib::Response& response) {
+    const Reply reply = dispatcher_.answer(request);
     response.status = reply.status;
     response.set_content(reply.body, reply.contentType);
   };
-  http_->Get(".*", handle);
-  http_->Post(".*", handle);
-  http_->set_payload_max_length(64 * 1024 * 1024);
+  // A refusal before the whole body was read ends the connection: the rest of the body is
+  // never read as a next request.
+  const auto refuse = [this](const httplib::Request& request, httplib::Response& response, int status,
+                             const std::string& reason) {
+    response.status = status;
+    response.set_header("Connection", "close");
+    response.set_content(failureReply(status, reason).body, "application/json");
+    state_.announce(request.method + " " + request.path + " " + std::to_string(status));
+  };
+  http_->Get(".*", [received, answer](const httplib::Request& request, httplib::Response& response) {
+    answer(received(request), response);
+  });
+  http_->Post(".*", [received, answer, refuse](const httplib::Request& request, httplib::Response& response,
+                                               const httplib::ContentReader& read) {
+    Request call = received(request);
+    switch (readBody(request, read, call)) {
+      case BodyReading::whole:
+        return answer(call, response);
+      case BodyReading::tooLarge:
+        return refuse(request, response, 413, "The request is larger than 64 MiB");
+      case BodyReading::broken:
+        return refuse(request, response, 400, "The request cannot be read");
+    }
+  });
+  // Other methods would have their bodies read whole, uncounted, before any route is chosen.
+  http_->set_pre_routing_handler([refuse](const httplib::Request& request, httplib::Response& response) {
+    if (request.method == "GET" || request.method == "HEAD" || request.method == "POST") {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    refuse(request, response, 404, "No such call");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  http_->set_payload_max_length(maximumBody);
+  http_->set_read_timeout(readTimeout);
+  http_->set_write_timeout(readTimeout);
+  http_->set_keep_alive_timeout(readTimeout.count());
+  http_->new_task_queue = [] { return new ConnectionWorkers(); };
   // What httplib refuses before a handler sees it (a request it cannot read).
   http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
     if (!response.body.empty()) return;
-    const char* reason = response.status == 404 ? "No such call" : "The request cannot be read";
+    const char* reason = response.status == 404   ? "No such call"
+                         : response.status == 413 ? "The request is larger than 64 MiB"
+                                                  : "The request cannot be read";
     response.set_content(failureReply(response.status, reason).body, "application/json");
     state_.announce(request.method + " " + request.path + " " + std::to_string(response.status));
   });
@@ -35,11 +176,20 @@ StudyServer::~StudyServer() { stop(); }
 
 void StudyServer::bind() {
   const auto& settings = state_.settings();
+  int listening = -1;
+  http_->set_socket_options([&listening](int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = socket;
+  });
   port_ = settings.port == 0 ? http_->bind_to_any_port(settings.host)
                              : (http_->bind_to_port(settings.host, settings.port) ? settings.port : -1);
   if (port_ <= 0) throw std::runtime_error("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
   const bool literal = settings.host.find(':') != std::string::npos;  // an IPv6 address
   state_.setAddress("http://" + (literal ? "[" + settings.host + "]" : settings.host) + ":" + std::to_string(port_));
+  // httplib listens with a queue of five: a burst of new connections would wait for the
+  // client's retry a second later. Listening again only lengthens the queue.
+  ::listen(listening, SOMAXCONN);
 }
 
 void StudyServer::start() {

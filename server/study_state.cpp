@@ -11,9 +11,24 @@
 namespace study_server {
 namespace {
 
-std::filesystem::path prepared(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
+namespace fs = std::filesystem;
+
+// The server's folders and files hold participants' data: readable by the owner only, wherever
+// the data folder is. Folders made on the way to it are the owner's only too.
+fs::path prepared(const fs::path& folder) {
+  const fs::path parent = folder.parent_path();
+  if (!parent.empty() && parent != folder && !fs::exists(parent)) prepared(parent);
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
   return folder;
+}
+
+// SQLite gives its log files the database file's permissions, so making that file owner-only
+// before SQLite opens it covers all three.
+fs::path ownerOnlyFile(const fs::path& file) {
+  if (!fs::exists(file)) std::ofstream{file, std::ios::app};
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  return file;
 }
 
 bool isStoredName(const std::string& name) {
@@ -29,8 +44,8 @@ bool isStoredName(const std::string& name) {
 StudyState::StudyState(ServerSettings settings, std::function<void(const std::string&)> console)
     : settings_(std::move(settings)),
       console_(std::move(console)),
-      filesDir_(prepared(settings_.dataDir / "files")),
-      database_(prepared(settings_.dataDir) / "study.sqlite3") {
+      filesDir_(prepared(prepared(settings_.dataDir) / "files")),
+      database_(ownerOnlyFile(settings_.dataDir / "study.sqlite3")) {
   seedDemoStudy(database_);
 }
 
@@ -49,7 +64,7 @@ std::string StudyState::storeFile(std::int64_t userId, const std::string& kind, 
   // file; a file without a row (a crash in between) is never served.
   const auto partial = filesDir_ / (name + ".partial");
   {
-    std::ofstream out(partial, std::ios::binary);
+    std::ofstream out(ownerOnlyFile(partial), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw DatabaseError("cannot write " + partial.string());
   }

@@ -19,6 +19,8 @@ struct ServerSettings {
   std::optional<std::string> demoCode;
   // How long after screening (with its photographs) the study team approves.
   int approvalDelaySeconds = 10;
+  // A session unused this long ends; the participant signs in again.
+  std::int64_t sessionIdleSeconds = 30 * 24 * 60 * 60;
 };
 
 // What every handler works on: the database, the folder of stored files, the settings and the

@@ -41,9 +41,9 @@ class Sandbox {
   }
 
   // Makes `bytes` the one file of the stand-in's private stores, dropping what earlier runs left
-  // (a store sets each unreadable file aside under a new name).
+  // (a store sets each unreadable file aside under a new name, and some keep folders).
   void writeLibraryFile(const char* name, std::string_view bytes) const {
-    for (const auto& entry : std::filesystem::directory_iterator(library_)) std::filesystem::remove(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(library_)) std::filesystem::remove_all(entry.path());
     std::ofstream file(library_ / name, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     require(file.good(), "the harness can write its scratch file");

@@ -69,8 +69,12 @@ void AppFolders::setAppName(const std::string& name) {
   appName() = name;
 }
 
+// Every folder it makes on the way is owner-only too; folders that were there stay as they are.
 void AppFolders::makeOwnerOnlyFolder(const fs::path& folder, std::error_code& error) {
-  fs::create_directories(folder, error);
+  error.clear();
+  const fs::path parent = folder.parent_path();
+  if (!parent.empty() && parent != folder && !fs::exists(parent, error) && !error) makeOwnerOnlyFolder(parent, error);
+  if (!error) fs::create_directory(folder, error);
   if (!error && !fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
   if (!error) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
 }

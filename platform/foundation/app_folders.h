@@ -27,7 +27,8 @@ class AppFolders {
   // The same, answering the reason in `error` instead of reporting it.
   static std::filesystem::path library(std::error_code& error);
 
-  // Makes `folder` and any missing folder above it, and leaves it readable by its owner only.
+  // Makes `folder` and any missing folder above it, each readable by its owner only; folders
+  // that were already there above it keep their permissions.
   static void makeOwnerOnlyFolder(const std::filesystem::path& folder, std::error_code& error);
 
   // Every entry of `folder` for which `visit` is called, one at a time; an entry or a folder that

@@ -11,21 +11,23 @@
 #include <random>
 #include <thread>
 
+#include "platform/foundation/app_folders.h"
+#include "platform/security/keychain.h"
 #include "server/database.h"
+#include "src/base/session_store.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
 namespace {
 
-// A session of the participant's own on the server: its bearer header, none when signing in fails.
-std::optional<httplib::Headers> signedIn(httplib::Client& client, const std::string& email,
-                                         const std::string& password) {
-  const auto reply = client.Post("/api/qir/authenticate",
-                                 nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
-  if (!reply || reply->status != 200) return std::nullopt;
-  const auto session = nlohmann::json::parse(reply->body, nullptr, false);
-  if (!session.contains("data") || !session["data"].contains("authToken")) return std::nullopt;
-  return httplib::Headers{{"Authorization", "Bearer " + session["data"]["authToken"].get<std::string>()}};
+// The program's own session, as it stored it on the phone: its bearer header, none when it has
+// none. A session of the test's own would end the program's once its code was accepted.
+std::optional<httplib::Headers> signedIn(const std::filesystem::path& phone) {
+  platform::AppFolders::setDataRoot(phone);
+  platform::Keychain::resetStandard();
+  const std::string token = app::SessionStore::accessToken();
+  if (token.empty()) return std::nullopt;
+  return httplib::Headers{{"Authorization", "Bearer " + token}};
 }
 
 }  // namespace
@@ -78,9 +80,9 @@ std::string ParticipantWalkTest::screenAfter(const std::string& after) const {
   return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::string& password) const {
+bool ParticipantWalkTest::waitForApproval() const {
   httplib::Client client("127.0.0.1", server->port());
-  const auto bearer = signedIn(client, email, password);
+  const auto bearer = signedIn(folder / "phone");
   if (!bearer) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -164,10 +166,10 @@ std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& 
   return answers;
 }
 
-nlohmann::json ParticipantWalkTest::storedData(const std::string& email, const std::string& password,
-                                               const std::string& method, const std::string& path) const {
+nlohmann::json ParticipantWalkTest::storedData(const std::string&, const std::string&, const std::string& method,
+                                               const std::string& path) const {
   httplib::Client client("127.0.0.1", server->port());
-  const auto bearer = signedIn(client, email, password);
+  const auto bearer = signedIn(folder / "phone");
   if (!bearer) return nullptr;
   const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
                                      : client.Post("/api/" + path, *bearer, "", "application/json");

@@ -32,9 +32,9 @@ class ParticipantWalkTest : public ::testing::Test {
   std::string picture(const std::string& step) const;
   // The screen the program printed after the command `after` (a line of the script).
   std::string screenAfter(const std::string& after) const;
-  // Waits, in a session of its own on the server, until the study team's approval of the
+  // Waits, with the program's stored session, until the study team's approval of the
   // participant has arrived; false when it did not within ten seconds.
-  bool waitForApproval(const std::string& email, const std::string& password) const;
+  bool waitForApproval() const;
 
   // Everything enrolment asks, sent over the server's calls (a walk that is not about enrolment
   // starts after it): sign-up with the code, every screening answer and a photograph, consent and

@@ -273,7 +273,7 @@ TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndF
 
   // The waiting screen asks only when it is shown; the study team's approval arrives on the server
   // after its delay, so the test waits for it there and the next walk finds the study approved.
-  ASSERT_TRUE(waitForApproval("dana@example.org", "Secret#12")) << server->console();
+  ASSERT_TRUE(waitForApproval()) << server->console();
   ASSERT_EQ(walk(consentScript(pictures) + surveyScript(pictures)), 0) << output;
   EXPECT_THAT(screenAfter("snapshot " + picture("11-congratulations")), HasSubstr("Continue"));
   EXPECT_THAT(screenAfter("snapshot " + picture("13-consent-signed")),

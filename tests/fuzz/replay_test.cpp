@@ -32,9 +32,11 @@ Bytes contents(const fs::path& file) {
 }
 
 // A fault the harness finds stops the test (or the whole program); the last line printed names
-// the input.
+// the input. Each input runs twice, as libFuzzer runs the inputs it keeps again: a harness must
+// hold on what its own earlier run left behind.
 void replay(const fs::path& file, const Bytes& input) {
   std::fprintf(stderr, "replaying %s\n", file.c_str());
+  LLVMFuzzerTestOneInput(input.data(), input.size());
   LLVMFuzzerTestOneInput(input.data(), input.size());
 }
 

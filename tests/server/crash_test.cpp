@@ -23,13 +23,17 @@ std::string signIn(const StudyServerProcess& server, bool newAccount) {
   auto reply = client.Post(newAccount ? "/api/qir/registerUser" : "/api/qir/authenticate", account.dump(),
                            "application/json");
   if (!reply || reply->status != 200) return "";
-  return json::parse(reply->body)["data"]["authToken"].get<std::string>();
+  const std::string token = json::parse(reply->body)["data"]["authToken"].get<std::string>();
+  const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+  client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
+  auto verified = client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
+  return verified && verified->status == 200 ? token : "";
 }
 
 TEST(StudyServerCrashTest, AKillMidWriteLosesNothingConfirmed) {
   std::random_device random;
   const auto folder = std::filesystem::temp_directory_path() / ("velm-crash-" + std::to_string(random()));
-  StudyServerProcess server(testing_support::studyServerProgram(), folder, {});
+  StudyServerProcess server(testing_support::studyServerProgram(), folder, {"--demo-code", "2468"});
   ASSERT_TRUE(server.start()) << server.console();
   const std::string token = signIn(server, true);
   ASSERT_FALSE(token.empty());

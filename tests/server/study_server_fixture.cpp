@@ -62,6 +62,8 @@ void StudyServerTest::signUp(const std::string& email, const std::string& passwo
 void StudyServerTest::signIn(const std::string& email, const std::string& password) {
   token.clear();
   token = data("POST", "/api/qir/authenticate", {{"email", email}, {"password", password}}).value("authToken", "");
+  data("POST", "/api/otp/sendOtp?type=email");
+  data("POST", "/api/otp/verifyOtp", {{"code", code}, {"email", email}, {"isNew", "false"}});
 }
 
 void StudyServerTest::enrol() {

@@ -32,7 +32,8 @@ class StudyServerTest : public ::testing::Test {
   // The "data" of a call's reply, failing the test when the call did not succeed.
   nlohmann::json data(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
 
-  // Signs up a participant and verifies the code; the token is kept for the next calls.
+  // Signs up or signs in a participant and verifies the code, as the app does; the token is
+  // kept for the next calls.
   void signUp(const std::string& email = "demo@example.org", const std::string& password = "secret-12");
   void signIn(const std::string& email = "demo@example.org", const std::string& password = "secret-12");
   // Answers every screening question, sends a screening photograph and consents.

@@ -104,6 +104,74 @@ TEST_F(StudyServerStateTest, SurveyStepsKeepTheirAnswersAndCompletionFollowsThem
   EXPECT_EQ(task["taskPercentage"], 100);
 }
 
+// A Next whose reply was lost is sent again with the same answer: the server has moved on, so
+// the answer names choices of a question already behind and is taken for the repeat it is.
+TEST_F(StudyServerStateTest, ARepeatedStepIsAnsweredWithTheQuestionNowDueAndStoredNowhere) {
+  signUp();
+  enrol();
+  const json first = step("NONE");
+  const std::string better = std::to_string(first["choices"][0]["id"].get<std::int64_t>());
+  EXPECT_EQ(step("TRUE", better)["surveyQuestion"]["indexValue"], 2);
+  const json repeated = step("TRUE", better);
+  EXPECT_EQ(repeated["surveyQuestion"]["indexValue"], 2) << "the question now due";
+  EXPECT_TRUE(repeated["surveyAnswer"].is_null()) << "nothing stored against question 2";
+
+  const json second = step("NONE");
+  const std::string yes = std::to_string(second["choices"][0]["id"].get<std::int64_t>());
+  const json third = step("TRUE", yes);
+  EXPECT_EQ(third["surveyQuestion"]["indexValue"], 3);
+  // Ticked boxes of the question behind, and a mix of both questions' choices.
+  EXPECT_EQ(step("TRUE", better + "," + yes)["surveyQuestion"]["indexValue"], 3);
+  EXPECT_TRUE(step("NONE")["surveyAnswer"].is_null());
+  const std::string ticked = std::to_string(third["choices"][0]["id"].get<std::int64_t>()) + "," +
+                             std::to_string(third["choices"][1]["id"].get<std::int64_t>());
+  EXPECT_EQ(step("TRUE", ticked)["surveyQuestion"]["indexValue"], 4) << "the question's own choices are its answer";
+
+  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], ticked);
+  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], yes);
+  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], better);
+}
+
+// The token of a sign-in opens the verification calls only; once the code is accepted it opens
+// everything and ends the participant's older sessions. Sign-out and a long idle time end it.
+TEST_F(StudyServerStateTest, ASessionOpensEveryCallOnlyOnceItsCodeIsAcceptedAndEndsAtSignOutOrWhenIdle) {
+  const auto status = [this](const std::string& session) {
+    token = session;
+    return call("GET", "/api/study/fetchStudies")->status;
+  };
+  const json account{{"email", "lee@example.org"}, {"password", "secret-12"}};
+  const std::string signedUp = data("POST", "/api/qir/registerUser", account)["authToken"];
+  EXPECT_EQ(status(signedUp), 403);
+  token = signedUp;
+  EXPECT_EQ(json::parse(call("GET", "/api/study/fetchStudies")->body)["error"]["message"],
+            "Please enter the verification code we sent you");
+  EXPECT_EQ(call("POST", "/api/otp/verifyOtp", {{"code", code}})->status, 400) << "no code sent yet";
+  data("POST", "/api/otp/sendOtp?type=email");
+  data("POST", "/api/otp/verifyOtp", {{"code", code}});
+  EXPECT_EQ(status(signedUp), 200);
+
+  token.clear();
+  const std::string later = data("POST", "/api/qir/authenticate", account)["authToken"];
+  EXPECT_EQ(status(later), 403);
+  EXPECT_EQ(status(signedUp), 200) << "a password alone ends no session";
+  token = later;
+  data("POST", "/api/otp/sendOtp?type=email");
+  data("POST", "/api/otp/verifyOtp", {{"code", code}});
+  EXPECT_EQ(status(later), 200);
+  EXPECT_EQ(status(signedUp), 403) << "the new sign-in ended the older session";
+
+  token = later;
+  data("POST", "/api/logout");
+  EXPECT_EQ(status(later), 403);
+
+  signIn("lee@example.org");
+  const std::string idle = token;
+  EXPECT_EQ(status(idle), 200);
+  study_server::Database(folder / "study.sqlite3")
+      .run("UPDATE sessions SET last_used_at = last_used_at - ?1", {std::int64_t{30 * 24 * 60 * 60 + 60}});
+  EXPECT_EQ(status(idle), 403) << "idle for longer than 30 days";
+}
+
 TEST_F(StudyServerStateTest, TheMedicineTheMedicationQuestionnaireNamesJoinsTheCurrentMedicines) {
   signUp();
   enrol();
@@ -530,11 +598,14 @@ TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
 TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
   signUp();
   struct Case {
-    const char* path;
-    const char* body;
-    const char* reason;
+    std::string path;
+    std::string body;
+    std::string reason;
   };
+  // Deep enough to overflow the stack wherever the tree is copied or written.
+  const std::string deep = "{\"title\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   const Case cases[] = {
+      {"/api/userTextDiary/saveUserTextDiary", deep, "The request body is nested more than 512 deep"},
       {"/api/userTextDiary/saveUserTextDiary", "{\"title\": ", "The request body is not valid JSON"},
       {"/api/userTextDiary/saveUserTextDiary", "42", "The request body must be a JSON object or list"},
       {"/api/appleHealth/saveAppleHeathAndSleepData", "[1, 2]", "Each day of the upload must be a JSON object"},
@@ -544,12 +615,65 @@ TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
   for (const Case& bad : cases) {
     httplib::Client client("127.0.0.1", server->port());
     auto result = client.Post(bad.path, {{"Authorization", "Bearer " + token}}, bad.body, "application/json");
-    ASSERT_TRUE(result) << bad.body;
-    EXPECT_EQ(result->status, 400) << bad.body;
-    EXPECT_EQ(json::parse(result->body)["error"]["message"], bad.reason) << bad.body;
+    ASSERT_TRUE(result) << bad.body.substr(0, 80);
+    EXPECT_EQ(result->status, 400) << bad.body.substr(0, 80);
+    EXPECT_EQ(json::parse(result->body)["error"]["message"], bad.reason) << bad.body.substr(0, 80);
   }
   EXPECT_TRUE(data("GET", "/api/userTextDiary/getUserTextDiaries/1").empty()) << "nothing half-stored";
   EXPECT_EQ(call("GET", "/api/no/such/call")->status, 404);
+}
+
+// Whatever type a field came in, it is kept as text and read back as text: one odd record
+// neither breaks a list nor turns a long word into a stored file.
+TEST_F(StudyServerStateTest, EveryRecordIsKeptAsTheTextItCameInSoNoOddFieldBreaksAList) {
+  signUp();
+  enrol();
+  const std::string longWord(256, 'A');
+  const std::string deepest = std::string(511, '[') + std::string(511, ']');
+  struct Case {
+    const char* save;
+    json odd;
+    const char* list;
+    const char* listMethod = "GET";
+  };
+  const Case cases[] = {
+      {"/api/userTextDiary/saveUserTextDiary", {{"title", 5}, {"text", {{"a", 1}}}}, "/api/userTextDiary/getUserTextDiaries/1"},
+      {"/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy", {{"title", true}, {"photo", 7}, {"description", nullptr}},
+       "/api/userPhotoDiary/getUserPhotoDiaries"},
+      {"/api/suggestionTicket/saveSuggestionTicket", {{"title", {"x"}}, {"attachment", 1.5}},
+       "/api/suggestionTicket/getAllSuggestionTicket"},
+      {"/api/patientMedication/savePatientMedication", {{"medicineName", 3}, {"dosage", false}},
+       "/api/patientMedication/getPatientMedication"},
+      {"/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", 1}, {"comments", 5}, {"location", {1, 2}}},
+       "/api/studyDrugLog/getStudyDrugLogByPatientId"},
+      {"/api/appointment/saveAppointment", {{"title", 4}, {"startDate", 0}},
+       "/api/appointment/getAppointmentsAndTasks/studyId=1"},
+      {"/api/qir/surveyImage/save-survey-image", {{"title", 9}, {"description", {{"b", 2}}}, {"partImage", 3}},
+       "/api/qir/surveyImage/getAllImages", "POST"},
+  };
+  for (const Case& odd : cases) {
+    data("POST", odd.save, odd.odd);
+    data(odd.listMethod, odd.list);
+  }
+
+  data("POST", "/api/userTextDiary/saveUserTextDiary", {{"title", longWord}, {"text", longWord}});
+  data("POST", "/api/userTextDiary/saveUserTextDiary", json::parse("{\"title\": " + deepest + "}"));
+  const json notes = data("GET", "/api/userTextDiary/getUserTextDiaries/1");
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0]["title"], "5");
+  EXPECT_EQ(notes[0]["text"], R"({"a":1})");
+  EXPECT_EQ(notes[1]["title"], longWord) << "a long word is text, not a picture";
+  EXPECT_EQ(notes[1]["text"], longWord);
+  EXPECT_EQ(notes[2]["title"], deepest) << "the deepest body the app's reader takes is kept";
+  EXPECT_EQ(data("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId")[0]["comments"], "5");
+  EXPECT_EQ(data("GET", "/api/patientMedication/getPatientMedication")["current"][0]["medicineName"], "3");
+
+  // A record kept with a typed field before every field was text is read the same way.
+  study_server::Database(folder / "study.sqlite3")
+      .run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'textNote', '{\"title\": 5}', 0)");
+  const json older = data("GET", "/api/userTextDiary/getUserTextDiaries/1");
+  ASSERT_EQ(older.size(), 4u);
+  EXPECT_EQ(older[3]["title"], "5");
 }
 
 }  // namespace

@@ -25,6 +25,17 @@ TEST_F(AppFoldersTest, EveryFolderAndTheDataRootAreTheOwnersOnly) {
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
   }
   EXPECT_EQ(made[1], root / "Library" / "Caches");
+
+  // A store's folder several levels down: each level made on the way is the owner's only, and a
+  // folder that was there keeps its permissions.
+  fs::permissions(root / "Library", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  std::error_code error;
+  AppFolders::makeOwnerOnlyFolder(root / "Library" / "cloud" / "storage", error);
+  ASSERT_FALSE(error) << error.message();
+  for (const fs::path& folder : {root / "Library" / "cloud", root / "Library" / "cloud" / "storage"}) {
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+  }
+  EXPECT_EQ(fs::status(root / "Library").permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   AppFolders::setDataRoot(dataFolder());
 }
 

@@ -1,0 +1,135 @@
+// The server's files: the owner's only wherever its folder is, and a full disk fails the calls
+// that write without stopping the server or losing what it confirmed.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "tests/server/study_server_fixture.h"
+#include "tests/support/study_server_process.h"
+
+namespace study_server_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
+
+class StudyServerFilesTest : public StudyServerTest {};
+
+TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolderIs) {
+  // A data folder two levels below a folder that is readable by all.
+  const fs::path outside = folder / "elsewhere";
+  fs::create_directories(outside);
+  fs::permissions(outside, fs::perms::all, fs::perm_options::replace);
+  folder = outside / "velm" / "server";
+  restart();
+  signUp();
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"attachment", photoBase64()}});
+
+  for (const fs::path& made : {outside / "velm", folder, folder / "files"}) {
+    EXPECT_EQ(permissionsOf(made), fs::perms::owner_all) << made;
+  }
+  const auto ownerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+  for (const char* file : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) {
+    EXPECT_EQ(permissionsOf(folder / file), ownerReadWrite) << file;
+  }
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(folder / "files")) {
+    EXPECT_EQ(permissionsOf(entry.path()), ownerReadWrite) << entry.path();
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 1);
+  EXPECT_EQ(permissionsOf(outside), fs::perms::all) << "a folder that was there is left as it was";
+  folder = outside.parent_path();
+}
+
+// SQLite rolls a transaction back itself after some failures, a full disk among them; the
+// transaction left behind must not roll back again and throw out of its destructor.
+TEST(StudyServerDatabaseTest, ATransactionSQLiteHasAlreadyRolledBackEndsQuietly) {
+  std::random_device random;
+  const fs::path folder = fs::temp_directory_path() / ("velm-database-" + std::to_string(random()));
+  fs::create_directories(folder);
+  {
+    study_server::Database database(folder / "study.sqlite3");
+    EXPECT_THROW(
+        {
+          study_server::Transaction transaction(database);
+          database.run("INSERT INTO studies (id, title, description, consent_html) VALUES (7, 'a', 'b', 'c')");
+          database.script("ROLLBACK;");
+          throw study_server::DatabaseError("database or disk is full");
+        },
+        study_server::DatabaseError);
+    {
+      study_server::Transaction transaction(database);
+      database.script("ROLLBACK;");
+    }
+    study_server::Transaction transaction(database);
+    database.run("INSERT INTO studies (id, title, description, consent_html) VALUES (8, 'a', 'b', 'c')");
+    transaction.commit();
+    EXPECT_EQ(database.query("SELECT id FROM studies WHERE id IN (7, 8)").size(), 1u);
+  }
+  fs::remove_all(folder);
+}
+
+// The server in a file system of its own of 3 MiB, when the test may make one (a mount in a
+// user namespace of its own).
+TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
+  std::random_device random;
+  const fs::path folder = fs::temp_directory_path() / ("velm-full-disk-" + std::to_string(random()));
+  fs::create_directories(folder);
+  const fs::path wrapper = folder / "small-disk";
+  std::ofstream(wrapper) << "#!/bin/sh\n"
+                            "# The program named after the data folder, with that folder on a 3 MiB file system.\n"
+                            "port_option=$1 port=$2 folder_option=$3 folder=$4 program=$5\n"
+                            "shift 5\n"
+                            "exec unshare --user --map-root-user --mount sh -c "
+                            "'mount -t tmpfs -o size=3m velm \"$4\" && exec \"$0\" \"$@\"' "
+                            "\"$program\" \"$port_option\" \"$port\" \"$folder_option\" \"$folder\" \"$@\"\n";
+  fs::permissions(wrapper, fs::perms::owner_all);
+  if (std::system(("unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=1m velm " + folder.string() +
+                   "' 2>/dev/null")
+                      .c_str()) != 0) {
+    fs::remove_all(folder);
+    GTEST_SKIP() << "no small file system can be made here";
+  }
+  testing_support::StudyServerProcess server(wrapper, folder / "server",
+                                             {testing_support::studyServerProgram().string(), "--demo-code", "2468"});
+  ASSERT_TRUE(server.start()) << server.console();
+  httplib::Client client("127.0.0.1", server.port());
+  const json account{{"email", "full@example.org"}, {"password", "secret-12"}};
+  auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
+  ASSERT_TRUE(signedUp && signedUp->status == 200) << server.console();
+  const httplib::Headers bearer{
+      {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
+  client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
+  ASSERT_EQ(client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json")->status, 200);
+
+  // Uploads of four days of health data, 256 KiB each, until the disk is full.
+  std::string measure;
+  for (int word = 0; word < 32 * 1024; ++word) measure += "x ";
+  int confirmed = 0;
+  bool full = false;
+  for (int upload = 0; upload < 40 && !full; ++upload) {
+    json days = json::array();
+    for (int day = 0; day < 4; ++day) days.push_back({{"date", "2026-01-01"}, {"steps", measure}});
+    auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", bearer, days.dump(), "application/json");
+    ASSERT_TRUE(reply) << "the server stopped answering: " << server.console();
+    if (reply->status == 200) confirmed += 4;
+    full = reply->status == 500;
+  }
+  EXPECT_TRUE(full) << "the disk never filled";
+  auto listed = client.Get("/api/appleHealth/getPatientAppleHeathInfo/1/week", bearer);
+  ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
+  EXPECT_EQ(listed->status, 200);
+  EXPECT_EQ(json::parse(listed->body)["data"].size(), static_cast<std::size_t>(confirmed)) << "each confirmed day kept";
+  server.stop();
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace study_server_test
