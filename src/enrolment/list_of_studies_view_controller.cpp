@@ -10,6 +10,7 @@
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/base/sign_in_return.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/study_routing.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
@@ -49,16 +50,28 @@ void ListOfStudiesViewController::viewDidLoad() {
   listOfStudyViewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->updateScrollSlider(offset);
   };
-  // The list comes without a loader or a network check; an error envelope also signs out.
+  fetchStudies();
+}
+
+void ListOfStudiesViewController::fetchStudies() {
+  // The list comes without a loader or a network check; an error envelope also signs out, and
+  // Retry on any other failure asks again.
   requestForScreen(
-      self, WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
+      sharedAs<ListOfStudiesViewController>(), WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
       [](ListOfStudiesViewController& screen, const StudyDataModel& reply) {
         screen.listOfStudyViewModel->addStudies(reply);
         screen.showStudyList();
       },
       [](ListOfStudiesViewController& screen, const RequestFailure& failure) {
-        showAlert(failure.text, "", "Retry");
-        if (failure.code) screen.logout();
+        if (failure.code) {
+          // Signed out first, so the alert comes up over sign-in rather than going with the list.
+          screen.logout();
+          return showAlert(failure.text, "", "Retry");
+        }
+        std::weak_ptr<ListOfStudiesViewController> weak = screen.sharedAs<ListOfStudiesViewController>();
+        showAlertWithAction(failure.text, "", "Retry", [weak] {
+          if (auto alive = weak.lock()) alive->fetchStudies();
+        });
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
@@ -123,9 +136,9 @@ void ListOfStudiesViewController::backBtnAction() {
 }
 
 void ListOfStudiesViewController::logout() {
-  Stored::loggedIn.set(false);
-  LogoutViewModel().clearUserSession();
-  pushScene(*this, "Main", "LoginViewController");
+  // Sign-in becomes the window's root, as after every logout: pushed on this stack, a password
+  // reset's return to the root would land back on the signed-out study list.
+  endSessionAndShowSignIn();
 }
 
 void ListOfStudiesViewController::setScrollMaximum() {

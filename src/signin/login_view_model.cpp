@@ -22,6 +22,7 @@ void LoginViewModel::decodeSession(const ReplyBody& body, const ReplyResponse& r
       return callback(std::nullopt, std::nullopt, std::string(reply_texts::unexpectedReply));
     }
     const std::string name = displayName(*data->firstName, *data->lastName);
+    if (data->userId) adoptParticipant(*data->userId);
     SessionStore::setAccessToken(*data->authToken);
     Stored::userName.set(name);
     Stored::emailID.setOrRemove(data->email);

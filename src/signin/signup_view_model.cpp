@@ -17,6 +17,7 @@ void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyRespo
     if (!data || !data->authToken || !data->firstName || !data->lastName || !data->userId || !data->dateOfBirth) {
       return callback(std::nullopt, std::nullopt, std::string(reply_texts::unexpectedReply));
     }
+    adoptParticipant(*data->userId);
     SessionStore::setAccessToken(*data->authToken);
     Stored::dateOfBirth.set(*data->dateOfBirth);
     Stored::userName.set(displayName(*data->firstName, *data->lastName));
