@@ -96,8 +96,9 @@ TEST_F(ChatViewControllerTest, TypedTextStaysUntilItsMessageIsStored) {
 }
 
 TEST_F(ChatViewControllerTest, WithoutAChatUserNothingIsSentAndTheScreenStaysUsable) {
+  platform::UserDefaults::standard().removeObject(SessionKey::userId);
   auto chat = showChat();
-  EXPECT_EQ(platform::Auth::auth().signInCount(), 0) << "no token is configured";
+  EXPECT_EQ(platform::Auth::auth().signInCount(), 0) << "nobody is signed in";
   type("Hello");
   tap("#mChatSendButton");
   EXPECT_TRUE(storedMessages().empty());
@@ -130,7 +131,8 @@ TEST_F(ChatViewControllerTest, APhotographIsStoredThenItsMessageAdded) {
   EXPECT_TRUE(platform::UIImage::fromData(*Storage::object(objects[0])));
   const auto messages = storedMessages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_THAT(messages[0]["imgPath"].get<std::string>(), testing::StartsWith("https://"));
+  // An address the file store answers itself, on this machine.
+  EXPECT_THAT(messages[0]["imgPath"].get<std::string>(), testing::StartsWith("http://cloud-files.localhost/"));
   EXPECT_EQ(messages[0]["text"], "my rash");
   EXPECT_EQ(chat->chatTextView->text(), "");
   EXPECT_EQ(loaders(*chat), 0u);
