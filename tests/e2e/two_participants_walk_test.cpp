@@ -136,6 +136,8 @@ TEST_F(TwoParticipantsWalkTest, TheSecondParticipantOnAPhoneFindsNothingOfTheFir
                  shot("ben-chat-photo") +
                  // Back to the chat: the bubble shows the picture as the file store serves it.
                  "tap Home\n"
+                 "wait-for [NO]\n"
+                 "alert NO\n"
                  "wait-for POEM\n"
                  "tap Chat\n"
                  "wait-for RightViewCell\n" +

@@ -46,7 +46,7 @@ TEST_F(CloudServicesTest, StoredDataHasItsTypeAndAnEscapedDownloadAddress) {
   EXPECT_EQ(Storage::object("u1/1700000000000.png"), (Data{1, 2, 3}));
   EXPECT_EQ(Storage::metadata("u1/1700000000000.png")->contentType, "image/jpeg");
   const auto address = downloadURL(object).first;
-  EXPECT_EQ(address, "http://cloud-files.localhost/v0/b/b.appspot.com/o/u1%2F1700000000000.png?alt=media");
+  EXPECT_EQ(address, "https://cloud-files.localhost/v0/b/b.appspot.com/o/u1%2F1700000000000.png?alt=media");
   EXPECT_TRUE(downloadURL(Storage::storage().reference().child("u1/missing")).second);
 
   // The address opens on this machine, with the stored bytes and type; nothing else does.
@@ -61,9 +61,9 @@ TEST_F(CloudServicesTest, StoredDataHasItsTypeAndAnEscapedDownloadAddress) {
   EXPECT_EQ(served->response->statusCode, 200);
   EXPECT_EQ(served->data, (Data{1, 2, 3}));
   EXPECT_EQ(served->response->headers.value("Content-Type"), "image/jpeg");
-  for (const char* other : {"http://cloud-files.localhost/v0/b/b.appspot.com/o/u1%2Fmissing?alt=media",
-                            "http://cloud-files.localhost/v0/b/b.appspot.com/o/..%2Fstorage.json?alt=media",
-                            "http://cloud-files.localhost/v0/b/other-bucket/o/u1%2F1700000000000.png?alt=media"}) {
+  for (const char* other : {"https://cloud-files.localhost/v0/b/b.appspot.com/o/u1%2Fmissing?alt=media",
+                            "https://cloud-files.localhost/v0/b/b.appspot.com/o/..%2Fstorage.json?alt=media",
+                            "https://cloud-files.localhost/v0/b/other-bucket/o/u1%2F1700000000000.png?alt=media"}) {
     const auto refused = fetch(other);
     ASSERT_TRUE(refused && refused->response) << other;
     EXPECT_EQ(refused->response->statusCode, 404) << other;

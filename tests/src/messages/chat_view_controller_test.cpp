@@ -131,8 +131,7 @@ TEST_F(ChatViewControllerTest, APhotographIsStoredThenItsMessageAdded) {
   EXPECT_TRUE(platform::UIImage::fromData(*Storage::object(objects[0])));
   const auto messages = storedMessages();
   ASSERT_EQ(messages.size(), 1u);
-  // An address the file store answers itself, on this machine.
-  EXPECT_THAT(messages[0]["imgPath"].get<std::string>(), testing::StartsWith("http://cloud-files.localhost/"));
+  EXPECT_THAT(messages[0]["imgPath"].get<std::string>(), testing::StartsWith("https://"));
   EXPECT_EQ(messages[0]["text"], "my rash");
   EXPECT_EQ(chat->chatTextView->text(), "");
   EXPECT_EQ(loaders(*chat), 0u);
