@@ -39,6 +39,9 @@ const std::vector<DemoQuestion> itchSurvey{
     {301, "SLIDER", "Demo item I1: How itchy is your skin right now, from 0 to 10?", "",
      {"0-10"}},
     {302, "RADIO", "Demo item I2: When is the itch worst?", "", {"Morning", "Daytime", "Evening", "Night"}},
+    {303, "OPEN_ENDED", "Demo item I3: What seems to set the itch off?", "", {"Your answer"}},
+    {304, "SCROLL BAR", "Demo item I4: How many nights this week did the itch wake you?", "", {"Nights"}},
+    {305, "Fill in the blank(OPEN_ENDED)", "Demo item I5: Anything else about the itch?", "", {"Your answer"}},
 };
 
 // Only the answer kinds the medication questionnaire can answer: each question needs at least one
@@ -52,9 +55,12 @@ const std::vector<DemoQuestion> medication{
      {"Every day", "A few times a week", "Once a week"}},
 };
 
+// The app's participant-information rules go by question id: the second-to-last choice ("None of
+// these") of questions 22 to 26 and 34 excludes every other choice, so the demo's first question
+// is question 22.
 const std::vector<DemoQuestion> medicalHistory{
-    {501, "CHECKBOX", "Demo item H1: Which of these have you had?", "",
-     {"Asthma", "Hay fever", "Food allergy", "None of these"}},
+    {22, "CHECKBOX", "Demo item H1: Which of these have you had?", "",
+     {"Asthma", "Hay fever", "Food allergy", "None of these", "Something else"}},
     {502, "RADIO", "Demo item H2: When did your eczema start?", "", {"As a child", "As a teenager", "As an adult"}},
     {503, "DICHOTOMOUS", "Demo item H3: Does anyone else in your family have eczema?", "", yesNo},
 };

@@ -17,8 +17,11 @@ Participation participation(StudyState& state, std::int64_t userId) {
   const auto photos = database.query("SELECT COUNT(*), MAX(created_at) FROM files WHERE user_id = ?1 AND kind = ?2",
                                      {userId, std::string("partImage")});
   standing.screeningPhotos = integerOf(photos[0][0]);
-  if (standing.status == 2 && standing.screenedAt && standing.screeningPhotos > 0) {
-    const std::int64_t ready = std::max(*standing.screenedAt, integerOf(photos[0][1]));
+  // The screening photographs are optional ("No, thanks"): the study team approves after the
+  // delay from the screening or from the last photograph, whichever came later.
+  if (standing.status == 2 && standing.screenedAt) {
+    const std::int64_t ready =
+        std::max(*standing.screenedAt, standing.screeningPhotos > 0 ? integerOf(photos[0][1]) : std::int64_t{0});
     if (StudyState::now() >= ready + state.settings().approvalDelaySeconds) {
       setStatus(state, userId, 3);
       standing.status = 3;
@@ -140,8 +143,38 @@ Reply bodyParts(StudyState& state, const Call& call) {
   return dataReply({{"list", list}, {"totalCount", total}});
 }
 
+namespace {
+
+// The body part a screening photograph counts against: the special-area screen names only the
+// side of the body.
+std::string screeningPartOf(const std::string& description) {
+  if (description == "special_front_body" || description == "special_back_body") return "Special Areas of Interest";
+  return description;
+}
+
+}  // namespace
+
+// A screening photograph is kept under its body part, so the list counts it against the limit
+// of three; a retake ("prevFileName") takes the place of the photograph it names.
 Reply savePartImage(StudyState& state, const Call& call) {
+  const std::int64_t userId = participant(call);
+  Database& database = state.database();
+  const auto replaced = database.query(
+      "SELECT id, description FROM files WHERE user_id = ?1 AND kind = 'partImage' AND stored_name = ?2",
+      {userId, call.text("prevFileName")});
+  std::string part = screeningPartOf(call.text("description"));
+  if (part.empty() && !replaced.empty()) part = textOf(replaced[0][1]);
+  Transaction transaction(database);
+  const std::int64_t before = integerOf(
+      database.query("SELECT COALESCE(MAX(id), 0) FROM files WHERE user_id = ?1 AND kind = 'partImage'", {userId})
+          .at(0)
+          .at(0));
   keepRecord(state, call, "partImage");
+  // Only the file this call stored, when it held a picture at all.
+  database.run("UPDATE files SET description = ?1 WHERE user_id = ?2 AND kind = 'partImage' AND id > ?3",
+               {part, userId, before});
+  if (!replaced.empty()) database.run("DELETE FROM files WHERE id = ?1", {integerOf(replaced[0][0])});
+  transaction.commit();
   return acknowledgement("Image saved successfully");
 }
 

@@ -68,9 +68,24 @@ Reply appointments(StudyState&, const Call&);
 Reply saveAppointment(StudyState&, const Call&);
 Reply studyTeam(StudyState&, const Call&);
 
+// The photograph task of the participant's current week (its flare task when `flare`): every
+// photograph taken in that week is filed under it. None before enrolment.
+struct PhotographTask {
+  std::int64_t taskId;
+  std::int64_t week;
+};
+std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare);
+// How much of a photograph task is done, 0 to 100: its views stored of those the participant
+// is asked for.
+std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std::int64_t taskId);
+
 // Photographs and the gallery.
 Reply bodyImages(StudyState&, const Call&);
+Reply flareBodyImages(StudyState&, const Call&);
 Reply saveSurveyImage(StudyState&, const Call&);
+Reply saveFlareSurveyImage(StudyState&, const Call&);
+// The photograph instruction page, HTML for the app's web view.
+Reply photographInstructionsPage(StudyState&, const Call&);
 Reply saveAffectedImage(StudyState&, const Call&);
 Reply saveGalleryImage(StudyState&, const Call&);
 Reply saveEstimation(StudyState&, const Call&);

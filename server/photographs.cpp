@@ -43,13 +43,34 @@ const PhotographView photographViews[] = {
     {"Standardized close-up part 4", "standardizedCloseUp", "Standardized CloseUp", "part4"},
 };
 
-// A saved photograph's view, by the title (or the part) the app sent with it.
+// A number kept in a record, whether stored as a JSON number or as its text.
+std::optional<std::int64_t> numberIn(const ordered_json& record, const char* key) {
+  const auto found = record.find(key);
+  if (found == record.end()) return std::nullopt;
+  if (found->is_number_integer()) return found->get<std::int64_t>();
+  if (!found->is_string()) return std::nullopt;
+  try {
+    std::size_t used = 0;
+    const std::string text = found->get<std::string>();
+    const std::int64_t value = std::stoll(text, &used);
+    if (used == text.size()) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+const PhotographView* viewNamed(const std::string& named) {
+  for (const auto& view : photographViews) {
+    if (named == view.title || named == view.part) return &view;
+  }
+  return nullptr;
+}
+
+// A saved photograph's view: the one the server filed it under, else the one its title (or
+// description) names as the app sent it.
 const PhotographView* viewOf(const ordered_json& record) {
-  for (const char* key : {"title", "description"}) {
-    const std::string named = record.value(key, std::string());
-    for (const auto& view : photographViews) {
-      if (named == view.title || named == view.part) return &view;
-    }
+  for (const char* key : {"view", "title", "description"}) {
+    if (const PhotographView* view = viewNamed(record.value(key, std::string()))) return view;
   }
   return nullptr;
 }
@@ -74,21 +95,77 @@ ordered_json pictureEntry(const ordered_json& record, std::int64_t userId, const
           {"imageType", "image/jpeg"}};
 }
 
-Reply bodyImagesOf(StudyState& state, const Call& call, const std::string& kind) {
+bool belongsTo(const ordered_json& record, std::int64_t taskId) { return numberIn(record, "taskId") == taskId; }
+
+// The participant's photographs of the current photograph task (the flare one when `flare`)
+// by section and view, the task's self-estimation and its optional photographs.
+Reply bodyImagesOf(StudyState& state, const Call& call, bool flare) {
   const std::int64_t userId = participant(call);
   ordered_json sections{{"fullBody", ordered_json::object()},      {"upperBody", ordered_json::object()},
                         {"lowerBody", ordered_json::object()},     {"headAndNeck", ordered_json::object()},
                         {"standardizedCloseUp", ordered_json::object()}, {"optional", ordered_json::array()}};
+  const auto task = currentPhotographTask(state, userId, flare);
+  if (!task) return dataReply(sections);
   // The newest picture of a view comes first: the hub and the reviews show entry 0.
-  auto records = recordsOf(state, userId, kind);
+  auto records = recordsOf(state, userId, "surveyImage");
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if (!belongsTo(*record, task->taskId)) continue;
     if (const PhotographView* view = viewOf(*record)) {
       sections[view->section][view->part].push_back(pictureEntry(*record, userId, "partImage"));
     } else {
       sections["optional"].push_back(pictureEntry(*record, userId, "partImage"));
     }
   }
+  const auto estimations = recordsOf(state, userId, "estimation");
+  for (auto record = estimations.rbegin(); record != estimations.rend(); ++record) {
+    if (!belongsTo(*record, task->taskId)) continue;
+    sections["estimation"] = {{"month", 1},
+                              {"patientId", userId},
+                              {"rangeMaxVal", record->value("rangeMaxVal", std::string())},
+                              {"selfEstimationId", std::to_string((*record)["id"].get<std::int64_t>())},
+                              {"week", task->week}};
+    break;
+  }
   return dataReply(sections);
+}
+
+// The record of the participant's photograph stored under `fileName`, if any.
+std::optional<ordered_json> photographStoredAs(StudyState& state, std::int64_t userId, const std::string& fileName) {
+  if (fileName.empty()) return std::nullopt;
+  for (auto& record : recordsOf(state, userId, "surveyImage")) {
+    if (record.value("partImage", std::string()) == fileName) return record;
+  }
+  return std::nullopt;
+}
+
+// Files a guided photograph under the current photograph task, its week and its view. A
+// replacement ("prevFileName") takes the place of the photograph it names, in that photograph's
+// task and view.
+Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
+  const std::int64_t userId = participant(call);
+  const auto replaced = photographStoredAs(state, userId, call.text("prevFileName"));
+  Call filed = call;
+  // Where a photograph is filed is the server's to say, never the caller's.
+  for (const char* key : {"taskId", "week", "view"}) filed.fields.erase(key);
+  if (replaced) {
+    for (const char* key : {"taskId", "week", "view"}) {
+      if (replaced->contains(key)) filed.fields[key] = (*replaced)[key];
+    }
+  } else {
+    const auto task = currentPhotographTask(state, userId, flare);
+    if (!task) throw CallError{400, "There is no photograph task to file this photograph under"};
+    filed.fields["taskId"] = task->taskId;
+    filed.fields["week"] = task->week;
+    if (const PhotographView* view = viewOf(call.fields)) filed.fields["view"] = view->part;
+  }
+  Transaction transaction(state.database());
+  keepRecord(state, filed, "surveyImage");
+  if (replaced) {
+    state.database().run("DELETE FROM records WHERE id = ?1 AND user_id = ?2",
+                         {(*replaced)["id"].get<std::int64_t>(), userId});
+  }
+  transaction.commit();
+  return acknowledgement("Image saved successfully");
 }
 
 // Study months count from enrolment, thirty days each, the first one "1".
@@ -104,11 +181,28 @@ std::int64_t monthOf(std::int64_t time, std::int64_t start) {
 
 }  // namespace
 
-Reply bodyImages(StudyState& state, const Call& call) { return bodyImagesOf(state, call, "surveyImage"); }
+Reply bodyImages(StudyState& state, const Call& call) { return bodyImagesOf(state, call, false); }
+Reply flareBodyImages(StudyState& state, const Call& call) { return bodyImagesOf(state, call, true); }
 
-Reply saveSurveyImage(StudyState& state, const Call& call) {
-  keepRecord(state, call, "surveyImage");
-  return acknowledgement("Image saved successfully");
+Reply saveSurveyImage(StudyState& state, const Call& call) { return savePhotograph(state, call, false); }
+Reply saveFlareSurveyImage(StudyState& state, const Call& call) { return savePhotograph(state, call, true); }
+
+std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std::int64_t taskId) {
+  std::set<std::string> views;
+  for (const auto& record : recordsOf(state, userId, "surveyImage")) {
+    if (!belongsTo(record, taskId)) continue;
+    if (const PhotographView* view = viewOf(record)) views.insert(view->part);
+  }
+  // A healthy control is asked for the first four sections only.
+  const auto conditions = state.database().query("SELECT health_conditions FROM users WHERE id = ?1", {userId});
+  const bool healthy = !conditions.empty() && textOf(conditions[0][0]) == "HEALTHY_CONTROL";
+  const auto asked = static_cast<std::int64_t>(std::size(photographViews)) - (healthy ? 4 : 0);
+  std::int64_t stored = 0;
+  for (const auto& view : photographViews) {
+    if (healthy && std::string_view(view.section) == "standardizedCloseUp") continue;
+    stored += views.contains(view.part);
+  }
+  return std::min<std::int64_t>(100, stored * 100 / asked);
 }
 
 Reply saveAffectedImage(StudyState& state, const Call& call) {
@@ -122,7 +216,12 @@ Reply saveGalleryImage(StudyState& state, const Call& call) {
 }
 
 Reply saveEstimation(StudyState& state, const Call& call) {
-  const std::int64_t id = keepRecord(state, call, "estimation");
+  const std::int64_t userId = participant(call);
+  // The estimate belongs to the photograph task it ends.
+  Call filed = call;
+  filed.fields.erase("taskId");
+  if (const auto task = currentPhotographTask(state, userId, false)) filed.fields["taskId"] = task->taskId;
+  const std::int64_t id = keepRecord(state, filed, "estimation");
   return dataReply({{"createdDate", isoTime(StudyState::now())},
                     {"selfEstimationId", id},
                     {"patientId", participant(call)},
@@ -192,6 +291,19 @@ Reply monthPhotos(StudyState& state, const Call& call) {
 
 Reply imageQualitySettings(StudyState&, const Call&) {
   return dataReply({{"quality", "0.5"}, {"sharpness", "0.5"}, {"brightness", "0.3"}});
+}
+
+Reply photographInstructionsPage(StudyState&, const Call&) {
+  return Reply{200,
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Taking your photographs</title></head>"
+               "<body><h2>Taking your photographs</h2>"
+               "<p>Each week you take the same five sections of photographs: full body, upper body, lower body, "
+               "head and neck, and four close-ups where your eczema is worst.</p>"
+               "<ul><li>Stand in good, even light, with a plain wall behind you.</li>"
+               "<li>Hold the phone an arm's length away, or ask someone to help.</li>"
+               "<li>Keep the affected skin in the frame and the picture sharp.</li></ul>"
+               "<p>You can review every photograph and retake it before you submit the task.</p></body></html>",
+               "text/html; charset=utf-8"};
 }
 
 Reply photoInstructions(StudyState&, const Call&) {

@@ -47,9 +47,9 @@ const std::vector<Route>& apiRoutes() {
       post("study/reviewStudy", screeningReview),
       get("study/getImage", storedFile),
       post("qir/surveyImage/getAllImages", bodyImages),
-      post("flareTask/getAllImages", bodyImages),
+      post("flareTask/getAllImages", flareBodyImages),
       post("qir/surveyImage/save-survey-image", saveSurveyImage),
-      post("flareTask/save-flare-image", saveSurveyImage),
+      post("flareTask/save-flare-image", saveFlareSurveyImage),
       post("patientSelfEstimation/savePatientSelfEstimation", saveEstimation),
       post("kestrin/surveyImages/getImage", storedFile),
       post("affectedAreaImage/getAffectedAreaImage", storedFile),
@@ -102,6 +102,8 @@ const std::vector<Route>& apiRoutes() {
       get("notifications/getNotificationSchedule", notificationSchedule),
       get("medicine/getAllMedicineContent", medicines),
       {"GET", "kestrin/instructionsForPhotograph", S::exact, false, photoInstructions},
+      // The instruction page the photograph task shows in its web view, asked without a token.
+      {"GET", "qir/photographInstructions", S::exact, false, photographInstructionsPage},
   };
   return routes;
 }

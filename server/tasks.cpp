@@ -59,6 +59,9 @@ void markDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
 std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t taskId, const DemoTask& task,
                         std::int64_t answersTaskId) {
   if (taskDone(state, userId, taskId)) return 100;
+  // A photograph task is done once every view the participant is asked for is stored, which is
+  // when the hub offers Submit.
+  if (task.type == "photo") return photographTaskProgress(state, userId, taskId);
   if (task.type != "survey") return 0;
   const auto total = static_cast<std::int64_t>(demoQuestions("survey", task.surveyId).size());
   return answeredCount(state, userId, "survey", answersTaskId) * 100 / total;
@@ -157,7 +160,26 @@ std::string firstAnswer(StudyState& state, std::int64_t userId, const std::strin
   return rows.empty() ? "" : textOf(rows[0][0]);
 }
 
+// The participant information is done once every one of its questions has an answer, not at the
+// first one.
+bool medicalHistoryDone(StudyState& state, std::int64_t userId) {
+  return answeredCount(state, userId, "medicalHistory", 0) >=
+         static_cast<std::int64_t>(demoQuestions("medicalHistory").size());
+}
+
 }  // namespace
+
+std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare) {
+  const Participation standing = participation(state, userId);
+  if (!standing.enrolledAt) return std::nullopt;
+  const std::int64_t number = currentWeekOf(*standing.enrolledAt);
+  const auto& tasks = flare ? demoFlareTasks() : demoWeeklyTasks();
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    if (tasks[i].type != "photo") continue;
+    return PhotographTask{flare ? flareTaskIdFor(number, i) : taskIdFor(number, i), number};
+  }
+  return std::nullopt;
+}
 
 Reply taskList(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
@@ -171,7 +193,7 @@ Reply taskList(StudyState& state, const Call& call) {
   return dataReply({{"list", list},
                     {"totalProgress", progress},
                     {"currentWeek", currentWeek},
-                    {"medicalHistoryDone", answeredCount(state, userId, "medicalHistory", 0) > 0}});
+                    {"medicalHistoryDone", medicalHistoryDone(state, userId)}});
 }
 
 // The current week's flare tasks: open until done, so the Flare list opens them any day.
@@ -245,6 +267,15 @@ Reply medicationStep(StudyState& state, const Call& call) {
 Reply medicalHistoryStep(StudyState& state, const Call& call) {
   auto step = questionnaireStep(state, call, "medicalHistory", 0, 0,
                                 {"medicalHistoryQuestions", "medicalHistoryAnswers", "Medical history complete. Thank you!"});
+  // The participant information's rules go by the question's own id (the exclusive "None of
+  // these" of questions 22 to 26 and 34), so its questions carry their ids; the index stays the
+  // question's number.
+  ordered_json& question = step.data["medicalHistoryQuestions"];
+  const auto& questions = demoQuestions("medicalHistory");
+  const std::int64_t position = question.value("indexValue", std::int64_t{1}) - 1;
+  if (position >= 0 && position < static_cast<std::int64_t>(questions.size())) {
+    question["id"] = questions[static_cast<std::size_t>(position)].id;
+  }
   return dataReply(step.data);
 }
 

@@ -108,18 +108,20 @@ void AddSideEffectViewController::goToNextQuestion() {
 }
 
 void AddSideEffectViewController::nextBtnAction() {
-  // A field still being edited hands its text over before the answer is sent.
-  view()->endEditing(true);
+  leaveQuestion();
   goToNextQuestion();
 }
 
 void AddSideEffectViewController::previousBtnAction() {
-  view()->endEditing(true);
+  leaveQuestion();
   rules.forwardOrBackward = "FALSE";
   submitAnswer();
 }
 
-void AddSideEffectViewController::backAction() { leave(); }
+void AddSideEffectViewController::backAction() {
+  leaveQuestion();
+  leave();
+}
 
 void AddSideEffectViewController::leave() {
   if (auto navigation = navigationController()) navigation->popViewController(true);
@@ -133,8 +135,13 @@ void AddSideEffectViewController::submitAnswer() {
       sharedAs<AddSideEffectViewController>(),
       followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body),
       followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
-      [](AddSideEffectViewController& screen, AddSideEffectModel reply) { screen.takeAnswerReply(reply); },
-      [](AddSideEffectViewController& screen, const RequestFailure& failure) { screen.answerFailed(failure); },
+      [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
+        screen.takeReply([&screen, &reply] { screen.takeAnswerReply(reply); });
+      },
+      [](AddSideEffectViewController& screen, const RequestFailure& failure) {
+        screen.leaveQuestion();
+        screen.answerFailed(failure);
+      },
       {.offlineTitle = std::nullopt});
 }
 

@@ -12,7 +12,7 @@
 #include "src/network/records/add_side_effect_model.h"
 #include "src/base/side_effect_handover.h"
 #include "src/adverse_events/side_effect_questionnaire.h"
-#include "src/app/base_view_controller.h"
+#include "src/app/question_step_screen.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/base/task_launch.h"
 #include "src/base/medicine_picker.h"
@@ -31,7 +31,7 @@ class PhotoTableViewCell;
 // The adverse-event questionnaire: the back end serves one question at a time, the screen sends
 // the answer with a direction and shows the step that comes back, until a reply has no question.
 // The rules live in `rules`; the screen draws them and carries the requests.
-class AddSideEffectViewController : public BaseViewController,
+class AddSideEffectViewController : public QuestionStepScreen,
                                     public TaskLaunchTarget,
                                     public SideEffectPhotoTarget,
                                     public platform::UITableViewDataSource,

@@ -48,14 +48,15 @@ bool applyParticipantHeader(const ParticipantHeader& header, platform::CGFloat n
   header.userImageView->layer()->borderWidth = 1;
   header.userImageView->layer()->borderColor = UIColor::white();
   header.userImageView->setClipsToBounds(true);
+  // The photograph and the welcome stand on the dark header whether or not a name is stored.
+  showParticipantPhoto(header.userImageView);
+  header.welcomeLbl->setFont(screenFont("Roboto-Regular", 14));
+  header.welcomeLbl->setTextColor(UIColor::white());
   const auto name = Stored::userName.value();
   if (!name) return false;
   header.usernameLbl->setText(*name);
   header.usernameLbl->setFont(screenFont("Roboto-Medium", nameSize));
   header.usernameLbl->setTextColor(UIColor::white());
-  header.welcomeLbl->setFont(screenFont("Roboto-Regular", 14));
-  header.welcomeLbl->setTextColor(UIColor::white());
-  showParticipantPhoto(header.userImageView);
   return true;
 }
 

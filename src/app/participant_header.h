@@ -44,9 +44,9 @@ void adoptHeaderScreen(Screen& screen, const HeaderScreen& top) {
 // The centred text a list shows when it has nothing to show.
 std::shared_ptr<platform::UILabel> makeEmptyStateLabel(const std::string& text);
 
-// Shadow and round white frame of the avatar; then, when "userName" is stored, the name in
-// `nameSize` points and the welcome line; then the photo from "imageURL" ("childDP" for the empty
-// text). Answers false when the name is missing: the screen stops its own set-up there.
+// Shadow and round white frame of the avatar with the photo from "imageURL" ("childDP" for the
+// empty text) and the welcome line in white; then, when "userName" is stored, the name in
+// `nameSize` points. Answers false when the name is missing.
 bool applyParticipantHeader(const ParticipantHeader& header, platform::CGFloat nameSize);
 
 // Stores the menu as open and presents it, without animation, on the screen's navigation controller.

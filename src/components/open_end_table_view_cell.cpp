@@ -38,6 +38,21 @@ void OpenEndTableViewCell::layoutSubviews() {
   blankView->setFrame(contentView()->bounds().insetBy(16, 10));
   blankTextField->setFrame(blankView->bounds().insetBy(10, 4));
   emailTextView->setFrame(blankView->bounds().insetBy(6, 2));
+  fitPlaceholder();
+}
+
+// A long placeholder (the address's) is drawn smaller until it fits the field, rather than cut.
+void OpenEndTableViewCell::fitPlaceholder() {
+  const std::optional<std::string> text = blankTextField->placeholder();
+  const platform::CGFloat width = blankTextField->placeholderRect(blankTextField->bounds()).width();
+  if (!text || text->empty() || width <= 0) return;
+  platform::UIFont font = blankTextField->font();
+  while (font.pointSize() > kSmallestPlaceholderSize && font.widthOf(*text) > width) {
+    font = font.withSize(font.pointSize() - 1);
+  }
+  platform::NSTextAttributes look;
+  look.font = font;
+  blankTextField->setAttributedPlaceholder(platform::NSAttributedString(*text, look));
 }
 
 void OpenEndTableViewCell::textFieldDidChangeSelection(platform::UITextField& field) {

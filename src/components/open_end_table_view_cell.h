@@ -29,6 +29,9 @@ class OpenEndTableViewCell : public platform::UITableViewCell, public platform::
   OpenEndTableViewCell(Style style, std::optional<std::string> reuseIdentifier);
   void awakeFromNib() override;
   void layoutSubviews() override;
+  // Shrinks a placeholder that is wider than the field until it fits, down to a legible size.
+  void fitPlaceholder();
+  static constexpr platform::CGFloat kSmallestPlaceholderSize = 11;
 
   void textFieldDidEndEditing(platform::UITextField& field) override;
   void textFieldDidChangeSelection(platform::UITextField& field) override;

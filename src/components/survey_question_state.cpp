@@ -225,12 +225,12 @@ bool SurveyQuestionState::recordTap(std::size_t row) {
       return false;
     case QuesTypes::Radio:
     case QuesTypes::MCQ:
-    case QuesTypes::Slider:
     case QuesTypes::Dichotomous:
       answerStr = choiceIdText(choice);
       answerDescription = choice.choice.value_or("");
       return *type == QuesTypes::Dichotomous && isLastQues == true && indexQues == 1;
     default:
+      // A tap on the slider's card picks no step: the answer stays the one its thumb shows.
       return false;
   }
 }

@@ -85,7 +85,8 @@ void ScreeningQuesViewController::setupTableView() {
   quesTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(screeningRows));
   for (const char* cell :
        {QuesTableViewCell::identifier, DichotomousTableViewCell::identifier, CheckboxTableViewCell::identifier,
-        OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier}) {
+        OpenEndTableViewCell::identifier, SliderTableViewCell::identifier, MCQTableViewCell::identifier,
+        StepSliderTableViewCell::identifier, ScaleTableViewCell::identifier}) {
     quesTableView->registerNib(platform::UINib::named(cell), cell);
   }
 }
@@ -118,10 +119,13 @@ bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
       sharedAs<ScreeningQuesViewController>(), viewModel->answerCall(*studyId, forward),
       &DataViewModel::decodeScreeningQuestion,
       [](ScreeningQuesViewController& screen, const ScreenQuesDataModel& reply) {
-        screen.viewModel->applyQuestionReply(reply);
-        screen.showQuestionResult(reply.data);
+        screen.takeReply([&screen, &reply] {
+          screen.viewModel->applyQuestionReply(reply);
+          screen.showQuestionResult(reply.data);
+        });
       },
       [](ScreeningQuesViewController& screen, const RequestFailure& failure) {
+        screen.leaveQuestion();
         screen.isSubmitting_ = false;
         if (failure.code == kUnauthorized) return screen.logout();
         showAlert(failure.text, "", "OK");
@@ -173,6 +177,7 @@ void ScreeningQuesViewController::showOutcome(const std::string& outcomeMessage,
 }
 
 void ScreeningQuesViewController::nextBtnAction() {
+  leaveQuestion();
   const bool submitting = isLastQues == true;
   if (!fetchQuestion("TRUE")) return;
   isSubmitting_ = submitting;
@@ -180,11 +185,13 @@ void ScreeningQuesViewController::nextBtnAction() {
 }
 
 void ScreeningQuesViewController::previousBtnAction() {
+  leaveQuestion();
   if (!fetchQuestion("FALSE")) return;
   previousBtn->setHidden(false);
 }
 
 void ScreeningQuesViewController::backBtnAction() {
+  leaveQuestion();
   if (auto navigation = navigationController()) navigation->popViewController(true);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/app/base_view_controller.h"
+#include "src/app/question_step_screen.h"
 #include "src/enrolment/screening_ques_view_model.h"
 #include "src/enrolment/screening_rows.h"
 
@@ -18,7 +18,7 @@ namespace app {
 
 // The screening questionnaire: one question at a time from the back end, each answer posted as
 // the participant moves on or back, ending on the screening outcome.
-class ScreeningQuesViewController : public BaseViewController, public ScreeningQuesDelegate {
+class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQuesDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;

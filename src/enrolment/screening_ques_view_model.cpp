@@ -36,6 +36,11 @@ void ScreeningQuesViewModel::textDidEndEditing(const std::string& text) {
   reportAnswered();
 }
 
+void ScreeningQuesViewModel::valueDidChange(const std::string& value) {
+  question.valueDidChange(value);
+  reportAnswered();
+}
+
 void ScreeningQuesViewModel::reportAnswered() {
   if (auto screen = delegate.lock()) screen->setNextButtonEnabled(question.isAnswered());
 }

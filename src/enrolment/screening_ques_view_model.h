@@ -34,6 +34,8 @@ class ScreeningQuesViewModel {
   void selectRow(int row);
   // A free-text row's text once its editing ended.
   void textDidEndEditing(const std::string& text);
+  // A slider or scale row's value.
+  void valueDidChange(const std::string& value);
 
   std::function<void(double)> handleScroll = [](double) {};
   std::weak_ptr<ScreeningQuesDelegate> delegate;

@@ -17,6 +17,16 @@ std::vector<std::string> tickedIds(const std::string& storedChoice) {
   return ids;
 }
 
+
+// The number a slider or scale answer holds, kept within its control's range.
+int numberShown(const std::string& answer, int largest) {
+  try {
+    return std::clamp(std::stoi(answer), 0, largest);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
 std::optional<QuesTypes> ScreeningQuestionState::answerType() const {
@@ -33,6 +43,10 @@ std::optional<QuesTypes> ScreeningQuestionState::answerType() const {
     // A radio question is one pick among its choices, as a yes/no question is.
     case QuesTypes::Radio:
       return QuesTypes::Dichotomous;
+    // A number picked on the surveys' step slider or ruler.
+    case QuesTypes::Slider:
+    case QuesTypes::Scale:
+      return type;
     default:
       return std::nullopt;
   }
@@ -41,6 +55,11 @@ std::optional<QuesTypes> ScreeningQuestionState::answerType() const {
 bool ScreeningQuestionState::isFreeTextQuestion() const {
   const auto type = answerType();
   return type == QuesTypes::OpenEnd || type == QuesTypes::Scroll || type == QuesTypes::FillIn;
+}
+
+bool ScreeningQuestionState::isNumberQuestion() const {
+  const auto type = answerType();
+  return type == QuesTypes::Slider || type == QuesTypes::Scale;
 }
 
 bool ScreeningQuestionState::applyStep(const QuesDataClass& step) {
@@ -83,8 +102,8 @@ void ScreeningQuestionState::seedAnswer(const std::string& storedChoice, const s
 }
 
 std::size_t ScreeningQuestionState::rowCount() const {
-  // A free-text question always offers its field, even when it arrives without a choice.
-  if (isFreeTextQuestion()) return std::max<std::size_t>(choices.size(), 1) + 1;
+  // A free-text or number question always offers its row, even when it arrives without a choice.
+  if (isFreeTextQuestion() || isNumberQuestion()) return std::max<std::size_t>(choices.size(), 1) + 1;
   return choices.size() + 1 + (isShowField && answerType() == QuesTypes::MCQ ? 1 : 0);
 }
 
@@ -96,6 +115,8 @@ ScreeningRowLook ScreeningQuestionState::rowLook(std::size_t row) const {
   const auto type = answerType();
   if (!type) return {};
   if (isFreeTextQuestion()) return {ScreeningRowLook::Kind::freeText, "", false, textFieldStr};
+  if (type == QuesTypes::Slider) return {ScreeningRowLook::Kind::slider, "", false, "", numberShown(answerStr, 10)};
+  if (type == QuesTypes::Scale) return {ScreeningRowLook::Kind::scale, "", false, "", numberShown(answerStr, 100)};
   if (type == QuesTypes::MCQ && row == freeTextRow()) {
     if (!isShowField) return {};
     return {ScreeningRowLook::Kind::freeText, "", false, textFieldStr};
@@ -135,10 +156,14 @@ void ScreeningQuestionState::tapRow(std::size_t row) {
 
 void ScreeningQuestionState::textDidEndEditing(const std::string& text) { textFieldStr = text; }
 
+void ScreeningQuestionState::valueDidChange(const std::string& value) { answerStr = answerDescription = value; }
+
 bool ScreeningQuestionState::isAnswered() const {
   const auto type = answerType();
   if (!type) return false;
   if (isFreeTextQuestion()) return !textFieldStr.empty();
+  // The control always stands on a number, 0 before it moves.
+  if (isNumberQuestion()) return true;
   if (type == QuesTypes::Checkbox) {
     return std::any_of(choices.begin(), choices.end(), [](const Choice& choice) { return choice.isSelected; });
   }
@@ -164,6 +189,8 @@ ScreeningAnswerTexts ScreeningQuestionState::compose() {
   } else if (isFreeTextQuestion()) {
     answerStr = textFieldStr;
     answerDescription = textFieldStr;
+  } else if (isNumberQuestion() && answerStr.empty()) {
+    answerStr = answerDescription = "0";
   }
   return {answerStr, answerDescription};
 }

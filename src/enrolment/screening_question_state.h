@@ -14,7 +14,7 @@ namespace app {
 
 // What one row of the screening table shows.
 struct ScreeningRowLook {
-  enum class Kind { question, choice, checkbox, freeText, empty };
+  enum class Kind { question, choice, checkbox, freeText, slider, scale, empty };
   Kind kind = Kind::empty;
   // The question's line, or the choice's label.
   std::string text;
@@ -22,6 +22,8 @@ struct ScreeningRowLook {
   bool chosen = false;
   // Free-text rows: what the field shows.
   std::string fieldText;
+  // Slider rows: the step, 0 to 10; scale rows: where the ruler stands, 0 to 100.
+  int value = 0;
 };
 
 // What the screening posts for the question on screen.
@@ -47,6 +49,8 @@ class ScreeningQuestionState {
   void tapRow(std::size_t row);
   // A free-text row's text once its editing ended.
   void textDidEndEditing(const std::string& text);
+  // The value a slider or scale row reports, as decimal text.
+  void valueDidChange(const std::string& value);
   // Whether the question on screen has an answer; it enables Next.
   bool isAnswered() const;
   // The answer to post, completed by the question type.
@@ -65,6 +69,8 @@ class ScreeningQuestionState {
   // The type whose answer rows the screening lays out; none for a type it does not lay out.
   std::optional<QuesTypes> answerType() const;
   bool isFreeTextQuestion() const;
+  // A slider or a scale: one number picked on a control, "0" until it moves.
+  bool isNumberQuestion() const;
   // The row of the free-text field of a multiple-choice question.
   std::size_t freeTextRow() const { return choices.size() + 1; }
   void clearAnswer();

@@ -67,6 +67,24 @@ std::shared_ptr<platform::UITableViewCell> ScreeningRows::cellForRowAt(platform:
       shown = cell;
       break;
     }
+    case RowKind::slider: {
+      auto cell = table.dequeueReusableCell<StepSliderTableViewCell>(StepSliderTableViewCell::identifier, indexPath);
+      if (cell) {
+        cell->delegate = std::static_pointer_cast<StepSliderTableViewCellDelegate>(shared_from_this());
+        cell->showStep(static_cast<std::size_t>(look.value));
+      }
+      shown = cell;
+      break;
+    }
+    case RowKind::scale: {
+      auto cell = table.dequeueReusableCell<ScaleTableViewCell>(ScaleTableViewCell::identifier, indexPath);
+      if (cell) {
+        cell->delegate = std::static_pointer_cast<ScaleTableViewCellDelegate>(shared_from_this());
+        cell->showValue(look.value);
+      }
+      shown = cell;
+      break;
+    }
     case RowKind::empty:
       break;
   }
@@ -86,6 +104,10 @@ CGFloat ScreeningRows::heightForRowAt(platform::UITableView& table, platform::In
       return 64;
     case RowKind::freeText:
       return 80;
+    case RowKind::slider:
+      return 140;
+    case RowKind::scale:
+      return 200;
     case RowKind::empty:
       return 0;
   }
@@ -104,5 +126,9 @@ void ScreeningRows::scrollViewDidScroll(platform::UIScrollView& scrollView) {
 void ScreeningRows::blankTextDidEndEditing(OpenEndTableViewCell&, const std::string& text) {
   model_->textDidEndEditing(text);
 }
+
+void ScreeningRows::stepDidChange(const std::string& value) { model_->valueDidChange(value); }
+
+void ScreeningRows::scaleValueDidChange(const std::string& value) { model_->valueDidChange(value); }
 
 }  // namespace app

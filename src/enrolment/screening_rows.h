@@ -4,6 +4,8 @@
 
 #include "platform/ui/tables/table_view.h"
 #include "src/components/open_end_table_view_cell.h"
+#include "src/components/scale_table_view_cell.h"
+#include "src/components/step_slider_table_view_cell.h"
 #include "src/enrolment/screening_ques_view_model.h"
 
 namespace app {
@@ -13,6 +15,8 @@ namespace app {
 class ScreeningRows : public platform::UITableViewDataSource,
                       public platform::UITableViewDelegate,
                       public OpenEndTableViewCellDelegate,
+                      public StepSliderTableViewCellDelegate,
+                      public ScaleTableViewCellDelegate,
                       public std::enable_shared_from_this<ScreeningRows> {
  public:
   explicit ScreeningRows(std::shared_ptr<ScreeningQuesViewModel> model) : model_(std::move(model)) {}
@@ -24,6 +28,8 @@ class ScreeningRows : public platform::UITableViewDataSource,
   void didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) override;
   void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
   void blankTextDidEndEditing(OpenEndTableViewCell& cell, const std::string& text) override;
+  void stepDidChange(const std::string& value) override;
+  void scaleValueDidChange(const std::string& value) override;
 
  private:
   std::shared_ptr<ScreeningQuesViewModel> model_;

@@ -51,7 +51,8 @@ void CameraViewController::viewWillAppear(bool animated) {
 void CameraViewController::setupView() {
   styleButton(*nextBtnOutlt, 8, appCyan(), UIColor::white());
   nextBtnOutlt->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
-  if (!applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 17)) return;
+  // The card is coloured with or without a stored name, so its text never stands black on navy.
+  applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 17);
   subHeadingLbl->setFont(screenFont("Roboto-Medium", 20));
   subHeadingLbl->setTextColor(appNavy());
   bgView->setBackgroundColor(appOffWhite());

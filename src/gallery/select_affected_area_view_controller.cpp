@@ -248,7 +248,13 @@ void SelectAffectedAreaViewController::thumbnailBtnAction() {
 
 void SelectAffectedAreaViewController::continueBtnAction() {
   if (isOptionalMode()) return returnToScene(*this, "Photograph", "PhotographViewController");
-  pushScene(*this, "Main", "TabBarController");
+  // Inside the tabs the body map goes back to its tab's first screen with the tab bar shown: a
+  // second tab bar inside this tab would start a second home, which asks its questions again.
+  auto tabs = tabBarController();
+  auto navigation = navigationController();
+  if (!tabs || !navigation) return pushScene(*this, "Main", "TabBarController");
+  tabs->tabBar().setHidden(false);
+  navigation->popToRootViewController(true);
 }
 
 void SelectAffectedAreaViewController::notificationBtnAction() {

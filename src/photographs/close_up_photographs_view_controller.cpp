@@ -152,8 +152,8 @@ void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UI
 void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
   TextParameters body{{"description", photoDesc}, {"id", ""}, {"partImage", base64}, {"title", photoTitle}};
   requestForScreen(
-      sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(false, std::move(body)),
-      photographUploadDecoder(false),
+      sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, std::move(body)),
+      photographUploadDecoder(isFlare),
       [](CloseUpPhotographsViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
       [](CloseUpPhotographsViewController& screen, const RequestFailure&) {
         std::weak_ptr<CloseUpPhotographsViewController> weak = screen.sharedAs<CloseUpPhotographsViewController>();

@@ -56,6 +56,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
   std::optional<PhotographModel> res;
   std::optional<bool> isOptPhotoScreen;
   int quesCount = 0;
+  // The scalp photographs of a flare task go to the flare endpoint.
+  bool isFlare = false;
 
   const ScalpQuestionRules& rules() const { return rules_; }
 

@@ -73,7 +73,8 @@ void CloseUpReviewViewController::handleStoredPhotographs(const std::optional<st
                                                           const std::optional<PhotographModel>& model) {
   if (errorText) return showAlert(*errorText, "", "Retry");
   if (!model) return;
-  constexpr int closeUps = kPhotographSectionCount - 1;
+  storedPhotographs = model;
+  constexpr int closeUps = kCloseUpSection;
   // The reply says which regions were photographed and names the files a retake replaces.
   if (const auto lists = sectionViewLists(*model, closeUps)) {
     std::vector<Optional>* stored[] = {&closeUpHeadImg, &closeUpTrunkImg, &closeUpUpperImg, &closeUpLowerImg};
@@ -109,11 +110,14 @@ void CloseUpReviewViewController::img4Clicked() {
 
 bool CloseUpReviewViewController::prepareRetake(int index) {
   const auto region = closeUpRegionName(index);
-  if (!region) {
+  const auto texts = sectionRetakeTexts(kCloseUpSection, index);
+  if (!region || !texts) {
     platform::Log::debug("Invalid");
     return false;
   }
-  photoDesc = *region;
+  retakenRegion = *region;
+  photoTitle = texts->title;
+  photoDesc = texts->description;
   return true;
 }
 
@@ -134,10 +138,14 @@ bool CloseUpReviewViewController::isOptionalPhotoQuestionAnswered() {
 void CloseUpReviewViewController::continueBtnAction() {
   Stored::closeUpReview.set(true);
   if (isOptionalPhotoQuestionAnswered()) return returnToScene(*this, "Photograph", "PhotographViewController");
+  const auto reply = storedPhotographs;
+  const bool flare = isFlare;
   pushScene<CloseUpPhotographsViewController>(*this, "Photograph", "CloseUpPhotographsViewController",
-                                              [](CloseUpPhotographsViewController& closeUps) {
+                                              [&](CloseUpPhotographsViewController& closeUps) {
                                                 closeUps.quesCount = 0;
                                                 closeUps.isOptPhotoScreen = true;
+                                                closeUps.res = reply;
+                                                closeUps.isFlare = flare;
                                               });
 }
 

@@ -45,7 +45,8 @@ class CloseUpReviewViewController : public PhotoRetakeViewController {
   std::shared_ptr<platform::UILabel> fullFrontLbl;
   std::shared_ptr<platform::UILabel> fullLeftSideLbl;
 
-  // Set by the opener.
+  // Filled from the stored photographs as they arrive: a region opens only once its stored file
+  // name is known, so a retake always names the photograph it replaces.
   std::vector<Optional> closeUpHeadImg, closeUpTrunkImg, closeUpUpperImg, closeUpLowerImg;
   bool isHeadAvailable = false, isTrunkAvailable = false, isUpperAvailable = false, isLowerAvailable = false;
   // Regions saved on this screen, in order.
@@ -53,9 +54,9 @@ class CloseUpReviewViewController : public PhotoRetakeViewController {
 
  protected:
   bool prepareRetake(int index) override;
-  std::string replacementTitle() const override { return photoDesc; }
+  std::string replacementTitle() const override { return photoTitle; }
   void handlePickedImage(platform::UIImagePickerController& picker, const platform::UIImage& image) override;
-  void didSaveReplacement() override { selectedBodyPart.push_back(photoDesc); }
+  void didSaveReplacement() override { selectedBodyPart.push_back(retakenRegion); }
   std::string savedTitle() const override { return "Close-up photograph saved successfully"; }
   void leaveReview() override;
   void handleStoredPhotographs(const std::optional<std::string>& errorText,
@@ -65,6 +66,11 @@ class CloseUpReviewViewController : public PhotoRetakeViewController {
   void setupCloseUpScreen();
   void openRegionReview(bool available, const std::shared_ptr<platform::UIImageView>& image,
                         const std::vector<Optional>& stored, int index);
+
+  std::string photoTitle;
+  std::string retakenRegion;
+  // The last reply, handed on to the scalp questions and the head-area estimate.
+  std::optional<PhotographModel> storedPhotographs;
 };
 
 }  // namespace app

@@ -259,9 +259,11 @@ void FullBodyReviewViewController::nextBtnAction() {
   if (bodyType >= 0 && bodyType <= 3) {
     const auto reply = responcePhotos;
     const auto next = photographSectionForMarker("section" + std::to_string(bodyType + 2));
+    const bool flare = isFlare;
     return pushScene<FullBodyViewController>(*this, "Photograph", "FullBodyViewController",
                                              [&](FullBodyViewController& capture) {
                                                capture.res = reply;
+                                               capture.isFlare = flare;
                                                capture.selectedPhotoGraph = next.value_or("");
                                              });
   }

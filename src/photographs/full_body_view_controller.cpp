@@ -238,20 +238,11 @@ void FullBodyViewController::advanceIfSectionComplete() {
 }
 
 void FullBodyViewController::openCloseUpReview() {
-  std::optional<ViewLists> lists;
-  if (res) lists = sectionViewLists(*res, kCloseUpSection);
-  pushScene<CloseUpReviewViewController>(
-      *this, "Photograph", "CloseUpReviewViewController", [&lists](CloseUpReviewViewController& review) {
-        // All four were just saved; the reply the section opened with names the stored files.
-        review.isHeadAvailable = review.isTrunkAvailable = review.isUpperAvailable = review.isLowerAvailable = true;
-        if (!lists) return;
-        for (auto [list, stored] : {std::pair{&review.closeUpHeadImg, (*lists)[0]},
-                                    {&review.closeUpTrunkImg, (*lists)[1]},
-                                    {&review.closeUpUpperImg, (*lists)[2]},
-                                    {&review.closeUpLowerImg, (*lists)[3]}}) {
-          *list = stored->value_or(std::vector<Optional>{});
-        }
-      });
+  // The review reads the stored file names itself: the reply this screen opened with does not
+  // hold the photographs just saved.
+  const bool flare = isFlare;
+  pushScene<CloseUpReviewViewController>(*this, "Photograph", "CloseUpReviewViewController",
+                                         [flare](CloseUpReviewViewController& review) { review.isFlare = flare; });
 }
 
 void FullBodyViewController::nextBtnAction() { goToNextSection(); }

@@ -11,10 +11,8 @@
 #include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
-#include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
-#include "src/photographs/photograph_sections.h"
 #include "src/base/error_alert_title.h"
 
 namespace app {
@@ -140,15 +138,10 @@ void HeadAreaEstViewController::markEstimationSaved() {
 
 void HeadAreaEstViewController::showSavedAlert() {
   std::weak_ptr<HeadAreaEstViewController> weak = sharedAs<HeadAreaEstViewController>();
+  // The estimate ends the task's road: back to the hub it started from, which now finds every
+  // section stored and offers Submit.
   showAlertWithAction("Data saved successfully", "", "OK", [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    const auto reply = self->res;
-    pushScene<FullBodyViewController>(
-        *self, "Photograph", "FullBodyViewController", [&reply](FullBodyViewController& capture) {
-          capture.res = reply;
-          capture.selectedPhotoGraph = photographSectionForMarker("section2").value_or("");
-        });
+    if (auto self = weak.lock()) returnToScene(*self, "Photograph", "PhotographViewController");
   });
 }
 

@@ -59,7 +59,7 @@ void PhotoRetakeViewController::imagePickerControllerDidCancel(platform::UIImage
 
 void PhotoRetakeViewController::loadStoredPhotographs() {
   requestForScreen(
-      sharedAs<PhotoRetakeViewController>(), photographsRoute(false), photographsDecoder(false),
+      sharedAs<PhotoRetakeViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
       [](PhotoRetakeViewController& screen, PhotographDataModel reply) {
         screen.handleStoredPhotographs(std::nullopt, std::move(reply.data));
       },
@@ -77,13 +77,17 @@ void PhotoRetakeViewController::showStoredPhotographs(
   for (std::size_t part = 0; part < tiles.size(); ++part) {
     const std::string path = storedPhotoPath(*(*lists)[part]);
     if (path.empty() || !tiles[part]) continue;
+    tiles[part]->setAccessibilityIdentifier(std::nullopt);
     requestStoredPicture<platform::UIImageView>(
-        tiles[part], StoredPictureSource::surveyImages, path, [](platform::UIImageView& tile, PictureReply reply) {
+        tiles[part], StoredPictureSource::surveyImages, path,
+        [shown = "storedPhoto" + std::to_string(part + 1)](platform::UIImageView& tile, PictureReply reply) {
           auto image = reply.bytes ? platform::UIImage::fromData(*reply.bytes) : nullptr;
           if (!image) {
             return platform::Log::info("A stored photograph could not be shown: " + reply.errorText.value_or("no image"));
           }
           tile.setImage(image);
+          // Names the view once it shows the participant's own photograph, "storedPhoto1" to "storedPhoto4".
+          tile.setAccessibilityIdentifier(shown);
         });
   }
 }
@@ -102,8 +106,8 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
                       {"title", replacementTitle()},
                       {"prevFileName", previousImageName}};
   requestForScreen(
-      sharedAs<PhotoRetakeViewController>(), photographUploadRoute(false, std::move(body)),
-      photographUploadDecoder(false),
+      sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),
+      photographUploadDecoder(isFlare),
       [](PhotoRetakeViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
       [](PhotoRetakeViewController& screen, const RequestFailure&) {
         std::weak_ptr<PhotoRetakeViewController> weak = screen.sharedAs<PhotoRetakeViewController>();
@@ -121,7 +125,15 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
 void PhotoRetakeViewController::handleUploadReply(const ConsentModel& result) {
   if (!result.isSuccess) return showSaveRefusal(result);
   didSaveReplacement();
-  showLeaveAlert(savedTitle());
+  showSavedReplacement();
+}
+
+// The participant stays on the review and sees the replacement in the photograph's place.
+void PhotoRetakeViewController::showSavedReplacement() {
+  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
+  showAlertWithAction(savedTitle(), "", "OK", [weak] {
+    if (auto self = weak.lock()) self->loadStoredPhotographs();
+  });
 }
 
 void PhotoRetakeViewController::showLeaveAlert(const std::string& title) {

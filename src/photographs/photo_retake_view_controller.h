@@ -18,7 +18,8 @@ namespace app {
 
 // What the two review screens share: a stored photograph opened full screen, its Retake leading
 // to the "Select Option" sheet, the replacement from the camera or the library uploaded under the
-// stored file's name, and the alert that leaves the review once the upload has an answer.
+// stored file's name. A saved replacement is shown in the review at once; a failed upload leaves
+// the review.
 class PhotoRetakeViewController : public BaseViewController,
                                   public CustomCameraDelegate,
                                   public platform::UIImagePickerControllerDelegate,
@@ -35,6 +36,8 @@ class PhotoRetakeViewController : public BaseViewController,
   std::string previousImageName;
   // Sent as "description".
   std::string photoDesc;
+  // The photographs of a flare task: loaded from and saved to the flare endpoints.
+  bool isFlare = false;
 
  protected:
   // Sets the texts of the replacement for the photograph at `index`; false when there is none.
@@ -61,6 +64,7 @@ class PhotoRetakeViewController : public BaseViewController,
 
  private:
   void handleUploadReply(const ConsentModel& result);
+  void showSavedReplacement();
   void showLeaveAlert(const std::string& title);
 };
 

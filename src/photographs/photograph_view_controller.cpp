@@ -13,6 +13,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
+#include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/full_body_review_view_controller.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/instructions_table_view_cell.h"
@@ -185,9 +186,17 @@ void PhotographViewController::openSectionReview(int section) {
   const auto lists = sectionViewLists(*res, section);
   if (!lists) return;
   const auto reply = res;
+  const bool flare = isFlare;
+  // The close-ups are reviewed by body region, which leads on to the scalp questions and the
+  // head-area estimate, so those stay reachable from the hub.
+  if (section == kCloseUpSection) {
+    return pushScene<CloseUpReviewViewController>(*this, "Photograph", "CloseUpReviewViewController",
+                                                  [flare](CloseUpReviewViewController& review) { review.isFlare = flare; });
+  }
   pushScene<FullBodyReviewViewController>(
       *this, "Photograph", "FullBodyReviewViewController", [&](FullBodyReviewViewController& review) {
         review.bodyType = section;
+        review.isFlare = flare;
         review.responcePhotos = reply;
         for (auto [list, stored] : {std::pair{&review.fullBodyFrontImg, (*lists)[0]},
                                     {&review.fullBodyLeftImg, (*lists)[1]},

@@ -11,12 +11,13 @@ struct RetakeTexts {
   std::string description;
 };
 
-// For the section review: by the reviewed section (`bodyType`) and the photograph's index; none
-// for an index outside the section's photographs.
-std::optional<RetakeTexts> sectionRetakeTexts(int bodyType, int photoIndex);
+// For a review's retake: the texts of the reviewed photograph's own view (`section` 0 to 4,
+// `view` 0 to 3 in part order), as the section capture screen saved it, so the replacement is
+// filed where the photograph was; none outside the sections and their four views.
+std::optional<RetakeTexts> sectionRetakeTexts(int section, int view);
 
-// For the close-up review: the region name ("Head", "Trunk", "Upper Extremity", "Lower
-// Extremity") serves as both; none for any other index.
+// The close-up review names its four photographs by body region ("Head", "Trunk", "Upper
+// Extremity", "Lower Extremity"); none for any other index.
 std::optional<std::string> closeUpRegionName(int photoIndex);
 
 }  // namespace app

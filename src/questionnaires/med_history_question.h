@@ -73,6 +73,11 @@ class MedHistoryQuestion {
   static std::optional<MedHistQuesTypes> rowType(const std::string& cellType);
   // Whether the choice of a question that marks one choice is the one answered (picked, or stored).
   bool isMarked(const MedHistoryChoice& choice) const;
+  // What a text row shows: the text typed on this visit, which is what goes out, else the stored
+  // answer.
+  const std::string& shownText() const {
+    return enteredThisVisit || screeningAnswer.empty() ? textFieldStr : screeningAnswer;
+  }
 
   // Brings what follows from the answer in line with it, row after row in table order: the row
   // type, the answered flag, the marks and fields of the choices, the ticks and "other" texts

@@ -32,8 +32,8 @@ constexpr const char* kCompletedTitle = "Participant Information Survey was succ
 constexpr const char* kClosingMessage = "medical history complete";
 // Content taller than this scrolls; the slider spans the overflow.
 constexpr CGFloat kVisibleContentHeight = 800;
-// The questions whose Next stays usable after a failed post.
-bool keepsNextAfterFailure(std::int64_t questionCount) { return questionCount == 1 || questionCount == 7; }
+// The questions (by id) whose Next stays usable after a failed post.
+bool keepsNextAfterFailure(std::int64_t questionId) { return questionId == 1 || questionId == 7; }
 
 std::vector<std::string> unitValues(const std::string& type) {
   if (type == "WEIGHT_SELECTION") return {"lbs", "kg"};
@@ -97,7 +97,6 @@ void MedHistorySurveyViewController::loadFirstQuestion() {
 }
 
 void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& forward, bool withLoader) {
-  view()->endEditing(true);
   const std::optional<std::string> studyId = storedStudyId();
   if (!studyId) {
     // Nothing can be posted without the study; the participant hears why.
@@ -105,7 +104,7 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
     showAlert(reply_texts::noStudySelected, "", "OK");
     return;
   }
-  const std::string quesID = isAddNewHistory ? std::to_string(questionCount) : "";
+  const std::string quesID = isAddNewHistory ? std::to_string(questionIdOnScreen()) : "";
   viewModel->delegate = std::static_pointer_cast<MedHistoryQuesDelegate>(sharedAs<MedHistorySurveyViewController>());
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   tableSource->handleScroll = [weak](CGFloat offset) {
@@ -127,8 +126,10 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
       WebApiType::FetchMedHistoryQuesKestrin(viewModel->question.composeBody(*studyId, forward, quesID)),
       &DataViewModel::decodeMedicalHistoryQuestion,
       [](MedHistorySurveyViewController& self, MedHistorySurveyDataModel reply) {
-        self.viewModel->applyMedHistoryReply(reply);
-        self.answerAccepted();
+        self.takeReply([&self, &reply] {
+          self.viewModel->applyMedHistoryReply(reply);
+          self.answerAccepted();
+        });
       },
       [](MedHistorySurveyViewController& self, const RequestFailure& failure) {
         self.answerFailed(stepFailureText(failure));
@@ -159,7 +160,9 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
                                                             bool disqualified) {
   if (isSubmitPending) isFromSubmit = true;
   isSubmitPending = false;
-  keepStep(questionId, isLast, replyMessage, replyInformation, total, disqualified);
+  // The number the participant sees is the question's position: the ids of the questions with
+  // rules of their own need not follow their order.
+  keepStep(questionNumber(indexText, questionId), isLast, replyMessage, replyInformation, total, disqualified);
   if (lowercased(replyMessage).find(kClosingMessage) != std::string::npos || isFromSubmit) {
     finish(true);
   } else if (!replyMessage.empty()) {
@@ -177,6 +180,11 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
   titleLbl->setText(kTitle);
 }
 
+// The back end and the rules know a question by its id, which need not be its position.
+std::int64_t MedHistorySurveyViewController::questionIdOnScreen() const {
+  return viewModel->question.questionId.value_or(questionCount);
+}
+
 void MedHistorySurveyViewController::finish(bool confirm) {
   hideLoader(view());
   returnToScene(*this, "Main", "HomeViewController");
@@ -187,8 +195,7 @@ void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNex
 
 void MedHistorySurveyViewController::answerFailed(const std::string& errorText) {
   isSubmitPending = false;
-  viewModel->replyFailed();
-  redrawAnswer();
+  redrawAfterFailure();
   isAddNewHistory = true;
   showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
@@ -204,7 +211,7 @@ void MedHistorySurveyViewController::answerAccepted() {
 }
 
 void MedHistorySurveyViewController::disableNextAfterError() {
-  if (keepsNextAfterFailure(questionCount)) return;
+  if (keepsNextAfterFailure(questionIdOnScreen())) return;
   setNextEnabled(*nextBtn, false);
 }
 

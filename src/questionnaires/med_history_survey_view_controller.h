@@ -54,6 +54,7 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
 
  private:
   void finish(bool confirm);
+  std::int64_t questionIdOnScreen() const;
 };
 
 }  // namespace app

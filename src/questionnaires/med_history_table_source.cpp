@@ -204,7 +204,7 @@ std::shared_ptr<UITableViewCell> MedHistoryTableSource::countCell(UITableView& t
   cell->delegate = std::static_pointer_cast<PartialTextTableViewCellDelegate>(shared_from_this());
   cell->timesLLbl->setText(question.questType == MedHistQuesTypes::Cigar_frequency ? "cigarettes per day"
                                                                                    : "drinks/day");
-  setFieldText(*cell->numTimesField, question.screeningAnswer);
+  setFieldText(*cell->numTimesField, question.shownText());
   return cell;
 }
 
@@ -250,12 +250,10 @@ void MedHistoryTableSource::drawNumberPad(OpenEndTableViewCell& cell) {
   field.setKeyboardType(platform::UIKeyboardType::numberPad);
   const bool cellPhone = question.asksCellPhone();
   cell.setUserInteractionEnabled(!cellPhone);
-  if (!question.screeningAnswer.empty()) {
-    setFieldText(field, question.screeningAnswer);
-  } else if (cellPhone) {
+  if (cellPhone && question.screeningAnswer.empty()) {
     field.setText(Stored::phone.valueOr(""));
   } else {
-    setFieldText(field, "");
+    setFieldText(field, question.shownText());
   }
 }
 
@@ -265,12 +263,10 @@ void MedHistoryTableSource::drawOpenEnd(OpenEndTableViewCell& cell) {
   const bool address = lowercased(question.questListData).find("address") != std::string::npos;
   cell.placeholder = address ? kAddressPlaceholder : kFillInPlaceholder;
   field.setPlaceholder(cell.placeholder);
-  if (!question.screeningAnswer.empty()) {
-    setFieldText(field, question.screeningAnswer);
-  } else if (!field.isFirstResponder()) {
+  if (!field.isFirstResponder()) {
     // What was typed for this question stays in view until the next step.
-    field.setText(question.textFieldStr);
-    cell.textFieldStr = question.textFieldStr;
+    field.setText(question.shownText());
+    cell.textFieldStr = question.shownText();
   }
 }
 
@@ -334,7 +330,7 @@ void MedHistoryTableSource::drawFrequency(FrequencyTableViewCell& cell) {
   cell.isHeightSel = false;
   // The unit was taken from the stored answer when it was settled; the row only shows it.
   std::string unit = model_->question.answerUnit;
-  drawFrequencyRow(cell, model_->question.screeningAnswer, unit, false);
+  drawFrequencyRow(cell, model_->question.screeningAnswer, model_->question.textFieldStr, unit, false);
 }
 
 void MedHistoryTableSource::drawHeight(FrequencyTableViewCell& cell) {
@@ -346,8 +342,10 @@ void MedHistoryTableSource::drawHeight(FrequencyTableViewCell& cell) {
   cell.isFromHistory = false;
   const std::string& stored = model_->question.screeningAnswer;
   if (stored.empty()) {
-    setFieldText(*cell.numTimesField, "");
-    setFieldText(*cell.otherTimesField, "");
+    // Feet and inches typed on this visit ("5 feet 7 inches") stay in view until the next step.
+    const std::string& typed = model_->question.textFieldStr;
+    setFieldText(*cell.numTimesField, wordAt(typed, 1));
+    setFieldText(*cell.otherTimesField, wordAt(typed, 3));
   } else if (containsBlank(stored)) {
     setFieldText(*cell.numTimesField, wordAt(stored, 1));
     setFieldText(*cell.otherTimesField, wordAt(stored, 3));

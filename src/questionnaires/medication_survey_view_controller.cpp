@@ -31,17 +31,6 @@ std::vector<std::string> unitValues(const std::string& type) {
   return {};
 }
 
-// The position the reply gives, or the question's id when it gives none that reads.
-std::int64_t questionNumber(const std::string& positionText, std::int64_t questionId) {
-  try {
-    std::size_t used = 0;
-    const long long number = std::stoll(positionText, &used);
-    if (used == positionText.size()) return number;
-  } catch (const std::exception&) {
-  }
-  return questionId;
-}
-
 }  // namespace
 
 MedicationSurveyViewController::MedicationSurveyViewController()
@@ -98,8 +87,10 @@ void MedicationSurveyViewController::sendStep(const std::string& forward, const 
   requestForScreen(
       sharedAs<MedicationSurveyViewController>(), std::move(route), decode,
       [](MedicationSurveyViewController& screen, MedicationSurveyDataModel reply) {
-        screen.viewModel->applyMedicationReply(reply);
-        screen.answerAccepted(reply.data);
+        screen.takeReply([&screen, &reply] {
+          screen.viewModel->applyMedicationReply(reply);
+          screen.answerAccepted(reply.data);
+        });
       },
       [](MedicationSurveyViewController& screen, const RequestFailure& failure) {
         screen.answerFailed(stepFailureText(failure));
@@ -164,8 +155,7 @@ void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
 
 void MedicationSurveyViewController::answerFailed(const std::string& errorText) {
   isLastAnswerPending = false;
-  viewModel->replyFailed();
-  redrawAnswer();
+  redrawAfterFailure();
   showAlert(medicationAlertTitle(errorText), "", "Retry");
 }
 

@@ -45,6 +45,11 @@ class MedicineQuestion {
   static std::string idText(const MedicineChoice& choice);
   // The choice is the one answered (picked on this visit, or stored).
   bool isChosen(const MedicineChoice& choice) const;
+  // What a text row shows: the text typed on this visit, which is what goes out, else the stored
+  // answer.
+  const std::string& shownText() const {
+    return enteredThisVisit || screeningAnswer.empty() ? textFieldStr : screeningAnswer;
+  }
 
   // Brings what follows from the answer in line with it: the row type, the answered flag, a
   // stored unit and the stored choice. Run after a step, a tap, a pick or a failed send.

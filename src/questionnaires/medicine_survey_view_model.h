@@ -31,7 +31,7 @@ class MedicineSurveyViewModel : public QuestionnaireEngine {
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedicationReply(const MedicationSurveyDataModel& model);
   // A step could not be sent: the answer stays as it was shown.
-  void replyFailed();
+  void replyFailed() override;
   // Tells the screen whether Next may be used, once it shows the answer.
   void reportAnswered() override;
 

@@ -84,12 +84,10 @@ std::shared_ptr<UITableViewCell> MedicineTableSource::openEndCell(UITableView& t
   cell->emailTextView->setHidden(true);
   cell->blankTextField->setHidden(false);
   cell->delegate = std::static_pointer_cast<OpenEndTableViewCellDelegate>(shared_from_this());
-  if (!question.screeningAnswer.empty()) {
-    setFieldText(*cell->blankTextField, question.screeningAnswer);
-  } else if (!cell->blankTextField->isFirstResponder()) {
+  if (!cell->blankTextField->isFirstResponder()) {
     // What was typed for this question stays in view until the next step.
-    cell->blankTextField->setText(question.textFieldStr);
-    cell->textFieldStr = question.textFieldStr;
+    cell->blankTextField->setText(question.shownText());
+    cell->textFieldStr = question.shownText();
   }
   return cell;
 }
@@ -127,7 +125,7 @@ std::shared_ptr<UITableViewCell> MedicineTableSource::frequencyCell(UITableView&
   cell->dropDownLbl->setText("Select frequency");
   cell->timesLLbl->setText("times every");
   std::string unit = question.answerUnit;
-  drawFrequencyRow(*cell, question.screeningAnswer, unit, true);
+  drawFrequencyRow(*cell, question.screeningAnswer, question.textFieldStr, unit, true);
   return cell;
 }
 
@@ -157,6 +155,9 @@ CGFloat MedicineTableSource::heightForRowAt(UITableView& table, IndexPath indexP
 }
 
 void MedicineTableSource::didSelectRowAt(UITableView& table, IndexPath indexPath) {
+  // A value still being typed is taken first, so the reload cannot report it after the tap and
+  // undo what the tap answered.
+  table.endEditing(true);
   model_->selectRow(static_cast<std::size_t>(indexPath.row));
   table.reloadData();
 }

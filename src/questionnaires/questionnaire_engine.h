@@ -13,6 +13,8 @@ class QuestionnaireEngine {
 
   // Tells the screen whether Next may be used, once it shows the answer.
   virtual void reportAnswered() = 0;
+  // A step could not be sent: the answer stays as it was, ready to be shown again.
+  virtual void replyFailed() = 0;
   // The screen's pickers.
   virtual void pickUnit(const std::string& unit) = 0;
   virtual void pickDate(const std::string& dateText, const std::string& milliseconds) = 0;

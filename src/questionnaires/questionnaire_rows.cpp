@@ -27,7 +27,8 @@ platform::CGFloat questionRowHeight(platform::UITableView& table, const std::str
 std::optional<std::string> drawValueRow(TextOptTableViewCell& cell, const std::string& stored, const std::string& typed,
                                         std::string& unit, const char* emptyCaption, bool unitRequired) {
   if (stored.empty() || (!containsBlank(stored) && unitRequired && unit.empty())) {
-    setFieldText(*cell.freeField, "");
+    // A value typed on this visit stays in view while no unit is picked.
+    setFieldText(*cell.freeField, typed);
     cell.dropDownLbl->setText(emptyCaption);
     return std::nullopt;
   }
@@ -42,15 +43,14 @@ std::optional<std::string> drawValueRow(TextOptTableViewCell& cell, const std::s
   return typed + " " + unit;
 }
 
-bool drawFrequencyRow(FrequencyTableViewCell& cell, const std::string& stored, std::string& unit, bool withInterval) {
-  if (stored.empty()) {
-    setFieldText(*cell.numTimesField, "");
-    if (withInterval) setFieldText(*cell.otherTimesField, "");
-    return false;
-  }
+bool drawFrequencyRow(FrequencyTableViewCell& cell, const std::string& stored, const std::string& typed,
+                      std::string& unit, bool withInterval) {
+  // A stored answer with a blank is the whole answer; otherwise the fields show what was typed.
+  const std::string& shown = containsBlank(stored) ? stored : typed;
+  setFieldText(*cell.numTimesField, wordAt(shown, 1));
+  if (withInterval) setFieldText(*cell.otherTimesField, wordAt(shown, 4));
+  if (stored.empty()) return false;
   if (containsBlank(stored)) {
-    setFieldText(*cell.numTimesField, wordAt(stored, 1));
-    if (withInterval) setFieldText(*cell.otherTimesField, wordAt(stored, 4));
     if (const std::string storedUnit = wordAt(stored, 5); !storedUnit.empty()) {
       unit = storedUnit;
       cell.dropDownLbl->setText(unit);

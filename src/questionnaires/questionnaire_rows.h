@@ -22,16 +22,17 @@ std::int64_t storedMilliseconds(const std::string& text);
 // The platform sizes no row by its content: the question row is measured.
 platform::CGFloat questionRowHeight(platform::UITableView& table, const std::string& text);
 
-// A value-and-unit row from the stored answer ("150 lbs"), or from the unit picked on this visit
-// (which stands in the stored answer without a blank) and the typed value. With a picked unit it
+// A value-and-unit row from the stored answer ("150 lbs"), or from the typed value and the unit
+// picked on this visit (which stands in the stored answer without a blank). With a picked unit it
 // answers the row's composition, value, a blank and unit; `unitRequired` shows the empty row
 // while no unit is picked. `unit` takes a stored unit.
 std::optional<std::string> drawValueRow(TextOptTableViewCell& cell, const std::string& stored, const std::string& typed,
                                         std::string& unit, const char* emptyCaption, bool unitRequired);
 
-// A frequency row from the stored answer ("2 times every 1 week": count, interval, unit) or the
-// unit picked on this visit; `withInterval` fills the interval field too. Answers whether the row
-// shows an answer. `unit` takes a stored unit.
-bool drawFrequencyRow(FrequencyTableViewCell& cell, const std::string& stored, std::string& unit, bool withInterval);
+// A frequency row from the stored answer ("2 times every 1 week": count, interval, unit), or from
+// what was typed on this visit and the unit picked; `withInterval` fills the interval field too.
+// Answers whether the row shows an answer. `unit` takes a stored unit.
+bool drawFrequencyRow(FrequencyTableViewCell& cell, const std::string& stored, const std::string& typed,
+                      std::string& unit, bool withInterval);
 
 }  // namespace app

@@ -139,6 +139,16 @@ bool openAnswerPicker(const QuestionnaireViews& views, UnitPickerSource& source,
   return true;
 }
 
+std::int64_t questionNumber(const std::string& positionText, std::int64_t questionId) {
+  try {
+    std::size_t used = 0;
+    const long long number = std::stoll(positionText, &used);
+    if (used == positionText.size()) return number;
+  } catch (const std::exception&) {
+  }
+  return questionId;
+}
+
 std::string progressText(std::int64_t count, std::int64_t total) {
   return "Question " + std::to_string(count) + " of " + std::to_string(total);
 }
@@ -192,13 +202,13 @@ void QuestionnaireScreen::viewDidLoad() {
   const auto tap = platform::UIControlEventTouchUpInside;
   views_.nextBtn->addTarget(self, &QuestionnaireScreen::nextBtnAction, tap);
   views_.previousBtn->addTarget(self, &QuestionnaireScreen::previousBtnAction, tap);
-  views_.backBtn->addTarget(self, &QuestionnaireScreen::backBtnAction, tap);
+  views_.backBtn->addTarget(self, &QuestionnaireScreen::backAction, tap);
   views_.notificationBtn->addTarget(self, &QuestionnaireScreen::notificationBtnAction, tap);
   views_.dateDoneBtn->addTarget(self, &QuestionnaireScreen::doneAction, tap);
   views_.dateCancelBtn->addTarget(self, &QuestionnaireScreen::cancelBtnAction, tap);
   views_.pickerDoneBtn->addTarget(self, &QuestionnaireScreen::donePickerAction, tap);
   views_.pickerCancelBtn->addTarget(self, &QuestionnaireScreen::cancelPickerBtnAction, tap);
-  cornerBtn_->addTarget(self, &QuestionnaireScreen::cornerBtnAction, tap);
+  cornerBtn_->addTarget(self, &QuestionnaireScreen::cornerAction, tap);
   loadFirstQuestion();
 }
 
@@ -239,6 +249,7 @@ void QuestionnaireScreen::showStartingProgress() {
 }
 
 void QuestionnaireScreen::nextBtnAction() {
+  leaveQuestion();
   if (isLastQues == true) return sendLastAnswer();
   sendAnswer("TRUE", true);
   if (questionCount < 2) return atFirstQuestion();
@@ -247,11 +258,22 @@ void QuestionnaireScreen::nextBtnAction() {
 }
 
 void QuestionnaireScreen::previousBtnAction() {
+  leaveQuestion();
   if (questionCount == 1) return atFirstQuestion();
   if (questionCount < 1) return;
   previousBtn->setHidden(false);
   sendAnswer("FALSE", true);
   setNextTitle();
+}
+
+void QuestionnaireScreen::backAction() {
+  leaveQuestion();
+  backBtnAction();
+}
+
+void QuestionnaireScreen::cornerAction() {
+  leaveQuestion();
+  cornerBtnAction();
 }
 
 void QuestionnaireScreen::atFirstQuestion() {
@@ -280,6 +302,12 @@ void QuestionnaireScreen::keepStep(std::int64_t count, bool isLast, const std::s
 void QuestionnaireScreen::redrawAnswer() {
   medSurveyTableView->reloadData();
   engine_->reportAnswered();
+}
+
+void QuestionnaireScreen::redrawAfterFailure() {
+  leaveQuestion();
+  engine_->replyFailed();
+  redrawAnswer();
 }
 
 void QuestionnaireScreen::showAnswerPicker(const std::string& type) {
@@ -311,6 +339,9 @@ float QuestionnaireScreen::updateProgressLabel() {
   return progressValue(questionCount, totalQues);
 }
 
-void QuestionnaireScreen::notificationBtnAction() { pushScene(*this, "Main", "NotificationsViewController"); }
+void QuestionnaireScreen::notificationBtnAction() {
+  leaveQuestion();
+  pushScene(*this, "Main", "NotificationsViewController");
+}
 
 }  // namespace app

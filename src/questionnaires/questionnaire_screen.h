@@ -17,7 +17,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view.h"
-#include "src/app/base_view_controller.h"
+#include "src/app/question_step_screen.h"
 #include "src/questionnaires/questionnaire_engine.h"
 
 namespace app {
@@ -82,6 +82,9 @@ class UnitPickerSource : public platform::UIPickerViewDataSource, public platfor
 bool openAnswerPicker(const QuestionnaireViews& views, UnitPickerSource& source, const std::string& type,
                       std::vector<std::string> values);
 
+// The question's number: the position a reply gives, or the question's id when it gives none that
+// reads.
+std::int64_t questionNumber(const std::string& positionText, std::int64_t questionId);
 // "Question 3 of 12".
 std::string progressText(std::int64_t count, std::int64_t total);
 // The share of questions reached; 0 without a total.
@@ -116,7 +119,7 @@ struct QuestionnaireKind {
 // The screen of a questionnaire asked one question at a time: its outlets, the pickers, the
 // progress line, Next and Previous, and the life-cycle steps both questionnaires take. The
 // questionnaire itself posts its steps and says what a reply means.
-class QuestionnaireScreen : public BaseViewController {
+class QuestionnaireScreen : public QuestionStepScreen {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -137,6 +140,9 @@ class QuestionnaireScreen : public BaseViewController {
   virtual void loadFirstQuestion() = 0;
   // Draws the answer as the engine holds it and lets Next follow it.
   void redrawAnswer();
+  // A step was not taken: the question on screen keeps its answer, typed values included, and
+  // shows it again.
+  void redrawAfterFailure();
   // Writes the progress line and answers the share of questions reached (0 without a total).
   float updateProgressLabel();
   void showAnswerPicker(const std::string& type);
@@ -198,6 +204,9 @@ class QuestionnaireScreen : public BaseViewController {
 
  private:
   void atFirstQuestion();
+  // The back and corner buttons leave the question too.
+  void backAction();
+  void cornerAction();
 
   QuestionnaireKind kind_;
   QuestionnaireViews views_;

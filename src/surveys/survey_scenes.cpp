@@ -13,8 +13,8 @@
 #include "src/components/slider_table_view_cell.h"
 #include "src/components/text_opt_table_view_cell.h"
 #include "src/components/open_end_table_view_cell.h"
-#include "src/surveys/scale_table_view_cell.h"
-#include "src/surveys/step_slider_table_view_cell.h"
+#include "src/components/scale_table_view_cell.h"
+#include "src/components/step_slider_table_view_cell.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
 #include "src/surveys/survey_view_controller.h"
 

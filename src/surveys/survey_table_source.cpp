@@ -92,7 +92,7 @@ std::shared_ptr<UITableViewCell> SurveyTableSource::choiceCell(UITableView& tabl
       auto cell = table.dequeueReusableCell<StepSliderTableViewCell>(StepSliderTableViewCell::identifier, indexPath);
       if (!cell) return nullptr;
       cell->delegate = std::static_pointer_cast<StepSliderTableViewCellDelegate>(self);
-      cell->stepSliderView->setIndex(look.stepIndex, false);
+      cell->showStep(look.stepIndex);
       return cell;
     }
     case QuesTypes::Scale: {

@@ -6,8 +6,8 @@
 
 #include "platform/ui/tables/table_view.h"
 #include "src/components/open_end_table_view_cell.h"
-#include "src/surveys/scale_table_view_cell.h"
-#include "src/surveys/step_slider_table_view_cell.h"
+#include "src/components/scale_table_view_cell.h"
+#include "src/components/step_slider_table_view_cell.h"
 #include "src/surveys/survey_view_model.h"
 
 namespace app {

@@ -156,9 +156,10 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
       flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body)),
       flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
       [](SurveyViewController& screen, SurveyDataModel reply) {
-        screen.stepFinished(screen.viewModel->applySurveyReply(reply));
+        screen.takeReply([&screen, &reply] { screen.stepFinished(screen.viewModel->applySurveyReply(reply)); });
       },
       [](SurveyViewController& screen, const RequestFailure& failure) {
+        screen.leaveQuestion();
         // An error envelope, or a reply with nothing in it, reads as a network fault here.
         screen.stepFinished(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text);
       });
@@ -234,15 +235,16 @@ float SurveyViewController::updateProgress() {
   return static_cast<float>(questionCount) / static_cast<float>(totalQues);
 }
 
-void SurveyViewController::nextAction() {
-  // A field still being edited hands its text over before the answer is composed.
+bool SurveyViewController::settleTypedAnswer() {
   const std::size_t refusalsBefore = viewModel->question.refusals;
-  view()->endEditing(true);
-  if (viewModel->question.hasRefusedText) {
-    // The field says why when its editing ends; a later Next says it again.
-    if (viewModel->question.refusals == refusalsBefore) showAlert(kPercentAlertTitle, "", "Ok");
-    return;
-  }
+  if (leaveQuestion()) return true;
+  // The field says why when its editing ends; a later press says it again.
+  if (viewModel->question.refusals == refusalsBefore) showAlert(kPercentAlertTitle, "", "Ok");
+  return false;
+}
+
+void SurveyViewController::nextAction() {
+  if (!settleTypedAnswer()) return;
   isBackPress = false;
   if (isAnswred == true) {
     if (!isFlare && moveToHomeScreen) {
@@ -276,6 +278,7 @@ void SurveyViewController::setNextTitle() {
 }
 
 void SurveyViewController::continueAction() {
+  leaveQuestion();
   continueBtn->setHidden(true);
   sendStep("TRUE");
   showQuestionViews();
@@ -283,6 +286,7 @@ void SurveyViewController::continueAction() {
 }
 
 void SurveyViewController::previousAction() {
+  if (!settleTypedAnswer()) return;
   isBackPress = true;
   if (questionCount == 1) return previousBtn->setHidden(true);
   if (questionCount < 1) return;
@@ -292,6 +296,7 @@ void SurveyViewController::previousAction() {
 }
 
 void SurveyViewController::backBtnAction() {
+  leaveQuestion();
   isFromSideMenu = false;
   leave();
 }

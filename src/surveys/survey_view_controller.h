@@ -10,7 +10,7 @@
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
-#include "src/app/base_view_controller.h"
+#include "src/app/question_step_screen.h"
 #include "src/base/task_launch.h"
 #include "src/surveys/survey_table_source.h"
 #include "src/surveys/survey_view_model.h"
@@ -19,7 +19,7 @@ namespace app {
 
 // One study survey, answered one question at a time in a dialogue with the back end: each step
 // posts the answer on screen with a direction and shows what the reply brings next.
-class SurveyViewController : public BaseViewController, public SurveyQuesDelegate, public TaskLaunchTarget {
+class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegate, public TaskLaunchTarget {
  public:
   // The task lists open a survey by its id and title, on the flare road for a flare task.
   void prepareForTask(const TaskLaunchValues& values) override;
@@ -79,7 +79,13 @@ class SurveyViewController : public BaseViewController, public SurveyQuesDelegat
   bool moveToHomeScreen = false;
   bool isBackPress = false;
 
+ protected:
+  bool holdsRefusedText() const override { return viewModel->question.hasRefusedText; }
+
  private:
+  // Hands a field's text to the question on screen; false when the field refused it, after
+  // saying why.
+  bool settleTypedAnswer();
   void sendStep(const std::string& direction);
   // Posts to the flare call or the scheduled one; the rest is the same.
   void postStep(const std::string& direction, bool flare);

@@ -1,17 +1,34 @@
 #include "tests/e2e/participant_walk.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
 
+#include "server/database.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace e2e {
+namespace {
+
+// A session of the participant's own on the server: its bearer header, none when signing in fails.
+std::optional<httplib::Headers> signedIn(httplib::Client& client, const std::string& email,
+                                         const std::string& password) {
+  const auto reply = client.Post("/api/qir/authenticate",
+                                 nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
+  if (!reply || reply->status != 200) return std::nullopt;
+  const auto session = nlohmann::json::parse(reply->body, nullptr, false);
+  if (!session.contains("data") || !session["data"].contains("authToken")) return std::nullopt;
+  return httplib::Headers{{"Authorization", "Bearer " + session["data"]["authToken"].get<std::string>()}};
+}
+
+}  // namespace
 
 void ParticipantWalkTest::SetUp() {
   std::random_device random;
@@ -62,15 +79,11 @@ std::string ParticipantWalkTest::screenAfter(const std::string& after) const {
 
 bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::string& password) const {
   httplib::Client client("127.0.0.1", server->port());
-  const auto signedIn = client.Post("/api/qir/authenticate",
-                                    nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
-  if (!signedIn || signedIn->status != 200) return false;
-  const auto reply = nlohmann::json::parse(signedIn->body, nullptr, false);
-  if (!reply.contains("data") || !reply["data"].contains("authToken")) return false;
-  const httplib::Headers bearer{{"Authorization", "Bearer " + reply["data"]["authToken"].get<std::string>()}};
+  const auto bearer = signedIn(client, email, password);
+  if (!bearer) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (const auto status = client.Get("/api/patient/getPatientStudyStatus", bearer); status && status->status == 200) {
+    if (const auto status = client.Get("/api/patient/getPatientStudyStatus", *bearer); status && status->status == 200) {
       const auto body = nlohmann::json::parse(status->body, nullptr, false);
       if (body.contains("data") && body["data"].value("status", std::string()) == "ENROLLED") return true;
     }
@@ -171,6 +184,97 @@ std::string approvedToConsentScript(const StepPicture& picture) {
          "tap Submit\n"
          "wait-for Participant Information survey\n"
          "snapshot " + picture("14-participant-information-gate") + "\n";
+
+void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+  };
+  // Steps through a questionnaire to its end, answering "Yes" to each question.
+  const auto answerAll = [&post](const std::string& path, const std::string& token) {
+    const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
+    const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
+    for (int question = 0; question < questions; ++question) {
+      post(path, {{"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}, {"studyId", "1"}}, token);
+    }
+  };
+  const nlohmann::json signedUp = post("qir/registerUser",
+                                       {{"email", email}, {"password", password}, {"firstName", "Sam"},
+                                        {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
+                                       "");
+  const std::string token = signedUp.contains("data") ? signedUp["data"].value("authToken", "") : "";
+  post("otp/sendOtp?type=email", nlohmann::json::object(), token);
+  post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
+  answerAll("answers/save", token);
+  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
+  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
+  answerAll("medicalHistory/answers/save", token);
+}
+
+std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
+  return {"wait-for #emailAddressTextField",
+          "type #emailAddressTextField " + email,
+          "type #passwordTextField " + password,
+          "tap #logInButton",
+          "wait-for Email code to",
+          "tap Email code to",
+          "wait-for #continueButton",
+          "tap #continueButton",
+          "wait-for #otpTextField1",
+          "type #otpTextField1 " + verificationCode,
+          "tap #submitButton",
+          "wait-for Apple health",
+          "alert NO",
+          "wait-for POEM"};
+}
+
+std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
+                                                   const std::string& questionnaire) {
+  std::map<std::int64_t, StoredAnswer> answers;
+  sqlite3* database = nullptr;
+  const std::string file = (serverFolder / "study.sqlite3").string();
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << file;
+    sqlite3_close(database);
+    return answers;
+  }
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(database, "SELECT position, answer, description FROM answers WHERE questionnaire = ?1", -1,
+                     &query, nullptr);
+  sqlite3_bind_text(query, 1, questionnaire.c_str(), -1, SQLITE_TRANSIENT);
+  const auto text = [query](int column) {
+    const unsigned char* value = sqlite3_column_text(query, column);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  while (sqlite3_step(query) == SQLITE_ROW) answers[sqlite3_column_int64(query, 0)] = {text(1), text(2)};
+  sqlite3_finalize(query);
+  sqlite3_close(database);
+  return answers;
+}
+
+nlohmann::json ParticipantWalkTest::storedData(const std::string& email, const std::string& password,
+                                               const std::string& method, const std::string& path) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto bearer = signedIn(client, email, password);
+  if (!bearer) return nullptr;
+  const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
+                                     : client.Post("/api/" + path, *bearer, "", "application/json");
+  if (!reply || reply->status != 200) return nullptr;
+  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+  return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+void ParticipantWalkTest::moveEnrolmentBack(int days) {
+  server->stop();
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
+  }
+  ASSERT_TRUE(server->start()) << server->console();
 }
 
 }  // namespace e2e

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/study_server_process.h"
 
@@ -33,6 +37,21 @@ class ParticipantWalkTest : public ::testing::Test {
   // participant has arrived; false when it did not within ten seconds.
   bool waitForApproval(const std::string& email, const std::string& password) const;
 
+  // Everything enrolment asks, sent over the server's calls (a walk that is not about enrolment
+  // starts after it): sign-up with the code, every screening answer and a photograph, consent and
+  // every question of the participant information.
+  void enrolThroughTheServer(const std::string& email, const std::string& password);
+  // Signs in on screen as the program asks on a phone that has never seen the participant, or
+  // after a sign-out: the code the server printed, then the tabs, where the health question comes.
+  static std::vector<std::string> signInCommands(const std::string& email, const std::string& password);
+  // The "data" of a call the participant makes in a session of their own on the server, to read
+  // what it stored; null when the call fails.
+  nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
+                            const std::string& path) const;
+  // Stops the server, moves every enrolment `days` earlier, as if the weeks had passed, and
+  // starts it again.
+  void moveEnrolmentBack(int days);
+
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
   std::filesystem::path folder;
@@ -59,5 +78,15 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
 // description and the consent signed on the pad, up to the tabs' request for the participant
 // information questionnaire.
 std::string approvedToConsentScript(const StepPicture& picture);
+
+// What the server stored of one questionnaire, read from its database: the answer and its
+// description by the question's position (from 0).
+struct StoredAnswer {
+  std::string answer;
+  std::string description;
+  bool operator==(const StoredAnswer&) const = default;
+};
+std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
+                                                   const std::string& questionnaire);
 
 }  // namespace e2e

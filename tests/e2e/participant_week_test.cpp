@@ -3,11 +3,9 @@
 // notification settings and schedule, a sign-out and a sign-in; and all of it still there after
 // the server restarts.
 #include <gmock/gmock.h>
-#include <httplib.h>
 
 #include <cstdlib>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "tests/e2e/participant_walk.h"
 #include "tests/support/snapshot_folder.h"
@@ -35,33 +33,6 @@ class ParticipantWeekTest : public ParticipantWalkTest {
   void TearDown() override {
     ParticipantWalkTest::TearDown();
     for (const auto& [name, value] : chatSettings) unsetenv(name);
-  }
-
-  // Everything enrolment asks, sent over the server's calls (the first walk goes through those
-  // screens): sign-up with the code, the screening answers and a photograph, consent and the
-  // participant information questionnaire.
-  void enrolThroughTheServer() {
-    httplib::Client client("127.0.0.1", server->port());
-    const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
-      httplib::Headers headers;
-      if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-      auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
-      EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
-      return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
-    };
-    const std::string token = post("qir/registerUser",
-                                   {{"email", email}, {"password", password}, {"firstName", "Sam"},
-                                    {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
-                                   "")["data"]["authToken"];
-    post("otp/sendOtp?type=email", nlohmann::json::object(), token);
-    post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
-    const int questions = post("answers/save", {{"forward", "NONE"}, {"studyId", "1"}}, token)["data"]["totalQuestions"];
-    for (int question = 0; question < questions; ++question) {
-      post("answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}}, token);
-    }
-    post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
-    post("consent/saveUserConsent", {{"studyId", "1"}}, token);
-    post("medicalHistory/answers/save", {{"forward", "TRUE"}, {"answer", "Hay fever"}}, token);
   }
 
   std::string shot(const std::string& step) const {
@@ -98,33 +69,14 @@ class ParticipantWeekTest : public ParticipantWalkTest {
   }
 };
 
-// Signs in on screen as the program asks on a phone that has never seen the participant, or
-// after a sign-out: the code the server printed, then the tabs, where the health question comes.
-std::vector<std::string> signIn(const std::string& email, const std::string& password) {
-  return {"wait-for #emailAddressTextField",
-          "type #emailAddressTextField " + email,
-          "type #passwordTextField " + password,
-          "tap #logInButton",
-          "wait-for Email code to",
-          "tap Email code to",
-          "wait-for #continueButton",
-          "tap #continueButton",
-          "wait-for #otpTextField1",
-          "type #otpTextField1 2468",
-          "tap #submitButton",
-          "wait-for Apple health",
-          "alert NO",
-          "wait-for POEM"};
-}
-
 TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
-  enrolThroughTheServer();
+  enrolThroughTheServer(email, password);
 
   // First start on this phone: the access code and a sign-in; the flare list; a voice note
   // recorded for ten seconds of the real clock; an adverse event with a photograph from the
   // camera.
   std::vector<std::string> first{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
-  for (auto& line : signIn(email, password)) first.push_back(line);
+  for (auto& line : signInCommands(email, password)) first.push_back(line);
   for (const std::string& line :
        {shot("1-home"), std::string("tap #flareTasks"), std::string("wait-for Voice diary"), shot("2-flare-tasks"),
         std::string("tap #sideMenuBtn"), std::string("wait-for My Diary"), std::string("tap My Diary"),
@@ -176,7 +128,7 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
       "type #timeZoneSearchField Berlin", "tap Europe/Berlin", "wait-for #saveBtn", "tap #saveBtn",
       "wait-for Notification schedule saved", shot("11-schedule-saved"), "alert OK", "tap #sideMenuBtn",
       "wait-for Logout", "tap Logout"};
-  for (auto& line : signIn(email, password)) second.push_back(line);
+  for (auto& line : signInCommands(email, password)) second.push_back(line);
   for (auto& line : everythingIsThere("12-after-sign-in")) second.push_back(line);
   ASSERT_EQ(walk(lines(second)), 0) << output;
   EXPECT_THAT(at("7-chat"), HasSubstr("Hello team, my wrists are itchy again"));

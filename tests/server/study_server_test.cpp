@@ -9,8 +9,10 @@
 #include "platform/media/aac_file.h"
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
+#include "server/database.h"
 #include "server/demo_study.h"
 #include "tests/server/study_server_fixture.h"
+#include "tests/support/photograph_view_titles.h"
 
 namespace study_server_test {
 namespace {
@@ -178,6 +180,142 @@ TEST_F(StudyServerStateTest, AGuidedPhotographJoinsItsSectionInTheHubAndItsMonth
   }
 }
 
+class StudyServerPhotographTest : public StudyServerStateTest {
+ protected:
+  // The server read again with the participant's enrolment `days` earlier, as if the weeks had
+  // passed.
+  void moveEnrolmentBack(int days) {
+    server.reset();
+    {
+      study_server::Database database(folder / "study.sqlite3");
+      database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
+    }
+    restart();
+  }
+  json save(const std::string& title, const std::string& previous = "", const std::string& path = "qir/surveyImage") {
+    json body{{"title", title}, {"description", title}, {"id", ""}, {"partImage", photoBase64()}};
+    if (!previous.empty()) body["prevFileName"] = previous;
+    const std::string endpoint = path == "flareTask" ? "/api/flareTask/save-flare-image"
+                                                     : "/api/qir/surveyImage/save-survey-image";
+    return data("POST", endpoint, body);
+  }
+  json hub(const std::string& endpoint = "/api/qir/surveyImage/getAllImages?studyId=1") {
+    return data("POST", endpoint);
+  }
+  static std::string fileOf(const json& list) { return list.at(0).at("filename").at(0).get<std::string>(); }
+};
+
+TEST_F(StudyServerPhotographTest, ARetakeReplacesThePhotographItNamesInItsViewWhateverItsTitle) {
+  signUp();
+  enrol();
+  save("Front of your body");
+  save("Back of your body");
+  const std::string front = fileOf(hub()["fullBody"]["frontOfYourBody"]);
+
+  // The replacement names the stored file; its title places nothing.
+  save("Front side of face (eyes closed)", front);
+  const json after = hub();
+  ASSERT_EQ(after["fullBody"]["frontOfYourBody"].size(), 1u);
+  EXPECT_NE(fileOf(after["fullBody"]["frontOfYourBody"]), front);
+  EXPECT_EQ(after["fullBody"]["backOfYourBody"].size(), 1u);
+  EXPECT_TRUE(after["optional"].empty()) << after;
+  EXPECT_TRUE(after["headAndNeck"].empty()) << after;
+  // An unknown previous name is no replacement: the photograph is filed by its title.
+  save("Front of your body", "no-such-file.jpg");
+  EXPECT_EQ(hub()["fullBody"]["frontOfYourBody"].size(), 2u);
+}
+
+TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsViewsAndTheNextWeekStartsEmpty) {
+  signUp();
+  enrol();
+  const auto photographs = [this] { return taskNamed(data("GET", "/api/qir/patient/task-list"), 103); };
+  EXPECT_EQ(photographs()["taskPercentage"], 0);
+  const auto& sections = testing_support::photographViewTitles;
+  for (std::size_t section = 0; section < sections.size(); ++section) {
+    for (const auto& title : sections[section]) save(title);
+    if (section == 0) {
+      EXPECT_EQ(photographs()["taskPercentage"], 20);
+    }
+  }
+  data("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
+       {{"estimationId", ""}, {"rangeMaxVal", "3"}, {"studyId", "1"}});
+  EXPECT_EQ(photographs()["taskStatus"], "completed");
+  EXPECT_EQ(photographs()["taskPercentage"], 100);
+  EXPECT_EQ(hub()["estimation"]["rangeMaxVal"], "3");
+  // The flare task keeps its own photographs.
+  EXPECT_TRUE(hub("/api/flareTask/getAllImages?studyId=1")["fullBody"].empty());
+
+  moveEnrolmentBack(7);
+  const json week2 = data("GET", "/api/qir/patient/task-list");
+  EXPECT_EQ(taskNamed(week2, 203)["taskStatus"], "current");
+  EXPECT_EQ(taskNamed(week2, 203)["taskPercentage"], 0);
+  EXPECT_EQ(taskNamed(week2, 103)["taskStatus"], "completed");
+  const json next = hub();
+  for (const char* section : {"fullBody", "upperBody", "lowerBody", "headAndNeck", "standardizedCloseUp"}) {
+    EXPECT_TRUE(next[section].empty()) << section;
+  }
+  EXPECT_FALSE(next.contains("estimation"));
+}
+
+TEST_F(StudyServerPhotographTest, AFlarePhotographIsFiledUnderTheFlareTaskAndReplacedThere) {
+  signUp();
+  enrol();
+  save("Left side of your body", "", "flareTask");
+  const json flare = hub("/api/flareTask/getAllImages?studyId=1");
+  ASSERT_EQ(flare["fullBody"]["leftSideOfYourBody"].size(), 1u);
+  EXPECT_TRUE(hub()["fullBody"].empty());
+  save("Left side of your body", fileOf(flare["fullBody"]["leftSideOfYourBody"]), "flareTask");
+  const json after = hub("/api/flareTask/getAllImages?studyId=1");
+  ASSERT_EQ(after["fullBody"]["leftSideOfYourBody"].size(), 1u);
+  EXPECT_NE(fileOf(after["fullBody"]["leftSideOfYourBody"]), fileOf(flare["fullBody"]["leftSideOfYourBody"]));
+  EXPECT_EQ(taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152)["taskPercentage"], 5);
+}
+
+TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetakeReplacesOne) {
+  signUp();
+  for (const char* part : {"Back", "Back", "special_front_body"}) {
+    data("POST", "/api/images/save-part-image", {{"description", part}, {"id", ""}, {"partImage", photoBase64()}});
+  }
+  const auto countOf = [](const json& parts, const std::string& name) {
+    for (const auto& part : parts["list"]) {
+      if (part["name"] == name) return part["count"].get<int>();
+    }
+    return -1;
+  };
+  json parts = data("GET", "/api/images/get-body-parts/1");
+  EXPECT_EQ(parts["totalCount"], 3);
+  EXPECT_EQ(countOf(parts, "Back"), 2);
+  EXPECT_EQ(countOf(parts, "Special Areas of Interest"), 1);
+
+  const json review = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}});
+  const json images = review.back()["studyImages"][0];
+  EXPECT_EQ(images["fileDescription"], (json{"Back", "Back", "Special Areas of Interest"}));
+  // A retake from the account's screening photographs keeps the part and the count.
+  data("POST", "/api/images/save-part-image",
+       {{"description", ""}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", images["filename"][0]}});
+  parts = data("GET", "/api/images/get-body-parts/1");
+  EXPECT_EQ(parts["totalCount"], 3);
+  EXPECT_EQ(countOf(parts, "Back"), 2);
+  const json retaken = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}});
+  EXPECT_EQ(retaken.back()["studyImages"][0]["filename"].size(), 3u);
+  EXPECT_NE(retaken.back()["studyImages"][0]["filename"][0], images["filename"][0]);
+}
+
+TEST_F(StudyServerStateTest, AParticipantWhoTakesNoScreeningPhotographIsApprovedAfterTheDelay) {
+  signUp();
+  for (int i = 0; i < 5; ++i) data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "ENROLLED");
+}
+
+TEST_F(StudyServerStateTest, ThePhotographInstructionPageIsServedWithoutAToken) {
+  token.clear();
+  auto page = call("GET", "/api/qir/photographInstructions");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->get_header_value("Content-Type").find("text/html"), std::string::npos);
+  EXPECT_NE(page->body.find("Taking your photographs"), std::string::npos);
+}
+
 // The image-quality service on the same server passes the camera's picture as the app sends
 // it (strongest compression) and turns back a dark, featureless one.
 TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackADarkOne) {
@@ -284,6 +422,26 @@ TEST_F(StudyServerStateTest, ARecordingUploadedAsAFormIsListedWithItsLength) {
   const auto stored = call("GET", "/api/userPhotoDiary/getPhoto?imagePath=" + notes[0]["filePath"].get<std::string>());
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->body, bytes) << "the recording is kept as it came";
+}
+
+TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceEveryQuestionIsAnswered) {
+  signUp();
+  enrol();
+  const std::string path = "/api/qir/medicalHistory/answers/saveAnswers";
+  const json first = data("POST", path, {{"forward", "NONE"}});
+  // The app's exclusive "None of these" (the second-to-last choice) keys on the question's id.
+  EXPECT_EQ(first["medicalHistoryQuestions"]["id"], 22);
+  EXPECT_EQ(first["medicalHistoryQuestions"]["indexValue"], 1) << "the number the participant sees";
+  const json& choices = first["choices"];
+  ASSERT_GE(choices.size(), 2u);
+  EXPECT_EQ(choices[choices.size() - 2]["choice"], "None of these");
+  const int total = first["totalQuestions"];
+  for (int answered = 0; answered < total; ++answered) {
+    EXPECT_FALSE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>())
+        << answered << " of " << total << " answered";
+    data("POST", path, {{"forward", "TRUE"}, {"answer", "Yes"}});
+  }
+  EXPECT_TRUE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>());
 }
 
 // The app draws one answer row per choice: a question without choices cannot be answered.

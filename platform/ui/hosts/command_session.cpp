@@ -149,30 +149,35 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     }
     return driverDone();
   }
-  if (command == "wait-for") {
+  if (command == "wait-for" || command == "wait-for-gone") {
     const auto awaited = awaitedTextIn(argument);
-    if (!awaited) return DriverError{"wait-for needs a text and may name the seconds it allows: wait-for TEXT [SECONDS]"};
-    return waitFor(awaited->text, awaited->seconds);
+    if (!awaited) {
+      return DriverError{std::string(command) + " needs a text and may name the seconds it allows: " +
+                         std::string(command) + " TEXT [SECONDS]"};
+    }
+    return waitFor(awaited->text, awaited->seconds, command == "wait-for-gone");
   }
   if (command == "snapshot") {
     if (argument.empty()) return DriverError{"snapshot needs a file name"};
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, done, draw, alert, back, wait, wait-for, background, snapshot, screen, quit)"};
+                     "\" (commands: tap, type, done, draw, alert, back, wait, wait-for, wait-for-gone, background, snapshot, screen, "
+                     "quit)"};
 }
 
-DriverStatus CommandSession::waitFor(const std::string& text, double seconds) {
+DriverStatus CommandSession::waitFor(const std::string& text, double seconds, bool gone) {
   // Only what runs on the main loop changes the screen, so the outline is read between its turns.
   std::string shown;
-  const bool appeared = RunLoop::main().runUntil(
+  const bool reached = RunLoop::main().runUntil(
       [&] {
         shown = screenOutline(driver_);
-        return shown.find(text) != std::string::npos;
+        return (shown.find(text) != std::string::npos) != gone;
       },
       seconds);
-  if (appeared) return driverDone();
-  return DriverError{"\"" + text + "\" did not appear within " + secondsText(seconds) + "; the screen shows:\n" + shown};
+  if (reached) return driverDone();
+  return DriverError{"\"" + text + "\" did not " + (gone ? "go" : "appear") + " within " + secondsText(seconds) +
+                     "; the screen shows:\n" + shown};
 }
 
 DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file) {

@@ -33,7 +33,8 @@ class CommandSession {
 
  private:
   DriverStatus perform(std::string_view command, std::string_view argument);
-  DriverStatus waitFor(const std::string& text, double seconds);
+  // Until `text` shows, or with `gone` until it no longer shows.
+  DriverStatus waitFor(const std::string& text, double seconds, bool gone = false);
 
   std::ostream& output_;
   LaunchedApp& app_;

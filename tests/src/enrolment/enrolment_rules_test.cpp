@@ -135,7 +135,7 @@ TEST(ScreeningQuestionState, AStepWithoutChoicesKeepsTheQuestionAndAnUnknownType
   EXPECT_FALSE(state.applyStep(outcome));
   EXPECT_EQ(state.compose().answer, "1") << "the answer on screen stays";
 
-  state.applyStep(step("SCALE", {choice(1, "1"), choice(2, "2")}));
+  state.applyStep(step("DATE", {choice(1, "1"), choice(2, "2")}));
   state.tapRow(1);
   EXPECT_FALSE(state.isAnswered());
   EXPECT_EQ(state.rowLook(1).kind, Kind::empty);

@@ -4,6 +4,8 @@
 
 #include "platform/ui/packages/progress_hud.h"
 #include "src/base/palette.h"
+#include "src/components/scale_table_view_cell.h"
+#include "src/components/step_slider_table_view_cell.h"
 #include "src/enrolment/screening_ques_view_controller.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
 #include "src/network/reply_texts.h"
@@ -153,6 +155,24 @@ TEST_F(ScreeningTest, TheOutcomeComesOnceAfterTheFinalReplyAndIsBuiltFromIt) {
       EXPECT_EQ(topScreen(), "ScreeningQuesViewController");
     }
   }
+}
+
+// Slider and scale questions are answered on the surveys' controls: a row to answer on, Next
+// open at once, and the number the control stands on posted.
+TEST_F(ScreeningTest, SliderAndScaleQuestionsAreAnsweredOnTheirControls) {
+  auto screen = openScreening(question(1, "SLIDER", R"([{"id":5,"choice":"0-10"}])"));
+  auto slider = std::dynamic_pointer_cast<StepSliderTableViewCell>(screen->quesTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(slider);
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  slider->stepSliderView->simulateSelect(4);
+  settle();
+  press(*screen, *screen->nextBtn, question(2, "SCALE", R"([{"id":6,"choice":"0-100"}])"));
+  EXPECT_EQ(lastBody()["answer"], "4");
+  EXPECT_EQ(lastBody()["answerDescription"], "4");
+  ASSERT_TRUE(std::dynamic_pointer_cast<ScaleTableViewCell>(screen->quesTableView->cellForRow({0, 1})));
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  press(*screen, *screen->nextBtn, question(3, "DICHOTOMOUS", yesNo));
+  EXPECT_EQ(lastBody()["answer"], "0") << "the ruler before it moves";
 }
 
 TEST_F(ScreeningTest, AMessageInTheMiddlePushesTheOutcomeOnce) {

@@ -11,7 +11,10 @@
 #include "src/base/palette.h"
 #include "src/base/jpeg_base64.h"
 #include "src/base/chat_badge.h"
+#include "src/gallery/camera_view_controller.h"
 #include "src/gallery/select_affected_area_view_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "platform/ui/driver/screen_outline.h"
 #include "tests/src/gallery/gallery_screen_test.h"
 
 namespace app {
@@ -335,12 +338,39 @@ TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesLeadsToTheHub) {
   EXPECT_EQ(topScreen(), "PhotographViewController");
 }
 
-TEST_F(BodyMapTest, ContinueOpensANewHomeOnTopOfTheStack) {
+// In the Body Map tab, Continue returns to the tab's first screen with the tab bar shown: no
+// second tab bar grows inside the tab. Outside the tabs it opens them.
+TEST_F(BodyMapTest, ContinueGoesBackToTheTabsFirstScreenAndOpensTheTabsOnlyOutsideThem) {
+  openBodyMap();
+  auto tabs = std::make_shared<platform::UITabBarController>();
+  show(tabs);
+  settle();
+  tabs->setViewControllers({navigation}, false);
+  tabs->setSelectedIndex(0);
+  settle();
+  tabs->tabBar().setHidden(true);  // as the body map keeps it
+  ASSERT_TRUE(driver.tap("CONTINUE")) << platform::screenOutline(driver);
+  settle();
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_FALSE(tabs->tabBar().isHidden());
+
   openBodyMap();
   ASSERT_TRUE(driver.tap("CONTINUE"));
   settle();
   EXPECT_EQ(topScreen(), "TabBarController");
-  EXPECT_EQ(navigation->viewControllers().size(), 3u);
+}
+
+// Without a stored name the intro still shows the avatar and colours its card, so no text stands
+// black on the navy header.
+TEST_F(BodyMapTest, TheIntroWithoutAStoredNameShowsTheAvatarAndLegibleText) {
+  platform::UserDefaults::standard().removeObject(SessionKey::userName);
+  auto intro = pushScreen<CameraViewController>("Main", "CameraViewController");
+  ASSERT_TRUE(intro->userImageView->image());
+  EXPECT_EQ(intro->userImageView->image()->name(), "childDP");
+  EXPECT_EQ(intro->welcomeLbl->textColor(), platform::UIColor::white());
+  EXPECT_EQ(intro->subHeadingLbl->textColor(), appNavy());
+  EXPECT_EQ(intro->bgView->backgroundColor(), appOffWhite());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "src/photographs/close_up_photographs_view_controller.h"
-#include "src/photographs/full_body_view_controller.h"
+#include "platform/ui/storyboard.h"
 #include "src/photographs/head_area_est_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
 
@@ -33,11 +33,15 @@ class HeadAreaAndCloseUpsTest : public PhotographsScreenTest {
   }
 };
 
-TEST_F(HeadAreaAndCloseUpsTest, TheEarlierAnswerIsPreselectedAndSavingGoesOnToTheUpperBody) {
+// The estimate ends the task's road at the hub it started from, without growing the stack.
+TEST_F(HeadAreaAndCloseUpsTest, TheEarlierAnswerIsPreselectedAndSavingReturnsToTheHub) {
   backEnd.reply("POST", kEstimationPath,
                 ScriptedReply(200, R"({"data": {"selfEstimationId": 215, "rangeMaxVal": "3"}})"));
+  answerPhotographs("{}");
   platform::UserDefaults::standard().set(std::string("41"), SessionKey::photogrpahTaskId);
   auto screen = openEstimation(R"({"estimation": {"rangeMaxVal": "3", "selfEstimationId": "215"}})");
+  auto hub = platform::UIStoryboard::named("Photograph")->instantiateViewController("PhotographViewController");
+  navigation->setViewControllers({navigation->viewControllers().front(), hub, screen}, false);
   EXPECT_TRUE(screen->selection().showsMark(3));
   EXPECT_TRUE(screen->prevBtn->isHidden());
   tap("#nextBtn");
@@ -48,10 +52,8 @@ TEST_F(HeadAreaAndCloseUpsTest, TheEarlierAnswerIsPreselectedAndSavingGoesOnToTh
   EXPECT_EQ(stored(SessionKey::selfEstimation), "41_true");
   EXPECT_EQ(stored(SessionKey::esiScore), "true");
   tapAlertButton("OK");
-  auto capture = std::dynamic_pointer_cast<FullBodyViewController>(navigation->topViewController());
-  ASSERT_TRUE(capture);
-  EXPECT_EQ(capture->selectedPhotoGraph, "Upper Body") << "the capture screen knows the section it is handed";
-  EXPECT_TRUE(showsText("Front of your upper body"));
+  EXPECT_EQ(navigation->topViewController(), hub);
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
 TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/net/reachability.h"
+#include "src/photographs/full_body_review_view_controller.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "src/photographs/photograph_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
@@ -61,6 +62,11 @@ TEST_F(PhotographHubTest, SubmitNeedsEverySectionWithAllFourOfItsOwnViews) {
   hub->viewWillAppear(false);
   awaitReply(*hub);
   ASSERT_TRUE(submitShown(*hub));
+  // The close-ups' review is the one that leads on to the scalp questions and the estimate.
+  tap("4 photos where YOUR disease is the worst");
+  EXPECT_EQ(topScreen(), "CloseUpReviewViewController");
+  navigation->popViewController(false);
+  settle();
   tap("Submit");
   EXPECT_EQ(alertTitle(), "");
   EXPECT_EQ(driver.alert()->message, "Photograph module is completed");
@@ -102,6 +108,14 @@ TEST_F(PhotographHubTest, AHealthyControlSeesFourSectionsAndTheFlareTaskLoadsIts
   EXPECT_EQ(hub->photographTableView->numberOfRows(0), 4);
   EXPECT_FALSE(submitShown(*hub)) << "without close-ups even a healthy control has no Submit";
   EXPECT_EQ(requestsTo("flareTask/getAllImages").size(), 1u);
+  // A section's review reads the flare task's photographs too.
+  tap("Full Body");
+  auto review = std::dynamic_pointer_cast<FullBodyReviewViewController>(navigation->topViewController());
+  ASSERT_TRUE(review);
+  awaitReply(*review);
+  EXPECT_TRUE(review->isFlare);
+  EXPECT_EQ(requestsTo("flareTask/getAllImages").size(), 2u);
+  EXPECT_TRUE(requestsTo("qir/surveyImage/getAllImages").empty());
 }
 
 TEST_F(PhotographHubTest, FailuresShowTheNetworkTitlesAndLeaveTheListAsItWas) {

@@ -97,7 +97,12 @@ TEST_F(PhotographReviewTest, TheTilesShowTheParticipantsOwnPhotographs) {
   awaitReply(*screen);
   ASSERT_EQ(requestsTo(kSavePath).size(), 1u);
   EXPECT_EQ(requestsTo(kSavePath)[0].json->at("prevFileName"), "left.jpg");
+  // The review stays and asks again, so it shows the replacement in the photograph's place.
+  const auto loads = requestsTo("qir/surveyImage/getAllImages").size();
   tapAlertButton("OK");
+  awaitReply(*screen);
+  EXPECT_EQ(topScreen(), "FullBodyReviewViewController");
+  EXPECT_EQ(requestsTo("qir/surveyImage/getAllImages").size(), loads + 1);
 
   auto closeUps = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
   ASSERT_TRUE(testing_support::waitOnMainLoop(
@@ -143,6 +148,7 @@ TEST_F(PhotographReviewTest, ThePhotoReviewHandsBackItsIndexOnlyOnRetake) {
   EXPECT_FALSE(opener->presentedViewController());
 }
 
+// The replacement goes up under the view's own title, which the back end files it by.
 TEST_F(PhotographReviewTest, ARetakenSectionPhotographReplacesTheStoredFile) {
   answerSave(true);
   auto screen = openSectionReview(0);
@@ -157,11 +163,11 @@ TEST_F(PhotographReviewTest, ARetakenSectionPhotographReplacesTheStoredFile) {
   const auto saves = requestsTo(kSavePath);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].json->at("prevFileName"), "front.jpg");
-  EXPECT_EQ(saves[0].json->at("title"), "Front side of face (eyes closed)");
-  EXPECT_EQ(saves[0].json->at("description"), "Head And Neck Front");
+  EXPECT_EQ(saves[0].json->at("title"), "Front of your body");
+  EXPECT_EQ(saves[0].json->at("description"), "Front of your body");
   EXPECT_EQ(saves[0].json->at("id"), "");
   tapAlertButton("OK");
-  EXPECT_EQ(topScreen(), "PhotographViewController");
+  EXPECT_EQ(topScreen(), "FullBodyReviewViewController");
 }
 
 TEST_F(PhotographReviewTest, ABlurryLibraryPhotographIsRefusedAndARefusedSaveSaysWhy) {
@@ -181,7 +187,7 @@ TEST_F(PhotographReviewTest, ABlurryLibraryPhotographIsRefusedAndARefusedSaveSay
   useCameraPhoto(*screen);
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Upload limit reached");
-  EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Lower left side");
+  EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your lower body");
 }
 
 TEST_F(PhotographReviewTest, AFailedUploadLeavesTheReviewAsASaveWould) {
@@ -212,13 +218,15 @@ TEST_F(PhotographReviewTest, NextOpensTheFollowingSectionByItsName) {
   EXPECT_FALSE(last->isFromUploading);
 }
 
+// A region opens only once the reply has named its stored file, so a retake right after the
+// fourth close-up's save names the file it replaces.
 TEST_F(PhotographReviewTest, CloseUpsAreRetakenByRegionAndContinueFollowsTheOptionalAnswer) {
   answerSave(true);
-  auto screen = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController",
-                                                        [](CloseUpReviewViewController& review) {
-                                                          review.isTrunkAvailable = true;
-                                                          review.closeUpTrunkImg = {storedPhoto("t.jpg")};
-                                                        });
+  backEnd.reply("POST", "qir/surveyImage/getAllImages",
+                photographsReply(R"({"standardizedCloseUp": {"part2": [{"filename": ["t.jpg"]}]}})").delayedBy(1.0));
+  auto screen = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
+  tap("#img2");
+  EXPECT_FALSE(presentedReview()) << "the stored file is not known yet";
   awaitReply(*screen);
   tap("#img1");
   EXPECT_FALSE(presentedReview()) << "the head is not available";
@@ -231,8 +239,8 @@ TEST_F(PhotographReviewTest, CloseUpsAreRetakenByRegionAndContinueFollowsTheOpti
   EXPECT_EQ(alertTitle(), "Close-up photograph saved successfully");
   EXPECT_EQ(screen->selectedBodyPart, std::vector<std::string>{"Trunk"});
   const auto body = *requestsTo(kSavePath).front().json;
-  EXPECT_EQ(body.at("title"), "Trunk");
-  EXPECT_EQ(body.at("description"), "Trunk");
+  EXPECT_EQ(body.at("title"), "Standardized close-up part 2");
+  EXPECT_EQ(body.at("description"), "Standardized close-up part 2");
   EXPECT_EQ(body.at("prevFileName"), "t.jpg");
   dismissAlert();
 

@@ -3,6 +3,8 @@
 // and the adapters that turn a photo reply into what a screen reads.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/foundation/coding/json_decoder.h"
 #include "src/photographs/full_body_view_model.h"
 #include "src/photographs/handprint_selection.h"
@@ -11,6 +13,7 @@
 #include "src/photographs/review_retake_texts.h"
 #include "src/photographs/scalp_question_rules.h"
 #include "src/photographs/section_capture_rules.h"
+#include "tests/support/photograph_view_titles.h"
 
 namespace app {
 namespace {
@@ -189,12 +192,22 @@ TEST(ScalpQuestionRules, ATappedButtonThatEndsClearedAnswersTheOpposite) {
   EXPECT_EQ(rules.question()->photoTitle, std::string("Optional Left side part"));
 }
 
-TEST(ReviewRetakeTexts, EachSectionHasItsOwnRows) {
-  EXPECT_EQ(sectionRetakeTexts(0, 5)->title, "Chin and Neck");
-  EXPECT_EQ(sectionRetakeTexts(1, 7)->description, "Left Lower Outer Arm");
-  EXPECT_EQ(sectionRetakeTexts(0, 6), std::nullopt);
-  EXPECT_EQ(sectionRetakeTexts(7, 2)->title, "Standardized Close-up part 3");
-  EXPECT_EQ(sectionRetakeTexts(7, 2)->description, "Standardized Close-up Part 3");
+// A replacement is saved with the texts its view was first saved with, which the back end files
+// it by; out of range there is none.
+TEST(ReviewRetakeTexts, EveryViewOfEverySectionIsRetakenUnderItsOwnTitle) {
+  const auto& expected = testing_support::photographViewTitles;
+  for (int section = 0; section < 5; ++section) {
+    for (int view = 0; view < 4; ++view) {
+      const auto texts = sectionRetakeTexts(section, view);
+      ASSERT_TRUE(texts) << section << "/" << view;
+      const char* title = expected[static_cast<std::size_t>(section)][static_cast<std::size_t>(view)];
+      EXPECT_EQ(texts->title, title);
+      EXPECT_EQ(texts->description, title);
+    }
+  }
+  for (const auto& [section, view] : {std::pair{0, 4}, {0, 5}, {-1, 0}, {5, 0}, {7, 2}, {1, -1}}) {
+    EXPECT_EQ(sectionRetakeTexts(section, view), std::nullopt) << section << "/" << view;
+  }
   EXPECT_EQ(closeUpRegionName(1), "Trunk");
   EXPECT_EQ(closeUpRegionName(4), std::nullopt);
 }

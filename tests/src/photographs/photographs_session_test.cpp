@@ -84,8 +84,6 @@ class PhotographTaskLauncher : public platform::UIViewController {
   void openCloseUpReview() {
     auto review = platform::UIStoryboard::named("Photograph")
                       ->instantiateViewController<CloseUpReviewViewController>("CloseUpReviewViewController");
-    review->isHeadAvailable = review->isTrunkAvailable = review->isUpperAvailable = review->isLowerAvailable = true;
-    review->closeUpTrunkImg = {storedPhoto("part2.jpg")};
     push(review);
   }
   void openInstructionTopic() {
@@ -139,6 +137,11 @@ class PhotographsSessionTest : public PhotographsScreenTest {
     return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
                                        platform::HostStreams{input, output, errors});
   }
+  // A review once its request has answered and the four stored photographs have arrived.
+  static std::string storedPhotographsShown() {
+    return "wait-for-gone Loading\nwait-for #storedPhoto1\nwait-for #storedPhoto2\nwait-for #storedPhoto3\n"
+           "wait-for #storedPhoto4\n";
+  }
   // The app's camera: a photograph taken and used, until the screen says it is saved.
   static std::string cameraShot(const std::string& saved = "Photo successfully saved.") {
     return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
@@ -158,7 +161,7 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
 
   const int status = runSession(
       "wait-for Photograph task\n"
-      "tap Photograph task\nwait-for 4 photos where YOUR disease is the worst\n"
+      "tap Photograph task\nwait-for 4 photos where YOUR disease is the worst\nwait-for-gone Loading\n"
       "snapshot " +
       picture("1-hub") +
       "\n"
@@ -179,7 +182,7 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
       "\n"
       "tap Submit\nwait-for Photograph module is completed\n"
       "alert OK\nwait-for Section 1 review\n"
-      "tap Section 1 review\nwait-for Section 1 Review\n"
+      "tap Section 1 review\nwait-for Section 1 Review\n" + storedPhotographsShown() +
       "snapshot " +
       picture("6-review") +
       "\n"
@@ -190,7 +193,8 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
       "tap Retake\n" +
       cameraShot() + "snapshot " + picture("8-retake-saved") +
       "\n"
-      "alert OK\nwait-for #backBtn\n"
+      "alert OK\n" + storedPhotographsShown() +
+      "tap #backBtn\nwait-for Submit\n"
       "tap #backBtn\nwait-for Head area estimate\n"
       "tap Head area estimate\nwait-for #fourBtn\n"
       "snapshot " +
@@ -201,9 +205,9 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
       "snapshot " +
       picture("10-head-area-saved") +
       "\n"
-      "alert OK\nwait-for Front of your upper body\n"
+      "alert OK\nwait-for Submit\n"
       "snapshot " +
-      picture("11-upper-body") + "\n");
+      picture("11-hub-after-estimate") + "\n");
   ASSERT_EQ(status, 0) << errors.str() << output.str();
 
   EXPECT_THAT(screenAfter("snapshot " + picture("1-hub")), HasSubstr("4 photos where YOUR disease is the worst"));
@@ -217,7 +221,9 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
   EXPECT_THAT(screenAfter("snapshot " + picture("7-photo-review")), HasSubstr("Retake"));
   EXPECT_THAT(screenAfter("snapshot " + picture("8-retake-saved")), HasSubstr("Photo successfully saved."));
   EXPECT_THAT(screenAfter("snapshot " + picture("10-head-area-saved")), HasSubstr("Data saved successfully"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("11-upper-body")), HasSubstr("Front of your upper body"));
+  // The estimate ends at the hub the participant came from, which offers Submit.
+  EXPECT_THAT(screenAfter("snapshot " + picture("11-hub-after-estimate")), HasSubstr("PhotographViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("11-hub-after-estimate")), Not(HasSubstr("HeadAreaEstViewController")));
 
   const auto saves = requestsTo("qir/surveyImage/save-survey-image");
   ASSERT_EQ(saves.size(), 2u);
@@ -226,7 +232,8 @@ TEST_F(PhotographsSessionTest, HubCaptureSubmissionReviewAndHeadArea) {
   const auto estimate = requestsTo("patientSelfEstimation/savePatientSelfEstimation");
   ASSERT_EQ(estimate.size(), 1u);
   EXPECT_EQ(estimate[0].json->at("rangeMaxVal"), "4");
-  for (const char* step : {"1-hub", "3-saved", "5-hub-complete", "7-photo-review", "9-head-area", "11-upper-body"}) {
+  for (const char* step :
+       {"1-hub", "3-saved", "5-hub-complete", "7-photo-review", "9-head-area", "11-hub-after-estimate"}) {
     EXPECT_TRUE(std::filesystem::exists(picture(step))) << step;
   }
   // No photograph, reply or upload body reaches the log.
@@ -251,14 +258,12 @@ TEST_F(PhotographsSessionTest, InstructionsCloseUpsAndTheSwipeCamera) {
       "tap Instruction pager\nwait-for Time: 2 minutes\n"
       "snapshot " + picture("15-instruction-pager") + "\n"
       "tap #backBtn\nwait-for Close-up review\n"
-      "tap Close-up review\nwait-for Upper Extremity\n"
+      "tap Close-up review\nwait-for Upper Extremity\n" + storedPhotographsShown() +
       "snapshot " + picture("16-close-up-review") + "\n"
       "tap #img2\nwait-for Retake\n"
       "tap Retake\n" + cameraShot("Close-up photograph saved successfully") +
       "snapshot " + picture("17-close-up-saved") + "\n"
-      "alert OK\nwait-for #backBtn\n"
-      "tap #backBtn\nwait-for Close-up review\n"
-      "tap Close-up review\nwait-for Continue\n"
+      "alert OK\n" + storedPhotographsShown() +
       "tap Continue\nwait-for Do you have eczema on the right side of your scalp?\n"
       "snapshot " + picture("18-scalp-question") + "\n"
       "tap No\ntap Next\nwait-for left side of your scalp\n"
@@ -283,7 +288,8 @@ TEST_F(PhotographsSessionTest, InstructionsCloseUpsAndTheSwipeCamera) {
   EXPECT_EQ(platform::UserDefaults::standard().stringForKey(SessionKey::optionalLeftSide), "NA");
   const auto saves = requestsTo("qir/surveyImage/save-survey-image");
   ASSERT_EQ(saves.size(), 1u);
-  EXPECT_EQ(saves[0].json->at("title"), "Trunk");
+  // Retaken under its own view, in the file's place.
+  EXPECT_EQ(saves[0].json->at("title"), "Standardized close-up part 2");
   EXPECT_EQ(saves[0].json->at("prevFileName"), "part2.jpg");
 }
 

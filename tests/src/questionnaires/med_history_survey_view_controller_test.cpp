@@ -39,14 +39,15 @@ TEST_F(MedHistorySurveyTest, TheFirstStepPostsNothingAndShowsTheQuestionItBrings
   EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 0");
   EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.1f);
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << "the first step runs without the indicator";
-  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->progressLbl->text() == "Question 12 of 40"; }));
+  // The line counts by the question's position (2), not its id (12).
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->progressLbl->text() == "Question 2 of 40"; }));
   settle();
 
   EXPECT_EQ(bodies().front(),
             nlohmann::json(
                 {{"answer", ""}, {"studyId", "3"}, {"answerDescription", ""}, {"forward", "NONE"}, {"quesID", ""}}));
   EXPECT_EQ(screen->titleLbl->text(), "Participant Information");
-  EXPECT_NEAR(screen->progressView->progress(), 12.0 / 40, 1e-6);
+  EXPECT_NEAR(screen->progressView->progress(), 2.0 / 40, 1e-6);
   EXPECT_FALSE(screen->previousBtn->isHidden());
   EXPECT_EQ(screen->medSurveyTableView->numberOfRows(0), 3);
   EXPECT_FALSE(screen->nextBtn->isEnabled()) << "nothing chosen yet";
@@ -382,7 +383,7 @@ TEST_F(MedHistorySurveyTest, WithoutATotalTheProgressBarStandsAtZero) {
   ScriptedStep step;
   step.total = 0;
   auto screen = openOn(step);
-  EXPECT_EQ(screen->progressLbl->text(), "Question 12 of 0");
+  EXPECT_EQ(screen->progressLbl->text(), "Question 2 of 0");
   EXPECT_EQ(screen->progressView->progress(), 0.0f);
 }
 
@@ -414,7 +415,7 @@ TEST_F(MedHistorySurveyTest, FailedStepsAreReportedAndNextWaitsForAChange) {
     dismissAlert();
     testing_support::waitOnMainLoop([] { return false; }, 0.6);
     EXPECT_EQ(screen->nextBtn->isEnabled(), c.nextStaysEnabled) << c.reply;
-    EXPECT_EQ(screen->progressLbl->text(), "Question " + std::to_string(c.question) + " of 40");
+    EXPECT_EQ(screen->progressLbl->text(), "Question 2 of 40") << "the question's position, whatever its id";
   }
 }
 

@@ -118,6 +118,18 @@ TEST_F(MedicationSurveyTest, AMedicineIsPickedFromTheSearchOrAddedByName) {
   EXPECT_EQ(bodies().back()["answerDescription"], "Grandma's balm");
 }
 
+// One tap on an option answers the question even while a value is still being typed: the value
+// is taken before the tap, so the redraw cannot undo it.
+TEST_F(MedicationSurveyTest, AnOptionTappedWhileAValueIsTypedAnswersAtOnce) {
+  auto screen = openForTask(medicationStep("TEXT_SELECTION", {{1, "Amount"}, {2, "I am not sure"}}));
+  type("#freeField", "10");
+  tap("I am not sure");
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "2");
+  EXPECT_EQ(bodies().back()["answerDescription"], "I am not sure");
+}
+
 TEST_F(MedicationSurveyTest, AValueKeepsItsFirstWordAndAnOptionReplacesIt) {
   auto screen = openForTask(medicationStep("TEXT_SELECTION", {{1, "A"}, {2, "B"}, {3, "C"}}));
   EXPECT_EQ(screen->medSurveyTableView->numberOfRows(0), 4);

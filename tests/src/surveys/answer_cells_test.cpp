@@ -7,8 +7,8 @@
 
 #include "platform/ui/nib.h"
 #include "src/components/open_end_table_view_cell.h"
-#include "src/surveys/scale_table_view_cell.h"
-#include "src/surveys/step_slider_table_view_cell.h"
+#include "src/components/scale_table_view_cell.h"
+#include "src/components/step_slider_table_view_cell.h"
 #include "src/surveys/survey_scenes.h"
 #include "tests/src/signin/sign_in_screen_test.h"
 
@@ -52,13 +52,22 @@ TEST_F(AnswerCellsTest, TheStepSliderReportsTheIndexAndEmphasisesIt) {
   slider->delegate = owner;
   slider->stepSliderView->simulateSelect(7);
   EXPECT_EQ(owner->journal, std::vector<std::string>{"step 7"});
-  EXPECT_EQ(slider->endLbl->text(), "8");
+  EXPECT_EQ(slider->endLbl->text(), "7") << "the step the thumb is on";
   for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(isBold(slider->stepSliderView->labels()[i]), i == 7) << i;
 
   // Without an owner it still restyles and writes the end label.
   slider->delegate.reset();
   slider->stepSliderView->simulateSelect(2);
-  EXPECT_EQ(slider->endLbl->text(), "3");
+  EXPECT_EQ(slider->endLbl->text(), "2");
+  EXPECT_EQ(owner->journal.size(), 1u);
+
+  // An answer the owner draws moves the thumb, the bold label and the end label together, and
+  // reports nothing.
+  slider->delegate = owner;
+  slider->showStep(4);
+  EXPECT_EQ(slider->stepSliderView->index(), 4u);
+  EXPECT_EQ(slider->endLbl->text(), "4");
+  for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(isBold(slider->stepSliderView->labels()[i]), i == 4) << i;
   EXPECT_EQ(owner->journal.size(), 1u);
 }
 

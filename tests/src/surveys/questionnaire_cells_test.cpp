@@ -9,6 +9,7 @@
 #include "src/components/free_text_choice_cells.h"
 #include "src/components/free_text_table_view_cell.h"
 #include "src/components/frequency_table_view_cell.h"
+#include "src/components/open_end_table_view_cell.h"
 #include "src/components/partial_text_table_view_cell.h"
 #include "src/components/slider_table_view_cell.h"
 #include "src/components/text_opt_table_view_cell.h"
@@ -206,6 +207,33 @@ TEST_F(QuestionnaireCellsTest, DateCountAndSliderRowsReportToTheirOwners) {
   EXPECT_FLOAT_EQ(slider->inputSlider->value(), 6.0f);
   EXPECT_EQ(take(), (Journal{"slider 6.0"}));
   EXPECT_EQ(slider->endLbl->text(), "6.0");
+}
+
+// The date keeps clear of its field's border, and the long address placeholder is drawn small
+// enough to be read whole; a short one keeps the field's font.
+TEST_F(QuestionnaireCellsTest, DatesAndPlaceholdersFitTheirFields) {
+  auto date = place<FreeTextTableViewCell>(FreeTextTableViewCell::identifier);
+  EXPECT_GE(date->dateField->textRect(date->dateField->bounds()).minX(), 8) << "the text stands off the border";
+
+  auto open = place<OpenEndTableViewCell>(OpenEndTableViewCell::identifier);
+  const auto placeholderFont = [&open] {
+    const auto& placeholder = open->blankTextField->attributedPlaceholder();
+    return placeholder && !placeholder->runs().empty() ? placeholder->runs().front().attributes.font : std::nullopt;
+  };
+  open->blankTextField->setPlaceholder("Fill in the blank");
+  open->layoutIfNeeded();
+  ASSERT_TRUE(placeholderFont());
+  EXPECT_EQ(placeholderFont()->pointSize(), open->blankTextField->font().pointSize());
+
+  const std::string address = "Number and Street, Unit/Apartment #, City, State, Zip Code";
+  open->blankTextField->setPlaceholder(address);
+  open->setNeedsLayout();
+  open->layoutIfNeeded();
+  ASSERT_TRUE(placeholderFont());
+  EXPECT_EQ(open->blankTextField->placeholder(), address) << "the words stay as they are";
+  const auto box = open->blankTextField->placeholderRect(open->blankTextField->bounds());
+  EXPECT_LE(placeholderFont()->widthOf(address), box.width());
+  EXPECT_LT(placeholderFont()->pointSize(), open->blankTextField->font().pointSize());
 }
 
 }  // namespace

@@ -318,5 +318,28 @@ TEST_F(SurveyScreenTest, ARecordedScaleOrSliderAnswerIsWhereTheControlStands) {
   EXPECT_EQ(stepBodies().back()["answer"], "6");
 }
 
+// A tap on the slider's card is no answer of its own: what goes out is the step the thumb shows,
+// never the choice's id.
+TEST_F(SurveyScreenTest, ATapOnTheSliderCardKeepsTheStepTheThumbShows) {
+  StepReply slider;
+  slider.type = "SLIDER";
+  slider.choices = {{20401, "0-10"}};
+  slider.index = 2;
+  answerSteps(slider);
+  auto survey = openSurvey("42", "NRS itch");
+  auto cell = std::dynamic_pointer_cast<StepSliderTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell);
+  cell->stepSliderView->simulateSelect(7);
+  survey->quesTableView->simulateTapRow({0, 1});
+  settle();
+  cell = std::dynamic_pointer_cast<StepSliderTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->stepSliderView->index(), 7u);
+  EXPECT_EQ(cell->endLbl->text(), "7");
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(stepBodies().back()["answer"], "7");
+  EXPECT_EQ(stepBodies().back()["answerDescription"], "7");
+}
+
 }  // namespace
 }  // namespace app

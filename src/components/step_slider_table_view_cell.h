@@ -33,6 +33,9 @@ class StepSliderTableViewCell : public platform::UITableViewCell {
   void numberValChanged();
   // Writes the whole part of the value into the end label; nothing without a value.
   void showEndValue(std::optional<float> value);
+  // Shows an answer's step, as the owner sets it when it draws the row: the thumb, the bold
+  // label and the end label all show `index`; nothing is reported.
+  void showStep(std::size_t index);
 
   std::shared_ptr<platform::UIView> mainView;
   std::shared_ptr<platform::StepSlider> stepSliderView;
@@ -40,6 +43,9 @@ class StepSliderTableViewCell : public platform::UITableViewCell {
   std::shared_ptr<platform::UILabel> endLbl;
   std::shared_ptr<platform::UILabel> startLbl;
   std::weak_ptr<StepSliderTableViewCellDelegate> delegate;
+
+ private:
+  void emphasise(std::size_t index);
 };
 
 // The labels "0" to "10", the one of `boldIndex` in bold.

@@ -1,4 +1,4 @@
-#include "src/surveys/scale_table_view_cell.h"
+#include "src/components/scale_table_view_cell.h"
 
 #include <cmath>
 

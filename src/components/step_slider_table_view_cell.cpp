@@ -1,4 +1,4 @@
-#include "src/surveys/step_slider_table_view_cell.h"
+#include "src/components/step_slider_table_view_cell.h"
 
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
@@ -63,9 +63,19 @@ void StepSliderTableViewCell::layoutSubviews() {
 
 void StepSliderTableViewCell::numberValChanged() {
   const std::size_t index = stepSliderView->index();
-  stepSliderView->setLabels(stepLabels(index));
-  showEndValue(static_cast<float>(index + 1));
+  emphasise(index);
   if (auto owner = delegate.lock()) owner->stepDidChange(std::to_string(index));
+}
+
+void StepSliderTableViewCell::showStep(std::size_t index) {
+  stepSliderView->setIndex(index, false);
+  emphasise(stepSliderView->index());
+}
+
+// The bold label and the end label name the step the thumb is on.
+void StepSliderTableViewCell::emphasise(std::size_t index) {
+  stepSliderView->setLabels(stepLabels(index));
+  showEndValue(static_cast<float>(index));
 }
 
 void StepSliderTableViewCell::showEndValue(std::optional<float> value) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "src/app/base_view_controller.h"
+
+namespace app {
+
+// The base of every screen that asks one question at a time and steps through a questionnaire
+// with the back end (surveys, screening, medical history, medication, adverse events).
+//
+// One rule holds on all of them: a field still being edited belongs to the question on screen.
+// Any step away from that question (Next, Previous, Submit, Continue, the bell, Back, the redraw
+// after a failed step) first ends editing, so the field hands its text to that question's answer
+// before anything is composed or redrawn; and a reply puts the next question in only after that,
+// so text typed for one question never lands on another.
+class QuestionStepScreen : public BaseViewController {
+ public:
+  // Ends editing on the screen. False when the question refuses what was typed (a value out of
+  // range): the participant stays on it and nothing should be sent.
+  bool leaveQuestion();
+  // Installs what a reply brings, once the question on screen has taken its typed text.
+  void takeReply(const std::function<void()>& install);
+
+ protected:
+  // Whether the question on screen holds a typed text it refused.
+  virtual bool holdsRefusedText() const { return false; }
+};
+
+}  // namespace app

@@ -1,0 +1,183 @@
+// A participant's photograph task walked through the program's screens against the study
+// server: every section from the first photograph, a close-up and a full-body retake seen in
+// their reviews, the scalp questions and the head-area estimate back to the hub, Submit; then the
+// next week's task, open with nothing ticked, and a flare photograph task reviewed and retaken.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+#include "tests/e2e/participant_walk.h"
+#include "tests/support/photograph_view_titles.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace e2e {
+namespace {
+
+using nlohmann::json;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* email = "pat@example.org";
+constexpr const char* password = "Secret#56";
+
+const auto& sectionViews = testing_support::photographViewTitles;
+
+// The home screen asks after every task list whether to sync health data; the walk declines.
+const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";
+// The start after a sign-in on this phone opens the tabs, enrolled, and the lock asks for a new
+// passcode.
+const std::string passcodeToHome =
+    "type #passcodeTextField1 2580\ntap #setButton\nwait-for Apple health\nalert NO\nwait-for POEM\n";
+
+// The app's camera: a photograph taken and used, until the screen says it is saved.
+std::string cameraShot(const std::string& saved) {
+  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
+         "tap Use Photo\nwait-for " + saved + "\n";
+}
+
+// A screen once its requests have answered; a review once its four photographs have arrived.
+const std::string answered = "wait-for-gone Loading\n";
+const std::string photographsShown =
+    answered + "wait-for #storedPhoto1\nwait-for #storedPhoto2\nwait-for #storedPhoto3\nwait-for #storedPhoto4\n";
+
+// The four views of a section, each photographed and saved; the fourth's OK moves on.
+std::string photographSection(std::size_t section) {
+  std::string script = "wait-for " + std::string(sectionViews[section][0]) + "\n";
+  for (const char* view : sectionViews[section]) {
+    script += std::string("tap ") + view + "\n" + cameraShot("Photo successfully saved.") + "alert OK\n";
+  }
+  return script;
+}
+
+class PhotographTaskWalkTest : public ParticipantWalkTest {
+ protected:
+  std::string shot(const std::string& step) const {
+    return "snapshot " + testing_support::snapshotPath(folder, "photographs-walk-" + step).string() + "\n";
+  }
+  std::string at(const std::string& step) const {
+    std::string command = shot(step);
+    command.pop_back();
+    return screenAfter(command);
+  }
+  json stored(const std::string& method, const std::string& path) const {
+    return storedData(email, password, method, path);
+  }
+  // The one photograph stored for each view of a hub reply, in section order; fails the test
+  // for a view with none or several.
+  static std::vector<json> onePerView(const json& hub) {
+    static const std::array<std::pair<const char*, std::array<const char*, 4>>, 5> keys{{
+        {"fullBody", {"frontOfYourBody", "leftSideOfYourBody", "rightSideOfYourBody", "backOfYourBody"}},
+        {"upperBody",
+         {"frontOfYourUpperBody", "leftSideofYourUpperBody", "rightSideofYourUpperBody", "backOfUpperBody"}},
+        {"lowerBody",
+         {"frontOfYourLowerBody", "leftSideOfYourLowerBody", "rightSideOfYourLowerBody", "backOfYourLowerBody"}},
+        {"headAndNeck", {"frontOfHeadAndNeck", "leftSideOfHeadAndNeck", "rightSideOfHeadAndNeck", "backOfHeadAndNeck"}},
+        {"standardizedCloseUp", {"part1", "part2", "part3", "part4"}},
+    }};
+    std::vector<json> photographs;
+    for (const auto& [section, views] : keys) {
+      for (const char* view : views) {
+        const json list = hub.contains(section) ? hub[section].value(view, json::array()) : json::array();
+        EXPECT_EQ(list.size(), 1u) << section << "." << view;
+        photographs.push_back(list.empty() ? json() : list[0]);
+      }
+    }
+    return photographs;
+  }
+};
+
+TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWeekAndAFlareTask) {
+  enrolThroughTheServer(email, password);
+
+  // The first week: all five sections on one capture screen, the close-up review with a retake
+  // of the trunk, the scalp questions and the estimate, which return to the hub.
+  std::string first = "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
+  for (const auto& line : signInCommands(email, password)) first += line + "\n";
+  first += "tap Photographs\nwait-for Full Body\n" + answered + shot("1-hub") + "tap Full Body\n";
+  for (std::size_t section = 0; section < sectionViews.size(); ++section) first += photographSection(section);
+  first += "wait-for Upper Extremity\n" + photographsShown + shot("2-close-up-review") +
+           "tap #img2\nwait-for Retake\ntap Retake\n" + cameraShot("Close-up photograph saved successfully") +
+           "alert OK\n" + photographsShown + shot("3-close-up-after-retake") +
+           "tap Continue\nwait-for Do you have eczema on the right side of your scalp?\n" + shot("4-scalp") +
+           "tap No\ntap Next\nwait-for left side of your scalp\ntap No\ntap Next\nwait-for handprints\n" +
+           "tap #threeBtn\ntap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
+           shot("5-hub-complete");
+  // The full body's review, a retake of its front, seen in the review; then Submit.
+  ASSERT_EQ(walk(first + "tap Full Body\nwait-for Section 1 Review\n" + photographsShown + shot("6-review") +
+                 "tap #fullFrontBtn\nwait-for Retake\ntap Retake\n" + cameraShot("Photo successfully saved.") +
+                 "alert OK\n" + photographsShown + shot("7-review-after-retake") +
+                 "tap #backBtn\nwait-for Submit\ntap Submit\nwait-for Photograph module is completed\nalert OK\n" +
+                 declineHealthSync + "tap #completedTasks\nwait-for Photographs\n" + shot("8-completed")),
+            0)
+      << output;
+  EXPECT_THAT(at("2-close-up-review"), HasSubstr("CloseUpReviewViewController"));
+  EXPECT_THAT(at("4-scalp"), HasSubstr("Optional Photos For Section 1"));
+  // The estimate ends at the hub the task started from: the stack did not grow.
+  EXPECT_THAT(at("5-hub-complete"), HasSubstr("HomeViewController > PhotographViewController]"));
+  EXPECT_THAT(at("5-hub-complete"), HasSubstr("UILabel \"4 photos where YOUR disease is the worst\" #studyTitleLbl\n"
+                                              "            UIImageView #sectionComplete"));
+
+  EXPECT_THAT(at("6-review"), HasSubstr("Section 1 Review"));
+  EXPECT_THAT(at("7-review-after-retake"), HasSubstr("UIImageView #storedPhoto1"));
+  EXPECT_THAT(at("8-completed"), HasSubstr("Photographs"));
+
+  // Each retake took the place of its photograph: one record per view, the two retaken ones
+  // (the full body's front, then the trunk's close-up before it) the newest.
+  const json firstWeek = stored("POST", "qir/surveyImage/getAllImages?studyId=1");
+  const std::vector<json> photographs = onePerView(firstWeek);
+  ASSERT_EQ(photographs.size(), 20u);
+  constexpr std::size_t front = 0, trunk = 17;
+  EXPECT_GT(photographs[front]["id"], photographs[trunk]["id"]);
+  for (std::size_t view = 1; view < photographs.size(); ++view) {
+    if (view != trunk) {
+      EXPECT_LT(photographs[view]["id"], photographs[trunk]["id"]) << view;
+    }
+  }
+  EXPECT_TRUE(firstWeek["optional"].empty()) << firstWeek["optional"];
+  EXPECT_EQ(firstWeek["estimation"]["rangeMaxVal"], "3");
+  json tasks = stored("GET", "qir/patient/task-list");
+  for (const auto& task : tasks["list"]) {
+    if (task["taskId"] == 103) {
+      EXPECT_EQ(task["taskStatus"], "completed") << task;
+    }
+  }
+
+  // The second week: its photograph task is open with nothing ticked. The flare photograph task
+  // keeps its own photographs, loaded, saved and retaken through the flare calls.
+  {
+    // The rest of the first week's tasks are done too, so the next week's lead the list.
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    for (const std::int64_t taskId : {101, 102, 104, 105, 106, 107}) {
+      database.run("INSERT INTO records (user_id, kind, fields, created_at) SELECT id, 'taskDone', ?1, 0 FROM users "
+                   "WHERE email = ?2",
+                   {json{{"taskId", taskId}}.dump(), std::string(email)});
+    }
+  }
+  moveEnrolmentBack(7);
+  ASSERT_EQ(walk(passcodeToHome + "tap Photographs\nwait-for Full Body\n" + answered + shot("9-next-week-hub") +
+                 "tap #backBtn\n" + declineHealthSync + "tap #flareTasks\nwait-for Voice diary\n" +
+                 "tap Photographs\nwait-for Full Body\n" + answered + "tap Full Body\n" + photographSection(0) +
+                 "wait-for Front of your upper body\ntap #backBtn\nwait-for #sectionComplete\n" + answered +
+                 shot("10-flare-hub") + "tap Full Body\nwait-for Section 1 Review\n" + photographsShown +
+                 "tap #fullLeftSideBtn\nwait-for Retake\ntap Retake\n" + cameraShot("Photo successfully saved.") +
+                 "alert OK\n" + photographsShown + shot("11-flare-review-after-retake")),
+            0)
+      << output;
+  EXPECT_THAT(at("9-next-week-hub"), HasSubstr("Upper Body"));
+  EXPECT_THAT(at("9-next-week-hub"), Not(HasSubstr("#sectionComplete")));
+  EXPECT_THAT(at("9-next-week-hub"), Not(HasSubstr("Submit")));
+  EXPECT_THAT(at("10-flare-hub"), HasSubstr("#sectionComplete"));
+  const json flare = stored("POST", "flareTask/getAllImages?studyId=1");
+  ASSERT_EQ(flare["fullBody"]["leftSideOfYourBody"].size(), 1u);
+  EXPECT_GT(flare["fullBody"]["leftSideOfYourBody"][0]["id"], flare["fullBody"]["backOfYourBody"][0]["id"]);
+  EXPECT_TRUE(stored("POST", "qir/surveyImage/getAllImages?studyId=1")["fullBody"].empty());
+  const std::string console = server->console();
+  EXPECT_THAT(console, HasSubstr("POST /api/flareTask/getAllImages 200"));
+  EXPECT_THAT(console, HasSubstr("POST /api/flareTask/save-flare-image 200"));
+}
+
+}  // namespace
+}  // namespace e2e
