@@ -54,7 +54,8 @@ int ParticipantWalkTest::walk(const std::string& script) {
       "VELM_DATA_DIR='" + (folder / "phone").string() + "' VELM_API_BASE_URL=" + base +
       "/api/ VELM_DEVELOPMENT_BASE_URL=" + base + "/api/ VELM_STUDY_ACCESS_CODE=" + accessCode +
       " VELM_IMAGE_QUALITY_URL=" + base + "/quality/ VELM_IMAGE_QUALITY_USER=demo VELM_IMAGE_QUALITY_SECRET=demo" +
-      " VELM_WEATHER_BASE_URL=" + base + "/weather/ VELM_WEATHER_API_KEY=demo VELM_LOCATION=51.5,-0.12";
+      " VELM_WEATHER_BASE_URL=" + base + "/weather/ VELM_WEATHER_API_KEY=demo VELM_LOCATION=51.5,-0.12" +
+      " VELM_TERMS_URL=" + base + "/pages/terms-and-conditions VELM_PRIVACY_POLICY_URL=" + base + "/pages/privacy-policy";
   FILE* program = popen((environment + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
                             .c_str(),
                         "r");
@@ -90,6 +91,124 @@ bool ParticipantWalkTest::waitForApproval(const std::string& email, const std::s
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+  };
+  // Steps through a questionnaire to its end, answering "Yes" to each question.
+  const auto answerAll = [&post](const std::string& path, const std::string& token) {
+    const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
+    const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
+    for (int question = 0; question < questions; ++question) {
+      post(path, {{"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}, {"studyId", "1"}}, token);
+    }
+  };
+  const nlohmann::json signedUp = post("qir/registerUser",
+                                       {{"email", email}, {"password", password}, {"firstName", "Sam"},
+                                        {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
+                                       "");
+  const std::string token = signedUp.contains("data") ? signedUp["data"].value("authToken", "") : "";
+  post("otp/sendOtp?type=email", nlohmann::json::object(), token);
+  post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
+  answerAll("answers/save", token);
+  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
+  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
+  answerAll("medicalHistory/answers/save", token);
+}
+
+std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
+  return {"wait-for #emailAddressTextField",
+          "type #emailAddressTextField " + email,
+          "type #passwordTextField " + password,
+          "tap #logInButton",
+          "wait-for Email code to",
+          "tap Email code to",
+          "wait-for #continueButton",
+          "tap #continueButton",
+          "wait-for #otpTextField1",
+          std::string("type #otpTextField1 ") + verificationCode,
+          "tap #submitButton",
+          "wait-for Apple health",
+          "alert NO",
+          "wait-for POEM"};
+}
+
+std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
+                                                   const std::string& questionnaire) {
+  std::map<std::int64_t, StoredAnswer> answers;
+  sqlite3* database = nullptr;
+  const std::string file = (serverFolder / "study.sqlite3").string();
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << file;
+    sqlite3_close(database);
+    return answers;
+  }
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(database, "SELECT position, answer, description FROM answers WHERE questionnaire = ?1", -1,
+                     &query, nullptr);
+  sqlite3_bind_text(query, 1, questionnaire.c_str(), -1, SQLITE_TRANSIENT);
+  const auto text = [query](int column) {
+    const unsigned char* value = sqlite3_column_text(query, column);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  while (sqlite3_step(query) == SQLITE_ROW) answers[sqlite3_column_int64(query, 0)] = {text(1), text(2)};
+  sqlite3_finalize(query);
+  sqlite3_close(database);
+  return answers;
+}
+
+nlohmann::json ParticipantWalkTest::storedData(const std::string& email, const std::string& password,
+                                               const std::string& method, const std::string& path) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto bearer = signedIn(client, email, password);
+  if (!bearer) return nullptr;
+  const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
+                                     : client.Post("/api/" + path, *bearer, "", "application/json");
+  if (!reply || reply->status != 200) return nullptr;
+  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+  return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+void ParticipantWalkTest::moveEnrolmentBack(int days) {
+  server->stop();
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
+  }
+  ASSERT_TRUE(server->start()) << server->console();
+}
+
+std::vector<std::string> ParticipantWalkTest::firstStart(const std::string& email, const std::string& password) {
+  std::vector<std::string> script{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
+  for (auto& line : signInCommands(email, password)) script.push_back(line);
+  return script;
+}
+
+std::vector<std::string> ParticipantWalkTest::secondStart() {
+  return {"type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Demo Eczema Study",
+          "tap Continue", "wait-for Apple health", "alert NO", "wait-for POEM"};
+}
+
+std::string ParticipantWalkTest::lines(const std::vector<std::string>& commands) {
+  std::string script;
+  for (const auto& command : commands) script += command + "\n";
+  return script;
+}
+
+std::vector<nlohmann::json> ParticipantWalkTest::storedRecords(const std::string& kind) const {
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  std::vector<nlohmann::json> records;
+  for (const auto& row : database.query("SELECT fields FROM records WHERE kind = ?1 ORDER BY id", {kind})) {
+    records.push_back(nlohmann::json::parse(study_server::textOf(row[0]), nullptr, false));
+  }
+  return records;
 }
 
 std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture) {
@@ -184,97 +303,6 @@ std::string approvedToConsentScript(const StepPicture& picture) {
          "tap Submit\n"
          "wait-for Participant Information survey\n"
          "snapshot " + picture("14-participant-information-gate") + "\n";
-
-void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) {
-  httplib::Client client("127.0.0.1", server->port());
-  const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto reply = client.Post("/api/" + path, headers, body.dump(), "application/json");
-    EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
-    return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
-  };
-  // Steps through a questionnaire to its end, answering "Yes" to each question.
-  const auto answerAll = [&post](const std::string& path, const std::string& token) {
-    const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
-    const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
-    for (int question = 0; question < questions; ++question) {
-      post(path, {{"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}, {"studyId", "1"}}, token);
-    }
-  };
-  const nlohmann::json signedUp = post("qir/registerUser",
-                                       {{"email", email}, {"password", password}, {"firstName", "Sam"},
-                                        {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
-                                       "");
-  const std::string token = signedUp.contains("data") ? signedUp["data"].value("authToken", "") : "";
-  post("otp/sendOtp?type=email", nlohmann::json::object(), token);
-  post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
-  answerAll("answers/save", token);
-  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
-  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
-  answerAll("medicalHistory/answers/save", token);
-}
-
-std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
-  return {"wait-for #emailAddressTextField",
-          "type #emailAddressTextField " + email,
-          "type #passwordTextField " + password,
-          "tap #logInButton",
-          "wait-for Email code to",
-          "tap Email code to",
-          "wait-for #continueButton",
-          "tap #continueButton",
-          "wait-for #otpTextField1",
-          "type #otpTextField1 " + verificationCode,
-          "tap #submitButton",
-          "wait-for Apple health",
-          "alert NO",
-          "wait-for POEM"};
-}
-
-std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
-                                                   const std::string& questionnaire) {
-  std::map<std::int64_t, StoredAnswer> answers;
-  sqlite3* database = nullptr;
-  const std::string file = (serverFolder / "study.sqlite3").string();
-  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << "cannot open " << file;
-    sqlite3_close(database);
-    return answers;
-  }
-  sqlite3_stmt* query = nullptr;
-  sqlite3_prepare_v2(database, "SELECT position, answer, description FROM answers WHERE questionnaire = ?1", -1,
-                     &query, nullptr);
-  sqlite3_bind_text(query, 1, questionnaire.c_str(), -1, SQLITE_TRANSIENT);
-  const auto text = [query](int column) {
-    const unsigned char* value = sqlite3_column_text(query, column);
-    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-  };
-  while (sqlite3_step(query) == SQLITE_ROW) answers[sqlite3_column_int64(query, 0)] = {text(1), text(2)};
-  sqlite3_finalize(query);
-  sqlite3_close(database);
-  return answers;
-}
-
-nlohmann::json ParticipantWalkTest::storedData(const std::string& email, const std::string& password,
-                                               const std::string& method, const std::string& path) const {
-  httplib::Client client("127.0.0.1", server->port());
-  const auto bearer = signedIn(client, email, password);
-  if (!bearer) return nullptr;
-  const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
-                                     : client.Post("/api/" + path, *bearer, "", "application/json");
-  if (!reply || reply->status != 200) return nullptr;
-  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
-  return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
-}
-
-void ParticipantWalkTest::moveEnrolmentBack(int days) {
-  server->stop();
-  {
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
-  }
-  ASSERT_TRUE(server->start()) << server->console();
 }
 
 }  // namespace e2e
