@@ -54,8 +54,7 @@ int ParticipantWalkTest::walk(const std::string& script) {
       "VELM_DATA_DIR='" + (folder / "phone").string() + "' VELM_API_BASE_URL=" + base +
       "/api/ VELM_DEVELOPMENT_BASE_URL=" + base + "/api/ VELM_STUDY_ACCESS_CODE=" + accessCode +
       " VELM_IMAGE_QUALITY_URL=" + base + "/quality/ VELM_IMAGE_QUALITY_USER=demo VELM_IMAGE_QUALITY_SECRET=demo" +
-      " VELM_WEATHER_BASE_URL=" + base + "/weather/ VELM_WEATHER_API_KEY=demo VELM_LOCATION=51.5,-0.12" +
-      " VELM_TERMS_URL=" + base + "/pages/terms-and-conditions VELM_PRIVACY_POLICY_URL=" + base + "/pages/privacy-policy";
+      " VELM_WEATHER_BASE_URL=" + base + "/weather/ VELM_WEATHER_API_KEY=demo VELM_LOCATION=51.5,-0.12";
   FILE* program = popen((environment + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
                             .c_str(),
                         "r");
@@ -183,32 +182,6 @@ void ParticipantWalkTest::moveEnrolmentBack(int days) {
     database.run("UPDATE enrolments SET enrolled_at = enrolled_at - ?1", {std::int64_t{days} * 24 * 60 * 60});
   }
   ASSERT_TRUE(server->start()) << server->console();
-}
-
-std::vector<std::string> ParticipantWalkTest::firstStart(const std::string& email, const std::string& password) {
-  std::vector<std::string> script{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
-  for (auto& line : signInCommands(email, password)) script.push_back(line);
-  return script;
-}
-
-std::vector<std::string> ParticipantWalkTest::secondStart() {
-  return {"type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Demo Eczema Study",
-          "tap Continue", "wait-for Apple health", "alert NO", "wait-for POEM"};
-}
-
-std::string ParticipantWalkTest::lines(const std::vector<std::string>& commands) {
-  std::string script;
-  for (const auto& command : commands) script += command + "\n";
-  return script;
-}
-
-std::vector<nlohmann::json> ParticipantWalkTest::storedRecords(const std::string& kind) const {
-  study_server::Database database(folder / "server" / "study.sqlite3");
-  std::vector<nlohmann::json> records;
-  for (const auto& row : database.query("SELECT fields FROM records WHERE kind = ?1 ORDER BY id", {kind})) {
-    records.push_back(nlohmann::json::parse(study_server::textOf(row[0]), nullptr, false));
-  }
-  return records;
 }
 
 std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture) {
