@@ -5,6 +5,7 @@
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
+#include "server/participation.h"
 
 namespace study_server {
 namespace {
@@ -62,15 +63,27 @@ Row userRow(StudyState& state, std::int64_t userId) {
       "SELECT id, email, first_name, last_name, phone, date_of_birth, health_conditions, push_enabled, "
       "email_enabled, study_invite_enabled, created_at FROM users WHERE id = ?1",
       {userId});
-  if (rows.empty()) throw CallError{403, "Your session has expired. Please log in again."};
+  if (rows.empty()) throw sessionEnded();
   return rows.front();
 }
 
 ordered_json authority() { return ordered_json::array({{{"authority", "ROLE_PATIENT"}}}); }
 
+// The participant's standing in the study as the sign-in reply names it.
+const char* standingText(std::int64_t status) {
+  switch (status) {
+    case 9: return "TERMS_ACCEPTED";
+    case 5: return "NOT_ELIGIBLE";
+    case 3: return "APPROVED";
+    default: return "ACTIVE";
+  }
+}
+
 // The signed-in participant as the sign-in and sign-up replies carry them.
 ordered_json userReply(StudyState& state, std::int64_t userId, const std::string& token, const std::string& message) {
   const Row user = userRow(state, userId);
+  // The app routes by these: the tabs once the consent is signed, the study list before.
+  const Participation standing = participation(state, userId);
   return {{"authToken", token},
           {"message", message},
           {"email", textOf(user[1])},
@@ -79,14 +92,14 @@ ordered_json userReply(StudyState& state, std::int64_t userId, const std::string
           {"phoneNumber", textOf(user[4])},
           {"dateOfBirth", textOf(user[5])},
           {"healthConditions", textOf(user[6])},
-          {"status", "ACTIVE"},
+          {"status", standingText(standing.status)},
           {"userId", userId},
           {"studyId", demoStudyId},
           {"authority", authority()},
           {"pushEnabled", integerOf(user[7]) != 0},
           {"studyInviteEnabled", integerOf(user[9]) != 0},
           {"emailEnabled", integerOf(user[8]) != 0},
-          {"tasksCreated", true}};
+          {"tasksCreated", standing.status == 9}};
 }
 
 ordered_json settingsReply(StudyState& state, std::int64_t userId, const std::string& token) {

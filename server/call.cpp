@@ -31,6 +31,8 @@ Reply failureReply(int status, const std::string& message) {
   return Reply{status, written(ordered_json{{"error", {{"code", status}, {"message", message}}}})};
 }
 
+CallError sessionEnded() { return CallError{401, "Your session has expired. Please log in again."}; }
+
 Reply acknowledgement(const std::string& message) {
   return dataReply({{"isSuccess", true}, {"responseMessage", message}});
 }

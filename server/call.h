@@ -51,4 +51,8 @@ struct CallError {
   std::string message;
 };
 
+// A call without a live session: the error envelope with code 401, on which the app's screens
+// send the participant back to sign-in.
+CallError sessionEnded();
+
 }  // namespace study_server

@@ -170,7 +170,7 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
       }
     }
   }
-  if (match.route->signedIn && !call.userId) return failureReply(403, "Your session has expired. Please log in again.");
+  if (match.route->signedIn && !call.userId) throw sessionEnded();
   return match.route->handler(state_, call);
 }
 

@@ -74,7 +74,7 @@ std::string isoTime(std::int64_t seconds) {
 std::string dayText(std::int64_t seconds) { return isoTime(seconds).substr(0, 10); }
 
 std::int64_t participant(const Call& call) {
-  if (!call.userId) throw CallError{403, "Your session has expired. Please log in again."};
+  if (!call.userId) throw sessionEnded();
   return *call.userId;
 }
 

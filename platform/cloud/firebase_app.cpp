@@ -1,5 +1,7 @@
 #include "platform/cloud/firebase_app.h"
 
+#include "platform/cloud/storage.h"
+
 namespace platform {
 
 namespace {
@@ -13,6 +15,7 @@ FirebaseOptions& current() {
 void FirebaseApp::configure(FirebaseOptions options) {
   ++configured;
   current() = std::move(options);
+  Storage::serveDownloads();
 }
 bool FirebaseApp::isConfigured() { return configured > 0; }
 int FirebaseApp::configureCount() { return configured; }

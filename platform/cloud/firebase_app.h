@@ -10,7 +10,9 @@ struct FirebaseOptions {
   std::string projectID;
   std::string storageBucket;
   // Download addresses are this, then "v0/b/<bucket>/o/<object path, percent-encoded>?alt=media".
-  std::string storageDownloadBaseURL = "https://firebasestorage.googleapis.com/";
+  // The file store answers them itself, in this process (see `Storage`): nothing leaves the
+  // machine, and an address stored in a message still opens in a later run.
+  std::string storageDownloadBaseURL = "https://cloud-files.localhost/";
 };
 
 // The cloud SDK's default app. Configuring twice is a fault on the phone; here it is counted so

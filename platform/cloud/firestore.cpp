@@ -4,10 +4,12 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "platform/cloud/cloud_folder.h"
 #include "platform/cloud/timestamp.h"
 #include "platform/foundation/date.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 
 namespace platform {
@@ -64,6 +66,7 @@ class DocumentStore {
 
   std::shared_ptr<ListenerRegistration> listen(const std::string& path, std::optional<std::string> orderField,
                                                bool descending, SnapshotListener listener) {
+    seedIfNew(path);
     Watch watch{std::move(orderField), descending, std::move(listener), std::make_shared<ListenerRegistration>()};
     notify(path, watch);
     auto registration = watch.registration;
@@ -172,6 +175,41 @@ class DocumentStore {
     std::shared_ptr<ListenerRegistration> registration;
   };
 
+  // A collection first opened gets the documents the seed file names for it: a path there may
+  // hold "*" for any one segment ("chatrooms/*/messages"), so every new chat room can start with
+  // the study team's welcome, whoever its user turns out to be.
+  void seedIfNew(const std::string& path) {
+    if (collections_.contains(path)) return;
+    const auto seeds = seedFolder_.load();
+    if (!seeds.is_object()) return;
+    for (const auto& [pattern, documents] : seeds.items()) {
+      if (!documents.is_array() || !matches(pattern, path)) continue;
+      const auto failure = commit([&] {
+        auto& collection = collections_[path];
+        if (!collection.empty()) return;  // seeded by another process meanwhile
+        for (const auto& document : documents) {
+          if (document.is_object() && document.contains("id") && document["id"].is_string() && document.contains("data")) {
+            collection.push_back({document["id"].get<std::string>(), resolved(document["data"], Date::now())});
+          }
+        }
+      });
+      if (failure) Log::warning("Cloud seed not stored: " + *failure);
+      return;
+    }
+  }
+
+  static bool matches(const std::string& pattern, const std::string& path) {
+    std::istringstream patternParts(normalized(pattern)), pathParts(path);
+    std::string want, have;
+    while (true) {
+      const bool morePattern = static_cast<bool>(std::getline(patternParts, want, '/'));
+      const bool morePath = static_cast<bool>(std::getline(pathParts, have, '/'));
+      if (morePattern != morePath) return false;
+      if (!morePattern) return true;
+      if (want != "*" && want != have) return false;
+    }
+  }
+
   // A new data folder brings its own collections; listeners of the old one are dropped.
   void follow() {
     if (!folder_.rootChanged()) return;
@@ -259,6 +297,7 @@ class DocumentStore {
   }
 
   CloudFolder folder_{"firestore.json"};
+  CloudFolder seedFolder_{"firestore-seed.json"};
   std::map<std::string, std::vector<DocumentSnapshot>> collections_;
   std::map<std::string, std::vector<Watch>> watches_;
   std::vector<std::string> failures_;

@@ -12,6 +12,7 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/secure_file.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/net/http_client.h"
 
 namespace platform {
 
@@ -205,6 +206,34 @@ void StorageReference::downloadURL(DownloadURLCompletion completion) const {
   }
   RunLoop::main().post([url, error, completion = std::move(completion)] {
     if (completion) completion(url, error);
+  });
+}
+
+void Storage::serveDownloads() {
+  const auto& options = FirebaseApp::options();
+  const std::string base = options.storageDownloadBaseURL;
+  const auto hostStart = base.find("://");
+  if (hostStart == std::string::npos) return;
+  const auto pathStart = base.find('/', hostStart + 3);
+  const std::string host = base.substr(hostStart + 3, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart - 3);
+  const std::string prefix = base + "v0/b/" + options.storageBucket + "/o/";
+  HTTPClient::registerLocalHost(host, [prefix](const URLRequest& request) {
+    HTTPReply reply;
+    reply.response = HTTPURLResponse{request.url, 404, {}};
+    reply.data = Data();
+    if (request.url.rfind(prefix, 0) != 0 || request.method != "GET") return reply;
+    const std::string escaped = request.url.substr(prefix.size(), request.url.find('?', prefix.size()) - prefix.size());
+    const std::string path = localPath("file://" + escaped);
+    // Only what the store holds, by its own name: no escape climbs out of its folder.
+    if (StorageReference().child(path).fullPath() != path) return reply;
+    auto object = ObjectStore::shared().object(path);
+    if (!object) return reply;
+    reply.response->statusCode = 200;
+    const auto metadata = ObjectStore::shared().metadata(path);
+    reply.response->headers.set("Content-Type", metadata && metadata->contentType ? *metadata->contentType
+                                                                                     : "application/octet-stream");
+    reply.data = std::move(*object);
+    return reply;
   });
 }
 

@@ -53,6 +53,9 @@ class Storage {
   static void failNextUpload(std::string error);
   static void failNextDownloadURL(std::string error);
   static void reset();
+  // Answers the download addresses of the configured options from the store (see
+  // `HTTPClient::registerLocalHost`); configuring the app does it.
+  static void serveDownloads();
 
  private:
   Storage() = default;

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <deque>
 #include <mutex>
 #include <string_view>
@@ -158,6 +160,38 @@ HTTPClient::HTTPClient() {
 
 HTTPClient::~HTTPClient() = default;
 
+namespace {
+
+std::mutex& localHostsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<std::string, HTTPClient::LocalResponder>& localHosts() {
+  static std::map<std::string, HTTPClient::LocalResponder> hosts;
+  return hosts;
+}
+
+// The host of an http(s) address, lower-cased; empty for any other address.
+std::string hostOf(const std::string& url) {
+  const auto schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) return "";
+  const std::string scheme = url.substr(0, schemeEnd);
+  if (scheme != "http" && scheme != "https") return "";
+  const auto start = schemeEnd + 3;
+  const auto end = url.find_first_of(":/?#", start);
+  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+  return host;
+}
+
+}  // namespace
+
+void HTTPClient::registerLocalHost(const std::string& host, LocalResponder responder) {
+  std::lock_guard guard(localHostsLock());
+  localHosts()[hostOf("http://" + host)] = std::move(responder);
+}
+
 void HTTPClient::send(URLRequest request, Completion completion) {
   // A line break in a field would end it early and let the rest pass as fields of its own.
   const auto breaksLine = [](const std::string& text) {
@@ -173,6 +207,17 @@ void HTTPClient::send(URLRequest request, Completion completion) {
                " holds a line break");
     RunLoop::main().post([completion = std::move(completion)] {
       completion({std::nullopt, std::nullopt, URLError(URLError::Code::badURL)});
+    });
+    return;
+  }
+  LocalResponder local;
+  {
+    std::lock_guard guard(localHostsLock());
+    if (auto found = localHosts().find(hostOf(request.url)); found != localHosts().end()) local = found->second;
+  }
+  if (local) {
+    RunLoop::main().post([local = std::move(local), request = std::move(request), completion = std::move(completion)] {
+      completion(local(request));
     });
     return;
   }

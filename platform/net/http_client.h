@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/net/http_reply.h"
 #include "platform/net/url_request.h"
@@ -21,6 +22,12 @@ class HTTPClient {
   // Safe from any thread. When the network is not reachable the request is not sent and the
   // completion gets the offline error.
   void send(URLRequest request, Completion completion);
+
+  // Answers every request to `host` in this process, as a URL protocol does on the phone: how a
+  // stand-in serves what it keeps (the cloud file store's objects) at stable addresses without a
+  // network. The responder runs on the main run loop; registering a host again replaces it.
+  using LocalResponder = std::function<HTTPReply(const URLRequest& request)>;
+  static void registerLocalHost(const std::string& host, LocalResponder responder);
 
  private:
   HTTPClient();

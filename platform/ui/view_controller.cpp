@@ -280,4 +280,28 @@ void UIViewController::dismissPresented(bool animated) {
   }
 }
 
+void UIViewController::dropPresentations() {
+  for (const auto& child : children_) child->dropPresentations();
+  std::vector<std::shared_ptr<UIViewController>> chain;
+  for (auto c = presented_; c; c = c->presented_) chain.push_back(c);
+  if (chain.empty()) return;
+  auto window = chain.front()->view_ ? chain.front()->view_->window() : nullptr;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    auto& controller = *it;
+    controller->beingDismissed_ = true;
+    controller->beginAppearanceTransition(false, false);
+    if (controller->view_) {
+      if (auto outer = onWindow(controller->view_, window.get())) outer->removeFromSuperview();
+      controller->view_->removeFromSuperview();
+    }
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    (*it)->presented_.reset();
+    (*it)->presenting_.reset();
+    (*it)->endAppearanceTransition();
+    (*it)->beingDismissed_ = false;
+  }
+  presented_.reset();
+}
+
 }  // namespace platform

@@ -119,6 +119,9 @@ class UIViewController : public UIResponder {
   std::shared_ptr<UIViewController> rootAncestor();
   static bool coversPresenter(UIModalPresentationStyle style);
   void dismissPresented(bool animated);
+  // Takes everything presented from this controller or its children off the window, as leaving
+  // the window does: the presented controllers disappear and this one does not come back.
+  void dropPresentations();
   // Ends the disappearance a full-screen presentation started and takes the view off the window.
   void finishBeingCovered();
 

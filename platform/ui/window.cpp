@@ -17,6 +17,8 @@ void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& co
   if (controller == root_) return;
   const bool visible = !isHidden();
   auto old = root_;
+  // What the old root presents leaves with it, rather than staying over the new one.
+  if (old) old->dropPresentations();
   if (old && visible) old->beginAppearanceTransition(false, false);
   root_ = controller;
   if (controller) {

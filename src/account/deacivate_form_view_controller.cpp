@@ -4,7 +4,7 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
-#include "src/account/sign_in_return.h"
+#include "src/base/sign_in_return.h"
 #include "src/base/alerts.h"
 #include "src/base/jpeg_base64.h"
 #include "src/base/navigation_flags.h"
@@ -172,6 +172,8 @@ void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std:
   const ConsentModel& reply = *withdrawal;
   platform::Log::info(std::string("Withdrawal confirmed: ") + (reply.isSuccess ? "true" : "false"));
   if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "OK");
+  // Whoever uses the phone next did not give this participant's passcode or health-sync consent.
+  forgetParticipantChoices();
   endSessionAndShowSignIn();
 }
 

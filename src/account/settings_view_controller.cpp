@@ -6,7 +6,7 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "src/account/setting_types.h"
-#include "src/account/sign_in_return.h"
+#include "src/base/sign_in_return.h"
 #include "src/base/alerts.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"

@@ -13,6 +13,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/key_window.h"
+#include "src/base/sign_in_return.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 
@@ -78,40 +79,35 @@ void BaseViewController::openSideMenuScreen(const std::string& storyboardName, c
   pushScene(*this, storyboardName, identifier, {}, {.animated = false});
 }
 
-void BaseViewController::logout() {
-  showLoader(view());
-  // Not the screen road, which drops a reply once its screen has gone: the sign-out must finish
-  // (session cleared, sign-in shown) even when the screen that asked is already dismissed, as the
-  // passcode screen is.
-  auto self = sharedAs<BaseViewController>();
-  routerStart(WebApiType::UserLogout(), RouterSend::json)([self](auto body, auto response, auto failure) {
-    DataViewModel::decodeLogout(body, response, failure,
-                                [self](std::optional<bool> flag, std::optional<FailureModel> failureModel,
-                                       std::optional<std::string> text) {
-                                  if (failureModel) {
-                                    self->finishLogout(failureModel->error.message, failureModel->error.code, false);
-                                  } else if (text) {
-                                    self->finishLogout(text, std::nullopt, false);
-                                  } else if (flag) {
-                                    self->finishLogout(std::nullopt, std::nullopt, true);
-                                  }
-                                });
-  });
-}
+namespace {
 
-void BaseViewController::finishLogout(const std::optional<std::string>& message,
-                                      std::optional<std::int64_t> statusCode, std::optional<bool> success) {
-  hideLoader(view());
+void logLogoutReply(const std::optional<std::string>& message, std::optional<std::int64_t> statusCode,
+                    std::optional<bool> success) {
   platform::Log::info("Logout success: " + std::string(success ? (*success ? "true" : "false") : "nil"));
   platform::Log::info("Logout message: " + message.value_or("nil"));
   platform::Log::info("Logout status code: " + (statusCode ? std::to_string(*statusCode) : std::string("nil")));
-  isFromSideMenu = true;
-  isTabBarItemSelected = false;
-  Stored::loggedIn.set(false);
-  LogoutViewModel().clearUserSession();
+}
 
-  // The sign-in screen replaces the whole signed-in stack, so Back leads nowhere stale.
-  showSignInAsWindowRoot();
+}  // namespace
+
+void BaseViewController::logout() {
+  // The call takes the bearer as it leaves, so it still names the session it ends. The session
+  // ends here and now, not with the reply: a slow back end must not leave the signed-in screens
+  // open to whoever holds the phone.
+  routerStart(WebApiType::UserLogout(), RouterSend::json)([](auto body, auto response, auto failure) {
+    DataViewModel::decodeLogout(body, response, failure,
+                                [](std::optional<bool> flag, std::optional<FailureModel> failureModel,
+                                   std::optional<std::string> text) {
+                                  if (failureModel) {
+                                    logLogoutReply(failureModel->error.message, failureModel->error.code, false);
+                                  } else if (text) {
+                                    logLogoutReply(text, std::nullopt, false);
+                                  } else if (flag) {
+                                    logLogoutReply(std::nullopt, std::nullopt, true);
+                                  }
+                                });
+  });
+  endSessionAndShowSignIn();
 }
 
 }  // namespace app

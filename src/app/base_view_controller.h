@@ -23,7 +23,8 @@ class BaseViewController : public platform::UIViewController {
 
   // Row "0" to "6" of the side menu; anything else does nothing.
   void didSelectSideMenuItem(const std::optional<std::string>& row);
-  // Tells the back end, then, whatever it answers, clears the session and returns to sign-in.
+  // Sends the logout call with the session's bearer, then at once clears the session and makes
+  // sign-in the window's root: nothing signed-in stays usable while the back end answers.
   virtual void logout();
 
   void openMyAccount();
@@ -35,8 +36,6 @@ class BaseViewController : public platform::UIViewController {
 
  private:
   void openSideMenuScreen(const std::string& storyboard, const std::string& identifier);
-  void finishLogout(const std::optional<std::string>& message, std::optional<std::int64_t> statusCode,
-                    std::optional<bool> success);
 };
 
 }  // namespace app

@@ -249,9 +249,9 @@ void SetPasscodeViewController::submitBtnAction() {
 void SetPasscodeViewController::logoutBtnAction() {
   // What the screens behind asked goes with them.
   liftAlertCover(false);
-  // Held until the sign-out has run: the dismissed lock screen is still the one that signs out.
-  auto self = sharedAs<SetPasscodeViewController>();
-  dismiss(true, [self] { self->logout(); });
+  // Not dismissed first: sign-in replaces the window's root, lock and all, so nothing behind the
+  // lock is seen on the way out.
+  logout();
 }
 
 void SetPasscodeViewController::backBtnAction() {
@@ -266,6 +266,9 @@ void SetPasscodeViewController::viewDidDisappear(bool animated) {
 
 void SetPasscodeViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
+  // Covered by a presentation (the lock after ten minutes away), the screen comes back once it
+  // goes: dismissing now would take the lock away with nothing typed.
+  if (presentedViewController()) return;
   if (auto navigation = navigationController()) navigation->dismiss(true);
 }
 

@@ -1,5 +1,6 @@
 #include "src/base/alerts.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,9 +37,11 @@ void addAction(UIAlertController& alert, const std::optional<std::string>& title
       }));
 }
 
+// An alert or sheet waiting behind the cover; `key` names an alert by its texts, so the same
+// question asked twice behind the cover comes up once.
 struct HeldAlert {
-  std::shared_ptr<UIAlertController> alert;
-  bool hidingLoader;
+  std::string key;
+  std::function<void()> show;
 };
 
 struct AlertCover {
@@ -53,17 +56,30 @@ AlertCover& alertCover() {
 }
 
 void presentNow(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader);
+void presentChoicesNow(platform::UIViewController& screen, const std::shared_ptr<UIAlertController>& controller,
+                       OutsideTap outsideTap);
 
-void present(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader) {
+// True (and `show` waits) while a cover is up and not speaking itself.
+bool holdBehindCover(const std::string& key, std::function<void()> show) {
   auto& state = alertCover();
   auto cover = state.cover.lock();
   // A cover no longer in a window (its window went away) holds nothing back.
   const bool covered = cover && cover->isViewLoaded() && cover->view()->window();
-  if (covered && state.coverSpeaking == 0) {
-    platform::Log::info("Alert held until the passcode lock is gone");
-    state.held.push_back({alert, hidingLoader});
-    return;
-  }
+  if (!covered || state.coverSpeaking != 0) return false;
+  platform::Log::info("Alert held until the passcode lock is gone");
+  const bool same = !key.empty() && std::ranges::any_of(state.held, [&](const HeldAlert& held) { return held.key == key; });
+  if (!same) state.held.push_back({key, std::move(show)});
+  return true;
+}
+
+std::string textsOf(const UIAlertController& alert) {
+  std::string key = alert.title().value_or("") + '\n' + alert.message().value_or("");
+  for (const auto& action : alert.actions()) key += '\n' + action->title().value_or("");
+  return key;
+}
+
+void present(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader) {
+  if (holdBehindCover(textsOf(*alert), [alert, hidingLoader] { presentNow(alert, hidingLoader); })) return;
   presentNow(alert, hidingLoader);
 }
 
@@ -90,7 +106,7 @@ void liftAlertCover(bool showHeld) {
   state.cover.reset();
   auto held = std::exchange(state.held, {});
   if (!showHeld) return;
-  for (const auto& waiting : held) presentNow(waiting.alert, waiting.hidingLoader);
+  for (const auto& waiting : held) waiting.show();
 }
 
 CoverAlerts::CoverAlerts() { ++alertCover().coverSpeaking; }
@@ -143,6 +159,24 @@ void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const
     action->titleTextColor = choice.titleColor;
     controller->addAction(action);
   }
+  std::weak_ptr<platform::UIViewController> weakScreen =
+      std::static_pointer_cast<platform::UIViewController>(screen.shared_from_this());
+  auto show = [weakScreen, controller, outsideTap] {
+    auto owner = weakScreen.lock();
+    if (!owner) return;
+    // Behind the cover other alerts may have come up on the screen since: the sheet goes on top.
+    auto presenter = owner;
+    while (auto presented = presenter->presentedViewController()) presenter = presented;
+    presentChoicesNow(*presenter, controller, outsideTap);
+  };
+  if (holdBehindCover("", show)) return;
+  presentChoicesNow(screen, controller, outsideTap);
+}
+
+namespace {
+
+void presentChoicesNow(platform::UIViewController& screen, const std::shared_ptr<platform::UIAlertController>& controller,
+                       OutsideTap outsideTap) {
   if (outsideTap == OutsideTap::ignored) return screen.present(controller, true);
   std::weak_ptr<platform::UIAlertController> weak = controller;
   screen.present(controller, true, [weak] {
@@ -156,5 +190,7 @@ void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const
     }));
   });
 }
+
+}  // namespace
 
 }  // namespace app

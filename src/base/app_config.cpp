@@ -38,7 +38,6 @@ constexpr std::array settings = {
     Setting{"weatherAPIKey", "VELM_WEATHER_API_KEY", &AppConfig::weatherAPIKey},
     Setting{"chatProjectID", "VELM_CHAT_PROJECT_ID", &AppConfig::chatProjectID},
     Setting{"chatStorageBucket", "VELM_CHAT_STORAGE_BUCKET", &AppConfig::chatStorageBucket},
-    Setting{"chatSignInToken", "VELM_CHAT_SIGN_IN_TOKEN", &AppConfig::chatSignInToken},
 };
 
 // The whole file, or none when it cannot be opened or read. Read through the stream's own

@@ -34,11 +34,10 @@ struct AppConfig {
   // built-in key; without one no weather request is sent.
   std::string weatherBaseURL = "https://dataservice.accuweather.com/";
   std::string weatherAPIKey;
-  // The chat's cloud project: its id, the file store's bucket, and the custom token the chat signs
-  // in with. No token is built in: until one is set the chat stays signed out. Never logged.
+  // The chat's cloud project: its id and the file store's bucket. The chat user comes from the
+  // signed-in participant, never from a setting shared by everyone on the phone.
   std::string chatProjectID = "velm-qir";
   std::string chatStorageBucket = "velm-qir.appspot.com";
-  std::string chatSignInToken;
   // The largest reply body the app accepts, in bytes once decoded; a larger one fails.
   std::size_t maximumReplySize = platform::URLRequest::defaultMaximumReplySize;
   // The largest picture decoded (pixels, frames, bytes of one animation); a larger one counts as
@@ -53,7 +52,7 @@ struct AppConfig {
   // (VELM_API_BASE_URL, VELM_DEVELOPMENT_BASE_URL, VELM_PRIVACY_POLICY_URL, VELM_TERMS_URL,
   // VELM_STUDY_ACCESS_CODE, VELM_CIPHER_ENCRYPTION_PASSWORD, VELM_CIPHER_HMAC_PASSWORD,
   // VELM_IMAGE_QUALITY_URL, VELM_IMAGE_QUALITY_USER, VELM_IMAGE_QUALITY_SECRET, VELM_WEATHER_BASE_URL,
-  // VELM_WEATHER_API_KEY, VELM_CHAT_PROJECT_ID, VELM_CHAT_STORAGE_BUCKET, VELM_CHAT_SIGN_IN_TOKEN). A file that cannot be read as a JSON object, or a member that is not a
+  // VELM_WEATHER_API_KEY, VELM_CHAT_PROJECT_ID, VELM_CHAT_STORAGE_BUCKET). A file that cannot be read as a JSON object, or a member that is not a
   // text, is reported and ignored. VELM_MAXIMUM_REPLY_SIZE sets maximumReplySize; a value that is
   // not a positive whole number is reported and ignored; so are VELM_MAXIMUM_PICTURE_PIXELS,
   // VELM_MAXIMUM_ANIMATION_FRAMES and VELM_MAXIMUM_ANIMATION_BYTES for imageLimits.

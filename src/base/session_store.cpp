@@ -69,6 +69,26 @@ bool isEnrolmentFinished() { return platform::UserDefaults::standard().boolForKe
 
 void markEnrolmentFinished() { platform::UserDefaults::standard().set(true, SessionKey::enrolmentFinished); }
 
+void adoptParticipant(std::int64_t userId) {
+  auto& defaults = platform::UserDefaults::standard();
+  const auto owner = defaults.object(SessionKey::choicesOwner);
+  const auto* ownerId = owner ? owner->as<std::int64_t>() : nullptr;
+  if (ownerId && *ownerId == userId) return;
+  forgetParticipantChoices();
+  defaults.set(userId, SessionKey::choicesOwner);
+}
+
+void forgetParticipantChoices() {
+  platform::Keychain::standard().remove(KeychainItem::appPasscode);
+  auto& defaults = platform::UserDefaults::standard();
+  // What a sign-out keeps for the participant's return, none of it the next participant's.
+  for (const char* key : {SessionKey::appleHealth, SessionKey::showWaitingScreen, SessionKey::userApprovalStatus,
+                          SessionKey::healthConditions, SessionKey::dateOfBirth, SessionKey::phone,
+                          SessionKey::esiScore, SessionKey::closeUpReview, SessionKey::choicesOwner}) {
+    defaults.removeObject(key);
+  }
+}
+
 void SessionResetHooks::add(const std::string& name, std::function<void()> hook) {
   VELM_ASSERT_MAIN_THREAD();
   if (!hook) {

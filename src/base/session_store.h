@@ -64,6 +64,8 @@ inline constexpr const char* healthSyncedThrough = "healthSyncedThrough";
 // True once this phone saw the participant's enrolment end: a saved consent that leads to the tabs,
 // or the study list sending their study to the tabs. Until then a signed-in start opens the list.
 inline constexpr const char* enrolmentFinished = "enrolmentFinished";
+// The user id of the participant whose passcode and health-sync answer the phone keeps.
+inline constexpr const char* choicesOwner = "choicesOwner";
 }  // namespace SessionKey
 
 // One value of the preferences store under its key, read and written as `T` (text, flag, whole
@@ -204,6 +206,13 @@ std::string healthSyncedThroughKey(const std::string& userId);
 // Whether the participant's enrolment ended on this phone, and the mark that records it.
 bool isEnrolmentFinished();
 void markEnrolmentFinished();
+
+// The personal passcode, the health-sync answer and the other values a sign-out keeps for the
+// participant's return belong to that participant: one who signs in or registers after another
+// finds none of them and is asked again; the same one keeps them. Call it before storing the new
+// session. `forgetParticipantChoices` drops them for good, as a withdrawal does.
+void adoptParticipant(std::int64_t userId);
+void forgetParticipantChoices();
 
 // The signed-in participant's user id, when it is stored as a whole number.
 std::optional<std::int64_t> storedUserId();

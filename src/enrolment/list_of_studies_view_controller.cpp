@@ -10,6 +10,7 @@
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/base/sign_in_return.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/study_routing.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
@@ -50,15 +51,25 @@ void ListOfStudiesViewController::viewDidLoad() {
   listOfStudyViewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->updateScrollSlider(offset);
   };
-  // The list comes without a loader or a network check; an error envelope also signs out.
+  fetchStudies();
+}
+
+void ListOfStudiesViewController::fetchStudies() {
+  // The list comes without a loader or a network check; an error envelope also signs out, and
+  // Retry on any other failure asks again.
   requestForScreen(
-      self, WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
+      sharedAs<ListOfStudiesViewController>(), WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
       [](ListOfStudiesViewController& screen, const StudyDataModel& reply) {
         screen.listOfStudyViewModel->handleStudyListResponse(reply, std::nullopt, std::nullopt, screen.studyListShown());
       },
       [](ListOfStudiesViewController& screen, const RequestFailure& failure) {
-        // Only the back end's own refusal signs out; a transfer or reading failure is only said.
-        if (!failure.code) return showAlert(failure.text, "", "Retry");
+        // Only the back end's own refusal signs out; Retry on a transfer or reading failure asks again.
+        if (!failure.code) {
+          std::weak_ptr<ListOfStudiesViewController> weak = screen.sharedAs<ListOfStudiesViewController>();
+          return showAlertWithAction(failure.text, "", "Retry", [weak] {
+            if (auto alive = weak.lock()) alive->fetchStudies();
+          });
+        }
         const FailureModel refusal{.error = {.code = *failure.code, .message = failure.text}};
         screen.listOfStudyViewModel->handleStudyListResponse(std::nullopt, refusal, std::nullopt, screen.studyListShown());
       },
@@ -71,8 +82,9 @@ ListOfStudiesViewModel::Completion ListOfStudiesViewController::studyListShown()
     auto self = weak.lock();
     if (!self) return;
     if (!errorText) return self->showStudyList();
-    showAlert(*errorText, "", "Retry");
+    // Signed out first, so the alert comes up over sign-in rather than going with the list.
     self->logout();
+    showAlert(*errorText, "", "Retry");
   };
 }
 
@@ -136,9 +148,9 @@ void ListOfStudiesViewController::backBtnAction() {
 }
 
 void ListOfStudiesViewController::logout() {
-  Stored::loggedIn.set(false);
-  LogoutViewModel().clearUserSession();
-  pushScene(*this, "Main", "LoginViewController");
+  // Sign-in becomes the window's root, as after every logout: pushed on this stack, a password
+  // reset's return to the root would land back on the signed-out study list.
+  endSessionAndShowSignIn();
 }
 
 void ListOfStudiesViewController::setScrollMaximum() {

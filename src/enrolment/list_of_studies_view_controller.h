@@ -26,6 +26,8 @@ class ListOfStudiesViewController : public BaseViewController {
   void backBtnAction();
   // Signs out without asking the back end and returns to sign-in.
   void logout() override;
+  // Asks for the studies; Retry on a failure without an error envelope asks again.
+  void fetchStudies();
   void routeByStudyStatus(const std::optional<std::string>& studyNumber, const std::optional<std::string>& status,
                           const std::optional<std::string>& imageCount);
   void updateScrollSlider(double offset);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/health/health_store.h"
+#include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/health_data_sync.h"
 #include "src/base/screen_routing.h"
@@ -41,6 +42,12 @@ void HomeViewController::runHealthStep() {
 }
 
 void HomeViewController::openMedicalHistorySurvey() {
+  // Once: a second reply's OK (or a screen already opened over home) must not stack another.
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() != this) {
+    platform::Log::info("Participant information survey already open");
+    return;
+  }
   pushScene(*this, "MedicationHistory", "MedHistorySurveyViewController");
 }
 

@@ -10,6 +10,7 @@
 #include "src/base/encryption.h"
 #include "src/base/key_window.h"
 #include "src/base/session_store.h"
+#include "src/base/top_most_view_controller.h"
 #include "src/base/alerts.h"
 #include "src/app/set_passcode_view_controller.h"
 
@@ -47,9 +48,15 @@ void SceneDelegate::showSignedInRoot() {
   if (auto visited = platform::Keychain::standard().get(KeychainItem::isHomeScreenVisited)) {
     Encryption::shared().decrypt(*visited);
   }
-  // A participant who has not finished enrolling on this phone picks up at the study list.
-  const char* first = isEnrolmentFinished() ? "TabBarController" : "ListOfStudiesViewController";
+  // A participant who has not finished enrolling on this phone picks up at the study list, after
+  // choosing the passcode if they left before doing so.
+  const bool enrolled = isEnrolmentFinished();
+  const bool passcodeSet = platform::Keychain::standard().get(KeychainItem::appPasscode).has_value();
+  const char* first = enrolled      ? "TabBarController"
+                      : passcodeSet ? "ListOfStudiesViewController"
+                                    : "SetPasscodeViewController";
   auto root = storyboard ? storyboard->instantiateViewController(first) : nullptr;
+  if (auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(root)) passcode->isFromNewUser = true;
   if (!root) {
     Log::error("ViewController not found");
     return;
@@ -95,6 +102,9 @@ void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
     shouldAskForPin = true;
   }
   if (!isUserLoggIn) return;
+  // Signed out since: the sign-in screen holds nothing to lock, and the last participant's
+  // passcode must not stand in the next one's way.
+  if (storedLoggedIn() != true) return;
   if (appEnterBackgroundTime) {
     const auto seconds = static_cast<long long>(std::floor(platform::Date::now().timeIntervalSince(*appEnterBackgroundTime)));
     Log::info("Seconds away: " + std::to_string(seconds));
@@ -106,6 +116,12 @@ void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
 
 void SceneDelegate::presentLock() {
   if (!window || !window->rootViewController()) return;
+  // A participant choosing their first passcode right now would be asked by the lock for a code
+  // they never set.
+  if (!platform::Keychain::standard().get(KeychainItem::appPasscode)) {
+    auto open = std::dynamic_pointer_cast<SetPasscodeViewController>(topMostViewController(window->rootViewController()));
+    if (open && open->isFromNewUser == true) return;
+  }
   // From the front-most presented screen: the root refuses while a modal is up. A lock anywhere
   // in the chain, even under one of its own alerts, is still waiting for the passcode.
   auto presenter = window->rootViewController();
@@ -120,7 +136,10 @@ void SceneDelegate::presentLock() {
     Log::error("ViewController not found");
     return;
   }
-  lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  // Over the screens rather than in their place: none of them leaves, so none closes itself, its
+  // menu or the lock, or asks the back end again when the lock goes; the participant is back
+  // where they were.
+  lock->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
   lock->isFromNewUser = false;
   holdAlertsBehind(lock);
   presenter->present(lock, true);

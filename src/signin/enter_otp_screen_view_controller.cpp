@@ -1,6 +1,7 @@
 #include "src/signin/enter_otp_screen_view_controller.h"
 
 #include "platform/foundation/log.h"
+#include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
@@ -136,10 +137,18 @@ void EnterOtpScreenViewController::showVerified(bool wasNew) {
         },
         [](EnterOtpScreenViewController&, const RequestFailure&) {},
         {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+    // Enrolment goes on at the study list, behind the participant's own passcode: set now unless
+    // they set it on this phone before.
+    if (platform::Keychain::standard().get(KeychainItem::appPasscode)) {
+      pushScene(*this, "Main", "ListOfStudiesViewController");
+      return;
+    }
     pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
                                          [](SetPasscodeViewController& passcode) { passcode.isFromNewUser = true; });
     return;
   }
+  // The back end has the participant's tasks: enrolled, so every later start opens the tabs too.
+  markEnrolmentFinished();
   if (Stored::userApprovalStatus.value()) pushScene(*this, "Main", "TabBarController");
 }
 

@@ -40,6 +40,7 @@ void LoginViewModel::handleLoginResponse(const std::optional<SuccessModel>& mode
     return callback(std::nullopt, std::nullopt, std::string(reply_texts::unexpectedReply));
   }
   const std::string name = displayName(*data->firstName, *data->lastName);
+  if (data->userId) adoptParticipant(*data->userId);
   SessionStore::setAccessToken(*data->authToken);
   Stored::userName.set(name);
   Stored::emailID.setOrRemove(data->email);

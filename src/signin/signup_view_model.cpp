@@ -36,6 +36,7 @@ void SignupViewModel::handleSignUpResponse(const std::optional<SignupSuccessMode
   if (!data || !data->authToken || !data->firstName || !data->lastName || !data->userId || !data->dateOfBirth) {
     return callback(std::nullopt, std::nullopt, std::string(reply_texts::unexpectedReply));
   }
+  adoptParticipant(*data->userId);
   SessionStore::setAccessToken(*data->authToken);
   Stored::dateOfBirth.set(*data->dateOfBirth);
   Stored::userName.set(displayName(*data->firstName, *data->lastName));

@@ -194,8 +194,8 @@ std::vector<std::string> ParticipantWalkTest::firstStart(const std::string& emai
 }
 
 std::vector<std::string> ParticipantWalkTest::secondStart() {
-  return {"type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Demo Eczema Study",
-          "tap Continue", "wait-for Apple health", "alert NO", "wait-for POEM"};
+  return {"type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Apple health", "alert NO",
+          "wait-for POEM"};
 }
 
 std::string ParticipantWalkTest::lines(const std::vector<std::string>& commands) {
@@ -211,6 +211,100 @@ std::vector<nlohmann::json> ParticipantWalkTest::storedRecords(const std::string
     records.push_back(nlohmann::json::parse(study_server::textOf(row[0]), nullptr, false));
   }
   return records;
+}
+
+std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture) {
+  return "wait-for #logInButton\n"
+         "snapshot " + picture("01-sign-in") + "\n"
+         "tap #signUpButton\n"
+         "wait-for #firstNameTextField\n"
+         "type #firstNameTextField " + who.firstName + "\n"
+         "type #lastNameTextField " + who.lastName + "\n"
+         "tap #ageBtn\n"
+         "type #monthField 02281990\n"
+         "type #emailTextField " + who.email + "\n"
+         "tap #phnFieldBtn\n"
+         "type #countryCodeField 5551234567\n"
+         "type #passwordTextField " + who.password + "\n"
+         "tap #crossBtnOutlt\n"
+         "tap #typeOfPatientBtn\n"
+         "tap Eczema\n"
+         "snapshot " + picture("02-sign-up") + "\n"
+         "tap #signUpButton\n"
+         "wait-for Email code to\n"
+         "tap Email code to\n"
+         "wait-for #continueButton\n"
+         "tap #continueButton\n"
+         "wait-for #otpTextField1\n"
+         "type #otpTextField1 2468\n"
+         "snapshot " + picture("03-code") + "\n"
+         "tap #submitButton\n"
+         "wait-for #confirmPassTextField1\n"
+         "type #passcodeTextField1 2580\n"
+         "type #confirmPassTextField1 2580\n"
+         "tap #setButton\n"
+         "wait-for Demo Eczema Study\n"
+         "snapshot " + picture("04-study-list") + "\n"
+         "tap Continue\n"
+         "wait-for Proceed\n"
+         "tap Proceed\n"
+         "wait-for Demo item S1\n"
+         "tap Yes\n"
+         "tap Next\n"
+         "wait-for Demo item S2\n"
+         "tap 1 to 5 years\n"
+         "tap Next\n"
+         "wait-for Demo item S3\n"
+         "tap Arms or hands\n"
+         "tap Body\n"
+         "tap Next\n"
+         "wait-for Demo item S4\n"
+         "type #blankTextField A moisturiser twice a day\n"
+         "done\n"
+         "tap Next\n"
+         "wait-for Demo item S5\n"
+         "tap A lot\n"
+         "snapshot " + picture("05-screening") + "\n"
+         "tap Submit\n"
+         "wait-for We will review your answers\n"
+         "snapshot " + picture("06-screening-outcome") + "\n"
+         "tap #yesBtn\n"
+         "wait-for #continueBtn\n"
+         "tap #continueBtn\n"
+         "wait-for Face and Neck\n"
+         "snapshot " + picture("07-body-parts") + "\n"
+         "tap Arms and Hands\n"
+         "wait-for [Camera]\n"
+         "alert Camera\n"
+         "wait-for Take Picture\n"
+         "tap Take Picture\n"
+         "wait-for Use Photo\n"
+         "tap Use Photo\n"
+         "wait-for Please choose your second photo\n"
+         "snapshot " + picture("08-screening-photo") + "\n"
+         "tap DONE\n"
+         "wait-for We will review your answers and photos.\n"
+         "snapshot " + picture("09-waiting") + "\n";
+}
+
+std::string approvedToConsentScript(const StepPicture& picture) {
+  return "type #passcodeTextField1 2580\n"
+         "tap #submitBtn\n"
+         "wait-for Approved\n"
+         "snapshot " + picture("10-approved") + "\n"
+         "tap Approved\n"
+         "wait-for Congratulations\n"
+         "snapshot " + picture("11-congratulations") + "\n"
+         "tap Continue\n"
+         "wait-for This is a demo of the study app\n"
+         "snapshot " + picture("12-description") + "\n"
+         "tap Next\n"
+         "wait-for #signatureView\n"
+         "draw #signatureView\n"
+         "snapshot " + picture("13-consent-signed") + "\n"
+         "tap Submit\n"
+         "wait-for Participant Information survey\n"
+         "snapshot " + picture("14-participant-information-gate") + "\n";
 }
 
 }  // namespace e2e

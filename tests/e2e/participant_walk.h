@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -70,6 +71,26 @@ class ParticipantWalkTest : public ::testing::Test {
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;
 };
+
+// Names a step's picture (`ParticipantWalkTest::picture`).
+using StepPicture = std::function<std::string(const std::string& step)>;
+
+// Who signs up in a walk, as they fill in the form.
+struct WalkingParticipant {
+  std::string firstName;
+  std::string lastName;
+  std::string email;
+  std::string password;
+};
+
+// From the sign-in screen's "New here? Sign Up" to the wait for the study team's approval: the
+// form, the code from the server, a new passcode, the study list, the five screening questions and
+// one screening photograph from the camera.
+std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture);
+// A start behind the passcode once approved: the study list, the congratulations, the study's
+// description and the consent signed on the pad, up to the tabs' request for the participant
+// information questionnaire.
+std::string approvedToConsentScript(const StepPicture& picture);
 
 // What the server stored of one questionnaire, read from its database: the answer and its
 // description by the question's position (from 0).

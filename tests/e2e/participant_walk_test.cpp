@@ -13,110 +13,16 @@ using Pictures = std::function<std::string(const std::string&)>;
 
 // The home screen asks after every task list whether to sync health data; the walk declines.
 const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";
-// A fresh start behind the passcode: home reads its task list once as it loads and once as the
-// passcode screen leaves, and asks after each.
-const std::string unlockToHome =
-    "type #passcodeTextField1 2580\ntap #submitBtn\nwait-for Itch Survey\n" + declineHealthSync + declineHealthSync;
+// A fresh start behind the passcode: home reads its task list once, as it loads under the lock,
+// and asks once the lock is gone.
+const std::string unlockToHome = "type #passcodeTextField1 2580\ntap #submitBtn\nwait-for Itch Survey\n" + declineHealthSync;
 
-// The program starts signed out: the access code, sign-up, the verification code from the
-// server and a passcode bring the participant to the study list; the screening's questions,
-// one screening photograph from the camera, and the wait for the study team's review.
+// The program starts signed out: the access code, then sign-up and screening up to the wait for
+// the study team's review.
 std::string signUpAndScreeningScript(const Pictures& picture) {
   return "type #securityKeyTextField DEMO2026\n"
-         "tap #submitBtn\n"
-         "wait-for #logInButton\n"
-         "snapshot " + picture("01-sign-in") + "\n"
-         "tap #signUpButton\n"
-         "wait-for #firstNameTextField\n"
-         "type #firstNameTextField Dana\n"
-         "type #lastNameTextField Demo\n"
-         "tap #ageBtn\n"
-         "type #monthField 02281990\n"
-         "type #emailTextField dana@example.org\n"
-         "tap #phnFieldBtn\n"
-         "type #countryCodeField 5551234567\n"
-         "type #passwordTextField Secret#12\n"
-         "tap #crossBtnOutlt\n"
-         "tap #typeOfPatientBtn\n"
-         "tap Eczema\n"
-         "snapshot " + picture("02-sign-up") + "\n"
-         "tap #signUpButton\n"
-         "wait-for Email code to\n"
-         "tap Email code to\n"
-         "wait-for #continueButton\n"
-         "tap #continueButton\n"
-         "wait-for #otpTextField1\n"
-         "type #otpTextField1 2468\n"
-         "snapshot " + picture("03-code") + "\n"
-         "tap #submitButton\n"
-         "wait-for #confirmPassTextField1\n"
-         "type #passcodeTextField1 2580\n"
-         "type #confirmPassTextField1 2580\n"
-         "tap #setButton\n"
-         "wait-for Demo Eczema Study\n"
-         "snapshot " + picture("04-study-list") + "\n"
-         "tap Continue\n"
-         "wait-for Proceed\n"
-         "tap Proceed\n"
-         "wait-for Demo item S1\n"
-         "tap Yes\n"
-         "tap Next\n"
-         "wait-for Demo item S2\n"
-         "tap 1 to 5 years\n"
-         "tap Next\n"
-         "wait-for Demo item S3\n"
-         "tap Arms or hands\n"
-         "tap Body\n"
-         "tap Next\n"
-         "wait-for Demo item S4\n"
-         "type #blankTextField A moisturiser twice a day\n"
-         "done\n"
-         "tap Next\n"
-         "wait-for Demo item S5\n"
-         "tap A lot\n"
-         "snapshot " + picture("05-screening") + "\n"
-         "tap Submit\n"
-         "wait-for We will review your answers\n"
-         "snapshot " + picture("06-screening-outcome") + "\n"
-         "tap #yesBtn\n"
-         "wait-for #continueBtn\n"
-         "tap #continueBtn\n"
-         "wait-for Face and Neck\n"
-         "snapshot " + picture("07-body-parts") + "\n"
-         "tap Arms and Hands\n"
-         "wait-for [Camera]\n"
-         "alert Camera\n"
-         "wait-for Take Picture\n"
-         "tap Take Picture\n"
-         "wait-for Use Photo\n"
-         "tap Use Photo\n"
-         "wait-for Please choose your second photo\n"
-         "snapshot " + picture("08-screening-photo") + "\n"
-         "tap DONE\n"
-         "wait-for We will review your answers and photos.\n"
-         "snapshot " + picture("09-waiting") + "\n";
-}
-
-// Once approved: the study list, the congratulations, the study's description and the consent
-// signed on the pad lead to the tabs, which ask for the participant information questionnaire.
-std::string consentScript(const Pictures& picture) {
-  return "type #passcodeTextField1 2580\n"
-         "tap #submitBtn\n"
-         "wait-for Approved\n"
-         "snapshot " + picture("10-approved") + "\n"
-         "tap Approved\n"
-         "wait-for Congratulations\n"
-         "snapshot " + picture("11-congratulations") + "\n"
-         "tap Continue\n"
-         "wait-for This is a demo of the study app\n"
-         "snapshot " + picture("12-description") + "\n"
-         "tap Next\n"
-         "wait-for #signatureView\n"
-         "draw #signatureView\n"
-         "snapshot " + picture("13-consent-signed") + "\n"
-         "tap Submit\n"
-         "wait-for Participant Information survey\n"
-         "snapshot " + picture("14-participant-information-gate") + "\n";
+         "tap #submitBtn\n" +
+         signUpThroughScreeningScript({"Dana", "Demo", "dana@example.org", "Secret#12"}, picture);
 }
 
 // The participant information questionnaire, then the week's first survey, one question of
@@ -274,7 +180,7 @@ TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndF
   // The waiting screen asks only when it is shown; the study team's approval arrives on the server
   // after its delay, so the test waits for it there and the next walk finds the study approved.
   ASSERT_TRUE(waitForApproval()) << server->console();
-  ASSERT_EQ(walk(consentScript(pictures) + surveyScript(pictures)), 0) << output;
+  ASSERT_EQ(walk(approvedToConsentScript(pictures) + surveyScript(pictures)), 0) << output;
   EXPECT_THAT(screenAfter("snapshot " + picture("11-congratulations")), HasSubstr("Continue"));
   EXPECT_THAT(screenAfter("snapshot " + picture("13-consent-signed")),
               HasSubstr("Participant's Signature for Consent"));

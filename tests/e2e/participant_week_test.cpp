@@ -15,11 +15,10 @@ namespace {
 
 using testing::HasSubstr;
 
-// The chat signs in with a token of the program's settings; the program runs inherit these.
+// The chat's cloud project, from the program's settings; the program runs inherit these.
 constexpr std::pair<const char*, const char*> chatSettings[] = {
     {"VELM_CHAT_PROJECT_ID", "velm-demo"},
     {"VELM_CHAT_STORAGE_BUCKET", "velm-demo.local"},
-    {"VELM_CHAT_SIGN_IN_TOKEN", "week-participant"},
 };
 
 class ParticipantWeekTest : public ParticipantWalkTest {
@@ -105,11 +104,12 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
   EXPECT_THAT(at("5-adverse-event-photograph"), HasSubstr("Add a photograph of the area"));
   EXPECT_THAT(at("6-adverse-events"), HasSubstr("Ongoing"));
 
-  // The next start asks for a new passcode: a chat message, a support ticket, an invitation
-  // switch turned off and the schedule moved to Berlin; then a sign-out and a sign-in.
+  // The next start opens the tabs, enrolled, and the lock asks for a new passcode: a chat
+  // message, a support ticket, an invitation switch turned off and the schedule moved to Berlin;
+  // then a sign-out and a sign-in.
   std::vector<std::string> second{
-      "type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Demo Eczema Study",
-      "tap Continue", "wait-for Apple health", "alert NO", "wait-for POEM", "tap Chat", "wait-for #chatTextView",
+      "type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Apple health", "alert NO",
+      "wait-for POEM", "tap Chat", "wait-for #chatTextView",
       "type #chatTextView Hello team, my wrists are itchy again", "tap Send", "wait-for Hello team, my wrists",
       shot("7-chat"), "tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Invitation to Future Studies",
       "tap Support", "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField",
@@ -134,8 +134,7 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
   server->stop();
   ASSERT_TRUE(server->start()) << server->console();
   std::vector<std::string> third{"type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn",
-                                 "wait-for Demo Eczema Study", "tap Continue", "wait-for Apple health", "alert NO",
-                                 "wait-for POEM"};
+                                 "wait-for Apple health", "alert NO", "wait-for POEM"};
   for (auto& line : everythingIsThere("13-after-restart")) third.push_back(line);
   // The terms come from the study server and show in the app's own web page viewer.
   for (const char* line : {"tap #sideMenuBtn", "wait-for Terms & Conditions", "tap Terms & Conditions",

@@ -27,10 +27,10 @@ const auto& sectionViews = testing_support::photographViewTitles;
 
 // The home screen asks after every task list whether to sync health data; the walk declines.
 const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";
-// The start after a sign-in on this phone asks for a passcode, then passes the study list.
+// The start after a sign-in on this phone opens the tabs, enrolled, and the lock asks for a new
+// passcode.
 const std::string passcodeToHome =
-    "type #passcodeTextField1 2580\ntap #setButton\nwait-for Demo Eczema Study\ntap Continue\nwait-for Apple health\n"
-    "alert NO\nwait-for POEM\n";
+    "type #passcodeTextField1 2580\ntap #setButton\nwait-for Apple health\nalert NO\nwait-for POEM\n";
 
 // The app's camera: a photograph taken and used, until the screen says it is saved.
 std::string cameraShot(const std::string& saved) {

@@ -136,9 +136,9 @@ TEST_F(StudyServerContractTest, CallsWithoutAValidBearerGetTheSessionExpiredFail
       if (entry.headers == WebApiType::Headers::noHeaders) continue;
       auto result = call(std::string(app::toString(entry.method)), pathOf(entry), json::object());
       ASSERT_TRUE(result) << entry.name;
-      EXPECT_EQ(result->status, 403) << entry.name;
+      EXPECT_EQ(result->status, 401) << entry.name;
       const Outcome outcome = run(&DVM::decodeTaskList)(body(result->body), std::nullopt);
-      EXPECT_EQ(outcome.failureCode, 403) << entry.name;
+      EXPECT_EQ(outcome.failureCode, 401) << entry.name;
     }
   }
 }

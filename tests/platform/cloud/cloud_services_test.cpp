@@ -9,6 +9,7 @@
 #include "platform/cloud/storage.h"
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/net/http_client.h"
 #include "tests/support/app_test.h"
 
 namespace platform {
@@ -44,9 +45,29 @@ TEST_F(CloudServicesTest, StoredDataHasItsTypeAndAnEscapedDownloadAddress) {
   EXPECT_FALSE(upload([&](auto done) { object.putData({1, 2, 3}, StorageMetadata{"image/jpeg"}, done); }));
   EXPECT_EQ(Storage::object("u1/1700000000000.png"), (Data{1, 2, 3}));
   EXPECT_EQ(Storage::metadata("u1/1700000000000.png")->contentType, "image/jpeg");
-  EXPECT_EQ(downloadURL(object).first,
-            "https://firebasestorage.googleapis.com/v0/b/b.appspot.com/o/u1%2F1700000000000.png?alt=media");
+  const auto address = downloadURL(object).first;
+  EXPECT_EQ(address, "https://cloud-files.localhost/v0/b/b.appspot.com/o/u1%2F1700000000000.png?alt=media");
   EXPECT_TRUE(downloadURL(Storage::storage().reference().child("u1/missing")).second);
+
+  // The address opens on this machine, with the stored bytes and type; nothing else does.
+  const auto fetch = [](const std::string& url) {
+    std::optional<HTTPReply> reply;
+    HTTPClient::shared().send(URLRequest(url), [&](HTTPReply answer) { reply = std::move(answer); });
+    RunLoop::main().runUntil([&] { return reply.has_value(); }, 5);
+    return reply;
+  };
+  const auto served = fetch(*address);
+  ASSERT_TRUE(served && served->response);
+  EXPECT_EQ(served->response->statusCode, 200);
+  EXPECT_EQ(served->data, (Data{1, 2, 3}));
+  EXPECT_EQ(served->response->headers.value("Content-Type"), "image/jpeg");
+  for (const char* other : {"https://cloud-files.localhost/v0/b/b.appspot.com/o/u1%2Fmissing?alt=media",
+                            "https://cloud-files.localhost/v0/b/b.appspot.com/o/..%2Fstorage.json?alt=media",
+                            "https://cloud-files.localhost/v0/b/other-bucket/o/u1%2F1700000000000.png?alt=media"}) {
+    const auto refused = fetch(other);
+    ASSERT_TRUE(refused && refused->response) << other;
+    EXPECT_EQ(refused->response->statusCode, 404) << other;
+  }
 }
 
 TEST_F(CloudServicesTest, FilesUploadFromTheirEscapedAddressAndNeverLeaveTheStore) {

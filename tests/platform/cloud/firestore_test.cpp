@@ -11,6 +11,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/cloud/cloud_folder.h"
 #include "platform/cloud/timestamp.h"
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
@@ -67,6 +68,29 @@ TEST_F(FirestoreTest, AnAddedDocumentIsHeardPendingThenWithItsServerTimeAndOrder
   Firestore::setDocument("chatrooms/u1/messages", "more", {{"createdAt", Timestamp::value(Date(1))}});
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(heard.size(), 3u) << "a removed listener hears nothing";
+}
+
+TEST_F(FirestoreTest, ACollectionFirstOpenedGetsTheDocumentsTheSeedNamesForItsPath) {
+  const auto folder = CloudFolder::path();
+  ASSERT_TRUE(folder);
+  std::ofstream(*folder / "firestore-seed.json")
+      << R"({"chatrooms/*/messages":[{"id":"welcome","data":{"text":"Welcome","createdAt":{"__serverTimestamp":true}}}]})";
+  Firestore::setDocument("chatrooms/u1/messages", "own", {{"text", "already here"}});
+  const auto idsHeard = [](const std::string& path) {
+    std::vector<std::string> ids;
+    auto registration = Firestore::firestore()->collection(path).addSnapshotListener([&ids](const auto& snapshot, const auto&) {
+      for (const auto& document : snapshot->documents) ids.push_back(document.documentID);
+    });
+    RunLoop::main().runUntilIdle();
+    return ids;
+  };
+  EXPECT_EQ(idsHeard("/chatrooms/u2/messages/"), std::vector<std::string>{"welcome"});
+  EXPECT_EQ(Timestamp::date(Firestore::documents("chatrooms/u2/messages").at(0).data["createdAt"])->timeIntervalSince1970(),
+            1'700'000'000)
+      << "stamped as the room opens";
+  EXPECT_EQ(idsHeard("chatrooms/u1/messages"), std::vector<std::string>{"own"}) << "an existing room is left alone";
+  EXPECT_TRUE(idsHeard("chatrooms/u2/messages/extra").empty()) << "only paths of the pattern's shape";
+  EXPECT_TRUE(idsHeard("tickets/u2/messages").empty());
 }
 
 TEST_F(FirestoreTest, FailedWritesChangeNothingAndABatchIsAllOrNothing) {

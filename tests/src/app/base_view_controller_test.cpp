@@ -114,7 +114,7 @@ TEST_F(BaseViewControllerTest, TheStatusBarStripIsPaintedInTheWindow) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(BaseViewControllerTest, LogoutTellsTheBackEndThenClearsTheSessionAndShowsSignIn) {
+TEST_F(BaseViewControllerTest, LogoutEndsTheSessionAtOnceAndTellsTheBackEndWithItsBearer) {
   backEnd.reply("POST", "/api/logout", testing_support::ScriptedReply(200, R"({"data":{}})"));
   UserDefaults::standard().set(true, SessionKey::loggedIn);
   UserDefaults::standard().set("Ada", SessionKey::userName);
@@ -123,14 +123,16 @@ TEST_F(BaseViewControllerTest, LogoutTellsTheBackEndThenClearsTheSessionAndShows
   showInNavigation();
 
   screen->didSelectSideMenuItem("6");
-  EXPECT_TRUE(platform::ProgressHUD::hudFor(*screen->view()));
-  EXPECT_EQ(UserDefaults::standard().boolForKey(SessionKey::loggedIn), true) << "nothing is cleared before the reply";
+  // Before any reply: nothing signed-in stays usable while the back end takes its time.
+  EXPECT_FALSE(UserDefaults::standard().object(SessionKey::loggedIn));
+  EXPECT_FALSE(SessionStore::storedAccessToken());
   waitForSignInAsRoot();
   EXPECT_EQ(navigation->viewControllers().size(), 1u) << "nothing was pushed on the old stack";
 
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return loggedLineContaining("Logout message:"); }));
   ASSERT_EQ(backEnd.requests().size(), 1u);
   EXPECT_EQ(backEnd.requests()[0].path, "/api/logout");
-  EXPECT_FALSE(platform::ProgressHUD::hudFor(*screen->view()));
+  EXPECT_EQ(backEnd.requests()[0].headers.value("Authorization"), "Bearer token-1") << "the session it ends";
   // Stored false, then removed with the rest of the session: it reads as false.
   EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_FALSE(UserDefaults::standard().object(SessionKey::userName));

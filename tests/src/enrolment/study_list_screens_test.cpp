@@ -30,6 +30,13 @@ constexpr const char* sixStudies = R"({"data":[
 
 class StudyListTest : public EnrolmentScreenTest {
  protected:
+  // The screen alone on the window's root stack, or "" when the root holds more or other.
+  std::string signInRoot() const {
+    auto root = std::dynamic_pointer_cast<platform::UINavigationController>(window->rootViewController());
+    auto scene = root && root->viewControllers().size() == 1 ? std::dynamic_pointer_cast<SceneDouble>(root->topViewController())
+                                                             : nullptr;
+    return scene ? scene->name : "";
+  }
   std::shared_ptr<ListOfStudiesViewController> openList(const std::string& reply, int status = 200) {
     backEnd.reply("GET", studiesPath, ScriptedReply(status, reply));
     auto list = pushScreen<ListOfStudiesViewController>("ListOfStudiesViewController");
@@ -117,7 +124,7 @@ TEST_F(StudyListTest, AnErrorEnvelopeAlertsAndSignsOutToSignIn) {
   openList(R"({"error":{"code":500,"message":"Study service unavailable"}})", 500);
   EXPECT_EQ(alertTitle(), "Study service unavailable");
   EXPECT_EQ(alertButton(), "Retry");
-  EXPECT_EQ(topScreen(), "LoginViewController");
+  EXPECT_EQ(signInRoot(), "LoginViewController");
   EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_FALSE(platform::UserDefaults::standard().stringForKey(SessionKey::studySelected)) << "the session is cleared";
 }
@@ -141,7 +148,11 @@ TEST_F(StudyListTest, RepliesWithoutAListAreToldAndKeepTheParticipantSignedIn) {
     EXPECT_NE(shown, "(no alert)") << c.body;
     EXPECT_EQ(list->listOfStudyTableView->numberOfRows(0), 0);
     EXPECT_EQ(topScreen(), "ListOfStudiesViewController");
+    // Retry asks again.
+    backEnd.reply("GET", studiesPath, ScriptedReply(200, sixStudies));
     dismissAlert();
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return list->listOfStudyTableView->numberOfRows(0) == 6; }))
+        << c.body;
   }
 }
 
@@ -150,7 +161,9 @@ TEST_F(StudyListTest, LogoutSignsOutWithoutAskingTheBackEnd) {
   auto list = openList(R"({"data":[]})");
   list->logoutButton->simulateTap();
   settle();
-  EXPECT_EQ(topScreen(), "LoginViewController");
+  // Sign-in replaces the stack as the window's root: a password reset's return to the root lands
+  // there, not on the signed-out list.
+  EXPECT_EQ(signInRoot(), "LoginViewController");
   EXPECT_EQ(backEnd.requests().size(), 1u);
   EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(SessionKey::showWaitingScreen))
       << "the choice to wait outlives the session";

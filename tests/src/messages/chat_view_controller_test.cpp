@@ -96,8 +96,9 @@ TEST_F(ChatViewControllerTest, TypedTextStaysUntilItsMessageIsStored) {
 }
 
 TEST_F(ChatViewControllerTest, WithoutAChatUserNothingIsSentAndTheScreenStaysUsable) {
+  platform::UserDefaults::standard().removeObject(SessionKey::userId);
   auto chat = showChat();
-  EXPECT_EQ(platform::Auth::auth().signInCount(), 0) << "no token is configured";
+  EXPECT_EQ(platform::Auth::auth().signInCount(), 0) << "nobody is signed in";
   type("Hello");
   tap("#mChatSendButton");
   EXPECT_TRUE(storedMessages().empty());

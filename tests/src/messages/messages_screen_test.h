@@ -30,7 +30,8 @@ namespace app {
 // the first tab ("Chat", its badge "3") of a tab bar, the second tab a double.
 class MessagesScreenTest : public ScreenTest {
  protected:
-  static constexpr const char* chatToken = "chat-token-for-tests";
+  // The chat token of participant 7, who is signed in.
+  static constexpr const char* chatToken = "participant-7";
 
   void SetUp() override {
     ScreenTest::SetUp();
@@ -48,7 +49,6 @@ class MessagesScreenTest : public ScreenTest {
   }
 
   void signInChat(std::optional<std::string> displayName = std::nullopt) {
-    AppConfig::shared().chatSignInToken = chatToken;
     platform::Auth::auth().registerCustomToken(chatToken, {"u1", std::move(displayName)});
   }
 

@@ -35,6 +35,7 @@ TEST_F(ProgramTest, ASignedOutStartShowsSignInWithTheAccessCodeGateOverIt) {
 
 TEST_F(ProgramTest, ASignedInStartShowsThePasscodeLockOverTheTabs) {
   platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
+  markEnrolmentFinished();
   ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
   const std::string shown = output.str();
   EXPECT_THAT(shown, HasSubstr("SetPasscodeViewController"));

@@ -63,7 +63,8 @@ TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
   EXPECT_EQ(platform::UIApplication::shared().keyWindow(), scene.window);
   auto lock = lockShown();
   ASSERT_TRUE(lock);
-  EXPECT_EQ(lock->modalPresentationStyle, platform::UIModalPresentationStyle::fullScreen);
+  // Over the screens, which stay where they are behind it.
+  EXPECT_EQ(lock->modalPresentationStyle, platform::UIModalPresentationStyle::overFullScreen);
   EXPECT_EQ(lock->isFromNewUser, false);
   EXPECT_TRUE(Keychain::standard().get(KeychainItem::isHomeScreenVisited)) << "read, not removed";
   EXPECT_FALSE(loggedLineContaining("YES")) << "nothing deciphered is printed";
@@ -71,6 +72,7 @@ TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
 
 TEST_F(SceneDelegateTest, ASignedInStartWithEnrolmentUnfinishedOpensTheStudyListBehindTheLock) {
   UserDefaults::standard().set(true, SessionKey::loggedIn);
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
   coldStart();
 
   auto navigation = rootNavigation();
@@ -80,6 +82,18 @@ TEST_F(SceneDelegateTest, ASignedInStartWithEnrolmentUnfinishedOpensTheStudyList
 
   LogoutViewModel().clearUserSession();
   EXPECT_FALSE(isEnrolmentFinished());
+}
+
+TEST_F(SceneDelegateTest, ASignedInStartBeforeAnyPasscodeAsksForOneFirst) {
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  coldStart();
+
+  auto navigation = rootNavigation();
+  ASSERT_TRUE(navigation);
+  auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(navigation->topViewController());
+  ASSERT_TRUE(passcode);
+  EXPECT_EQ(passcode->isFromNewUser, true) << "set with confirmation, then on to the study list";
+  EXPECT_FALSE(lockShown()) << "no lock asks for a code never set";
 }
 
 struct SignedOutCase {
@@ -132,6 +146,7 @@ TEST_F(SceneDelegateTest, AValidAccessCodeSkipsTheGate) {
 TEST_F(SceneDelegateTest, LocksAfterTenMinutesAwayNotBefore) {
   auto& clock = useTestClock();
   UserDefaults::standard().set(true, SessionKey::loggedIn);
+  markEnrolmentFinished();
   coldStart();
   lockShown()->dismiss(false);
   settle();
@@ -148,6 +163,7 @@ TEST_F(SceneDelegateTest, LocksAfterTenMinutesAwayNotBefore) {
 TEST_F(SceneDelegateTest, TheLockComesOverAnOpenModal) {
   auto& clock = useTestClock();
   UserDefaults::standard().set(true, SessionKey::loggedIn);
+  markEnrolmentFinished();
   coldStart();
   lockShown()->dismiss(false);
   settle();
@@ -225,7 +241,7 @@ TEST_F(SceneDelegateTest, AlertsOfTheScreensBehindTheLockWaitUntilItIsGone) {
                                               "Do you agree to allow the app to sync Apple health data automatically?"}));
 }
 
-TEST_F(SceneDelegateTest, ASignInDuringTheRunArmsTheLockAndASignOutKeepsItArmed) {
+TEST_F(SceneDelegateTest, ASignInDuringTheRunArmsTheLockAndASignOutLiftsIt) {
   auto& clock = useTestClock();
   UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
   coldStart();
@@ -237,9 +253,11 @@ TEST_F(SceneDelegateTest, ASignInDuringTheRunArmsTheLockAndASignOutKeepsItArmed)
   lockShown()->dismiss(false);
   settle();
 
+  // The sign-in screen holds nothing to lock, and the next participant must not meet this
+  // participant's passcode.
   UserDefaults::standard().set(false, SessionKey::loggedIn);
   awayFor(clock, 700);
-  EXPECT_TRUE(lockShown());
+  EXPECT_FALSE(lockShown());
 }
 
 TEST_F(SceneDelegateTest, EnteringTheBackgroundSavesPreferencesAFailedSaveLeft) {

@@ -1,5 +1,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
+#include "platform/security/keychain.h"
+#include "src/base/encryption.h"
 #include "src/base/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/signin/enter_otp_screen_view_controller.h"
@@ -11,6 +13,7 @@
 namespace app {
 namespace {
 
+using platform::Keychain;
 using platform::UserDefaults;
 using testing_support::ScriptedReply;
 
@@ -187,6 +190,20 @@ TEST_F(CodeEntryTest, ExistingParticipantGoesToTheTabBarOnlyWithAStoredStatus) {
   ASSERT_TRUE(driver.tap("#submitButton"));
   awaitReply(*screen);
   EXPECT_EQ(topScreen(), "TabBarController");
+  EXPECT_TRUE(isEnrolmentFinished()) << "every later start opens the tabs too";
+}
+
+TEST_F(CodeEntryTest, AParticipantStillEnrollingWithTheirPasscodeSetGoesOnToTheStudyList) {
+  UserDefaults::standard().set(true, SessionKey::isNewUser);
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
+  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
+  backEnd.reply("POST", "qir/patient/saveUserTasks", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
+  open();
+  enterCode("2468");
+  ASSERT_TRUE(driver.tap("#submitButton"));
+  awaitReply(*screen);
+  EXPECT_EQ(topScreen(), "ListOfStudiesViewController");
+  EXPECT_FALSE(isEnrolmentFinished());
 }
 
 TEST_F(CodeEntryTest, RefusedOrUnreadableVerificationEmptiesTheFieldsAndSignsOut) {

@@ -1,4 +1,4 @@
-#include "src/account/sign_in_return.h"
+#include "src/base/sign_in_return.h"
 
 #include "src/base/key_window.h"
 #include "src/base/navigation_flags.h"
@@ -9,6 +9,7 @@ namespace app {
 void endSessionAndShowSignIn() {
   isFromSideMenu = true;
   isTabBarItemSelected = false;
+  Stored::loggedIn.set(false);
   LogoutViewModel().clearUserSession();
   showSignInAsWindowRoot();
 }
