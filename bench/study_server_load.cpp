@@ -107,14 +107,20 @@ struct Timings {
   std::mutex lock;
   std::vector<double> all;
   std::vector<double> withoutHashing;
+  // A call refused or left unanswered, and an answered call that took longer than a second: a
+  // busy machine makes calls slow, which is not the same as the server failing them.
   int failures = 0;
+  int slow = 0;
 };
 
 class Participant {
  public:
   Participant(int port, int number, int pauseMilliseconds, Timings& timings)
       : client_("127.0.0.1", port), number_(number), pause_(pauseMilliseconds), timings_(timings) {
+    // Long enough that a slow answer is measured as slow instead of counted as a failure.
+    client_.set_connection_timeout(120);
     client_.set_read_timeout(120);
+    client_.set_write_timeout(120);
   }
 
   void liveAWeek() {
@@ -175,6 +181,7 @@ class Participant {
     std::lock_guard guard(timings_.lock);
     timings_.all.push_back(milliseconds);
     if (!hashing) timings_.withoutHashing.push_back(milliseconds);
+    if (milliseconds > 1000) ++timings_.slow;
     if (!reply || reply->status != 200) {
       if (timings_.failures < 5) {
         std::fprintf(stderr, "%s %s: %s\n", method.c_str(), path.c_str(),
@@ -233,6 +240,7 @@ void BM_StudyServerWeekOf100Participants(benchmark::State& state) {
     state.SetIterationTime(elapsed.count());
     state.counters["requests"] = static_cast<double>(timings.all.size());
     state.counters["failures"] = timings.failures;
+    state.counters["slow_over_1s"] = timings.slow;
     state.counters["req_per_s"] = static_cast<double>(timings.all.size()) / elapsed.count();
     state.counters["p50_ms"] = percentile(timings.all, 0.50);
     state.counters["p99_ms"] = percentile(timings.all, 0.99);
