@@ -109,17 +109,22 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
   if (rows.empty()) return keepRecord(state, call, kind);
   ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
   if (!fields.is_object()) fields = ordered_json::object();
-  for (const auto& [key, value] : call.fields.items()) {
+  const ordered_json sent = asTextFields(call.fields);
+  for (const auto& [key, value] : sent.items()) {
     if (key == "id") continue;
-    const bool text = value.is_string();
+    const std::string text = value.get<std::string>();
+    if (!isMediaField(kind, key)) {
+      fields[key] = text;
+      continue;
+    }
     // An empty picture field keeps the picture already stored.
-    if (text && value.get<std::string>().empty() && fields.contains(key) && fields[key].is_string() &&
+    if (text.empty() && fields.contains(key) && fields[key].is_string() &&
         state.database().query("SELECT 1 FROM files WHERE user_id = ?1 AND stored_name = ?2",
                                {userId, fields[key].get<std::string>()}).size() == 1) {
       continue;
     }
-    const auto stored = text ? storeMedia(state, userId, kind, value.get<std::string>()) : std::nullopt;
-    fields[key] = stored ? ordered_json(*stored) : value;
+    const auto stored = storeMedia(state, userId, kind, text);
+    fields[key] = stored ? *stored : text;
   }
   state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2", {written(fields), id});
   return id;

@@ -91,6 +91,8 @@ void CustomWebViewController::didFail(platform::WKWebView&, const platform::URLE
   // Otherwise "Loading" would stay over the page until Done, with no word of why it is empty.
   hideLoader(view());
   platform::Log::info("load failed");
+  // A page already closed says nothing: its alert would come up over whatever screen is left.
+  if (!view()->window()) return;
   showAlert("The page could not be loaded", error.localizedDescription(), "OK");
 }
 

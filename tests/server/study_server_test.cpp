@@ -158,18 +158,18 @@ TEST_F(StudyServerStateTest, ASessionOpensEveryCallOnlyOnceItsCodeIsAcceptedAndE
   data("POST", "/api/otp/sendOtp?type=email");
   data("POST", "/api/otp/verifyOtp", {{"code", code}});
   EXPECT_EQ(status(later), 200);
-  EXPECT_EQ(status(signedUp), 403) << "the new sign-in ended the older session";
+  EXPECT_EQ(status(signedUp), 401) << "the new sign-in ended the older session";
 
   token = later;
   data("POST", "/api/logout");
-  EXPECT_EQ(status(later), 403);
+  EXPECT_EQ(status(later), 401);
 
   signIn("lee@example.org");
   const std::string idle = token;
   EXPECT_EQ(status(idle), 200);
   study_server::Database(folder / "study.sqlite3")
       .run("UPDATE sessions SET last_used_at = last_used_at - ?1", {std::int64_t{30 * 24 * 60 * 60 + 60}});
-  EXPECT_EQ(status(idle), 403) << "idle for longer than 30 days";
+  EXPECT_EQ(status(idle), 401) << "idle for longer than 30 days";
 }
 
 TEST_F(StudyServerStateTest, TheMedicineTheMedicationQuestionnaireNamesJoinsTheCurrentMedicines) {

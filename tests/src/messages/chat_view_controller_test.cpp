@@ -261,6 +261,11 @@ TEST_F(ChatViewControllerTest, ATappedImageOrFileOpensItsAddress) {
     auto page = std::dynamic_pointer_cast<CustomWebViewController>(chat->presentedViewController());
     EXPECT_EQ(page ? page->url : std::nullopt, url) << row;
     if (page) {
+      // The page's own alert first: nothing answers on files.example, so the page says it failed.
+      if (auto alert = page->presentedViewController()) {
+        alert->dismiss(false);
+        settle();
+      }
       page->dismiss(false);
       settle();
     }
