@@ -78,6 +78,7 @@ TEST_F(AccountWalkTest, ALabResultOpensItsDocument) {
   ASSERT_EQ(walk(lines(afterFirstStart({"tap Data", "wait-for Lab Results", "tap Lab Results",
                                         "wait-for " + std::string(today), "tap " + std::string(today),
                                         "wait-for View Attachment", "tap View Attachment", "wait-for #web_view",
+                                        "wait-for-gone Loading", "wait-for Demo lab result",
                                         snapshot("account-4-lab-document")}))),
             0)
       << output;
