@@ -163,7 +163,7 @@ void ChatMessageCell::configure(const nlohmann::json& fields, const std::string&
   textMessageLabel->setText(shownText(text.value_or("")));
   textTimeStamp->setText(time);
   mImageHeight = 0;
-  mImage->setImage(nullptr);
+  mImage->setAccessibilityIdentifier(std::nullopt);
   if (!text || !text->empty()) textHeightConstraint = 25;
   if (fields.contains("firstName")) {
     const auto first = textField(fields, "firstName");
@@ -178,8 +178,16 @@ void ChatMessageCell::configure(const nlohmann::json& fields, const std::string&
   }
   if (holdsNonEmpty(fields, "imgPath")) {
     mImageHeight = 200;
-    platform::RemoteImageLoader::shared().setImage(mImage, textField(fields, "imgPath"));
+    std::weak_ptr<platform::UIImageView> shown = mImage;
+    platform::RemoteImageLoader::shared().setImage(
+        mImage, textField(fields, "imgPath"), nullptr, [shown](std::shared_ptr<platform::UIImage> image, auto) {
+          // Named once it shows the photograph, so a script can wait for the picture itself.
+          if (auto view = shown.lock(); view && image) view->setAccessibilityIdentifier("chatPhoto");
+        });
     textHeightConstraint = 0;
+  } else {
+    // A reused cell drops the picture it loaded for an earlier message, and any load still under way.
+    platform::RemoteImageLoader::shared().setImage(mImage, std::nullopt);
   }
   if (holdsNonEmpty(fields, "attachmentName")) {
     mAttachmentImage->setHidden(false);

@@ -307,4 +307,23 @@ std::string approvedToConsentScript(const StepPicture& picture) {
          "snapshot " + picture("14-participant-information-gate") + "\n";
 }
 
+std::string participantInformationScript(const std::string& healthAnswer, const StepPicture& picture) {
+  return "alert OK\n"
+         "wait-for Demo item H1\n"
+         "tap Asthma\n"
+         "tap #nextBtn\n"
+         "wait-for Demo item H2\n"
+         "tap As a child\n"
+         "tap #nextBtn\n"
+         "wait-for Demo item H3\n"
+         "tap No\n"
+         "snapshot " + picture("15-participant-information") + "\n"
+         "tap #nextBtn\n"
+         "wait-for [" + healthAnswer + "]\n"
+         "alert " + healthAnswer + "\n"
+         "wait-for [OK]\n"
+         "alert OK\n"
+         "wait-for POEM\n";
+}
+
 }  // namespace e2e

@@ -91,6 +91,10 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
 // description and the consent signed on the pad, up to the tabs' request for the participant
 // information questionnaire.
 std::string approvedToConsentScript(const StepPicture& picture);
+// After the consent: the participant information questionnaire (its last question kept as the
+// picture "15-participant-information"), the health question answered with `healthAnswer`, the
+// study's welcome and the week's tasks.
+std::string participantInformationScript(const std::string& healthAnswer, const StepPicture& picture);
 
 // What the server stored of one questionnaire, read from its database: the answer and its
 // description by the question's position (from 0).

@@ -28,21 +28,7 @@ std::string signUpAndScreeningScript(const Pictures& picture) {
 // The participant information questionnaire, then the week's first survey, one question of
 // each kind of answer, with a step back.
 std::string surveyScript(const Pictures& picture) {
-  return "alert OK\n"
-         "wait-for Demo item H1\n"
-         "tap Asthma\n"
-         "tap #nextBtn\n"
-         "wait-for Demo item H2\n"
-         "tap As a child\n"
-         "tap #nextBtn\n"
-         "wait-for Demo item H3\n"
-         "tap No\n"
-         "snapshot " + picture("15-participant-information") + "\n"
-         "tap #nextBtn\n" +
-         declineHealthSync +
-         "wait-for [OK]\n"
-         "alert OK\n"
-         "wait-for POEM\n"
+  return participantInformationScript("NO", picture) +
          "snapshot " + picture("16-tasks") + "\n"
          "tap POEM\n"
          "wait-for Demo item W1\n"

@@ -21,26 +21,6 @@ constexpr const char* anasMessage = "Ana here, my elbows itch tonight";
 constexpr const char* welcome = "Welcome to the demo study!";
 constexpr const char* healthQuestion = "Do you agree to allow the app to sync Apple health data automatically?";
 
-// After the consent: the participant information questionnaire, then the health question, which
-// the participant answers with `answer`, and the week's tasks.
-std::string participantInformationScript(const std::string& answer) {
-  return "alert OK\n"
-         "wait-for Demo item H1\n"
-         "tap Asthma\n"
-         "tap #nextBtn\n"
-         "wait-for Demo item H2\n"
-         "tap As a child\n"
-         "tap #nextBtn\n"
-         "wait-for Demo item H3\n"
-         "tap No\n"
-         "tap #nextBtn\n"
-         "wait-for [" + answer + "]\n"
-         "alert " + answer + "\n"
-         "wait-for [OK]\n"
-         "alert OK\n"
-         "wait-for POEM\n";
-}
-
 class TwoParticipantsWalkTest : public ParticipantWalkTest {
  protected:
   void SetUp() override {
@@ -89,7 +69,7 @@ TEST_F(TwoParticipantsWalkTest, TheSecondParticipantOnAPhoneFindsNothingOfTheFir
       << output;
   ASSERT_TRUE(waitForApproval()) << server->console();
   EXPECT_EQ(serverSignIn(ana).value("tasksCreated", true), false) << "not enrolled before the consent";
-  ASSERT_EQ(walk(approvedToConsentScript(picturesOf("ana")) + participantInformationScript("YES") +
+  ASSERT_EQ(walk(approvedToConsentScript(picturesOf("ana")) + participantInformationScript("YES", picturesOf("ana")) +
                  "tap Chat\n"
                  "wait-for #chatTextView\n"
                  "type #chatTextView " + anasMessage + "\n"
@@ -121,7 +101,7 @@ TEST_F(TwoParticipantsWalkTest, TheSecondParticipantOnAPhoneFindsNothingOfTheFir
 
   // The next start: behind his passcode, the consent; he is asked about health data himself, and
   // his chat holds only the study team's welcome until he sends a photograph.
-  ASSERT_EQ(walk(approvedToConsentScript(picturesOf("ben")) + participantInformationScript("NO") + shot("ben-home") +
+  ASSERT_EQ(walk(approvedToConsentScript(picturesOf("ben")) + participantInformationScript("NO", picturesOf("ben")) + shot("ben-home") +
                  "tap Chat\n"
                  "wait-for " + welcome + "\n" +
                  shot("ben-chat") +

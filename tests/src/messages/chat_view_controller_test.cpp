@@ -5,6 +5,7 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/media/camera_feed.h"
 #include "platform/ui/nib.h"
+#include "platform/ui/packages/remote_image_loader.h"
 #include "src/components/custom_web_view_controller.h"
 #include "src/messages/chat_cells.h"
 #include "src/base/chat_message_store.h"
@@ -351,6 +352,33 @@ TEST_F(ChatViewControllerTest, CellsShowTheirMessageAndForgetTheLastOne) {
   EXPECT_EQ(right->textMessageUser->text(), "");
   EXPECT_EQ(right->messageContainerView->backgroundColor(), chatBubbleColorSent());
   EXPECT_EQ(right->mPointingView->layer()->sublayers().size(), 1u);
+}
+
+TEST_F(ChatViewControllerTest, APhotographCellIsNamedOnceItShowsThePictureAndAReusedCellDropsALateOne) {
+  signInChat();
+  platform::Auth::auth().signIn(chatToken, nullptr);
+  platform::Storage::serveDownloads();
+  std::optional<std::string> address;
+  ChatMessageStore::uploadImage(platform::UIImage::withCGImage(platform::generatedCameraFrame(64, 48)),
+                                [&](const std::optional<std::string>& url) { address = url; });
+  settle();
+  ASSERT_TRUE(address);
+  registerChatCellNibs();
+  auto cell = platform::UINib::named("RightViewCell")->instantiate<RightViewCell>();
+  cell->configure({{"text", ""}, {"imgPath", *address}}, "");
+  EXPECT_FALSE(cell->mImage->accessibilityIdentifier()) << "not before the picture is there";
+  settle();
+  EXPECT_TRUE(cell->mImage->image());
+  EXPECT_EQ(cell->mImage->accessibilityIdentifier(), "chatPhoto");
+
+  // Reused for a text message while the picture of the photograph message is still on its way.
+  platform::RemoteImageLoader::shared().clearMemoryCache();
+  platform::RemoteImageLoader::shared().clearDiskCache();
+  cell->configure({{"text", ""}, {"imgPath", *address}}, "");
+  cell->configure({{"text", "Just text"}}, "");
+  settle();
+  EXPECT_FALSE(cell->mImage->image());
+  EXPECT_FALSE(cell->mImage->accessibilityIdentifier());
 }
 
 TEST_F(ChatViewControllerTest, InitialsAreTheFirstCharactersOfTheNamesInUpperCase) {
