@@ -1,0 +1,96 @@
+// The chat with a long message and a photograph from the phone's library, the notification list
+// and the photograph instructions page, walked through the program against the study server; the
+// chat's messages and picture are read back from the cloud stores the program wrote.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/graphics/image.h"
+#include "tests/e2e/participant_walk.h"
+#include "tests/support/snapshot_folder.h"
+
+namespace e2e {
+namespace {
+
+using nlohmann::json;
+using testing::HasSubstr;
+
+constexpr const char* email = "lee@example.org";
+constexpr const char* password = "Secret#78";
+constexpr const char* longMessage =
+    "Since Monday the patches behind both knees have spread and itch most at night, the cream helps for an hour "
+    "or two and then the itching comes back, so I wake up two or three times; is that expected this early?";
+constexpr const char* downloadPrefix = "https://cloud-files.localhost/v0/b/velm-qir.appspot.com/o/";
+
+class ChatAndPagesWalkTest : public ParticipantWalkTest {
+ protected:
+  std::string shot(const std::string& step) const {
+    return "snapshot " + testing_support::snapshotPath(folder, "chat-pages-" + step).string();
+  }
+  std::string at(const std::string& step) const { return screenAfter(shot(step)); }
+  std::filesystem::path cloud() const { return folder / "phone" / "Library" / "cloud"; }
+  // The chat's messages as the document store keeps them, oldest first.
+  std::vector<json> chatMessages() const {
+    const json stored = json::parse(std::ifstream(cloud() / "firestore.json"), nullptr, false);
+    std::vector<json> messages;
+    if (!stored.is_object()) return messages;
+    for (const auto& [path, documents] : stored.items()) {
+      if (path.starts_with("chatrooms/") && path.ends_with("/messages")) {
+        for (const auto& document : documents) messages.push_back(document["data"]);
+      }
+    }
+    return messages;
+  }
+  // The file store's object at a download address it handed out; none for another address.
+  std::shared_ptr<platform::UIImage> storedPicture(const std::string& address) const {
+    if (!address.starts_with(downloadPrefix)) return nullptr;
+    std::string name = address.substr(std::string(downloadPrefix).size());
+    name = name.substr(0, name.find('?'));
+    if (const auto slash = name.find("%2F"); slash != std::string::npos) name.replace(slash, 3, "/");
+    std::ifstream file(cloud() / "storage" / name, std::ios::binary);
+    const platform::Data bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return platform::UIImage::fromData(bytes);
+  }
+};
+
+TEST_F(ChatAndPagesWalkTest, ALongMessageAndALibraryPhotographReachTheChatThenTheNotificationsAndInstructions) {
+  enrolThroughTheServer(email, password);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line :
+       {std::string("tap Chat"), std::string("wait-for #chatTextView"), "type #chatTextView " + std::string(longMessage),
+        std::string("tap Send"), std::string("wait-for Since Monday the patches"), std::string("tap #imageBtn"),
+        std::string("wait-for [Gallery]"), std::string("alert Gallery"), std::string("wait-for #libraryPhoto1"),
+        shot("1-library"), std::string("tap #libraryPhoto2"), std::string("wait-for #chatPhoto"),
+        std::string("wait-for-gone Loading"), shot("2-chat-photo"), std::string("tap Home"),
+        std::string("wait-for Apple health"), std::string("alert NO"), std::string("wait-for POEM"),
+        std::string("tap #notificationBtn"), std::string("wait-for Welcome to the demo study"),
+        std::string("wait-for-gone Loading"), shot("3-notifications"), std::string("tap #backBtn"),
+        std::string("wait-for Apple health"), std::string("alert NO"), std::string("wait-for Photographs"), std::string("tap Photographs"),
+        std::string("wait-for Photograph Instructions"), std::string("tap Photograph Instructions"),
+        std::string("wait-for #instructionWebview"), std::string("wait-for-gone Loading"),
+        std::string("wait-for Taking your photographs"), shot("4-instructions")}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(at("1-library"), HasSubstr("#imagePickerCancel"));
+  EXPECT_THAT(at("2-chat-photo"), HasSubstr("UIImageView #chatPhoto"));
+  EXPECT_THAT(at("3-notifications"), HasSubstr("Welcome to the demo study"));
+  EXPECT_THAT(at("4-instructions"), HasSubstr("Hold the phone an arm's length away"));
+
+  // The chat's store holds the text as typed, then the photograph's message: no text, and the
+  // address of the library photograph (480 by 360, where the camera's frames are 1280 by 720).
+  const auto messages = chatMessages();
+  ASSERT_EQ(messages.size(), 2u) << output;
+  EXPECT_EQ(messages[0]["text"], longMessage);
+  EXPECT_EQ(messages[0]["imgPath"], "");
+  EXPECT_EQ(messages[1]["text"], "");
+  EXPECT_EQ(messages[1]["firstName"], "Sam");
+  const auto picture = storedPicture(messages[1].value("imgPath", ""));
+  ASSERT_TRUE(picture) << messages[1];
+  EXPECT_EQ(picture->pixelSize().width, 480);
+  EXPECT_EQ(picture->pixelSize().height, 360);
+}
+
+}  // namespace
+}  // namespace e2e
