@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/image.h"
 #include "server/database.h"
 #include "tests/e2e/participant_walk.h"
 #include "tests/support/photograph_view_titles.h"
@@ -43,11 +46,23 @@ const std::string answered = "wait-for-gone Loading\n";
 const std::string photographsShown =
     answered + "wait-for #storedPhoto1\nwait-for #storedPhoto2\nwait-for #storedPhoto3\nwait-for #storedPhoto4\n";
 
-// The four views of a section, each photographed and saved; the fourth's OK moves on.
-std::string photographSection(std::size_t section) {
+// A photograph chosen from the phone's library (its third, soft-focused), which the image-quality
+// service finds blurry; the participant uses it anyway and it is saved.
+const std::string libraryShot =
+    "wait-for [Gallery]\nalert Gallery\nwait-for #libraryPhoto3\ntap #libraryPhoto3\n"
+    "wait-for Image is blurry, please retake or choose another one.\nalert Use\n"
+    "wait-for Photo successfully saved.\n";
+// The full body's left side, which the first week takes from the library.
+constexpr std::size_t libraryView = 1;
+
+// The four views of a section, each photographed and saved; the fourth's OK moves on. With
+// `fromLibrary`, the section's `libraryView` is chosen from the library.
+std::string photographSection(std::size_t section, bool fromLibrary = false) {
   std::string script = "wait-for " + std::string(sectionViews[section][0]) + "\n";
-  for (const char* view : sectionViews[section]) {
-    script += std::string("tap ") + view + "\n" + cameraShot("Photo successfully saved.") + "alert OK\n";
+  for (std::size_t view = 0; view < sectionViews[section].size(); ++view) {
+    const bool library = fromLibrary && view == libraryView;
+    script += std::string("tap ") + sectionViews[section][view] + "\n" +
+              (library ? libraryShot : cameraShot("Photo successfully saved.")) + "alert OK\n";
   }
   return script;
 }
@@ -97,7 +112,7 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
   std::string first = "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
   for (const auto& line : signInCommands(email, password)) first += line + "\n";
   first += "tap Photographs\nwait-for Full Body\n" + answered + shot("1-hub") + "tap Full Body\n";
-  for (std::size_t section = 0; section < sectionViews.size(); ++section) first += photographSection(section);
+  for (std::size_t section = 0; section < sectionViews.size(); ++section) first += photographSection(section, section == 0);
   first += "wait-for Upper Extremity\n" + photographsShown + shot("2-close-up-review") +
            "tap #img2\nwait-for Retake\ntap Retake\n" + cameraShot("Close-up photograph saved successfully") +
            "alert OK\n" + photographsShown + shot("3-close-up-after-retake") +
@@ -137,6 +152,22 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
     }
   }
   EXPECT_TRUE(firstWeek["optional"].empty()) << firstWeek["optional"];
+  // The library photograph was rated by the service, then stored as it is (480 by 360, where
+  // the camera's frames are 1280 by 720).
+  EXPECT_THAT(server->console(), HasSubstr("POST /quality/1.0/check.json 200"));
+  const auto picture = [this](const json& photograph) {
+    const std::string name = photograph["filename"][0].get<std::string>();
+    std::ifstream file(folder / "server" / "files" / name, std::ios::binary);
+    return platform::UIImage::fromData(
+        platform::Data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+  };
+  const auto fromLibrary = picture(photographs[libraryView]);
+  ASSERT_TRUE(fromLibrary) << photographs[libraryView];
+  EXPECT_EQ(fromLibrary->pixelSize().width, 480);
+  EXPECT_EQ(fromLibrary->pixelSize().height, 360);
+  const auto fromCamera = picture(photographs[libraryView + 1]);
+  ASSERT_TRUE(fromCamera);
+  EXPECT_EQ(fromCamera->pixelSize().width, 1280) << "a camera photograph beside it";
   EXPECT_EQ(firstWeek["estimation"]["rangeMaxVal"], "3");
   json tasks = stored("GET", "qir/patient/task-list");
   for (const auto& task : tasks["list"]) {
