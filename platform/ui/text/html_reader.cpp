@@ -75,6 +75,8 @@ bool isHeading(const std::string& name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
+bool isList(const std::string& name) { return name == "ul" || name == "ol"; }
+
 bool isBlock(const std::string& name) {
   return name == "p" || name == "div" || name == "li" || name == "ul" || name == "ol" || name == "blockquote" ||
          name == "tr" || isHeading(name);
@@ -102,7 +104,7 @@ void applyElement(const std::string& name, HTMLTextStyle& style) {
     style.size *= scales[level];
     style.weight = 700;
     style.paragraphSpacing = style.size * margins[level];
-  } else if (name == "p") {
+  } else if (name == "p" || isList(name)) {
     style.paragraphSpacing = style.size;
   }
 }
@@ -174,12 +176,14 @@ class Reader {
       atLineStart_ = true;
       return;
     }
-    if (isBlock(name)) breakLine();
-    if (isVoid(name) || inside.ends_with("/")) return;
-    if (hides) ++hidden_;
     HTMLTextStyle style = this->style();
     style.paragraphSpacing = 0;
     applyElement(name, style);
+    if (isList(name) && insideList()) style.paragraphSpacing = 0;
+    // A list has its margin above as well as below.
+    if (isBlock(name)) breakLine(isList(name) ? &style : nullptr);
+    if (isVoid(name) || inside.ends_with("/")) return;
+    if (hides) ++hidden_;
     if (name == "font") {
       if (auto color = attributeValue(inside, "color")) applyInlineStyle(style, "color:" + *color);
     }
@@ -195,12 +199,15 @@ class Reader {
     if (name == "li") startItem();
   }
 
+  // Lists inside lists sit tight in their item, as a browser's default style sheet has them.
+  bool insideList() const {
+    return std::any_of(open_.begin(), open_.end(), [](const Element& e) { return isList(e.name); });
+  }
+
   // A list item starts after its bullet, or its number in an ordered list, indented by its depth.
   void startItem() {
-    auto list = std::find_if(std::next(open_.rbegin()), open_.rend(),
-                             [](const Element& e) { return e.name == "ul" || e.name == "ol"; });
-    const auto depth = std::count_if(open_.begin(), open_.end(),
-                                     [](const Element& e) { return e.name == "ul" || e.name == "ol"; });
+    auto list = std::find_if(std::next(open_.rbegin()), open_.rend(), [](const Element& e) { return isList(e.name); });
+    const auto depth = std::count_if(open_.begin(), open_.end(), [](const Element& e) { return isList(e.name); });
     std::string marker(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, depth - 1)) * 4, ' ');
     if (list != open_.rend() && list->name == "ol") {
       marker += std::to_string(++list->items) + ". ";
@@ -228,10 +235,18 @@ class Reader {
     open_.erase(std::next(match).base(), open_.end());
   }
 
-  // Blocks start and end on a line of their own.
+  // Blocks start and end on a line of their own. Where a line has already ended (a list after its
+  // last item), the spacing of the block that ends it goes to that line: margins that meet
+  // collapse to the larger.
   void breakLine(const HTMLTextStyle* closing = nullptr) {
-    if (!result_.string().empty() && !result_.string().ends_with("\n")) append("\n", closing);
     atLineStart_ = true;
+    if (result_.string().empty()) return;
+    if (!result_.string().ends_with("\n")) return append("\n", closing);
+    const std::size_t last = result_.length() - 1;
+    if (!closing || closing->paragraphSpacing <= result_.attributesAt(last).paragraphSpacing.value_or(0)) return;
+    NSTextAttributes spacing;
+    spacing.paragraphSpacing = closing->paragraphSpacing;
+    result_.addAttributes(spacing, last, 1);
   }
 
   // Runs of white space become one space, and none at the start of a line.

@@ -68,6 +68,18 @@ TEST(HtmlReaderTest, ListItemsKeepTheirBulletsOrNumbersAndNestedOnesAreIndented)
   EXPECT_EQ(at(text, "\u2022 answer").font->fontName(), "Roboto-Regular");
 }
 
+TEST(HtmlReaderTest, AListKeepsItsMarginAboveAndBelowAndANestedOneSitsTight) {
+  const auto text = read("Intro<ul><li>one</li><li>two<ul><li>inner</li></ul></li></ul>After<p>Last</p>");
+  EXPECT_EQ(text.string(), "Intro\n\u2022 one\n\u2022 two\n    \u2022 inner\nAfter\nLast\n");
+  const auto spacingAfter = [&text](const std::string& line) {
+    return text.attributesAt(text.string().find(line) + line.size()).paragraphSpacing.value_or(0);
+  };
+  EXPECT_EQ(spacingAfter("Intro"), 12) << "above the list";
+  EXPECT_EQ(spacingAfter("one"), 0);
+  EXPECT_EQ(spacingAfter("two"), 0) << "none above the nested list";
+  EXPECT_EQ(spacingAfter("inner"), 12) << "below the outer list, not zeroed by the nested one's end";
+}
+
 TEST(HtmlReaderTest, LinksAreBlueUnderlinedAndCarryTheirAddress) {
   const auto text = read("<p>Read the <a href=\"/pages/privacy-policy\">privacy <b>policy</b></a> or <a>nothing</a>.</p>");
   EXPECT_EQ(text.string(), "Read the privacy policy or nothing.\n");
