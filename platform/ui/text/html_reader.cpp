@@ -256,10 +256,18 @@ class Reader {
     for (char c : raw) {
       const bool space = collapse && std::isspace(static_cast<unsigned char>(c));
       if (space) {
-        if (!atLineStart_ && !pendingSpace_) pendingSpace_ = true;
+        if (!atLineStart_ && !pendingSpace_) {
+          pendingSpace_ = true;
+          spaceLook_ = style();
+        }
         continue;
       }
-      if (pendingSpace_) out += ' ';
+      if (pendingSpace_) {
+        // The space keeps the look of the text it followed: the one before a link is no part of it.
+        if (!out.empty()) append(out);
+        out.clear();
+        appendIn(" ", spaceLook_);
+      }
       pendingSpace_ = false;
       atLineStart_ = false;
       out += c;
@@ -289,6 +297,7 @@ class Reader {
   int hidden_ = 0;
   bool atLineStart_ = true;
   bool pendingSpace_ = false;
+  HTMLTextStyle spaceLook_;
 };
 
 }  // namespace

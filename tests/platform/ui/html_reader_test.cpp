@@ -92,6 +92,16 @@ TEST(HtmlReaderTest, LinksAreBlueUnderlinedAndCarryTheirAddress) {
   EXPECT_FALSE(at(text, " or").link);
 }
 
+TEST(HtmlReaderTest, TheSpaceBeforeALinkIsNoPartOfIt) {
+  const auto text = read("kept as the <a href=\"/pages/privacy-policy\">privacy policy</a> says");
+  EXPECT_EQ(text.string(), "kept as the privacy policy says");
+  const NSTextAttributes space = text.attributesAt(text.string().find(" privacy"));
+  EXPECT_FALSE(space.link);
+  EXPECT_NE(space.underlineStyle, NSUnderlineStyle::single);
+  EXPECT_EQ(at(text, "privacy").link, "/pages/privacy-policy");
+  EXPECT_EQ(text.attributesAt(text.string().find("policy") + 6).link, std::nullopt) << "nor the one after it";
+}
+
 TEST(HtmlReaderTest, UnknownOrMalformedStylesLeaveTheLookAlone) {
   const auto text = read(
       "<span style=\"color:#12;font-size:huge;font-weight:;foo\">a</span><span style=color:blue>b</span>"
