@@ -326,4 +326,9 @@ std::string participantInformationScript(const std::string& healthAnswer, const 
          "wait-for POEM\n";
 }
 
+std::string cameraShot(const std::string& saved) {
+  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
+         "tap Use Photo\nwait-for " + saved + "\n";
+}
+
 }  // namespace e2e

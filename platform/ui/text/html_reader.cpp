@@ -15,13 +15,6 @@ namespace platform {
 
 namespace {
 
-std::string lowercase(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
-
 // "&amp;" and friends and numeric references; an unknown one stays as written.
 std::string decodeEntity(std::string_view entity) {
   if (entity.starts_with("#")) {
@@ -33,7 +26,7 @@ std::string decodeEntity(std::string_view entity) {
     }
     return "&" + std::string(entity) + ";";
   }
-  const std::string name = lowercase(entity);
+  const std::string name = asciiLowercase(entity);
   if (name == "amp") return "&";
   if (name == "lt") return "<";
   if (name == "gt") return ">";
@@ -50,7 +43,7 @@ std::optional<std::string> attributeValue(std::string_view inside, std::string_v
     while (pos < inside.size() && !std::isalpha(static_cast<unsigned char>(inside[pos]))) ++pos;
     const std::size_t nameStart = pos;
     while (pos < inside.size() && (std::isalnum(static_cast<unsigned char>(inside[pos])) || inside[pos] == '-')) ++pos;
-    const std::string name = lowercase(inside.substr(nameStart, pos - nameStart));
+    const std::string name = asciiLowercase(inside.substr(nameStart, pos - nameStart));
     while (pos < inside.size() && inside[pos] == ' ') ++pos;
     if (pos >= inside.size() || inside[pos] != '=') continue;
     ++pos;
@@ -75,7 +68,7 @@ bool isHeading(const std::string& name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
-bool isList(const std::string& name) { return name == "ul" || name == "ol"; }
+bool isHtmlList(const std::string& name) { return name == "ul" || name == "ol"; }
 
 bool isBlock(const std::string& name) {
   return name == "p" || name == "div" || name == "li" || name == "ul" || name == "ol" || name == "blockquote" ||
@@ -104,7 +97,7 @@ void applyElement(const std::string& name, HTMLTextStyle& style) {
     style.size *= scales[level];
     style.weight = 700;
     style.paragraphSpacing = style.size * margins[level];
-  } else if (name == "p" || isList(name)) {
+  } else if (name == "p" || isHtmlList(name)) {
     style.paragraphSpacing = style.size;
   }
 }
@@ -163,7 +156,7 @@ class Reader {
     if (closing) inside.remove_prefix(1);
     std::size_t nameEnd = 0;
     while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd]))) ++nameEnd;
-    const std::string name = lowercase(inside.substr(0, nameEnd));
+    const std::string name = asciiLowercase(inside.substr(0, nameEnd));
     if (name.empty()) return;
     const bool hides = name == "head" || name == "style" || name == "script" || name == "title";
     if (closing) {
@@ -179,9 +172,9 @@ class Reader {
     HTMLTextStyle style = this->style();
     style.paragraphSpacing = 0;
     applyElement(name, style);
-    if (isList(name) && insideList()) style.paragraphSpacing = 0;
+    if (isHtmlList(name) && insideList()) style.paragraphSpacing = 0;
     // A list has its margin above as well as below.
-    if (isBlock(name)) breakLine(isList(name) ? &style : nullptr);
+    if (isBlock(name)) breakLine(isHtmlList(name) ? &style : nullptr);
     if (isVoid(name) || inside.ends_with("/")) return;
     if (hides) ++hidden_;
     if (name == "font") {
@@ -201,13 +194,13 @@ class Reader {
 
   // Lists inside lists sit tight in their item, as a browser's default style sheet has them.
   bool insideList() const {
-    return std::any_of(open_.begin(), open_.end(), [](const Element& e) { return isList(e.name); });
+    return std::any_of(open_.begin(), open_.end(), [](const Element& e) { return isHtmlList(e.name); });
   }
 
   // A list item starts after its bullet, or its number in an ordered list, indented by its depth.
   void startItem() {
-    auto list = std::find_if(std::next(open_.rbegin()), open_.rend(), [](const Element& e) { return isList(e.name); });
-    const auto depth = std::count_if(open_.begin(), open_.end(), [](const Element& e) { return isList(e.name); });
+    auto list = std::find_if(std::next(open_.rbegin()), open_.rend(), [](const Element& e) { return isHtmlList(e.name); });
+    const auto depth = std::count_if(open_.begin(), open_.end(), [](const Element& e) { return isHtmlList(e.name); });
     std::string marker(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, depth - 1)) * 4, ' ');
     if (list != open_.rend() && list->name == "ol") {
       marker += std::to_string(++list->items) + ". ";
