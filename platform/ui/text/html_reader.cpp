@@ -152,6 +152,7 @@ class Reader {
   const HTMLTextStyle& style() const { return open_.empty() ? documentStyle_ : open_.back().style; }
 
   void tag(std::string_view inside) {
+    ++tags_;
     const bool closing = inside.starts_with("/");
     if (closing) inside.remove_prefix(1);
     std::size_t nameEnd = 0;
@@ -252,11 +253,15 @@ class Reader {
         if (!atLineStart_ && !pendingSpace_) {
           pendingSpace_ = true;
           spaceLook_ = style();
+          spaceTags_ = tags_;
         }
         continue;
       }
-      if (pendingSpace_) {
-        // The space keeps the look of the text it followed: the one before a link is no part of it.
+      if (pendingSpace_ && spaceTags_ == tags_) {
+        out += ' ';
+      } else if (pendingSpace_) {
+        // A space before a tag keeps the look of the text it followed: the one before a link is
+        // no part of it.
         if (!out.empty()) append(out);
         out.clear();
         appendIn(" ", spaceLook_);
@@ -291,6 +296,9 @@ class Reader {
   bool atLineStart_ = true;
   bool pendingSpace_ = false;
   HTMLTextStyle spaceLook_;
+  // Tags read so far, and how many when the pending space was read.
+  std::size_t tags_ = 0;
+  std::size_t spaceTags_ = 0;
 };
 
 }  // namespace
