@@ -16,12 +16,12 @@ namespace {
 using nlohmann::json;
 using testing::HasSubstr;
 
-constexpr const char* email = "lee@example.org";
-constexpr const char* password = "Secret#78";
-constexpr const char* longMessage =
+constexpr const char* chatWalkEmail = "lee@example.org";
+constexpr const char* chatWalkPassword = "Secret#78";
+constexpr const char* chatWalkLongMessage =
     "Since Monday the patches behind both knees have spread and itch most at night, the cream helps for an hour "
     "or two and then the itching comes back, so I wake up two or three times; is that expected this early?";
-constexpr const char* downloadPrefix = "https://cloud-files.localhost/v0/b/velm-qir.appspot.com/o/";
+constexpr const char* chatWalkDownloadPrefix = "https://cloud-files.localhost/v0/b/velm-qir.appspot.com/o/";
 
 class ChatAndPagesWalkTest : public ParticipantWalkTest {
  protected:
@@ -44,8 +44,8 @@ class ChatAndPagesWalkTest : public ParticipantWalkTest {
   }
   // The file store's object at a download address it handed out; none for another address.
   std::shared_ptr<platform::UIImage> storedPicture(const std::string& address) const {
-    if (!address.starts_with(downloadPrefix)) return nullptr;
-    std::string name = address.substr(std::string(downloadPrefix).size());
+    if (!address.starts_with(chatWalkDownloadPrefix)) return nullptr;
+    std::string name = address.substr(std::string(chatWalkDownloadPrefix).size());
     name = name.substr(0, name.find('?'));
     if (const auto slash = name.find("%2F"); slash != std::string::npos) name.replace(slash, 3, "/");
     std::ifstream file(cloud() / "storage" / name, std::ios::binary);
@@ -55,24 +55,43 @@ class ChatAndPagesWalkTest : public ParticipantWalkTest {
 };
 
 TEST_F(ChatAndPagesWalkTest, ALongMessageAndALibraryPhotographReachTheChatThenTheNotificationsAndInstructions) {
-  enrolThroughTheServer(email, password);
-  std::vector<std::string> script = firstStart(email, password);
-  for (const std::string& line :
-       {std::string("tap Chat"), std::string("wait-for #chatTextView"), "type #chatTextView " + std::string(longMessage),
-        std::string("tap Send"), std::string("wait-for Since Monday the patches"), std::string("tap #imageBtn"),
-        std::string("wait-for [Gallery]"), std::string("alert Gallery"), std::string("wait-for #libraryPhoto1"),
-        shot("1-library"), std::string("tap #libraryPhoto2"), std::string("wait-for #chatPhoto"),
-        std::string("wait-for-gone Loading"), shot("2-chat-photo"), std::string("tap Home"),
-        std::string("wait-for Apple health"), std::string("alert NO"), std::string("wait-for POEM"),
-        std::string("tap #notificationBtn"), std::string("wait-for Welcome to the demo study"),
-        std::string("wait-for-gone Loading"), shot("3-notifications"), std::string("tap #backBtn"),
-        std::string("wait-for Apple health"), std::string("alert NO"), std::string("wait-for Photographs"), std::string("tap Photographs"),
-        std::string("wait-for Photograph Instructions"), std::string("tap Photograph Instructions"),
-        std::string("wait-for #instructionWebview"), std::string("wait-for-gone Loading"),
-        std::string("wait-for Taking your photographs"), shot("4-instructions")}) {
-    script.push_back(line);
-  }
-  ASSERT_EQ(walk(lines(script)), 0) << output;
+  enrolThroughTheServer(chatWalkEmail, chatWalkPassword);
+  const std::string script = lines(firstStart(chatWalkEmail, chatWalkPassword)) +
+                             "tap Chat\n"
+                             "wait-for #chatTextView\n"
+                             "type #chatTextView " + chatWalkLongMessage + "\n"
+                             "tap Send\n"
+                             "wait-for Since Monday the patches\n"
+                             "tap #imageBtn\n"
+                             "wait-for [Gallery]\n"
+                             "alert Gallery\n"
+                             "wait-for #libraryPhoto1\n" +
+                             shot("1-library") + "\n"
+                             "tap #libraryPhoto2\n"
+                             "wait-for #chatPhoto\n"
+                             "wait-for-gone Loading\n" +
+                             shot("2-chat-photo") + "\n"
+                             // Home asks about health data each time it shows.
+                             "tap Home\n"
+                             "wait-for Apple health\n"
+                             "alert NO\n"
+                             "wait-for POEM\n"
+                             "tap #notificationBtn\n"
+                             "wait-for Welcome to the demo study\n"
+                             "wait-for-gone Loading\n" +
+                             shot("3-notifications") + "\n"
+                             "tap #backBtn\n"
+                             "wait-for Apple health\n"
+                             "alert NO\n"
+                             "wait-for Photographs\n"
+                             "tap Photographs\n"
+                             "wait-for Photograph Instructions\n"
+                             "tap Photograph Instructions\n"
+                             "wait-for #instructionWebview\n"
+                             "wait-for-gone Loading\n"
+                             "wait-for Taking your photographs\n" +
+                             shot("4-instructions") + "\n";
+  ASSERT_EQ(walk(script), 0) << output;
   EXPECT_THAT(at("1-library"), HasSubstr("#imagePickerCancel"));
   EXPECT_THAT(at("2-chat-photo"), HasSubstr("UIImageView #chatPhoto"));
   EXPECT_THAT(at("3-notifications"), HasSubstr("Welcome to the demo study"));
@@ -82,7 +101,7 @@ TEST_F(ChatAndPagesWalkTest, ALongMessageAndALibraryPhotographReachTheChatThenTh
   // address of the library photograph (480 by 360, where the camera's frames are 1280 by 720).
   const auto messages = chatMessages();
   ASSERT_EQ(messages.size(), 2u) << output;
-  EXPECT_EQ(messages[0]["text"], longMessage);
+  EXPECT_EQ(messages[0]["text"], chatWalkLongMessage);
   EXPECT_EQ(messages[0]["imgPath"], "");
   EXPECT_EQ(messages[1]["text"], "");
   EXPECT_EQ(messages[1]["firstName"], "Sam");

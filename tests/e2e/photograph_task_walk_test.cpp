@@ -40,21 +40,21 @@ const std::string photographsShown =
 
 // A photograph chosen from the phone's library (its third, soft-focused), which the image-quality
 // service finds blurry; the participant uses it anyway and it is saved.
-const std::string libraryShot =
+const std::string photographWalkLibraryShot =
     "wait-for [Gallery]\nalert Gallery\nwait-for #libraryPhoto3\ntap #libraryPhoto3\n"
     "wait-for Image is blurry, please retake or choose another one.\nalert Use\n"
     "wait-for Photo successfully saved.\n";
 // The full body's left side, which the first week takes from the library.
-constexpr std::size_t libraryView = 1;
+constexpr std::size_t photographWalkLibraryView = 1;
 
 // The four views of a section, each photographed and saved; the fourth's OK moves on. With
-// `fromLibrary`, the section's `libraryView` is chosen from the library.
+// `fromLibrary`, the section's `photographWalkLibraryView` is chosen from the library.
 std::string photographSection(std::size_t section, bool fromLibrary = false) {
   std::string script = "wait-for " + std::string(sectionViews[section][0]) + "\n";
   for (std::size_t view = 0; view < sectionViews[section].size(); ++view) {
-    const bool library = fromLibrary && view == libraryView;
+    const bool library = fromLibrary && view == photographWalkLibraryView;
     script += std::string("tap ") + sectionViews[section][view] + "\n" +
-              (library ? libraryShot : cameraShot("Photo successfully saved.")) + "alert OK\n";
+              (library ? photographWalkLibraryShot : cameraShot("Photo successfully saved.")) + "alert OK\n";
   }
   return script;
 }
@@ -104,7 +104,9 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
   std::string first = "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
   for (const auto& line : signInCommands(email, password)) first += line + "\n";
   first += "tap Photographs\nwait-for Full Body\n" + answered + shot("1-hub") + "tap Full Body\n";
-  for (std::size_t section = 0; section < sectionViews.size(); ++section) first += photographSection(section, section == 0);
+  for (std::size_t section = 0; section < sectionViews.size(); ++section) {
+    first += photographSection(section, section == 0);
+  }
   first += "wait-for Upper Extremity\n" + photographsShown + shot("2-close-up-review") +
            "tap #img2\nwait-for Retake\ntap Retake\n" + cameraShot("Close-up photograph saved successfully") +
            "alert OK\n" + photographsShown + shot("3-close-up-after-retake") +
@@ -153,11 +155,11 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
     return platform::UIImage::fromData(
         platform::Data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
   };
-  const auto fromLibrary = picture(photographs[libraryView]);
-  ASSERT_TRUE(fromLibrary) << photographs[libraryView];
+  const auto fromLibrary = picture(photographs[photographWalkLibraryView]);
+  ASSERT_TRUE(fromLibrary) << photographs[photographWalkLibraryView];
   EXPECT_EQ(fromLibrary->pixelSize().width, 480);
   EXPECT_EQ(fromLibrary->pixelSize().height, 360);
-  const auto fromCamera = picture(photographs[libraryView + 1]);
+  const auto fromCamera = picture(photographs[photographWalkLibraryView + 1]);
   ASSERT_TRUE(fromCamera);
   EXPECT_EQ(fromCamera->pixelSize().width, 1280) << "a camera photograph beside it";
   EXPECT_EQ(firstWeek["estimation"]["rangeMaxVal"], "3");

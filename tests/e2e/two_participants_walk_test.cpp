@@ -101,7 +101,8 @@ TEST_F(TwoParticipantsWalkTest, TheSecondParticipantOnAPhoneFindsNothingOfTheFir
 
   // The next start: behind his passcode, the consent; he is asked about health data himself, and
   // his chat holds only the study team's welcome until he sends a photograph.
-  ASSERT_EQ(walk(approvedToConsentScript(picturesOf("ben")) + participantInformationScript("NO", picturesOf("ben")) + shot("ben-home") +
+  ASSERT_EQ(walk(approvedToConsentScript(picturesOf("ben")) + participantInformationScript("NO", picturesOf("ben")) +
+                 shot("ben-home") +
                  "tap Chat\n"
                  "wait-for " + welcome + "\n" +
                  shot("ben-chat") +
