@@ -1,3 +1,48 @@
+# Sources are compiled in batches, several files to a translation unit: the headers they share
+# (the stand-in's views, JSON, GoogleTest) are then read once a batch rather than once a file,
+# which cuts a cold build to about a third. A batch includes its files by their path in the
+# checkout, found through the checkout's include folder, so a clone in another folder writes the
+# same batches and reuses this one's compiler cache. A file with definitions of its own is
+# compiled alone. Names private to a file must therefore differ from those of its neighbours.
+option(VELM_BATCH_SOURCES "Compile sources in batches of several files" ON)
+set(VELM_BATCH_SIZE 8 CACHE STRING "Source files per batch")
+
+function(velm_target_sources target)
+  if(NOT VELM_BATCH_SOURCES)
+    target_sources(${target} PRIVATE ${ARGN})
+    return()
+  endif()
+  set(sources ${ARGN})
+  list(SORT sources)
+  set(batched "")
+  set(batch_includes "")
+  foreach(source ${sources})
+    get_source_file_property(own_definitions ${source} COMPILE_DEFINITIONS)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(own_definitions OR relative MATCHES "^[.][.]/")
+      target_sources(${target} PRIVATE ${source})
+    else()
+      list(APPEND batched ${source})
+      list(APPEND batch_includes "#include \"${relative}\"\n")
+    endif()
+  endforeach()
+  list(LENGTH batch_includes count)
+  set(index 0)
+  set(first 0)
+  while(first LESS count)
+    list(SUBLIST batch_includes ${first} ${VELM_BATCH_SIZE} includes)
+    string(JOIN "" content ${includes})
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${index}.cpp)
+    file(GENERATE OUTPUT ${batch} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${batch})
+    math(EXPR index "${index} + 1")
+    math(EXPR first "${first} + ${VELM_BATCH_SIZE}")
+  endwhile()
+  # Still listed, for editors and so that a batch is rebuilt when one of its files changes.
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batched})
+endfunction()
+
 # One static library per folder of sources. A folder's .cpp files are picked up as they are
 # added, so a new file needs no edit here.
 function(velm_library name dir)
@@ -6,7 +51,8 @@ function(velm_library name dir)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources "${dir}/${excluded}")
   endforeach()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC)
+  velm_target_sources(${name} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   if(ARG_PCH)
@@ -20,7 +66,8 @@ endfunction()
 function(velm_test_suite name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  add_executable(${name} ${sources})
+  add_executable(${name})
+  velm_target_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES TIMEOUT 120 ENVIRONMENT "VELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -26,6 +26,9 @@ struct DemoTask {
 };
 
 constexpr std::int64_t demoStudyId = 1;
+// The study's days and weeks, in the seconds its times are kept in.
+constexpr std::int64_t day = 24 * 60 * 60;
+constexpr std::int64_t week = 7 * day;
 constexpr const char* demoStudyTitle = "Demo Eczema Study";
 
 // The questions of one questionnaire: "screening", "medication", "medicalHistory",

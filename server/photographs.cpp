@@ -8,7 +8,6 @@
 namespace study_server {
 namespace {
 
-constexpr std::int64_t day = 24 * 60 * 60;
 constexpr std::int64_t studyMonth = 30 * day;
 
 // Where a guided photograph belongs: the app names a view by its title; the hub lists it under

@@ -11,9 +11,6 @@
 namespace study_server {
 namespace {
 
-constexpr std::int64_t day = 24 * 60 * 60;
-constexpr std::int64_t week = 7 * day;
-
 // A task's id says its week and which of the week's tasks it is, so a questionnaire call that
 // names the task finds both.
 std::int64_t taskIdFor(std::int64_t weekNumber, std::size_t index) {

@@ -10,9 +10,9 @@ namespace platform {
 
 namespace {
 
-CloudFolder& folder() {
-  static CloudFolder authFolder("auth.json");
-  return authFolder;
+CloudFolder& authFolder() {
+  static CloudFolder folder("auth.json");
+  return folder;
 }
 
 // FNV-1a, so the same token gives the same uid in every run.
@@ -36,12 +36,12 @@ Auth& Auth::auth() {
 }
 
 void Auth::follow() {
-  if (!folder().rootChanged()) return;
+  if (!authFolder().rootChanged()) return;
   current_.reset();
   tokens_.clear();
   signInError_.reset();
   signIns_ = 0;
-  const auto stored = folder().load();
+  const auto stored = authFolder().load();
   if (stored.is_object() && stored.contains("uid") && stored["uid"].is_string()) {
     CloudUser user{stored["uid"].get<std::string>(), std::nullopt};
     if (stored.contains("displayName") && stored["displayName"].is_string()) {
@@ -57,7 +57,7 @@ void Auth::store() {
     stored["uid"] = current_->uid;
     if (current_->displayName) stored["displayName"] = *current_->displayName;
   }
-  folder().save(stored);
+  authFolder().save(stored);
 }
 
 std::optional<CloudUser> Auth::currentUser() { return current_; }

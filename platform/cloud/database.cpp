@@ -9,15 +9,15 @@ namespace {
 
 int reads = 0;
 
-CloudFolder& folder() {
-  static CloudFolder databaseFolder("database.json");
-  return databaseFolder;
+CloudFolder& databaseFolder() {
+  static CloudFolder folder("database.json");
+  return folder;
 }
 
 nlohmann::json& tree() {
   static nlohmann::json root;
-  if (folder().rootChanged()) {
-    root = folder().load();
+  if (databaseFolder().rootChanged()) {
+    root = databaseFolder().load();
     reads = 0;
   }
   return root;
@@ -58,7 +58,7 @@ Database& Database::database() {
 void Database::setValue(const std::string& path, nlohmann::json value) {
   auto& root = tree();
   // With what is stored now: another process may share the data folder.
-  folder().update([&](nlohmann::json& stored) {
+  databaseFolder().update([&](nlohmann::json& stored) {
     if (!stored.is_object()) stored = nlohmann::json::object();
     stored[pointer(path)] = value;
     root = stored;
@@ -73,7 +73,7 @@ int Database::readCount() {
 void Database::reset() {
   tree() = nlohmann::json::object();
   reads = 0;
-  folder().save(tree());
+  databaseFolder().save(tree());
 }
 
 }  // namespace platform

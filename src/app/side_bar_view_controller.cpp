@@ -38,7 +38,7 @@ std::vector<std::shared_ptr<platform::UIImage>> rowImages() {
   return images;
 }
 
-std::shared_ptr<UIButton> makeButton(CGRect frame, const std::string& title, const std::string& identifier) {
+std::shared_ptr<UIButton> makeMenuButton(CGRect frame, const std::string& title, const std::string& identifier) {
   auto button = std::make_shared<UIButton>(UIButton::ButtonType::system);
   button->setFrame(frame);
   button->setTitle(title, platform::UIControlStateNormal);
@@ -46,7 +46,7 @@ std::shared_ptr<UIButton> makeButton(CGRect frame, const std::string& title, con
   return button;
 }
 
-std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, const std::string& identifier) {
+std::shared_ptr<UILabel> makeMenuLabel(CGRect frame, const std::string& text, const std::string& identifier) {
   auto label = std::make_shared<UILabel>(frame);
   label->setText(text);
   label->setAccessibilityIdentifier(identifier);
@@ -77,22 +77,22 @@ void SideBarViewController::loadView() {
       root, platform::NSLayoutConstraint::Attribute::leading, 1, 0);
 
   // Below the host header's "Alerts" button, so that it is not drawn over it.
-  openSideMenuBtn = makeButton(CGRect{308, 96, 70, 30}, "Menu", "openSideMenuBtn");
-  closeSideBarBtn = makeButton(CGRect{300, 0, 90, 844}, "", "closeSideBarBtn");
+  openSideMenuBtn = makeMenuButton(CGRect{308, 96, 70, 30}, "Menu", "openSideMenuBtn");
+  closeSideBarBtn = makeMenuButton(CGRect{300, 0, 90, 844}, "", "closeSideBarBtn");
   imageShadowView = std::make_shared<platform::UIView>(CGRect{20, 60, 80, 80});
   imageShadowView->setBackgroundColor(UIColor::white());
   userImageView = std::make_shared<platform::UIImageView>(CGRect{0, 0, 80, 80});
   userImageView->setImage(platform::UIImage::named("childDP"));
   userImageView->setAccessibilityIdentifier("userImageView");
   imageShadowView->addSubview(userImageView);
-  welcomeLbl = makeLabel(CGRect{20, 150, 260, 20}, "Welcome", "welcomeLbl");
-  usernameLbl = makeLabel(CGRect{20, 172, 260, 24}, "", "usernameLbl");
+  welcomeLbl = makeMenuLabel(CGRect{20, 150, 260, 20}, "Welcome", "welcomeLbl");
+  usernameLbl = makeMenuLabel(CGRect{20, 172, 260, 24}, "", "usernameLbl");
   sideTableView = std::make_shared<platform::UITableView>(CGRect{0, 210, 300, 480});
   sideTableView->setAccessibilityIdentifier("sideTableView");
   sideTableView->registerClass<SideBarTableViewCell>(SideBarTableViewCell::cellIdentifier);
-  privacyBtn = makeButton(CGRect{20, 700, 260, 30}, "Privacy Policy", "privacyBtn");
-  termsBtn = makeButton(CGRect{20, 736, 260, 30}, "Terms & Conditions", "termsBtn");
-  appVersionLbl = makeLabel(CGRect{20, 780, 260, 20}, "", "appVersionLbl");
+  privacyBtn = makeMenuButton(CGRect{20, 700, 260, 30}, "Privacy Policy", "privacyBtn");
+  termsBtn = makeMenuButton(CGRect{20, 736, 260, 30}, "Terms & Conditions", "termsBtn");
+  appVersionLbl = makeMenuLabel(CGRect{20, 780, 260, 20}, "", "appVersionLbl");
   for (const std::shared_ptr<platform::UIView>& child :
        std::initializer_list<std::shared_ptr<platform::UIView>>{imageShadowView, welcomeLbl,
                                                                 usernameLbl, sideTableView, privacyBtn, termsBtn,

@@ -8,7 +8,7 @@ namespace app {
 namespace {
 
 constexpr platform::CGFloat headerHeight = 25;
-constexpr platform::CGFloat footerHeight = 15;
+constexpr platform::CGFloat surveyFooterHeight = 15;
 
 }  // namespace
 
@@ -41,10 +41,10 @@ std::shared_ptr<platform::UIView> SurveyRows::viewForHeaderInSection(platform::U
   return header;
 }
 
-platform::CGFloat SurveyRows::heightForFooterInSection(platform::UITableView&, int) { return footerHeight; }
+platform::CGFloat SurveyRows::heightForFooterInSection(platform::UITableView&, int) { return surveyFooterHeight; }
 
 std::shared_ptr<platform::UIView> SurveyRows::viewForFooterInSection(platform::UITableView&, int) {
-  return std::make_shared<platform::UIView>(platform::CGRect{0, 0, 0, footerHeight});
+  return std::make_shared<platform::UIView>(platform::CGRect{0, 0, 0, surveyFooterHeight});
 }
 
 void SurveyRows::scrollViewDidScroll(platform::UIScrollView& scrollView) {

@@ -6,7 +6,7 @@ namespace app {
 
 namespace {
 
-constexpr platform::CGFloat footerHeight = 15;
+constexpr platform::CGFloat taskFooterHeight = 15;
 
 }  // namespace
 
@@ -29,10 +29,10 @@ void TaskRows::didSelectRowAt(platform::UITableView&, platform::IndexPath indexP
   model_->selectRow(indexPath.section, indexPath.row);
 }
 
-platform::CGFloat TaskRows::heightForFooterInSection(platform::UITableView&, int) { return footerHeight; }
+platform::CGFloat TaskRows::heightForFooterInSection(platform::UITableView&, int) { return taskFooterHeight; }
 
 std::shared_ptr<platform::UIView> TaskRows::viewForFooterInSection(platform::UITableView&, int) {
-  return std::make_shared<platform::UIView>(platform::CGRect{0, 0, 0, footerHeight});
+  return std::make_shared<platform::UIView>(platform::CGRect{0, 0, 0, taskFooterHeight});
 }
 
 void TaskRows::scrollViewDidScroll(platform::UIScrollView& scrollView) {

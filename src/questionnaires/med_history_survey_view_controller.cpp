@@ -35,7 +35,7 @@ constexpr CGFloat kVisibleContentHeight = 800;
 // The questions (by id) whose Next stays usable after a failed post.
 bool keepsNextAfterFailure(std::int64_t questionId) { return questionId == 1 || questionId == 7; }
 
-std::vector<std::string> unitValues(const std::string& type) {
+std::vector<std::string> historyUnitValues(const std::string& type) {
   if (type == "WEIGHT_SELECTION") return {"lbs", "kg"};
   if (type == "FREQUENCY") return {"day", "week", "month"};
   if (type == "DURATION_SELECTION") return {"months", "days", "years"};
@@ -55,7 +55,7 @@ MedHistorySurveyViewController::MedHistorySurveyViewController()
                                      DichotomousFreeTextTableViewCell::identifier, QuesImageTableViewCell::identifier},
                            .cornerTitle = "+",
                            .cornerIdentifier = "addNewMedBtn",
-                           .unitValues = unitValues}) {
+                           .unitValues = historyUnitValues}) {
   attach(viewModel, tableSource);
 }
 

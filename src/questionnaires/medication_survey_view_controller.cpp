@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kAddedTitle = "Medication added successfully.";
 
-std::vector<std::string> unitValues(const std::string& type) {
+std::vector<std::string> medicationUnitValues(const std::string& type) {
   if (type == "TEXT_SELECTION") return {"gram(g)", "milligram(mg)", "microgram(mcg/ug)", "liter(L)", "milliliter(ml)"};
   if (type == "FREQUENCY") return {"hour", "day", "week", "month"};
   if (type == "DURATION_SELECTION") return {"months", "days", "years"};
@@ -42,7 +42,7 @@ MedicationSurveyViewController::MedicationSurveyViewController()
                                      FreeTextTableViewCell::identifier},
                            .cornerTitle = "",
                            .cornerIdentifier = "medicationListBtn",
-                           .unitValues = unitValues}) {
+                           .unitValues = medicationUnitValues}) {
   attach(viewModel, tableSource);
 }
 

@@ -307,4 +307,9 @@ std::string approvedToConsentScript(const StepPicture& picture) {
          "snapshot " + picture("14-participant-information-gate") + "\n";
 }
 
+std::string cameraShot(const std::string& saved) {
+  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
+         "tap Use Photo\nwait-for " + saved + "\n";
+}
+
 }  // namespace e2e

@@ -92,6 +92,12 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
 // information questionnaire.
 std::string approvedToConsentScript(const StepPicture& picture);
 
+// The home screen asks after every task list whether to sync health data; a walk declines.
+inline const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";
+
+// The app's camera: a photograph taken and used, until the screen says `saved`.
+std::string cameraShot(const std::string& saved);
+
 // What the server stored of one questionnaire, read from its database: the answer and its
 // description by the question's position (from 0).
 struct StoredAnswer {

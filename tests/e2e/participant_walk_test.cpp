@@ -11,8 +11,6 @@ using testing::Not;
 
 using Pictures = std::function<std::string(const std::string&)>;
 
-// The home screen asks after every task list whether to sync health data; the walk declines.
-const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";
 // A fresh start behind the passcode: home reads its task list once, as it loads under the lock,
 // and asks once the lock is gone.
 const std::string unlockToHome = "type #passcodeTextField1 2580\ntap #submitBtn\nwait-for Itch Survey\n" + declineHealthSync;
@@ -78,12 +76,6 @@ std::string surveyScript(const Pictures& picture) {
          "snapshot " + picture("19-survey-done") + "\n"
          "tap #noBtn\n" +
          declineHealthSync + "snapshot " + picture("20-home-after-survey") + "\n";
-}
-
-// The app's camera: a photograph taken and used, until the screen says it is saved.
-std::string cameraShot(const std::string& saved) {
-  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
-         "tap Use Photo\nwait-for " + saved + "\n";
 }
 
 // The rest of the week: the full body photographed from the photograph task's hub, the

@@ -25,18 +25,10 @@ constexpr const char* password = "Secret#56";
 
 const auto& sectionViews = testing_support::photographViewTitles;
 
-// The home screen asks after every task list whether to sync health data; the walk declines.
-const std::string declineHealthSync = "wait-for [NO]\nalert NO\n";
 // The start after a sign-in on this phone opens the tabs, enrolled, and the lock asks for a new
 // passcode.
 const std::string passcodeToHome =
     "type #passcodeTextField1 2580\ntap #setButton\nwait-for Apple health\nalert NO\nwait-for POEM\n";
-
-// The app's camera: a photograph taken and used, until the screen says it is saved.
-std::string cameraShot(const std::string& saved) {
-  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
-         "tap Use Photo\nwait-for " + saved + "\n";
-}
 
 // A screen once its requests have answered; a review once its four photographs have arrived.
 const std::string answered = "wait-for-gone Loading\n";

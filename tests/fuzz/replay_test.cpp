@@ -1,6 +1,7 @@
 // Replays a fuzz harness's seeds and every stored reproducer, so each input that once crashed
 // stays fixed without libFuzzer. Built once per harness in fuzz/ (tests/CMakeLists.txt), with the
-// harness's seed folder, its reproducer folder and whether seeds need the operation byte.
+// harness's seed folder and its reproducer folder (both within the checkout) and whether seeds need
+// the operation byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+
+// The checkout, found from this file as the compiler saw it: tests run where the compiler ran.
+const fs::path checkout = fs::path(__FILE__).parent_path() / ".." / "..";
 
 std::vector<fs::path> filesUnder(const fs::path& folder) {
   std::vector<fs::path> files;
@@ -52,7 +56,7 @@ void replayBehindEveryOperation(const fs::path& file, const Bytes& body) {
 }
 
 TEST(FuzzReplay, SeedsPassThroughTheHarness) {
-  const auto seeds = filesUnder(VELM_FUZZ_SEED_FOLDER);
+  const auto seeds = filesUnder(checkout / VELM_FUZZ_SEED_FOLDER);
   ASSERT_FALSE(seeds.empty()) << "no seeds in " << VELM_FUZZ_SEED_FOLDER;
   for (const auto& seed : seeds) {
     if (VELM_FUZZ_SEEDS_TAKE_OPERATION_BYTE) {
@@ -64,7 +68,7 @@ TEST(FuzzReplay, SeedsPassThroughTheHarness) {
 }
 
 TEST(FuzzReplay, StoredReproducersPassThroughTheHarness) {
-  for (const auto& reproducer : filesUnder(VELM_FUZZ_CORPUS_FOLDER)) replay(reproducer, contents(reproducer));
+  for (const auto& reproducer : filesUnder(checkout / VELM_FUZZ_CORPUS_FOLDER)) replay(reproducer, contents(reproducer));
 }
 
 }  // namespace

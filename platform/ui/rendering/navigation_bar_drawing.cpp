@@ -15,7 +15,7 @@ constexpr CGFloat kMargin = 8;
 constexpr CGFloat kItemSpacing = 16;
 constexpr CGFloat kImageSide = 24;
 constexpr CGFloat kChevronWidth = 12;
-constexpr CGFloat kFontSize = 17;
+constexpr CGFloat kBarFontSize = 17;
 
 UIColor barColor(const UINavigationBar& bar) { return bar.barTintColor.value_or(UIColor::white(0.97, 1)); }
 
@@ -25,7 +25,7 @@ CGFloat buttonWidth(const UIBarButtonItem& item, const UIFont& font) {
 }
 
 UIFont buttonFont(const UIBarButtonItem& item) {
-  return item.style == UIBarButtonItem::Style::done ? UIFont::boldSystemFont(kFontSize) : UIFont::systemFont(kFontSize);
+  return item.style == UIBarButtonItem::Style::done ? UIFont::boldSystemFont(kBarFontSize) : UIFont::systemFont(kBarFontSize);
 }
 
 // Draws the bar button in the box; a custom view is not drawn here.
@@ -49,7 +49,7 @@ CGFloat drawBackButton(const std::string& title, const UIColor& tint, const CGRe
   chevron.addLineTo({x + 1, midY});
   chevron.addLineTo({x + 9, midY + 9});
   strokeShape(context, chevron, tint, 2.5);
-  const UIFont font = UIFont::systemFont(kFontSize);
+  const UIFont font = UIFont::systemFont(kBarFontSize);
   const std::string shown = truncatedToFit(title, font, maxWidth - kChevronWidth - kMargin);
   const CGRect box{x + kChevronWidth + 4, bounds.minY(), font.widthOf(shown), bounds.size.height};
   drawLines({shown}, font, tint, NSTextAlignment::left, box, context);
@@ -90,7 +90,7 @@ void drawNavigationBar(const UINavigationBar& bar, CGContext& context, const CGR
 
   const auto title = item.title ? item.title : top->title();
   if (!title || title->empty()) return;
-  const UIFont font = bar.titleTextAttributes.font.value_or(UIFont::boldSystemFont(kFontSize));
+  const UIFont font = bar.titleTextAttributes.font.value_or(UIFont::boldSystemFont(kBarFontSize));
   const UIColor color = bar.titleTextAttributes.foregroundColor.value_or(UIColor::label());
   // Centred on the bar where it fits between the buttons, else in the room they leave.
   const CGFloat room = std::max(0.0, right - left);

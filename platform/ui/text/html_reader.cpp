@@ -15,13 +15,6 @@ namespace platform {
 
 namespace {
 
-std::string lowercase(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
-
 // "&amp;" and friends and numeric references; an unknown one stays as written.
 std::string decodeEntity(std::string_view entity) {
   if (entity.starts_with("#")) {
@@ -33,7 +26,7 @@ std::string decodeEntity(std::string_view entity) {
     }
     return "&" + std::string(entity) + ";";
   }
-  const std::string name = lowercase(entity);
+  const std::string name = asciiLowercase(entity);
   if (name == "amp") return "&";
   if (name == "lt") return "<";
   if (name == "gt") return ">";
@@ -50,7 +43,7 @@ std::optional<std::string> attributeValue(std::string_view inside, std::string_v
     while (pos < inside.size() && !std::isalpha(static_cast<unsigned char>(inside[pos]))) ++pos;
     const std::size_t nameStart = pos;
     while (pos < inside.size() && (std::isalnum(static_cast<unsigned char>(inside[pos])) || inside[pos] == '-')) ++pos;
-    const std::string name = lowercase(inside.substr(nameStart, pos - nameStart));
+    const std::string name = asciiLowercase(inside.substr(nameStart, pos - nameStart));
     while (pos < inside.size() && inside[pos] == ' ') ++pos;
     if (pos >= inside.size() || inside[pos] != '=') continue;
     ++pos;
@@ -161,7 +154,7 @@ class Reader {
     if (closing) inside.remove_prefix(1);
     std::size_t nameEnd = 0;
     while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd]))) ++nameEnd;
-    const std::string name = lowercase(inside.substr(0, nameEnd));
+    const std::string name = asciiLowercase(inside.substr(0, nameEnd));
     if (name.empty()) return;
     const bool hides = name == "head" || name == "style" || name == "script" || name == "title";
     if (closing) {

@@ -10,13 +10,6 @@ namespace platform {
 
 namespace {
 
-std::string lowercase(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
-
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -29,7 +22,7 @@ std::optional<std::pair<double, std::string>> number(std::string_view text) {
   while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
   if (end == 0) return std::nullopt;
   try {
-    return std::make_pair(std::stod(std::string(text.substr(0, end))), lowercase(trimmed(text.substr(end))));
+    return std::make_pair(std::stod(std::string(text.substr(0, end))), asciiLowercase(trimmed(text.substr(end))));
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -63,7 +56,7 @@ void applyFontWeight(HTMLTextStyle& style, std::string_view value) {
 
 // "Roboto-Bold" and the like name a weight and slant after the family; the family itself is the app's.
 void applyFontFamily(HTMLTextStyle& style, std::string_view value) {
-  std::string family = lowercase(trimmed(value.substr(0, value.find(','))));
+  std::string family = asciiLowercase(trimmed(value.substr(0, value.find(','))));
   std::erase_if(family, [](char c) { return c == '"' || c == '\''; });
   const auto dash = family.find('-');
   if (dash == std::string::npos) return;
@@ -98,7 +91,7 @@ UIFont HTMLTextStyle::font() const {
 }
 
 std::optional<UIColor> parseCSSColor(std::string_view value) {
-  const std::string text = lowercase(trimmed(value));
+  const std::string text = asciiLowercase(trimmed(value));
   if (text.starts_with("#") && (text.size() == 4 || text.size() == 7)) {
     std::uint32_t rgb = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
@@ -137,8 +130,8 @@ void applyInlineStyle(HTMLTextStyle& style, std::string_view declarations) {
     declarations.remove_prefix(std::min(end + 1, declarations.size()));
     const auto colon = declaration.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string property = lowercase(trimmed(declaration.substr(0, colon)));
-    const std::string value = lowercase(trimmed(declaration.substr(colon + 1)));
+    const std::string property = asciiLowercase(trimmed(declaration.substr(0, colon)));
+    const std::string value = asciiLowercase(trimmed(declaration.substr(colon + 1)));
     if (property == "font-size") {
       applyFontSize(style, value);
     } else if (property == "font-weight") {
@@ -158,6 +151,13 @@ void applyInlineStyle(HTMLTextStyle& style, std::string_view declarations) {
       if (value == "justify") style.alignment = NSTextAlignment::justified;
     }
   }
+}
+
+std::string asciiLowercase(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return result;
 }
 
 }  // namespace platform

@@ -38,4 +38,7 @@ void applyInlineStyle(HTMLTextStyle& style, std::string_view declarations);
 // "#RGB", "#RRGGBB", "rgb(r, g, b)" or a basic colour name; none for anything else.
 std::optional<UIColor> parseCSSColor(std::string_view value);
 
+// HTML names and CSS values compare without regard to ASCII case.
+std::string asciiLowercase(std::string_view text);
+
 }  // namespace platform

@@ -19,7 +19,7 @@ using testing_support::kWhite;
 using testing_support::pixelAt;
 using testing_support::Rgba;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 TEST(ImageContextTest, ImageHasTheScaledPixelSizeAndTheScale) {
   auto image = drawImage({10, 5}, 3, [](CGContext& c) { c.fill({0, 0, 10, 5}); });

@@ -25,7 +25,7 @@ using testing_support::kWhite;
 using testing_support::pixelAt;
 using testing_support::Rgba;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 std::shared_ptr<UIImage> render(CALayer& layer, CGSize size, CGFloat scale = 1) {
   return testing_support::drawImage(size, scale, [&](CGContext& c) { layer.render(c); });

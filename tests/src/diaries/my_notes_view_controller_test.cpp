@@ -11,7 +11,7 @@ namespace {
 
 using testing_support::ScriptedReply;
 
-constexpr const char* savePath = "userTextDiary/saveUserTextDiary";
+constexpr const char* notesSavePath = "userTextDiary/saveUserTextDiary";
 
 class MyNotesViewControllerTest : public DiariesScreenTest {
  protected:
@@ -27,14 +27,14 @@ class MyNotesViewControllerTest : public DiariesScreenTest {
 };
 
 TEST_F(MyNotesViewControllerTest, ANoteIsSavedTrimmedAndTheScreenCloses) {
-  backEnd.reply("POST", savePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Note saved"}})"));
+  backEnd.reply("POST", notesSavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Note saved"}})"));
   auto screen = openNote();
   EXPECT_TRUE(screen->notesTextView->isHidden());
   EXPECT_EQ(screen->titleLabel->text(), "Add Title");
   fill(*screen, "   ", "Itchy after the walk \n");
   EXPECT_EQ(alertTitle(), "Success");
   EXPECT_EQ(alertMessage(), "Note saved");
-  const auto saves = requestsTo(savePath);
+  const auto saves = requestsTo(notesSavePath);
   ASSERT_EQ(saves.size(), 1u);
   const auto& body = *saves[0].json;
   EXPECT_EQ(body.at("title"), "");
@@ -65,7 +65,7 @@ TEST_F(MyNotesViewControllerTest, MissingEntriesAndFailedSavesKeepTheNoteOnScree
       {ScriptedReply(200, R"({"unexpected":true})"), "No Data found"},
   };
   for (const auto& failure : failures) {
-    backEnd.reply("POST", savePath, failure.reply);
+    backEnd.reply("POST", notesSavePath, failure.reply);
     fill(*screen, "Walk", "Itchy");
     EXPECT_EQ(alertTitle(), "Failed") << failure.message;
     EXPECT_EQ(alertMessage(), failure.message);
@@ -76,10 +76,10 @@ TEST_F(MyNotesViewControllerTest, MissingEntriesAndFailedSavesKeepTheNoteOnScree
   EXPECT_EQ(topScreen(), "MyNotesViewController");
 
   platform::UserDefaults::standard().removeObject(SessionKey::studySelected);
-  backEnd.reply("POST", savePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":""}})"));
+  backEnd.reply("POST", notesSavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":""}})"));
   fill(*screen, "Walk", "Itchy");
   EXPECT_EQ(alertTitle(), "Success");
-  EXPECT_EQ(requestsTo(savePath).back().json->at("studyId"), "");
+  EXPECT_EQ(requestsTo(notesSavePath).back().json->at("studyId"), "");
 }
 
 TEST_F(MyNotesViewControllerTest, ViewingModeShowsTheNoteReadOnlyUnderTheSharedDay) {

@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::ScriptedReply;
 
-constexpr const char* savePath = "userPhotoDiary/saveUserPhotoDiaryForQirStudy";
+constexpr const char* photoDiarySavePath = "userPhotoDiary/saveUserPhotoDiaryForQirStudy";
 
 class PhotosDiaryViewControllerTest : public DiariesScreenTest {
  protected:
@@ -30,13 +30,13 @@ class PhotosDiaryViewControllerTest : public DiariesScreenTest {
 };
 
 TEST_F(PhotosDiaryViewControllerTest, ASavedPhotoOpensTheHubOnItsPhotoList) {
-  backEnd.reply("POST", savePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  backEnd.reply("POST", photoDiarySavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
   backEnd.reply("GET", "userPhotoDiary/getUserPhotoDiaries", ScriptedReply(200, R"({"data":[]})"));
   auto screen = openEntry("");
   EXPECT_TRUE(screen->photoImgView->image());
   save(*screen, " Left elbow");
   EXPECT_EQ(alertTitle(), "Image saved to your diary");
-  const auto saves = requestsTo(savePath);
+  const auto saves = requestsTo(photoDiarySavePath);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(*saves[0].json, (nlohmann::json{{"title", " Left elbow"}, {"description", ""}, {"photo", ""}}));
 
@@ -73,7 +73,7 @@ TEST_F(PhotosDiaryViewControllerTest, NoTitleSendsNothingAndFailedSavesStayOnScr
   EXPECT_EQ(alertTitle(), "");
   EXPECT_EQ(alertMessage(), "Please enter title");
   dismissAlert();
-  EXPECT_TRUE(requestsTo(savePath).empty());
+  EXPECT_TRUE(requestsTo(photoDiarySavePath).empty());
 
   const struct {
     ScriptedReply reply;
@@ -86,7 +86,7 @@ TEST_F(PhotosDiaryViewControllerTest, NoTitleSendsNothingAndFailedSavesStayOnScr
       {ScriptedReply(200, R"({"error":{"code":400,"message":"Photo too large"}})"), "Photo too large", "", "Retry"},
   };
   for (const auto& failure : failures) {
-    backEnd.reply("POST", savePath, failure.reply);
+    backEnd.reply("POST", photoDiarySavePath, failure.reply);
     save(*screen, "Elbow");
     EXPECT_EQ(alertTitle(), failure.title);
     EXPECT_EQ(alertMessage(), failure.message);
@@ -94,7 +94,7 @@ TEST_F(PhotosDiaryViewControllerTest, NoTitleSendsNothingAndFailedSavesStayOnScr
     dismissAlert();
     awaitReply(*screen);
   }
-  EXPECT_EQ(requestsTo(savePath).back().json->at("photo"), "AAEC");
+  EXPECT_EQ(requestsTo(photoDiarySavePath).back().json->at("photo"), "AAEC");
   EXPECT_EQ(topScreen(), "PhotosDiaryViewController");
 }
 

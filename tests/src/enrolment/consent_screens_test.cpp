@@ -16,7 +16,7 @@ using testing_support::ScriptedReply;
 
 constexpr const char* approvalPath = "patient/getPatientStudyStatus";
 constexpr const char* consentPath = "consent/getConsentForm";
-constexpr const char* savePath = "consent/saveUserConsent";
+constexpr const char* consentSavePath = "consent/saveUserConsent";
 
 class WaitingTest : public EnrolmentScreenTest {
  protected:
@@ -174,7 +174,7 @@ class ConsentFormTest : public EnrolmentScreenTest {
   static void sign(ConsentFormViewController& form) { form.signatureView->drawStroke({{10, 20}, {60, 80}, {120, 40}}); }
   void submit(ConsentFormViewController& form,
               const std::string& reply = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})", int status = 200) {
-    backEnd.reply("POST", savePath, ScriptedReply(status, reply));
+    backEnd.reply("POST", consentSavePath, ScriptedReply(status, reply));
     const auto before = backEnd.requests().size();
     form.submitBtn->simulateTap();
     awaitRequests(before + 1);

@@ -18,7 +18,7 @@ namespace {
 using testing_support::ScriptedReply;
 
 constexpr const char* partsPath = "images/get-body-parts/1";
-constexpr const char* savePath = "images/save-part-image";
+constexpr const char* partImageSavePath = "images/save-part-image";
 constexpr const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})";
 
 std::string parts(const char* totalCount) {
@@ -95,7 +95,7 @@ TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
   settle();
   EXPECT_EQ(rowName(*screen, 0), "Head and neck") << "a selected side button switches to the other side";
 
-  backEnd.reply("POST", savePath, ScriptedReply(200, saved));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
   photographRow(*screen, 1);
   awaitRequests(2);
   awaitReply(*screen);
@@ -125,7 +125,7 @@ TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
 
 TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
   auto screen = openSelection(parts(R"("totalCount":2,)"));
-  backEnd.reply("POST", savePath, ScriptedReply(200, saved).delayedBy(0.5));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved).delayedBy(0.5));
   photographRow(*screen, 0);
   awaitRequests(2);
   screen->photoSubmitTableview->simulateTapRow({0, 1});
@@ -144,7 +144,7 @@ TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) 
   settle();
   auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
   ASSERT_TRUE(special);
-  backEnd.reply("POST", savePath, ScriptedReply(200, saved).delayedBy(0.5));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved).delayedBy(0.5));
   photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
   navigation->popViewController(false);
   settle();
@@ -158,7 +158,7 @@ TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) 
 
 TEST_F(PhotographTest, AnUnconfirmedSaveIsToldAndLeavesTheCount) {
   auto screen = openSelection(parts(""));
-  backEnd.reply("POST", savePath,
+  backEnd.reply("POST", partImageSavePath,
                 ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Image too dark"}})"));
   photographRow(*screen, 0);
   awaitRequests(2);
@@ -192,7 +192,7 @@ TEST_F(PhotographTest, ASpecialAreaIsSavedForTheSideShownAndReportedBeforeItsAle
   EXPECT_TRUE(special->groinBodySectionBtn->isHidden());
   EXPECT_TRUE(special->upperBackBodySectionBtn->isHidden());
 
-  backEnd.reply("POST", savePath, ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":""}})"));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":""}})"));
   photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
   awaitRequests(2);
   EXPECT_NE(alertTitle(), "(no alert)") << "an unconfirmed save is told";
@@ -201,7 +201,7 @@ TEST_F(PhotographTest, ASpecialAreaIsSavedForTheSideShownAndReportedBeforeItsAle
 
   special->frontBodyBtn->simulateTap();
   EXPECT_FALSE(special->groinBodySectionBtn->isHidden());
-  backEnd.reply("POST", savePath, ScriptedReply(200, saved));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
   photographRow(*special, [&] { special->groinBodySectionBtn->simulateTap(); });
   awaitRequests(3);
   EXPECT_EQ(alertTitle(), "Photo saved");

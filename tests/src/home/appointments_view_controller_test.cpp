@@ -8,7 +8,7 @@ namespace app {
 namespace {
 
 // Wednesday 4 March 2026, 10:15, and Friday 6 March 2026, 15:00, in Los Angeles.
-constexpr platform::Date wednesday(1'772'648'100);
+constexpr platform::Date appointmentWednesday(1'772'648'100);
 constexpr platform::Date fridayAfternoon(1'772'838'000);
 
 class InLosAngeles : public testing_support::AppTest {
@@ -53,7 +53,7 @@ class AppointmentsViewControllerTest : public HomeScreenTest {
   void SetUp() override {
     HomeScreenTest::SetUp();
     setDeviceZone("America/Los_Angeles");
-    useTestClock(wednesday);
+    useTestClock(appointmentWednesday);
     backEnd.reply("GET", "admin/getActiveStudyTeam",
                   testing_support::ScriptedReply(
                       200, R"({"data":[{"firstName":"Jo","lastName":"Lee","email":"jo@study.org","id":4}]})"));

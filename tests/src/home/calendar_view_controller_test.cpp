@@ -12,15 +12,15 @@ namespace app {
 namespace {
 
 // Wednesday 4 March 2026, 10:15 in Los Angeles.
-constexpr platform::Date wednesday(1'772'648'100);
+constexpr platform::Date calendarWednesday(1'772'648'100);
 
 class CalendarViewControllerTest : public HomeScreenTest {
  protected:
   void SetUp() override {
     HomeScreenTest::SetUp();
     setDeviceZone("America/Los_Angeles");
-    useTestClock(wednesday);
-    setSelectedDate(wednesday);
+    useTestClock(calendarWednesday);
+    setSelectedDate(calendarWednesday);
     platform::UserDefaults::standard().set("2", SessionKey::studySelected);
     registerDouble("Calendar", "AppointmentsViewController");
   }
@@ -87,7 +87,7 @@ TEST_F(CalendarViewControllerTest, TheSelectedDayIsHighlightedAtAnyHourOfIt) {
   replyCalendar({{"data", nlohmann::json::array()}});
   auto calendar = showCalendar();
   // Another screen moves the shared date within the same day, as the diaries' strips do.
-  setSelectedDate(platform::Date(wednesday.timeIntervalSince1970() + 9 * 3600));
+  setSelectedDate(platform::Date(calendarWednesday.timeIntervalSince1970() + 9 * 3600));
   calendar->collectionView->reloadData();
   auto selected = std::dynamic_pointer_cast<CalendarCell>(calendar->collectionView->cellForItem({0, 3}));
   ASSERT_TRUE(selected);

@@ -14,7 +14,7 @@ using testing::HasSubstr;
 using testing_support::ScriptedReply;
 
 constexpr const char* listPath = "studyDrugLog/getStudyDrugLogByPatientId";
-constexpr const char* savePath = "studyDrugLog/updateStudyDrugLog";
+constexpr const char* drugLogSavePath = "studyDrugLog/updateStudyDrugLog";
 
 class DrugLogScreensTest : public MedicationsScreenTest {
  protected:
@@ -151,7 +151,7 @@ TEST_F(DrugLogScreensTest, AScheduledDoseShowsItsInstructionAndTheChecksComeInOr
 }
 
 TEST_F(DrugLogScreensTest, ADoseOfAnEarlierDayIsRecordedAtAnEveningTimeOfThatDay) {
-  backEnd.reply("POST", savePath, ScriptedReply(200, R"({"Message: ":"Drug log saved"})"));
+  backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":"Drug log saved"})"));
   auto screen = openEntry(scheduledDose());
   const platform::Date now = platform::Date::now();
   const platform::Calendar calendar = platform::Calendar::current();
@@ -216,7 +216,7 @@ TEST_F(DrugLogScreensTest, AFailedSaveIsToldUnderFailedAndTheScreenStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    backEnd.reply("POST", savePath, ScriptedReply(200, c.reply));
+    backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, c.reply));
     auto screen = openEntry(scheduledDose());
     ASSERT_TRUE(driver.tap("#todayButton"));
     ASSERT_TRUE(driver.tap("#nowButton"));

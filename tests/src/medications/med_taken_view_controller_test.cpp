@@ -15,7 +15,7 @@ using testing_support::ScriptedReply;
 using AccessoryType = platform::UITableViewCell::AccessoryType;
 
 constexpr const char* typesPath = "qir/medication/getMedicationTypesByUserId";
-constexpr const char* takenPath = "medicationAnswers/patientTakenMedicine";
+constexpr const char* medTakenPath = "medicationAnswers/patientTakenMedicine";
 
 constexpr const char* oneCurrentThreeArchived = R"({"data":{"current":[
     {"id":42,"medicineName":"Hydrocortisone","type":"Cream","startDate":86400000}],
@@ -37,7 +37,7 @@ class MedTakenViewControllerTest : public MedicationsScreenTest {
 
 TEST_F(MedTakenViewControllerTest, AnEmptyCurrentListShowsTheLabelAndTheArchivedSegmentItsRows) {
   backEnd.reply("GET", typesPath, ScriptedReply(200, R"({"data":[]})"));
-  backEnd.reply("POST", takenPath,
+  backEnd.reply("POST", medTakenPath,
                 ScriptedReply(200, R"({"data":{"current":[],"archived":[{"medicineName":"A","type":"Tablet"},
                     {"medicineName":"B"},{}]}})"));
   auto screen = openList();
@@ -69,7 +69,7 @@ TEST_F(MedTakenViewControllerTest, AnEmptyCurrentListShowsTheLabelAndTheArchived
 
 TEST_F(MedTakenViewControllerTest, TheTableSwitchesWithItsSegmentSoNoRowRunsPastTheList) {
   backEnd.reply("GET", typesPath, ScriptedReply(200, R"({"data":[]})"));
-  backEnd.reply("POST", takenPath, ScriptedReply(200, oneCurrentThreeArchived));
+  backEnd.reply("POST", medTakenPath, ScriptedReply(200, oneCurrentThreeArchived));
   auto screen = openList();
   ASSERT_EQ(screen->medTableView->numberOfRows(0), 1);
 
@@ -84,7 +84,7 @@ TEST_F(MedTakenViewControllerTest, TheTableSwitchesWithItsSegmentSoNoRowRunsPast
 
 TEST_F(MedTakenViewControllerTest, ACurrentRowOpensItsDetailAndTheReturnRefetchesTheFirstSegment) {
   backEnd.reply("GET", typesPath, ScriptedReply(200, R"({"data":[]})"));
-  backEnd.reply("POST", takenPath, ScriptedReply(200, oneCurrentThreeArchived));
+  backEnd.reply("POST", medTakenPath, ScriptedReply(200, oneCurrentThreeArchived));
   auto screen = openList();
   EXPECT_EQ(screen->medTableView->cellForRow({0, 0})->accessoryType, AccessoryType::disclosureIndicator);
 
@@ -106,7 +106,7 @@ TEST_F(MedTakenViewControllerTest, ACurrentRowOpensItsDetailAndTheReturnRefetche
 
 TEST_F(MedTakenViewControllerTest, AFailedTypesReplyIsToldAndTheMedicationsStillCome) {
   backEnd.reply("GET", typesPath, ScriptedReply(200, R"({"error":{"code":500,"message":"Types are down"}})"));
-  backEnd.reply("POST", takenPath, ScriptedReply(200, oneCurrentThreeArchived));
+  backEnd.reply("POST", medTakenPath, ScriptedReply(200, oneCurrentThreeArchived));
   auto screen = openList();
 
   EXPECT_EQ(alertTitle(), "Types are down");
@@ -135,7 +135,7 @@ TEST_F(MedTakenViewControllerTest, EveryOtherEndingHidesTheIndicatorAndTellsWhat
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     backEnd.reply("GET", typesPath, ScriptedReply(200, c.typesReply));
-    backEnd.reply("POST", takenPath, ScriptedReply(200, c.takenReply));
+    backEnd.reply("POST", medTakenPath, ScriptedReply(200, c.takenReply));
     if (!c.studyStored) platform::UserDefaults::standard().removeObject(SessionKey::studySelected);
     auto screen = openList();
     if (c.alert == "(no alert)") {
@@ -152,7 +152,7 @@ TEST_F(MedTakenViewControllerTest, EveryOtherEndingHidesTheIndicatorAndTellsWhat
 
 TEST_F(MedTakenViewControllerTest, AChosenTypeStartsTheQuestionnaireWithItsNameAndId) {
   backEnd.reply("GET", typesPath, ScriptedReply(200, R"({"data":[{"typeName":"Prescription","typeId":4},{"typeName":"Supplement"},{}]})"));
-  backEnd.reply("POST", takenPath, ScriptedReply(200, oneCurrentThreeArchived));
+  backEnd.reply("POST", medTakenPath, ScriptedReply(200, oneCurrentThreeArchived));
   auto screen = openList();
 
   ASSERT_TRUE(driver.tap("#addNewMedBtn"));

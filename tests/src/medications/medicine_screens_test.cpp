@@ -14,7 +14,7 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing_support::ScriptedReply;
 
-constexpr const char* takenPath = "medicationAnswers/patientTakenMedicine";
+constexpr const char* medicineTakenPath = "medicationAnswers/patientTakenMedicine";
 
 TEST(AddMedicineFormTest, TheFirstEmptyEntryIsNamed) {
   const MedicineEntries filled{"Cetirizine", " ", "10 days", "03/05/2024 09:30 AM", "Arms", "Drowsy"};
@@ -76,13 +76,13 @@ TEST_F(MedicineScreensTest, ADateChosenWithDoneGoesIntoTheRecord) {
 }
 
 TEST_F(MedicineScreensTest, TheMedicineListShowsOnlyCurrentMedicinesAndOpensNothing) {
-  backEnd.reply("POST", takenPath,
+  backEnd.reply("POST", medicineTakenPath,
                 ScriptedReply(200, R"({"data":{"current":[],"archived":[{"medicineName":"Old"}]}})"));
   auto screen = pushScreen<MedicineListViewController>("MedicineListViewController");
   awaitReply(*screen);
   EXPECT_TRUE(screen->medicineListTableView->isHidden());
 
-  backEnd.reply("POST", takenPath,
+  backEnd.reply("POST", medicineTakenPath,
                 ScriptedReply(200, R"({"data":{"current":[{"medicineName":"A"},{"medicineName":"B"}],"archived":[]}})"));
   screen->viewModel->segmentType = MedSegmentType::Archieved;
   navigation->pushViewController(std::make_shared<SceneDouble>("Over"), false);

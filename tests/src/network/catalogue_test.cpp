@@ -16,7 +16,7 @@ namespace {
 
 using platform::HTTPHeaders;
 
-using Kind = WebApiType::PayloadKind;
+using PayloadKind = WebApiType::PayloadKind;
 
 class CatalogueTest : public testing_support::AppTest {
  protected:
@@ -186,7 +186,7 @@ TEST_F(CatalogueTest, EachPayloadKindPlacesItsParameters) {
       {"development base", WebApiType::photosInstructions(), {HTTPTask::request{}},
        "https://dev.example.org/api/kestrin/instructionsForPhotograph", "GET", none},
   };
-  std::set<Kind> kinds;
+  std::set<PayloadKind> kinds;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     kinds.insert(WebApiType::catalogue[static_cast<std::size_t>(c.route.apiCase())].payload);
@@ -199,8 +199,8 @@ TEST_F(CatalogueTest, EachPayloadKindPlacesItsParameters) {
     EXPECT_TRUE(description->request.headers.empty());  // each request function adds them
     EXPECT_FALSE(description->request.body);
   }
-  EXPECT_EQ(kinds, (std::set<Kind>{Kind::body, Kind::bodyAnyValues, Kind::bodyList, Kind::bodyAsQuery, Kind::query,
-                                   Kind::number, Kind::numberAndText, Kind::none}));
+  EXPECT_EQ(kinds, (std::set<PayloadKind>{PayloadKind::body, PayloadKind::bodyAnyValues, PayloadKind::bodyList, PayloadKind::bodyAsQuery, PayloadKind::query,
+                                   PayloadKind::number, PayloadKind::numberAndText, PayloadKind::none}));
 }
 
 TEST_F(CatalogueTest, BaseURLMustBeAnAbsoluteHTTPURL) {

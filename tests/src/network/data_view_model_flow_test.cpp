@@ -44,7 +44,6 @@ using namespace decoding_test;
 using Kind = Outcome::Kind;
 
 const std::string missing = "The data couldn't be read because it is missing.";
-const std::string wrongFormat = "The data couldn't be read because it isn't in the correct format.";
 const std::string noData = reply_texts::noDataFound;
 const std::string unexpected = reply_texts::unexpectedReply;
 const std::string routerFailure = "The request timed out.";

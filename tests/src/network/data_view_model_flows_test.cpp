@@ -18,7 +18,6 @@ namespace {
 using namespace decoding_test;
 using Kind = Outcome::Kind;
 
-const std::string wrongFormat = "The data couldn't be read because it isn't in the correct format.";
 
 TEST(LogoutReplyTest, ReportsTheFlagWhateverTheReplyHolds) {
   struct Case {

@@ -79,6 +79,9 @@ Run run(EntryPoint<Model> entryPoint) {
 
 inline ReplyBody body(std::string_view text) { return platform::dataFromString(text); }
 
+// What a reply that is not the expected JSON reads as.
+inline const std::string wrongFormat = "The data couldn't be read because it isn't in the correct format.";
+
 inline RequestError timedOut() { return RequestError::transport(platform::URLError(platform::URLError::Code::timedOut)); }
 
 }  // namespace app::decoding_test

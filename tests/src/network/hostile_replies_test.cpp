@@ -22,7 +22,6 @@ namespace {
 using namespace decoding_test;
 using testing_support::ScriptedReply;
 
-const std::string wrongFormat = "The data couldn't be read because it isn't in the correct format.";
 
 struct HostileBody {
   const char* name;

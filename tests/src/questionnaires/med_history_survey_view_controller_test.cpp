@@ -15,7 +15,7 @@
 namespace app {
 namespace {
 
-using Screen = MedHistorySurveyViewController;
+using HistoryScreen = MedHistorySurveyViewController;
 
 constexpr const char* kCompleted = "Participant Information Survey was successfully completed.";
 constexpr const char* kCheckNetwork = "Please check network connection";
@@ -24,9 +24,9 @@ constexpr const char* kTakingLonger =
 
 class MedHistorySurveyTest : public QuestionnaireScreenTest {
  protected:
-  std::shared_ptr<Screen> openOn(const ScriptedStep& step) {
+  std::shared_ptr<HistoryScreen> openOn(const ScriptedStep& step) {
     answer(kHistoryPath, step.json());
-    return open<Screen>("MedicationHistory", "MedHistorySurveyViewController");
+    return open<HistoryScreen>("MedicationHistory", "MedHistorySurveyViewController");
   }
   std::vector<nlohmann::json> bodies() const { return stepBodies(kHistoryPath); }
   static std::string title(const platform::UIButton& button) { return button.currentTitle().value_or(""); }
@@ -35,7 +35,7 @@ class MedHistorySurveyTest : public QuestionnaireScreenTest {
 TEST_F(MedHistorySurveyTest, TheFirstStepPostsNothingAndShowsTheQuestionItBrings) {
   ScriptedStep step;
   backEnd.reply("POST", kHistoryPath, testing_support::ScriptedReply(200, step.json()).delayedBy(1.0));
-  auto screen = push<Screen>("MedicationHistory", "MedHistorySurveyViewController");
+  auto screen = push<HistoryScreen>("MedicationHistory", "MedHistorySurveyViewController");
   EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 0");
   EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.1f);
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << "the first step runs without the indicator";

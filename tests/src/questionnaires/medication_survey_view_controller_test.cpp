@@ -12,7 +12,7 @@
 namespace app {
 namespace {
 
-using Screen = MedicationSurveyViewController;
+using MedicationScreen = MedicationSurveyViewController;
 using testing::Contains;
 using testing_support::ScriptedReply;
 
@@ -49,10 +49,10 @@ std::string withIdentifiers(const ScriptedStep& step) {
 
 class MedicationSurveyTest : public QuestionnaireScreenTest {
  protected:
-  std::shared_ptr<Screen> openForTask(const ScriptedStep& step, bool flare = false) {
+  std::shared_ptr<MedicationScreen> openForTask(const ScriptedStep& step, bool flare = false) {
     answer(flare ? kFlareMedicationPath : kMedicationPath, step.json(true));
-    return open<Screen>("Medications", "MedicationSurveyViewController",
-                        [flare](Screen& screen) { screen.prepareForTask(taskValues("66143", flare)); });
+    return open<MedicationScreen>("Medications", "MedicationSurveyViewController",
+                        [flare](MedicationScreen& screen) { screen.prepareForTask(taskValues("66143", flare)); });
   }
   std::vector<nlohmann::json> bodies() const { return stepBodies(kMedicationPath); }
 };
@@ -60,8 +60,8 @@ class MedicationSurveyTest : public QuestionnaireScreenTest {
 TEST_F(MedicationSurveyTest, EachOpenerPostsOnItsRoadAndTheRepliesIdentifiersTravelOn) {
   const ScriptedStep step = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
   answer(kMedicationPath, withIdentifiers(step));
-  auto task = open<Screen>("Medications", "MedicationSurveyViewController",
-                           [](Screen& screen) { screen.prepareForTask(taskValues("66143", false)); });
+  auto task = open<MedicationScreen>("Medications", "MedicationSurveyViewController",
+                           [](MedicationScreen& screen) { screen.prepareForTask(taskValues("66143", false)); });
   EXPECT_EQ(bodies().front(), nlohmann::json({{"studyId", "3"},
                                               {"answer", ""},
                                               {"answerDescription", ""},
@@ -78,13 +78,13 @@ TEST_F(MedicationSurveyTest, EachOpenerPostsOnItsRoadAndTheRepliesIdentifiersTra
   EXPECT_EQ(bodies().back()["supplementId"], "0");
 
   answer(kFlareMedicationPath, step.json(true));
-  open<Screen>("Medications", "MedicationSurveyViewController",
-               [](Screen& screen) { screen.prepareForTask(taskValues("9", true)); });
+  open<MedicationScreen>("Medications", "MedicationSurveyViewController",
+               [](MedicationScreen& screen) { screen.prepareForTask(taskValues("9", true)); });
   ASSERT_EQ(stepBodies(kFlareMedicationPath).size(), 1u);
   EXPECT_EQ(stepBodies(kFlareMedicationPath).front()["taskId"], "9");
 
   answer(kNewMedicationPath, step.json(true));
-  open<Screen>("Medications", "MedicationSurveyViewController", [](Screen& screen) {
+  open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& screen) {
     screen.receiveMedicationSurveyInputs(MedicationSurveyInputs{"0", true, "Prescription", "4"});
   });
   ASSERT_EQ(stepBodies(kNewMedicationPath).size(), 1u);
@@ -220,7 +220,7 @@ TEST_F(MedicationSurveyTest, OpenedFromTheMedicationsScreenTheEndGoesBackThere) 
   ScriptedStep closing = medicationStep("DICHOTOMOUS", {{611, "Yes"}});
   closing.message = "Saved";
   answer(kNewMedicationPath, closing.json(true));
-  open<Screen>("Medications", "MedicationSurveyViewController", [](Screen& screen) {
+  open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& screen) {
     screen.receiveMedicationSurveyInputs(MedicationSurveyInputs{"0", true, "Supplement", "5"});
   });
   EXPECT_EQ(topScreen(), "Root");
@@ -233,7 +233,7 @@ TEST_F(MedicationSurveyTest, APositionlessQuestionReadsZeroAndAZeroTotalShowsNoP
   reply["data"]["medicationQuestions"].erase("indexValue");
   reply["data"]["totalQuestions"] = 0;
   answer(kMedicationPath, reply.dump());
-  auto screen = open<Screen>("Medications", "MedicationSurveyViewController");
+  auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController");
   EXPECT_EQ(screen->progressLbl->text(), "Question 0 of 0");
   EXPECT_EQ(screen->progressView->progress(), 0.0f);
   EXPECT_TRUE(screen->previousBtn->isHidden());

@@ -13,7 +13,7 @@ namespace {
 
 using testing_support::ScriptedReply;
 
-constexpr const char* acceptedReply =
+constexpr const char* loginAcceptedReply =
     R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith","status":"NEW","dateOfBirth":"02/28/1990",
         "email":"ana@example.org","phoneNumber":"5551234567","tasksCreated":false}})";
 
@@ -79,7 +79,7 @@ TEST_F(LoginScreenTest, OfflineSignInSendsNothing) {
 
 TEST_F(LoginScreenTest, AcceptedSignInOpensTheChannelChoice) {
   platform::Keychain::standard().set("visited", KeychainItem::isHomeScreenVisited);
-  backEnd.reply("POST", "qir/authenticate", ScriptedReply(200, acceptedReply));
+  backEnd.reply("POST", "qir/authenticate", ScriptedReply(200, loginAcceptedReply));
   fill("ana@example.org", "Secret#12");
   ASSERT_TRUE(driver.tap("#logInButton"));
   awaitReply(*screen);

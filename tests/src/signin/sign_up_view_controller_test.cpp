@@ -14,7 +14,7 @@ namespace {
 using platform::Keychain;
 using testing_support::ScriptedReply;
 
-constexpr const char* acceptedReply =
+constexpr const char* signUpAcceptedReply =
     R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith","userId":9,"dateOfBirth":"02/28/1990"}})";
 
 class SignUpScreenTest : public SignInScreenTest {
@@ -55,7 +55,7 @@ class SignUpScreenTest : public SignInScreenTest {
 
 TEST_F(SignUpScreenTest, ValidFormRegistersAndResetsTheKeychainItems) {
   Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
-  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, acceptedReply));
+  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, signUpAcceptedReply));
   fillForm("02281990");
   EXPECT_EQ(screen->typeOfPatientBtn->title(platform::UIControlStateNormal), "  Healthy Control");
   ASSERT_TRUE(driver.tap("#signUpButton"));
@@ -92,7 +92,7 @@ TEST_F(SignUpScreenTest, DatePartsMoveOnEmptyWhenOverfullAndRefuseADayTheYearLac
   screen->dayField->insertText("23");
   EXPECT_EQ(screen->dayField->text(), "") << "a third digit starts the day again";
 
-  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, acceptedReply));
+  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, signUpAcceptedReply));
   fillForm("02291990");
   EXPECT_EQ(errorOn(*screen->dayField), "") << "29 February passes while the year is unknown";
   ASSERT_TRUE(driver.tap("#signUpButton"));
