@@ -14,11 +14,11 @@ namespace platform {
 namespace {
 
 constexpr const char* kLabelEllipsis = "\u2026";
-const std::string kLongDescription =
+const std::string kTruncatedLabelText =
     "Red itchy patches on both wrists that spread to the elbows overnight and kept me awake until "
     "the morning, with some swelling around the knuckles and dry cracked skin on the palms";
 
-std::vector<std::string> shownLines(const UILabel& label, CGRect bounds) {
+std::vector<std::string> linesTheLabelShows(const UILabel& label, CGRect bounds) {
   std::vector<std::string> lines;
   for (const TextLine& line : labelLayout(label, bounds).lines) {
     std::string text;
@@ -28,7 +28,7 @@ std::vector<std::string> shownLines(const UILabel& label, CGRect bounds) {
   return lines;
 }
 
-bool endsWithEllipsis(const std::string& text) { return text.ends_with(kLabelEllipsis); }
+bool endsInTheEllipsis(const std::string& text) { return text.ends_with(kLabelEllipsis); }
 
 using LabelTruncationTest = UITest;
 
@@ -51,16 +51,16 @@ TEST_F(LabelTruncationTest, TheLastLineShownEndsInAnEllipsisWhenTextIsLeftOver) 
        false},
       {"one line over", "Dry skin on both wrists and the elbows since Monday", 2, tall,
        NSLineBreakMode::byTruncatingTail, 2, true},
-      {"many lines", kLongDescription, 2, tall, NSLineBreakMode::byTruncatingTail, 2, true},
+      {"many lines", kTruncatedLabelText, 2, tall, NSLineBreakMode::byTruncatingTail, 2, true},
       {"a single long word", "Hyperpigmentationinflammationdermatitisoverreaction", 2, tall,
        NSLineBreakMode::byTruncatingTail, 1, true},
-      {"one line", kLongDescription, 1, tall, NSLineBreakMode::byTruncatingTail, 1, true},
+      {"one line", kTruncatedLabelText, 1, tall, NSLineBreakMode::byTruncatingTail, 1, true},
       {"a second paragraph on one line", "Dry skin\nSince Monday", 1, tall, NSLineBreakMode::byTruncatingTail, 1,
        true},
-      {"unlimited", kLongDescription, 0, tall, NSLineBreakMode::byTruncatingTail, 0, false},
-      {"unlimited, three lines high", kLongDescription, 0, 3 * font.lineHeight(), NSLineBreakMode::byTruncatingTail,
+      {"unlimited", kTruncatedLabelText, 0, tall, NSLineBreakMode::byTruncatingTail, 0, false},
+      {"unlimited, three lines high", kTruncatedLabelText, 0, 3 * font.lineHeight(), NSLineBreakMode::byTruncatingTail,
        3, true},
-      {"wrapping words is no truncation", kLongDescription, 2, tall, NSLineBreakMode::byWordWrapping, 2, false},
+      {"wrapping words is no truncation", kTruncatedLabelText, 2, tall, NSLineBreakMode::byWordWrapping, 2, false},
   };
   for (const Case& c : cases) {
     UILabel label;
@@ -68,14 +68,14 @@ TEST_F(LabelTruncationTest, TheLastLineShownEndsInAnEllipsisWhenTextIsLeftOver) 
     label.setNumberOfLines(c.lines);
     label.setLineBreakMode(c.mode);
     label.setText(c.text);
-    const auto lines = shownLines(label, {0, 0, width, c.height});
+    const auto lines = linesTheLabelShows(label, {0, 0, width, c.height});
     ASSERT_FALSE(lines.empty()) << c.name;
     if (c.shown > 0) {
       EXPECT_EQ(lines.size(), c.shown) << c.name;
     } else {
       EXPECT_GT(lines.size(), 3u) << c.name;
     }
-    EXPECT_EQ(endsWithEllipsis(lines.back()), c.ellipsis) << c.name << ": " << lines.back();
+    EXPECT_EQ(endsInTheEllipsis(lines.back()), c.ellipsis) << c.name << ": " << lines.back();
     std::string shown;
     for (const std::string& line : lines) {
       EXPECT_LE(font.widthOf(line), width) << c.name << ": " << line;
@@ -104,10 +104,10 @@ TEST_F(LabelTruncationTest, TheCutLineIsFilledToTheWidthAndEndsWithoutABlank) {
   UILabel label;
   label.setFont(font);
   label.setNumberOfLines(2);
-  label.setText(kLongDescription);
-  const auto lines = shownLines(label, {0, 0, 200, 100});
+  label.setText(kTruncatedLabelText);
+  const auto lines = linesTheLabelShows(label, {0, 0, 200, 100});
   ASSERT_EQ(lines.size(), 2u);
-  ASSERT_TRUE(endsWithEllipsis(lines[1])) << lines[1];
+  ASSERT_TRUE(endsInTheEllipsis(lines[1])) << lines[1];
   // Cut a character at a time: one character more would not fit with the ellipsis.
   EXPECT_GT(font.widthOf(lines[1]), 200 - font.widthOf("W"));
   EXPECT_NE(lines[1].substr(0, lines[1].size() - std::string(kLabelEllipsis).size()).back(), ' ');
