@@ -1,5 +1,7 @@
 #include "src/components/curve_algorithm.h"
 
+#include <algorithm>
+
 namespace app {
 
 using platform::CGPoint;
@@ -11,6 +13,29 @@ constexpr double kControlShare = 0.3;
 CGPoint mirrored(CGPoint through, CGPoint point) { return {2 * through.x - point.x, 2 * through.y - point.y}; }
 
 CGPoint midpoint(CGPoint a, CGPoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// Rounding may put a control point a hair past a point it should meet.
+constexpr double kCurveHeightTolerance = 1e-9;
+
+bool curveWithinHeights(double y, CGPoint a, CGPoint b) {
+  return y >= std::min(a.y, b.y) - kCurveHeightTolerance && y <= std::max(a.y, b.y) + kCurveHeightTolerance;
+}
+
+// Moves to the first point and adds one cubic segment per gap; a single point gives a zero-length
+// line there, so it still shows as a dot.
+platform::UIBezierPath curveThrough(const std::vector<CGPoint>& points, const std::vector<CurvedSegment>& segments) {
+  platform::UIBezierPath path;
+  if (points.empty()) return path;
+  path.move(points.front());
+  if (points.size() == 1) {
+    path.addLine(points.front());
+    return path;
+  }
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    path.addCurve(points[i + 1], segments[i].controlPoint1, segments[i].controlPoint2);
+  }
+  return path;
+}
 
 }  // namespace
 
@@ -43,18 +68,25 @@ std::vector<CurvedSegment> CurveAlgorithm::controlPoints(const std::vector<CGPoi
 }
 
 platform::UIBezierPath CurveAlgorithm::curvedPath(const std::vector<CGPoint>& points) const {
-  platform::UIBezierPath path;
-  if (points.empty()) return path;
-  path.move(points.front());
-  if (points.size() == 1) {
-    path.addLine(points.front());
-    return path;
+  return curveThrough(points, controlPoints(points));
+}
+
+std::vector<CurvedSegment> CurveAlgorithm::controlPointsWithoutOvershoot(const std::vector<CGPoint>& points) const {
+  std::vector<CurvedSegment> segments = controlPoints(points);
+  for (std::size_t j = 0; j + 2 < points.size(); ++j) {
+    const CGPoint& through = points[j + 1];
+    CGPoint& before = segments[j].controlPoint2;
+    CGPoint& after = segments[j + 1].controlPoint1;
+    if (!curveWithinHeights(before.y, points[j], through) || !curveWithinHeights(after.y, through, points[j + 2])) {
+      before.y = through.y;
+      after.y = through.y;
+    }
   }
-  const auto segments = controlPoints(points);
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    path.addCurve(points[i + 1], segments[i].controlPoint1, segments[i].controlPoint2);
-  }
-  return path;
+  return segments;
+}
+
+platform::UIBezierPath CurveAlgorithm::curvedPathWithoutOvershoot(const std::vector<CGPoint>& points) const {
+  return curveThrough(points, controlPointsWithoutOvershoot(points));
 }
 
 }  // namespace app

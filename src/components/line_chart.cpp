@@ -54,6 +54,8 @@ void LineChart::setUpLayers() {
   mainLayer_->addSublayer(dataLayer_);
   scrollView_->layer()->addSublayer(mainLayer_);
   gradientLayer_->colors = {kGradientTop, kGradientBottom};
+  // The fill never leaves the plot, whatever its mask covers.
+  gradientLayer_->masksToBounds = true;
   scrollView_->layer()->addSublayer(gradientLayer_);
   layer()->addSublayer(gridLayer_);
   setBackgroundColor(UIColor::white());
@@ -127,9 +129,12 @@ void LineChart::drawStraightLine() {
   addLineLayer(straightLinePath());
 }
 
+// Plain smoothing draws a climb onto a plateau above the plateau (eleven stand hours a day drawn
+// near 11.7, out of the plot for a short plateau): each piece of the curve keeps between the
+// values of its two entries instead.
 void LineChart::drawSmoothCurve() {
   if (!dataPoints_ || dataPoints_->empty()) return;
-  addLineLayer(CurveAlgorithm::shared().curvedPath(*dataPoints_));
+  addLineLayer(CurveAlgorithm::shared().curvedPathWithoutOvershoot(*dataPoints_));
 }
 
 platform::UIBezierPath LineChart::areaUnderLine() const {
@@ -145,7 +150,7 @@ platform::UIBezierPath LineChart::areaUnderLine() const {
   platform::UIBezierPath path;
   path.move({first.x, height});
   path.addLine(first);
-  path.append(isCurved ? CurveAlgorithm::shared().curvedPath(*dataPoints_) : straightLinePath());
+  path.append(isCurved ? CurveAlgorithm::shared().curvedPathWithoutOvershoot(*dataPoints_) : straightLinePath());
   path.addLine({last.x, height});
   path.addLine({first.x, height});
   return path;

@@ -27,6 +27,8 @@ void PhysicalActivityViewController::loadView() {
   segmentControl->setFrame(CGRect{8, 126, 374, 56});
   segmentControl->setAccessibilityIdentifier("segmentControl");
   mChartOuterView = std::make_shared<platform::UIView>(CGRect{8, 196, 374, 420});
+  // The card holds the whole chart: nothing scrolled or drawn past its edges shows.
+  mChartOuterView->setClipsToBounds(true);
   lineChart = std::make_shared<LineChart>(CGRect{0, 0, 374, 420});
   lineChart->setAccessibilityIdentifier("lineChart");
   mChartOuterView->addSubview(lineChart);

@@ -1,5 +1,7 @@
 #include "src/messages/create_ticket_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/alert_controller.h"
@@ -25,6 +27,11 @@ namespace app {
 using platform::CGRect;
 using platform::Log;
 
+namespace {
+// Past about seven lines a filed ticket's title scrolls in its box.
+constexpr platform::CGFloat kTicketTitleMostHeight = 164;
+}  // namespace
+
 void CreateTicketViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
@@ -32,10 +39,19 @@ void CreateTicketViewController::loadView() {
   auto header = makeScreenHeader("New Ticket", "titleHeadingLbl", HeaderBell::shown);
   backBtn = header.backButton;
   titleHeadingLbl = header.title;
+  // Two lines of a long ticket title, the rest cut with an ellipsis.
+  titleHeadingLbl->setFrame(CGRect{84, 44, 190, 52});
   notificationBtn = header.notificationButton;
   titleLbl = makeLabel(CGRect{20, 120, 350, 22}, "Title", "titleLbl");
   titleField = makeEntryField(CGRect{20, 146, 350, 44}, "titleField");
   titleField->setBackgroundColor(platform::UIColor::white());
+  readOnlyTitleView = std::make_shared<platform::UITextView>(titleField->frame());
+  readOnlyTitleView->setAccessibilityIdentifier("readOnlyTitleView");
+  readOnlyTitleView->setBackgroundColor(platform::UIColor::white());
+  // The text starts where the field's does.
+  readOnlyTitleView->setTextContainerInset({12, 5, 12, 5});
+  readOnlyTitleView->isEditable = false;
+  readOnlyTitleView->setHidden(true);
   descriptionLbl = makeLabel(CGRect{20, 204, 350, 22}, "Description", "descriptionLbl");
   descView = std::make_shared<platform::UIView>(CGRect{20, 230, 350, 150});
   descView->setBackgroundColor(platform::UIColor::white());
@@ -53,7 +69,7 @@ void CreateTicketViewController::loadView() {
   crossBtn = makeButton(CGRect{206, 476, 30, 30}, "X", "crossBtn");
   newTicketBn = makeButton(CGRect{70, 720, 250, 52}, "Submit", "newTicketBn");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header.view, titleLbl, titleField, descriptionLbl, descView, uploadLbl, uploadAttachmentBtn,
+           header.view, titleLbl, titleField, readOnlyTitleView, descriptionLbl, descView, uploadLbl, uploadAttachmentBtn,
            attachmentsImgView, crossBtn, newTicketBn}) {
     root->addSubview(child);
   }
@@ -93,6 +109,7 @@ void CreateTicketViewController::setUpTicketForm() {
     titleHeadingLbl->setText(titleStr);
     uploadAttachmentBtn->setHidden(true);
     titleField->setEnabled(false);
+    showWholeTitle();
     descriptionField->isEditable = false;
     uploadLbl->setHidden(true);
     // A ticket sent without a photograph names none: there is nothing to fetch or frame.
@@ -108,6 +125,24 @@ void CreateTicketViewController::setUpTicketForm() {
   titleHeadingLbl->setText("New Ticket");
   uploadAttachmentBtn->setHidden(false);
   uploadLbl->setHidden(false);
+}
+
+void CreateTicketViewController::showWholeTitle() {
+  const CGRect field = titleField->frame();
+  readOnlyTitleView->setText(titleStr);
+  readOnlyTitleView->setFont(titleField->font());
+  readOnlyTitleView->textColor = titleField->textColor;
+  const platform::CGFloat wrapped = readOnlyTitleView->sizeThatFits({field.width(), 0}).height;
+  const platform::CGFloat height = std::clamp(wrapped, field.height(), kTicketTitleMostHeight);
+  readOnlyTitleView->setFrame(CGRect{field.origin.x, field.origin.y, field.width(), height});
+  readOnlyTitleView->setHidden(false);
+  titleField->setHidden(true);
+  for (const std::shared_ptr<platform::UIView>& below : std::initializer_list<std::shared_ptr<platform::UIView>>{
+           descriptionLbl, descView, uploadLbl, attachmentsImgView, crossBtn}) {
+    CGRect frame = below->frame();
+    frame.origin.y += height - field.height();
+    below->setFrame(frame);
+  }
 }
 
 void CreateTicketViewController::loadAttachment(const std::string& path) {

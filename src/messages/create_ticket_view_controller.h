@@ -51,6 +51,8 @@ class CreateTicketViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> crossBtn;
   std::shared_ptr<platform::UIButton> backBtn;
   std::shared_ptr<platform::UIButton> notificationBtn;
+  // A filed ticket's title, whole and wrapped, in place of the one-line field.
+  std::shared_ptr<platform::UITextView> readOnlyTitleView;
 
   std::string selBodyImg;
   std::optional<std::string> titleStr;
@@ -60,6 +62,8 @@ class CreateTicketViewController : public BaseViewController,
 
  private:
   void setUpTicketForm();
+  // The one-line field makes way for the whole title; what lies below moves down to make room.
+  void showWholeTitle();
   void loadAttachment(const std::string& path);
   // A text brings the fixed alert; the bytes are shown as the attachment's picture.
   void handleAttachmentReply(const std::optional<std::string>& errorText, const std::optional<platform::Data>& data);

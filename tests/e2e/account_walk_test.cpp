@@ -1,6 +1,6 @@
 // The account and the data tab walked through the program's screens against the study server: the
 // profile edited and saved (and still there after a restart), the notification schedule saved as
-// one window of today, and a lab result opened with its document.
+// one window of today in the zone it had (the zone picker opened and cancelled), and a lab result opened with its document.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
@@ -53,7 +53,9 @@ TEST_F(AccountWalkTest, TheScheduleIsSavedAsAWindowOfOneDay) {
   enrolThroughTheServer(email, password);
   ASSERT_EQ(walk(lines(afterFirstStart(
                 {"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",
-                 "tap Choose when notifications may arrive", "wait-for 08:00", "tap #fromTimeBtn", "tap #doneBtn",
+                 "tap Choose when notifications may arrive", "wait-for 08:00", "tap #timeZoneBtn",
+                 "type #timeZoneSearchField Tokyo", "wait-for Asia/Tokyo", snapshot("account-3-time-zone-picker"),
+                 "tap Cancel", "wait-for-gone Asia/Tokyo", "tap #fromTimeBtn", "tap #doneBtn",
                  "tap #saveBtn", "wait-for Notification schedule saved", snapshot("account-3-schedule-saved"),
                  "alert OK"}))),
             0)
@@ -66,6 +68,8 @@ TEST_F(AccountWalkTest, TheScheduleIsSavedAsAWindowOfOneDay) {
   ASSERT_EQ(end.size(), 19u) << schedules[0].dump();
   EXPECT_EQ(end.substr(0, 10), start.substr(0, 10)) << "the kept end is on the picked start's day";
   EXPECT_EQ(end.substr(11), "20:00:00");
+  EXPECT_EQ(schedules[0].value("timezone", ""), "UTC") << "the cancelled picker changed nothing";
+  EXPECT_THAT(printedAt("account-3-schedule-saved"), HasSubstr("UTC"));
 }
 
 TEST_F(AccountWalkTest, ALabResultOpensItsDocument) {

@@ -232,8 +232,12 @@ std::optional<DriverStatus> ScreenDriver::cancelPresentedScreen() {
   if (layers.size() < 2) return std::nullopt;
   auto view = layers.back()->viewIfLoaded();
   auto found = view ? searchTree(view, "Cancel") : std::nullopt;
-  if (!found || !std::dynamic_pointer_cast<UIControl>(found->view)) return std::nullopt;
-  return tapView(*found);
+  if (found && std::dynamic_pointer_cast<UIControl>(found->view)) return tapView(*found);
+  // Or the Cancel in the navigation bar of the presented screen.
+  for (auto c = std::static_pointer_cast<UIViewController>(frontNavigationController()); c; c = c->parent()) {
+    if (c == layers.back()) return tapBarItem("Cancel");
+  }
+  return std::nullopt;
 }
 
 DriverStatus ScreenDriver::tapAroundAlert() {

@@ -24,6 +24,12 @@ std::shared_ptr<UINavigationController> TimeZonePickerViewController::makePicker
   auto picker = std::make_shared<TimeZonePickerViewController>();
   picker->delegate = std::move(delegate);
   picker->setTitle("Time Zone");
+  // Closing without a choice leaves the earlier one as it was: the delegate hears nothing.
+  std::weak_ptr<TimeZonePickerViewController> weak = picker;
+  picker->navigationItem().setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(
+      std::optional<std::string>("Cancel"), UIBarButtonItem::Style::plain, [weak](UIBarButtonItem&) {
+        if (auto self = weak.lock()) self->cancel();
+      }));
   return UINavigationController::withRoot(picker);
 }
 
@@ -77,6 +83,14 @@ std::shared_ptr<UITableViewCell> TimeZonePickerViewController::cellForRowAt(UITa
     cell->textLabel()->setText(shown_[static_cast<std::size_t>(indexPath.row)]);
   }
   return cell;
+}
+
+void TimeZonePickerViewController::cancel() {
+  if (auto navigation = navigationController()) {
+    navigation->dismiss(true);
+  } else {
+    dismiss(true);
+  }
 }
 
 void TimeZonePickerViewController::didSelectRowAt(UITableView&, IndexPath indexPath) {

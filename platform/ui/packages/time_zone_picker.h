@@ -22,7 +22,8 @@ class TimeZonePickerDelegate {
 };
 
 // The phone's time-zone picker package: every zone ICU knows, by identifier, filtered as the
-// user types into its search field; a tapped row is the choice.
+// user types into its search field; a tapped row is the choice, and Cancel in its navigation bar
+// closes it without one.
 class TimeZonePickerViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
  public:
   // The picker's screen, already inside a navigation controller, ready to be presented.
@@ -34,6 +35,8 @@ class TimeZonePickerViewController : public UIViewController, public UITableView
   // Keeps the zones whose identifier holds the text, ignoring case and reading "_" as a blank.
   void filter(const std::string& text);
   const std::vector<std::string>& shownIdentifiers() const { return shown_; }
+  // Closes the picker; the delegate is not told.
+  void cancel();
 
   int numberOfRowsInSection(UITableView& table, int section) override;
   std::shared_ptr<UITableViewCell> cellForRowAt(UITableView& table, IndexPath indexPath) override;

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class UILabel;
+
 // Cuts a line from its end and adds an ellipsis until it fits the width.
 std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width);
 // Where a line of that width starts in the box.
@@ -21,6 +23,11 @@ void drawLines(const std::vector<std::string>& lines, const UIFont& font, const 
 // Text wrapped at the box's width from its top, each line cut to fit; answers the height drawn.
 CGFloat drawWrappedText(const std::string& text, const UIFont& font, const UIColor& color,
                         NSTextAlignment alignment, const CGRect& box, CGContext& context);
+
+// The lines a label shows in its bounds: wrapped to its width and its number of lines (or, with no
+// limit, to as many as fit its height), each cut to the width; with tail truncation the last line
+// shown ends in an ellipsis when text is left over.
+AttributedTextLayout labelLayout(const UILabel& label, const CGRect& bounds);
 
 enum class TextPlacement { centred, top };
 // Laid-out lines in the box, centred vertically (as labels place their text) or from its top,

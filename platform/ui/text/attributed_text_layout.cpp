@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kEllipsis = "\u2026";
+constexpr std::size_t kRunOnBytes = 256;
 
 struct Look {
   UIFont font;
@@ -70,6 +71,8 @@ class StyledText {
 
   TextLine line(std::size_t from, std::size_t to) const {
     TextLine line;
+    line.from = from;
+    line.to = to;
     forEachPiece(from, to, [&](std::size_t a, std::size_t b, const Look& look) {
       std::string piece = text_.substr(a, b - a);
       const CGFloat width = look.font.widthOf(piece);
@@ -94,31 +97,40 @@ class StyledText {
   std::vector<Look> looks_;
 };
 
-void fitWithEllipsis(TextLine& line, CGFloat width) {
-  if (line.width <= width || line.fragments.empty()) return;
+CGFloat widthOfFragments(const TextLine& line) {
+  CGFloat total = 0;
+  for (const TextFragment& fragment : line.fragments) total += fragment.width;
+  return total;
+}
+
+// Cuts the line from its end until it and an ellipsis fit the width, then adds the ellipsis. A line
+// that fits as it is keeps its text, unless `always`: then it is closed with the ellipsis too.
+void fitWithEllipsis(TextLine& line, CGFloat width, bool always = false) {
+  if (line.fragments.empty() || (!always && line.width <= width)) return;
   const TextFragment last = line.fragments.back();
-  auto measure = [&] {
-    CGFloat total = 0;
-    for (const TextFragment& fragment : line.fragments) total += fragment.width;
-    return total;
-  };
+  bool cut = false;
   while (!line.fragments.empty()) {
     TextFragment& end = line.fragments.back();
     std::u32string scalars = decodeUtf8(end.text);
+    // A cut word leaves no blank before the ellipsis.
+    while (cut && !scalars.empty() && scalars.back() == U' ') scalars.pop_back();
     if (scalars.empty()) {
       line.fragments.pop_back();
       continue;
     }
-    scalars.pop_back();
     end.text = encodeUtf8(scalars);
     end.width = end.font.widthOf(end.text);
     const CGFloat ellipsis = end.font.widthOf(kEllipsis);
-    if (measure() + ellipsis <= width) {
+    if (widthOfFragments(line) + ellipsis <= width) {
       end.text += kEllipsis;
       end.width += ellipsis;
-      line.width = measure();
+      line.width = widthOfFragments(line);
       return;
     }
+    scalars.pop_back();
+    end.text = encodeUtf8(scalars);
+    end.width = end.font.widthOf(end.text);
+    cut = true;
   }
   line.fragments.push_back({kEllipsis, last.font, last.color, last.underlined, last.font.widthOf(kEllipsis), last.link});
   line.width = line.fragments.back().width;
@@ -185,6 +197,36 @@ AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const 
     if (layout.lines.size() > linesBefore) layout.lines.back().height += styled.lookAt(end).paragraphSpacing;
     start = end + 1;
   }
+  return layout;
+}
+
+AttributedTextLayout layOutTruncatingTail(const NSAttributedString& text, const UIFont& font, const UIColor& color,
+                                          NSTextAlignment alignment, CGFloat maxWidth, int maxLines,
+                                          CGFloat maxHeight) {
+  const CGFloat wrapWidth = maxLines == 1 ? 0 : maxWidth;
+  // One line more than is kept tells whether anything is left over.
+  AttributedTextLayout layout =
+      layOutAttributedText(text, font, color, alignment, wrapWidth, maxLines > 0 ? maxLines + 1 : 0);
+  const std::size_t laidOut = layout.lines.size();
+  layout.keepLines(maxLines, maxHeight);
+  if (layout.lines.size() < laidOut && !layout.lines.empty()) {
+    const StyledText styled(text, font, color);
+    const TextLine& last = layout.lines.back();
+    const std::string& string = styled.string();
+    // More than a line's width of the rest is never shown: a long paragraph is cut short first, at
+    // the start of a character.
+    std::size_t runOnEnd = std::min({string.find('\n', last.from), string.size(), last.to + kRunOnBytes});
+    while (runOnEnd < string.size() && (static_cast<unsigned char>(string[runOnEnd]) & 0xC0) == 0x80) --runOnEnd;
+    TextLine runOn = styled.line(last.from, runOnEnd);
+    runOn.height = last.height;
+    if (runOn.fragments.empty()) {
+      const Look& look = styled.lookAt(last.from);
+      runOn.fragments.push_back({"", look.font, look.color, look.underlined, 0, look.link});
+    }
+    fitWithEllipsis(runOn, maxWidth, true);
+    layout.lines.back() = std::move(runOn);
+  }
+  layout.truncateToWidth(maxWidth);
   return layout;
 }
 

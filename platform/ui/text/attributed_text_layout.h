@@ -25,6 +25,9 @@ struct TextFragment {
 // One line: its pieces left to right, its width, and the tallest piece's ascent and height.
 struct TextLine {
   std::vector<TextFragment> fragments;
+  // Where the line lies in the laid-out text, in bytes.
+  std::size_t from = 0;
+  std::size_t to = 0;
   CGFloat width = 0;
   CGFloat ascent = 0;
   CGFloat height = 0;
@@ -47,5 +50,13 @@ struct AttributedTextLayout {
 // no limit.
 AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const UIFont& font, const UIColor& color,
                                           NSTextAlignment alignment, CGFloat maxWidth, int maxLines);
+
+// Lays out as above, keeping `maxLines` lines, or as many as fit `maxHeight` when `maxLines` is 0.
+// When text is left over, the last line kept runs on with the rest of its paragraph and is cut at
+// `maxWidth` with an ellipsis, so the reader sees that more follows. One-line text (`maxLines` 1)
+// is not wrapped.
+AttributedTextLayout layOutTruncatingTail(const NSAttributedString& text, const UIFont& font, const UIColor& color,
+                                          NSTextAlignment alignment, CGFloat maxWidth, int maxLines,
+                                          CGFloat maxHeight);
 
 }  // namespace platform

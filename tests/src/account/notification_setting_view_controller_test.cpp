@@ -58,6 +58,27 @@ TEST_F(ScheduleTest, AFirstScheduleIsSavedAllDayInThePickedZone) {
   EXPECT_EQ(topScreen(), "Root") << "OK closes the screen";
 }
 
+TEST_F(ScheduleTest, ThePickerClosedWithCancelKeepsTheEarlierZone) {
+  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5,"timezone":"UTC","type":"ALL_DAY"}})"));
+  backEnd.reply("POST", saveRoute, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  auto screen = openSchedule();
+  awaitReply(*screen);
+  pickZone("berl", "Europe/Berlin");
+  for (const char* close : {"tap", "back"}) {
+    tap("#timeZoneBtn");
+    ASSERT_TRUE(driver.type("#timeZoneSearchField", "tokyo"));
+    settle();
+    ASSERT_TRUE(std::string(close) == "tap" ? driver.tap("Cancel") : driver.goBack()) << close;
+    settle();
+    EXPECT_EQ(screen->presentedViewController(), nullptr) << close;
+    EXPECT_EQ(screen->timeZoneTextField->text(), "Europe/Berlin") << close;
+  }
+  tap("#saveBtn");
+  awaitReply(*screen);
+  ASSERT_EQ(saves().size(), 1u);
+  EXPECT_EQ(saves()[0].json->at("timezone"), "Europe/Berlin");
+}
+
 TEST_F(ScheduleTest, AStoredCustomWindowIsShownAndBoundsTheEndTime) {
   backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5,"startTime":"08:30","endTime":"18:00",
                                                            "timezone":"UTC","type":"CUSTOM"}})"));

@@ -86,6 +86,52 @@ TEST(CurveAlgorithmTest, ControlPointsLineUpThroughInnerPoints) {
   EXPECT_TRUE(CurveAlgorithm::shared().controlPoints({{1, 1}}).empty());
 }
 
+TEST(CurveAlgorithmTest, ControlPointsBesideAPlateauAreLevelledSoTheCurveDoesNotRiseAboveIt) {
+  const std::vector<CGPoint> climb{{0, 0}, {10, 10}, {20, 10}};
+  const auto plain = CurveAlgorithm::shared().controlPoints(climb);
+  ASSERT_GT(plain[1].controlPoint1.y, 10) << "plain smoothing rises past the plateau";
+  const auto held = CurveAlgorithm::shared().controlPointsWithoutOvershoot(climb);
+  ASSERT_EQ(held.size(), 2u);
+  expectPoint(held[0].controlPoint1, plain[0].controlPoint1);
+  expectPoint(held[0].controlPoint2, {plain[0].controlPoint2.x, 10});
+  expectPoint(held[1].controlPoint1, {plain[1].controlPoint1.x, 10});
+  expectPoint(held[1].controlPoint2, plain[1].controlPoint2);
+
+  // Where smoothing keeps within the neighbours it is left as it is.
+  const std::vector<CGPoint> peak{{0, 0}, {10, 10}, {20, 0}};
+  const auto peakHeld = CurveAlgorithm::shared().controlPointsWithoutOvershoot(peak);
+  const auto peakPlain = CurveAlgorithm::shared().controlPoints(peak);
+  for (std::size_t i = 0; i < peakHeld.size(); ++i) {
+    expectPoint(peakHeld[i].controlPoint1, peakPlain[i].controlPoint1);
+    expectPoint(peakHeld[i].controlPoint2, peakPlain[i].controlPoint2);
+  }
+}
+
+TEST_F(LineChartTest, ACurvedLineAndItsFillStayBetweenTheLowestAndHighestEntries) {
+  const std::vector<std::vector<std::int64_t>> series{
+      {0, 11, 11, 11, 11, 11, 11, 11}, {0, 11, 11, 0}, {11, 0, 0, 11}, {0, 11, 0, 11, 11, 3}, {5, 50, 20, 35}};
+  for (const auto& values : series) {
+    auto chart = chartWith(entries(values), true);
+    const auto& points = *chart->dataPoints();
+    platform::CGFloat highest = points.front().y, lowest = points.front().y;
+    for (const CGPoint& p : points) {
+      highest = std::min(highest, p.y);
+      lowest = std::max(lowest, p.y);
+    }
+    const platform::CGRect plot = chart->dataLayer()->bounds();
+    auto line = sublayersOf<CAShapeLayer>(*chart->dataLayer());
+    auto mask = std::dynamic_pointer_cast<CAShapeLayer>(chart->gradientLayer()->mask);
+    ASSERT_EQ(line.size(), 1u);
+    ASSERT_TRUE(mask);
+    for (const platform::CGRect drawn : {line[0]->path->boundingBox(), mask->path->boundingBox()}) {
+      EXPECT_GE(drawn.minY(), highest - 1e-6) << testing::PrintToString(values);
+      EXPECT_LE(drawn.maxY(), lowest + 1e-6) << testing::PrintToString(values);
+      EXPECT_GE(drawn.minY(), plot.minY()) << testing::PrintToString(values);
+      EXPECT_LE(drawn.maxY(), plot.maxY() + 1e-6) << testing::PrintToString(values);
+    }
+  }
+}
+
 TEST_F(LineChartTest, PlacesEntriesAndLabelsTheGrid) {
   auto chart = chartWith(entries({10, 20, 30, 40, 50}));
   // The data layer is 300 - 80 high; the largest value sits 1/11 of it below the top.

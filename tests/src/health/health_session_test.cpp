@@ -129,6 +129,9 @@ TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabs
                        "tap Physical Activity\n"
                        "wait-for CATextLayer \"0\"\n"
                        "snapshot " + picture("2-activity") + "\n"
+                       "tap Stand Hours\n"
+                       "wait-for CATextLayer \"12\"\n"
+                       "snapshot " + picture("2-stand-hours") + "\n"
                        "tap #backBtn\n"
                        "wait-for Sleep Measures\n"
                        "tap Sleep Measures\n"
@@ -157,6 +160,7 @@ TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabs
   EXPECT_THAT(screenAfter("snapshot " + picture("1-data-tab")), HasSubstr("Sync Data"));
   EXPECT_THAT(screenAfter("snapshot " + picture("1-data-tab")), HasSubstr("Ana Smith"));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-activity")), HasSubstr("PhysicalActivityViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-stand-hours")), HasSubstr("CATextLayer \"12\""));
   EXPECT_THAT(screenAfter("snapshot " + picture("3-sleep")), HasSubstr("Time (in minutes)"));
   EXPECT_THAT(screenAfter("snapshot " + picture("4-sync")), HasSubstr("Data Saved Successfully"));
   EXPECT_THAT(screenAfter("snapshot " + picture("5-environment")), HasSubstr("41 F to 55 F"));

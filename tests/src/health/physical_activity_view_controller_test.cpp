@@ -1,5 +1,6 @@
 #include "src/health/physical_activity_view_controller.h"
 
+#include "platform/graphics/shape_layer.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "tests/src/health/health_screen_test.h"
 
@@ -39,6 +40,33 @@ TEST_F(ActivityScreenTest, ChartsStepsThenTheChosenMeasureFromOneReply) {
   ASSERT_TRUE(driver.tap("Move"));
   EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 412, 300}));
   EXPECT_EQ(backEnd.requests().size(), 1u);
+}
+
+TEST_F(ActivityScreenTest, StandHoursAreDrawnNoHigherThanTheirValueAndInsideThePlot) {
+  // Every day stood ten hours: the climb from the leading zero onto the plateau would curve above
+  // it, showing hours no day had.
+  backEnd.reply("GET", activityPath, ScriptedReply(200, R"({"data":[)" + dayJSON("2024-03-04", "8000", "300") + "," +
+                                                            dayJSON("2024-03-05", "8000", "300") + "," +
+                                                            dayJSON("2024-03-06", "8000", "300") + "]}"));
+  auto screen = open();
+  ASSERT_TRUE(driver.tap("Stand Hours"));
+  settle();
+  screen->lineChart->layoutIfNeeded();
+  EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 10, 10, 10}));
+  const auto& chart = *screen->lineChart;
+  const platform::CGFloat tenHours = chart.dataPoints()->at(1).y;
+  const platform::CGRect plot = chart.dataLayer()->bounds();
+  auto line = std::dynamic_pointer_cast<platform::CAShapeLayer>(chart.dataLayer()->sublayers().at(0));
+  auto fill = std::dynamic_pointer_cast<platform::CAShapeLayer>(chart.gradientLayer()->mask);
+  ASSERT_TRUE(line && line->path && fill && fill->path);
+  for (const auto& drawn : {line->path->boundingBox(), fill->path->boundingBox()}) {
+    EXPECT_GE(drawn.minY(), tenHours - 1e-6) << "nothing above ten hours";
+    EXPECT_GE(drawn.minY(), plot.minY());
+    EXPECT_LE(drawn.maxY(), plot.maxY() + 1e-6);
+    EXPECT_GE(drawn.minX(), plot.minX());
+    EXPECT_LE(drawn.maxX(), plot.maxX());
+  }
+  EXPECT_TRUE(chart.gradientLayer()->masksToBounds) << "the fill stays in the plot";
 }
 
 TEST_F(ActivityScreenTest, EmptyDataAlertsOnEverySelectionAndFailuresStayQuiet) {

@@ -103,7 +103,9 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
 
 TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
   backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket",
-                ScriptedReply(200, R"({"data":[{"title":"Camera does not open","description":"It stays black"}]})"));
+                ScriptedReply(200, R"({"data":[{"title":"Camera does not open","description":"It stays black"},
+                  {"title":"The reminder for the weekly itch survey arrives twice every Monday morning",
+                   "description":"Both come at 8:00."}]})"));
   backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
   ASSERT_EQ(runOn("Support", "SupportViewController",
@@ -123,7 +125,11 @@ TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
                       picture("6-received") +
                       "\n"
                       "alert OK\n"
-                      "wait-for SupportViewController\n"),
+                      "wait-for SupportViewController\n"
+                      "tap Both come at 8:00.\n"
+                      "wait-for #readOnlyTitleView\n"
+                      "snapshot " +
+                      picture("7-long-title") + "\n"),
             0)
       << errors.str() << output.str();
 

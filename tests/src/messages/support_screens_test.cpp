@@ -2,6 +2,7 @@
 
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
+#include "platform/ui/rendering/text_drawing.h"
 #include "src/base/navigation_flags.h"
 #include "src/messages/create_ticket_view_controller.h"
 #include "src/messages/support_view_controller.h"
@@ -59,6 +60,45 @@ TEST_F(SupportScreensTest, TheListShowsTheTicketsAndOpensOneReadOnlyWithItsAttac
   tap("#backBtn");
   awaitReply(*list);
   EXPECT_EQ(backEnd.requests().size(), 3u) << "the list loads again when it reappears";
+}
+
+TEST_F(SupportScreensTest, AFiledTicketShowsItsLongTitleWholeAndItsHeadingCut) {
+  const std::string title = "The reminder for the weekly itch survey arrives twice every Monday morning and again at noon";
+  backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket",
+                ScriptedReply(200, R"({"data":[{"title":")" + title + R"(","description":"Both at 8:00"}]})"));
+  isFromSideMenu = true;
+  auto list = openList();
+  list->tableView->simulateTapRow({0, 0});
+  settle();
+  auto form = topForm();
+  ASSERT_TRUE(form);
+
+  // The field keeps the title, disabled, and a text view shows all of it, tall enough for every
+  // line, with the description below it.
+  EXPECT_EQ(form->titleField->text(), title);
+  EXPECT_FALSE(form->titleField->isEnabled());
+  auto shown = form->readOnlyTitleView;
+  ASSERT_TRUE(driver.isVisible(*shown));
+  EXPECT_EQ(shown->text(), title);
+  EXPECT_FALSE(shown->isEditable);
+  const platform::CGRect box = shown->frame();
+  EXPECT_GE(box.height(), shown->sizeThatFits({box.width(), 0}).height);
+  EXPECT_GT(box.height(), form->titleField->frame().height()) << "more than one line";
+  EXPECT_GE(form->descriptionLbl->frame().minY(), box.maxY());
+  EXPECT_GE(form->descView->frame().minY(), form->descriptionLbl->frame().maxY());
+
+  // The heading shows as much as two lines hold and says with an ellipsis that more follows.
+  const auto heading = platform::labelLayout(*form->titleHeadingLbl, form->titleHeadingLbl->bounds());
+  ASSERT_EQ(heading.lines.size(), 2u);
+  EXPECT_TRUE(heading.lines.back().fragments.back().text.ends_with("\u2026"));
+
+  // A new ticket keeps the one-line field.
+  tap("#backBtn");
+  awaitReply(*list);
+  tap("#addEventBtn");
+  ASSERT_TRUE(topForm());
+  EXPECT_TRUE(driver.isVisible(*topForm()->titleField));
+  EXPECT_FALSE(driver.isVisible(*topForm()->readOnlyTitleView));
 }
 
 TEST_F(SupportScreensTest, AnEmptyListShowsItsLabelAndFailuresTheirAlert) {
