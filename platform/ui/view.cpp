@@ -76,7 +76,10 @@ void UIView::setFrame(CGRect frame) {
   const CGSize oldSize = bounds_.size;
   bounds_.size = boundsSizeFitting(frame.size);
   applyFrameToLayer();
-  if (oldSize != bounds_.size) resizeSubviews(oldSize);
+  if (oldSize != bounds_.size) {
+    resizeSubviews(oldSize);
+    didResize();
+  }
 }
 
 void UIView::setBounds(CGRect bounds) {
@@ -84,7 +87,10 @@ void UIView::setBounds(CGRect bounds) {
   const CGSize oldSize = bounds_.size;
   bounds_ = bounds;
   applyFrameToLayer();
-  if (oldSize != bounds_.size) resizeSubviews(oldSize);
+  if (oldSize != bounds_.size) {
+    resizeSubviews(oldSize);
+    didResize();
+  }
 }
 
 void UIView::setCenter(CGPoint center) {

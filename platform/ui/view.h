@@ -175,6 +175,8 @@ class UIView : public UIResponder {
 
   // Nib and hierarchy hooks.
   virtual void awakeFromNib() {}
+  // After the view's size changed, once the subviews have followed it.
+  virtual void didResize() {}
   virtual void willMoveToSuperview(const UIView* /*newSuperview*/) {}
   virtual void didMoveToSuperview() {}
   virtual void didMoveToWindow() {}

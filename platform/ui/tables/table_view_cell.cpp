@@ -94,4 +94,12 @@ void UITableViewHeaderFooterView::ensureContentView() {
   if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
 }
 
+void UITableViewCell::didResize() {
+  if (contentView_->superview().get() != this) contentView_->setFrame(bounds());
+}
+
+void UITableViewHeaderFooterView::didResize() {
+  if (contentView_->superview().get() != this) contentView_->setFrame(bounds());
+}
+
 }  // namespace platform

@@ -52,8 +52,10 @@ class UITableViewCell : public UIView {
   // The height the cell was built with, and the frames fitting changed, to start again from.
   std::optional<CGFloat> builtHeight_;
   std::vector<std::pair<std::weak_ptr<UIView>, CGRect>> fittedFrames_;
-  // The content view joins the cell once the cell is shared (not in the constructor).
+  // The content view joins the cell once the cell is shared (not in the constructor); until then
+  // it follows the cell's size as it will once it has joined.
   void ensureContentView();
+  void didResize() override;
   Style style_;
   std::optional<std::string> reuseIdentifier_;
   std::shared_ptr<UIView> contentView_ = std::make_shared<UIView>();
@@ -76,6 +78,7 @@ class UITableViewHeaderFooterView : public UIView {
  private:
   friend class UITableView;
   void ensureContentView();
+  void didResize() override;
   std::optional<std::string> reuseIdentifier_;
   std::shared_ptr<UIView> contentView_ = std::make_shared<UIView>();
   std::shared_ptr<UILabel> textLabel_;

@@ -86,7 +86,12 @@ TEST_F(MedTakenViewControllerTest, ACurrentRowOpensItsDetailAndTheReturnRefetche
   backEnd.reply("GET", typesPath, ScriptedReply(200, R"({"data":[]})"));
   backEnd.reply("POST", medTakenPath, ScriptedReply(200, oneCurrentThreeArchived));
   auto screen = openList();
-  EXPECT_EQ(screen->medTableView->cellForRow({0, 0})->accessoryType, AccessoryType::disclosureIndicator);
+  auto cell = std::dynamic_pointer_cast<MedTakenTableViewCell>(screen->medTableView->cellForRow({0, 0}));
+  EXPECT_EQ(cell->accessoryType, AccessoryType::disclosureIndicator);
+  // The card ends before the chevron, and the row within the list.
+  EXPECT_EQ(cell->frame().width(), screen->medTableView->bounds().width());
+  EXPECT_LE(cell->contentView()->convert(cell->containerView->frame(), cell.get()).maxX(),
+            cell->frame().width() - cell->accessoryWidth);
 
   screen->medTableView->simulateTapRow({0, 0});
   settle();
