@@ -110,7 +110,9 @@ class PasscodeLockTest : public ShellTest {
 // A screen the participant left open over the signed-in root, and the one they see of it.
 struct LeftOpen {
   const char* name;
-  std::function<std::shared_ptr<UIViewController>(platform::UINavigationController& root)> open;
+  std::function<std::shared_ptr<UIViewController>(platform::UINavigationController& root,
+                                                  testing_support::TestBackEnd& backEnd)>
+      open;
   friend void PrintTo(const LeftOpen& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -129,28 +131,30 @@ std::shared_ptr<UIViewController> presented(platform::UINavigationController& ro
 }
 
 const LeftOpen leftOpen[] = {
-    {"PasscodeBeingSet", [](auto& root) { return pushedPasscodeScreen(root, false); }},
-    {"PasscodeBeingChanged", [](auto& root) { return pushedPasscodeScreen(root, true); }},
+    {"PasscodeBeingSet", [](auto& root, auto&) { return pushedPasscodeScreen(root, false); }},
+    {"PasscodeBeingChanged", [](auto& root, auto&) { return pushedPasscodeScreen(root, true); }},
     {"SideMenu",
-     [](auto& root) {
+     [](auto& root, auto&) {
        return presented(root, platform::UIStoryboard::named("Main")->instantiateViewController("SideBarViewController"));
      }},
     {"WebPage",
-     [](auto& root) {
+     [](auto& root, auto& backEnd) {
+       // A page that loads here: one that failed would put its alert over the page.
+       backEnd.reply("GET", "privacy", testing_support::ScriptedReply(200, "<p>Privacy</p>").typed("text/html"));
        auto page = platform::UIStoryboard::named("Main")->instantiateViewController<CustomWebViewController>(
            "CustomWebViewController");
        page->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-       page->url = "https://example.org/privacy";
+       page->url = backEnd.baseURL() + "privacy";
        return presented(root, page);
      }},
     {"DateSheet",
-     [](auto& root) {
+     [](auto& root, auto&) {
        auto sheet = UDatePicker::make(root.view()->frame());
        sheet->show(root);
        return std::static_pointer_cast<UIViewController>(sheet);
      }},
     {"Alert",
-     [](auto& root) {
+     [](auto& root, auto&) {
        showAlert("Your answers are saved", "", "OK");
        return root.presentedViewController();
      }},
@@ -161,7 +165,7 @@ class LockOverScreenTest : public PasscodeLockTest, public testing::WithParamInt
 TEST_P(LockOverScreenTest, StaysUntilThePasscodeAndReturnsToTheSameScreen) {
   auto root = rootNavigation();
   ASSERT_TRUE(root);
-  const auto screen = GetParam().open(*root);
+  const auto screen = GetParam().open(*root, backEnd);
   pass();
   ASSERT_TRUE(screen);
   ASSERT_EQ(topMostViewController(root), screen) << "open before the lock";
