@@ -1,13 +1,16 @@
 // velm-study-server: the local stand-in for the study's back end, for demos and tests.
+#include <pthread.h>
+
+#include <atomic>
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "server/study_server.h"
 
 namespace {
-
-study_server::StudyServer* running = nullptr;
 
 int usage() {
   std::cerr << "usage: velm-study-server [--port N] [--data-dir FOLDER] [--demo-code CODE] "
@@ -39,12 +42,31 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+  // SIGINT and SIGTERM stop the server from a thread that waits for them: stopping is no work for
+  // a signal handler. Blocked here, before any thread starts, so that no other thread takes them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   try {
     study_server::StudyServer server(settings, [](const std::string& line) { std::cout << line << std::endl; });
-    running = &server;
-    std::signal(SIGINT, [](int) { running->stop(); });
-    std::signal(SIGTERM, [](int) { running->stop(); });
-    server.run();
+    // Whichever comes first, a stop signal or the end of the run, settles it for the other.
+    std::atomic<bool> settled = false;
+    std::thread signalWaiter([&] {
+      int signal = 0;
+      sigwait(&stopSignals, &signal);
+      if (!settled.exchange(true)) server.stop();
+    });
+    std::exception_ptr failure;
+    try {
+      server.run();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!settled.exchange(true)) pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    signalWaiter.join();
+    if (failure) std::rethrow_exception(failure);
   } catch (const std::exception& error) {
     std::cerr << "velm-study-server: " << error.what() << std::endl;
     return 1;
