@@ -1,6 +1,7 @@
 // The account and the data tab walked through the program's screens against the study server: the
 // profile edited and saved (and still there after a restart), the notification schedule saved as
-// one window of today in the zone it had (the zone picker opened and cancelled), and a lab result opened with its document.
+// one window of today in the zone it had (the zone picker opened and cancelled), a lab result opened
+// with its document, and a withdrawal signed and sent.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
@@ -70,6 +71,26 @@ TEST_F(AccountWalkTest, TheScheduleIsSavedAsAWindowOfOneDay) {
   EXPECT_EQ(end.substr(11), "20:00:00");
   EXPECT_EQ(schedules[0].value("timezone", ""), "UTC") << "the cancelled picker changed nothing";
   EXPECT_THAT(printedAt("account-3-schedule-saved"), HasSubstr("UTC"));
+}
+
+TEST_F(AccountWalkTest, AWithdrawalIsKeptWithItsReasonAndSignatureAndEndsTheSession) {
+  enrolThroughTheServer(email, password);
+  ASSERT_EQ(walk(lines(afterFirstStart(
+                {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #deactivateBtn",
+                 "tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",
+                 "draw #signatureView", snapshot("account-5-withdrawal"), "tap #submitBtn",
+                 "wait-for LoginViewController", snapshot("account-6-withdrawn")}))),
+            0)
+      << output;
+  const auto withdrawals = storedRecords("withdrawal");
+  ASSERT_EQ(withdrawals.size(), 1u);
+  EXPECT_EQ(withdrawals[0].value("reason", ""), "Moving abroad");
+  EXPECT_FALSE(withdrawals[0].value("signature", "").empty()) << withdrawals[0].dump();
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  const auto stored = database.query("SELECT withdrawn FROM users WHERE email = ?1", {std::string(email)});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(study_server::integerOf(stored[0][0]), 1);
+  EXPECT_THAT(printedAt("account-6-withdrawn"), Not(HasSubstr("Withdraw from Study")));
 }
 
 TEST_F(AccountWalkTest, ALabResultOpensItsDocument) {
