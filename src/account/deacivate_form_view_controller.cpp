@@ -71,6 +71,7 @@ void DeacivateFormViewController::setUpWithdrawalForm() {
   titleLbl->setTextColor(UIColor::white());
   dateTextField->setFont(screenFont("Roboto-Regular", 14));
   setColoredBorder(*dateTextField, 5, UIColor::black());
+  padLeft(*dateTextField);
   styleButton(*submitBtn, 26, appCyan(), UIColor::white());
   submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
   setBlackBorder(*outerSignView, 3);

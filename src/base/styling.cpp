@@ -57,6 +57,11 @@ void setColoredBorder(platform::UIView& view, int cornerRadius, const UIColor& b
   setBorder(view, cornerRadius, borderColor, 1);
 }
 
+void padLeft(platform::UITextField& field, platform::CGFloat width) {
+  field.leftView = std::make_shared<platform::UIView>(platform::CGRect{0, 0, width, field.frame().height()});
+  field.leftViewMode = platform::UITextFieldViewMode::always;
+}
+
 void styleButton(platform::UIButton& button, int cornerRadius, const UIColor& backgroundColor,
                  const UIColor& titleColor) {
   styleButtonWithBorder(button, cornerRadius, backgroundColor, titleColor, UIColor::white());

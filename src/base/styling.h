@@ -28,6 +28,8 @@ void setBlackBorder(platform::UIView& view, int cornerRadius);
 void setBorder(platform::UIView& view, int cornerRadius, const platform::UIColor& borderColor,
                platform::CGFloat borderWidth);
 void setColoredBorder(platform::UIView& view, int cornerRadius, const platform::UIColor& borderColor);
+// Keeps a field's text clear of its left border by `width` points.
+void padLeft(platform::UITextField& field, platform::CGFloat width = 10);
 
 // Rounded, white 1-point border, with the background and the normal-state title colour.
 void styleButton(platform::UIButton& button, int cornerRadius, const platform::UIColor& backgroundColor,

@@ -9,9 +9,7 @@ FreeTextTableViewCell::FreeTextTableViewCell(Style style, std::optional<std::str
     : UITableViewCell(style, std::move(reuseIdentifier)), dateField(std::make_shared<platform::UITextField>()) {
   setFrame(platform::CGRect{0, 0, 390, 80});
   dateField->setAccessibilityIdentifier("dateField");
-  // The date keeps clear of the field's left border.
-  dateField->leftView = std::make_shared<platform::UIView>(platform::CGRect{0, 0, 10, 56});
-  dateField->leftViewMode = platform::UITextFieldViewMode::always;
+  padLeft(*dateField);
   contentView()->addSubview(dateField);
 }
 

@@ -3,6 +3,7 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/base/styling.h"
 
 namespace app {
 
@@ -41,9 +42,7 @@ std::shared_ptr<platform::UITextField> makeEntryField(CGRect frame, const std::s
   auto field = std::make_shared<platform::UITextField>(frame);
   field->setText("");
   field->textColor = appNavy();
-  // Typed text keeps clear of the field's border.
-  field->leftView = std::make_shared<platform::UIView>(CGRect{0, 0, 10, frame.height()});
-  field->leftViewMode = platform::UITextFieldViewMode::always;
+  padLeft(*field);
   field->setAccessibilityIdentifier(identifier);
   return field;
 }
