@@ -1,13 +1,15 @@
 // The account and the data tab walked through the program's screens against the study server: the
 // profile edited and saved (and still there after a restart), the notification schedule saved as
 // one window of today in the zone it had (the zone picker opened and cancelled), a lab result opened
-// with its document, and a withdrawal signed and sent.
+// with its document, the screening answers as the server kept them, and a withdrawal signed and
+// sent.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
 #include <ctime>
 
 #include "server/database.h"
+#include "server/demo_study.h"
 #include "tests/e2e/participant_walk.h"
 
 namespace e2e {
@@ -71,6 +73,33 @@ TEST_F(AccountWalkTest, TheScheduleIsSavedAsAWindowOfOneDay) {
   EXPECT_EQ(end.substr(11), "20:00:00");
   EXPECT_EQ(schedules[0].value("timezone", ""), "UTC") << "the cancelled picker changed nothing";
   EXPECT_THAT(printedAt("account-3-schedule-saved"), HasSubstr("UTC"));
+}
+
+TEST_F(AccountWalkTest, TheScreeningAnswersShowWhatTheServerKept) {
+  enrolThroughTheServer(email, password);
+  const auto& questions = study_server::demoQuestions("screening");
+  ASSERT_FALSE(questions.empty());
+  ASSERT_EQ(walk(lines(afterFirstStart(
+                {"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Screening Answers",
+                 "tap Screening Answers", "wait-for " + questions[0].text, "wait-for-gone Loading",
+                 snapshot("account-4-screening-answers")}))),
+            0)
+      << output;
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  const auto stored = database.query(
+      "SELECT a.position, a.answer, a.description FROM answers a JOIN users u ON u.id = a.user_id "
+      "WHERE u.email = ?1 AND a.questionnaire = 'screening' ORDER BY a.position",
+      {std::string(email)});
+  ASSERT_FALSE(stored.empty());
+  const std::string screen = printedAt("account-4-screening-answers");
+  for (const auto& row : stored) {
+    const auto position = static_cast<std::size_t>(study_server::integerOf(row[0]));
+    ASSERT_LT(position, questions.size());
+    const std::string description = study_server::textOf(row[2]);
+    SCOPED_TRACE(questions[position].text);
+    EXPECT_THAT(screen, HasSubstr(questions[position].text));
+    EXPECT_THAT(screen, HasSubstr(description.empty() ? study_server::textOf(row[1]) : description));
+  }
 }
 
 TEST_F(AccountWalkTest, AWithdrawalIsKeptWithItsReasonAndSignatureAndEndsTheSession) {
