@@ -15,9 +15,14 @@ std::string dayOf(const std::optional<std::string>& sent) {
   return day;
 }
 
+// A picked day as the back end keeps it; none without a day.
+std::optional<std::string> keptDate(const std::string& day) {
+  return day.empty() ? std::nullopt : std::optional(day + "T00:00");
+}
+
 // A picked day as sent; an edited event without the day sends none rather than a bare time.
 std::string sentDate(const std::string& day, SideEffectFormMode mode) {
-  if (day.empty() && mode == SideEffectFormMode::editing) return "";
+  if (mode == SideEffectFormMode::editing) return keptDate(day).value_or("");
   return day + "T00:00";
 }
 
@@ -59,9 +64,8 @@ SideEffectData SideEffectForm::savedEvent(const SideEffectFormEntries& entries) 
   SideEffectData event = sideEffectData.value_or(SideEffectData{});
   event.typeOfReaction = entries.typeOfReaction;
   event.description = entries.description;
-  event.onSetDate = entries.dateOfOnset.empty() ? std::nullopt : std::optional(entries.dateOfOnset + "T00:00");
-  event.resolutionDate =
-      entries.dateOfResolution.empty() ? std::nullopt : std::optional(entries.dateOfResolution + "T00:00");
+  event.onSetDate = keptDate(entries.dateOfOnset);
+  event.resolutionDate = keptDate(entries.dateOfResolution);
   event.isTreatedByProvider = isTreatedByProvider;
   event.isTreatedForEvent = isTreatedForEvent;
   event.treatedWith = entries.treatedWith;
