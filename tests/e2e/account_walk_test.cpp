@@ -1,8 +1,8 @@
 // The account and the data tab walked through the program's screens against the study server: the
 // profile edited and saved (and still there after a restart), the notification schedule saved as
 // one window of today in the zone it had (the zone picker opened and cancelled), a lab result opened
-// with its document, the screening answers as the server kept them, and a withdrawal signed and
-// sent.
+// with its document, the screening answers as the server kept them, a withdrawal signed and sent,
+// and a forgotten password asked for from the sign-in screen.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
@@ -120,6 +120,20 @@ TEST_F(AccountWalkTest, AWithdrawalIsKeptWithItsReasonAndSignatureAndEndsTheSess
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(study_server::integerOf(stored[0][0]), 1);
   EXPECT_THAT(printedAt("account-6-withdrawn"), Not(HasSubstr("Withdraw from Study")));
+}
+
+TEST_F(AccountWalkTest, AForgottenPasswordIsAskedForAndTheSignInStays) {
+  enrolThroughTheServer(email, password);
+  ASSERT_EQ(walk(lines({"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn",
+                        "wait-for #forgotPassBtn", "tap #forgotPassBtn", "wait-for #emailAddressTextField",
+                        "type #emailAddressTextField " + std::string(email), "tap #submitBtn",
+                        "wait-for The password reset link has been sent to your email.",
+                        snapshot("account-7-password-asked-for"), "alert Ok", "wait-for #logInButton"})),
+            0)
+      << output;
+  // The demo back end keeps nothing for it and mails nothing: it answers the call.
+  EXPECT_THAT(server->console(), HasSubstr("POST /api/password/forget-password 200"));
+  EXPECT_THAT(screenAfter("alert Ok"), HasSubstr("LoginViewController"));
 }
 
 TEST_F(AccountWalkTest, ALabResultOpensItsDocument) {
