@@ -94,8 +94,9 @@ Reply takenMedication(StudyState& state, const Call& call) {
                        {"condition", saved.value("condition", std::string())},
                        {"type", saved.value("type", std::string("Prescription medication"))},
                        {"startDate", millis(saved)}};
-    if (saved.contains("endDate") && saved["endDate"].is_string() && !saved["endDate"].get<std::string>().empty()) {
-      entry["endDate"] = millis(saved);
+    // The end date is kept as the app sends it, in epoch milliseconds.
+    if (const auto ended = wholeNumberIn(saved, "endDate")) {
+      entry["endDate"] = *ended;
       archived.push_back(entry);
     } else {
       current.push_back(entry);
@@ -121,7 +122,7 @@ Reply updateMedication(StudyState& state, const Call& call) {
   const auto id = call.number("id").value_or(call.number("medicationId").value_or(0));
   state.database().run(
       "UPDATE records SET fields = json_set(fields, '$.endDate', ?1) WHERE id = ?2 AND user_id = ?3 AND kind = 'medicine'",
-      {call.text("endDate").empty() ? dayText(StudyState::now()) : call.text("endDate"), id, userId});
+      {call.text("endDate").empty() ? std::to_string(StudyState::now() * 1000) : call.text("endDate"), id, userId});
   return acknowledgement("Medication end date updated successfully");
 }
 

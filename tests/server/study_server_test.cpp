@@ -595,6 +595,22 @@ TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "9");
 }
 
+TEST_F(StudyServerStateTest, AnEndedMedicineIsArchivedWithTheEndDateItWasGiven) {
+  signUp();
+  enrol();
+  data("POST", "/api/patientMedication/savePatientMedication", {{"medicineName", "Demo cream"}});
+  const json current = data("GET", "/api/patientMedication/getPatientMedication")["current"];
+  ASSERT_EQ(current.size(), 1u);
+  const std::int64_t ended = 1'765'000'000'000;
+  data("POST", "/api/medicationAnswers/updateMedicineEndDateQirStudy?id=" + std::to_string(current[0]["id"].get<std::int64_t>()) +
+                   "&endDate=" + std::to_string(ended));
+  const json listed = data("GET", "/api/patientMedication/getPatientMedication");
+  EXPECT_TRUE(listed["current"].empty());
+  ASSERT_EQ(listed["archived"].size(), 1u);
+  EXPECT_EQ(listed["archived"][0]["endDate"], ended);
+  EXPECT_NE(listed["archived"][0]["startDate"], ended);
+}
+
 TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
   signUp();
   struct Case {
