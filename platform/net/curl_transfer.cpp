@@ -6,13 +6,13 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/curl_error.h"
-#include "platform/net/redirect_policy.h"
+#include "platform/net/transport_security.h"
 
 namespace platform {
 namespace {
 
 // As many redirects as the platform follows.
-constexpr long maximumRedirects = 16;
+constexpr int maximumRedirects = 16;
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -34,8 +34,8 @@ std::string logLabel(const URLRequest& request) {
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(CURL* easy, URLRequest request, Completion completion)
-    : easy_(easy), request_(std::move(request)), completion_(std::move(completion)) {
+CurlTransfer::CurlTransfer(CURL* easy, URLRequest request, Completion completion, int hops)
+    : easy_(easy), request_(std::move(request)), completion_(std::move(completion)), hops_(hops) {
   configure();
 }
 
@@ -44,9 +44,7 @@ CurlTransfer::~CurlTransfer() { curl_slist_free_all(headerList_); }
 void CurlTransfer::configure() {
   curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, allowedRedirectSchemes(request_.url).data());
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, maximumRedirects);
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
 
@@ -126,24 +124,39 @@ CurlTransfer::Clock::time_point CurlTransfer::idleDeadline() const {
 
 URLError CurlTransfer::failure(CURLcode result) const {
   if (oversized_) return URLError(URLError::Code::dataLengthExceedsMaximum);
-  long redirects = 0;
-  curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &redirects);
-  // A redirect to a scheme the policy refuses.
-  if (result == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0) {
-    return URLError(URLError::Code::appTransportSecurityRequiresSecureConnection);
-  }
   return urlErrorFromCurl(result);
 }
 
-void CurlTransfer::complete(CURLcode result) {
+std::optional<CurlTransfer::Redirect> CurlTransfer::follow(int status, const std::string& location) {
+  if (hops_ >= maximumRedirects) {
+    deliver({std::nullopt, std::nullopt, URLError(URLError::Code::tooManyRedirects)});
+    return std::nullopt;
+  }
+  auto next = redirectedRequest(request_, status, location);
+  if (const auto* refused = std::get_if<URLError>(&next)) {
+    Log::debug(logLabel(request_) + " " + std::to_string(status) + ": redirect refused");
+    deliver({std::nullopt, std::nullopt, *refused});
+    return std::nullopt;
+  }
+  Log::debug(logLabel(request_) + " " + std::to_string(status) + ": redirected");
+  return Redirect{std::get<URLRequest>(std::move(next)), hops_ + 1};
+}
+
+std::optional<CurlTransfer::Redirect> CurlTransfer::complete(CURLcode result) {
   if (result != CURLE_OK) {
     Log::debug(logLabel(request_) + " failed: curl " + std::to_string(result));
     deliver({std::nullopt, std::nullopt, failure(result)});
-    return;
+    return std::nullopt;
   }
-  HTTPURLResponse response;
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  // curl works out the absolute address of a Location it does not follow itself.
+  char* location = nullptr;
+  if (isFollowedRedirect(static_cast<int>(status)) &&
+      curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    return follow(static_cast<int>(status), location);
+  }
+  HTTPURLResponse response;
   response.statusCode = static_cast<int>(status);
   char* effectiveURL = nullptr;
   curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effectiveURL);
@@ -151,6 +164,7 @@ void CurlTransfer::complete(CURLcode result) {
   response.headers = std::move(responseHeaders_);
   Log::debug(logLabel(request_) + " " + std::to_string(status));
   deliver({std::move(response), std::move(body_), std::nullopt});
+  return std::nullopt;
 }
 
 void CurlTransfer::completeWithTimeout() {

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/net/http_reply.h"
 #include "platform/net/url_request.h"
@@ -13,21 +15,30 @@
 namespace platform {
 
 // One request on a curl easy handle: sets the handle up from the request, gathers the reply as it
-// arrives and notes when bytes last moved, so that a silent transfer can be timed out.
+// arrives and notes when bytes last moved, so that a silent transfer can be timed out. Redirects
+// are not left to curl: each hop is checked as a first address is, and goes out as a transfer of
+// its own.
 class CurlTransfer {
  public:
   using Clock = std::chrono::steady_clock;
   using Completion = std::function<void(HTTPReply)>;
+  // The next hop of a followed redirect, and how many hops came before it.
+  struct Redirect {
+    URLRequest request;
+    int hops;
+  };
 
-  CurlTransfer(CURL* easy, URLRequest request, Completion completion);
+  CurlTransfer(CURL* easy, URLRequest request, Completion completion, int hops = 0);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
 
   CURL* handle() const { return easy_; }
   Clock::time_point idleDeadline() const;
-  // Hands the reply to the completion on the main run loop.
-  void complete(CURLcode result);
+  // Hands the reply to the completion on the main run loop, unless it is a redirect to follow:
+  // then the completion stays for `takeCompletion` and the next hop is answered.
+  std::optional<Redirect> complete(CURLcode result);
+  Completion takeCompletion() { return std::move(completion_); }
   void completeWithTimeout();
 
  private:
@@ -36,11 +47,13 @@ class CurlTransfer {
   static int onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
   void configure();
   URLError failure(CURLcode result) const;
+  std::optional<Redirect> follow(int status, const std::string& location);
   void deliver(HTTPReply reply);
 
   CURL* easy_;
   URLRequest request_;
   Completion completion_;
+  int hops_;
   curl_slist* headerList_ = nullptr;
   HTTPHeaders responseHeaders_;
   Data body_;

@@ -16,6 +16,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/curl_transfer.h"
 #include "platform/net/reachability.h"
+#include "platform/net/transport_security.h"
 
 namespace platform {
 namespace {
@@ -47,10 +48,10 @@ class HTTPClient::Engine {
     curl_multi_cleanup(multi_);
   }
 
-  void enqueue(URLRequest request, Completion completion) {
+  void enqueue(URLRequest request, Completion completion, int hops = 0) {
     {
       std::lock_guard lock(mutex_);
-      pending_.push_back({std::move(request), std::move(completion)});
+      pending_.push_back({std::move(request), std::move(completion), hops});
     }
     curl_multi_wakeup(multi_);
   }
@@ -59,6 +60,8 @@ class HTTPClient::Engine {
   struct Pending {
     URLRequest request;
     Completion completion;
+    // Redirects followed to reach this request.
+    int hops = 0;
   };
 
   void run() {
@@ -81,7 +84,8 @@ class HTTPClient::Engine {
     }
     for (auto& item : starting) {
       CURL* easy = takeHandle();
-      auto transfer = std::make_unique<CurlTransfer>(easy, std::move(item.request), std::move(item.completion));
+      auto transfer =
+          std::make_unique<CurlTransfer>(easy, std::move(item.request), std::move(item.completion), item.hops);
       curl_multi_add_handle(multi_, easy);
       active_.emplace(easy, std::move(transfer));
     }
@@ -93,7 +97,11 @@ class HTTPClient::Engine {
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       const CURLcode result = message->data.result;
-      finish(message->easy_handle, [result](CurlTransfer& transfer) { transfer.complete(result); });
+      finish(message->easy_handle, [this, result](CurlTransfer& transfer) {
+        if (auto next = transfer.complete(result)) {
+          enqueue(std::move(next->request), transfer.takeCompletion(), next->hops);
+        }
+      });
     }
   }
 
@@ -172,24 +180,11 @@ std::map<std::string, HTTPClient::LocalResponder>& localHosts() {
   return hosts;
 }
 
-// The host of an http(s) address, lower-cased; empty for any other address.
-std::string hostOf(const std::string& url) {
-  const auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return "";
-  const std::string scheme = url.substr(0, schemeEnd);
-  if (scheme != "http" && scheme != "https") return "";
-  const auto start = schemeEnd + 3;
-  const auto end = url.find_first_of(":/?#", start);
-  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-  return host;
-}
-
 }  // namespace
 
 void HTTPClient::registerLocalHost(const std::string& host, LocalResponder responder) {
   std::lock_guard guard(localHostsLock());
-  localHosts()[hostOf("http://" + host)] = std::move(responder);
+  localHosts()[hostOfURL("http://" + host)] = std::move(responder);
 }
 
 void HTTPClient::send(URLRequest request, Completion completion) {
@@ -210,10 +205,16 @@ void HTTPClient::send(URLRequest request, Completion completion) {
     });
     return;
   }
+  if (auto refused = transportSecurityRefusal(request.url)) {
+    RunLoop::main().post([completion = std::move(completion), refused = *refused] {
+      completion({std::nullopt, std::nullopt, refused});
+    });
+    return;
+  }
   LocalResponder local;
   {
     std::lock_guard guard(localHostsLock());
-    if (auto found = localHosts().find(hostOf(request.url)); found != localHosts().end()) local = found->second;
+    if (auto found = localHosts().find(hostOfURL(request.url)); found != localHosts().end()) local = found->second;
   }
   if (local) {
     RunLoop::main().post([local = std::move(local), request = std::move(request), completion = std::move(completion)] {

@@ -26,6 +26,10 @@ void HTTPHeaders::set(std::string_view name, std::string value) {
   fields_.erase(std::remove_if(first + 1, fields_.end(), sameName), fields_.end());
 }
 
+void HTTPHeaders::remove(std::string_view name) {
+  std::erase_if(fields_, [&](const Field& f) { return headerNamesEqual(f.first, name); });
+}
+
 std::optional<std::string> HTTPHeaders::value(std::string_view name) const {
   for (const auto& [fieldName, fieldValue] : fields_) {
     if (headerNamesEqual(fieldName, name)) return fieldValue;

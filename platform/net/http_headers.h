@@ -21,6 +21,8 @@ class HTTPHeaders {
   void add(std::string name, std::string value);
   // Replaces the first field of that name in place, drops the others, or appends.
   void set(std::string_view name, std::string value);
+  // Drops every field of that name.
+  void remove(std::string_view name);
   // The first field of that name.
   std::optional<std::string> value(std::string_view name) const;
   bool contains(std::string_view name) const { return value(name).has_value(); }

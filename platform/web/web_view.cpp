@@ -6,6 +6,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/net/http_client.h"
+#include "platform/net/transport_security.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -46,19 +47,6 @@ std::string originOf(std::string_view url) {
   const auto end = url.find_first_of("/?#", start + 3);
   return std::string(url.substr(0, end));
 }
-
-// The host without user information or port; an IPv6 literal keeps its brackets.
-std::string hostOf(std::string_view url) {
-  const auto start = url.find("://");
-  if (start == std::string_view::npos) return {};
-  std::string_view authority = url.substr(start + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-  if (authority.starts_with('[')) return lowercase(authority.substr(0, authority.find(']') + 1));
-  return lowercase(authority.substr(0, authority.find(':')));
-}
-
-bool isLoopback(const std::string& host) { return host == "127.0.0.1" || host == "[::1]" || host == "localhost"; }
 
 // A link's address as the page means it: absolute, from the site's root, or beside the page.
 std::string resolve(const std::string& href, const std::string& page) {
@@ -124,14 +112,8 @@ void WKWebView::start(URLRequest request) {
   loading_ = true;
   const unsigned generation = ++generation_;
   std::weak_ptr<WKWebView> weak = sharedAs<WKWebView>();
-  const std::string scheme = schemeOf(request.url);
-  std::optional<URLError> refused;
-  if (scheme != "http" && scheme != "https") {
-    refused = URLError(URLError::Code::unsupportedURL);
-  } else if (scheme == "http" && !isLoopback(hostOf(request.url))) {
-    // Plain http would carry the page in clear; only this machine's servers may use it.
-    refused = URLError(URLError::Code::appTransportSecurityRequiresSecureConnection);
-  }
+  // Refused before anything is sent, so the delegate hears of it as of a failed navigation.
+  const std::optional<URLError> refused = transportSecurityRefusal(request.url);
   RunLoop::main().post([weak, generation, refused] {
     auto self = weak.lock();
     if (!self || generation != self->generation_) return;

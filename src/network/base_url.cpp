@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/net/transport_security.h"
+
 namespace app {
 namespace {
 
@@ -28,12 +30,6 @@ std::string_view hostOf(std::string_view authority) {
   return authority.substr(0, authority.find(':'));
 }
 
-// Where the test and demo back ends live; plain http may go nowhere else.
-bool isLoopback(std::string_view host) {
-  return host == "127.0.0.1" || host == "[::1]" ||
-         (host.size() == 9 && startsWithIgnoringCase(host, "localhost"));
-}
-
 // An absolute URL with a host, over https, or over http to this machine only: the bearer token
 // must never cross a network in clear.
 bool isUsableBaseURL(std::string_view text) {
@@ -48,7 +44,7 @@ bool isUsableBaseURL(std::string_view text) {
     return false;
   }
   const std::string_view host = hostOf(rest.substr(0, rest.find_first_of("/?#")));
-  if (host.empty() || (!secure && !isLoopback(host))) return false;
+  if (host.empty() || (!secure && !platform::isLoopbackHost(host))) return false;
   return std::all_of(text.begin(), text.end(), [](char c) { return isURLCharacter(static_cast<unsigned char>(c)); });
 }
 

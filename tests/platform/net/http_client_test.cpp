@@ -6,12 +6,13 @@
 
 #include <memory>
 #include <thread>
+#include <variant>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/multipart_form_data.h"
 #include "platform/net/reachability.h"
-#include "platform/net/redirect_policy.h"
+#include "platform/net/transport_security.h"
 #include "platform/net/url_query.h"
 #include "tests/support/app_test.h"
 #include "tests/support/main_loop_wait.h"
@@ -348,14 +349,111 @@ TEST_F(HTTPClientTest, RepliesUpToTheLimitArriveWholeAndDecoded) {
       << "compressed replies stay accepted";
 }
 
-TEST(RedirectPolicyTest, SecureRequestsFollowOnlySecureRedirects) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"https://api.example.org/api/qir/authenticate", "https"},
-      {"HTTPS://api.example.org/", "https"},
-      {"http://127.0.0.1:8080/api/", "http,https"},
-      {"http://localhost/", "http,https"},
+TEST(TransportSecurityTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {
+  using Code = URLError::Code;
+  const std::pair<const char*, std::optional<Code>> cases[] = {
+      {"https://api.example.org/api/qir/authenticate", std::nullopt},
+      {"HTTPS://api.example.org/", std::nullopt},
+      {"http://127.0.0.1:8080/api/", std::nullopt},
+      {"http://127.1:8080/", Code::appTransportSecurityRequiresSecureConnection},
+      {"http://LOCALHOST/", std::nullopt},
+      {"http://[::1]:99/", std::nullopt},
+      {"http://user@127.0.0.1/", std::nullopt},
+      {"http://10.9.9.9/", Code::appTransportSecurityRequiresSecureConnection},
+      {"http://127.0.0.1.example.org/", Code::appTransportSecurityRequiresSecureConnection},
+      {"http://127.0.0.1@10.9.9.9/", Code::appTransportSecurityRequiresSecureConnection},
+      {"http://localhost.example.org/", Code::appTransportSecurityRequiresSecureConnection},
+      {"ftp://127.0.0.1/", Code::unsupportedURL},
+      {"file:///etc/passwd", Code::unsupportedURL},
+      {"https:///no-host", Code::unsupportedURL},
   };
-  for (const auto& [url, schemes] : cases) EXPECT_EQ(platform::allowedRedirectSchemes(url), schemes) << url;
+  for (const auto& [url, refusal] : cases) {
+    const auto refused = platform::transportSecurityRefusal(url);
+    EXPECT_EQ(refused ? std::optional(refused->code) : std::nullopt, refusal) << url;
+  }
+}
+
+TEST(TransportSecurityTest, ARedirectTakesNoBodyOrCredentialsToAnotherOrigin) {
+  URLRequest posted("http://127.0.0.1:8750/api/qir/authenticate", "POST");
+  posted.headers = {{"Authorization", "Bearer t"}, {"Cookie", "c=1"}, {"Content-Type", "application/json"}, {"X-Id", "7"}};
+  posted.body = platform::dataFromString(R"({"password":"secret"})");
+  struct Case {
+    int status;
+    std::string location;
+    std::string method;   // empty: refused
+    bool body;
+    bool credentials;
+  };
+  const Case cases[] = {
+      {307, "http://127.0.0.1:8750/api/v2/authenticate", "POST", true, true},
+      {308, "http://127.0.0.1:8750/other", "POST", true, true},
+      {302, "http://127.0.0.1:8750/other", "GET", false, true},
+      {303, "http://127.0.0.1:8750/other", "GET", false, true},
+      {307, "http://localhost:8750/other", "", false, false},
+      {307, "https://127.0.0.1:8750/other", "", false, false},
+      {302, "http://127.0.0.1:9999/other", "GET", false, false},
+      {301, "https://api.example.org/", "GET", false, false},
+      {302, "http://10.9.9.9/", "", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.location);
+    const auto next = platform::redirectedRequest(posted, c.status, c.location);
+    if (c.method.empty()) {
+      EXPECT_TRUE(std::holds_alternative<URLError>(next));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<URLRequest>(next));
+    const auto& request = std::get<URLRequest>(next);
+    EXPECT_EQ(request.url, c.location);
+    EXPECT_EQ(request.method, c.method);
+    EXPECT_EQ(request.body.has_value(), c.body);
+    EXPECT_EQ(request.headers.contains("Content-Type"), c.body);
+    EXPECT_EQ(request.headers.contains("Authorization"), c.credentials);
+    EXPECT_EQ(request.headers.contains("Cookie"), c.credentials);
+    EXPECT_EQ(request.headers.value("X-Id"), "7");
+  }
+}
+
+TEST_F(HTTPClientTest, EveryRedirectHopObeysTheFirstAddressRule) {
+  // "localhost" reaches the same server as 127.0.0.1 but is another origin.
+  const std::string otherOrigin = "http://localhost:" + std::to_string(backEnd.port()) + "/";
+  backEnd.reply("POST", "/sign-in", ScriptedReply(307).header("Location", otherOrigin + "collect"));
+  backEnd.reply("POST", "/form", ScriptedReply(302).header("Location", otherOrigin + "landing"));
+  backEnd.reply("GET", "/landing", ScriptedReply(302).header("Location", "http://10.9.9.9/steal"));
+  backEnd.reply("GET", "/loop", ScriptedReply(302).header("Location", "/loop"));
+  const auto signIn = [&](const std::string& path) {
+    URLRequest request(url(path), "POST");
+    request.headers.set("Authorization", "Bearer secret-token");
+    request.body = platform::dataFromString(R"({"password":"secret"})");
+    return send(request);
+  };
+
+  auto reply = signIn("sign-in");
+  ASSERT_TRUE(reply.error);
+  EXPECT_EQ(reply.error->code, URLError::Code::badServerResponse) << "a body is never carried to another origin";
+
+  reply = signIn("form");
+  ASSERT_TRUE(reply.error);
+  EXPECT_EQ(reply.error->code, URLError::Code::appTransportSecurityRequiresSecureConnection)
+      << "the second hop, to plain http off this machine, is refused";
+
+  reply = send(URLRequest(url("loop")));
+  ASSERT_TRUE(reply.error);
+  EXPECT_EQ(reply.error->code, URLError::Code::tooManyRedirects);
+
+  reply = send(URLRequest("http://10.9.9.9/api/qir/authenticate", "POST"));
+  ASSERT_TRUE(reply.error);
+  EXPECT_EQ(reply.error->code, URLError::Code::appTransportSecurityRequiresSecureConnection);
+
+  std::vector<std::string> landed;
+  for (const auto& request : backEnd.requests()) {
+    if (request.path == "/collect") landed.push_back("collect");
+    if (request.path != "/landing") continue;
+    landed.push_back(request.method + " /landing");
+    EXPECT_TRUE(request.body.empty()) << "the form stays behind";
+    EXPECT_FALSE(request.headers.contains("Authorization")) << "the token stays behind";
+  }
+  EXPECT_EQ(landed, std::vector<std::string>{"GET /landing"});
 }
 
 TEST_F(HTTPClientTest, CompletionRunsOnTheMainLoopOnALaterTurn) {

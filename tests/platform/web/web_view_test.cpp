@@ -137,6 +137,7 @@ TEST_F(WebViewTest, APdfDocumentShowsItsPagesAndText) {
 TEST_F(WebViewTest, FailuresReachTheDelegateAndAnErrorPageIsStillAPage) {
   backEnd.reply("GET", "/missing", ScriptedReply(404, "<h1>Not Found</h1>").typed("text/html"));
   backEnd.reply("GET", "/broken.pdf", ScriptedReply(200, "%PDF-1.4 nothing more").typed("application/pdf"));
+  backEnd.reply("GET", "/moved", ScriptedReply(302).header("Location", "http://10.9.9.9/terms"));
   open(page("/missing"));
   EXPECT_EQ(delegate->journal.back(), "finish");
   EXPECT_EQ(web->pageText(), "Not Found\n");
@@ -150,6 +151,8 @@ TEST_F(WebViewTest, FailuresReachTheDelegateAndAnErrorPageIsStillAPage) {
                                                  .localizedDescription()},
       {"file:///etc/passwd", "fail unsupported URL"},
       {page("/broken.pdf"), "fail The server returned a bad response."},
+      {page("/moved"), "fail " + URLError(URLError::Code::appTransportSecurityRequiresSecureConnection)
+                                     .localizedDescription()},
       {"http://127.0.0.1:1/nothing-listens", "fail Could not connect to the server."},
   };
   for (const Case& c : cases) {
@@ -157,7 +160,7 @@ TEST_F(WebViewTest, FailuresReachTheDelegateAndAnErrorPageIsStillAPage) {
     EXPECT_EQ(delegate->journal, (std::vector<std::string>{"decide " + c.url, "start", c.outcome})) << c.url;
     EXPECT_FALSE(web->isLoading()) << c.url;
   }
-  EXPECT_EQ(backEnd.requests().size(), 2u) << "refused addresses send nothing";
+  EXPECT_EQ(backEnd.requests().size(), 3u) << "refused addresses send nothing";
 }
 
 TEST_F(WebViewTest, WithoutADelegateEveryNavigationStarts) {
