@@ -104,12 +104,14 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
     EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
     return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
   };
-  // Steps through a questionnaire to its end, answering "Yes" to each question.
+  // Steps through a questionnaire to its end, each question answered in words of its own (the
+  // server takes the same words twice running for a step sent again).
   const auto answerAll = [&post](const std::string& path, const std::string& token) {
     const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
     const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
     for (int question = 0; question < questions; ++question) {
-      post(path, {{"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}, {"studyId", "1"}}, token);
+      const std::string answer = "Yes, answer " + std::to_string(question + 1);
+      post(path, {{"forward", "TRUE"}, {"answer", answer}, {"answerDescription", answer}, {"studyId", "1"}}, token);
     }
   };
   const nlohmann::json signedUp = post("qir/registerUser",
