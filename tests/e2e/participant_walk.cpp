@@ -215,7 +215,7 @@ std::vector<nlohmann::json> ParticipantWalkTest::storedRecords(const std::string
   return records;
 }
 
-std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture) {
+std::string signUpToStudyListScript(const WalkingParticipant& who, const StepPicture& picture) {
   return "wait-for #logInButton\n"
          "snapshot " + picture("01-sign-in") + "\n"
          "tap #signUpButton\n"
@@ -223,7 +223,7 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
          "type #firstNameTextField " + who.firstName + "\n"
          "type #lastNameTextField " + who.lastName + "\n"
          "tap #ageBtn\n"
-         "type #monthField 02281990\n"
+         "type #monthField " + who.dateOfBirth + "\n"
          "type #emailTextField " + who.email + "\n"
          "tap #phnFieldBtn\n"
          "type #countryCodeField 5551234567\n"
@@ -246,7 +246,11 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
          "type #confirmPassTextField1 2580\n"
          "tap #setButton\n"
          "wait-for Demo Eczema Study\n"
-         "snapshot " + picture("04-study-list") + "\n"
+         "snapshot " + picture("04-study-list") + "\n";
+}
+
+std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture) {
+  return signUpToStudyListScript(who, picture) +
          "tap Continue\n"
          "wait-for Proceed\n"
          "tap Proceed\n"

@@ -50,11 +50,11 @@ nlohmann::json StudyServerTest::data(const std::string& method, const std::strin
   return parsed.is_object() && parsed.contains("data") ? parsed["data"] : parsed;
 }
 
-void StudyServerTest::signUp(const std::string& email, const std::string& password) {
+void StudyServerTest::signUp(const std::string& email, const std::string& password, const std::string& dateOfBirth) {
   token.clear();
-  token = data("POST", "/api/qir/registerUser",
-               {{"email", email}, {"password", password}, {"firstName", "Dana"}, {"lastName", "Demo"}})
-              .value("authToken", "");
+  nlohmann::json form{{"email", email}, {"password", password}, {"firstName", "Dana"}, {"lastName", "Demo"}};
+  if (!dateOfBirth.empty()) form["dateOfBirth"] = dateOfBirth;
+  token = data("POST", "/api/qir/registerUser", form).value("authToken", "");
   data("POST", "/api/otp/sendOtp?type=email");
   data("POST", "/api/otp/verifyOtp", {{"code", code}, {"email", email}, {"isNew", "true"}});
 }
