@@ -84,7 +84,8 @@ Participation participation(StudyState& state, std::int64_t userId) {
     const std::int64_t ready =
         std::max(*standing.screenedAt, standing.screeningPhotos > 0 ? integerOf(photos[0][1]) : std::int64_t{0});
     if (StudyState::now() >= ready + state.settings().approvalDelaySeconds) {
-      standing.status = screeningAnswerMeets(state, userId, &ScreeningRule::notEligible) ? StudyStatus::notEligible : StudyStatus::approved;
+      const bool turnedDown = screeningAnswerMeets(state, userId, &ScreeningRule::notEligible);
+      standing.status = turnedDown ? StudyStatus::notEligible : StudyStatus::approved;
       setStatus(state, userId, standing.status);
     }
   }
@@ -93,7 +94,9 @@ Participation participation(StudyState& state, std::int64_t userId) {
 
 void setStatus(StudyState& state, std::int64_t userId, std::int64_t status) {
   const bool stamped = status == StudyStatus::screened || status == StudyStatus::enrolled;
-  const char* stamp = status == StudyStatus::screened ? ", screened_at = ?3" : status == StudyStatus::enrolled ? ", enrolled_at = ?3" : "";
+  const char* stamp = status == StudyStatus::screened   ? ", screened_at = ?3"
+                      : status == StudyStatus::enrolled ? ", enrolled_at = ?3"
+                                                        : "";
   state.database().run(std::string("UPDATE enrolments SET status = ?1") + stamp + " WHERE user_id = ?2",
                        stamped ? std::vector<Value>{status, userId, StudyState::now()}
                                : std::vector<Value>{status, userId});
