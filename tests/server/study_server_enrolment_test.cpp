@@ -109,10 +109,10 @@ TEST_F(EnrolmentOutcomeTest, AMinorEnrolsWithAParentsConsentAndThenTheirOwnAssen
   ASSERT_EQ(kept.size(), 2u);
   const auto parent = nlohmann::json::parse(study_server::textOf(kept[0][0]));
   const auto assent = nlohmann::json::parse(study_server::textOf(kept[1][0]));
-  EXPECT_EQ(parent["consentType"], "CONSENT_FORM_FOR_BELOW_18");
-  EXPECT_EQ(parent["parentName"], "Alex");
-  EXPECT_EQ(assent["consentType"], "ASSENT_FORM");
-  EXPECT_EQ(assent["age"], "15");
+  EXPECT_EQ(parent.value("consentType", ""), "CONSENT_FORM_FOR_BELOW_18");
+  EXPECT_EQ(parent.value("parentName", ""), "Alex");
+  EXPECT_EQ(assent.value("consentType", ""), "ASSENT_FORM");
+  EXPECT_EQ(assent.value("age", ""), "15");
   // Each signature is kept as the picture it is.
   for (const std::string& name : {parent.value("parentSignature", ""), assent.value("patientSignature", "")}) {
     EXPECT_TRUE(name.ends_with(".jpg")) << name;
