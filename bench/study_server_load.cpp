@@ -128,7 +128,9 @@ class Participant {
     token_ = call("POST", "/api/qir/registerUser", account, true).value("authToken", "");
     call("POST", "/api/otp/sendOtp?type=email");
     call("POST", "/api/otp/verifyOtp", {{"code", "2468"}});
-    for (int question = 0; question < 5; ++question) call("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+    for (int question = 0; question < 5; ++question) {
+      call("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(question)}});
+    }
     call("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photo()}});
     call("GET", "/api/patient/getPatientStudyStatus");
     call("POST", "/api/consent/saveUserConsent", json::object());

@@ -74,6 +74,7 @@ const char* standingText(std::int64_t status) {
   switch (status) {
     case 9: return "TERMS_ACCEPTED";
     case 5: return "NOT_ELIGIBLE";
+    case 7: return "DISQUALIFIED";
     case 3: return "APPROVED";
     default: return "ACTIVE";
   }

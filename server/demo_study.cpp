@@ -8,10 +8,13 @@ namespace {
 
 const std::vector<std::string> yesNo{"Yes", "No"};
 
+// "No" to S1 ends the screening at once (disqualified); "Less than a year" to S2 is turned down
+// by the study team's review (not eligible). Every other answer is approved.
 const std::vector<DemoQuestion> screening{
-    {101, "DICHOTOMOUS", "Demo item S1: Has a doctor told you that you have eczema?", "", yesNo},
+    {101, "DICHOTOMOUS", "Demo item S1: Has a doctor told you that you have eczema?", "", yesNo,
+     {.disqualifies = 1, .notEligible = std::nullopt}},
     {102, "DICHOTOMOUS", "Demo item S2: How long have you had eczema?", "",
-     {"Less than a year", "1 to 5 years", "More than 5 years"}},
+     {"Less than a year", "1 to 5 years", "More than 5 years"}, {.disqualifies = std::nullopt, .notEligible = 0}},
     {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
      {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
     {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {"Your answer"}},

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "server/database.h"
 
 namespace study_server {
+
+// What the study makes of a screening answer, by the place of its choice among the question's
+// choices: one that ends the screening at once (disqualified), one that the study team's review
+// turns down (not eligible).
+struct ScreeningRule {
+  std::optional<std::size_t> disqualifies;
+  std::optional<std::size_t> notEligible;
+};
 
 // The demo study's fixed content. Every questionnaire is our own wording, named as a demo item;
 // no validated instrument's text is used.
@@ -17,6 +27,7 @@ struct DemoQuestion {
   std::string information;
   // The app shows one answer row per choice, so a free-text or date question has one too.
   std::vector<std::string> choices;
+  ScreeningRule rule = {};
 };
 
 struct DemoTask {
@@ -30,6 +41,14 @@ constexpr std::int64_t demoStudyId = 1;
 constexpr std::int64_t day = 24 * 60 * 60;
 constexpr std::int64_t week = 7 * day;
 constexpr const char* demoStudyTitle = "Demo Eczema Study";
+// The consent documents of a participant under 18: a parent's consent first, then the
+// participant's own assent. An adult's is the study's consent text.
+constexpr const char* demoParentConsentHtml =
+    "<h2>Demo consent of a parent</h2><p>This is a demo of the study app for a participant under 18. A parent "
+    "or guardian agrees here that their child may take part; the child is asked next.</p>";
+constexpr const char* demoAssentHtml =
+    "<h2>Demo assent</h2><p>Your parent has agreed that you may take part in this demo study. You can say no, "
+    "and you can stop at any time.</p>";
 
 // The questions of one questionnaire: "screening", "medication", "medicalHistory",
 // "adverseEvent", "adverseEventFollowUp", or "survey" with its id.

@@ -1,10 +1,70 @@
 // The study list, screening, the screening photographs, approval and consent.
+#include <cstdio>
+#include <ctime>
+
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
 #include "server/questionnaires.h"
 
 namespace study_server {
+namespace {
+
+// Whether one of the participant's screening answers is the choice a rule names
+// (`&ScreeningRule::disqualifies`, `&ScreeningRule::notEligible`).
+bool screeningAnswerMeets(StudyState& state, std::int64_t userId, std::optional<std::size_t> ScreeningRule::*rule) {
+  const auto& questions = demoQuestions("screening");
+  for (const Row& row : state.database().query(
+           "SELECT position, answer FROM answers WHERE user_id = ?1 AND questionnaire = 'screening'", {userId})) {
+    const auto position = static_cast<std::size_t>(integerOf(row[0]));
+    if (position >= questions.size()) continue;
+    const DemoQuestion& question = questions[position];
+    const auto choice = question.rule.*rule;
+    if (choice && *choice < question.choices.size() && textOf(row[1]) == std::to_string(choiceId(question, *choice))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr const char* parentConsentType = "CONSENT_FORM_FOR_BELOW_18";
+
+// Whole years from a date of birth as the registration sends it ("MM/dd/yyyy") to today; none
+// for a text of another shape.
+std::optional<int> ageToday(const std::string& dateOfBirth) {
+  int month = 0, day = 0, year = 0;
+  char end = 0;
+  if (std::sscanf(dateOfBirth.c_str(), "%2d/%2d/%4d%c", &month, &day, &year, &end) != 3) return std::nullopt;
+  const std::time_t now = StudyState::now();
+  std::tm today{};
+  gmtime_r(&now, &today);
+  const bool birthdayToCome = today.tm_mon + 1 < month || (today.tm_mon + 1 == month && today.tm_mday < day);
+  return today.tm_year + 1900 - year - (birthdayToCome ? 1 : 0);
+}
+
+struct ConsentDocument {
+  std::int64_t id;
+  const char* type;
+  const char* html;  // none: the study's consent text
+};
+
+// The form a participant signs next: an adult (or one whose date of birth cannot be read) the
+// study's consent; a participant under 18 first a parent's consent, then their own assent.
+ConsentDocument dueConsent(StudyState& state, std::int64_t userId) {
+  const auto born = state.database().query("SELECT date_of_birth FROM users WHERE id = ?1", {userId});
+  const auto age = born.empty() ? std::nullopt : ageToday(textOf(born[0][0]));
+  if (!age || *age >= 18) return {1, "CONSENT_FORM", nullptr};
+  const bool parentConsented =
+      !state.database()
+           .query("SELECT 1 FROM records WHERE user_id = ?1 AND kind = 'consent' AND "
+                  "json_extract(fields, '$.consentType') = ?2",
+                  {userId, std::string(parentConsentType)})
+           .empty();
+  return parentConsented ? ConsentDocument{3, "ASSENT_FORM", demoAssentHtml}
+                         : ConsentDocument{2, parentConsentType, demoParentConsentHtml};
+}
+
+}  // namespace
 
 Participation participation(StudyState& state, std::int64_t userId) {
   Database& database = state.database();
@@ -17,24 +77,29 @@ Participation participation(StudyState& state, std::int64_t userId) {
   const auto photos = database.query("SELECT COUNT(*), MAX(created_at) FROM files WHERE user_id = ?1 AND kind = ?2",
                                      {userId, std::string("partImage")});
   standing.screeningPhotos = integerOf(photos[0][0]);
-  // The screening photographs are optional ("No, thanks"): the study team approves after the
-  // delay from the screening or from the last photograph, whichever came later.
-  if (standing.status == 2 && standing.screenedAt) {
+  // The screening photographs are optional ("No, thanks"): the study team reviews after the
+  // delay from the screening or from the last photograph, whichever came later, and approves
+  // every participant whose answers do not turn them down.
+  if (standing.status == StudyStatus::screened && standing.screenedAt) {
     const std::int64_t ready =
         std::max(*standing.screenedAt, standing.screeningPhotos > 0 ? integerOf(photos[0][1]) : std::int64_t{0});
     if (StudyState::now() >= ready + state.settings().approvalDelaySeconds) {
-      setStatus(state, userId, 3);
-      standing.status = 3;
+      const bool turnedDown = screeningAnswerMeets(state, userId, &ScreeningRule::notEligible);
+      standing.status = turnedDown ? StudyStatus::notEligible : StudyStatus::approved;
+      setStatus(state, userId, standing.status);
     }
   }
   return standing;
 }
 
 void setStatus(StudyState& state, std::int64_t userId, std::int64_t status) {
-  const char* stamp = status == 2 ? ", screened_at = ?3" : status == 9 ? ", enrolled_at = ?3" : "";
+  const bool stamped = status == StudyStatus::screened || status == StudyStatus::enrolled;
+  const char* stamp = status == StudyStatus::screened   ? ", screened_at = ?3"
+                      : status == StudyStatus::enrolled ? ", enrolled_at = ?3"
+                                                        : "";
   state.database().run(std::string("UPDATE enrolments SET status = ?1") + stamp + " WHERE user_id = ?2",
-                       status == 2 || status == 9 ? std::vector<Value>{status, userId, StudyState::now()}
-                                                  : std::vector<Value>{status, userId});
+                       stamped ? std::vector<Value>{status, userId, StudyState::now()}
+                               : std::vector<Value>{status, userId});
 }
 
 Reply studyList(StudyState& state, const Call& call) {
@@ -53,11 +118,28 @@ Reply studyList(StudyState& state, const Call& call) {
 Reply screeningStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const Participation standing = participation(state, userId);
-  if (standing.status == 0) setStatus(state, userId, 1);
+  if (standing.status == StudyStatus::invited) setStatus(state, userId, StudyStatus::screening);
+  // A screening handed in is the study team's to review: its steps only show where it stands.
+  Call shown = call;
+  if (standing.status > StudyStatus::screening) shown.fields["forward"] = "NONE";
   // No closing message: the app's outcome screen then offers the screening photographs, where a
   // message would leave the participant on a screen without a way on.
-  auto step = questionnaireStep(state, call, "screening", 0, 0, {"screeningQuestions", "screeningAnswers", ""});
-  if (step.finished && standing.status <= 1) setStatus(state, userId, 2);
+  auto step = questionnaireStep(state, shown, "screening", 0, 0, {"screeningQuestions", "screeningAnswers", ""});
+  const bool disqualifiedNow =
+      standing.status <= StudyStatus::screening && screeningAnswerMeets(state, userId, &ScreeningRule::disqualifies);
+  if (disqualifiedNow) {
+    setStatus(state, userId, StudyStatus::disqualified);
+  } else if (step.finished && standing.status <= StudyStatus::screening) {
+    setStatus(state, userId, StudyStatus::screened);
+  }
+  // A disqualifying answer ends the screening at once, with the outcome the app shows and its
+  // way back to the study list.
+  if (disqualifiedNow || standing.status == StudyStatus::disqualified) {
+    step.data["message"] =
+        "Thank you for your answers. This study is for people whose eczema a doctor has confirmed, so you cannot "
+        "take part in it.";
+    step.data["isDisqualified"] = true;
+  }
   return dataReply(step.data);
 }
 
@@ -101,20 +183,33 @@ Reply screeningReview(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
-Reply consentForm(StudyState& state, const Call&) {
-  const Row study = state.database().query("SELECT consent_html FROM studies WHERE id = ?1", {demoStudyId}).at(0);
+Reply consentForm(StudyState& state, const Call& call) {
+  const ConsentDocument due = dueConsent(state, participant(call));
+  std::string content = due.html ? due.html : "";
+  if (!due.html) {
+    content = textOf(state.database().query("SELECT consent_html FROM studies WHERE id = ?1", {demoStudyId}).at(0).at(0));
+  }
   return dataReply({{"createdDate", isoTime(0)},
-                    {"id", 1},
-                    {"consentType", "CONSENT_FORM"},
-                    {"content", textOf(study[0])},
+                    {"id", due.id},
+                    {"consentType", due.type},
+                    {"content", content},
                     {"sections", ordered_json::array()}});
 }
 
+// The consent is kept as the form the participant was given, with its signatures as pictures.
+// A parent's consent for a minor leads to the minor's assent; any other form enrols.
 Reply saveConsent(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  const std::int64_t status = participation(state, userId).status;
+  if (status == StudyStatus::notEligible || status == StudyStatus::disqualified) {
+    return failureReply(400, "You cannot take part in this study");
+  }
+  const ConsentDocument due = dueConsent(state, userId);
+  Call kept = call;
+  kept.fields["consentType"] = due.type;
   Transaction transaction(state.database());
-  keepRecord(state, call, "consent");
-  setStatus(state, userId, 9);
+  keepRecord(state, kept, "consent");
+  if (due.type != parentConsentType) setStatus(state, userId, StudyStatus::enrolled);
   transaction.commit();
   return acknowledgement("Consent saved successfully");
 }
@@ -179,9 +274,12 @@ Reply savePartImage(StudyState& state, const Call& call) {
 }
 
 Reply approval(StudyState& state, const Call& call) {
-  const Participation standing = participation(state, participant(call));
-  const char* status = standing.status == 5 ? "NOT_ELIGIBLE" : standing.status >= 3 ? "ENROLLED" : "PENDING";
-  return dataReply({{"isSuccess", true}, {"status", status}});
+  const std::int64_t status = participation(state, participant(call)).status;
+  const char* shown = status == StudyStatus::notEligible    ? "NOT_ELIGIBLE"
+                      : status == StudyStatus::disqualified ? "DISQUALIFIED"
+                      : status == StudyStatus::approved || status == StudyStatus::enrolled ? "ENROLLED"
+                                                                                           : "PENDING";
+  return dataReply({{"isSuccess", true}, {"status", shown}});
 }
 
 }  // namespace study_server

@@ -7,9 +7,20 @@
 
 namespace study_server {
 
-// Where a participant stands in the demo study (the status numbers of the study list).
+// The status numbers of the study list, as the app routes by them.
+struct StudyStatus {
+  static constexpr std::int64_t invited = 0;
+  static constexpr std::int64_t screening = 1;
+  static constexpr std::int64_t screened = 2;  // waiting for the study team's review
+  static constexpr std::int64_t approved = 3;
+  static constexpr std::int64_t notEligible = 5;  // turned down by the review
+  static constexpr std::int64_t disqualified = 7;  // by a screening answer
+  static constexpr std::int64_t enrolled = 9;  // consented
+};
+
+// Where a participant stands in the demo study.
 struct Participation {
-  std::int64_t status = 0;  // 0 invited, 1 screening, 2 screened, 3 approved, 9 enrolled
+  std::int64_t status = StudyStatus::invited;
   std::optional<std::int64_t> screenedAt;
   std::optional<std::int64_t> enrolledAt;
   std::int64_t screeningPhotos = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "server/demo_study.h"
@@ -27,11 +28,6 @@ ordered_json questionReply(const DemoQuestion& question, std::int64_t position, 
           {"indexValue", position + 1}};
 }
 
-// A choice's id is its question's id and its number among the question's choices.
-std::int64_t choiceId(const DemoQuestion& question, std::size_t index) {
-  return question.id * 100 + static_cast<std::int64_t>(index) + 1;
-}
-
 bool isChoiceOf(const DemoQuestion& question, std::int64_t id) {
   for (std::size_t i = 0; i < question.choices.size(); ++i) {
     if (choiceId(question, i) == id) return true;
@@ -40,8 +36,7 @@ bool isChoiceOf(const DemoQuestion& question, std::int64_t id) {
 }
 
 // An answer naming only choices of another question than the one at `position` (a list of ids
-// for ticked boxes) is a step the app sent again after its reply was lost: it answers a
-// question already behind (or, once finished, the last one).
+// for ticked boxes) answers a question already behind: a step sent long before, arriving late.
 bool answersAnotherQuestion(const std::vector<DemoQuestion>& questions, std::int64_t position,
                             const std::string& answer) {
   const auto another = [&](std::int64_t id) {
@@ -59,6 +54,49 @@ bool answersAnotherQuestion(const std::vector<DemoQuestion>& questions, std::int
     if (entry.size() == rest.size()) return true;
     rest.remove_prefix(entry.size() + 1);
   }
+}
+
+// What the app sends for a question the participant moves on from without touching it: a
+// slider and a scale start at 0. Such an answer is the question's own even when it equals the
+// one before, or a participant who leaves two scales at 0 would be asked the second twice.
+bool isUntouchedAnswer(const DemoQuestion& question, const std::string& answer) {
+  return (question.type == "SLIDER" || question.type == "SCALE") && answer == "0";
+}
+
+// One participant's answers to one questionnaire of one task.
+struct AnswerSheet {
+  std::int64_t userId;
+  const std::string& questionnaire;
+  std::int64_t taskId;
+};
+
+std::optional<Row> storedAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position) {
+  auto rows = database.query(
+      "SELECT answer, description, answered_at FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND "
+      "task_id = ?3 AND position = ?4",
+      {sheet.userId, sheet.questionnaire, sheet.taskId, position});
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
+void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position, const Call& call) {
+  database.run(
+      "INSERT OR REPLACE INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      {sheet.userId, sheet.questionnaire, sheet.taskId, position, call.text("answer"), call.text("answerDescription"),
+       StudyState::now()});
+}
+
+// A "TRUE" that carries, word for word, the answer the last step stored is that step again: its
+// reply was lost and the app, still showing that question, sends it once more. The requests name
+// no question, so this is the one sign of it whatever the kind of answer (a number, a text, a
+// date, a value with its unit). It counts once: a third identical step is taken as meant.
+bool repeatsLastStep(Database& database, const AnswerSheet& sheet, std::optional<std::int64_t> repeatable,
+                     const DemoQuestion& due, const Call& call) {
+  const std::string answer = call.text("answer");
+  if (!repeatable || answer.empty() || isUntouchedAnswer(due, answer)) return false;
+  const auto stored = storedAnswer(database, sheet, *repeatable);
+  return stored && textOf((*stored)[0]) == answer && textOf((*stored)[1]) == call.text("answerDescription");
 }
 
 ordered_json choicesReply(const DemoQuestion& question, std::int64_t position) {
@@ -83,6 +121,10 @@ std::int64_t answerId(std::int64_t taskId, std::int64_t position) {
 
 }  // namespace
 
+std::int64_t choiceId(const DemoQuestion& question, std::size_t index) {
+  return question.id * 100 + static_cast<std::int64_t>(index) + 1;
+}
+
 std::int64_t answeredCount(StudyState& state, std::int64_t userId, const std::string& questionnaire,
                            std::int64_t taskId) {
   return integerOf(state.database()
@@ -94,66 +136,72 @@ std::int64_t answeredCount(StudyState& state, std::int64_t userId, const std::st
 
 QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const std::string& questionnaire,
                                     std::int64_t surveyId, std::int64_t taskId, const QuestionnaireShape& shape) {
-  const std::int64_t userId = participant(call);
+  const AnswerSheet sheet{participant(call), questionnaire, taskId};
   const auto& questions = demoQuestions(questionnaire, surveyId);
   const auto last = static_cast<std::int64_t>(questions.size()) - 1;
   Database& database = state.database();
   auto stored = database.query(
-      "SELECT position FROM questionnaire_positions WHERE user_id = ?1 AND questionnaire = ?2 AND task_id = ?3",
-      {userId, questionnaire, taskId});
+      "SELECT position, repeatable_position FROM questionnaire_positions WHERE user_id = ?1 AND questionnaire = ?2 "
+      "AND task_id = ?3",
+      {sheet.userId, questionnaire, taskId});
   std::int64_t position = stored.empty() ? 0 : std::clamp<std::int64_t>(integerOf(stored[0][0]), 0, last);
+  const std::optional<std::int64_t> repeatable = stored.empty() ? std::nullopt : optionalIntegerOf(stored[0][1]);
   const std::string forward = call.text("forward");
-  bool finished = false;
+  QuestionnaireStep step;
+  std::optional<std::int64_t> nowRepeatable;
   Transaction transaction(database);
-  if (forward == "TRUE" && answersAnotherQuestion(questions, position, call.text("answer"))) {
+  if (forward == "TRUE" &&
+      repeatsLastStep(database, sheet, repeatable, questions[static_cast<std::size_t>(position)], call)) {
+    // Its answer replaces the one it stored (the same words); the question now due stays.
+    storeAnswer(database, sheet, std::clamp<std::int64_t>(*repeatable, 0, last), call);
+    step.repeated = true;
+    step.finished = *repeatable == last;
+  } else if (forward == "TRUE" && answersAnotherQuestion(questions, position, call.text("answer"))) {
     // Answered with the question now due, and stored nowhere.
+    step.repeated = true;
   } else if (forward == "TRUE") {
-    database.run(
-        "INSERT OR REPLACE INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-        {userId, questionnaire, taskId, position, call.text("answer"), call.text("answerDescription"),
-         StudyState::now()});
-    finished = position == last;
-    if (!finished) ++position;
+    storeAnswer(database, sheet, position, call);
+    nowRepeatable = position;
+    step.finished = position == last;
+    if (!step.finished) ++position;
   } else if (forward == "FALSE") {
     position = std::max<std::int64_t>(position - 1, 0);
   }
-  // A finished questionnaire starts again at its first question, its answers kept.
+  // A finished questionnaire starts again at its first question, its answers kept; the reply
+  // that finishes it shows the last one.
+  if (step.finished) position = last;
   database.run(
-      "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position) "
-      "VALUES (?1, ?2, ?3, ?4)",
-      {userId, questionnaire, taskId, finished ? 0 : position});
+      "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position, repeatable_position) "
+      "VALUES (?1, ?2, ?3, ?4, ?5)",
+      {sheet.userId, questionnaire, taskId, step.finished ? 0 : position,
+       nowRepeatable ? Value(*nowRepeatable) : Value(nullptr)});
   transaction.commit();
 
   const DemoQuestion& question = questions[static_cast<std::size_t>(position)];
   ordered_json answer = nullptr;
-  auto answered = database.query(
-      "SELECT answer, description, answered_at FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND "
-      "task_id = ?3 AND position = ?4",
-      {userId, questionnaire, taskId, position});
-  if (!answered.empty()) {
-    answer = {{"createdDate", isoTime(integerOf(answered[0][2]))},
+  if (const auto answered = storedAnswer(database, sheet, position)) {
+    answer = {{"createdDate", isoTime(integerOf((*answered)[2]))},
               {"id", answerId(taskId, position)},
-              {"answerDescription", textOf(answered[0][1])},
-              {"choiceDescription", textOf(answered[0][1])},
-              {"answerChoice", textOf(answered[0][0])},
-              {"answeredById", userId},
+              {"answerDescription", textOf((*answered)[1])},
+              {"choiceDescription", textOf((*answered)[1])},
+              {"answerChoice", textOf((*answered)[0])},
+              {"answeredById", sheet.userId},
               {"questionId", position + 1},
               {"studyId", demoStudyId},
               {"surveyId", surveyId},
               {"taskTrueId", taskId},
               {"indexValue", position + 1}};
   }
-  ordered_json data{{shape.questionKey, questionReply(question, position, surveyId)},
-                    {shape.answerKey, answer},
-                    {"choices", choicesReply(question, position)},
-                    {"isLastQuestion", position == last},
-                    {"message", finished ? shape.closingMessage : ""},
-                    {"information", question.information},
-                    {"isDisqualified", false},
-                    {"totalQuestions", last + 1},
-                    {"skipCount", 0}};
-  return {std::move(data), finished};
+  step.data = {{shape.questionKey, questionReply(question, position, surveyId)},
+               {shape.answerKey, answer},
+               {"choices", choicesReply(question, position)},
+               {"isLastQuestion", position == last},
+               {"message", step.finished ? shape.closingMessage : ""},
+               {"information", question.information},
+               {"isDisqualified", false},
+               {"totalQuestions", last + 1},
+               {"skipCount", 0}};
+  return step;
 }
 
 }  // namespace study_server

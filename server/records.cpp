@@ -38,7 +38,7 @@ bool isMediaField(const std::string& kind, const std::string& key) {
       {"surveyImage", {"partImage"}}, {"affectedImage", {"partImage"}}, {"galleryImage", {"partImage"}},
       {"partImage", {"partImage"}},   {"photoDiary", {"photo"}},        {"ticket", {"attachment"}},
       {"adverseEvent", {"photo", "image1", "image2"}}, {"withdrawal", {"signature"}},
-      {"voiceNote", {"voice", "file"}},
+      {"voiceNote", {"voice", "file"}}, {"consent", {"parentSignature", "patientSignature"}},
   };
   const auto found = media.find(kind);
   return found != media.end() && found->second.contains(key);

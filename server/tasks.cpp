@@ -268,7 +268,7 @@ Reply flareSurveyStep(StudyState& state, const Call& call) {
 Reply medicationStep(StudyState& state, const Call& call) {
   const std::int64_t taskId = call.number("taskId").value_or(0);
   auto step = questionnaireStep(state, call, "medication", 0, taskId, {"medicationQuestions", "medicationAnswers"});
-  if (step.finished) {
+  if (step.finished && !step.repeated) {
     Transaction transaction(state.database());
     addNamedMedicine(state, call, taskId);
     if (taskOf(taskId) || flareTaskOf(taskId)) markDone(state, participant(call), taskId);
@@ -316,6 +316,10 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
     }
     return dataReply(step.data);
   }
+  // No question in the reply ends the questionnaire on the app's side.
+  step.data.erase("adverseEventQuestions");
+  // A repeated last step keeps the event and its photographs as the first one left them.
+  if (step.repeated) return dataReply(step.data);
 
   ordered_json event = adverseEventFields(state, userId, eventId);
   // An update through the questionnaire keeps what the form changed since the report.
@@ -328,8 +332,6 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   saveAdverseEventFields(state, userId, eventId, event);
   const std::int64_t taskId = call.number("taskId").value_or(0);
   if (const DemoTask* task = taskOf(taskId); task && task->type == "adverseEvents") markDone(state, userId, taskId);
-  // No question in the reply ends the questionnaire on the app's side.
-  step.data.erase("adverseEventQuestions");
   return dataReply(step.data);
 }
 

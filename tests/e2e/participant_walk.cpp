@@ -104,12 +104,14 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
     EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
     return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
   };
-  // Steps through a questionnaire to its end, answering "Yes" to each question.
+  // Steps through a questionnaire to its end, each question answered in words of its own (the
+  // server takes the same words twice running for a step sent again).
   const auto answerAll = [&post](const std::string& path, const std::string& token) {
     const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
     const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
     for (int question = 0; question < questions; ++question) {
-      post(path, {{"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}, {"studyId", "1"}}, token);
+      const std::string answer = "Yes, answer " + std::to_string(question + 1);
+      post(path, {{"forward", "TRUE"}, {"answer", answer}, {"answerDescription", answer}, {"studyId", "1"}}, token);
     }
   };
   const nlohmann::json signedUp = post("qir/registerUser",
@@ -213,7 +215,7 @@ std::vector<nlohmann::json> ParticipantWalkTest::storedRecords(const std::string
   return records;
 }
 
-std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture) {
+std::string signUpToStudyListScript(const WalkingParticipant& who, const StepPicture& picture) {
   return "wait-for #logInButton\n"
          "snapshot " + picture("01-sign-in") + "\n"
          "tap #signUpButton\n"
@@ -221,7 +223,7 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
          "type #firstNameTextField " + who.firstName + "\n"
          "type #lastNameTextField " + who.lastName + "\n"
          "tap #ageBtn\n"
-         "type #monthField 02281990\n"
+         "type #monthField " + who.dateOfBirth + "\n"
          "type #emailTextField " + who.email + "\n"
          "tap #phnFieldBtn\n"
          "type #countryCodeField 5551234567\n"
@@ -244,7 +246,11 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
          "type #confirmPassTextField1 2580\n"
          "tap #setButton\n"
          "wait-for Demo Eczema Study\n"
-         "snapshot " + picture("04-study-list") + "\n"
+         "snapshot " + picture("04-study-list") + "\n";
+}
+
+std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture) {
+  return signUpToStudyListScript(who, picture) +
          "tap Continue\n"
          "wait-for Proceed\n"
          "tap Proceed\n"

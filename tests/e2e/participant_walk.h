@@ -81,8 +81,12 @@ struct WalkingParticipant {
   std::string lastName;
   std::string email;
   std::string password;
+  std::string dateOfBirth = "02281990";  // as typed into the form's month, day and year
 };
 
+// From the sign-in screen's "New here? Sign Up" to the study list: the form, the code from the
+// server and a new passcode.
+std::string signUpToStudyListScript(const WalkingParticipant& who, const StepPicture& picture);
 // From the sign-in screen's "New here? Sign Up" to the wait for the study team's approval: the
 // form, the code from the server, a new passcode, the study list, the five screening questions and
 // one screening photograph from the camera.

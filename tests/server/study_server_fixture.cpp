@@ -50,11 +50,11 @@ nlohmann::json StudyServerTest::data(const std::string& method, const std::strin
   return parsed.is_object() && parsed.contains("data") ? parsed["data"] : parsed;
 }
 
-void StudyServerTest::signUp(const std::string& email, const std::string& password) {
+void StudyServerTest::signUp(const std::string& email, const std::string& password, const std::string& dateOfBirth) {
   token.clear();
-  token = data("POST", "/api/qir/registerUser",
-               {{"email", email}, {"password", password}, {"firstName", "Dana"}, {"lastName", "Demo"}})
-              .value("authToken", "");
+  nlohmann::json form{{"email", email}, {"password", password}, {"firstName", "Dana"}, {"lastName", "Demo"}};
+  if (!dateOfBirth.empty()) form["dateOfBirth"] = dateOfBirth;
+  token = data("POST", "/api/qir/registerUser", form).value("authToken", "");
   data("POST", "/api/otp/sendOtp?type=email");
   data("POST", "/api/otp/verifyOtp", {{"code", code}, {"email", email}, {"isNew", "true"}});
 }
@@ -69,7 +69,8 @@ void StudyServerTest::signIn(const std::string& email, const std::string& passwo
 void StudyServerTest::enrol() {
   const auto questions = data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}})["totalQuestions"];
   for (int step = 0; step < questions.get<int>(); ++step) {
-    data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}, {"studyId", "1"}});
+    data("POST", "/api/answers/save",
+         {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(step)}, {"studyId", "1"}});
   }
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   data("POST", "/api/consent/saveUserConsent", {{"studyId", "1"}});

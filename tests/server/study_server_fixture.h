@@ -34,7 +34,8 @@ class StudyServerTest : public ::testing::Test {
 
   // Signs up or signs in a participant and verifies the code, as the app does; the token is
   // kept for the next calls.
-  void signUp(const std::string& email = "demo@example.org", const std::string& password = "secret-12");
+  void signUp(const std::string& email = "demo@example.org", const std::string& password = "secret-12",
+              const std::string& dateOfBirth = "");
   void signIn(const std::string& email = "demo@example.org", const std::string& password = "secret-12");
   // Answers every screening question, sends a screening photograph and consents.
   void enrol();

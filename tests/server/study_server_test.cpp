@@ -63,7 +63,9 @@ TEST_F(StudyServerStateTest, ApprovalComesAfterScreeningAndPhotographsOnceTheDel
   signUp();
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "PENDING");
   json last;
-  for (int i = 0; i < 5; ++i) last = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  for (int i = 0; i < 5; ++i) {
+    last = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(i)}});
+  }
   // A message would make the app's outcome screen a dead end instead of offering the photographs.
   EXPECT_EQ(last["message"], "");
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "2");
@@ -371,7 +373,9 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
 
 TEST_F(StudyServerStateTest, AParticipantWhoTakesNoScreeningPhotographIsApprovedAfterTheDelay) {
   signUp();
-  for (int i = 0; i < 5; ++i) data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Yes"}});
+  for (int i = 0; i < 5; ++i) {
+    data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(i)}});
+  }
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "ENROLLED");
 }
 
@@ -534,7 +538,7 @@ TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceEveryQuestionIsA
   for (int answered = 0; answered < total; ++answered) {
     EXPECT_FALSE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>())
         << answered << " of " << total << " answered";
-    data("POST", path, {{"forward", "TRUE"}, {"answer", "Yes"}});
+    data("POST", path, {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(answered)}});
   }
   EXPECT_TRUE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>());
 }

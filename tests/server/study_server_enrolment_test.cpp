@@ -1,0 +1,124 @@
+// What the study's back end decides at enrolment: the screening's outcome from the answers, and
+// which consent form a participant signs from the date of birth.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "server/database.h"
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+class EnrolmentOutcomeTest : public StudyServerTest {
+ protected:
+  // A screening step that answers the question on screen as the app does: with the id of the
+  // choice that reads `choice`, or with a typed text when no choice reads so.
+  nlohmann::json answer(const std::string& choice) {
+    const nlohmann::json shown = data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}});
+    std::string sent = choice;
+    for (const auto& offered : shown["choices"]) {
+      if (offered["choice"] == choice) sent = std::to_string(offered["id"].get<std::int64_t>());
+    }
+    return data("POST", "/api/answers/save",
+                {{"forward", "TRUE"}, {"answer", sent}, {"answerDescription", choice}, {"studyId", "1"}});
+  }
+  std::string listedStatus() { return data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"]; }
+  std::string approval() { return data("GET", "/api/patient/getPatientStudyStatus")["status"]; }
+  std::string consentType() { return data("GET", "/api/consent/getConsentForm")["consentType"]; }
+};
+
+TEST_F(EnrolmentOutcomeTest, NoDoctorsDiagnosisDisqualifiesAtOnceAndClosesTheScreening) {
+  signUp();
+  const nlohmann::json outcome = answer("No");
+  EXPECT_TRUE(outcome["isDisqualified"].get<bool>());
+  EXPECT_NE(outcome["message"], "") << "the app opens its outcome screen on a message";
+  EXPECT_EQ(listedStatus(), "7");
+  EXPECT_EQ(approval(), "DISQUALIFIED");
+
+  // The outcome stands: going back and answering again changes nothing, and no consent is taken.
+  data("POST", "/api/answers/save", {{"forward", "FALSE"}, {"studyId", "1"}});
+  EXPECT_TRUE(answer("Yes")["isDisqualified"].get<bool>());
+  study_server::Database database(folder / "study.sqlite3");
+  EXPECT_EQ(study_server::textOf(database.query("SELECT answer FROM answers WHERE position = 0").at(0).at(0)), "10102");
+  const auto consent = call("POST", "/api/consent/saveUserConsent", {{"patientSignature", photoBase64()}});
+  ASSERT_TRUE(consent);
+  EXPECT_EQ(consent->status, 400);
+  EXPECT_EQ(listedStatus(), "7");
+}
+
+TEST_F(EnrolmentOutcomeTest, EczemaOfLessThanAYearIsTurnedDownByTheReviewAfterTheDelay) {
+  approvalDelaySeconds = 3600;
+  restart();
+  signUp();
+  nlohmann::json last;
+  for (const char* given : {"Yes", "Less than a year", "Body", "A moisturiser", "A lot"}) last = answer(given);
+  EXPECT_FALSE(last["isDisqualified"].get<bool>()) << "the review decides, not the screening";
+  EXPECT_EQ(last["message"], "");
+  EXPECT_EQ(approval(), "PENDING");
+
+  approvalDelaySeconds = 0;
+  restart();
+  EXPECT_EQ(approval(), "NOT_ELIGIBLE");
+  EXPECT_EQ(listedStatus(), "5");
+}
+
+// "MM/dd/yyyy" of today `years` back, a day later when `dayLater`.
+std::string birthDate(int years, bool dayLater) {
+  const std::time_t now = std::time(nullptr) + (dayLater ? 24 * 60 * 60 : 0);
+  std::tm day{};
+  gmtime_r(&now, &day);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", day.tm_mon + 1, day.tm_mday, day.tm_year + 1900 - years);
+  return text;
+}
+
+TEST_F(EnrolmentOutcomeTest, TheConsentFormFollowsTheDateOfBirth) {
+  const std::pair<std::string, const char*> participants[] = {
+      {birthDate(18, false), "CONSENT_FORM"},
+      {birthDate(18, true), "CONSENT_FORM_FOR_BELOW_18"},
+      {"", "CONSENT_FORM"},
+      {"not a date", "CONSENT_FORM"}};
+  int number = 0;
+  for (const auto& [born, form] : participants) {
+    SCOPED_TRACE(born);
+    signUp("born" + std::to_string(++number) + "@example.org", "secret-12", born);
+    EXPECT_EQ(consentType(), form);
+  }
+}
+
+TEST_F(EnrolmentOutcomeTest, AMinorEnrolsWithAParentsConsentAndThenTheirOwnAssent) {
+  signUp("minor@example.org", "secret-12", birthDate(15, false));
+  for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser", "A lot"}) answer(given);
+  EXPECT_EQ(approval(), "ENROLLED");
+  EXPECT_EQ(consentType(), "CONSENT_FORM_FOR_BELOW_18");
+  const std::string signature = photoBase64();
+  data("POST", "/api/consent/saveUserConsent",
+       {{"age", ""}, {"parentName", "Alex"}, {"patientName", "Sam"}, {"parentSignature", signature},
+        {"patientSignature", ""}});
+  EXPECT_EQ(listedStatus(), "3") << "a parent's consent alone does not enrol";
+  EXPECT_EQ(consentType(), "ASSENT_FORM");
+  data("POST", "/api/consent/saveUserConsent",
+       {{"age", "15"}, {"parentName", ""}, {"patientName", "Sam"}, {"parentSignature", ""},
+        {"patientSignature", signature}});
+  EXPECT_EQ(listedStatus(), "9");
+
+  study_server::Database database(folder / "study.sqlite3");
+  const auto kept = database.query("SELECT fields FROM records WHERE kind = 'consent' ORDER BY id");
+  ASSERT_EQ(kept.size(), 2u);
+  const auto parent = nlohmann::json::parse(study_server::textOf(kept[0][0]));
+  const auto assent = nlohmann::json::parse(study_server::textOf(kept[1][0]));
+  EXPECT_EQ(parent.value("consentType", ""), "CONSENT_FORM_FOR_BELOW_18");
+  EXPECT_EQ(parent.value("parentName", ""), "Alex");
+  EXPECT_EQ(assent.value("consentType", ""), "ASSENT_FORM");
+  EXPECT_EQ(assent.value("age", ""), "15");
+  // Each signature is kept as the picture it is.
+  for (const std::string& name : {parent.value("parentSignature", ""), assent.value("patientSignature", "")}) {
+    EXPECT_TRUE(name.ends_with(".jpg")) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder / "files" / name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace study_server_test
