@@ -222,14 +222,15 @@ TEST_F(AppointmentsViewControllerTest, UpdateModeKeepsTheHandedOverValues) {
 TEST_F(AppointmentsViewControllerTest, AnOvernightAppointmentIsUpdatedWithItsEndOnTheNextDay) {
   backEnd.reply("POST", "appointment/saveAppointment",
                 testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
-  auto screen = open([](auto& s) {
+  const auto overnight = [](auto& s) {
     s.titleData = "Overnight sleep study";
     s.descriptionStr = "Bring pyjamas";
     s.memberEmail = "jo@study.org(Jo Lee)";
     s.appointmentID = "21";
     s.startDateA = "2026-03-10 20:00:00.0";
     s.endDateA = "2026-03-11 08:00:00.0";
-  });
+  };
+  auto screen = open(overnight);
   EXPECT_EQ(screen->appointDateLbl->text(), "Mar 10,2026");
   EXPECT_EQ(screen->endTimeLbl->text(), "08:00 AM");
   tap("#createEvent");
@@ -239,14 +240,7 @@ TEST_F(AppointmentsViewControllerTest, AnOvernightAppointmentIsUpdatedWithItsEnd
   EXPECT_EQ(body["endDate"], "2026-03-11T08:00:00.000-0700");
   tapAlert("OK");
 
-  screen = open([](auto& s) {
-    s.titleData = "Overnight sleep study";
-    s.descriptionStr = "Bring pyjamas";
-    s.memberEmail = "jo@study.org(Jo Lee)";
-    s.appointmentID = "21";
-    s.startDateA = "2026-03-10 20:00:00.0";
-    s.endDateA = "2026-03-11 08:00:00.0";
-  });
+  screen = open(overnight);
   pick(*screen, "#startTimeBtn", platform::Date(1'773'201'600));  // 10 March, 21:00
   EXPECT_EQ(screen->startTimeLbl->text(), "09:00 PM");
   tap("#createEvent");
