@@ -366,16 +366,27 @@ Reply labDocument(StudyState&, const Call& call) {
   return Reply{200, demoLabDocument("Demo participant"), "application/pdf"};
 }
 
-Reply notifications(StudyState&, const Call& call) {
+// The welcome, and a reminder while this week holds an unfinished task; a tapped reminder opens
+// the participant's pending task.
+Reply notifications(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  return dataReply({{"notificationsList",
-                     ordered_json::array({{{"id", 1},
-                                           {"type", "GENERAL"},
-                                           {"kind", "STUDY_MESSAGE"},
-                                           {"kindDescription", "Welcome to the demo study"},
-                                           {"date", isoTime(StudyState::now())},
-                                           {"description", "Your weekly tasks are on the home screen."},
-                                           {"userId", userId}}})}});
+  ordered_json list = ordered_json::array({{{"id", 1},
+                                            {"type", "GENERAL"},
+                                            {"kind", "STUDY_MESSAGE"},
+                                            {"kindDescription", "Welcome to the demo study"},
+                                            {"date", isoTime(StudyState::now())},
+                                            {"description", "Your weekly tasks are on the home screen."},
+                                            {"userId", userId}}});
+  if (hasPendingTask(state, userId)) {
+    list.push_back({{"id", 2},
+                    {"type", "TASK"},
+                    {"kind", "PENDING_TASK"},
+                    {"kindDescription", "You have pending tasks this week"},
+                    {"date", isoTime(StudyState::now())},
+                    {"description", "Tap to open your next task."},
+                    {"userId", userId}});
+  }
+  return dataReply({{"notificationsList", list}});
 }
 
 Reply tickets(StudyState& state, const Call& call) {

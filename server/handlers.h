@@ -94,6 +94,8 @@ struct PhotographTask {
   std::int64_t week;
 };
 std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare);
+// Whether this week holds a task the participant has not finished.
+bool hasPendingTask(StudyState& state, std::int64_t userId);
 // How much of a photograph task is done, 0 to 100: its views stored of those the participant
 // is asked for.
 std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std::int64_t taskId);

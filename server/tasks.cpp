@@ -197,6 +197,16 @@ std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int6
   return std::nullopt;
 }
 
+bool hasPendingTask(StudyState& state, std::int64_t userId) {
+  const Participation standing = participation(state, userId);
+  if (!standing.enrolledAt) return false;
+  std::int64_t currentWeek = 0;
+  for (const auto& task : weeklyTasks(state, userId, *standing.enrolledAt, currentWeek)) {
+    if (task["taskStatus"] == "current") return true;
+  }
+  return false;
+}
+
 Reply taskList(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const Participation standing = participation(state, userId);
@@ -359,9 +369,36 @@ static std::string wallClockText(const std::string& iso) {
   return iso.substr(0, 10) + " " + iso.substr(11, 8) + ".0";
 }
 
+namespace {
+
+// The open weekly tasks on every day of their week, one item a day, as the calendar lists a
+// day's tasks; a done task has no row there.
+void addCalendarTasks(StudyState& state, std::int64_t userId, ordered_json& list) {
+  const Participation standing = participation(state, userId);
+  if (!standing.enrolledAt) return;
+  const std::int64_t start = *standing.enrolledAt - *standing.enrolledAt % day;
+  std::int64_t currentWeek = 0;
+  for (const auto& task : weeklyTasks(state, userId, *standing.enrolledAt, currentWeek)) {
+    if (task["taskStatus"] == "completed") continue;
+    const std::int64_t begins = start + (task["seqNumber"].get<std::int64_t>() - 1) * week;
+    for (std::int64_t offset = 0; offset < week; offset += day) {
+      list.push_back({{"id", task["taskId"]},
+                      {"type", "task"},
+                      {"title", task["taskName"]},
+                      {"startDate", isoTime(begins + offset)},
+                      {"taskType", task["taskType"]},
+                      {"taskStatus", task["taskStatus"]},
+                      {"taskPercentage", task["taskPercentage"]}});
+    }
+  }
+}
+
+}  // namespace
+
 Reply appointments(StudyState& state, const Call& call) {
   ordered_json list = ordered_json::array();
-  for (auto& saved : recordsOf(state, participant(call), "appointment")) {
+  const std::int64_t userId = participant(call);
+  for (auto& saved : recordsOf(state, userId, "appointment")) {
     const std::string created = isoTime(saved["createdAt"].get<std::int64_t>());
     const std::string start = saved.value("startDate", created);
     const std::string end = saved.value("endDate", created);
@@ -376,6 +413,7 @@ Reply appointments(StudyState& state, const Call& call) {
                     {"startDateA", wallClockText(start)},
                     {"endDateA", wallClockText(end)}});
   }
+  addCalendarTasks(state, userId, list);
   return dataReply(list);
 }
 

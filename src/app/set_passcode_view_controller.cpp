@@ -240,7 +240,7 @@ void SetPasscodeViewController::submitBtnAction() {
   CoverAlerts own;
   const auto step = PasscodeRules::submit(digits(passcodeTextFields), existPassCode);
   if (step.kind == PasscodeStep::Kind::unlock) {
-    dismiss(true);
+    dismiss(true, onUnlock);
   } else {
     showStepAlert(step);
   }

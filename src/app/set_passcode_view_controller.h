@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   std::string existPassCode;
   std::optional<bool> isFromNewUser;
   std::optional<bool> isFromSettings;
+  // Runs once the lock has gone after the right passcode.
+  std::function<void()> onUnlock;
 
  private:
   void style();

@@ -1,5 +1,7 @@
 #include "src/base/top_most_view_controller.h"
 
+#include <vector>
+
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -18,6 +20,22 @@ std::shared_ptr<platform::UIViewController> topMostViewController(
   }
   if (auto presented = base->presentedViewController()) return topMostViewController(presented);
   return base;
+}
+
+void replayAppearance(const std::shared_ptr<platform::UIViewController>& base) {
+  std::vector<std::shared_ptr<platform::UIViewController>> shown;
+  for (auto screen = base; screen;) {
+    shown.push_back(screen);
+    if (auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(screen)) {
+      screen = navigation->topViewController();
+    } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(screen)) {
+      screen = tabs->selectedViewController();
+    } else {
+      screen = nullptr;
+    }
+  }
+  for (const auto& screen : shown) screen->viewWillAppear(true);
+  for (const auto& screen : shown) screen->viewDidAppear(true);
 }
 
 std::shared_ptr<platform::UIViewController> topMostViewControllerOfKeyWindow() {

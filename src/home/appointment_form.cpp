@@ -1,7 +1,10 @@
 #include "src/home/appointment_form.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "platform/foundation/calendar.h"
 #include "platform/foundation/date_formatter.h"
 #include "src/base/date_helpers.h"
 #include "src/base/reply_dates.h"
@@ -31,6 +34,23 @@ std::string combineDateAndTime(const std::string& dayText, const std::string& ti
 std::string twelveHoursAfter(const std::string& start) {
   const auto moment = readReplyDate(start);
   return moment ? writeReplyDate(moment->addingTimeInterval(twelveHourWindow), replyDatePattern) : "";
+}
+
+AppointmentWindow::AppointmentWindow(platform::Date start, platform::Date end) {
+  const auto calendar = platform::Calendar::current();
+  const double seconds = calendar.startOfDay(end).timeIntervalSince(calendar.startOfDay(start));
+  // Rounded: a day that changes to or from summer time is an hour short or long.
+  endDaysAfterStart_ = std::max(0, static_cast<int>(std::lround(seconds / 86'400)));
+}
+
+std::string AppointmentWindow::endDate(const std::string& startDayText, const std::string& endTimeText) const {
+  const std::string end = combineDateAndTime(startDayText, endTimeText);
+  if (end.empty() || endDaysAfterStart_ == 0) return end;
+  // Moved by calendar days, not by 24 hours, so the end keeps its wall-clock time.
+  const auto calendar = platform::Calendar::current();
+  const auto moment = readReplyDate(end);
+  const auto moved = moment ? calendar.adding(platform::Calendar::Component::day, endDaysAfterStart_, *moment) : std::nullopt;
+  return moved ? writeReplyDate(*moved, replyDatePattern) : "";
 }
 
 std::optional<platform::Date> readAppointmentDate(const std::string& text) {

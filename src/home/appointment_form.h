@@ -22,6 +22,25 @@ std::string combineDateAndTime(const std::string& dayText, const std::string& ti
 // text for a start that does not read.
 std::string twelveHoursAfter(const std::string& start);
 
+// The end of an appointment on its own day, which lies some whole days after the start's (one for
+// an appointment that ends after midnight). The form shows one day, the start's; joining the end
+// time to it alone would put an overnight end before its start.
+class AppointmentWindow {
+ public:
+  // An end on the start's day.
+  AppointmentWindow() = default;
+  // The days from the start's day to the end's, in the device's zone.
+  AppointmentWindow(platform::Date start, platform::Date end);
+
+  int endDaysAfterStart() const { return endDaysAfterStart_; }
+  // The end time on its day, written as combineDateAndTime writes; `startDayText` is the
+  // start's day, "MMM d,yyyy".
+  std::string endDate(const std::string& startDayText, const std::string& endTimeText) const;
+
+ private:
+  int endDaysAfterStart_ = 0;
+};
+
 // A stored appointment date "yyyy-MM-dd HH:mm:ss.S" in the device's zone; none when it does not read.
 std::optional<platform::Date> readAppointmentDate(const std::string& text);
 

@@ -97,8 +97,13 @@ void AppointmentsViewController::setUpView() {
     const std::string endTime = splitAppointmentDate(endDateA);
     endTimeLbl->setText(endTime);
     memberNameField->setText(memberEmail);
-    startDate = combineDateAndTime(dateData, startTime);
-    endDate = combineDateAndTime(dateData, endTime);
+    // Each time on its own day: an appointment that ends after midnight stays after its start.
+    const auto start = readAppointmentDate(startDateA);
+    const auto end = readAppointmentDate(endDateA);
+    if (start && end) window_ = AppointmentWindow(*start, *end);
+    const std::string day = start ? appointmentDayText(*start) : dateData;
+    startDate = combineDateAndTime(day, startTime);
+    endDate = window_.endDate(day, endTime);
     styleCreateButton(*createEvent, existingStartDate >= platform::Date::now());
   }
   tableView->setHidden(true);
@@ -196,6 +201,8 @@ void AppointmentsViewController::applyPickedDate() {
     startTimeLbl->setText(appointmentTimeText(picked));
     startDate = combineDateAndTime(day, appointmentTimeText(picked));
   } else if (isSelectedField == endField) {
+    // A picked end time lies on the picked day, as a new appointment's does.
+    window_ = AppointmentWindow();
     endTimeLbl->setText(appointmentTimeText(picked));
     endDate = combineDateAndTime(day, appointmentTimeText(picked));
   }
@@ -227,6 +234,7 @@ void AppointmentsViewController::applyTwelveHourWindow() {
   startDate = combineDateAndTime(appointmentDayText(start), appointmentTimeText(start));
   // The end keeps its own date, so an afternoon start ends on the next day.
   const platform::Date end = start.addingTimeInterval(twelveHourWindow);
+  window_ = AppointmentWindow(start, end);
   endTimeLbl->setText(appointmentTimeText(end));
   endDate = combineDateAndTime(appointmentDayText(end), appointmentTimeText(end));
 }
@@ -234,7 +242,7 @@ void AppointmentsViewController::applyTwelveHourWindow() {
 void AppointmentsViewController::refreshStartAndEndDates() {
   const std::string day = appointDateLbl->text().value_or("");
   startDate = combineDateAndTime(day, startTimeLbl->text().value_or(""));
-  endDate = isTermsChecked ? twelveHoursAfter(startDate) : combineDateAndTime(day, endTimeLbl->text().value_or(""));
+  endDate = isTermsChecked ? twelveHoursAfter(startDate) : window_.endDate(day, endTimeLbl->text().value_or(""));
 }
 
 void AppointmentsViewController::segmentedControlValueChanged() { frequencyChanged(*freqSegmentControl); }

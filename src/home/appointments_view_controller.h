@@ -15,6 +15,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
+#include "src/home/appointment_form.h"
 #include "src/home/appointments_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 
@@ -105,6 +106,8 @@ class AppointmentsViewController : public BaseViewController,
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
   platform::NotificationCenter::Token keyboardObserver_;
+  // How many days after the start's the end lies.
+  AppointmentWindow window_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "src/home/flares_home_view_controller.h"
 
+#include "platform/health/health_store.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/scene_views.h"
 #include "src/base/loading_indicator.h"
@@ -39,6 +40,16 @@ void FlaresHomeViewController::runEntryGate(const TaskListModel&) {
   tasktListTableView->reloadData();
   setupScrollSlider();
   runHealthStep();
+}
+
+void FlaresHomeViewController::requestHealthAuthorization() {
+  namespace type = platform::HKIdentifier;
+  // The answer is not used: the sync starts with the next reply.
+  platform::HKHealthStore().requestAuthorization(
+      {},
+      {type::heartRate, type::restingHeartRate, type::stepCount, type::appleExerciseTime, type::sleepAnalysis,
+       type::activitySummary},
+      [](bool, const std::optional<std::string>&) {});
 }
 
 }  // namespace app

@@ -10,13 +10,18 @@ namespace app {
 // or medical-history question.
 class FlaresHomeViewController : public HomeViewController {
  public:
-  FlaresHomeViewController() { viewModel = std::make_shared<FlaresHomeViewModel>(); }
+  FlaresHomeViewController() {
+    viewModel = std::make_shared<FlaresHomeViewModel>();
+    healthDataService.reset();
+  }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void setupHomeHeader() override;
   void runEntryGate(const TaskListModel& reply) override;
   void observeUnreadChat() override {}
+  // "YES" asks the health store itself, for six types to read and none to write.
+  void requestHealthAuthorization() override;
 
  protected:
   bool showsFlareSegment() const override { return false; }

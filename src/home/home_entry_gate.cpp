@@ -1,7 +1,6 @@
 // What the home screen asks of the participant after each task-list reply.
 
 #include "platform/foundation/log.h"
-#include "platform/health/health_store.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/health_data_sync.h"
@@ -57,15 +56,14 @@ void HomeViewController::acceptHealthSync() {
   requestHealthAuthorization();
 }
 
-// The home screen asks the health store itself, for everything the study may read; the answer
-// changes nothing here, the sync starts with the next reply.
+// Through the screen's health-data service, for what it reads and writes; it asks nothing where
+// the device has no health store. The answer changes nothing here: the sync starts with the next
+// reply.
 void HomeViewController::requestHealthAuthorization() {
-  namespace type = platform::HKIdentifier;
-  platform::HKHealthStore().requestAuthorization(
-      {},
-      {type::heartRate, type::restingHeartRate, type::stepCount, type::appleExerciseTime, type::sleepAnalysis,
-       type::activitySummary},
-      [](bool, const std::optional<std::string>&) {});
+  if (!healthDataService) return;
+  healthDataService->requestAuthorization([](bool granted, std::optional<std::string> error) {
+    if (!granted || error) platform::Log::warning("Health access: " + error.value_or("not granted"));
+  });
 }
 
 void HomeViewController::declineHealthSync() {

@@ -132,6 +132,9 @@ void HomeViewController::setupHomeHeader() {
 }
 
 void HomeViewController::styleSegmentCaptions() {
+  // The rounded masks take the captions' bounds: the stack shares out its row first.
+  stackViewSegment->setNeedsLayout();
+  stackViewSegment->layoutIfNeeded();
   for (const auto& caption : {myTasksLbl, completedTasksLbl, flareTasksLbl}) {
     if (!caption) continue;
     styleCaption(*caption, caption == myTasksLbl);

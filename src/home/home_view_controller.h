@@ -96,6 +96,9 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   std::shared_ptr<platform::UIButton> notificationBtn;
 
   std::shared_ptr<HomeViewModel> viewModel = std::make_shared<HomeViewModel>();
+  // Asks for health-data permission when the participant agrees; none where no health subsystem
+  // is registered.
+  std::shared_ptr<HealthDataSync> healthDataService = makeHealthDataSync();
   std::shared_ptr<TaskRows> taskRows;
   std::optional<SegmentType> segmentType;
   std::vector<TaskList> completedTaskListArr;

@@ -1,7 +1,9 @@
 #include "src/messages/notification_view_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string_view>
 
 #include "platform/foundation/log.h"
 #include "src/messages/notification_texts.h"
@@ -30,14 +32,40 @@ std::optional<NotificationRowText> NotificationViewModel::rowText(int row, platf
       texts.month};
 }
 
+namespace {
+
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The tasks a notification opens, by name; the adverse-event report by its lower-cased name.
+bool opensFromNotification(const std::string& name) {
+  static constexpr std::array<std::string_view, 7> names{
+      "Eczema Severity Survey", "Dermatology Life Quality Survey", "Itch Survey", "Photographs",
+      "Voice diary",            "Medication usage",                "Study Drug Log"};
+  return std::find(names.begin(), names.end(), name) != names.end() || lowerCased(name) == "adverse events";
+}
+
+}  // namespace
+
 void NotificationViewModel::selectRow(int row) const {
   if (row < 0 || static_cast<std::size_t>(row) >= notificationListData.size()) return;
   const auto& entry = notificationListData[static_cast<std::size_t>(row)];
-  std::string kind = entry.kindDescription;
-  std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (kind.find("pending") != std::string::npos) {
-    platform::Log::info("Notifications: pending task " + entry.taskName.value_or("(none)"));
+  if (lowerCased(entry.kindDescription).find("pending") == std::string::npos) return;
+  platform::Log::info("Notifications: pending task " + entry.taskName.value_or("(none)"));
+  performAction(std::to_string(entry.id), entry.taskName, entry.kindDescription);
+}
+
+// Only a current task: home opens no other, and an upcoming one's questions belong to a later week.
+std::optional<NotificationViewModel::PendingTask> NotificationViewModel::pendingTaskToOpen(
+    const std::vector<TaskList>& tasks) {
+  for (const TaskList& task : tasks) {
+    if (!task.taskName || task.taskStatus != "current" || task.taskPercentage.value_or(0) >= 100) continue;
+    if (!opensFromNotification(*task.taskName)) continue;
+    return PendingTask{task.taskID ? std::to_string(*task.taskID) : "0", *task.taskName};
   }
+  return std::nullopt;
 }
 
 }  // namespace app

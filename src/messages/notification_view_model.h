@@ -8,6 +8,7 @@
 #include "platform/foundation/date.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/notifications_data_model.h"
+#include "src/network/records/task_list_data_model.h"
 
 namespace app {
 
@@ -31,11 +32,20 @@ class NotificationViewModel {
 
   // None past the end of the list.
   std::optional<NotificationRowText> rowText(int row, platform::Date now) const;
-  // A row whose kind mentions "pending" logs its task's name; nothing opens.
+  // A row whose kind mentions "pending" logs its task's name and calls `performAction` with its
+  // id, task name and kind; any other row does nothing.
   void selectRow(int row) const;
 
-  // Opens a notification's task; given the three texts of a notification. Nothing calls it yet:
-  // a tapped row only logs its pending task.
+  // The first task of a task list the notification opens: a current one, by a name listed for
+  // it, not yet at 100 percent. Its id text ("0" without one) and name.
+  struct PendingTask {
+    std::string idText;
+    std::string name;
+    bool operator==(const PendingTask&) const = default;
+  };
+  static std::optional<PendingTask> pendingTaskToOpen(const std::vector<TaskList>& tasks);
+
+  // Opens the participant's pending task; the screen installs it when it loads.
   std::function<void(std::optional<std::string>, std::optional<std::string>, std::optional<std::string>)>
       performAction = [](std::optional<std::string>, std::optional<std::string>, std::optional<std::string>) {};
   std::vector<NotificationsList> notificationListData;

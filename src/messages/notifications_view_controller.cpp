@@ -1,11 +1,13 @@
 #include "src/messages/notifications_view_controller.h"
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
+#include "src/base/study_task_opener.h"
 #include "src/components/screen_header.h"
 #include "src/components/screen_request.h"
 #include "src/messages/notification_texts.h"
@@ -48,6 +50,10 @@ void NotificationsViewController::viewDidLoad() {
   notificationTableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
   backBtn->addTarget(sharedAs<NotificationsViewController>(), &NotificationsViewController::backBtnAction,
                      platform::UIControlEventTouchUpInside);
+  std::weak_ptr<NotificationsViewController> weak = sharedAs<NotificationsViewController>();
+  viewModel->performAction = [weak](std::optional<std::string>, std::optional<std::string>, std::optional<std::string>) {
+    if (auto self = weak.lock()) self->fetchPendingTask();
+  };
   fetchNotifications();
 }
 
@@ -129,6 +135,21 @@ void NotificationsViewController::showScrollIndicatorsInContacts() {
   platform::UIView::animate(0.05, [table] {
     if (auto alive = table.lock()) alive->flashScrollIndicators();
   });
+}
+
+void NotificationsViewController::fetchPendingTask() {
+  requestForScreen(
+      sharedAs<NotificationsViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
+      [](NotificationsViewController& screen, const TaskListDataModel& reply) { screen.openPendingTask(reply.data); },
+      [](NotificationsViewController&, const RequestFailure& failure) {
+        showAlert(notificationAlertTitle(failure.text), "", "Retry");
+      },
+      {.send = RouterSend::data, .offlineTitle = "Please Connect to Internet!"});
+}
+
+void NotificationsViewController::openPendingTask(const TaskListModel& reply) {
+  platform::Log::info("Notifications: total progress " + std::to_string(reply.totalProgress.value_or(0)));
+  if (auto task = NotificationViewModel::pendingTaskToOpen(reply.list)) openStudyTask(*this, task->idText, task->name);
 }
 
 void NotificationsViewController::backBtnAction() {

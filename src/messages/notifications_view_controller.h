@@ -14,7 +14,8 @@
 
 namespace app {
 
-// The participant's in-app notifications, fetched once when the screen loads; read-only.
+// The participant's in-app notifications, fetched once when the screen loads. A tapped pending
+// notification opens the participant's pending task.
 class NotificationsViewController : public BaseViewController,
                                     public platform::UITableViewDataSource,
                                     public platform::UITableViewDelegate {
@@ -36,6 +37,9 @@ class NotificationsViewController : public BaseViewController,
   std::function<void(const std::optional<std::string>&)> notificationReplyHandler();
   void backBtnAction();
   void showScrollIndicatorsInContacts();
+  // A tapped pending notification: reads the task list again and opens its first pending task.
+  void fetchPendingTask();
+  void openPendingTask(const TaskListModel& reply);
 
   std::shared_ptr<platform::UITableView> notificationTableView;
   std::shared_ptr<platform::UILabel> titleLbl;

@@ -30,7 +30,9 @@ class SceneDelegate : public platform::UIWindowSceneDelegate {
  private:
   void showSignedInRoot();
   void showSignIn();
-  void presentLock();
+  // After time away, the unlock brings the covered screens back as a full-screen lock would, so
+  // they read what changed; the lock of a cold start covers screens that have only just asked.
+  void presentLock(bool afterTimeAway);
 };
 
 }  // namespace app

@@ -84,5 +84,38 @@ TEST_F(AppointmentWalkTest, CreatedReopenedWithItsValuesAndUpdatedInPlace) {
   EXPECT_EQ(stored[0]["description"], "Bring the diary");
 }
 
+// On a phone where it is early afternoon, twelve hours from now end after midnight: updated, the
+// appointment keeps its end on the next day.
+TEST_F(AppointmentWalkTest, AnOvernightAppointmentIsUpdated) {
+  enrolThroughTheServer(email, password);
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  setenv("VELM_TIME_ZONE", zoneAhead(14 - parts.tm_hour).c_str(), 1);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
+           "type #titleTextField Night itch check", "type #noteTextField Wear the watch", "tap #selectTeamMemberBtn",
+           "wait-for Demo Coordinator", "tap Demo Coordinator", "tap #selDateBtn", "tap #doneBtn", "tap #termsBtn",
+           snapshot("appointment-overnight-1-new"), "tap #createEvent", "wait-for Appointment made successfully",
+           "alert OK", "wait-for Night itch check", "tap Night itch check", "wait-for UPDATE TASK",
+           snapshot("appointment-overnight-2-reopened"), "type #titleTextField , at home", "tap #createEvent",
+           "wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn"}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(printedAt("appointment-overnight-2-reopened"), HasSubstr("AM\" #endTimeLbl"));
+
+  const auto stored = storedRecords("appointment");
+  ASSERT_EQ(stored.size(), 1u) << "the update changes the appointment in place";
+  EXPECT_EQ(stored[0]["title"], "Night itch check, at home");
+  const std::string start = stored[0]["startDate"], end = stored[0]["endDate"];
+  ASSERT_EQ(start.size(), 28u) << start;
+  ASSERT_EQ(end.size(), 28u) << end;
+  EXPECT_NE(start.substr(0, 10), end.substr(0, 10)) << "the end is on the next day";
+  EXPECT_EQ(std::stoi(end.substr(11, 2)), std::stoi(start.substr(11, 2)) - 12) << start << " to " << end;
+  EXPECT_EQ(end.substr(13), start.substr(13)) << "twelve hours on, in the same zone";
+}
+
 }  // namespace
 }  // namespace e2e

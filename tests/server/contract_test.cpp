@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "platform/foundation/coding/json_decoder.h"
+#include "server/database.h"
+#include "src/network/records/calendar_data_model.h"
 #include "src/network/records/settings_data_model.h"
 #include "src/network/web_api_type.h"
 #include "tests/server/study_server_fixture.h"
@@ -126,6 +129,56 @@ TEST_F(StudyServerContractTest, EveryReplyDecodesWithTheAppsDecoder) {
     } else {
       EXPECT_TRUE(json::accept(result->body)) << result->body;
     }
+  }
+}
+
+// The calendar reply lists the day's open tasks beside the appointments, in the calendar's
+// records: each task on every day of its week, at the week's start time of day, and a done task
+// on none.
+TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBesideTheAppointments) {
+  signUp();
+  enrol();
+  data("POST", "/api/appointment/saveAppointment",
+       {{"title", "Skin check"}, {"startDate", "2026-12-14T09:00:00.000+0000"}, {"endDate", "2026-12-14T10:00:00.000+0000"}});
+  json tasks = data("GET", "/api/qir/patient/task-list")["list"];
+  std::int64_t poem = 0;
+  for (const auto& task : tasks) {
+    if (task["taskName"] == "POEM" && task["taskStatus"] == "current") poem = task["taskId"].get<std::int64_t>();
+  }
+  ASSERT_NE(poem, 0) << tasks;
+  study_server::Database(folder / "study.sqlite3")
+      .run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'taskDone', ?1, 0)",
+           {json{{"taskId", poem}}.dump()});
+  tasks = data("GET", "/api/qir/patient/task-list")["list"];
+
+  auto reply = call("GET", "/api/appointment/getAppointmentsAndTasks/studyId=2");
+  ASSERT_TRUE(reply);
+  const auto calendar = platform::JSONDecoder::decode<app::CalendarDataModel>(reply->body);
+  ASSERT_TRUE(calendar) << calendar.error().debugDescription() << "\n" << reply->body;
+  std::map<std::string, std::set<std::string>> daysOfTask;
+  int appointments = 0;
+  for (const app::CalendarModel& item : calendar.value().data) {
+    if (item.type != app::TypeEnum::task) {
+      ++appointments;
+      EXPECT_EQ(item.title, "Skin check");
+      continue;
+    }
+    ASSERT_TRUE(item.id && item.title && item.startDate && item.taskStatus && item.taskPercentage);
+    EXPECT_NE(*item.taskStatus, "completed");
+    EXPECT_EQ(item.startDate->substr(10), "T00:00:00.000+0000") << "a time the calendar reads";
+    daysOfTask[std::to_string(*item.id) + " " + *item.taskStatus + " " + *item.title].insert(item.startDate->substr(0, 10));
+  }
+  EXPECT_EQ(appointments, 1);
+  for (const auto& task : tasks) {
+    const std::string key = std::to_string(task["taskId"].get<std::int64_t>()) + " " +
+                            task["taskStatus"].get<std::string>() + " " + task["taskName"].get<std::string>();
+    if (task["taskStatus"] == "completed") {
+      EXPECT_FALSE(daysOfTask.contains(key)) << key;
+      continue;
+    }
+    ASSERT_TRUE(daysOfTask.contains(key)) << key;
+    EXPECT_EQ(daysOfTask[key].size(), 7u) << key;
+    EXPECT_TRUE(daysOfTask[key].contains(task["startDate"].get<std::string>().substr(0, 10))) << key;
   }
 }
 

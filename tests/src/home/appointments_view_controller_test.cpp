@@ -27,6 +27,28 @@ TEST_F(InLosAngeles, CombinesTheDayAndTimeInTheDeviceZone) {
   EXPECT_EQ(appointmentTimeText(fridayAfternoon), "03:00 PM");
 }
 
+// The end's own day: counted in calendar days, across the night summer time starts (8 March).
+TEST_F(InLosAngeles, AnOvernightEndKeepsItsOwnDay) {
+  const auto at = [](const char* text) { return *readAppointmentDate(text); };
+  const struct {
+    const char* start;
+    const char* end;
+    int days;
+    const char* endDate;
+  } cases[] = {
+      {"2026-03-06 09:00:00.0", "2026-03-06 21:00:00.0", 0, "2026-03-06T09:00:00.000-0800"},
+      {"2026-03-06 20:00:00.0", "2026-03-07 08:00:00.0", 1, "2026-03-07T09:00:00.000-0800"},
+      {"2026-03-07 20:00:00.0", "2026-03-08 08:00:00.0", 1, "2026-03-08T09:00:00.000-0700"},
+  };
+  for (const auto& row : cases) {
+    const AppointmentWindow window(at(row.start), at(row.end));
+    EXPECT_EQ(window.endDaysAfterStart(), row.days) << row.start;
+    EXPECT_EQ(window.endDate(appointmentDayText(at(row.start)), "09:00 AM"), row.endDate) << row.start;
+  }
+  EXPECT_EQ(AppointmentWindow().endDate("Mar 6,2026", "09:00 AM"), "2026-03-06T09:00:00.000-0800");
+  EXPECT_EQ(AppointmentWindow(at("2026-03-06 20:00:00.0"), at("2026-03-07 08:00:00.0")).endDate("", "09:00 AM"), "");
+}
+
 TEST(AppointmentForm, ChecksInOrder) {
   EXPECT_EQ(appointmentInputProblem({}), "Please enter event name");
   EXPECT_EQ(appointmentInputProblem({"Visit", " ", "", "", "", ""}), "Please select a member from dropdown list");
@@ -193,6 +215,39 @@ TEST_F(AppointmentsViewControllerTest, UpdateModeKeepsTheHandedOverValues) {
   EXPECT_EQ(body["frequency"], "Monthly");
   EXPECT_EQ(body["id"], "17");
   EXPECT_EQ(body["startDate"], "2026-03-10T09:00:00.000-0700");
+}
+
+// Twelve hours from an evening start end the next morning; reopened, the appointment keeps that
+// end, also when the participant moves the start.
+TEST_F(AppointmentsViewControllerTest, AnOvernightAppointmentIsUpdatedWithItsEndOnTheNextDay) {
+  backEnd.reply("POST", "appointment/saveAppointment",
+                testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  const auto overnight = [](auto& s) {
+    s.titleData = "Overnight sleep study";
+    s.descriptionStr = "Bring pyjamas";
+    s.memberEmail = "jo@study.org(Jo Lee)";
+    s.appointmentID = "21";
+    s.startDateA = "2026-03-10 20:00:00.0";
+    s.endDateA = "2026-03-11 08:00:00.0";
+  };
+  auto screen = open(overnight);
+  EXPECT_EQ(screen->appointDateLbl->text(), "Mar 10,2026");
+  EXPECT_EQ(screen->endTimeLbl->text(), "08:00 AM");
+  tap("#createEvent");
+  ASSERT_EQ(alertTitle(), "Appointment made successfully");
+  auto body = *backEnd.requests().back().json;
+  EXPECT_EQ(body["startDate"], "2026-03-10T20:00:00.000-0700");
+  EXPECT_EQ(body["endDate"], "2026-03-11T08:00:00.000-0700");
+  tapAlert("OK");
+
+  screen = open(overnight);
+  pick(*screen, "#startTimeBtn", platform::Date(1'773'201'600));  // 10 March, 21:00
+  EXPECT_EQ(screen->startTimeLbl->text(), "09:00 PM");
+  tap("#createEvent");
+  ASSERT_EQ(alertTitle(), "Appointment made successfully");
+  body = *backEnd.requests().back().json;
+  EXPECT_EQ(body["startDate"], "2026-03-10T21:00:00.000-0700");
+  EXPECT_EQ(body["endDate"], "2026-03-11T08:00:00.000-0700");
 }
 
 TEST_F(AppointmentsViewControllerTest, APastAppointmentCannotBeSentAgain) {

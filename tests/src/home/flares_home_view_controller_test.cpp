@@ -1,6 +1,8 @@
 #include "src/home/flares_home_view_controller.h"
 
 #include "platform/foundation/user_defaults.h"
+#include "platform/health/health_store.h"
+#include "src/health/zoreda_zov_uzerevov_service.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
 #include "tests/src/home/home_screen_test.h"
@@ -45,6 +47,39 @@ TEST_F(FlaresHomeTest, DueDatesPendingAtEveryAppearanceAndTheHealthQuestion) {
   awaitReply(*home);
   EXPECT_EQ(home->studyProgressLbl->text(), "20%");
   EXPECT_TRUE(shows("POEM"));
+}
+
+// The captions' rounded masks are cut to the two segments' widths, not to a width from before the
+// row was shared out, which clipped "Pending" to "Pendin".
+TEST_F(FlaresHomeTest, EachCaptionsMaskCoversTheWholeCaption) {
+  auto home = showScene<FlaresHomeViewController>("Main", "FlaresHomeViewController");
+  awaitReply(*home);
+  for (const auto& caption : {home->myTasksLbl, home->completedTasksLbl}) {
+    SCOPED_TRACE(caption->text().value_or(""));
+    ASSERT_TRUE(caption->layer()->mask);
+    EXPECT_GT(caption->bounds().width(), 150) << "two segments share the row";
+    EXPECT_EQ(caption->layer()->mask->frame, caption->bounds());
+  }
+}
+
+// "YES" asks the health store itself for six types to read, and no health-data service.
+TEST_F(FlaresHomeTest, YesAsksTheHealthStoreForSixTypes) {
+  registerHealthDataSync();
+  auto& store = platform::HealthStoreContents::shared();
+  store.reset();
+  platform::UserDefaults::standard().removeObject(SessionKey::appleHealth);
+  auto home = showScene<FlaresHomeViewController>("Main", "FlaresHomeViewController");
+  awaitReply(*home);
+  tapAlert("YES");
+  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(SessionKey::appleHealth));
+  EXPECT_TRUE(store.accessAsked);
+  EXPECT_EQ(store.readTypesAsked,
+            (std::vector<std::string>{"HKQuantityTypeIdentifierHeartRate", "HKQuantityTypeIdentifierRestingHeartRate",
+                                      "HKQuantityTypeIdentifierStepCount", "HKQuantityTypeIdentifierAppleExerciseTime",
+                                      "HKCategoryTypeIdentifierSleepAnalysis", "HKActivitySummaryTypeIdentifier"}));
+  EXPECT_FALSE(home->healthDataService);
+  setHealthDataSyncFactory(nullptr);
+  store.reset();
 }
 
 TEST_F(FlaresHomeTest, BeforeTheFirstReplyTheTableHasNoSections) {

@@ -112,5 +112,27 @@ TEST_F(HomeSessionTest, WalksTheWeekASurveyTheCalendarAndANewAppointment) {
   for (const auto& picture : pictures) expectPicture(picture);
 }
 
+// The flare home from home's progress card: its two captions whole, its rows with their due dates.
+TEST_F(HomeSessionTest, OpensTheFlareHomeFromTheProgressCard) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set("Alex Doe", SessionKey::userName);
+  defaults.set(true, SessionKey::appleHealth);
+  replyTasks({{"data",
+               {{"list", {task(42, "POEM", "current", 48, 60), task(44, "EQ-5D", "completed", -72, 100)}},
+                {"totalProgress", 50},
+                {"medicalHistoryDone", true}}}});
+  platform::UIStoryboard::registerScene("Main", "HomeSession", [] { return sessionTabs(); });
+  platform::UIStoryboard::setInitialScene("Main", "HomeSession");
+  const auto picture = testing_support::snapshotPath(dataFolder(), "home-5-flare-home");
+  const std::string shown =
+      run("wait-for 60%\ntap #flareHomeBtn\nwait-for Due \nwait-for 60%\nsnapshot " + picture.string() + "\n");
+  const std::string flareHome = shown.substr(shown.rfind("> snapshot"));
+  EXPECT_THAT(flareHome, HasSubstr("FlaresHomeViewController"));
+  EXPECT_THAT(flareHome, HasSubstr("UILabel \"Pending\""));
+  EXPECT_THAT(flareHome, HasSubstr("UILabel \"Completed\""));
+  EXPECT_THAT(flareHome, testing::Not(HasSubstr("\"Flare\"")));
+  expectPicture(picture);
+}
+
 }  // namespace
 }  // namespace app

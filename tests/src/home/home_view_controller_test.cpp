@@ -197,29 +197,36 @@ TEST_F(HomeViewControllerTest, YesAsksForPermissionAndTheNextReplySyncs) {
   auto home = showHome();
   EXPECT_EQ(alertTitle(), "Do you agree to allow the app to sync Apple health data automatically?");
   tapAlert("YES");
-  EXPECT_TRUE(calls.empty()) << "the home screen asks the health store itself";
+  EXPECT_EQ(calls, (std::vector<std::string>{"permission"})) << "asked through the screen's health-data service";
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::appleHealth));
   home->viewWillAppear(false);
   awaitReply(*home);
-  EXPECT_EQ(calls, (std::vector<std::string>{"daily sync"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"permission", "daily sync"}));
   EXPECT_FALSE(driver.currentAlert());
   setHealthDataSyncFactory(nullptr);
 }
 
-// "YES" asks the health store itself for the six types, so the next daily sync finds it answering.
-TEST_F(HomeViewControllerTest, YesAsksTheHealthStoreForSixTypes) {
+// "YES" asks the health store through the service, for what the service reads and its write
+// list; on a device without a health store nothing is asked.
+TEST_F(HomeViewControllerTest, YesAsksForWhatTheHealthDataServiceReadsOnlyWhereThereIsAStore) {
   registerHealthDataSync();
-  platform::HealthStoreContents::shared().reset();
-  UserDefaults::standard().removeObject(SessionKey::appleHealth);
-  replyTasks(week());
-  auto home = showHome();
-  EXPECT_EQ(alertTitle(), "Do you agree to allow the app to sync Apple health data automatically?");
-  tapAlert("YES");
-  EXPECT_TRUE(platform::HealthStoreContents::shared().accessAsked);
-  EXPECT_EQ(platform::HealthStoreContents::shared().readTypesAsked,
-            (std::vector<std::string>{"HKQuantityTypeIdentifierHeartRate", "HKQuantityTypeIdentifierRestingHeartRate",
-                                      "HKQuantityTypeIdentifierStepCount", "HKQuantityTypeIdentifierAppleExerciseTime",
-                                      "HKCategoryTypeIdentifierSleepAnalysis", "HKActivitySummaryTypeIdentifier"}));
+  for (const bool available : {true, false}) {
+    SCOPED_TRACE(available ? "with a health store" : "without one");
+    auto& store = platform::HealthStoreContents::shared();
+    store.reset();
+    store.available = available;
+    UserDefaults::standard().removeObject(SessionKey::appleHealth);
+    replyTasks(week());
+    auto home = showHome();
+    EXPECT_EQ(alertTitle(), "Do you agree to allow the app to sync Apple health data automatically?");
+    tapAlert("YES");
+    settle();
+    EXPECT_EQ(store.accessAsked, available);
+    const std::vector<std::string> serviceReads{"HKQuantityTypeIdentifierStepCount",
+                                                "HKCategoryTypeIdentifierSleepAnalysis",
+                                                "HKActivitySummaryTypeIdentifier"};
+    EXPECT_EQ(store.readTypesAsked, available ? serviceReads : std::vector<std::string>{});
+  }
   setHealthDataSyncFactory(nullptr);
   platform::HealthStoreContents::shared().reset();
 }

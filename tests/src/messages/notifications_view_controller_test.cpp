@@ -2,14 +2,24 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/net/reachability.h"
 #include "src/base/date_helpers.h"
 #include "src/messages/notifications_table_view_cell.h"
+#include "src/base/task_launch.h"
 #include "tests/src/messages/messages_screen_test.h"
 
 namespace app {
 namespace {
 
 using testing_support::ScriptedReply;
+
+// The survey screen, keeping the values it was opened with.
+class SurveyDouble : public SceneDouble, public TaskLaunchTarget {
+ public:
+  SurveyDouble() : SceneDouble("SurveyViewController") {}
+  void prepareForTask(const TaskLaunchValues& values) override { launch = values; }
+  std::optional<TaskLaunchValues> launch;
+};
 
 class NotificationsViewControllerTest : public MessagesScreenTest {
  protected:
@@ -60,14 +70,96 @@ TEST_F(NotificationsViewControllerTest, RowsShowTheirTitleAndTheTimeSinceTodayOr
   const auto request = backEnd.requests().front();
   EXPECT_EQ(request.path, "/api/notifications/list");
 
-  list->notificationTableView->simulateTapRow({0, 0});
-  settle();
-  EXPECT_TRUE(loggedLineContaining("Itch Survey"));
-  EXPECT_EQ(navigation->topViewController(), list) << "a notification opens nothing";
-
   ASSERT_TRUE(driver.tap("#backBtn"));
   settle();
   EXPECT_EQ(topScreen(), "Root");
+}
+
+// A tapped pending notification reads the task list again and opens the first current task it
+// lists for notifications; any other notification does nothing.
+TEST_F(NotificationsViewControllerTest, APendingNotificationOpensThePendingTask) {
+  platform::UIStoryboard::registerScene("Main", "SurveyViewController",
+                                        [] { return std::make_shared<SurveyDouble>(); });
+  backEnd.reply("GET", "notifications/list",
+                ScriptedReply(200, nlohmann::json{{"data",
+                                                   {{"notificationsList",
+                                                     {notification("Welcome to the study", "2024-12-30T10:00:00.000+0000"),
+                                                      notification("You have a pending survey",
+                                                                   "2024-12-30T10:00:00.000+0000", true)}}}}}
+                                       .dump()));
+  backEnd.reply("GET", "qir/patient/task-list",
+                ScriptedReply(200, nlohmann::json{{"data",
+                                                   {{"list",
+                                                     {{{"taskId", 211}, {"taskName", "Itch Survey"}, {"taskStatus", "upcoming"}},
+                                                      {{"taskId", 101}, {"taskName", "POEM"}, {"taskStatus", "current"}},
+                                                      {{"taskId", 102}, {"taskName", "Itch Survey"}, {"taskStatus", "current"},
+                                                       {"taskPercentage", 40}}}},
+                                                    {"totalProgress", 10}}}}
+                                       .dump()));
+  auto list = openList();
+  awaitReply(*list);
+  list->notificationTableView->simulateTapRow({0, 0});
+  settle();
+  EXPECT_EQ(navigation->topViewController(), list) << "not a pending notification";
+  EXPECT_EQ(backEnd.requests().size(), 1u);
+
+  list->notificationTableView->simulateTapRow({0, 1});
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == "SurveyViewController"; }));
+  EXPECT_EQ(backEnd.requests().back().path, "/api/qir/patient/task-list");
+  auto survey = std::dynamic_pointer_cast<SurveyDouble>(navigation->topViewController());
+  ASSERT_TRUE(survey && survey->launch);
+  EXPECT_EQ(survey->launch->surveyId, "102");
+  EXPECT_EQ(survey->launch->surveyTitle, "Itch Numerical Rating Score");
+}
+
+TEST_F(NotificationsViewControllerTest, APendingNotificationOfflineAsksForTheInternet) {
+  backEnd.reply("GET", "notifications/list",
+                ScriptedReply(200, nlohmann::json{{"data",
+                                                   {{"notificationsList",
+                                                     {notification("Pending survey", "2024-12-30T10:00:00.000+0000", true)}}}}}
+                                       .dump()));
+  auto list = openList();
+  awaitReply(*list);
+  platform::Reachability::shared().setReachable(false);
+  list->notificationTableView->simulateTapRow({0, 0});
+  settle();
+  platform::Reachability::shared().setReachable(true);
+  EXPECT_EQ(driver.currentAlert() ? driver.alert()->title.value_or("") : "(no alert)", "Please Connect to Internet!");
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(backEnd.requests().size(), 1u) << "nothing is sent offline";
+}
+
+TEST(PendingTaskToOpen, TheFirstCurrentTaskANotificationOpensBelowAHundredPercent) {
+  const auto task = [](std::optional<std::int64_t> id, const char* name, const char* status,
+                       std::optional<std::int64_t> percentage = std::nullopt) {
+    TaskList row;
+    row.taskID = id;
+    row.taskName = name;
+    row.taskStatus = status;
+    row.taskPercentage = percentage;
+    return row;
+  };
+  using Pending = NotificationViewModel::PendingTask;
+  const struct {
+    const char* name;
+    std::vector<TaskList> tasks;
+    std::optional<Pending> opened;
+  } cases[] = {
+      {"empty", {}, std::nullopt},
+      {"upcoming and overdue pass",
+       {task(1, "Itch Survey", "upcoming"), task(2, "Itch Survey", "overdue"), task(3, "Photographs", "current")},
+       Pending{"3", "Photographs"}},
+      {"a name home opens but a notification does not", {task(4, "POEM", "current"), task(5, "Voice diary", "current")},
+       Pending{"5", "Voice diary"}},
+      {"done at 100", {task(6, "Medication usage", "current", 100), task(7, "Study Drug Log", "current", 99)},
+       Pending{"7", "Study Drug Log"}},
+      {"adverse events in any capitals, no id", {task(std::nullopt, "ADVERSE Events", "current")},
+       Pending{"0", "ADVERSE Events"}},
+      {"Current in capitals is no state", {task(8, "Itch Survey", "Current")}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NotificationViewModel::pendingTaskToOpen(c.tasks), c.opened) << c.name;
+  }
 }
 
 TEST_F(NotificationsViewControllerTest, RowsAreAsTallAsTheirWrappedTitles) {

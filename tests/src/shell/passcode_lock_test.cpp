@@ -264,13 +264,20 @@ TEST_F(StartTest, AStartReadsTheTaskListOnceAndAsksAboutHealthDataOnce) {
   pass(30);
   EXPECT_TRUE(alertTitles().empty());
 
-  // The lock after ten minutes away covers home without taking it away: nothing is read or asked
-  // again when it goes.
+  // The lock after ten minutes away covers home without taking it away; nothing is read behind
+  // it. When it goes, home appears again and reads what changed while the participant was away.
+  const int before = requestsTo(taskList);
   awayTenMinutes();
-  unlock();
   pass(30);
-  EXPECT_EQ(requestsTo(taskList), 1);
-  EXPECT_TRUE(alertTitles().empty());
+  EXPECT_EQ(requestsTo(taskList), before);
+  unlock();
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] {
+    clock->advance(1);
+    return requestsTo(taskList) == before + 1 && !alertTitles().empty();
+  }));
+  pass(30);
+  EXPECT_EQ(requestsTo(taskList), before + 1);
+  EXPECT_EQ(alertTitles(), std::vector<std::string>{healthQuestion}) << "the declined question comes with the new list";
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "src/base/study_task_opener.h"
+
+#include "platform/foundation/log.h"
+
+namespace app {
+
+namespace {
+StudyTaskOpener& registeredTaskOpener() {
+  static StudyTaskOpener opener;
+  return opener;
+}
+}  // namespace
+
+void setStudyTaskOpener(StudyTaskOpener opener) { registeredTaskOpener() = std::move(opener); }
+
+void openStudyTask(platform::UIViewController& screen, const std::string& idText, const std::string& taskName) {
+  if (!registeredTaskOpener()) {
+    platform::Log::warning("No study-task opener is registered");
+    return;
+  }
+  registeredTaskOpener()(screen, idText, taskName);
+}
+
+}  // namespace app
