@@ -1,8 +1,6 @@
 #include "src/network/chat_sign_in.h"
 
-#include <map>
 #include <utility>
-#include <vector>
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/log.h"
@@ -18,16 +16,14 @@ using platform::Log;
 
 namespace {
 
-// Who waits for the chat token of each session's request, by the bearer token it was asked with.
-std::map<std::string, std::vector<std::function<void()>>>& chatTokenWaiters() {
-  static std::map<std::string, std::vector<std::function<void()>>> waiters;
-  return waiters;
-}
-
-void chatTokenArrived(const std::string& session, const ReplyBody& body, const ReplyResponse& response) {
-  auto waiting = chatTokenWaiters().extract(session);
+void chatTokenArrived(const std::string& session, const ReplyBody& body, const ReplyResponse& response,
+                      std::function<void()> signedIn) {
   if (SessionStore::accessToken() != session) {
     Log::info("Chat: the session changed while its chat token was on its way; nobody is signed in");
+    return;
+  }
+  if (ChatMessageStore::chatUser()) {
+    if (signedIn) signedIn();
     return;
   }
   const auto token = chatTokenFrom(body);
@@ -36,12 +32,7 @@ void chatTokenArrived(const std::string& session, const ReplyBody& body, const R
                  (response ? std::to_string(response->statusCode) : std::string("none")) + ")");
     return;
   }
-  auto callers = waiting ? std::move(waiting.mapped()) : std::vector<std::function<void()>>();
-  ChatMessageStore::signIn(*token, [callers = std::move(callers)] {
-    for (const auto& signedIn : callers) {
-      if (signedIn) signedIn();
-    }
-  });
+  ChatMessageStore::signIn(*token, std::move(signedIn));
 }
 
 }  // namespace
@@ -70,13 +61,10 @@ void signInToChat(std::function<void()> signedIn) {
     Log::info("Chat: nobody is signed in; the chat stays signed out");
     return;
   }
-  auto& waiters = chatTokenWaiters();
-  const bool asked = waiters.contains(session);
-  waiters[session].push_back(std::move(signedIn));
-  if (asked) return;
-  httpStart(chatTokenRequest())([session](ReplyBody body, ReplyResponse response, ReplyFailure) {
-    chatTokenArrived(session, body, response);
-  });
+  httpStart(chatTokenRequest())(
+      [session, signedIn = std::move(signedIn)](ReplyBody body, ReplyResponse response, ReplyFailure) mutable {
+        chatTokenArrived(session, body, response, std::move(signedIn));
+      });
 }
 
 }  // namespace app

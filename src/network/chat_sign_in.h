@@ -21,8 +21,8 @@ std::optional<std::string> chatTokenFrom(const ReplyBody& body);
 
 // Signs the participant's chat user in unless one is signed in, with the token the back end
 // hands this session; `signedIn` runs on the main queue once a chat user is there (at once when
-// one already was). Nothing is asked without a session, callers of one session share one request,
-// and a token that arrives after the session changed signs nobody in. Failures go to the console
+// one already was). Nothing is asked without a session, and a token that arrives after the
+// session changed signs nobody in. Failures go to the console
 // only, as the chat's do; the token is never logged.
 void signInToChat(std::function<void()> signedIn);
 
