@@ -4,9 +4,6 @@
 // and the servers kept is read back from their files.
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <map>
-
 #include "server/database.h"
 #include "tests/e2e/participant_walk.h"
 
@@ -31,18 +28,6 @@ class ChatIdentityWalkTest : public ParticipantWalkTest {
   void SetUp() override {
     ParticipantWalkTest::SetUp();
     seedChatWelcome();
-  }
-  // Each chat room the document store keeps, by its collection path, with its messages' fields.
-  std::map<std::string, std::vector<json>> chatRooms() const {
-    const json stored =
-        json::parse(std::ifstream(folder / "phone" / "Library" / "cloud" / "firestore.json"), nullptr, false);
-    std::map<std::string, std::vector<json>> rooms;
-    if (!stored.is_object()) return rooms;
-    for (const auto& [path, documents] : stored.items()) {
-      if (!path.starts_with("chatrooms/") || !path.ends_with("/messages")) continue;
-      for (const auto& document : documents) rooms[path].push_back(document["data"]);
-    }
-    return rooms;
   }
   // The rooms holding a message with this text.
   std::vector<std::string> roomsWith(const std::string& text) const {

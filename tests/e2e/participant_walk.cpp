@@ -186,6 +186,18 @@ void ParticipantWalkTest::seedChatWelcome() const {
                              cloud / "firestore-seed.json", std::filesystem::copy_options::overwrite_existing);
 }
 
+std::map<std::string, std::vector<nlohmann::json>> ParticipantWalkTest::chatRooms() const {
+  const auto stored =
+      nlohmann::json::parse(std::ifstream(folder / "phone" / "Library" / "cloud" / "firestore.json"), nullptr, false);
+  std::map<std::string, std::vector<nlohmann::json>> rooms;
+  if (!stored.is_object()) return rooms;
+  for (const auto& [path, documents] : stored.items()) {
+    if (!path.starts_with("chatrooms/") || !path.ends_with("/messages")) continue;
+    for (const auto& document : documents) rooms[path].push_back(document["data"]);
+  }
+  return rooms;
+}
+
 void ParticipantWalkTest::moveEnrolmentBack(int days) {
   server->stop();
   {
