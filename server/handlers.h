@@ -147,6 +147,8 @@ Reply labDocument(StudyState&, const Call&);
 Reply notifications(StudyState&, const Call&);
 Reply tickets(StudyState&, const Call&);
 Reply saveTicket(StudyState&, const Call&);
+// The participant's chat token, minted on the first request and the same ever after.
+Reply chatToken(StudyState&, const Call&);
 
 // The outside services on the same server.
 Reply rateImageQuality(StudyState&, const Call&);

@@ -102,6 +102,8 @@ const std::vector<Route>& apiRoutes() {
       get("notifications/timezones", timeZones),
       get("notifications/getNotificationSchedule", notificationSchedule),
       get("medicine/getAllMedicineContent", medicines),
+      // The chat's sign-in token, asked for beside the catalogue.
+      get("chat/getChatToken", chatToken),
       {"GET", "kestrin/instructionsForPhotograph", S::exact, false, photoInstructions},
       // The instruction page the photograph task shows in its web view, asked without a token.
       {"GET", "qir/photographInstructions", S::exact, false, photographInstructionsPage},

@@ -6,7 +6,6 @@
 #include "src/base/date_helpers.h"
 #include "src/base/chat_badge.h"
 #include "src/base/chat_documents.h"
-#include "src/base/session_store.h"
 
 namespace app {
 
@@ -77,25 +76,10 @@ platform::FirebaseOptions chatServiceOptions() {
   return options;
 }
 
-std::optional<std::string> ChatMessageStore::participantToken() {
-  const auto userId = storedUserId();
-  if (!userId) return std::nullopt;
-  return "participant-" + std::to_string(*userId);
-}
-
 std::optional<platform::CloudUser> ChatMessageStore::chatUser() { return platform::Auth::auth().currentUser(); }
 
-void ChatMessageStore::signInIfNeeded(std::function<void()> signedIn) {
-  if (chatUser()) {
-    if (signedIn) signedIn();
-    return;
-  }
-  const auto token = participantToken();
-  if (!token) {
-    Log::warning("Chat: nobody is signed in; the chat stays signed out");
-    return;
-  }
-  platform::Auth::auth().signIn(*token, [signedIn](const auto& user, const std::optional<std::string>& error) {
+void ChatMessageStore::signIn(const std::string& token, std::function<void()> signedIn) {
+  platform::Auth::auth().signIn(token, [signedIn](const auto& user, const std::optional<std::string>& error) {
     if (error || !user) {
       Log::warning("Chat: sign-in failed: " + error.value_or("no user"));
       return;

@@ -30,12 +30,9 @@ class ChatMessageStore {
 
   static std::optional<platform::CloudUser> chatUser();
 
-  // The chat's sign-in token of the signed-in participant, made from their id, so that each
-  // participant on the phone has a chat room of their own; none while nobody is signed in.
-  static std::optional<std::string> participantToken();
-  // Signs the participant's chat user in unless a chat user is signed in; `signedIn` runs once a
-  // chat user is there (at once when one already was). With nobody signed in nothing is asked.
-  static void signInIfNeeded(std::function<void()> signedIn);
+  // Signs the chat user in with the participant's chat token, which the back end hands out;
+  // `signedIn` runs once the chat user is there. A failure is only logged, never the token.
+  static void signIn(const std::string& token, std::function<void()> signedIn);
   // Drops the chat user and stops every listener `listen` handed out; every session reset does it.
   static void signOut();
 

@@ -20,6 +20,7 @@
 #include "src/components/tasks_table_view_cell.h"
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
+#include "src/network/chat_sign_in.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
@@ -91,7 +92,16 @@ void HomeViewController::viewWillAppear(bool animated) {
   observeUnreadChat();
 }
 
+// The chat user is signed in here too, so that the study team's messages show on the chat tab's
+// badge before the chat is first opened.
 void HomeViewController::observeUnreadChat() {
+  std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
+  signInToChat([weak] {
+    if (auto self = weak.lock()) self->listenForUnreadChat();
+  });
+}
+
+void HomeViewController::listenForUnreadChat() {
   const auto user = platform::Auth::auth().currentUser();
   if (!user) return;
   if (listener) listener->remove();

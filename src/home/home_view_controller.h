@@ -41,8 +41,9 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   void sideMenuBtnAction();
   void notificationBtnAction();
 
-  // Clears the chat tab's badge once no study-team message is unread; a new appearance replaces
-  // the listener of the last one.
+  // Shows on the chat tab's badge how many study-team messages are unread, and clears it once
+  // none is; signs the chat user in first when none is. A new appearance replaces the listener
+  // of the last one.
   virtual void observeUnreadChat();
   virtual void setupScrollSlider();
   virtual void fetchTaskList();
@@ -59,6 +60,7 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
                                 std::optional<std::vector<TaskList>> reply);
   void showTaskListFailure(const std::string& message, std::optional<std::int64_t> code);
   void syncScrollSlider(double offset);
+  void listenForUnreadChat();
   virtual void runEntryGate(const TaskListModel& reply);
   void acceptHealthSync();
   virtual void requestHealthAuthorization();

@@ -23,6 +23,7 @@
 #include "src/components/table_view_extensions.h"
 #include "src/base/hex_color.h"
 #include "src/base/screen_routing.h"
+#include "src/network/chat_sign_in.h"
 
 namespace app {
 
@@ -150,7 +151,7 @@ void ChatViewController::configureView() {
 
 void ChatViewController::signInIfNeeded() {
   std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
-  ChatMessageStore::signInIfNeeded([weak] {
+  signInToChat([weak] {
     auto self = weak.lock();
     // Only a shown screen listens; a sign-in that ends after the screen left starts nothing.
     if (self && self->isShown_) self->listenForMessages();

@@ -32,14 +32,8 @@ class ChatAndPagesWalkTest : public ParticipantWalkTest {
   std::filesystem::path cloud() const { return folder / "phone" / "Library" / "cloud"; }
   // The chat's messages as the document store keeps them, oldest first.
   std::vector<json> chatMessages() const {
-    const json stored = json::parse(std::ifstream(cloud() / "firestore.json"), nullptr, false);
     std::vector<json> messages;
-    if (!stored.is_object()) return messages;
-    for (const auto& [path, documents] : stored.items()) {
-      if (path.starts_with("chatrooms/") && path.ends_with("/messages")) {
-        for (const auto& document : documents) messages.push_back(document["data"]);
-      }
-    }
+    for (const auto& [path, room] : chatRooms()) messages.insert(messages.end(), room.begin(), room.end());
     return messages;
   }
   // The file store's object at a download address it handed out; none for another address.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/bundle.h"
 #include "platform/security/keychain.h"
 #include "server/database.h"
 #include "src/base/session_store.h"
@@ -178,6 +179,25 @@ nlohmann::json ParticipantWalkTest::storedData(const std::string&, const std::st
   if (!reply || reply->status != 200) return nullptr;
   const auto body = nlohmann::json::parse(reply->body, nullptr, false);
   return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+void ParticipantWalkTest::seedChatWelcome() const {
+  const auto cloud = folder / "phone" / "Library" / "cloud";
+  std::filesystem::create_directories(cloud);
+  std::filesystem::copy_file(platform::Bundle::main().resourcePath() / "cloud" / "firestore-seed.json",
+                             cloud / "firestore-seed.json", std::filesystem::copy_options::overwrite_existing);
+}
+
+std::map<std::string, std::vector<nlohmann::json>> ParticipantWalkTest::chatRooms() const {
+  const auto stored =
+      nlohmann::json::parse(std::ifstream(folder / "phone" / "Library" / "cloud" / "firestore.json"), nullptr, false);
+  std::map<std::string, std::vector<nlohmann::json>> rooms;
+  if (!stored.is_object()) return rooms;
+  for (const auto& [path, documents] : stored.items()) {
+    if (!path.starts_with("chatrooms/") || !path.ends_with("/messages")) continue;
+    for (const auto& document : documents) rooms[path].push_back(document["data"]);
+  }
+  return rooms;
 }
 
 void ParticipantWalkTest::moveEnrolmentBack(int days) {

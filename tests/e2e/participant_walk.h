@@ -48,6 +48,12 @@ class ParticipantWalkTest : public ::testing::Test {
   // what it stored; null when the call fails.
   nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
                             const std::string& path) const;
+  // Puts the study team's welcome in every chat room the phone opens from now on, from the file
+  // that `scripts/run` seeds demo runs with.
+  void seedChatWelcome() const;
+  // Each chat room the phone's document store keeps, by its collection path, with the fields of
+  // its messages, oldest first.
+  std::map<std::string, std::vector<nlohmann::json>> chatRooms() const;
   // Stops the server, moves every enrolment `days` earlier, as if the weeks had passed, and
   // starts it again.
   void moveEnrolmentBack(int days);

@@ -27,20 +27,7 @@ class TwoParticipantsWalkTest : public ParticipantWalkTest {
     approvalDelaySeconds = 1;
     ParticipantWalkTest::SetUp();
     // The study team's welcome, which the cloud stand-in puts in every new chat room.
-    std::filesystem::create_directories(folder / "phone" / "Library" / "cloud");
-    std::ofstream(folder / "phone" / "Library" / "cloud" / "firestore-seed.json")
-        << nlohmann::json{{"chatrooms/*/messages",
-                           {{{"id", "welcome"},
-                             {"data",
-                              {{"firstName", "Study"},
-                               {"lastName", "Team"},
-                               {"imgPath", ""},
-                               {"text", std::string(welcome) + " Write to us here."},
-                               {"createdAt", {{"__serverTimestamp", true}}},
-                               {"userId", "study-team"},
-                               {"adminRead", true},
-                               {"isRead", false}}}}}}}
-               .dump();
+    seedChatWelcome();
   }
   // The script line keeping a step's picture, and the screen the program printed there.
   std::string shot(const std::string& step) const { return "snapshot " + picture(step) + "\n"; }

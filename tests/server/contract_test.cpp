@@ -6,6 +6,7 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "server/database.h"
+#include "src/network/chat_sign_in.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/settings_data_model.h"
 #include "src/network/web_api_type.h"
@@ -194,6 +195,34 @@ TEST_F(StudyServerContractTest, CallsWithoutAValidBearerGetTheSessionExpiredFail
       EXPECT_EQ(outcome.failureCode, 401) << entry.name;
     }
   }
+}
+
+// The chat token, asked for beside the catalogue: read by the app, the participant's own, the
+// same at every sign-in and after a restart, and only for a session whose code was accepted.
+TEST_F(StudyServerContractTest, TheChatTokenIsTheParticipantsOwnAndKept) {
+  const auto chatToken = [this] {
+    auto result = call("GET", "/api/chat/getChatToken");
+    return result ? app::chatTokenFrom(body(result->body)) : std::nullopt;
+  };
+  signUp("ana@example.org");
+  const auto anas = chatToken();
+  ASSERT_TRUE(anas);
+  EXPECT_EQ(anas->size(), 64u);
+  signIn("ana@example.org");
+  restart();
+  EXPECT_EQ(chatToken(), anas);
+
+  signUp("carl@example.org");
+  const auto carls = chatToken();
+  ASSERT_TRUE(carls);
+  EXPECT_NE(carls, anas);
+
+  const json waiting = data("POST", "/api/qir/authenticate", {{"email", "ana@example.org"}, {"password", "secret-12"}});
+  for (const std::string& presented : {waiting.value("authToken", ""), std::string()}) {
+    token = presented;
+    EXPECT_FALSE(chatToken()) << "session: " << (presented.empty() ? "none" : "waiting for its code");
+  }
+  EXPECT_EQ(console.find(*anas), std::string::npos);
 }
 
 }  // namespace

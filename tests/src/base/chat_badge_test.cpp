@@ -73,6 +73,20 @@ TEST_F(ChatBadgeTest, CountsTheTeamsUnreadMessagesAndClearsOnceTheyAreRead) {
   EXPECT_EQ(chatItem->badgeColor, platform::UIColor::clear());
 }
 
+TEST_F(ChatBadgeTest, BeforeTheChatIsFirstOpenedHomeSignsTheChatUserInAndShowsTheBadge) {
+  Auth::auth().signOut();
+  SessionStore::setAccessToken("session-of-7");
+  Auth::auth().registerCustomToken("chat-token-of-7", {"u1", std::nullopt});
+  backEnd.reply("GET", "chat/getChatToken",
+                testing_support::ScriptedReply(200, R"({"data":{"chatToken":"chat-token-of-7"}})"));
+  message("welcome", 1, {{"userId", "study-team"}, {"text", "Welcome"}});
+  showTabs(true);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return chatItem->badgeValue == std::optional<std::string>("1"); }))
+      << "the team's welcome waits unread";
+  ASSERT_TRUE(Auth::auth().currentUser());
+  EXPECT_EQ(Auth::auth().currentUser()->uid, "u1");
+}
+
 TEST_F(ChatBadgeTest, ANewAppearanceReplacesTheListener) {
   auto home = showTabs(true);
   home->viewWillAppear(false);

@@ -65,6 +65,53 @@ TEST_F(ChatViewControllerTest, ASignInStartsTheListenerWhichShowsTheDaysAndMarks
   for (const auto& line : loggedLines()) EXPECT_EQ(line.find(chatToken), std::string::npos) << line;
 }
 
+TEST_F(ChatViewControllerTest, TheChatUserIsSignedInWithTheTokenTheBackEndHandsThisSession) {
+  signInChat();
+  showChat();
+  const auto asked = requestsTo("chat/getChatToken");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].method, "GET");
+  EXPECT_EQ(asked[0].headers.value("Authorization"), std::string("Bearer ") + sessionToken);
+  ASSERT_TRUE(platform::Auth::auth().currentUser());
+  EXPECT_EQ(platform::Auth::auth().currentUser()->uid, "u1");
+  for (const auto& line : loggedLines()) EXPECT_EQ(line.find(chatToken), std::string::npos) << line;
+}
+
+TEST_F(ChatViewControllerTest, AReplyWithoutATokenSignsNobodyIn) {
+  const std::vector<testing_support::ScriptedReply> replies{
+      testing_support::ScriptedReply(401, R"({"error":{"code":401,"message":"Session expired"}})"),
+      testing_support::ScriptedReply(200, R"({"data":{"chatToken":""}})"),
+      testing_support::ScriptedReply(200, R"({"data":{"chatToken":7}})"),
+      testing_support::ScriptedReply(200, "not json")};
+  for (const auto& reply : replies) {
+    SCOPED_TRACE(reply.body);
+    backEnd.reply("GET", "chat/getChatToken", reply);
+    clearLogged();
+    showChat();
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loggedLineContaining("no chat token"); }));
+    settle();
+    EXPECT_FALSE(platform::Auth::auth().currentUser());
+    EXPECT_EQ(platform::Auth::auth().signInCount(), 0);
+  }
+}
+
+TEST_F(ChatViewControllerTest, ATokenThatArrivesAfterTheSessionChangedSignsNobodyIn) {
+  signInChat();
+  backEnd.reply("GET", "chat/getChatToken",
+                testing_support::ScriptedReply(200, nlohmann::json{{"data", {{"chatToken", chatToken}}}}.dump())
+                    .delayedBy(0.3));
+  auto chat = platform::UIStoryboard::named("Main")->instantiateViewController<ChatViewController>("ChatViewController");
+  show(platform::UINavigationController::withRoot(chat));
+  settle();
+  // The participant signs out and another signs in while the first one's token is on its way.
+  LogoutViewModel().clearUserSession();
+  SessionStore::setAccessToken("session-of-another");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loggedLineContaining("the session changed"); }));
+  settle();
+  EXPECT_FALSE(platform::Auth::auth().currentUser());
+  EXPECT_EQ(platform::Auth::auth().signInCount(), 0);
+}
+
 TEST_F(ChatViewControllerTest, TypedTextStaysUntilItsMessageIsStored) {
   signInChat("Mary Ann Smith");
   auto chat = showChat();
@@ -97,9 +144,10 @@ TEST_F(ChatViewControllerTest, TypedTextStaysUntilItsMessageIsStored) {
 }
 
 TEST_F(ChatViewControllerTest, WithoutAChatUserNothingIsSentAndTheScreenStaysUsable) {
-  platform::UserDefaults::standard().removeObject(SessionKey::userId);
+  SessionStore::setAccessToken("");
   auto chat = showChat();
   EXPECT_EQ(platform::Auth::auth().signInCount(), 0) << "nobody is signed in";
+  EXPECT_TRUE(requestsTo("chat/getChatToken").empty());
   type("Hello");
   tap("#mChatSendButton");
   EXPECT_TRUE(storedMessages().empty());

@@ -26,12 +26,13 @@
 namespace app {
 
 // The messages screens with the test back end answering, a participant "Pat Doe" (user 7) and,
-// once `signInChat` has run, the chat user "u1" whose token the settings hold. The chat sits on
+// once `signInChat` has run, the chat user "u1" whose token the back end hands the session. The chat sits on
 // the first tab ("Chat", its badge "3") of a tab bar, the second tab a double.
 class MessagesScreenTest : public ScreenTest {
  protected:
-  // The chat token of participant 7, who is signed in.
-  static constexpr const char* chatToken = "participant-7";
+  // The chat token the back end keeps for participant 7, who is signed in.
+  static constexpr const char* chatToken = "5f0c2e9ab41d7c36e8f1a0b2c4d6e8f0";
+  static constexpr const char* sessionToken = "session-of-7";
 
   void SetUp() override {
     ScreenTest::SetUp();
@@ -42,6 +43,7 @@ class MessagesScreenTest : public ScreenTest {
     auto& defaults = platform::UserDefaults::standard();
     defaults.set(std::string("Pat Doe"), SessionKey::userName);
     defaults.set(std::int64_t{7}, SessionKey::userId);
+    SessionStore::setAccessToken(sessionToken);
   }
   void TearDown() override {
     platform::UIDocumentPickerViewController::resetOfferedFiles();
@@ -50,6 +52,9 @@ class MessagesScreenTest : public ScreenTest {
 
   void signInChat(std::optional<std::string> displayName = std::nullopt) {
     platform::Auth::auth().registerCustomToken(chatToken, {"u1", std::move(displayName)});
+    backEnd.reply("GET", "chat/getChatToken",
+                  testing_support::ScriptedReply(200, nlohmann::json{{"data", {{"chatToken", chatToken}}}}.dump()));
+    chatTokenScripted_ = true;
   }
 
   std::shared_ptr<ChatViewController> showChat() {
@@ -64,6 +69,11 @@ class MessagesScreenTest : public ScreenTest {
     tabs->setViewControllers({navigation, home}, false);
     show(tabs);
     settle();
+    // The sign-in waits for the back end's chat token.
+    if (chatTokenScripted_) {
+      EXPECT_TRUE(testing_support::waitOnMainLoop([] { return platform::Auth::auth().currentUser().has_value(); }));
+      settle();
+    }
     return chat;
   }
 
@@ -106,6 +116,9 @@ class MessagesScreenTest : public ScreenTest {
   }
 
   std::shared_ptr<platform::UITabBarController> tabs;
+
+ private:
+  bool chatTokenScripted_ = false;
 };
 
 }  // namespace app
