@@ -51,7 +51,10 @@ TEST_F(HealthSyncWalkTest, ADaySyncedAgainIsKeptOnceAndChartedOnce) {
     script.push_back(line);
   }
   ASSERT_EQ(walk(lines(script)), 0) << output;
-  EXPECT_NE(server->console().find("POST /api/appleHealth/saveAppleHeathAndSleepData 200"), std::string::npos);
+  const std::string console = server->console();
+  const std::regex upload("POST /api/appleHealth/saveAppleHeathAndSleepData 200");
+  EXPECT_EQ(std::distance(std::sregex_iterator(console.begin(), console.end(), upload), std::sregex_iterator()), 2)
+      << "the week was sent twice";
 
   const auto days = storedRecords("health");
   std::set<std::string> dates;
