@@ -58,6 +58,8 @@ Reply resetPassword(StudyState& state, const Call& call) {
     state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {userId});
     state.database().run("INSERT INTO password_resets (token_digest, user_id, expires_at) VALUES (?1, ?2, ?3)",
                          {tokenDigest(token), userId, StudyState::now() + resetLinkLifetime});
+    transaction.commit();
+    // Mailed once the token is kept, so a link never names a token that is not.
     const std::string mail = state.deliverMail(
         address, "Reset your password",
         "Hello,\r\n\r\nsomeone asked to reset the password of the study account of this address. To choose a new "
@@ -65,7 +67,6 @@ Reply resetPassword(StudyState& state, const Call& call) {
             state.address() + "/password/reset?token=" + token +
             "\r\n\r\nThe link works once. If you did not ask for it, ignore this mail: your password stays as it is."
             "\r\n\r\nThe Demo Eczema Study team\r\n");
-    transaction.commit();
     state.announce("Password reset mail for " + address + " is in the outbox: " + mail);
   }
   // The same answer for any address, so it tells nobody which addresses have accounts.

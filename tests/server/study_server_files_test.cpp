@@ -75,6 +75,12 @@ TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
   ASSERT_EQ(files.size(), 1u) << files.back();
   EXPECT_FALSE(files[0].ends_with(".partial"));
   EXPECT_EQ(data("GET", "/api/suggestionTicket/getAllSuggestionTicket").size(), 1u);
+
+  // What a crash left half written goes at the next start.
+  std::ofstream(folder / "files" / "ticket_1_00000000000000aa.jpg.partial") << "half";
+  restart();
+  EXPECT_FALSE(fs::exists(folder / "files" / "ticket_1_00000000000000aa.jpg.partial"));
+  EXPECT_TRUE(fs::exists(folder / "files" / files[0]));
 }
 
 // SQLite rolls a transaction back itself after some failures, a full disk among them; the
