@@ -6,6 +6,8 @@
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
+#include "server/passwords.h"
+#include "server/pictures.h"
 
 namespace study_server {
 namespace {
@@ -20,6 +22,8 @@ std::string hex(const unsigned char* bytes, std::size_t count) {
   return text;
 }
 
+}  // namespace
+
 std::string randomHex(std::size_t bytes) {
   std::vector<unsigned char> buffer(bytes);
   if (RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) throw CallError{500, "No random source"};
@@ -33,6 +37,15 @@ std::string passwordHash(const std::string& password, const std::string& salt) {
                     EVP_sha256(), sizeof key, key);
   return hex(key, sizeof key);
 }
+
+std::string tokenDigest(const std::string& token) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr);
+  return hex(digest, length);
+}
+
+namespace {
 
 // A new session opens only the verification calls until its code is accepted.
 std::string newSession(StudyState& state, std::int64_t userId) {
@@ -152,12 +165,15 @@ Reply signIn(StudyState& state, const Call& call) {
   const std::string email = call.text("email");
   auto rows = state.database().query("SELECT id, password_salt, password_hash, withdrawn FROM users WHERE email = ?1",
                                      {email});
-  if (rows.empty() || integerOf(rows.front()[3]) != 0) return failureReply(401, "Invalid email or password");
+  // The sign-in screen shows these three texts as they are; any other reads as a network fault.
+  if (rows.empty()) return failureReply(401, "User not found");
   const Row& user = rows.front();
   const std::string expected = textOf(user[2]);
   const std::string given = passwordHash(call.text("password"), textOf(user[1]));
-  if (CRYPTO_memcmp(expected.data(), given.data(), expected.size()) != 0) {
-    return failureReply(401, "Invalid email or password");
+  if (CRYPTO_memcmp(expected.data(), given.data(), expected.size()) != 0) return failureReply(401, "Bad credentials");
+  // Only the right password learns that the account has left the study.
+  if (integerOf(user[3]) != 0) {
+    return failureReply(401, "Your account is deactivated. Please contact the study team if you wish to rejoin.");
   }
   const std::int64_t userId = integerOf(user[0]);
   // Earlier sign-ins still waiting for their code end here; signed-in ones end when this one's
@@ -220,12 +236,6 @@ bool opensBeforeVerification(Handler handler) {
   return handler == sendCode || handler == resendCode || handler == verifyCode || handler == signOut;
 }
 
-Reply resetPassword(StudyState&, const Call&) {
-  // Nothing is mailed from a demo back end, and the answer is the same for any address, so it
-  // tells nobody which addresses have accounts.
-  return acknowledgement("If an account exists for this address, the study team will help you reset the password");
-}
-
 Reply signOut(StudyState& state, const Call& call) {
   state.database().run("DELETE FROM sessions WHERE token = ?1", {*call.token});
   return acknowledgement("Logged out successfully");
@@ -261,6 +271,15 @@ Reply editPatient(StudyState& state, const Call& call) {
   const std::string firstName = call.text("firstName");
   const std::string lastName = call.text("lastName");
   if (firstName.empty() || lastName.empty()) return failureReply(400, "Please enter your first and last name");
+  const std::string photo = call.text("file");
+  // The photograph is served to anyone holding its address, so only a picture is kept. The
+  // reply carries the account as it stands beside the error, so the app shows the message.
+  if (!photo.empty() && !isWholeJpegPicture(photo)) {
+    Reply refused = dataReply(settingsReply(state, userId, *call.token));
+    auto body = ordered_json::parse(refused.body);
+    body["error"] = {{"code", 400}, {"message", "The photo could not be read as a JPEG picture. Please choose another photo."}};
+    return Reply{400, written(body)};
+  }
   Transaction transaction(state.database());
   if (const std::string password = call.text("newPassword"); !password.empty()) {
     const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
@@ -278,9 +297,13 @@ Reply editPatient(StudyState& state, const Call& call) {
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
   ordered_json account = settingsReply(state, userId, *call.token);
-  if (const std::string photo = call.text("file"); !photo.empty()) {
-    const bool png = photo.starts_with("\x89PNG");
-    const std::string name = state.storeFile(userId, "profilePhoto", photo, png ? "png" : "jpg", "");
+  if (!photo.empty()) {
+    // The new photograph takes the place of the one before, whose address answers no more.
+    for (const Row& earlier : state.database().query(
+             "SELECT stored_name FROM files WHERE user_id = ?1 AND kind = 'profilePhoto'", {userId})) {
+      state.discardFile(userId, textOf(earlier[0]));
+    }
+    const std::string name = state.storeFile(userId, "profilePhoto", photo, "jpg", "");
     account["imageName"] = name;
     account["imageUrl"] = state.address() + "/pictures/" + name;
   }

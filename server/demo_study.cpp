@@ -16,7 +16,7 @@ const std::vector<DemoQuestion> screening{
     {102, "DICHOTOMOUS", "Demo item S2: How long have you had eczema?", "",
      {"Less than a year", "1 to 5 years", "More than 5 years"}, {.disqualifies = std::nullopt, .notEligible = 0}},
     {103, "CHECKBOX", "Demo item S3: Where on your body is your eczema now?", "",
-     {"Face or neck", "Arms or hands", "Body", "Legs or feet"}},
+     {"Face or neck", "Arms or hands", "Body", "Legs or feet", "None of these"}},
     {104, "OPEN_ENDED", "Demo item S4: Which treatments have you used for your eczema?", "", {"Your answer"}},
     // The screening draws no rows for a slider; a multiple choice with its free-text third choice
     // is the kind it has left.

@@ -304,20 +304,36 @@ Reply healthInfo(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
+namespace {
+
+// One day of health data: the participant's record of its "date" (today when it names none)
+// takes the day's measures in place, so a day sent again is still one day.
+void keepHealthDay(StudyState& state, const Call& call, const ordered_json& measures) {
+  Call day = call;
+  day.fields = measures;
+  if (day.text("date").empty()) day.fields["date"] = dayText(StudyState::now());
+  day.fields.erase("id");
+  const auto kept = state.database().query(
+      "SELECT id FROM records WHERE user_id = ?1 AND kind = 'health' AND json_extract(fields, '$.date') = ?2",
+      {participant(call), day.text("date")});
+  if (!kept.empty()) day.fields["id"] = integerOf(kept[0][0]);
+  keepOrUpdateRecord(state, day, "health");
+}
+
+}  // namespace
+
 Reply saveHealthInfo(StudyState& state, const Call& call) {
-  // The upload of several days is a list, one record a day.
+  Transaction transaction(state.database());
+  // The upload of several days is a list of days.
   if (const auto list = call.fields.find("list"); list != call.fields.end() && list->is_array()) {
-    Transaction transaction(state.database());
     for (const auto& day : *list) {
       if (!day.is_object()) throw CallError{400, "Each day of the upload must be a JSON object"};
-      Call single = call;
-      single.fields = day;
-      keepRecord(state, single, "health");
+      keepHealthDay(state, call, day);
     }
-    transaction.commit();
   } else {
-    keepRecord(state, call, "health");
+    keepHealthDay(state, call, call.fields);
   }
+  transaction.commit();
   return acknowledgement("Health data saved successfully");
 }
 

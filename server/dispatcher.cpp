@@ -171,6 +171,11 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
     }
   }
   if (match.route->signedIn && !call.userId) throw sessionEnded();
+  // A replaced file leaves the disk only once its call has ended, kept or rolled back.
+  struct Settle {
+    StudyState& state;
+    ~Settle() { state.settleFiles(); }
+  } settle{state_};
   return match.route->handler(state_, call);
 }
 

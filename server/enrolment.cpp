@@ -240,6 +240,8 @@ Reply bodyParts(StudyState& state, const Call& call) {
 
 namespace {
 
+constexpr std::int64_t maximumScreeningPhotographs = 3;
+
 // The body part a screening photograph counts against: the special-area screen names only the
 // side of the body.
 std::string screeningPartOf(const std::string& description) {
@@ -260,15 +262,19 @@ Reply savePartImage(StudyState& state, const Call& call) {
   std::string part = screeningPartOf(call.text("description"));
   if (part.empty() && !replaced.empty()) part = textOf(replaced[0][1]);
   Transaction transaction(database);
-  const std::int64_t before = integerOf(
-      database.query("SELECT COALESCE(MAX(id), 0) FROM files WHERE user_id = ?1 AND kind = 'partImage'", {userId})
-          .at(0)
-          .at(0));
+  const Row kept =
+      database.query("SELECT COALESCE(MAX(id), 0), COUNT(*) FROM files WHERE user_id = ?1 AND kind = 'partImage'", {userId})
+          .at(0);
+  // The same limit as the app's photograph screen, whoever sends the photograph.
+  if (replaced.empty() && integerOf(kept[1]) >= maximumScreeningPhotographs) {
+    return failureReply(400, "Cannot upload more than 3 photos");
+  }
+  const std::int64_t before = integerOf(kept[0]);
   keepRecord(state, call, "partImage");
   // Only the file this call stored, when it held a picture at all.
   database.run("UPDATE files SET description = ?1 WHERE user_id = ?2 AND kind = 'partImage' AND id > ?3",
                {part, userId, before});
-  if (!replaced.empty()) database.run("DELETE FROM files WHERE id = ?1", {integerOf(replaced[0][0])});
+  if (!replaced.empty()) state.discardFile(userId, call.text("prevFileName"));
   transaction.commit();
   return acknowledgement("Image saved successfully");
 }

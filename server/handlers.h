@@ -54,7 +54,10 @@ Reply signIn(StudyState&, const Call&);
 Reply sendCode(StudyState&, const Call&);
 Reply resendCode(StudyState&, const Call&);
 Reply verifyCode(StudyState&, const Call&);
+// A forgotten password: the mail with its link, the link's page and the new password it sets.
 Reply resetPassword(StudyState&, const Call&);
+Reply passwordResetPage(StudyState&, const Call&);
+Reply changeForgottenPassword(StudyState&, const Call&);
 Reply signOut(StudyState&, const Call&);
 Reply accountSettings(StudyState&, const Call&);
 Reply editPatient(StudyState&, const Call&);
@@ -156,6 +159,7 @@ Reply weatherLocation(StudyState&, const Call&);
 Reply weatherForecast(StudyState&, const Call&);
 
 // The study's web pages the app opens: the terms of use and the privacy policy.
+Reply htmlPage(const std::string& title, const std::string& body);
 Reply termsPage(StudyState&, const Call&);
 Reply privacyPage(StudyState&, const Call&);
 

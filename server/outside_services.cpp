@@ -10,12 +10,10 @@
 #include <variant>
 
 #include "server/handlers.h"
+#include "server/pictures.h"
 
 namespace study_server {
 namespace {
-
-// The largest picture the app decodes, and so the largest worth rating.
-constexpr std::uint64_t maximumPicturePixels = 50'000'000;
 
 struct Measure {
   double sharpness = 0;

@@ -1,9 +1,8 @@
 #include "server/handlers.h"
 
 namespace study_server {
-namespace {
 
-Reply page(const std::string& title, const std::string& body) {
+Reply htmlPage(const std::string& title, const std::string& body) {
   return Reply{200,
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
                "content=\"width=device-width\"><title>" +
@@ -11,10 +10,8 @@ Reply page(const std::string& title, const std::string& body) {
                "text/html; charset=utf-8"};
 }
 
-}  // namespace
-
 Reply termsPage(StudyState&, const Call&) {
-  return page("Terms of Use",
+  return htmlPage("Terms of Use",
               "<p>These terms apply to the demo study app and its local study server.</p>"
               "<h2>Taking part</h2><ul><li>Taking part is voluntary.</li>"
               "<li>You may leave the study at any time from the app's settings.</li>"
@@ -24,7 +21,7 @@ Reply termsPage(StudyState&, const Call&) {
 }
 
 Reply privacyPage(StudyState&, const Call&) {
-  return page("Privacy Policy",
+  return htmlPage("Privacy Policy",
               "<p>The demo study keeps your answers, photographs and recordings on this computer only.</p>"
               "<ol><li>Nothing is sent to anyone else.</li>"
               "<li>Deleting the server's data folder removes everything.</li></ol>"

@@ -165,6 +165,7 @@ Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
   if (replaced) {
     state.database().run("DELETE FROM records WHERE id = ?1 AND user_id = ?2",
                          {(*replaced)["id"].get<std::int64_t>(), userId});
+    state.discardFile(userId, replaced->value("partImage", std::string()));
   }
   transaction.commit();
   return acknowledgement("Image saved successfully");

@@ -124,6 +124,8 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
       continue;
     }
     const auto stored = storeMedia(state, userId, kind, text);
+    // The picture it replaces goes with its row: nothing serves it any more.
+    if (stored && fields.contains(key) && fields[key].is_string()) state.discardFile(userId, fields[key].get<std::string>());
     fields[key] = stored ? *stored : text;
   }
   state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2", {written(fields), id});

@@ -121,6 +121,9 @@ const std::vector<Route>& serviceRoutes() {
       {"GET", "/documents/", S::text, false, labDocument, false},
       {"GET", "/pages/terms-and-conditions", S::exact, false, termsPage, false},
       {"GET", "/pages/privacy-policy", S::exact, false, privacyPage, false},
+      // The link of a password-reset mail, and the form on its page.
+      {"GET", "/password/reset", S::exact, false, passwordResetPage},
+      {"POST", "/password/reset", S::exact, false, changeForgottenPassword},
   };
   return routes;
 }

@@ -122,6 +122,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   const auto answer = [this](const Request& request, httplib::Response& response) {
     const Reply reply = dispatcher_.answer(request);
     response.status = reply.status;
+    // A stored file is served as the type the server decided, never as one a browser guesses.
+    response.set_header("X-Content-Type-Options", "nosniff");
     response.set_content(reply.body, reply.contentType);
   };
   // A refusal before the whole body was read ends the connection: the rest of the body is

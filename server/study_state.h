@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/database.h"
 
@@ -43,6 +44,17 @@ class StudyState {
                         const std::string& extension, const std::string& description);
   // The stored file's bytes, when a file of that name exists.
   std::optional<std::string> readFile(const std::string& storedName) const;
+  // Forgets the participant's stored file of that name (a retake, a replaced picture): its row
+  // goes now, in the call's transaction, and its bytes once the call has ended with the row gone.
+  void discardFile(std::int64_t userId, const std::string& storedName);
+  // Ends the call's file changes: every file it stored or discarded that no row names (a
+  // discarded one, or a new one whose row was rolled back) leaves the disk. The dispatcher runs
+  // it after every call that shares state, whatever the call's outcome.
+  void settleFiles() noexcept;
+
+  // Hands a mail to the outbox folder ("outbox" in the data folder), one file a mail, in place
+  // of sending it: a demo server mails nobody. Answers the file's name.
+  std::string deliverMail(const std::string& to, const std::string& subject, const std::string& text);
 
   // Where the server answers ("http://127.0.0.1:8750"), once it listens: the start of the
   // addresses it hands out for recordings and documents.
@@ -53,9 +65,12 @@ class StudyState {
   ServerSettings settings_;
   std::function<void(const std::string&)> console_;
   std::filesystem::path filesDir_;
+  std::filesystem::path outboxDir_;
   Database database_;
   std::mutex lock_;
   std::string address_;
+  // The files the call under way stored or discarded; guarded by `lock_` like the database.
+  std::vector<std::string> unsettledFiles_;
 };
 
 }  // namespace study_server

@@ -2,11 +2,14 @@
 // profile edited and saved (and still there after a restart), the notification schedule saved as
 // one window of today in the zone it had (the zone picker opened and cancelled), a lab result opened
 // with its document, the screening answers as the server kept them, a withdrawal signed and sent,
-// and a forgotten password asked for from the sign-in screen.
+// a forgotten password asked for from the sign-in screen, with its mail in the server's outbox, and
+// sign-ins the server refuses, each on the alert that names why.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
 #include "server/database.h"
 #include "server/demo_study.h"
@@ -131,9 +134,66 @@ TEST_F(AccountWalkTest, AForgottenPasswordIsAskedForAndTheSignInStays) {
                         snapshot("account-7-password-asked-for"), "alert Ok", "wait-for #logInButton"})),
             0)
       << output;
-  // The demo back end keeps nothing for it and mails nothing: it answers the call.
   EXPECT_THAT(server->console(), HasSubstr("POST /api/password/forget-password 200"));
   EXPECT_THAT(screenAfter("alert Ok"), HasSubstr("LoginViewController"));
+  // The mail the study would send is in the server's outbox, with a link the server answers.
+  std::vector<std::filesystem::path> mails;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "server" / "outbox")) mails.push_back(entry.path());
+  ASSERT_EQ(mails.size(), 1u);
+  std::ifstream file(mails[0]);
+  const std::string mail{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_THAT(mail, HasSubstr("To: " + std::string(email) + "\r\n"));
+  const std::string prefix = server->baseURL() + "/password/reset?token=";
+  const auto link = mail.find(prefix);
+  ASSERT_NE(link, std::string::npos) << mail;
+  httplib::Client client("127.0.0.1", server->port());
+  const auto page = client.Get(mail.substr(link + server->baseURL().size(), mail.find("\r\n", link) - link -
+                                                                                server->baseURL().size()));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_THAT(page->body, HasSubstr("Choose a new password"));
+}
+
+// A sign-in the server refuses ends on the alert that names why, and opens no session.
+TEST_F(AccountWalkTest, ARefusedSignInShowsTheServersReason) {
+  enrolThroughTheServer(email, password);
+  enrolThroughTheServer("left@example.org", password);
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    database.run("UPDATE users SET withdrawn = 1 WHERE email = 'left@example.org'");
+    database.run("DELETE FROM sessions");
+  }
+  struct Refusal {
+    const char* step;
+    std::string email;
+    std::string password;
+    std::string alert;
+  };
+  const Refusal refusals[] = {
+      {"account-8-wrong-password", email, "Secret#91", "Bad credentials"},
+      {"account-9-unknown-participant", "nobody@example.org", password, "User not found"},
+      {"account-10-withdrawn", "left@example.org", password,
+       "Your account is deactivated. Please contact the study team if you wish to rejoin."}};
+  bool gate = true;
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.step);
+    std::vector<std::string> script;
+    if (gate) script = {"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
+    gate = false;
+    for (const std::string& line :
+         {std::string("wait-for #logInButton"), "type #emailAddressTextField " + refusal.email,
+          "type #passwordTextField " + refusal.password, std::string("tap #logInButton"), "wait-for " + refusal.alert,
+          snapshot(refusal.step), std::string("alert Retry"), std::string("wait-for #logInButton")}) {
+      script.push_back(line);
+    }
+    ASSERT_EQ(walk(lines(script)), 0) << output;
+    const std::string shown = printedAt(refusal.step);
+    EXPECT_THAT(shown, HasSubstr("\"" + refusal.alert + "\""));
+    EXPECT_THAT(shown, Not(HasSubstr("Request is taking longer than expected")));
+    EXPECT_THAT(screenAfter("alert Retry"), HasSubstr("LoginViewController"));
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    EXPECT_EQ(study_server::integerOf(database.query("SELECT COUNT(*) FROM sessions").at(0).at(0)), 0);
+  }
 }
 
 TEST_F(AccountWalkTest, ALabResultOpensItsDocument) {

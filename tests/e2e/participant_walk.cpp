@@ -59,7 +59,12 @@ int ParticipantWalkTest::walk(const std::string& script) {
       " VELM_IMAGE_QUALITY_URL=" + base + "/quality/ VELM_IMAGE_QUALITY_USER=demo VELM_IMAGE_QUALITY_SECRET=demo" +
       " VELM_WEATHER_BASE_URL=" + base + "/weather/ VELM_WEATHER_API_KEY=demo VELM_LOCATION=51.5,-0.12" +
       " VELM_TERMS_URL=" + base + "/pages/terms-and-conditions VELM_PRIVACY_POLICY_URL=" + base + "/pages/privacy-policy";
-  FILE* program = popen((environment + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
+  std::string settings;
+  for (const auto& setting : programSettings) {
+    const auto equals = setting.find('=');
+    settings += " " + setting.substr(0, equals + 1) + "'" + setting.substr(equals + 1) + "'";
+  }
+  FILE* program = popen((environment + settings + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
                             .c_str(),
                         "r");
   if (!program) return -1;
@@ -200,6 +205,14 @@ std::map<std::string, std::vector<nlohmann::json>> ParticipantWalkTest::chatRoom
   return rooms;
 }
 
+int ParticipantWalkTest::statusInSession(const std::string& path) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto bearer = signedIn(folder / "phone");
+  if (!bearer) return 0;
+  const auto reply = client.Get("/api/" + path, *bearer);
+  return reply ? reply->status : 0;
+}
+
 void ParticipantWalkTest::moveEnrolmentBack(int days) {
   server->stop();
   {
@@ -282,7 +295,8 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
          "tap Next\n"
          "wait-for Demo item S3\n"
          "tap Arms or hands\n"
-         "tap Body\n"
+         "tap Legs or feet\n"
+         "snapshot " + picture("05-screening-body-areas") + "\n"
          "tap Next\n"
          "wait-for Demo item S4\n"
          "type #blankTextField A moisturiser twice a day\n"

@@ -54,6 +54,8 @@ class ParticipantWalkTest : public ::testing::Test {
   // Each chat room the phone's document store keeps, by its collection path, with the fields of
   // its messages, oldest first.
   std::map<std::string, std::vector<nlohmann::json>> chatRooms() const;
+  // The status of a GET of `path` under "/api/" in the program's session (a picture's address).
+  int statusInSession(const std::string& path) const;
   // Stops the server, moves every enrolment `days` earlier, as if the weeks had passed, and
   // starts it again.
   void moveEnrolmentBack(int days);
@@ -73,6 +75,8 @@ class ParticipantWalkTest : public ::testing::Test {
 
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
+  // Further settings of the program's environment, "NAME=value" each (a health data file...).
+  std::vector<std::string> programSettings;
   std::filesystem::path folder;
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;
@@ -94,7 +98,8 @@ struct WalkingParticipant {
 // server and a new passcode.
 std::string signUpToStudyListScript(const WalkingParticipant& who, const StepPicture& picture);
 // From the sign-in screen's "New here? Sign Up" to the wait for the study team's approval: the
-// form, the code from the server, a new passcode, the study list, the five screening questions and
+// form, the code from the server, a new passcode, the study list, the five screening questions (S3
+// with arms and legs ticked together) and
 // one screening photograph from the camera.
 std::string signUpThroughScreeningScript(const WalkingParticipant& who, const StepPicture& picture);
 // A start behind the passcode once approved: the study list, the congratulations, the study's

@@ -153,6 +153,12 @@ TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndF
   EXPECT_THAT(screenAfter("snapshot " + picture("04-study-list")), HasSubstr("Demo Eczema Study"));
   EXPECT_THAT(screenAfter("snapshot " + picture("05-screening")), HasSubstr("Question 5 of 5"));
   EXPECT_THAT(screenAfter("snapshot " + picture("07-body-parts")), HasSubstr("Arms and Hands"));
+  // Arms and legs together: only the last choice, "None of these", clears the others.
+  const auto screening = storedAnswers(folder / "server", "screening");
+  ASSERT_TRUE(screening.contains(2));
+  EXPECT_THAT(screening.at(2).description, HasSubstr("Arms or hands"));
+  EXPECT_THAT(screening.at(2).description, HasSubstr("Legs or feet"));
+  EXPECT_THAT(screening.at(2).description, Not(HasSubstr("Body")));
   EXPECT_THAT(screenAfter("snapshot " + picture("09-waiting")), HasSubstr("Waiting for Approval"));
 
   // The waiting screen asks only when it is shown; the study team's approval arrives on the server

@@ -4,7 +4,14 @@
 // next week's task, open with nothing ticked, and a flare photograph task reviewed and retaken.
 #include <gmock/gmock.h>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -59,8 +66,58 @@ std::string photographSection(std::size_t section, bool fromLibrary = false) {
   return script;
 }
 
+// Every guided photograph's stored name the server has held while it runs, read from its
+// database as the walk goes on, so the names a retake replaced are known after it.
+class StoredPhotographWatch {
+ public:
+  explicit StoredPhotographWatch(std::filesystem::path database)
+      : database_(std::move(database)), watcher_([this] { watch(); }) {}
+  ~StoredPhotographWatch() {
+    stopping_ = true;
+    watcher_.join();
+  }
+  std::set<std::string> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  void watch() {
+    while (!stopping_) {
+      sqlite3* handle = nullptr;
+      if (sqlite3_open_v2(database_.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(handle, 100);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT stored_name FROM files WHERE kind = 'surveyImage'", -1, &query, nullptr);
+        while (query && sqlite3_step(query) == SQLITE_ROW) {
+          std::lock_guard lock(mutex_);
+          seen_.insert(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+        }
+        sqlite3_finalize(query);
+      }
+      sqlite3_close(handle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  std::filesystem::path database_;
+  std::mutex mutex_;
+  std::set<std::string> seen_;
+  std::atomic<bool> stopping_ = false;
+  std::thread watcher_;
+};
+
 class PhotographTaskWalkTest : public ParticipantWalkTest {
  protected:
+  // The guided photographs' files in the server's folder.
+  std::set<std::string> photographFilesOnDisk() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "server" / "files")) {
+      if (entry.path().filename().string().starts_with("surveyImage_")) names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
   std::string shot(const std::string& step) const {
     return "snapshot " + testing_support::snapshotPath(folder, "photographs-walk-" + step).string() + "\n";
   }
@@ -115,6 +172,7 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
            "tap #threeBtn\ntap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
            shot("5-hub-complete");
   // The full body's review, a retake of its front, seen in the review; then Submit.
+  auto watch = std::make_unique<StoredPhotographWatch>(folder / "server" / "study.sqlite3");
   ASSERT_EQ(walk(first + "tap Full Body\nwait-for Section 1 Review\n" + photographsShown + shot("6-review") +
                  "tap #fullFrontBtn\nwait-for Retake\ntap Retake\n" + cameraShot("Photo successfully saved.") +
                  "alert OK\n" + photographsShown + shot("7-review-after-retake") +
@@ -122,6 +180,8 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
                  declineHealthSync + "tap #completedTasks\nwait-for Photographs\n" + shot("8-completed")),
             0)
       << output;
+  const std::set<std::string> held = watch->seen();
+  watch.reset();
   EXPECT_THAT(at("2-close-up-review"), HasSubstr("CloseUpReviewViewController"));
   EXPECT_THAT(at("4-scalp"), HasSubstr("Optional Photos For Section 1"));
   // The estimate ends at the hub the task started from: the stack did not grow.
@@ -146,6 +206,19 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
     }
   }
   EXPECT_TRUE(firstWeek["optional"].empty()) << firstWeek["optional"];
+  // The two retaken photographs left nothing: one file a view, and their addresses answer no more.
+  std::set<std::string> current;
+  for (const json& photograph : photographs) current.insert(photograph["filename"][0].get<std::string>());
+  EXPECT_EQ(photographFilesOnDisk(), current);
+  std::vector<std::string> replaced;
+  for (const auto& name : held) {
+    if (!current.contains(name)) replaced.push_back(name);
+  }
+  EXPECT_EQ(replaced.size(), 2u);
+  for (const auto& name : replaced) {
+    EXPECT_EQ(statusInSession("kestrin/surveyImages/getImage?imagePath=surveyImages/" + name), 404) << name;
+  }
+  EXPECT_EQ(statusInSession("kestrin/surveyImages/getImage?imagePath=surveyImages/" + *current.begin()), 200);
   // The library photograph was rated by the service, then stored as it is (480 by 360, where
   // the camera's frames are 1280 by 720).
   EXPECT_THAT(server->console(), HasSubstr("POST /quality/1.0/check.json 200"));

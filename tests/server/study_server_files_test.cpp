@@ -2,12 +2,16 @@
 // that write without stopping the server or losing what it confirmed.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/security/base64.h"
 #include "tests/server/study_server_fixture.h"
 #include "tests/support/study_server_process.h"
 
@@ -46,6 +50,37 @@ TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolde
   EXPECT_EQ(pictures, 1);
   EXPECT_EQ(permissionsOf(outside), fs::perms::all) << "a folder that was there is left as it was";
   folder = outside.parent_path();
+}
+
+// A file the server cannot write whole (a full disk, a size limit) leaves nothing behind: the
+// call fails, and the folder holds only files that rows name.
+TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
+  signUp();
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Small"}, {"attachment", photoBase64()}});
+  const std::string large = platform::base64Encode(platform::Data(2 * 1024 * 1024, 0xFF));
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  // Writes past 1 MiB fail in this process as on a full disk; the signal would end the test.
+  const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = 1024 * 1024;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const auto reply = call("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Large"}, {"attachment", large}});
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, signal);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 500);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder / "files")) files.push_back(entry.path().filename().string());
+  ASSERT_EQ(files.size(), 1u) << files.back();
+  EXPECT_FALSE(files[0].ends_with(".partial"));
+  EXPECT_EQ(data("GET", "/api/suggestionTicket/getAllSuggestionTicket").size(), 1u);
+
+  // What a crash left half written goes at the next start.
+  std::ofstream(folder / "files" / "ticket_1_00000000000000aa.jpg.partial") << "half";
+  restart();
+  EXPECT_FALSE(fs::exists(folder / "files" / "ticket_1_00000000000000aa.jpg.partial"));
+  EXPECT_TRUE(fs::exists(folder / "files" / files[0]));
 }
 
 // SQLite rolls a transaction back itself after some failures, a full disk among them; the
@@ -116,7 +151,11 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   bool full = false;
   for (int upload = 0; upload < 40 && !full; ++upload) {
     json days = json::array();
-    for (int day = 0; day < 4; ++day) days.push_back({{"date", "2026-01-01"}, {"steps", measure}});
+    // Days of their own: a day sent again takes the place of the one kept.
+    for (int day = 0; day < 4; ++day) {
+      days.push_back({{"date", "2026-01-01 upload " + std::to_string(upload) + " day " + std::to_string(day)},
+                      {"steps", measure}});
+    }
     auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", bearer, days.dump(), "application/json");
     ASSERT_TRUE(reply) << "the server stopped answering: " << server.console();
     if (reply->status == 200) confirmed += 4;

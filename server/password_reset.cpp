@@ -1,0 +1,101 @@
+// A forgotten password: the mail with a reset link, kept in the outbox, and the page the link
+// opens, where a new password is chosen once.
+#include "server/handlers.h"
+#include "server/passwords.h"
+
+namespace study_server {
+namespace {
+
+constexpr std::int64_t resetLinkLifetime = 60 * 60;
+
+// The account a live reset token opens, if any; a token is only ever looked up by its digest.
+std::optional<std::int64_t> accountOfResetToken(StudyState& state, const std::string& token) {
+  if (token.size() != 64 || token.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+  const auto rows = state.database().query(
+      "SELECT user_id FROM password_resets WHERE token_digest = ?1 AND expires_at > ?2", {tokenDigest(token), StudyState::now()});
+  if (rows.empty()) return std::nullopt;
+  return integerOf(rows[0][0]);
+}
+
+Reply resetForm(const std::string& token, const std::string& problem, int status) {
+  Reply reply = htmlPage(
+      "Choose a new password",
+      (problem.empty() ? "" : "<p><strong>" + problem + "</strong></p>") +
+          "<form method=\"post\" action=\"/password/reset\" enctype=\"multipart/form-data\">"
+          "<input type=\"hidden\" name=\"token\" value=\"" + token + "\">"
+          "<p><label>New password <input type=\"password\" name=\"password\" autocomplete=\"new-password\"></label></p>"
+          "<p><label>The same again <input type=\"password\" name=\"confirmation\" autocomplete=\"new-password\"></label></p>"
+          "<p><button type=\"submit\">Change password</button></p></form>");
+  reply.status = status;
+  return reply;
+}
+
+Reply deadLink() {
+  Reply reply = htmlPage("This link no longer works",
+                         "<p>A reset link works once, for an hour. Ask for a new one from the app's sign-in screen.</p>");
+  reply.status = 404;
+  return reply;
+}
+
+bool isMailAddress(const std::string& address) {
+  for (const char c : address) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  }
+  return address.find('@') != std::string::npos;
+}
+
+}  // namespace
+
+Reply resetPassword(StudyState& state, const Call& call) {
+  const auto rows = state.database().query("SELECT id, email FROM users WHERE email = ?1 AND withdrawn = 0",
+                                           {call.text("email")});
+  if (!rows.empty() && isMailAddress(textOf(rows[0][1]))) {
+    const std::int64_t userId = integerOf(rows[0][0]);
+    const std::string address = textOf(rows[0][1]);
+    const std::string token = randomHex(32);
+    Transaction transaction(state.database());
+    // Only the newest link works.
+    state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {userId});
+    state.database().run("INSERT INTO password_resets (token_digest, user_id, expires_at) VALUES (?1, ?2, ?3)",
+                         {tokenDigest(token), userId, StudyState::now() + resetLinkLifetime});
+    transaction.commit();
+    // Mailed once the token is kept, so a link never names a token that is not.
+    const std::string mail = state.deliverMail(
+        address, "Reset your password",
+        "Hello,\r\n\r\nsomeone asked to reset the password of the study account of this address. To choose a new "
+        "password, open this link within an hour:\r\n\r\n" +
+            state.address() + "/password/reset?token=" + token +
+            "\r\n\r\nThe link works once. If you did not ask for it, ignore this mail: your password stays as it is."
+            "\r\n\r\nThe Demo Eczema Study team\r\n");
+    state.announce("Password reset mail for " + address + " is in the outbox: " + mail);
+  }
+  // The same answer for any address, so it tells nobody which addresses have accounts.
+  return acknowledgement("If an account exists for this address, a link to reset its password has been sent to it");
+}
+
+Reply passwordResetPage(StudyState& state, const Call& call) {
+  const std::string token = call.text("token");
+  if (!accountOfResetToken(state, token)) return deadLink();
+  return resetForm(token, "", 200);
+}
+
+Reply changeForgottenPassword(StudyState& state, const Call& call) {
+  const std::string token = call.text("token");
+  const auto userId = accountOfResetToken(state, token);
+  if (!userId) return deadLink();
+  const std::string password = call.text("password");
+  if (password.size() < 6) return resetForm(token, "Please choose a password of at least 6 characters", 400);
+  if (password != call.text("confirmation")) return resetForm(token, "The two passwords differ", 400);
+  const std::string salt = randomHex(16);
+  Transaction transaction(state.database());
+  state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
+                       {salt, passwordHash(password, salt), *userId});
+  // The link is spent, and whoever held the old password is signed out, waiting for a code or not.
+  state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {*userId});
+  state.database().run("DELETE FROM sessions WHERE user_id = ?1", {*userId});
+  state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {*userId});
+  transaction.commit();
+  return htmlPage("Your password has been changed", "<p>Sign in with the new password in the app.</p>");
+}
+
+}  // namespace study_server

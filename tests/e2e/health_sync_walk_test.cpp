@@ -1,0 +1,76 @@
+// The Data tab's "Sync Data" walked against the study server: the phone's week of health data sent
+// twice is kept as one record a day, and the sleep chart shows each night once.
+#include <gmock/gmock.h>
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+
+#include "tests/e2e/participant_walk.h"
+
+namespace e2e {
+namespace {
+
+using nlohmann::json;
+
+class HealthSyncWalkTest : public ParticipantWalkTest {
+ protected:
+  static constexpr const char* email = "rio@example.org";
+  static constexpr const char* password = "Secret#33";
+
+  // A week of nights and walks before today, in the health store's file.
+  void SetUp() override {
+    ParticipantWalkTest::SetUp();
+    const std::int64_t today = std::time(nullptr) / 86400 * 86400;
+    json week{{"steps", json::array()}, {"sleep", json::array()}, {"activitySummaries", json::array()}};
+    for (int back = 7; back >= 1; --back) {
+      const std::int64_t day = today - back * 86400;
+      week["sleep"].push_back({{"start", day - 3600}, {"end", day + 7 * 3600}, {"value", "In Bed"}});
+      week["sleep"].push_back({{"start", day}, {"end", day + 6 * 3600 + 1800}, {"value", "Asleep Core"}});
+      week["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", 6000 + 250 * back}});
+    }
+    std::ofstream(folder / "health.json") << week.dump();
+    programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (folder / "health.json").string());
+  }
+};
+
+TEST_F(HealthSyncWalkTest, ADaySyncedAgainIsKeptOnceAndChartedOnce) {
+  enrolThroughTheServer(email, password);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line :
+       {std::string("tap Data"), std::string("wait-for Sync Data"), snapshot("health-1-data-tab")}) {
+    script.push_back(line);
+  }
+  for (int sync = 0; sync < 2; ++sync) {
+    for (const char* line : {"tap Sync Data", "wait-for Data Saved Successfully", "alert Ok"}) script.push_back(line);
+  }
+  for (const std::string& line : {std::string("tap Sleep Measures"), std::string("wait-for Time (in minutes)"),
+                                  std::string("wait-for-gone Loading"), snapshot("health-2-sleep-after-two-syncs")}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  const std::string console = server->console();
+  const std::regex upload("POST /api/appleHealth/saveAppleHeathAndSleepData 200");
+  EXPECT_EQ(std::distance(std::sregex_iterator(console.begin(), console.end(), upload), std::sregex_iterator()), 2)
+      << "the week was sent twice";
+
+  const auto days = storedRecords("health");
+  std::set<std::string> dates;
+  for (const auto& day : days) dates.insert(day.value("date", ""));
+  EXPECT_EQ(days.size(), 7u);
+  EXPECT_EQ(dates.size(), days.size()) << "one record a day";
+
+  // Each night is one pair of bars: asleep and in bed.
+  const std::string sleep = printedAt("health-2-sleep-after-two-syncs");
+  const auto bars = [&sleep](const char* series) {
+    const std::regex bar("UIView #" + std::string(series) + " \\d\\d [A-Z][a-z][a-z] \\d+\n");
+    return std::distance(std::sregex_iterator(sleep.begin(), sleep.end(), bar), std::sregex_iterator());
+  };
+  EXPECT_EQ(bars("Asleep"), 7) << sleep;
+  EXPECT_EQ(bars("In Bed"), 7) << sleep;
+}
+
+}  // namespace
+}  // namespace e2e

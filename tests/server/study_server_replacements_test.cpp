@@ -1,0 +1,338 @@
+// What the server keeps when something takes the place of what it kept: a retaken or replaced
+// picture leaves no file, row or address behind, a day of health data sent again is one day, the
+// screening photographs stop at three, a profile photograph must be a picture, and a forgotten
+// password is reset through a mail in the outbox.
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/security/base64.h"
+#include "server/database.h"
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::HasSubstr;
+
+class StudyServerReplacementTest : public StudyServerTest {
+ protected:
+  std::vector<std::string> filesOnDisk() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder / "files")) names.push_back(entry.path().filename().string());
+    return names;
+  }
+  std::int64_t fileRows() {
+    study_server::Database database(folder / "study.sqlite3");
+    return study_server::integerOf(database.query("SELECT COUNT(*) FROM files").at(0).at(0));
+  }
+  bool onDisk(const std::string& name) const { return fs::exists(folder / "files" / name); }
+  // A GET with the current session, by the picture's stored name.
+  int pictureStatus(const std::string& name) {
+    return call("GET", "/api/kestrin/surveyImages/getImage?imagePath=surveyImages/" + name)->status;
+  }
+  // The profile edit as the app sends it: a multipart form with the photograph's bytes.
+  httplib::Result editProfile(const std::string& photo) {
+    httplib::Client client("127.0.0.1", server->port());
+    const httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""},
+                                               {"lastName", "Demo", "", ""},
+                                               {"newPassword", "", "", ""},
+                                               {"file", photo, "image1700000000000.png", "application/octet-stream"}};
+    return client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}}, form);
+  }
+  static std::string photoBytes() {
+    const auto bytes = platform::base64Decode(photoBase64()).value();
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // The kept name of the newest record of `kind`'s field.
+  std::string storedName(const std::string& kind, const std::string& field) {
+    study_server::Database database(folder / "study.sqlite3");
+    const auto rows = database.query("SELECT fields FROM records WHERE kind = ?1 ORDER BY id DESC LIMIT 1", {kind});
+    return rows.empty() ? "" : json::parse(study_server::textOf(rows[0][0])).value(field, "");
+  }
+};
+
+TEST_F(StudyServerReplacementTest, AReplacedPictureLeavesNoFileRowOrAddressBehind) {
+  signUp();
+  enrol();
+  const auto surveyPhotograph = [this](const std::string& previous) {
+    data("POST", "/api/qir/surveyImage/save-survey-image",
+         {{"title", "Front of your body"}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+    return storedName("surveyImage", "partImage");
+  };
+  const auto screeningPhotograph = [this](const std::string& previous) {
+    data("POST", "/api/images/save-part-image",
+         {{"description", "Back"}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+    return storedName("partImage", "partImage");
+  };
+  const auto adverseEventPhoto = [this](const std::string& previous) {
+    json body{{"description", "Rash"}, {"photo", photoBase64()}};
+    if (!previous.empty()) {
+      study_server::Database database(folder / "study.sqlite3");
+      body["id"] = study_server::integerOf(
+          database.query("SELECT id FROM records WHERE kind = 'adverseEvent' ORDER BY id DESC LIMIT 1").at(0).at(0));
+    }
+    data("POST", "/api/adverseEvents/saveAdverseEvents", body);
+    return storedName("adverseEvent", "photo");
+  };
+  const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> roads{
+      {"guided photograph retaken", surveyPhotograph},
+      {"screening photograph retaken", screeningPhotograph},
+      {"adverse event edited with a new photo", adverseEventPhoto}};
+  for (const auto& [road, replace] : roads) {
+    SCOPED_TRACE(road);
+    const std::string first = replace("");
+    ASSERT_TRUE(onDisk(first));
+    EXPECT_EQ(pictureStatus(first), 200);
+    const std::string second = replace(first);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(onDisk(second));
+    EXPECT_FALSE(onDisk(first));
+    EXPECT_EQ(pictureStatus(first), 404);
+    EXPECT_EQ(pictureStatus(second), 200);
+    EXPECT_EQ(static_cast<std::int64_t>(filesOnDisk().size()), fileRows()) << "no file without its row";
+  }
+}
+
+TEST_F(StudyServerReplacementTest, AFourthScreeningPhotographIsRefusedButARetakeIsNot) {
+  signUp();
+  const auto save = [this](const std::string& previous) {
+    return call("POST", "/api/images/save-part-image",
+                {{"description", "Back"}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+  };
+  for (int photograph = 0; photograph < 3; ++photograph) ASSERT_EQ(save("")->status, 200);
+  const auto fourth = save("");
+  EXPECT_EQ(fourth->status, 400);
+  EXPECT_EQ(json::parse(fourth->body)["error"]["message"], "Cannot upload more than 3 photos");
+  EXPECT_EQ(data("GET", "/api/images/get-body-parts/1")["totalCount"], 3);
+  EXPECT_EQ(filesOnDisk().size(), 3u);
+
+  ASSERT_EQ(save(storedName("partImage", "partImage"))->status, 200) << "a retake takes a place already counted";
+  EXPECT_EQ(data("GET", "/api/images/get-body-parts/1")["totalCount"], 3);
+  EXPECT_EQ(filesOnDisk().size(), 3u);
+}
+
+TEST_F(StudyServerReplacementTest, AProfilePhotographMustBeAWholeJpegPicture) {
+  signUp();
+  std::string tooLarge = photoBytes();
+  // The frame header's height and width say 8000 by 8000: 64 million pixels.
+  const auto frame = tooLarge.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  tooLarge.replace(frame + 5, 4, "\x1F\x40\x1F\x40");
+  const std::string cut = photoBytes().substr(0, photoBytes().size() / 2);
+  const std::vector<std::pair<const char*, std::string>> refused{
+      {"a page", "<html><script>alert(1)</script></html>"},
+      {"a PNG signature and nothing else", "\x89PNG\r\n\x1a\n"},
+      {"a JPEG start and then a page", "\xFF\xD8<html></html>"},
+      {"a JPEG cut in half", cut},
+      {"a JPEG larger than the pixel bound", tooLarge}};
+  for (const auto& [what, bytes] : refused) {
+    SCOPED_TRACE(what);
+    const auto reply = editProfile(bytes);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400);
+    const json body = json::parse(reply->body);
+    // With the account beside the error, the app shows the message.
+    EXPECT_THAT(body["error"]["message"].get<std::string>(), HasSubstr("could not be read as a JPEG picture"));
+    EXPECT_FALSE(body["data"]["roles"].empty());
+  }
+  EXPECT_TRUE(filesOnDisk().empty());
+
+  const auto first = editProfile(photoBytes());
+  ASSERT_EQ(first->status, 200) << first->body;
+  const std::string firstName = json::parse(first->body)["data"]["imageName"];
+  EXPECT_TRUE(firstName.ends_with(".jpg"));
+  httplib::Client client("127.0.0.1", server->port());
+  const auto served = client.Get("/pictures/" + firstName);
+  ASSERT_EQ(served->status, 200);
+  EXPECT_EQ(served->get_header_value("Content-Type"), "image/jpeg");
+  EXPECT_EQ(served->get_header_value("X-Content-Type-Options"), "nosniff");
+
+  // A new photograph takes the old one's place.
+  const auto second = editProfile(photoBytes());
+  ASSERT_EQ(second->status, 200);
+  EXPECT_EQ(client.Get("/pictures/" + firstName)->status, 404);
+  EXPECT_EQ(client.Get("/pictures/" + json::parse(second->body)["data"]["imageName"].get<std::string>())->status, 200);
+  EXPECT_EQ(filesOnDisk().size(), 1u);
+}
+
+TEST_F(StudyServerReplacementTest, EveryStoredFileIsServedWithNosniff) {
+  signUp();
+  enrol();
+  data("POST", "/api/qir/surveyImage/save-survey-image", {{"title", "Front of your body"}, {"partImage", photoBase64()}});
+  const auto reply = call("GET", "/api/kestrin/surveyImages/getImage?imagePath=" + storedName("surveyImage", "partImage"));
+  ASSERT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
+}
+
+TEST_F(StudyServerReplacementTest, ADaySentAgainTakesThePlaceOfTheDayKept) {
+  signUp();
+  const auto week = [](int steps) {
+    json days = json::array();
+    for (int day = 1; day <= 7; ++day) {
+      days.push_back({{"date", "2026-03-0" + std::to_string(day)}, {"steps", std::to_string(steps + day)},
+                      {"time", "420:400"}, {"status", "InBed:Asleep"}});
+    }
+    return days;
+  };
+  httplib::Client client("127.0.0.1", server->port());
+  for (int steps : {1000, 2000}) {
+    ASSERT_EQ(client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
+                          week(steps).dump(), "application/json")
+                  ->status,
+              200);
+  }
+  // A sleep record of its own for a day kept joins that day.
+  data("POST", "/api/patientSleep/saveSleepInfo", {{"date", "2026-03-01"}, {"time", "480:450"}});
+  const json health = data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week");
+  ASSERT_EQ(health.size(), 7u);
+  EXPECT_EQ(health[0]["date"], "2026-03-01");
+  EXPECT_EQ(health[0]["steps"], "2001") << "the newest upload's measures";
+  const json sleep = data("GET", "/api/patientSleep/getPatientSleepInfo/1/week");
+  ASSERT_EQ(sleep.size(), 7u);
+  EXPECT_EQ(sleep[0]["time"], "480:450");
+  EXPECT_EQ(sleep[1]["time"], "420:400");
+}
+
+TEST_F(StudyServerReplacementTest, DaysKeptTwiceBeforeAreKeptOnceAfterTheUpgrade) {
+  signUp();
+  server.reset();
+  {
+    // The database as it was before a day was kept once: no index, two records of one day.
+    study_server::Database database(folder / "study.sqlite3");
+    const int version = database.schemaVersion();
+    database.script("DROP INDEX health_record_per_day; DROP TABLE password_resets; PRAGMA user_version = " +
+                    std::to_string(version - 1) + ";");
+    for (const char* steps : {"10", "20"}) {
+      database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'health', ?1, 0)",
+                   {json{{"date", "2026-03-01"}, {"steps", steps}}.dump()});
+    }
+  }
+  restart();
+  const json health = data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week");
+  ASSERT_EQ(health.size(), 1u);
+  EXPECT_EQ(health[0]["steps"], "20");
+}
+
+class StudyServerPasswordResetTest : public StudyServerTest {
+ protected:
+  std::vector<fs::path> mails() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder / "outbox")) found.push_back(entry.path());
+    return found;
+  }
+  json askForReset(const std::string& email) {
+    token.clear();
+    return data("POST", "/api/password/forget-password", {{"email", email}});
+  }
+  httplib::Result choose(const std::string& link, const std::string& password, const std::string& confirmation) {
+    httplib::Client client("127.0.0.1", server->port());
+    const std::string token = link.substr(link.find("token=") + 6);
+    return client.Post("/password/reset", httplib::MultipartFormDataItems{{"token", token, "", ""},
+                                                                           {"password", password, "", ""},
+                                                                           {"confirmation", confirmation, "", ""}});
+  }
+  int signInStatus(const std::string& password) {
+    token.clear();
+    return call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", password}})->status;
+  }
+};
+
+TEST_F(StudyServerPasswordResetTest, TheMailInTheOutboxResetsThePasswordOnce) {
+  signUp();
+  const std::string signedIn = token;
+  // An unknown address gets the same answer and no mail.
+  const json unknown = askForReset("nobody@example.org");
+  EXPECT_EQ(unknown["isSuccess"], true);
+  EXPECT_TRUE(mails().empty());
+  EXPECT_EQ(askForReset("Demo@Example.org"), unknown);
+  ASSERT_EQ(mails().size(), 1u);
+  std::ifstream file(mails()[0]);
+  const std::string mail{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_THAT(mail, HasSubstr("To: demo@example.org\r\n"));
+  const std::string prefix = "http://127.0.0.1:" + std::to_string(server->port()) + "/password/reset?token=";
+  const auto start = mail.find(prefix);
+  ASSERT_NE(start, std::string::npos) << mail;
+  const std::string link = mail.substr(start, mail.find("\r\n", start) - start);
+  EXPECT_EQ(console.find(link.substr(prefix.size())), std::string::npos) << "the token is in the mail only";
+  {
+    study_server::Database database(folder / "study.sqlite3");
+    EXPECT_TRUE(database.query("SELECT 1 FROM password_resets WHERE token_digest = ?1", {link.substr(prefix.size())})
+                    .empty())
+        << "kept as its digest";
+  }
+
+  httplib::Client client("127.0.0.1", server->port());
+  const auto page = client.Get(link.substr(link.find("/password")));
+  ASSERT_EQ(page->status, 200);
+  EXPECT_THAT(page->body, HasSubstr("name=\"password\""));
+  EXPECT_EQ(choose(link, "short", "short")->status, 400);
+  EXPECT_EQ(choose(link, "new-secret-1", "new-secret-2")->status, 400);
+  EXPECT_EQ(signInStatus("secret-12"), 200) << "nothing changed yet";
+  ASSERT_EQ(choose(link, "new-secret-1", "new-secret-1")->status, 200);
+
+  EXPECT_EQ(signInStatus("secret-12"), 401);
+  EXPECT_EQ(signInStatus("new-secret-1"), 200);
+  token = signedIn;
+  EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 401) << "the sessions of the old password ended";
+  EXPECT_EQ(choose(link, "other-secret", "other-secret")->status, 404) << "a link works once";
+  EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
+}
+
+TEST_F(StudyServerPasswordResetTest, AnExpiredLinkOrAnOlderOneOpensNothing) {
+  signUp();
+  askForReset("demo@example.org");
+  askForReset("demo@example.org");
+  ASSERT_EQ(mails().size(), 2u);
+  std::vector<std::string> links;
+  for (const auto& path : mails()) {
+    std::ifstream file(path);
+    const std::string mail{std::istreambuf_iterator<char>(file), {}};
+    const auto start = mail.find("http://");
+    links.push_back(mail.substr(start, mail.find("\r\n", start) - start));
+  }
+  httplib::Client client("127.0.0.1", server->port());
+  int open = 0;
+  for (const auto& link : links) open += client.Get(link.substr(link.find("/password")))->status == 200;
+  EXPECT_EQ(open, 1) << "only the newest link works";
+  {
+    study_server::Database database(folder / "study.sqlite3");
+    database.run("UPDATE password_resets SET expires_at = ?1", {std::int64_t{1}});
+  }
+  for (const auto& link : links) EXPECT_EQ(choose(link, "new-secret-1", "new-secret-1")->status, 404);
+  EXPECT_EQ(signInStatus("secret-12"), 200);
+}
+
+TEST_F(StudyServerReplacementTest, SignInAnswersInTheWordsTheSignInScreenShows) {
+  signUp("kept@example.org");
+  signUp("left@example.org");
+  data("POST", "/api/users/withdrawalAccount", {{"reason", "Moving"}});
+  token.clear();
+  struct Case {
+    const char* email;
+    const char* password;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"nobody@example.org", "secret-12", "User not found"},
+      {"kept@example.org", "secret-13", "Bad credentials"},
+      {"left@example.org", "secret-13", "Bad credentials"},
+      {"left@example.org", "secret-12",
+       "Your account is deactivated. Please contact the study team if you wish to rejoin."}};
+  for (const Case& attempt : cases) {
+    const auto reply = call("POST", "/api/qir/authenticate", {{"email", attempt.email}, {"password", attempt.password}});
+    EXPECT_EQ(reply->status, 401) << attempt.email;
+    EXPECT_EQ(json::parse(reply->body)["error"]["message"], attempt.message) << attempt.email << " " << attempt.password;
+  }
+  study_server::Database database(folder / "study.sqlite3");
+  EXPECT_EQ(study_server::integerOf(database.query("SELECT COUNT(*) FROM sessions").at(0).at(0)), 1)
+      << "only the session the kept participant signed up with";
+}
+
+}  // namespace
+}  // namespace study_server_test
