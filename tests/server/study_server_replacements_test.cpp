@@ -5,12 +5,14 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "platform/security/base64.h"
 #include "server/database.h"
+#include "server/migrations.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -203,15 +205,20 @@ TEST_F(StudyServerReplacementTest, DaysKeptTwiceBeforeAreKeptOnceAfterTheUpgrade
   signUp();
   server.reset();
   {
-    // The database as it was before a day was kept once: no index, two records of one day.
+    // The database as it was before a day was kept once: no index, two records of one day. Then
+    // the migration that keeps a day once, as an upgrade runs it.
     study_server::Database database(folder / "study.sqlite3");
-    const int version = database.schemaVersion();
-    database.script("DROP INDEX health_record_per_day; DROP TABLE password_resets; PRAGMA user_version = " +
-                    std::to_string(version - 1) + ";");
+    database.script("DROP INDEX health_record_per_day; DROP TABLE password_resets;");
     for (const char* steps : {"10", "20"}) {
       database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'health', ?1, 0)",
                    {json{{"date", "2026-03-01"}, {"steps", steps}}.dump()});
     }
+    const auto& migrations = study_server::migrations();
+    const auto keepsADayOnce = std::find_if(migrations.begin(), migrations.end(), [](std::string_view text) {
+      return text.find("CREATE UNIQUE INDEX health_record_per_day") != std::string_view::npos;
+    });
+    ASSERT_NE(keepsADayOnce, migrations.end());
+    database.script(*keepsADayOnce);
   }
   restart();
   const json health = data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week");
