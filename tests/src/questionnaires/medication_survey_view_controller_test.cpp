@@ -305,6 +305,37 @@ TEST_F(MedicationSurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {
   EXPECT_EQ((*field)->text(), "Twice daily");
 }
 
+// A value typed over a stored amount or frequency is what goes out; after a failed step the row
+// shows it, not the stored answer.
+TEST_F(MedicationSurveyTest, AValueTypedOverAStoredAnswerIsShownAfterAFailedStep) {
+  struct Case {
+    const char* type;
+    const char* stored;
+    const char* field;
+    const char* shown;
+    const char* posted;
+  };
+  const Case cases[] = {
+      {"TEXT_SELECTION", "10 gram(g)", "#freeField", "105", "105 gram(g)"},
+      {"FREQUENCY", "2 times every 1 day", "#numTimesField", "25", "25 times every 1 day"},
+  };
+  for (const Case& c : cases) {
+    ScriptedStep step = medicationStep(c.type, {{1, "Amount"}, {2, "I am not sure"}});
+    step.stored = {{"answerChoice", c.stored}, {"answerDescription", c.stored}};
+    openForTask(step);
+    type(c.field, "5");
+    driver.visibleController()->view()->endEditing(true);
+    answer(kMedicationPath, R"({"data": null})");
+    tapAndAwait("Next");
+    EXPECT_EQ(alertTitle(), "No Data found") << c.type;
+    dismissAlert();
+    EXPECT_EQ(bodies().back()["answer"], c.posted) << c.type;
+    auto field = driver.find<platform::UITextField>(c.field);
+    ASSERT_TRUE(field) << c.type;
+    EXPECT_EQ((*field)->text(), c.shown) << c.type;
+  }
+}
+
 TEST_F(MedicationSurveyTest, WithoutAStudyNothingIsPostedAndTheParticipantIsTold) {
   auto screen = openForTask(medicationStep("DICHOTOMOUS", {{611, "Yes"}}));
   tap("Yes");
