@@ -28,7 +28,7 @@ StepSliderTableViewCell::StepSliderTableViewCell(Style style, std::optional<std:
   setFrame(CGRect{0, 0, 390, 140});
   subTitleLbl->setText("Tap a number from 0 to 10");
   startLbl->setText("0");
-  endLbl->setText("10");
+  endLbl->setText(kScaleEndText);
   endLbl->setTextAlignment(platform::NSTextAlignment::right);
   for (const auto& view : {std::static_pointer_cast<platform::UIView>(subTitleLbl),
                            std::static_pointer_cast<platform::UIView>(stepSliderView),
@@ -63,19 +63,20 @@ void StepSliderTableViewCell::layoutSubviews() {
 
 void StepSliderTableViewCell::numberValChanged() {
   const std::size_t index = stepSliderView->index();
-  emphasise(index);
+  stepSliderView->setLabels(stepLabels(index));
+  // The end label names the step the thumb is on.
+  showEndValue(static_cast<float>(index));
   if (auto owner = delegate.lock()) owner->stepDidChange(std::to_string(index));
 }
 
-void StepSliderTableViewCell::showStep(std::size_t index) {
+void StepSliderTableViewCell::showStep(std::size_t index, bool moved) {
   stepSliderView->setIndex(index, false);
-  emphasise(stepSliderView->index());
-}
-
-// The bold label and the end label name the step the thumb is on.
-void StepSliderTableViewCell::emphasise(std::size_t index) {
-  stepSliderView->setLabels(stepLabels(index));
-  showEndValue(static_cast<float>(index));
+  stepSliderView->setLabels(stepLabels(stepSliderView->index()));
+  if (moved) {
+    showEndValue(static_cast<float>(stepSliderView->index()));
+  } else {
+    endLbl->setText(kScaleEndText);
+  }
 }
 
 void StepSliderTableViewCell::showEndValue(std::optional<float> value) {

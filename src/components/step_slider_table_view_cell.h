@@ -33,9 +33,10 @@ class StepSliderTableViewCell : public platform::UITableViewCell {
   void numberValChanged();
   // Writes the whole part of the value into the end label; nothing without a value.
   void showEndValue(std::optional<float> value);
-  // Shows an answer's step, as the owner sets it when it draws the row: the thumb, the bold
-  // label and the end label all show `index`; nothing is reported.
-  void showStep(std::size_t index);
+  // Shows an answer's step, as the owner sets it when it draws the row: the thumb and the bold
+  // label show `index`; the end label shows it once the participant has moved the thumb on this
+  // question, and the scale's end ("10") before. Nothing is reported.
+  void showStep(std::size_t index, bool moved);
 
   std::shared_ptr<platform::UIView> mainView;
   std::shared_ptr<platform::StepSlider> stepSliderView;
@@ -45,7 +46,7 @@ class StepSliderTableViewCell : public platform::UITableViewCell {
   std::weak_ptr<StepSliderTableViewCellDelegate> delegate;
 
  private:
-  void emphasise(std::size_t index);
+  static constexpr const char* kScaleEndText = "10";
 };
 
 // The labels "0" to "10", the one of `boldIndex` in bold.

@@ -64,6 +64,7 @@ void SurveyQuestionState::resetAnswer(bool questionReplaced) {
   isAnswered = false;
   answerCount = 0;
   hasRefusedText = false;
+  hasMovedStep = false;
   if (questionReplaced && !screeningAnswer.empty()) takeAnswerOnRecord();
   settle();
 }
@@ -151,6 +152,7 @@ SurveyRowLook SurveyQuestionState::rowLook(std::size_t row) const {
       const auto step = wholeNumber(answerStr);
       look.stepIndex =
           step && *step >= 0 && *step <= static_cast<std::int64_t>(kLargestStep) ? static_cast<std::size_t>(*step) : 0;
+      look.stepMoved = hasMovedStep;
       break;
     }
     case QuesTypes::Scale: {
@@ -256,6 +258,7 @@ bool isNegativeWholeNumber(const std::string& text) {
 bool SurveyQuestionState::stepDidChange(const std::string& value) {
   answerStr = answerDescription = value;
   settle();
+  hasMovedStep = true;
   isSliderMoved = !isNegativeWholeNumber(value);
   if (value == "0") return false;
   if (!value.empty()) isAnswered = true;

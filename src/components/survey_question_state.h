@@ -22,8 +22,10 @@ struct SurveyRowLook {
   bool chosen = false;
   // Text rows: what the field shows.
   std::string fieldText;
-  // Slider rows: the selected step, 0 to 10.
+  // Slider rows: the selected step, 0 to 10, and whether the participant has moved the thumb on
+  // this question (until then the end label keeps the scale's end).
   std::size_t stepIndex = 0;
+  bool stepMoved = false;
   // Scale rows: where the ruler stands, 0 to 100.
   int rulerValue = 0;
 };
@@ -90,6 +92,8 @@ class SurveyQuestionState {
   bool isAnswered = false;
   // The step slider has reported a value that is not a negative whole number since the last post.
   bool isSliderMoved = false;
+  // The step slider has reported any value since this question was installed.
+  bool hasMovedStep = false;
   std::size_t answerCount = 0;
   bool hasRefusedText = false;
   // How often a text was refused, so a screen can tell whether the field has just said why.

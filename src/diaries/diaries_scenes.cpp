@@ -4,6 +4,7 @@
 #include "src/base/session_store.h"
 #include "src/diaries/my_diary_view_controller.h"
 #include "src/diaries/my_notes_view_controller.h"
+#include "src/diaries/notes_view_controller.h"
 #include "src/diaries/photos_diary_table_view_cell.h"
 #include "src/diaries/photos_diary_view_controller.h"
 #include "src/diaries/play_recording_view_controller.h"
@@ -24,6 +25,7 @@ void registerDiaryScene(const char* identifier) {
 void registerDiariesScenes() {
   registerDiaryScene<MyDiaryViewController>("MyDiaryViewController");
   registerDiaryScene<MyNotesViewController>("MyNotesViewController");
+  registerDiaryScene<NotesViewController>("NotesViewController");
   registerDiaryScene<VoiceRecordingViewController>("VoiceRecordingViewController");
   registerDiaryScene<PlayRecordingViewController>("PlayRecordingViewController");
   registerDiaryScene<PhotosDiaryViewController>("PhotosDiaryViewController");

@@ -2,18 +2,9 @@
 
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
-#include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
-#include "src/base/navigation_flags.h"
-#include "src/base/palette.h"
-#include "src/base/scene_views.h"
-#include "src/base/screen_font.h"
-#include "src/components/screen_header.h"
-#include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
-#include "src/base/styling.h"
-#include "src/diaries/diary_navigation.h"
 #include "src/diaries/text_note_form.h"
 #include "src/base/selected_date.h"
 #include "src/network/data_view_model.h"
@@ -26,60 +17,24 @@ using platform::CGRect;
 using platform::UIColor;
 
 void MyNotesViewController::loadView() {
-  auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
-  root->setBackgroundColor(appOffWhite());
-  setView(root);
-  auto header = makeScreenHeader("Text Notes", "headerTitleLbl", HeaderBell::shown);
-  backBtn = header.backButton;
-  notificationBtn = header.notificationButton;
-  weekStrip = WeekStrip::make(112);
-  titleLabel = makeLabel(CGRect{24, 240, 342, 26}, "Add Title", "titleLabel");
-  titleTextField = makeEntryField(CGRect{24, 270, 342, 44}, "titleTextField");
-  titleTextField->setPlaceholder("Title");
-  titleTextField->setBackgroundColor(UIColor::white());
-  descLabel = makeLabel(CGRect{24, 330, 342, 26}, "Add Description", "descLabel");
-  addDescView = std::make_shared<platform::UIView>(CGRect{24, 360, 342, 44});
-  descTextField = makeEntryField(CGRect{0, 0, 342, 44}, "descTextField");
-  descTextField->setPlaceholder("Description");
-  descTextField->setBackgroundColor(UIColor::white());
-  addDescView->addSubview(descTextField);
+  TextNoteScreen::loadView();
   notesTextView = std::make_shared<platform::UITextView>(CGRect{24, 360, 342, 300});
   notesTextView->setAccessibilityIdentifier("notesTextView");
   notesTextView->isEditable = false;
   notesTextView->setBackgroundColor(UIColor::white());
-  submitBtn = makeButton(CGRect{24, 740, 342, 52}, "Submit", "submitBtn");
-  for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
-           header.view, weekStrip->monthYearLabel, weekStrip->calendarCollectionView, titleLabel, titleTextField,
-           descLabel, addDescView, notesTextView, submitBtn}) {
-    root->addSubview(child);
-  }
+  view()->addSubview(notesTextView);
 }
 
 void MyNotesViewController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  auto self = sharedAs<MyNotesViewController>();
-  submitBtn->addTarget(self, &MyNotesViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
-  backBtn->addTarget(self, &MyNotesViewController::backAction, platform::UIControlEventTouchUpInside);
-  notificationBtn->addTarget(self, &MyNotesViewController::notificationAction, platform::UIControlEventTouchUpInside);
+  TextNoteScreen::viewDidLoad();
+  submitBtn->addTarget(sharedAs<MyNotesViewController>(), &MyNotesViewController::submitBtnAction,
+                       platform::UIControlEventTouchUpInside);
 }
 
-void MyNotesViewController::viewWillAppear(bool animated) {
-  BaseViewController::viewWillAppear(animated);
-  setUpView();
-  weekStrip->setUpCalendarLayout();
-  weekStrip->build(selectedDate());
-}
+platform::Date MyNotesViewController::highlightedDate() const { return selectedDate(); }
 
 void MyNotesViewController::setUpView() {
-  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  styleButton(*submitBtn, 26, appCyan(), UIColor::white());
-  submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
-  for (auto* label : {titleLabel.get(), descLabel.get()}) {
-    label->setFont(screenFont("Roboto-Medium", 18));
-    label->setTextColor(appNavy());
-  }
-  titleTextField->setFont(screenFont("Roboto-Regular", 14));
-  descTextField->setFont(screenFont("Roboto-Regular", 14));
+  TextNoteScreen::setUpView();
   if (!isViewing) {
     addDescView->setHidden(false);
     notesTextView->setHidden(true);
@@ -135,9 +90,5 @@ void MyNotesViewController::handleSaveReply(std::optional<bool> success, const s
   platform::Log::info("Text note not saved");
   showAlert("Failed", message, "OK");
 }
-
-void MyNotesViewController::backAction() { leaveDiaryScreen(*this); }
-
-void MyNotesViewController::notificationAction() { openNotificationList(*this); }
 
 }  // namespace app

@@ -13,9 +13,7 @@
 #include "src/components/ques_table_view_cell.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
-#include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
-#include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/components/checkbox_table_view_cell.h"
 #include "src/components/dichotomous_table_view_cell.h"
@@ -112,24 +110,7 @@ bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
     return false;
   }
   viewModel->delegate = std::static_pointer_cast<ScreeningQuesDelegate>(sharedAs<ScreeningQuesViewController>());
-  // The first question comes without a loader; a step forward or back shows one.
-  std::optional<std::string> loader;
-  if (forward != "NONE") loader = "Loading";
-  requestForScreen(
-      sharedAs<ScreeningQuesViewController>(), viewModel->answerCall(*studyId, forward),
-      &DataViewModel::decodeScreeningQuestion,
-      [](ScreeningQuesViewController& screen, const ScreenQuesDataModel& reply) {
-        screen.takeReply([&screen, &reply] {
-          screen.viewModel->handleQuestionReply(reply, std::nullopt, std::nullopt, screen.questionResultHandler());
-        });
-      },
-      [](ScreeningQuesViewController& screen, const RequestFailure& failure) {
-        screen.leaveQuestion();
-        std::optional<FailureModel> refusal;
-        if (failure.code) refusal = FailureModel{.error = {.code = *failure.code, .message = failure.text}};
-        screen.viewModel->handleQuestionReply(std::nullopt, refusal, failure.text, screen.questionResultHandler());
-      },
-      {.offlineTitle = std::nullopt, .loaderLabel = loader});
+  viewModel->submitAnswer(sharedAs<ScreeningQuesViewController>(), *studyId, forward, questionResultHandler());
   std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
   viewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->scrollIndicatorMoved(offset);

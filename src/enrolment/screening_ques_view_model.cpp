@@ -1,9 +1,33 @@
 #include "src/enrolment/screening_ques_view_model.h"
 
 #include "platform/foundation/log.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
 namespace app {
+
+void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScreen>& screen, const std::string& studyId,
+                                          const std::string& forward, QuestionCompletion completion) {
+  // The first question comes without a loader; a step forward or back shows one.
+  std::optional<std::string> loader;
+  if (forward != "NONE") loader = "Loading";
+  std::weak_ptr<ScreeningQuesViewModel> weak = weak_from_this();
+  requestForScreen<QuestionStepScreen, ScreenQuesDataModel>(
+      screen, answerCall(studyId, forward), &DataViewModel::decodeScreeningQuestion,
+      [weak, completion](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
+        onScreen.takeReply([&weak, &completion, &reply] {
+          if (auto self = weak.lock()) self->handleQuestionReply(reply, std::nullopt, std::nullopt, completion);
+        });
+      },
+      [weak, completion](QuestionStepScreen& onScreen, const RequestFailure& failure) {
+        onScreen.leaveQuestion();
+        std::optional<FailureModel> refusal;
+        if (failure.code) refusal = FailureModel{.error = {.code = *failure.code, .message = failure.text}};
+        if (auto self = weak.lock()) self->handleQuestionReply(std::nullopt, refusal, failure.text, completion);
+      },
+      {.offlineTitle = std::nullopt, .loaderLabel = loader});
+}
 
 WebApiType ScreeningQuesViewModel::answerCall(const std::string& studyId, const std::string& forward) {
   const ScreeningAnswerTexts answer = question.compose();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "src/app/question_step_screen.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/screen_ques_data_model.h"
 #include "src/enrolment/screening_question_state.h"
@@ -25,15 +26,22 @@ class ScreeningQuesDelegate {
 // The screening's question and its one request: it posts the answer to the question on screen,
 // installs the question the back end sends next and tells the screen whether Next is open each time
 // the answer changes. The rows are drawn by `ScreeningRows`.
-class ScreeningQuesViewModel {
+class ScreeningQuesViewModel : public std::enable_shared_from_this<ScreeningQuesViewModel> {
  public:
+  // (failure message, failure code, reply): the message of a failure, or the reply installed.
+  using QuestionCompletion =
+      std::function<void(std::optional<std::string>, std::optional<std::int64_t>, std::optional<ScreenQuesDataModel>)>;
+
+  // Composes the answer on screen and posts it with the direction ("NONE", "TRUE" or "FALSE") on
+  // behalf of `screen` (its life, and a loader for a step forward or back). The reply goes to
+  // `handleQuestionReply` once the screen has ended editing, so a typed text stays with the
+  // question it was typed for.
+  void submitAnswer(const std::shared_ptr<QuestionStepScreen>& screen, const std::string& studyId,
+                    const std::string& forward, QuestionCompletion completion);
   // The call that posts the answer on screen; `forward` is "NONE", "TRUE" or "FALSE".
   WebApiType answerCall(const std::string& studyId, const std::string& forward);
   // Installs the question the reply brings, and tells the delegate when it moved on.
   void applyQuestionReply(const ScreenQuesDataModel& reply);
-  // (failure message, failure code, reply): the message of a failure, or the reply installed.
-  using QuestionCompletion =
-      std::function<void(std::optional<std::string>, std::optional<std::int64_t>, std::optional<ScreenQuesDataModel>)>;
   // The reply step of a screening request, given the decoder's three results: a refusal changes
   // nothing and is passed on with its code, as is an error text; a reply's question is installed.
   void handleQuestionReply(const std::optional<ScreenQuesDataModel>& reply, const std::optional<FailureModel>& failure,

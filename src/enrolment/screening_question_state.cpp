@@ -80,6 +80,7 @@ void ScreeningQuestionState::clearAnswer() {
   answerDescription.clear();
   textFieldStr.clear();
   isShowField = false;
+  hasMovedValue = false;
 }
 
 void ScreeningQuestionState::seedAnswer(const std::string& storedChoice, const std::string& storedDescription) {
@@ -115,7 +116,9 @@ ScreeningRowLook ScreeningQuestionState::rowLook(std::size_t row) const {
   const auto type = answerType();
   if (!type) return {};
   if (isFreeTextQuestion()) return {ScreeningRowLook::Kind::freeText, "", false, textFieldStr};
-  if (type == QuesTypes::Slider) return {ScreeningRowLook::Kind::slider, "", false, "", numberShown(answerStr, 10)};
+  if (type == QuesTypes::Slider) {
+    return {ScreeningRowLook::Kind::slider, "", false, "", numberShown(answerStr, 10), hasMovedValue};
+  }
   if (type == QuesTypes::Scale) return {ScreeningRowLook::Kind::scale, "", false, "", numberShown(answerStr, 100)};
   if (type == QuesTypes::MCQ && row == freeTextRow()) {
     if (!isShowField) return {};
@@ -156,7 +159,10 @@ void ScreeningQuestionState::tapRow(std::size_t row) {
 
 void ScreeningQuestionState::textDidEndEditing(const std::string& text) { textFieldStr = text; }
 
-void ScreeningQuestionState::valueDidChange(const std::string& value) { answerStr = answerDescription = value; }
+void ScreeningQuestionState::valueDidChange(const std::string& value) {
+  answerStr = answerDescription = value;
+  hasMovedValue = true;
+}
 
 bool ScreeningQuestionState::isAnswered() const {
   const auto type = answerType();

@@ -24,6 +24,8 @@ struct ScreeningRowLook {
   std::string fieldText;
   // Slider rows: the step, 0 to 10; scale rows: where the ruler stands, 0 to 100.
   int value = 0;
+  // Slider rows: the participant has moved the thumb on this question.
+  bool moved = false;
 };
 
 // What the screening posts for the question on screen.
@@ -64,6 +66,8 @@ class ScreeningQuestionState {
   std::string answerDescription;
   std::string textFieldStr;
   bool isShowField = false;
+  // A slider or scale row has reported a value since the question was installed.
+  bool hasMovedValue = false;
 
  private:
   // The type whose answer rows the screening lays out; none for a type it does not lay out.

@@ -71,7 +71,7 @@ std::shared_ptr<platform::UITableViewCell> ScreeningRows::cellForRowAt(platform:
       auto cell = table.dequeueReusableCell<StepSliderTableViewCell>(StepSliderTableViewCell::identifier, indexPath);
       if (cell) {
         cell->delegate = std::static_pointer_cast<StepSliderTableViewCellDelegate>(shared_from_this());
-        cell->showStep(static_cast<std::size_t>(look.value));
+        cell->showStep(static_cast<std::size_t>(look.value), look.moved);
       }
       shown = cell;
       break;

@@ -99,17 +99,28 @@ void ProfilePhotosViewController::fetchScreeningData() {
                                     {"type", "screening"},
                                     {"userId", userId ? std::to_string(*userId) : ""}}),
       &DataViewModel::decodeScreeningReview,
-      [](ProfilePhotosViewController& screen, ScreeningDataModel reply) {
-        // Each reply adds to what the screen gathered before.
-        auto& gathered = screen.viewModel->screeningData;
-        gathered.insert(gathered.end(), reply.data.begin(), reply.data.end());
-        screen.profileQuesArr = gathered;
-        screen.photos.clear();
-        screen.imgDataArr.clear();
-        screen.buildPhotoList();
+      [](ProfilePhotosViewController& screen, const ScreeningDataModel& reply) {
+        screen.viewModel->handleScreeningDataResponse(reply, std::nullopt, std::nullopt, screen.screeningReplyHandler());
       },
-      [](ProfilePhotosViewController& screen, const RequestFailure& failure) { screen.showRequestError(failure.text); },
+      [](ProfilePhotosViewController& screen, const RequestFailure& failure) {
+        screen.viewModel->handleScreeningDataResponse(std::nullopt, std::nullopt, failure.text,
+                                                      screen.screeningReplyHandler());
+      },
       {.offlineTitle = std::nullopt});
+}
+
+SettingsViewModel::ScreeningCompletion ProfilePhotosViewController::screeningReplyHandler() {
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<std::vector<ScreeningAccountModel>> gathered) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (errorText) return self->showRequestError(*errorText);
+    // The view model keeps what every reply brought; the screen shows all of it.
+    self->profileQuesArr = gathered.value_or(std::vector<ScreeningAccountModel>{});
+    self->photos.clear();
+    self->imgDataArr.clear();
+    self->buildPhotoList();
+  };
 }
 
 void ProfilePhotosViewController::buildPhotoList() {
@@ -121,9 +132,23 @@ void ProfilePhotosViewController::fetchStudyImage(const std::string& path) {
   requestForScreen(
       sharedAs<ProfilePhotosViewController>(), WebApiType::GetStudyImages({{"imagePath", path}}),
       &DataViewModel::passStudyImageData,
-      [](ProfilePhotosViewController& screen, platform::Data data) { screen.handleStudyImage(data); },
-      [](ProfilePhotosViewController& screen, const RequestFailure& failure) { screen.showRequestError(failure.text); },
+      [](ProfilePhotosViewController& screen, const platform::Data& data) {
+        screen.viewModel->handleStudyImageResponse(data, std::nullopt, std::nullopt, screen.studyImageHandler());
+      },
+      [](ProfilePhotosViewController& screen, const RequestFailure& failure) {
+        screen.viewModel->handleStudyImageResponse(std::nullopt, std::nullopt, failure.text, screen.studyImageHandler());
+      },
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
+
+SettingsViewModel::StudyImageCompletion ProfilePhotosViewController::studyImageHandler() {
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<platform::Data> bytes) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (errorText) return self->showRequestError(*errorText);
+    if (bytes) self->handleStudyImage(*bytes);
+  };
 }
 
 void ProfilePhotosViewController::handleStudyImage(const platform::Data& data) {

@@ -76,6 +76,9 @@ class ProfilePhotosViewController : public BaseViewController,
   void showRequestError(const std::string& errorText);
   void buildPhotoList();
   void handleStudyImage(const platform::Data& data);
+  // The view model's completions, calling back while the screen lives.
+  SettingsViewModel::ScreeningCompletion screeningReplyHandler();
+  SettingsViewModel::StudyImageCompletion studyImageHandler();
   void setTableAppearance();
 };
 

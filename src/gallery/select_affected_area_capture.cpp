@@ -88,6 +88,7 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
     sendPhotoToChat(photo);
   } else if (word == "Adverse") {
     uploadAffectedImage(selBodyImg, rules.photoDes);
+    isFromSideMenu = false;
     openAdverseEvent(jpegBase64(*photo).value_or(""), photo);
   }
 }

@@ -4,6 +4,7 @@
 #include "src/base/session_store.h"
 #include "src/messages/chat_cells.h"
 #include "src/base/chat_message_store.h"
+#include "src/messages/anonymous_chat_view_controller.h"
 #include "src/messages/chat_view_controller.h"
 #include "src/messages/create_ticket_view_controller.h"
 #include "src/messages/notifications_view_controller.h"
@@ -22,6 +23,7 @@ void registerScene(const char* storyboard, const char* identifier) {
 
 void registerMessagesScenes() {
   registerScene<ChatViewController>("Main", "ChatViewController");
+  registerScene<AnonymousChatViewController>("Main", "AnonymousChatViewController");
   registerScene<NotificationsViewController>("Main", "NotificationsViewController");
   registerScene<SupportViewController>("Support", "SupportViewController");
   registerScene<CreateTicketViewController>("Support", "CreateTicketViewController");

@@ -3,6 +3,8 @@
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "src/base/loading_indicator.h"
+#include "src/base/top_most_view_controller.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/data_model.h"
 #include "src/network/records/sleep_data_model.h"
@@ -142,6 +144,9 @@ void DataViewModel::decodeUploadReply(const ReplyBody& body, const ReplyFailure&
 
 void DataViewModel::reportMissingUploadReply(const ModelCallback<ConsentDataModel>& callback,
                                              const ReplyFailure& failure) {
+  // The upload's own screen may be gone or covered by now: the loader comes off whichever screen
+  // is in front.
+  if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
   callback(std::nullopt, std::nullopt, routerText(failure).value_or(reply_texts::uploadTimedOut));
 }
 

@@ -12,9 +12,6 @@
 #include "src/components/search_table_view_cell.h"
 #include "src/components/screen_request.h"
 #include "src/components/table_view_extensions.h"
-#include "src/network/data_view_model.h"
-#include "src/network/records/med_history_survey_data_model.h"
-#include "src/questionnaires/step_failure.h"
 #include "src/network/reply_texts.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -120,21 +117,10 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
   if (refuseWhenOffline(screen, options)) return;
   isAddNewHistory = false;
   options.offlineTitle = std::nullopt;
-  // Nothing of the answer is logged: the router notes the call, and the body stays private.
-  requestForScreen(
-      screen,
-      WebApiType::FetchMedHistoryQuesKestrin(viewModel->question.composeBody(*studyId, forward, quesID)),
-      &DataViewModel::decodeMedicalHistoryQuestion,
-      [](MedHistorySurveyViewController& self, const MedHistorySurveyDataModel& reply) {
-        self.takeReply([&self, &reply] {
-          self.viewModel->applyMedHistoryReply(reply);
-          self.handleAnswerCompletion(std::nullopt, std::nullopt, reply.data);
-        });
-      },
-      [](MedHistorySurveyViewController& self, const RequestFailure& failure) {
-        self.handleAnswerCompletion(stepFailureText(failure), failure.code, std::nullopt);
-      },
-      options);
+  viewModel->submitAnswer(screen, *studyId, forward, quesID, options,
+                          [weak](auto errorText, auto code, const auto& step) {
+                            if (auto self = weak.lock()) self->handleAnswerCompletion(errorText, code, step);
+                          });
 }
 
 void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<std::string>& errorText,

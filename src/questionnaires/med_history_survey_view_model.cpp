@@ -1,8 +1,33 @@
 #include "src/questionnaires/med_history_survey_view_model.h"
 
 #include "platform/foundation/run_loop.h"
+#include "src/network/data_view_model.h"
+#include "src/questionnaires/step_failure.h"
 
 namespace app {
+
+void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepScreen>& screen,
+                                             const std::string& studyId, const std::string& forward,
+                                             const std::string& quesID, const RequestOptions& options,
+                                             StepCompletion completion) {
+  std::weak_ptr<MedHistorySurveyViewModel> weak = weak_from_this();
+  // Nothing of the answer is logged: the router notes the call, and the body stays private.
+  requestForScreen<QuestionStepScreen, MedHistorySurveyDataModel>(
+      screen, WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID)),
+      &DataViewModel::decodeMedicalHistoryQuestion,
+      [weak, completion](QuestionStepScreen& onScreen, const MedHistorySurveyDataModel& reply) {
+        onScreen.takeReply([&weak, &completion, &reply] {
+          auto self = weak.lock();
+          if (!self) return;
+          self->applyMedHistoryReply(reply);
+          completion(std::nullopt, std::nullopt, reply.data);
+        });
+      },
+      [completion](QuestionStepScreen&, const RequestFailure& failure) {
+        completion(stepFailureText(failure), failure.code, std::nullopt);
+      },
+      options);
+}
 
 void MedHistorySurveyViewModel::applyMedHistoryReply(const MedHistorySurveyDataModel& model) {
   const MedHistorySurveyModel& step = model.data;

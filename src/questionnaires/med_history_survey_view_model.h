@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "src/app/question_step_screen.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/med_history_survey_data_model.h"
 #include "src/questionnaires/med_history_question.h"
 #include "src/questionnaires/questionnaire_engine.h"
@@ -30,6 +32,17 @@ class MedHistoryQuesDelegate {
 class MedHistorySurveyViewModel : public QuestionnaireEngine,
                                   public std::enable_shared_from_this<MedHistorySurveyViewModel> {
  public:
+  // (error text, status code, step): the step after its question is installed, or the text and
+  // code of a failure.
+  using StepCompletion = std::function<void(std::optional<std::string>, std::optional<std::int64_t>,
+                                            std::optional<MedHistorySurveyModel>)>;
+
+  // Composes the answer on screen and posts it with the direction on behalf of `screen` (its
+  // loader and its life). A reply's question goes in once the screen has ended editing, so a
+  // typed text stays with the question it was typed for; then `completion` hears of the step.
+  void submitAnswer(const std::shared_ptr<QuestionStepScreen>& screen, const std::string& studyId,
+                    const std::string& forward, const std::string& quesID, const RequestOptions& options,
+                    StepCompletion completion);
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedHistoryReply(const MedHistorySurveyDataModel& model);
   // A step could not be sent: the answer stays as it was shown.

@@ -340,15 +340,13 @@ void MedHistoryTableSource::drawHeight(FrequencyTableViewCell& cell) {
   cell.downArrImgView->setHidden(true);
   cell.isHeightSel = true;
   cell.isFromHistory = false;
+  // Feet and inches ("5 feet 7 inches") typed on this visit, else stored.
   const std::string& stored = model_->question.screeningAnswer;
-  if (stored.empty()) {
-    // Feet and inches typed on this visit ("5 feet 7 inches") stay in view until the next step.
-    const std::string& typed = model_->question.textFieldStr;
-    setFieldText(*cell.numTimesField, wordAt(typed, 1));
-    setFieldText(*cell.otherTimesField, wordAt(typed, 3));
-  } else if (containsBlank(stored)) {
-    setFieldText(*cell.numTimesField, wordAt(stored, 1));
-    setFieldText(*cell.otherTimesField, wordAt(stored, 3));
+  const std::string& shown = shownAnswer(stored, model_->question.textFieldStr);
+  // A stored answer without a blank leaves the fields as they are.
+  if (!shown.empty() || stored.empty()) {
+    setFieldText(*cell.numTimesField, wordAt(shown, 1));
+    setFieldText(*cell.otherTimesField, wordAt(shown, 3));
   }
 }
 

@@ -79,7 +79,12 @@ void MedicineQuestion::recordTap(std::size_t row) {
   if (!recorded) return;
   answerStr = idText(choice);
   answerDescription = choice.choice.value_or("");
-  if (questType == MedQuesTypes::TextSelection) screeningAnswer.clear();
+  if (questType == MedQuesTypes::TextSelection) {
+    // The option replaces a value and unit given before it, on screen and in what is posted.
+    screeningAnswer.clear();
+    textFieldStr.clear();
+    answerUnit.clear();
+  }
   enteredThisVisit = true;
 }
 

@@ -24,29 +24,31 @@ platform::CGFloat questionRowHeight(platform::UITableView& table, const std::str
   return platform::measureText(text, screenFont("Roboto-Regular", 20), width, 0).height + 32;
 }
 
+const std::string& shownAnswer(const std::string& stored, const std::string& typed) {
+  static const std::string none;
+  if (!typed.empty()) return typed;
+  return containsBlank(stored) ? stored : none;
+}
+
 std::optional<std::string> drawValueRow(TextOptTableViewCell& cell, const std::string& stored, const std::string& typed,
                                         std::string& unit, const char* emptyCaption, bool unitRequired) {
+  setFieldText(*cell.freeField, typed.empty() ? wordAt(shownAnswer(stored, typed), 1) : typed);
   if (stored.empty() || (!containsBlank(stored) && unitRequired && unit.empty())) {
-    // A value typed on this visit stays in view while no unit is picked.
-    setFieldText(*cell.freeField, typed);
     cell.dropDownLbl->setText(emptyCaption);
     return std::nullopt;
   }
   if (containsBlank(stored)) {
-    setFieldText(*cell.freeField, wordAt(stored, 1));
     unit = wordAt(stored, 2);
     cell.dropDownLbl->setText(unit);
     return std::nullopt;
   }
-  setFieldText(*cell.freeField, typed);
   cell.dropDownLbl->setText(unit);
   return typed + " " + unit;
 }
 
 bool drawFrequencyRow(FrequencyTableViewCell& cell, const std::string& stored, const std::string& typed,
                       std::string& unit, bool withInterval) {
-  // A stored answer with a blank is the whole answer; otherwise the fields show what was typed.
-  const std::string& shown = containsBlank(stored) ? stored : typed;
+  const std::string& shown = shownAnswer(stored, typed);
   setFieldText(*cell.numTimesField, wordAt(shown, 1));
   if (withInterval) setFieldText(*cell.otherTimesField, wordAt(shown, 4));
   if (stored.empty()) return false;

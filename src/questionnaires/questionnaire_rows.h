@@ -22,6 +22,10 @@ std::int64_t storedMilliseconds(const std::string& text);
 // The platform sizes no row by its content: the question row is measured.
 platform::CGFloat questionRowHeight(platform::UITableView& table, const std::string& text);
 
+// What an answer row with several parts shows: what was typed on this visit, which is what goes
+// out (a failed step draws it again), else a stored answer with a blank ("150 lbs"), else nothing.
+const std::string& shownAnswer(const std::string& stored, const std::string& typed);
+
 // A value-and-unit row from the stored answer ("150 lbs"), or from the typed value and the unit
 // picked on this visit (which stands in the stored answer without a blank). With a picked unit it
 // answers the row's composition, value, a blank and unit; `unitRequired` shows the empty row

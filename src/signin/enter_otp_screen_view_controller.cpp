@@ -11,9 +11,6 @@
 #include "src/base/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/base/styling.h"
-#include "src/components/screen_request.h"
-#include "src/network/data_view_model.h"
-#include "src/network/records/save_user_task_model.h"
 #include "src/signin/enter_otp_view_model.h"
 
 namespace app {
@@ -130,13 +127,10 @@ void EnterOtpScreenViewController::showVerified(bool wasNew) {
   Stored::loggedIn.set(true);
   if (wasNew) {
     // Nobody waits for the tasks: the passcode screen comes up at once.
-    requestForScreen(
-        sharedAs<EnterOtpScreenViewController>(), WebApiType::SaveUserTask(), &DataViewModel::decodeSaveUserTask,
-        [](EnterOtpScreenViewController&, const SaveUserTaskModel& reply) {
-          if (reply.data && reply.data->isSuccess == true) platform::Log::info("Success: tasks created");
-        },
-        [](EnterOtpScreenViewController&, const RequestFailure&) {},
-        {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+    enterOTPViewModel.saveUserTasks(sharedAs<platform::UIViewController>(),
+                                    [](std::optional<std::string>, std::optional<SaveUserTaskData> reply) {
+                                      if (reply && reply->isSuccess == true) platform::Log::info("Success: tasks created");
+                                    });
     // Enrolment goes on at the study list, behind the participant's own passcode: set now unless
     // they set it on this phone before.
     if (platform::Keychain::standard().get(KeychainItem::appPasscode)) {

@@ -26,6 +26,15 @@ void EnterOTPViewModel::resendOTP(const std::shared_ptr<platform::UIViewControll
       {.offlineTitle = "Please Connect to Internet!"});
 }
 
+void EnterOTPViewModel::saveUserTasks(const std::shared_ptr<platform::UIViewController>& screen,
+                                      Completion<SaveUserTaskData> completion) {
+  requestForScreen<platform::UIViewController, SaveUserTaskModel>(
+      screen, WebApiType::SaveUserTask(), &DataViewModel::decodeSaveUserTask,
+      [completion](platform::UIViewController&, const SaveUserTaskModel& reply) { completion(std::nullopt, reply.data); },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+}
+
 void EnterOTPViewModel::handleVerifyOTPResponse(const ReplyBody& body, const ReplyResponse& response,
                                                 const ReplyFailure& failure,
                                                 const ModelCallback<OTPSuccessModel>& callback) {

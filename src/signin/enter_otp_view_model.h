@@ -8,6 +8,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/network/records/otp_success_model.h"
 #include "src/network/records/resend_otp_model.h"
+#include "src/network/records/save_user_task_model.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
 
@@ -25,6 +26,10 @@ class EnterOTPViewModel {
                  Completion<OTPSuccessModel> completion);
   // Asks for a fresh code.
   void resendOTP(const std::shared_ptr<platform::UIViewController>& screen, Completion<DataClassOTP> completion);
+  // Asks the back end to create a new participant's tasks, quietly: no loader and no offline
+  // alert, since nobody waits for it.
+  void saveUserTasks(const std::shared_ptr<platform::UIViewController>& screen,
+                     Completion<SaveUserTaskData> completion);
 
   // Decodes the verification reply and stores its token under "accessToken" before the screen
   // hears of it. A reply that brings no token fails with the catch-all title, so the screen

@@ -92,7 +92,7 @@ std::shared_ptr<UITableViewCell> SurveyTableSource::choiceCell(UITableView& tabl
       auto cell = table.dequeueReusableCell<StepSliderTableViewCell>(StepSliderTableViewCell::identifier, indexPath);
       if (!cell) return nullptr;
       cell->delegate = std::static_pointer_cast<StepSliderTableViewCellDelegate>(self);
-      cell->showStep(look.stepIndex);
+      cell->showStep(look.stepIndex, look.stepMoved);
       return cell;
     }
     case QuesTypes::Scale: {

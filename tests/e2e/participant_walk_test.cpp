@@ -100,7 +100,15 @@ std::string weekScript(const Pictures& picture) {
          "snapshot " + picture("27-medicine-picked") + "\n"
          "tap Next\n"
          "wait-for Demo item M3\n"
+         // An amount with its unit, then "I am not sure": the option tapped last is the answer.
+         "type #freeField 10\n"
+         "tap #dropdownBtn\n"
+         "tap #pickerDoneBtn\n"
+         "wait-for gram(g)\n"
+         "snapshot " + picture("27a-amount-with-unit") + "\n"
          "tap I am not sure\n"
+         "wait-for Select Unit\n"
+         "snapshot " + picture("27b-not-sure") + "\n"
          "tap Next\n"
          "wait-for Demo item M4\n"
          "tap Every day\n"
@@ -184,6 +192,14 @@ TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndF
               HasSubstr("UILabel \"Full Body\" #studyTitleLbl\n            UIImageView #sectionComplete"));
   EXPECT_THAT(screenAfter("snapshot " + picture("27-medicine-picked")),
               HasSubstr("UITextField \"Demo mild steroid cream\""));
+  EXPECT_THAT(screenAfter("snapshot " + picture("27b-not-sure")), Not(HasSubstr("gram(g)")));
+  const auto medication = storedAnswers(folder / "server", "medication");
+  ASSERT_TRUE(medication.contains(2)) << "the amount question has no answer";
+  EXPECT_EQ(medication.at(2).description, "I am not sure");
+  EXPECT_NE(medication.at(2).answer, "10 gram(g)");
+  const auto medicines = storedRecords("medicine");
+  ASSERT_FALSE(medicines.empty());
+  EXPECT_EQ(medicines.back()["dosage"], "I am not sure") << medicines.back().dump();
   EXPECT_THAT(screenAfter("snapshot " + picture("28-medication-added")), HasSubstr("Medication added successfully."));
   EXPECT_THAT(screenAfter("snapshot " + picture("29-medications")), HasSubstr("Demo mild steroid cream"));
   EXPECT_THAT(screenAfter("snapshot " + picture("31-dose")), HasSubstr("Please take Kit Number 1001"));

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/foundation/coding/codable.h"
-#include "src/network/records/self_estimation_id.h"
 
 namespace app {
 
@@ -15,13 +14,11 @@ struct HeadEstimationAreaModel {
   std::optional<std::string> createdDate;
   std::optional<std::string> lastModifiedBy;
   std::optional<std::string> lastModifiedDate;
-  std::optional<SelfEstimationId> selfEstimationID;  // read with selfEstimationIdNumber()
+  std::optional<std::int64_t> selfEstimationID;
   std::optional<std::int64_t> patientID;
   std::optional<std::int64_t> studyID;
   std::optional<std::string> rangeMaxVal;
   std::optional<std::int64_t> month;
-
-  std::optional<std::int64_t> selfEstimationIdNumber() const;
 };
 VELM_CODABLE(HeadEstimationAreaModel, (createdBy, "createdBy"), (createdDate, "createdDate"),
              (lastModifiedBy, "lastModifiedBy"), (lastModifiedDate, "lastModifiedDate"),

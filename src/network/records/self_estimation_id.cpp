@@ -1,7 +1,5 @@
 #include "src/network/records/self_estimation_id.h"
 
-#include <charconv>
-
 #include "platform/foundation/coding/json_decoder.h"
 
 namespace app {
@@ -29,17 +27,6 @@ std::optional<std::string> selfEstimationIdText(const std::optional<SelfEstimati
   if (!id) return std::nullopt;
   if (const auto* number = std::get_if<std::int64_t>(&id->value)) return std::to_string(*number);
   return std::get<std::string>(id->value);
-}
-
-std::optional<std::int64_t> selfEstimationIdNumber(const std::optional<SelfEstimationId>& id) {
-  if (!id) return std::nullopt;
-  if (const auto* number = std::get_if<std::int64_t>(&id->value)) return *number;
-  const auto& text = std::get<std::string>(id->value);
-  std::int64_t number = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, failure] = std::from_chars(text.data(), end, number);
-  if (text.empty() || failure != std::errc() || stop != end) return std::nullopt;
-  return number;
 }
 
 }  // namespace app

@@ -1,6 +1,10 @@
 // Text notes: the checks before a save, the body sent, each reply, and the viewing mode.
 #include "src/diaries/my_notes_view_controller.h"
 
+#include "platform/ui/rendering/snapshot.h"
+#include "src/diaries/notes_view_controller.h"
+#include "tests/support/snapshot_folder.h"
+
 #include <gmock/gmock.h>
 
 #include "src/base/selected_date.h"
@@ -95,6 +99,38 @@ TEST_F(MyNotesViewControllerTest, ViewingModeShowsTheNoteReadOnlyUnderTheSharedD
   EXPECT_FALSE(screen->notesTextView->isHidden());
   EXPECT_EQ(screen->notesTextView->text(), "") << "a note without text shows an empty view";
   EXPECT_EQ(screen->weekStrip->selectedDate, selectedDate()) << "the strip shows the app's day, not the note's";
+}
+
+// The older note screen, built from its scene: the same header, captions, fields and week strip
+// (around the moment it was made), Back and the bell, and a submit button that saves nothing.
+TEST_F(MyNotesViewControllerTest, TheOlderNoteScreenShowsTheFormAndSavesNothing) {
+  auto screen = pushScreen<NotesViewController>("NotesViewController");
+  for (const char* text : {"Text Notes", "Add Title", "Add Description", "Submit"}) {
+    EXPECT_TRUE(showsText(text)) << text;
+  }
+  EXPECT_EQ(screen->weekStrip->selectedDate, screen->selectedDate);
+  EXPECT_EQ(screen->weekStrip->totalSquares.size(), 7u);
+  // The app's stacks hide the bar: the screen's own header carries Back and the bell.
+  navigation->setNavigationBarHidden(true, false);
+  settle();
+  const auto file = testing_support::snapshotPath(dataFolder(), "diaries-older-text-note");
+  EXPECT_TRUE(platform::renderSnapshot(*navigation->view(), file.string()));
+
+  screen->titleTextField->setText("Walk");
+  screen->descTextField->setText("Itchy");
+  screen->submitBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  EXPECT_TRUE(backEnd.requests().empty());
+  EXPECT_FALSE(driver.alert()) << "nothing to tell: the screen has no save";
+
+  screen->notificationBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  EXPECT_EQ(topScreen(), "NotificationsViewController");
+  navigation->popViewController(false);
+  settle();
+  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  EXPECT_EQ(topScreen(), "Root");
 }
 
 }  // namespace

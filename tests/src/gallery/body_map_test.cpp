@@ -167,6 +167,7 @@ TEST_F(BodyMapTest, CameraDestinationsHandThePhotographOn) {
   replySaves();
   auto map = openBodyMap();
   const auto picture = photo(6, 6);
+  isFromSideMenu = true;
   cameraHandsOver(*map, picture, "Adverse");
   ASSERT_TRUE(sideEffect && sideEffect->values);
   EXPECT_TRUE(sideEffect->values->isSkip);
@@ -266,8 +267,10 @@ TEST_F(BodyMapTest, ALibraryPhotoAsksWhereToKeepIt) {
   std::dynamic_pointer_cast<platform::UIImagePickerController>(map->presentedViewController())
       ->simulatePickFromLibrary();
   linger(0.5);
+  isFromSideMenu = true;
   ASSERT_TRUE(driver.tapAlertButton("Keep and start Side Effect"));
   settle();
+  EXPECT_TRUE(isFromSideMenu) << "the library's road leaves it as it was";
   ASSERT_TRUE(sideEffect && sideEffect->values);
   EXPECT_EQ(sideEffect->values->photoFromPhotgraphModule, map->thumbnailImgView->image());
   EXPECT_TRUE(backEnd.requests().empty()) << "the report itself sends the photograph";

@@ -177,8 +177,8 @@ std::vector<Row> rows() {
       {"PhotoDiaryBothDataFirst", run(&DVM::decodePhotoDiary), withError("GetPhotoDiary"), false, Kind::model},
       {"EstimationAreaDecodes", run(&DVM::decodeEstimationArea), testing_support::replyFixture("SaveEstimationArea"),
        false, Kind::model},
-      {"EstimationAreaIdAsText", run(&DVM::decodeEstimationArea), R"({"data":{"selfEstimationId":"215"}})", false,
-       Kind::model},
+      {"EstimationAreaIdAsTextFails", run(&DVM::decodeEstimationArea), R"({"data":{"selfEstimationId":"215"}})",
+       false, Kind::text, wrongFormat},
       {"EstimationAreaIdAsBooleanFails", run(&DVM::decodeEstimationArea), R"({"data":{"selfEstimationId":true}})",
        false, Kind::text, wrongFormat},
 

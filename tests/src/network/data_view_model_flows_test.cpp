@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "src/base/loading_indicator.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/data_model.h"
 #include "src/network/records/sleep_data_model.h"
@@ -194,6 +197,31 @@ TEST_F(UploadReplyTest, WithoutABodyCallsBackLaterWithTheTimeoutText) {
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(failed.calls, 1);
   EXPECT_EQ(failed.text, "The request timed out.");
+}
+
+// A reply that never came takes the loader off the screen in front before the caller hears of
+// it, whichever screen started the upload; a screen behind keeps its own.
+TEST_F(UploadReplyTest, WithoutABodyTheFrontScreensLoaderComesOffFirst) {
+  auto behind = std::make_shared<platform::UIViewController>();
+  auto front = std::make_shared<platform::UIViewController>();
+  auto navigation = platform::UINavigationController::withRoot(behind);
+  show(navigation);
+  navigation->pushViewController(front, false);
+  platform::RunLoop::main().runUntilIdle();
+  showLoader(behind->view());
+  showLoader(front->view());
+
+  std::optional<std::size_t> loadersAtCallback;
+  DataViewModel::decodeSurveyImageReply(
+      std::nullopt, std::nullopt, std::nullopt,
+      [&](std::optional<ConsentDataModel>, std::optional<FailureModel>, std::optional<std::string> text) {
+        loadersAtCallback = platform::ProgressHUD::allHUDs(*front->view()).size();
+        EXPECT_EQ(text, reply_texts::uploadTimedOut);
+      });
+  platform::RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(loadersAtCallback);
+  EXPECT_EQ(*loadersAtCallback, 0u);
+  EXPECT_EQ(platform::ProgressHUD::allHUDs(*behind->view()).size(), 1u);
 }
 
 }  // namespace

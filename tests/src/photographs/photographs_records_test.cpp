@@ -83,7 +83,7 @@ TEST(PhotographRecords, HeadAreaEstimationFixtureAndRules) {
   auto decoded = JSONDecoder::decode<HeadAreaEstimationDataModel>(replyFixture("SaveEstimationArea"));
   ASSERT_TRUE(decoded.ok()) << decoded.error().debugDescription();
   const HeadEstimationAreaModel& record = decoded.value().data;
-  EXPECT_EQ(record.selfEstimationIdNumber(), 215);
+  EXPECT_EQ(record.selfEstimationID, 215);
   EXPECT_EQ(record.patientID, 1187);
   EXPECT_EQ(record.studyID, 1);
   EXPECT_EQ(record.rangeMaxVal, "3");
@@ -93,36 +93,38 @@ TEST(PhotographRecords, HeadAreaEstimationFixtureAndRules) {
   auto empty = JSONDecoder::decode<HeadAreaEstimationDataModel>(R"({"data": {"selfEstimationID": 4}})");
   ASSERT_TRUE(empty.ok());
   EXPECT_FALSE(empty.value().data.selfEstimationID);
-  EXPECT_FALSE(empty.value().data.selfEstimationIdNumber());
 
   testing_support::expectDecodeFailures<HeadAreaEstimationDataModel>({
       {R"({"data": {"rangeMaxVal": 3}})", "data.rangeMaxVal"},
       {R"({"data": {"patientId": "1187"}})", "data.patientId"},
+      {R"({"data": {"selfEstimationId": "12"}})", "data.selfEstimationId"},
       {R"({"data": []})", "data"},
   });
 }
 
-// The two replies disagree on the type of "selfEstimationId"; both records take either, and
-// any other value fails the reply as a wrong type does anywhere else.
-TEST(PhotographRecords, SelfEstimationIdReadsAsNumberOrTextAndNothingElse) {
+// The saved estimate's reply carries the id as a number only; the photograph list's estimation
+// takes a text or a number, and any other value fails either reply.
+TEST(PhotographRecords, SelfEstimationIdTypesPerReply) {
   struct Case {
     const char* value;
+    bool headDecodes;
     std::optional<std::int64_t> number;
     std::optional<std::string> text;
   };
   const Case cases[] = {
-      {"12", 12, "12"},
-      {R"("12")", 12, "12"},
-      {"12.0", 12, "12"},
-      {R"("H-12")", std::nullopt, "H-12"},
-      {R"("")", std::nullopt, ""},
-      {"null", std::nullopt, std::nullopt},
+      {"12", true, 12, "12"},
+      {"12.0", true, 12, "12"},
+      {R"("12")", false, std::nullopt, "12"},
+      {R"("H-12")", false, std::nullopt, "H-12"},
+      {"null", true, std::nullopt, std::nullopt},
   };
-  for (const auto& [value, number, text] : cases) {
+  for (const auto& [value, headDecodes, number, text] : cases) {
     std::string field = std::string(R"("selfEstimationId": )") + value;
     auto head = JSONDecoder::decode<HeadAreaEstimationDataModel>(R"({"data": {)" + field + "}}");
-    ASSERT_TRUE(head.ok()) << value;
-    EXPECT_EQ(head.value().data.selfEstimationIdNumber(), number) << value;
+    ASSERT_EQ(head.ok(), headDecodes) << value;
+    if (headDecodes) {
+      EXPECT_EQ(head.value().data.selfEstimationID, number) << value;
+    }
     auto photographs = JSONDecoder::decode<PhotographDataModel>(R"({"data": {"estimation": {)" + field + "}}}");
     ASSERT_TRUE(photographs.ok()) << value;
     EXPECT_EQ(photographs.value().data.estimation->selfEstimationIdText(), text) << value;
@@ -140,17 +142,6 @@ TEST(PhotographRecords, SelfEstimationIdReadsAsNumberOrTextAndNothingElse) {
     testing_support::expectDecodeFailures<HeadAreaEstimationDataModel>({{head.c_str(), "data.selfEstimationId", kind}});
     testing_support::expectDecodeFailures<PhotographDataModel>(
         {{photographs.c_str(), "data.estimation.selfEstimationId", kind}});
-  }
-}
-
-TEST(PhotographRecords, SelfEstimationIdIsWrittenBackAsItCame) {
-  for (const char* value : {"12", R"("H-12")"}) {
-    const std::string body = std::string(R"({"data":{"selfEstimationId":)") + value + "}}";
-    auto decoded = JSONDecoder::decode<HeadAreaEstimationDataModel>(body);
-    ASSERT_TRUE(decoded.ok()) << value;
-    EXPECT_EQ(platform::JSONEncoder::encode(decoded.value().data.selfEstimationID),
-              nlohmann::ordered_json::parse(value))
-        << value;
   }
 }
 

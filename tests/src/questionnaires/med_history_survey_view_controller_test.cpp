@@ -207,6 +207,42 @@ TEST_F(MedHistorySurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {
   EXPECT_EQ(bodies().back()["answerDescription"], "Main Street 1");
 }
 
+// A value typed over a stored answer is what goes out; after a failed step the row shows it, not
+// the stored answer it replaced.
+TEST_F(MedHistorySurveyTest, AValueTypedOverAStoredAnswerIsShownAfterAFailedStep) {
+  struct Case {
+    const char* type;
+    const char* stored;
+    const char* field;
+    const char* typed;
+    const char* shown;
+    const char* posted;
+  };
+  const Case cases[] = {
+      {"WEIGHT_SELECTION", "150 lbs", "#freeField", "160", "150160", "150160 lbs"},
+      {"DURATION_SELECTION", "3 months", "#freeField", "0", "30", "30 months"},
+      {"FREQUENCY", "2 times every  week", "#numTimesField", "3", "23", "23 times every  week"},
+      {"HEIGHT_SELECTION", "5 feet 7 inches", "#numTimesField", "1", "51", "51 feet 7 inches"},
+  };
+  for (const Case& c : cases) {
+    ScriptedStep step;
+    step.type = c.type;
+    step.choices = {{9, ""}};
+    step.stored = {{"answerChoice", ""}, {"answerDescription", c.stored}};
+    auto screen = openOn(step);
+    type(c.field, c.typed);
+    screen->view()->endEditing(true);
+    answer(kHistoryPath, R"({"data": null})");
+    tapAndAwait("Next");
+    EXPECT_EQ(alertTitle(), kTakingLonger) << c.type;
+    dismissAlert();
+    EXPECT_EQ(bodies().back()["answerDescription"], c.posted) << c.type;
+    auto field = driver.find<platform::UITextField>(c.field);
+    ASSERT_TRUE(field) << c.type;
+    EXPECT_EQ((*field)->text(), c.shown) << c.type;
+  }
+}
+
 // The condition chosen at question 38 is named in question 39; question 33 carries a picture.
 TEST_F(MedHistorySurveyTest, QuestionRowsOfParticularQuestions) {
   ScriptedStep disease;

@@ -130,6 +130,34 @@ TEST_F(MedicationSurveyTest, AnOptionTappedWhileAValueIsTypedAnswersAtOnce) {
   EXPECT_EQ(bodies().back()["answerDescription"], "I am not sure");
 }
 
+// The choice made last is the answer: an option tapped after a value and its unit empties the
+// value row and goes out alone; a value and unit given after an option take its place.
+TEST_F(MedicationSurveyTest, TheLastOfAValueWithUnitAndAnOptionIsTheAnswer) {
+  auto screen = openForTask(medicationStep("TEXT_SELECTION", {{1, "Amount"}, {2, "I am not sure"}}));
+  type("#freeField", "10");
+  tap("#dropdownBtn");
+  tap("#pickerDoneBtn");
+  EXPECT_THAT(driver.visibleTexts(), testing::Not(Contains("Select Unit")));
+  tap("I am not sure");
+  EXPECT_THAT(driver.visibleTexts(), Contains("Select Unit"));
+  auto field = driver.find<platform::UITextField>("#freeField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ((*field)->text(), "");
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "2");
+  EXPECT_EQ(bodies().back()["answerDescription"], "I am not sure");
+
+  screen = openForTask(medicationStep("TEXT_SELECTION", {{1, "Amount"}, {2, "I am not sure"}}));
+  tap("I am not sure");
+  type("#freeField", "25");
+  tap("#dropdownBtn");
+  screen->unitPicker->simulateSelectRow(1, 0);
+  tap("#pickerDoneBtn");
+  tapAndAwait("Next");
+  EXPECT_EQ(bodies().back()["answer"], "25 milligram(mg)");
+  EXPECT_EQ(bodies().back()["answerDescription"], "25 milligram(mg)");
+}
+
 TEST_F(MedicationSurveyTest, AValueKeepsItsFirstWordAndAnOptionReplacesIt) {
   auto screen = openForTask(medicationStep("TEXT_SELECTION", {{1, "A"}, {2, "B"}, {3, "C"}}));
   EXPECT_EQ(screen->medSurveyTableView->numberOfRows(0), 4);
@@ -275,6 +303,37 @@ TEST_F(MedicationSurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {
   auto field = driver.find<platform::UITextField>("#blankTextField");
   ASSERT_TRUE(field);
   EXPECT_EQ((*field)->text(), "Twice daily");
+}
+
+// A value typed over a stored amount or frequency is what goes out; after a failed step the row
+// shows it, not the stored answer.
+TEST_F(MedicationSurveyTest, AValueTypedOverAStoredAnswerIsShownAfterAFailedStep) {
+  struct Case {
+    const char* type;
+    const char* stored;
+    const char* field;
+    const char* shown;
+    const char* posted;
+  };
+  const Case cases[] = {
+      {"TEXT_SELECTION", "10 gram(g)", "#freeField", "105", "105 gram(g)"},
+      {"FREQUENCY", "2 times every 1 day", "#numTimesField", "25", "25 times every 1 day"},
+  };
+  for (const Case& c : cases) {
+    ScriptedStep step = medicationStep(c.type, {{1, "Amount"}, {2, "I am not sure"}});
+    step.stored = {{"answerChoice", c.stored}, {"answerDescription", c.stored}};
+    openForTask(step);
+    type(c.field, "5");
+    driver.visibleController()->view()->endEditing(true);
+    answer(kMedicationPath, R"({"data": null})");
+    tapAndAwait("Next");
+    EXPECT_EQ(alertTitle(), "No Data found") << c.type;
+    dismissAlert();
+    EXPECT_EQ(bodies().back()["answer"], c.posted) << c.type;
+    auto field = driver.find<platform::UITextField>(c.field);
+    ASSERT_TRUE(field) << c.type;
+    EXPECT_EQ((*field)->text(), c.shown) << c.type;
+  }
 }
 
 TEST_F(MedicationSurveyTest, WithoutAStudyNothingIsPostedAndTheParticipantIsTold) {

@@ -61,13 +61,15 @@ TEST_F(AnswerCellsTest, TheStepSliderReportsTheIndexAndEmphasisesIt) {
   EXPECT_EQ(slider->endLbl->text(), "2");
   EXPECT_EQ(owner->journal.size(), 1u);
 
-  // An answer the owner draws moves the thumb, the bold label and the end label together, and
-  // reports nothing.
+  // An answer the owner draws moves the thumb and the bold label and reports nothing; the end
+  // label names the step only once the participant has moved the thumb on that question.
   slider->delegate = owner;
-  slider->showStep(4);
+  slider->showStep(4, false);
   EXPECT_EQ(slider->stepSliderView->index(), 4u);
-  EXPECT_EQ(slider->endLbl->text(), "4");
+  EXPECT_EQ(slider->endLbl->text(), "10");
   for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(isBold(slider->stepSliderView->labels()[i]), i == 4) << i;
+  slider->showStep(4, true);
+  EXPECT_EQ(slider->endLbl->text(), "4");
   EXPECT_EQ(owner->journal.size(), 1u);
 }
 

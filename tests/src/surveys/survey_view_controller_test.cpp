@@ -313,6 +313,7 @@ TEST_F(SurveyScreenTest, ARecordedScaleOrSliderAnswerIsWhereTheControlStands) {
   auto step = std::dynamic_pointer_cast<StepSliderTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
   ASSERT_TRUE(step);
   EXPECT_EQ(step->stepSliderView->index(), 6u);
+  EXPECT_EQ(step->endLbl->text(), "10") << "the scale's end until the thumb is moved";
   survey->quesTableView->reloadData();
   tapAndAwait(*survey, "Next");
   EXPECT_EQ(stepBodies().back()["answer"], "6");
@@ -329,6 +330,7 @@ TEST_F(SurveyScreenTest, ATapOnTheSliderCardKeepsTheStepTheThumbShows) {
   auto survey = openSurvey("42", "NRS itch");
   auto cell = std::dynamic_pointer_cast<StepSliderTableViewCell>(survey->quesTableView->cellForRow({0, 1}));
   ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->endLbl->text(), "10") << "a fresh slider shows the scale's end";
   cell->stepSliderView->simulateSelect(7);
   survey->quesTableView->simulateTapRow({0, 1});
   settle();
