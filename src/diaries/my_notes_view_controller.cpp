@@ -80,6 +80,8 @@ void MyNotesViewController::setUpView() {
   }
   titleTextField->setFont(screenFont("Roboto-Regular", 14));
   descTextField->setFont(screenFont("Roboto-Regular", 14));
+  notesTextView->setFont(screenFont("Roboto-Regular", 17));
+  notesTextView->textColor = appNavy();
   if (!isViewing) {
     addDescView->setHidden(false);
     notesTextView->setHidden(true);
