@@ -47,7 +47,7 @@ void SearchTableViewCell::awakeFromNib() {
 
 void SearchTableViewCell::layoutSubviews() {
   platform::UITableViewCell::layoutSubviews();
-  const CGRect card = contentView()->bounds().insetBy(16, 8);
+  const CGRect card{16, 8, contentView()->bounds().width() - 32, 44};
   viewSearch->setFrame(card);
   const platform::CGFloat width = card.size.width;
   searchTextfield->setFrame(CGRect{10, 4, width - 62, 36});
