@@ -66,6 +66,15 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
                       "snapshot " +
                       picture("1-list") +
                       "\n"
+                      "tap #sideMenuBtn\n"
+                      "wait-for #sideTableView\n"
+                      "tap #openSideMenuBtn\n"
+                      "tap #openSideMenuBtn\n"
+                      "snapshot " +
+                      picture("1a-menu-slid-away") +
+                      "\n"
+                      "tap #closeSideBarBtn\n"
+                      "wait-for-gone #sideTableView\n"
                       "tap #addEventBtn\n"
                       "wait-for \"Question 1 of 3\"\n"
                       "snapshot " +
