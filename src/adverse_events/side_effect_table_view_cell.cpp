@@ -69,6 +69,24 @@ void SideEffectTableViewCell::configure(const std::string& day, const std::strin
     button->setTitleColor(appCyan(), platform::UIControlStateNormal);
     button->titleLabel()->setFont(screenFont("Roboto-Medium", 14));
   }
+  layOutControls();
+}
+
+void SideEffectTableViewCell::layOutControls() {
+  // The shown controls line up at the card's right end; the description takes the rest, so a
+  // resolved row, with View alone, shows more of it.
+  constexpr platform::CGFloat gap = 4;
+  platform::CGFloat right = outerView->frame().size.width;
+  for (const auto& control : {editBtn, viewBtn, followUpBtn}) {
+    if (control->isHidden()) continue;
+    CGRect frame = control->frame();
+    frame.origin.x = right - frame.size.width;
+    control->setFrame(frame);
+    right = frame.origin.x;
+  }
+  CGRect label = sideEffectLabel->frame();
+  label.size.width = right - gap - label.origin.x;
+  sideEffectLabel->setFrame(label);
 }
 
 }  // namespace app

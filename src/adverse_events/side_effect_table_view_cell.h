@@ -34,6 +34,9 @@ class SideEffectTableViewCell : public platform::UITableViewCell {
   std::shared_ptr<platform::UIButton> viewBtn;
   std::shared_ptr<platform::UIButton> editBtn;
   std::shared_ptr<platform::UIButton> followUpBtn;
+
+ private:
+  void layOutControls();
 };
 
 }  // namespace app

@@ -202,8 +202,10 @@ void SideBarViewController::viewDidLayoutSubviews() {
   // slid away; the uncovered rest of the screen closes the menu.
   const CGRect root = view()->bounds();
   closeSideBarBtn->setFrame({panel.maxX(), 0, root.size.width - panel.maxX(), root.size.height});
+  // Open, it sits beside the panel below the header's "Alerts"; slid away, it takes the place of
+  // the header's own "Menu", clear of the header's photograph.
   CGRect button = openSideMenuBtn->frame();
-  button.origin.x = panel.maxX() + 8;
+  button.origin = panel.maxX() > 0 ? platform::CGPoint{panel.maxX() + 8, 96} : platform::CGPoint{12, 52};
   openSideMenuBtn->setFrame(button);
 }
 

@@ -1,6 +1,7 @@
 #include "src/base/alerts.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,19 +29,43 @@ std::shared_ptr<platform::UIViewController> alertPresenter() {
   return presenter;
 }
 
-void addAction(UIAlertController& alert, const std::optional<std::string>& title,
-               UIAlertAction::Style style, AlertHandler handler) {
+// Per button, every handler of everyone who asked for the alert: the same alert asked for twice
+// comes up once, and its button answers each asker.
+using HandlerList = std::shared_ptr<std::vector<AlertHandler>>;
+
+struct AppAlert {
+  // The texts and buttons: two alerts with the same key are the same question.
+  std::string key;
+  std::shared_ptr<UIAlertController> controller;
+  std::vector<HandlerList> handlers;
+  bool hidingLoader = false;
+};
+
+void showNextWaiting();
+
+void addAction(AppAlert& alert, const std::optional<std::string>& title, UIAlertAction::Style style,
+               AlertHandler handler) {
   if (!title) return;
-  alert.addAction(std::make_shared<UIAlertAction>(
-      title, style, [handler = std::move(handler)](UIAlertAction&) {
-        if (handler) handler();
-      }));
+  auto handlers = std::make_shared<std::vector<AlertHandler>>();
+  if (handler) handlers->push_back(std::move(handler));
+  alert.handlers.push_back(handlers);
+  alert.key += '\n' + *title;
+  alert.controller->addAction(std::make_shared<UIAlertAction>(title, style, [handlers](UIAlertAction&) {
+    for (const AlertHandler& run : std::vector<AlertHandler>(*handlers)) run();
+    showNextWaiting();
+  }));
 }
 
-// An alert or sheet waiting behind the cover; `key` names an alert by its texts, so the same
-// question asked twice behind the cover comes up once.
+void mergeInto(AppAlert& shown, const AppAlert& asked) {
+  for (std::size_t button = 0; button < shown.handlers.size() && button < asked.handlers.size(); ++button) {
+    shown.handlers[button]->insert(shown.handlers[button]->end(), asked.handlers[button]->begin(),
+                                   asked.handlers[button]->end());
+  }
+}
+
+// An alert or sheet waiting behind the cover; sheets have no alert to merge with.
 struct HeldAlert {
-  std::string key;
+  std::shared_ptr<AppAlert> alert;
   std::function<void()> show;
 };
 
@@ -55,46 +80,106 @@ AlertCover& alertCover() {
   return state;
 }
 
-void presentNow(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader);
+// The app's alert on screen, and those that wait for its answer, in the order they were asked.
+struct AlertLine {
+  std::shared_ptr<AppAlert> shown;
+  std::deque<std::shared_ptr<AppAlert>> waiting;
+};
+
+AlertLine& alertLine() {
+  static AlertLine line;
+  return line;
+}
+
+void presentNow(const std::shared_ptr<AppAlert>& alert);
 void presentChoicesNow(platform::UIViewController& screen, const std::shared_ptr<UIAlertController>& controller,
                        OutsideTap outsideTap);
 
-// True (and `show` waits) while a cover is up and not speaking itself.
-bool holdBehindCover(const std::string& key, std::function<void()> show) {
+// True (and `show` waits) while a cover is up and not speaking itself. An alert the same as one
+// held joins it.
+bool holdBehindCover(const std::shared_ptr<AppAlert>& alert, std::function<void()> show) {
   auto& state = alertCover();
   auto cover = state.cover.lock();
   // A cover no longer in a window (its window went away) holds nothing back.
   const bool covered = cover && cover->isViewLoaded() && cover->view()->window();
   if (!covered || state.coverSpeaking != 0) return false;
   platform::Log::info("Alert held until the passcode lock is gone");
-  const bool same = !key.empty() && std::ranges::any_of(state.held, [&](const HeldAlert& held) { return held.key == key; });
-  if (!same) state.held.push_back({key, std::move(show)});
+  for (const HeldAlert& held : state.held) {
+    if (alert && held.alert && held.alert->key == alert->key) {
+      mergeInto(*held.alert, *alert);
+      return true;
+    }
+  }
+  state.held.push_back({alert, std::move(show)});
   return true;
 }
 
-std::string textsOf(const UIAlertController& alert) {
-  std::string key = alert.title().value_or("") + '\n' + alert.message().value_or("");
-  for (const auto& action : alert.actions()) key += '\n' + action->title().value_or("");
-  return key;
+// The screen the participant looks at: the last presented one that is no alert.
+std::shared_ptr<platform::UIViewController> frontScreen() {
+  auto window = platform::UIApplication::shared().keyWindow();
+  auto screen = window ? window->rootViewController() : nullptr;
+  while (screen) {
+    auto next = screen->presentedViewController();
+    if (!next || std::dynamic_pointer_cast<UIAlertController>(next)) break;
+    screen = next;
+  }
+  return screen;
 }
 
-void present(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader) {
-  if (holdBehindCover(textsOf(*alert), [alert, hidingLoader] { presentNow(alert, hidingLoader); })) return;
-  presentNow(alert, hidingLoader);
+// The app's alert still on screen that waits for a button; none once it has been answered.
+std::shared_ptr<AppAlert> alertAwaitingAnswer() {
+  auto& line = alertLine();
+  if (line.shown && (!line.shown->controller->presentingViewController() || line.shown->handlers.empty())) {
+    line.shown.reset();
+  }
+  return line.shown;
 }
 
-void presentNow(const std::shared_ptr<UIAlertController>& alert, bool hidingLoader) {
+// Asked while the same alert is up or waiting: one alert, whose button answers both. Asked while
+// another one waits for its answer: it comes up after that one.
+void present(const std::shared_ptr<AppAlert>& alert) {
+  if (holdBehindCover(alert, [alert] { present(alert); })) return;
+  auto& line = alertLine();
+  auto shown = alertAwaitingAnswer();
+  if (!shown) return presentNow(alert);
+  if (alert->hidingLoader) {
+    if (auto screen = frontScreen()) hideLoader(screen->view());
+  }
+  for (const auto& queued : line.waiting) {
+    if (queued->key != alert->key) continue;
+    queued->hidingLoader = false;
+    return mergeInto(*queued, *alert);
+  }
+  if (shown->key == alert->key) return mergeInto(*shown, *alert);
+  alert->hidingLoader = false;
+  line.waiting.push_back(alert);
+}
+
+void presentNow(const std::shared_ptr<AppAlert>& alert) {
   auto presenter = alertPresenter();
   if (!presenter) {
-    platform::Log::warning("Alert \"" + alert->title().value_or("") + "\" dropped: no key window");
+    platform::Log::warning("Alert \"" + alert->controller->title().value_or("") + "\" dropped: no key window");
     return;
   }
-  if (hidingLoader) hideLoader(presenter->view());
-  presenter->present(alert, true, nullptr);
+  if (alert->hidingLoader) hideLoader(presenter->view());
+  alertLine().shown = alert;
+  presenter->present(alert->controller, true, nullptr);
 }
 
-std::shared_ptr<UIAlertController> makeAlert(const std::string& title, const std::string& message) {
-  return std::make_shared<UIAlertController>(title, message, UIAlertController::Style::alert);
+void showNextWaiting() {
+  auto& line = alertLine();
+  if (alertAwaitingAnswer() || line.waiting.empty()) return;
+  auto next = line.waiting.front();
+  line.waiting.pop_front();
+  present(next);
+}
+
+std::shared_ptr<AppAlert> makeAlert(const std::string& title, const std::string& message, bool hidingLoader) {
+  auto alert = std::make_shared<AppAlert>();
+  alert->key = title + '\n' + message;
+  alert->controller = std::make_shared<UIAlertController>(title, message, UIAlertController::Style::alert);
+  alert->hidingLoader = hidingLoader;
+  return alert;
 }
 
 }  // namespace
@@ -114,26 +199,26 @@ CoverAlerts::~CoverAlerts() { --alertCover().coverSpeaking; }
 
 void showAlert(const std::string& title, const std::string& message,
                const std::optional<std::string>& buttonTitle) {
-  auto alert = makeAlert(title, message);
+  auto alert = makeAlert(title, message, true);
   addAction(*alert, buttonTitle, UIAlertAction::Style::cancel, nullptr);
-  present(alert, true);
+  present(alert);
 }
 
 void showAlertWithAction(const std::string& title, const std::string& message,
                          const std::optional<std::string>& actionTitle, AlertHandler handler) {
-  auto alert = makeAlert(title, message);
+  auto alert = makeAlert(title, message, false);
   addAction(*alert, actionTitle, UIAlertAction::Style::cancel, std::move(handler));
-  present(alert, false);
+  present(alert);
 }
 
 void showAlertWithTwoActions(const std::string& title, const std::string& message,
                              const std::optional<std::string>& firstTitle, AlertHandler firstHandler,
                              const std::optional<std::string>& secondTitle,
                              AlertHandler secondHandler) {
-  auto alert = makeAlert(title, message);
+  auto alert = makeAlert(title, message, false);
   addAction(*alert, firstTitle, UIAlertAction::Style::cancel, std::move(firstHandler));
   addAction(*alert, secondTitle, UIAlertAction::Style::defaultStyle, std::move(secondHandler));
-  present(alert, false);
+  present(alert);
 }
 
 void postAlert(const std::string& title, const std::string& buttonTitle) {
@@ -169,7 +254,7 @@ void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const
     while (auto presented = presenter->presentedViewController()) presenter = presented;
     presentChoicesNow(*presenter, controller, outsideTap);
   };
-  if (holdBehindCover("", show)) return;
+  if (holdBehindCover(nullptr, show)) return;
   presentChoicesNow(screen, controller, outsideTap);
 }
 

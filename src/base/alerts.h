@@ -19,7 +19,9 @@ using AlertHandler = std::function<void()>;
 
 // Every alert of the app goes through these. They present from the last screen of the
 // presentation chain that starts at the key window's root; with no key window there is nothing to
-// present from and the alert is logged as dropped.
+// present from and the alert is logged as dropped. An alert asked for while another one waits for
+// its answer comes up after it; asked for again while it is up or waiting, it stays one alert
+// whose button runs every asker's handler.
 
 // One cancel-style button without a handler, or no button at all. Hides the loading indicator on
 // the presenting screen first.

@@ -6,6 +6,7 @@
 #include "platform/graphics/shape_layer.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/text/attributed_string.h"
+#include "src/base/palette.h"
 
 namespace app {
 
@@ -72,6 +73,13 @@ void styleButtonWithBorder(platform::UIButton& button, int cornerRadius, const U
   setBorder(button, cornerRadius, borderColor, 1);
   button.setBackgroundColor(backgroundColor);
   button.setTitleColor(titleColor, platform::UIControlStateNormal);
+}
+
+void setNextEnabled(platform::UIButton& nextBtn, bool enabled) {
+  // A disabled control draws faded; navy keeps the faded word readable on the grey.
+  nextBtn.setTitleColor(appNavy(), platform::UIControlStateDisabled);
+  nextBtn.setBackgroundColor(enabled ? appCyan() : appLightGray());
+  nextBtn.setEnabled(enabled);
 }
 
 void roundCorners(platform::UIView& view, std::uint32_t corners, CGFloat radius) {

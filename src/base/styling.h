@@ -38,6 +38,10 @@ void styleButtonWithBorder(platform::UIButton& button, int cornerRadius,
                            const platform::UIColor& backgroundColor,
                            const platform::UIColor& titleColor, const platform::UIColor& borderColor);
 
+// A Next button that waits for an answer: the app's cyan when it can be tapped; light grey with a
+// navy title when not, so that its word still reads.
+void setNextEnabled(platform::UIButton& nextBtn, bool enabled);
+
 // Masks the layer to the current bounds rounded at the corners (UIRectCorner bits). The mask is
 // made once and does not follow later size changes.
 void roundCorners(platform::UIView& view, std::uint32_t corners, platform::CGFloat radius);

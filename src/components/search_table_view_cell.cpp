@@ -45,6 +45,17 @@ void SearchTableViewCell::awakeFromNib() {
   btnSearchCross->addTarget(self, &SearchTableViewCell::searchCrossAction, platform::UIControlEventTouchUpInside);
 }
 
+void SearchTableViewCell::layoutSubviews() {
+  platform::UITableViewCell::layoutSubviews();
+  const CGRect card{16, 8, contentView()->bounds().width() - 32, 44};
+  viewSearch->setFrame(card);
+  const platform::CGFloat width = card.size.width;
+  searchTextfield->setFrame(CGRect{10, 4, width - 62, 36});
+  searchTapTarget->setFrame(CGRect{0, 0, width - 52, card.size.height});
+  btnSearchCross->setFrame(CGRect{width - 46, 4, 40, 36});
+  imgSearchCross->setFrame(CGRect{width - 42, 10, 24, 24});
+}
+
 void SearchTableViewCell::openSearchController() {
   if (auto listener = delegate.lock()) listener->didTapSearchField(*this, true);
 }

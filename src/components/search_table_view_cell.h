@@ -29,6 +29,8 @@ class SearchTableViewCell : public platform::UITableViewCell,
   SearchTableViewCell(Style style, std::optional<std::string> reuseIdentifier);
   // Wires the field and the controls once the nib has built the cell.
   void awakeFromNib() override;
+  // The card lines up with the other answer cards, inset 16 points from the row's sides, one field high.
+  void layoutSubviews() override;
 
   void openSearchController();
   void searchCrossAction();

@@ -35,6 +35,8 @@ platform::Date MyNotesViewController::highlightedDate() const { return selectedD
 
 void MyNotesViewController::setUpView() {
   TextNoteScreen::setUpView();
+  notesTextView->setFont(screenFont("Roboto-Regular", 17));
+  notesTextView->textColor = appNavy();
   if (!isViewing) {
     addDescView->setHidden(false);
     notesTextView->setHidden(true);

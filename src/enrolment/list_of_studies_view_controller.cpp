@@ -32,6 +32,8 @@ void ListOfStudiesViewController::loadView() {
   listOfStudyTableView = std::make_shared<platform::UITableView>(CGRect{6, 100, 378, 744});
   listOfStudyTableView->setAccessibilityIdentifier("listOfStudyTableView");
   scrollHidingView = makeScrollStrip(CGRect{378, 100, 6, 744}, scrollSlider);
+  // Nothing to scroll before the rows arrive: the indicator shows once they are laid out.
+  scrollSlider->setHidden(true);
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            backButton, titleLbl, logoutButton, listOfStudyTableView, scrollHidingView}) {
     root->addSubview(child);
@@ -165,6 +167,7 @@ void ListOfStudiesViewController::setScrollMaximum() {
 
 void ListOfStudiesViewController::setupScrollSlider() {
   placeScrollIndicator(*scrollSlider, scrollHidingView->frame().width(), listOfStudyTableView->frame().height());
+  scrollSlider->setHidden(false);
   setScrollMaximum();
 }
 

@@ -194,8 +194,7 @@ void ScreeningQuesViewController::backBtnAction() {
 }
 
 void ScreeningQuesViewController::setNextButtonEnabled(bool enabled) {
-  nextBtn->setBackgroundColor(enabled ? appCyan() : appLightGray());
-  nextBtn->setEnabled(enabled);
+  setNextEnabled(*nextBtn, enabled);
 }
 
 float ScreeningQuesViewController::updateProgressLabel() {

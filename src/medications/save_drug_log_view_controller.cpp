@@ -115,6 +115,8 @@ void SaveDrugLogViewController::setUpView() {
     button->addSubview(caption);
   }
   for (const auto& button : {todayButton, nowButton}) button->setTitleColor(appCyan(), platform::UIControlStateNormal);
+  commentsTextView->setFont(screenFont("Roboto-Regular", 17));
+  commentsTextView->textColor = appNavy();
   commentsTextView->layer()->borderColor = appNavy();
   commentsTextView->layer()->borderWidth = 1;
   commentsTextView->layer()->cornerRadius = 5;

@@ -60,7 +60,7 @@ void CreateTicketViewController::loadView() {
   descriptionField->setAccessibilityIdentifier("descriptionField");
   descView->addSubview(descriptionField);
   uploadLbl = makeLabel(CGRect{20, 396, 350, 22}, "Attachment (optional)", "uploadLbl");
-  uploadAttachmentBtn = makeButton(CGRect{20, 422, 350, 44}, "Upload a photograph", "uploadAttachmentBtn");
+  uploadAttachmentBtn = makeButton(CGRect{20, 422, 350, 44}, uploadPhotographTitle, "uploadAttachmentBtn");
   uploadAttachmentBtn->setTitleColor(appNavy(), platform::UIControlStateNormal);
   uploadAttachmentBtn->setBackgroundColor(platform::UIColor::white());
   attachmentsImgView = std::make_shared<platform::UIImageView>(CGRect{20, 476, 180, 180});
@@ -100,31 +100,41 @@ void CreateTicketViewController::setUpTicketForm() {
     caption->setTextColor(appNavy());
   }
   setBorder(*descView, 3, appLightGray(), 1);
-  attachmentsImgView->setHidden(true);
   crossBtn->setHidden(true);
   if (isShowTticket.value_or(false)) {
     newTicketBn->setHidden(true);
     descriptionField->setText(descStr);
     titleField->setText(titleStr);
     titleHeadingLbl->setText(titleStr);
-    uploadAttachmentBtn->setHidden(true);
     titleField->setEnabled(false);
     showWholeTitle();
     descriptionField->isEditable = false;
-    uploadLbl->setHidden(true);
     // A ticket sent without a photograph names none: there is nothing to fetch or frame.
-    if (!attachedImg || attachedImg->empty()) return;
-    attachmentsImgView->setHidden(false);
-    loadAttachment(*attachedImg);
-    uploadLbl->setHidden(false);
+    const bool hasPhotograph = attachedImg && !attachedImg->empty();
+    showAttachmentRow(hasPhotograph);
+    if (hasPhotograph) loadAttachment(*attachedImg);
     return;
   }
   titleField->setEnabled(true);
   descriptionField->isEditable = true;
   newTicketBn->setHidden(false);
   titleHeadingLbl->setText("New Ticket");
-  uploadAttachmentBtn->setHidden(false);
-  uploadLbl->setHidden(false);
+  showAttachmentRow(false);
+}
+
+void CreateTicketViewController::showAttachmentRow(bool hasPhotograph) {
+  const auto row = TicketFormRules::attachmentRow(isShowTticket.value_or(false), hasPhotograph);
+  uploadAttachmentBtn->setHidden(!row.buttonShown);
+  uploadAttachmentBtn->setTitle(row.buttonTitle, platform::UIControlStateNormal);
+  uploadLbl->setHidden(!row.captionShown);
+  attachmentsImgView->setHidden(!row.pictureShown);
+  // The picture sits under the button, or in its place when there is none.
+  CGRect picture = attachmentsImgView->frame();
+  picture.origin.y = row.buttonShown ? uploadAttachmentBtn->frame().maxY() + 10 : uploadLbl->frame().maxY() + 6;
+  attachmentsImgView->setFrame(picture);
+  CGRect cross = crossBtn->frame();
+  cross.origin.y = picture.origin.y;
+  crossBtn->setFrame(cross);
 }
 
 void CreateTicketViewController::showWholeTitle() {
@@ -254,16 +264,16 @@ void CreateTicketViewController::imagePickerControllerDidCancel(platform::UIImag
 }
 
 void CreateTicketViewController::takeAttachmentImage(const std::shared_ptr<platform::UIImage>& image) {
-  attachmentsImgView->setHidden(false);
   attachmentsImgView->setImage(image);
   selBodyImg = TicketFormRules::attachmentText(image);
-  uploadAttachmentBtn->setTitle("", platform::UIControlStateNormal);
+  showAttachmentRow(true);
   if (presentedViewController()) dismiss(true);
 }
 
 void CreateTicketViewController::crossBtnAction() {
   attachmentsImgView->setImage(nullptr);
   selBodyImg.clear();
+  showAttachmentRow(false);
 }
 
 void CreateTicketViewController::backBtnAction() {

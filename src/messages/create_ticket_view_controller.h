@@ -64,6 +64,8 @@ class CreateTicketViewController : public BaseViewController,
   void setUpTicketForm();
   // The one-line field makes way for the whole title; what lies below moves down to make room.
   void showWholeTitle();
+  // The upload button, its caption and the picture as the mode and the photograph call for.
+  void showAttachmentRow(bool hasPhotograph);
   void loadAttachment(const std::string& path);
   // A text brings the fixed alert; the bytes are shown as the attachment's picture.
   void handleAttachmentReply(const std::optional<std::string>& errorText, const std::optional<platform::Data>& data);

@@ -19,4 +19,9 @@ TicketFormRules::Outcome TicketFormRules::outcome(const ForgotPassModel& reply) 
   return {false, reply.data.responseMessage.empty() ? ticketNotSavedTitle : reply.data.responseMessage};
 }
 
+TicketFormRules::AttachmentRow TicketFormRules::attachmentRow(bool filed, bool hasPhotograph) {
+  if (filed) return {false, "", hasPhotograph, hasPhotograph};
+  return {true, hasPhotograph ? changePhotographTitle : uploadPhotographTitle, true, hasPhotograph};
+}
+
 }  // namespace app

@@ -23,10 +23,22 @@ struct TicketFormRules {
     std::string title;
   };
   static Outcome outcome(const ForgotPassModel& reply);
+  // What the attachment row shows. A new ticket offers a photograph, and once one is picked
+  // offers to change it; a filed ticket shows its photograph, if it has one, without the button.
+  struct AttachmentRow {
+    bool buttonShown;
+    std::string buttonTitle;
+    bool captionShown;
+    bool pictureShown;
+    bool operator==(const AttachmentRow&) const = default;
+  };
+  static AttachmentRow attachmentRow(bool filed, bool hasPhotograph);
 };
 
 inline constexpr const char* ticketReceivedTitle =
     "Thank you, we have received your ticket. We aim to provide a response within 7 business days.";
+inline constexpr const char* uploadPhotographTitle = "Upload a photograph";
+inline constexpr const char* changePhotographTitle = "Change the photograph";
 inline constexpr const char* ticketNotSavedTitle = "Your ticket could not be saved. Please try again.";
 
 }  // namespace app

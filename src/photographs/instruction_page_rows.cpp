@@ -21,6 +21,30 @@ void applyBackground(platform::UITableViewCell& cell, const nlohmann::json* item
   cell.setBackgroundColor(assetColor(textMember(item, "BgColor").value_or("white_bg_color")));
 }
 
+// A text step's words in the label: the full-body phrase in medium, the rest regular; any other
+// text with a blank line after it, italic where the step asks.
+void showTextStep(platform::UILabel& label, const nlohmann::json* item) {
+  const std::string text = textMember(item, "Text").value_or("");
+  const auto phrase = text.find(kFullBodyPhrase);
+  if (phrase != std::string::npos) {
+    platform::NSAttributedString composed;
+    appendMedium(composed, kFullBodyPhrase);
+    appendRegular(composed, text.substr(phrase + std::string(kFullBodyPhrase).size()));
+    label.setAttributedText(composed);
+    return;
+  }
+  label.setText(text + "\n\n ");
+  const bool italic = textMember(item, "textType") == "italic";
+  label.setFont(screenFont(italic ? "Roboto-Italic" : "Roboto-Regular", 16));
+}
+
+// The text and its label sit inside the row's side margins.
+platform::CGFloat textStepWidth(const platform::UITableView& table) { return table.frame().size.width - 80; }
+
+platform::CGFloat fittedHeight(const platform::UILabel& label, platform::CGFloat width) {
+  return label.sizeThatFits(platform::CGSize{width, 1e6}).height;
+}
+
 }  // namespace
 
 platform::CGFloat heightForText(const std::string& text, const platform::UIFont& font, platform::CGFloat width) {
@@ -28,7 +52,7 @@ platform::CGFloat heightForText(const std::string& text, const platform::UIFont&
   label.setNumberOfLines(0);
   label.setFont(font);
   label.setText(text);
-  return label.sizeThatFits(platform::CGSize{width, 1e6}).height;
+  return fittedHeight(label, width);
 }
 
 int InstructionPageRows::numberOfSections(platform::UITableView&) { return model_->photosTaskArr ? 1 : 0; }
@@ -43,19 +67,8 @@ std::shared_ptr<platform::UITableViewCell> InstructionPageRows::cellForRowAt(
     auto cell =
         table.dequeueReusableCell<InstructionTextTableViewCell>(InstructionTextTableViewCell::nibName, indexPath);
     if (!cell) return std::make_shared<platform::UITableViewCell>();
-    const std::string text = textMember(item, "Text").value_or("");
-    const auto phrase = text.find(kFullBodyPhrase);
-    if (phrase != std::string::npos) {
-      platform::NSAttributedString composed;
-      appendMedium(composed, kFullBodyPhrase);
-      appendRegular(composed, text.substr(phrase + std::string(kFullBodyPhrase).size()));
-      cell->cellText->setAttributedText(composed);
-    } else {
-      cell->cellText->setText(text + "\n\n ");
-      const bool italic = textMember(item, "textType") == "italic";
-      cell->cellText->setFont(screenFont(italic ? "Roboto-Italic" : "Roboto-Regular", 16));
-    }
-    cell->cellText->setFrame(platform::CGRect{40, 0, 310, heightForRowAt(table, indexPath)});
+    showTextStep(*cell->cellText, item);
+    cell->cellText->setFrame(platform::CGRect{40, 0, textStepWidth(table), heightForRowAt(table, indexPath)});
     applyBackground(*cell, item);
     return cell;
   }
@@ -99,9 +112,11 @@ platform::CGFloat InstructionPageRows::heightForRowAt(platform::UITableView& tab
   const auto* item = model_->step(indexPath.row);
   const auto type = textMember(item, "Type");
   if (type == "text") {
-    const std::string text = "\t" + textMember(item, "Text").value_or("") + "\t\t\t";
-    const auto font = platform::UIFont::named("Roboto-Regular", 17.5).value_or(platform::UIFont::systemFont(17));
-    return std::max(kMinimumTextRowHeight, heightForText(text, font, table.frame().size.width - 80));
+    // Measured as drawn: the label's own words, font and width, so no line is cut off.
+    platform::UILabel probe;
+    probe.setNumberOfLines(0);
+    showTextStep(probe, item);
+    return std::max(kMinimumTextRowHeight, fittedHeight(probe, textStepWidth(table)));
   }
   if (type == "image") {
     if (model_->selectedOuter == 1 && model_->selectedInner == 1 && indexPath.row == 1) return 200;

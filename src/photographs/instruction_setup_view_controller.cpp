@@ -1,5 +1,6 @@
 #include "src/photographs/instruction_setup_view_controller.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/foundation/log.h"
@@ -26,7 +27,13 @@ using platform::CGRect;
 namespace {
 
 constexpr const char* kInstructionVideoURL = "https://www.velm-qir.org/videos/photograph-instructions";
+// Below the video panel: the page, then the topics. The page starts at this height and takes what
+// its text needs once loaded, leaving the topics room for two rows at least.
+constexpr platform::CGFloat kContentTop = 188;
+constexpr platform::CGFloat kContentHeight = 656;
 constexpr platform::CGFloat kPageHeight = 300;
+constexpr platform::CGFloat kTopicsLeastHeight = 220;
+constexpr platform::CGFloat kPageMargin = 16;
 
 }  // namespace
 
@@ -40,10 +47,10 @@ void InstructionSetupViewController::loadView() {
   videoInstructionsButton->setImage(platform::UIImage::named("play"), platform::UIControlStateNormal);
   videoInstructionBackgroundView->addSubview(videoInstructionsButton);
   // The page above, the topics below it; the topics take the whole space when the page fails.
-  instructionWebview = std::make_shared<platform::WKWebView>(CGRect{0, 188, 390, kPageHeight});
+  instructionWebview = std::make_shared<platform::WKWebView>(CGRect{});
   instructionWebview->setAccessibilityIdentifier("instructionWebview");
-  instructionsTableView =
-      std::make_shared<platform::UITableView>(CGRect{0, 188 + kPageHeight, 390, 656 - kPageHeight});
+  instructionsTableView = std::make_shared<platform::UITableView>(CGRect{});
+  placePage(kPageHeight);
   instructionsTableView->setAccessibilityIdentifier("instructionsTableView");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            header.view, videoInstructionBackgroundView, instructionWebview, instructionsTableView}) {
@@ -126,6 +133,13 @@ void InstructionSetupViewController::didStartProvisionalNavigation(platform::WKW
 void InstructionSetupViewController::didFinish(platform::WKWebView&) {
   hideLoader(view());
   platform::Log::debug("loaded");
+  placePage(instructionWebview->scrollView()->contentSize().height);
+}
+
+void InstructionSetupViewController::placePage(platform::CGFloat pageHeight) {
+  const platform::CGFloat height = std::clamp(pageHeight, platform::CGFloat{120}, kContentHeight - kTopicsLeastHeight);
+  instructionWebview->setFrame(CGRect{kPageMargin, kContentTop, 390 - 2 * kPageMargin, height});
+  instructionsTableView->setFrame(CGRect{0, kContentTop + height, 390, kContentHeight - height});
 }
 
 // A page that cannot be loaded must not leave the screen under the indicator.
@@ -133,7 +147,7 @@ void InstructionSetupViewController::didFail(platform::WKWebView&, const platfor
   hideLoader(view());
   platform::Log::warning("The instruction page did not load: " + error.localizedDescription());
   instructionWebview->setHidden(true);
-  instructionsTableView->setFrame(CGRect{0, 188, 390, 656});
+  instructionsTableView->setFrame(CGRect{0, kContentTop, 390, kContentHeight});
 }
 
 void InstructionSetupViewController::openInstructionDetails(int topic) {

@@ -7,6 +7,7 @@
 #include "src/base/loading_indicator.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/base/styling.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"

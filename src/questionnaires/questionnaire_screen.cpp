@@ -162,11 +162,6 @@ PickedDate pickedDate(platform::Date date) {
   return PickedDate{dateToString(date, "MM/dd/yyyy"), std::to_string(epochMilliseconds(date))};
 }
 
-void setNextEnabled(platform::UIButton& nextBtn, bool enabled) {
-  nextBtn.setBackgroundColor(enabled ? appCyan() : appLightGray());
-  nextBtn.setEnabled(enabled);
-}
-
 void reloadVisibleRows(platform::UITableView& table) { table.reloadRows(table.indexPathsForVisibleRows()); }
 
 void QuestionnaireScreen::loadView() {

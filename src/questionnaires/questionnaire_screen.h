@@ -98,9 +98,6 @@ struct PickedDate {
 };
 PickedDate pickedDate(platform::Date date);
 
-// Next in the palette's colour for usable, grey and inert otherwise.
-void setNextEnabled(platform::UIButton& nextBtn, bool enabled);
-
 // The visible rows again, once the participant's pick changed what they show.
 void reloadVisibleRows(platform::UITableView& table);
 

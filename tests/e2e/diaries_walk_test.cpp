@@ -48,10 +48,19 @@ TEST_F(DiariesWalkTest, APhotoDiaryEntryKeepsItsTitleAcrossAVisitToTheAlerts) {
            "alert Keep and attach to My Diary", "wait-for #titleField", "type #titleField Right thigh, evening",
            "tap #notificationBtn", "wait-for NotificationsViewController", "tap #backBtn", "wait-for #titleField",
            snapshot("diaries-3-photo-entry-after-alerts"), "tap #saveBtn", "wait-for Image saved to your diary",
-           "alert OK", "wait-for Right thigh, evening", snapshot("diaries-4-photo-diary")}) {
+           "alert OK", "wait-for Right thigh, evening", snapshot("diaries-4-photo-diary"),
+           // From the side menu's diary, after a look at a new note (whose Back clears the side-menu
+           // flag), the photograph's review closes back onto the diary, not Home.
+           "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for #addVoiceNoteBtn",
+           "tap Text Notes", "tap #addVoiceNoteBtn", "wait-for #submitBtn", "tap #backBtn",
+           "wait-for #addVoiceNoteBtn", "tap Photos", "wait-for Right thigh, evening", "tap Right thigh, evening",
+           "wait-for #mOKButton", snapshot("diaries-5-photo-review"), "tap #mOKButton",
+           "wait-for MyDiaryViewController", snapshot("diaries-6-back-in-the-diary")}) {
     script.push_back(line);
   }
   ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(printedAt("diaries-6-back-in-the-diary"), Not(HasSubstr("HomeViewController")));
+  EXPECT_THAT(printedAt("diaries-6-back-in-the-diary"), Not(HasSubstr("sync Apple health data")));
   EXPECT_THAT(printedAt("diaries-3-photo-entry-after-alerts"), HasSubstr("PhotosDiaryViewController"));
   EXPECT_THAT(printedAt("diaries-3-photo-entry-after-alerts"), HasSubstr("Right thigh, evening"));
   const auto entries = storedRecords("photoDiary");

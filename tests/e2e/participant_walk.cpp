@@ -359,10 +359,11 @@ std::string participantInformationScript(const std::string& healthAnswer, const 
          "tap No\n"
          "snapshot " + picture("15-participant-information") + "\n"
          "tap #nextBtn\n"
+         "wait-for Participant Information Survey was successfully completed.\n"
+         "snapshot " + picture("15a-participant-information-completed") + "\n"
+         "alert OK\n"
          "wait-for [" + healthAnswer + "]\n"
          "alert " + healthAnswer + "\n"
-         "wait-for [OK]\n"
-         "alert OK\n"
          "wait-for POEM\n";
 }
 

@@ -107,8 +107,8 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
 // information questionnaire.
 std::string approvedToConsentScript(const StepPicture& picture);
 // After the consent: the participant information questionnaire (its last question kept as the
-// picture "15-participant-information"), the health question answered with `healthAnswer`, the
-// study's welcome and the week's tasks.
+// picture "15-participant-information"), its confirmation, then the health question answered with
+// `healthAnswer`, and the week's tasks.
 std::string participantInformationScript(const std::string& healthAnswer, const StepPicture& picture);
 
 // The home screen asks after every task list whether to sync health data; a walk declines.

@@ -113,11 +113,11 @@ std::string weekScript(const Pictures& picture) {
          "wait-for Demo item M4\n"
          "tap Every day\n"
          "tap Submit\n"
-         // A new home screen confirms, and asks about health data over the confirmation.
-         "wait-for Medication added successfully.\n" +
-         declineHealthSync +
+         // A new home screen confirms, then asks about health data once the confirmation is answered.
+         "wait-for Medication added successfully.\n"
          "snapshot " + picture("28-medication-added") + "\n"
-         "alert OK\n"
+         "alert OK\n" +
+         declineHealthSync +
          "tap #sideMenuBtn\n"
          "wait-for Medications\n"
          "tap Medications\n"

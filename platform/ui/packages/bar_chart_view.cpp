@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 
+constexpr CGFloat kCategoryFontSize = 10;
+
 std::shared_ptr<UILabel> chartLabel(CGRect frame, const std::string& text, CGFloat size, NSTextAlignment alignment) {
   auto label = std::make_shared<UILabel>(frame);
   label->setText(text);
@@ -109,9 +111,26 @@ void AAChartView::rebuild() {
       bar->setAccessibilityIdentifier(series.name + " " + model_->categories[group] + " " + wholeText(value));
       addSubview(bar);
     }
-    addSubview(chartLabel({groupX, plotBottom + 4, groupWidth, 18}, model_->categories[group], 10,
-                          NSTextAlignment::center));
   }
+  // The category names under their groups, every `stride`th one where a name is wider than a group.
+  const UIFont labelFont = UIFont::systemFont(kCategoryFontSize);
+  std::vector<CGFloat> labelWidths;
+  for (const auto& category : model_->categories) labelWidths.push_back(labelFont.widthOf(category));
+  const std::size_t stride = categoryLabelStride(labelWidths, groupWidth);
+  const CGFloat labelWidth = groupWidth * static_cast<CGFloat>(stride);
+  for (std::size_t group = 0; group < groups; group += stride) {
+    const CGFloat centre = 8 + gutter + groupWidth * (static_cast<CGFloat>(group) + 0.5);
+    addSubview(chartLabel({centre - labelWidth / 2, plotBottom + 4, labelWidth, 18}, model_->categories[group],
+                          kCategoryFontSize, NSTextAlignment::center));
+  }
+}
+
+std::size_t categoryLabelStride(const std::vector<CGFloat>& labelWidths, CGFloat groupWidth) {
+  CGFloat widest = 0;
+  for (const CGFloat width : labelWidths) widest = std::max(widest, width);
+  if (!(groupWidth > 0) || labelWidths.empty()) return 1;
+  const auto stride = static_cast<std::size_t>(std::ceil((widest + kCategoryLabelGap) / groupWidth));
+  return std::clamp<std::size_t>(stride, 1, labelWidths.size());
 }
 
 }  // namespace platform

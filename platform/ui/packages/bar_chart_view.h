@@ -43,6 +43,12 @@ class AAChartView : public UIView {
   CGSize builtSize_;
 };
 
+// Names under bars stand this far apart at least.
+inline constexpr CGFloat kCategoryLabelGap = 6;
+// Every how many groups a category name is written, so that the widest name and the gap fit in
+// that many groups' width: 1 when every name fits under its own group.
+std::size_t categoryLabelStride(const std::vector<CGFloat>& labelWidths, CGFloat groupWidth);
+
 // "#RRGGBB" as a colour; black for anything else.
 UIColor colorFromHexText(const std::string& text);
 

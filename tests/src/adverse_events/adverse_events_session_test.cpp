@@ -48,7 +48,7 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
   platform::UserDefaults::standard().set(std::string("Alex Morgan"), SessionKey::userName);
   backEnd.reply("GET", kListPath, ScriptedReply(200, R"({"data":[
       {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on both arms","isResolved":"ongoing"},
-      {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes","isResolved":"Resolved"}]})"));
+      {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes after the new cream","isResolved":"Resolved"}]})"));
   playAlong({
       R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","indexValue":1,
           "description":"Did you notice a new skin reaction?"},"totalQuestions":3,"adverseEventId":1301,
@@ -66,6 +66,15 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
                       "snapshot " +
                       picture("1-list") +
                       "\n"
+                      "tap #sideMenuBtn\n"
+                      "wait-for #sideTableView\n"
+                      "tap #openSideMenuBtn\n"
+                      "tap #openSideMenuBtn\n"
+                      "snapshot " +
+                      picture("1a-menu-slid-away") +
+                      "\n"
+                      "tap #closeSideBarBtn\n"
+                      "wait-for-gone #sideTableView\n"
                       "tap #addEventBtn\n"
                       "wait-for \"Question 1 of 3\"\n"
                       "snapshot " +

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/ui/rendering/text_drawing.h"
 #include "src/adverse_events/add_view_edit_side_effect_view_controller.h"
 #include "src/adverse_events/side_effect_row_date.h"
 #include "src/adverse_events/side_effect_table_view_cell.h"
@@ -88,6 +89,35 @@ TEST_F(SideEffectListViewControllerTest, ShowsTheEventsInTwoSections) {
   EXPECT_FALSE(row(0, 0)->editBtn->isHidden());
   EXPECT_TRUE(row(1, 0)->editBtn->isHidden()) << "a resolved event cannot be updated";
   EXPECT_FALSE(row(1, 0)->viewBtn->isHidden());
+}
+
+// The words a label draws in its bounds, an ellipsis where it cuts.
+std::string drawnText(const platform::UILabel& label) {
+  std::string drawn;
+  for (const platform::TextLine& line : platform::labelLayout(label, label.bounds()).lines) {
+    for (const platform::TextFragment& piece : line.fragments) drawn += piece.text;
+    drawn += ' ';
+  }
+  return drawn;
+}
+
+TEST_F(SideEffectListViewControllerTest, ADescriptionTakesTheRoomItsRowLeaves) {
+  openList(R"({"data":[
+      {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on both arms","isResolved":"ongoing"},
+      {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes after the new cream",
+       "isResolved":"Resolved"}]})");
+  const auto resolved = row(1, 0);
+  EXPECT_EQ(drawnText(*resolved->sideEffectLabel), "Dry, itchy eyes after the new cream ")
+      << "a resolved row has View alone beside its description";
+  for (const auto& shown : {row(0, 0), resolved}) {
+    const platform::CGFloat labelEnd = shown->sideEffectLabel->frame().maxX();
+    for (const auto& control : {shown->followUpBtn, shown->viewBtn, shown->editBtn}) {
+      if (!control->isHidden()) {
+        EXPECT_LE(labelEnd, control->frame().minX()) << "the description stops before its controls";
+      }
+    }
+  }
+  EXPECT_THAT(drawnText(*row(0, 0)->sideEffectLabel), testing::Not(testing::HasSubstr("…")));
 }
 
 TEST_F(SideEffectListViewControllerTest, AFailedOrEmptyFetchReadsAsNoEvents) {

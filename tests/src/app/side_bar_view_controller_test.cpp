@@ -5,6 +5,7 @@
 #include "platform/ui/rendering/snapshot.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
+#include "src/app/participant_header.h"
 #include "src/app/side_bar_table_view_cell.h"
 #include "src/components/custom_web_view_controller.h"
 #include "tests/src/app/shell_test.h"
@@ -139,6 +140,10 @@ TEST_F(SideBarTest, TheOpenButtonSlidesThePanelOnTheSecondTap) {
   // The button stays on screen beside the slid panel, and brings it back.
   EXPECT_GE(menu->openSideMenuBtn->frame().origin.x, 0);
   EXPECT_EQ(menu->closeSideBarBtn->frame().origin.x, 0);
+  const auto header = makeHeaderScreen("");
+  EXPECT_EQ(menu->openSideMenuBtn->frame(), header.sideMenuBtn->frame()) << "in the place of the header's Menu";
+  EXPECT_FALSE(menu->openSideMenuBtn->frame().intersects(header.header.imageShadowView->frame()))
+      << "clear of the header's photograph";
   menu->openSideMenuBtn->simulateTap();
   EXPECT_EQ(menu->sideMenuView->frame().origin.x, 0);
   EXPECT_EQ(menu->closeSideBarBtn->frame().origin.x, 300);

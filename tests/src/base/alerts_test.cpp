@@ -89,6 +89,47 @@ TEST_F(AlertsTest, ActionsRunTheirHandlersAndLeaveTheLoader) {
   EXPECT_EQ(tapped, (std::vector<std::string>{"yes", "ok"}));
 }
 
+TEST_F(AlertsTest, TheSameAlertAskedTwiceComesUpOnceAndAnswersBoth) {
+  showLoader(root->view());
+  showLoader(root->view());
+  int retried = 0;
+  showAlert("Your session has expired. Please log in again.", "", "Retry");
+  showAlert("Your session has expired. Please log in again.", "", "Retry");
+  showAlertWithAction("Saved", "", "Retry", [&] { ++retried; });
+  auto alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  EXPECT_FALSE(alert->presentedViewController()) << "no second alert over the first";
+  EXPECT_TRUE(ProgressHUD::allHUDs(*root->view()).empty()) << "each request's loader comes down";
+  ASSERT_TRUE(alert->simulateTapAction("Retry"));
+  alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Saved") << "another question waits its turn";
+  showAlertWithAction("Saved", "", "Retry", [&] { retried += 10; });
+  ASSERT_TRUE(alert->simulateTapAction("Retry"));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(retried, 11) << "one tap answers both askers";
+  EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(AlertsTest, AQuestionAskedOverAConfirmationComesAfterIt) {
+  std::vector<std::string> answered;
+  showAlert("Participant Information Survey was successfully completed.", "", "OK");
+  showAlertWithTwoActions(
+      "Do you agree to allow the app to sync Apple health data automatically?", "", "YES",
+      [&] { answered.push_back("yes"); }, "NO", [&] { answered.push_back("no"); });
+  auto alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Participant Information Survey was successfully completed.");
+  EXPECT_FALSE(alert->presentedViewController());
+  ASSERT_TRUE(alert->simulateTapAction("OK"));
+  alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Do you agree to allow the app to sync Apple health data automatically?");
+  ASSERT_TRUE(alert->simulateTapAction("NO"));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(answered, std::vector<std::string>{"no"});
+}
+
 TEST_F(AlertsTest, WithoutAKeyWindowTheAlertIsDroppedAndLogged) {
   platform::UIApplication::shared().reset();
   showAlert("Nobody sees this", "", "OK");

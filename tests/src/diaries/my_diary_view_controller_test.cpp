@@ -259,6 +259,8 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
 
   auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(hub->diaryTableView->cellForRow({0, 1}));
   ASSERT_TRUE(cell && cell->affecedAreaImgView->image());
+  // As after a visit to a note, whose Back clears the flag.
+  isFromSideMenu = false;
   hub->diaryTableView->simulateTapRow({0, 1});
   settle();
   auto review = std::dynamic_pointer_cast<PhotoReviewDouble>(navigation->presentedViewController());
@@ -267,6 +269,9 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
   EXPECT_EQ(review->values->showingImage->pixelSize(), cell->affecedAreaImgView->image()->pixelSize());
   EXPECT_FALSE(review->values->showRetakeButton);
   EXPECT_FALSE(review->values->showingImageURL);
+  review->dismiss(false);
+  settle();
+  EXPECT_EQ(navigation->topViewController(), hub) << "closing the review comes back to the diary";
 }
 
 TEST_F(MyDiaryViewControllerTest, APhotoRowHoldsItsPictureAtRowSizeAndTheReviewGetsItWhole) {

@@ -77,6 +77,16 @@ TEST_F(StudyListTest, RowsShowTheirStudyAndTheStatusTitles) {
   EXPECT_EQ(requests[0].headers.value("Authorization"), "Bearer token-1");
 }
 
+TEST_F(StudyListTest, TheScrollIndicatorWaitsForTheRows) {
+  backEnd.reply("GET", studiesPath, ScriptedReply(200, sixStudies).delayedBy(0.3));
+  auto list = pushScreen<ListOfStudiesViewController>("ListOfStudiesViewController");
+  EXPECT_TRUE(list->scrollSlider->isHidden()) << "nothing to scroll yet";
+  awaitRequests(1);
+  testing_support::waitOnMainLoop([&] { return loggedLineContaining("Studies listed"); });
+  settle();
+  EXPECT_FALSE(list->scrollSlider->isHidden());
+}
+
 TEST_F(StudyListTest, EachTapStoresItsPositionAndOpensTheScreenItsStatusCallsFor) {
   struct Case {
     int row;

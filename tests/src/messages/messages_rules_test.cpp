@@ -166,5 +166,27 @@ TEST_F(MessagesRulesTest, TheTicketFormChecksAndReportsItsSave) {
   EXPECT_EQ(TicketFormRules::outcome(reply).title, ticketNotSavedTitle);
 }
 
+TEST_F(MessagesRulesTest, TheAttachmentRowNeverShowsAnEmptyButtonOrAGap) {
+  using Row = TicketFormRules::AttachmentRow;
+  struct Case {
+    bool filed;
+    bool hasPhotograph;
+    Row row;
+  };
+  const Case cases[] = {
+      {false, false, {true, uploadPhotographTitle, true, false}},
+      {false, true, {true, changePhotographTitle, true, true}},  // the button still says what it does
+      {true, true, {false, "", true, true}},
+      {true, false, {false, "", false, false}},  // nothing to caption
+  };
+  for (const Case& c : cases) {
+    const Row row = TicketFormRules::attachmentRow(c.filed, c.hasPhotograph);
+    EXPECT_EQ(row, c.row) << "filed " << c.filed << ", photograph " << c.hasPhotograph;
+    if (row.buttonShown) {
+      EXPECT_FALSE(row.buttonTitle.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/foundation/data.h"
+#include "platform/graphics/image.h"
 #include "platform/ui/hosts/application_main.h"
 #include "src/base/date_helpers.h"
 #include "tests/src/messages/messages_screen_test.h"
@@ -103,11 +105,15 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
 
 TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
   backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket",
-                ScriptedReply(200, R"({"data":[{"title":"Camera does not open","description":"It stays black"},
+                ScriptedReply(200, R"({"data":[{"title":"Camera does not open","description":"It stays black",
+                   "attachment":"suggestionTicket/7/t1.png"},
                   {"title":"The reminder for the weekly itch survey arrives twice every Monday morning",
                    "description":"Both come at 8:00."}]})"));
   backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  const auto attachment = platform::UIImage::named("childDP")->pngData();
+  backEnd.reply("GET", "suggestionTicket/getTicketAttachment",
+                ScriptedReply(200, platform::stringFromData(attachment)).typed("image/png"));
   ASSERT_EQ(runOn("Support", "SupportViewController",
                   "wait-for Camera does not open\n"
                   "snapshot " +
@@ -116,6 +122,11 @@ TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
                       "tap Raise a ticket\n"
                       "type #titleField Reminder came twice\n"
                       "type #descriptionField I got two reminders this morning.\n"
+                      "tap #uploadAttachmentBtn\n"
+                      "alert Gallery\n"
+                      "wait-for #photoLibraryGrid\n"
+                      "tap #libraryPhoto2\n"
+                      "wait-for Change the photograph\n"
                       "snapshot " +
                       picture("5-new-ticket") +
                       "\n"
@@ -129,7 +140,14 @@ TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
                       "tap Both come at 8:00.\n"
                       "wait-for #readOnlyTitleView\n"
                       "snapshot " +
-                      picture("7-long-title") + "\n"),
+                      picture("7-long-title") +
+                      "\n"
+                      "tap #backBtn\n"
+                      "wait-for SupportViewController\n"
+                      "tap It stays black\n"
+                      "wait-for-gone Loading\n"
+                      "snapshot " +
+                      picture("8-filed-with-photograph") + "\n"),
             0)
       << errors.str() << output.str();
 

@@ -56,6 +56,9 @@ TEST_F(SupportScreensTest, TheListShowsTheTicketsAndOpensOneReadOnlyWithItsAttac
   EXPECT_TRUE(form->newTicketBn->isHidden());
   EXPECT_EQ(backEnd.requests().back().query.find("imagePath")->second, "suggestionTicket/7/t1.jpg");
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return form->attachmentsImgView->image() != nullptr; }));
+  EXPECT_FALSE(driver.isVisible(*form->uploadAttachmentBtn));
+  EXPECT_LE(form->attachmentsImgView->frame().minY(), form->uploadLbl->frame().maxY() + 10)
+      << "the photograph takes the place of the hidden button";
 
   tap("#backBtn");
   awaitReply(*list);
@@ -152,6 +155,9 @@ TEST_F(SupportScreensTest, ANewTicketIsCheckedSentAndConfirmed) {
   settle();
   EXPECT_FALSE(form->attachmentsImgView->isHidden());
   EXPECT_FALSE(form->selBodyImg.empty());
+  EXPECT_TRUE(driver.isVisible(*form->uploadAttachmentBtn));
+  EXPECT_EQ(form->uploadAttachmentBtn->currentTitle(), changePhotographTitle) << "never an empty button";
+  EXPECT_GE(form->attachmentsImgView->frame().minY(), form->uploadAttachmentBtn->frame().maxY());
 
   backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
                 ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"One open ticket at a time"}})"));

@@ -5,6 +5,7 @@
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/coding/property_list_serialization.h"
 #include "platform/ui/application.h"
+#include "platform/ui/rendering/text_drawing.h"
 #include "src/photographs/fullnstruction_setup_view_controller.h"
 #include "src/photographs/instruction_cells.h"
 #include "src/photographs/instruction_setup_details_view_controller.h"
@@ -62,6 +63,10 @@ TEST_F(PhotographInstructionsTest, ThePageLoadsWithoutTheTokenAndShowsItsText) {
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
   EXPECT_FALSE(screen->instructionsTableView->isHidden()) << "the topics show below the page";
   EXPECT_GE(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().maxY());
+  const platform::CGRect page = screen->instructionWebview->frame();
+  EXPECT_GE(page.height(), screen->instructionWebview->scrollView()->contentSize().height) << "a short page shows whole";
+  EXPECT_GE(page.minX(), 16);
+  EXPECT_LE(page.maxX(), 390 - 16);
   EXPECT_EQ(screen->instructionsTableView->numberOfSections(), 4) << "the topics of the app's resources";
 
   tap("#videoInstructionsButton");
@@ -151,7 +156,7 @@ TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
   EXPECT_EQ(height(0, 1, 1), 180);
   EXPECT_EQ(height(1, 0, 0), 210);
   EXPECT_EQ(height(1, 1, 1), 200);
-  EXPECT_EQ(height(1, 1, 0), 48) << "a one-word text";
+  EXPECT_GT(height(1, 1, 0), 48) << "a one-word text and the blank line after it";
   EXPECT_EQ(height(1, 1, 5), 0) << "no step";
   int left = 0;
   model.moveBack = [&] { ++left; };
@@ -160,6 +165,35 @@ TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
   model.nextAction();
   EXPECT_EQ(left, 1) << "a last topic without pages leaves";
   EXPECT_EQ(rows->numberOfRowsInSection(table, 0), 0);
+}
+
+TEST_F(PhotographInstructionsTest, EveryTextStepOfTheInstructionsShowsWhole) {
+  auto model = std::make_shared<InstructionSetupDetailViewModel>();
+  model->loadInstructionData();
+  ASSERT_TRUE(model->photosTaskArr);
+  auto rows = std::make_shared<InstructionPageRows>(model);
+  platform::UITableView table(platform::CGRect{0, 0, 390, 600});
+  table.registerClass<InstructionTextTableViewCell>(InstructionTextTableViewCell::nibName);
+  int texts = 0;
+  for (std::size_t topic = 0; topic < model->photosTaskArr->size(); ++topic) {
+    const auto pages = (*model->photosTaskArr)[topic].value("Steps", nlohmann::json::array());
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      model->selectedOuter = static_cast<int>(topic);
+      model->selectedInner = static_cast<int>(page);
+      for (int row = 0; row < rows->numberOfRowsInSection(table, 0); ++row) {
+        auto cell = std::dynamic_pointer_cast<InstructionTextTableViewCell>(rows->cellForRowAt(table, {0, row}));
+        if (!cell) continue;
+        ++texts;
+        for (const auto& line : platform::labelLayout(*cell->cellText, cell->cellText->bounds()).lines) {
+          for (const auto& piece : line.fragments) {
+            EXPECT_EQ(piece.text.find("\u2026"), std::string::npos)
+                << "topic " << topic << ", page " << page << ", row " << row << ": " << piece.text;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(texts, 5);
 }
 
 TEST_F(PhotographInstructionsTest, ThePagerStopsAtItsThirdPageAndNeverPastTheList) {

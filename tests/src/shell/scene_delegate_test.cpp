@@ -230,12 +230,13 @@ TEST_F(SceneDelegateTest, AlertsOfTheScreensBehindTheLockWaitUntilItIsGone) {
   lock->submitBtn->simulateTap();
   settle();
   EXPECT_FALSE(lockShown());
-  auto waiting = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
-  ASSERT_TRUE(waiting) << "the held alerts come up once the lock is gone";
+  // The held alerts come up once the lock is gone, one after the other, in the order asked.
   std::vector<std::string> titles;
-  for (auto shown = scene.window->rootViewController()->presentedViewController(); shown;
-       shown = shown->presentedViewController()) {
-    if (auto alert = std::dynamic_pointer_cast<platform::UIAlertController>(shown)) titles.push_back(*alert->title());
+  while (auto waiting = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost())) {
+    titles.push_back(waiting->title().value_or(""));
+    EXPECT_FALSE(waiting->presentedViewController()) << "one alert at a time";
+    ASSERT_TRUE(waiting->simulateTapAction(waiting->actions().front()->title().value_or("")));
+    settle();
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Request is taking longer than expected.",
                                               "Do you agree to allow the app to sync Apple health data automatically?"}));
