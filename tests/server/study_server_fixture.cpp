@@ -26,6 +26,7 @@ void StudyServerTest::restart() {
   settings.dataDir = folder;
   settings.demoCode = code;
   settings.approvalDelaySeconds = approvalDelaySeconds;
+  settings.qualityAccount = {"demo", "demo"};
   server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
     console += line + "\n";
   });
