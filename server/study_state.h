@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "server/connection_guard.h"
 #include "server/database.h"
 
 namespace study_server {
@@ -21,6 +22,13 @@ struct ServerSettings {
   int approvalDelaySeconds = 10;
   // A session unused this long ends; the participant signs in again.
   std::int64_t sessionIdleSeconds = 30 * 24 * 60 * 60;
+  // The image-quality service's account, as the app is given it; without one it rates nothing.
+  struct ServiceAccount {
+    std::string user;
+    std::string secret;
+  };
+  std::optional<ServiceAccount> qualityAccount;
+  ConnectionLimits connectionLimits;
 };
 
 // What every handler works on: the database, the folder of stored files, the settings and the
@@ -41,8 +49,8 @@ class StudyState {
   // Stores a picture or recording under a fresh name and answers that name.
   std::string storeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
                         const std::string& extension, const std::string& description);
-  // The stored file's bytes, when a file of that name exists.
-  std::optional<std::string> readFile(const std::string& storedName) const;
+  // Where the stored file of that name is, when the name is one the server gives.
+  std::optional<std::filesystem::path> storedFile(const std::string& storedName) const;
 
   // Where the server answers ("http://127.0.0.1:8750"), once it listens: the start of the
   // addresses it hands out for recordings and documents.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+namespace study_server {
+
+// The bounds on the connections the server serves at once and on how long each may take.
+struct ConnectionLimits {
+  std::size_t connections = 1024;
+  std::size_t connectionsPerAddress = 64;
+  // A whole request header, counted from the connection's start or from its last answer.
+  std::chrono::milliseconds header{10'000};
+  // Once the header is in: the body read, the call answered and the answer sent.
+  std::chrono::milliseconds exchange{120'000};
+  // A connection that has waited this long for a header gives way to a new one past a bound.
+  std::chrono::milliseconds patience{1'000};
+};
+
+// Keeps count of the connections being served, by the address they come from, and cuts those
+// that take too long: a cut connection's socket is shut down, so the thread serving it ends.
+// Each connection is served on one thread, from `admit` to `release`, and the calls in between
+// name the calling thread's connection.
+class ConnectionGuard {
+ public:
+  explicit ConnectionGuard(ConnectionLimits limits);
+  ~ConnectionGuard();
+  ConnectionGuard(const ConnectionGuard&) = delete;
+  ConnectionGuard& operator=(const ConnectionGuard&) = delete;
+
+  // Counts a new connection in, making room past a bound by cutting the connection that has
+  // waited longest for a header (of the same address first); false when there is none to cut.
+  bool admit(int socket);
+  // The calling thread's connection has sent a whole request header; then its request is answered.
+  void headerRead();
+  void answered();
+  void release();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Connection {
+    int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
+    std::string address;
+    bool waitingForHeader = true;
+    Clock::time_point since;
+    bool cut = false;
+  };
+  bool cutOneWaiting(const std::string* address);
+  void cut(Connection& connection);
+  void watch();
+
+  const ConnectionLimits limits_;
+  std::mutex mutex_;
+  std::map<std::uint64_t, Connection> connections_;
+  std::unordered_map<std::string, std::size_t> perAddress_;
+  std::size_t counted_ = 0;
+  std::uint64_t nextId_ = 1;
+  bool stopping_ = false;
+  std::condition_variable wake_;
+  std::thread watchdog_;
+};
+
+}  // namespace study_server
