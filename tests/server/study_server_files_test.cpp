@@ -109,14 +109,21 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
   ASSERT_EQ(client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json")->status, 200);
 
-  // Uploads of four days of health data, 256 KiB each, until the disk is full.
+  // Uploads of four days of health data, 256 KiB each (in fields of 32 KiB, within the longest
+  // text a field keeps), until the disk is full.
   std::string measure;
-  for (int word = 0; word < 32 * 1024; ++word) measure += "x ";
+  for (int word = 0; word < 16 * 1024; ++word) measure += "x ";
   int confirmed = 0;
   bool full = false;
   for (int upload = 0; upload < 40 && !full; ++upload) {
     json days = json::array();
-    for (int day = 0; day < 4; ++day) days.push_back({{"date", "2026-01-01"}, {"steps", measure}});
+    for (int day = 0; day < 4; ++day) {
+      json record{{"date", "2026-01-01"}};
+      for (const char* field : {"steps", "calories", "exercise", "standHours", "sleep", "inBed", "awake", "rem"}) {
+        record[field] = measure;
+      }
+      days.push_back(record);
+    }
     auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", bearer, days.dump(), "application/json");
     ASSERT_TRUE(reply) << "the server stopped answering: " << server.console();
     if (reply->status == 200) confirmed += 4;
