@@ -27,6 +27,7 @@ void StudyServerTest::restart() {
   settings.demoCode = code;
   settings.approvalDelaySeconds = approvalDelaySeconds;
   settings.qualityAccount = {"demo", "demo"};
+  settings.connectionLimits = connectionLimits;
   server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
     console += line + "\n";
   });
