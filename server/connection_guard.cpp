@@ -40,8 +40,8 @@ ConnectionGuard::~ConnectionGuard() {
 bool ConnectionGuard::admit(int socket) {
   const std::string address = peerAddress(socket);
   std::lock_guard guard(mutex_);
-  if (perAddress_[address] >= limits_.connectionsPerAddress && !cutOneWaiting(&address)) return false;
-  if (counted_ >= limits_.connections && !cutOneWaiting(nullptr)) return false;
+  if (perAddress_[address] >= limits_.connectionsPerAddress && !cutLongestWaiting(address)) return false;
+  if (counted_ >= limits_.connections && !cutForNewcomer(address)) return false;
   const int watched = dup(socket);
   if (watched < 0) return false;
   const std::uint64_t id = nextId_++;
@@ -82,18 +82,36 @@ void ConnectionGuard::release() {
   connections_.erase(found);
 }
 
-// The oldest connection waiting for a header past the patience (of the address, when one is
-// named) is cut to make room.
-bool ConnectionGuard::cutOneWaiting(const std::string* address) {
+// Past the address's own bound, its connection that has waited longest for a header, and longer
+// than the patience, makes room.
+bool ConnectionGuard::cutLongestWaiting(const std::string& address) {
   const Clock::time_point waitedEnough = Clock::now() - limits_.patience;
   Connection* oldest = nullptr;
   for (auto& [id, connection] : connections_) {
-    if (connection.cut || !connection.waitingForHeader || connection.since > waitedEnough) continue;
-    if (address && connection.address != *address) continue;
-    if (!oldest || connection.since < oldest->since) oldest = &connection;
+    if (connection.cut || !connection.waitingForHeader || connection.address != address) continue;
+    if (connection.since <= waitedEnough && (!oldest || connection.since < oldest->since)) oldest = &connection;
   }
   if (!oldest) return false;
   cut(*oldest);
+  return true;
+}
+
+// Past the bound in all, the address holding the most connections makes room with the one that
+// has waited longest for a header, when it holds more than the newcomer's would then hold: many
+// addresses that fill the server hold each other off, and a caller of its own still comes in.
+bool ConnectionGuard::cutForNewcomer(const std::string& address) {
+  Connection* chosen = nullptr;
+  std::size_t chosenHolds = 0;
+  for (auto& [id, connection] : connections_) {
+    if (connection.cut || !connection.waitingForHeader) continue;
+    const std::size_t holds = perAddress_[connection.address];
+    if (!chosen || holds > chosenHolds || (holds == chosenHolds && connection.since < chosen->since)) {
+      chosen = &connection;
+      chosenHolds = holds;
+    }
+  }
+  if (!chosen || chosenHolds <= perAddress_[address] + 1) return false;
+  cut(*chosen);
   return true;
 }
 

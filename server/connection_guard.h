@@ -19,7 +19,8 @@ struct ConnectionLimits {
   std::chrono::milliseconds header{10'000};
   // Once the header is in: the body read, the call answered and the answer sent.
   std::chrono::milliseconds exchange{120'000};
-  // A connection that has waited this long for a header gives way to a new one past a bound.
+  // A connection that has waited this long for a header gives way to a new one of its address
+  // past that address's bound.
   std::chrono::milliseconds patience{1'000};
 };
 
@@ -34,8 +35,9 @@ class ConnectionGuard {
   ConnectionGuard(const ConnectionGuard&) = delete;
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-  // Counts a new connection in, making room past a bound by cutting the connection that has
-  // waited longest for a header (of the same address first); false when there is none to cut.
+  // Counts a new connection in, making room past a bound by cutting a connection that waits for
+  // a header (its own address's past its share, the heaviest address's past the bound in all);
+  // false when none may be cut.
   bool admit(int socket);
   // The calling thread's connection has sent a whole request header; then its request is answered.
   void headerRead();
@@ -51,7 +53,8 @@ class ConnectionGuard {
     Clock::time_point since;
     bool cut = false;
   };
-  bool cutOneWaiting(const std::string* address);
+  bool cutLongestWaiting(const std::string& address);
+  bool cutForNewcomer(const std::string& address);
   void cut(Connection& connection);
   void watch();
 

@@ -113,6 +113,27 @@ TEST_F(StudyServerConnectionsTest, OneAddressHoldsItsShareAndItsOwnNewCallGoesBe
   for (const int socket : slow) close(socket);
 }
 
+TEST_F(StudyServerConnectionsTest, PastTheBoundInAllTheAddressHoldingMostGivesWayToAnother) {
+  connectionLimits.connections = 8;
+  connectionLimits.patience = std::chrono::seconds(60);
+  restart();
+  std::vector<int> slow;
+  for (int i = 0; i < 9; ++i) slow.push_back(slowConnection("127.0.0.2"));
+  const auto endedCount = [&](std::size_t atLeast) {
+    std::size_t ended = 0;
+    for (int tick = 0; tick < 50 && ended < atLeast; ++tick) {
+      ended = 0;
+      for (const int socket : slow) ended += endedByServer(socket, std::chrono::milliseconds(0)) ? 1 : 0;
+      if (ended < atLeast) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return ended;
+  };
+  EXPECT_EQ(endedCount(1), 1u) << "the ninth of one address finds no place";
+  EXPECT_EQ(statusLineFrom("127.0.0.3", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
+  EXPECT_EQ(endedCount(2), 2u) << "another address's caller took the place of one of them";
+  for (const int socket : slow) close(socket);
+}
+
 TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsTheServerIsBusy) {
   connectionLimits.connections = 4;
   connectionLimits.patience = std::chrono::seconds(60);
