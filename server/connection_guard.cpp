@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace study_server {
 namespace {
 
@@ -40,7 +42,7 @@ ConnectionGuard::~ConnectionGuard() {
 bool ConnectionGuard::admit(int socket) {
   const std::string address = peerAddress(socket);
   std::lock_guard guard(mutex_);
-  if (perAddress_[address] >= limits_.connectionsPerAddress && !cutLongestWaiting(address)) return false;
+  if (holds(address) >= limits_.connectionsPerAddress && !cutLongestWaiting(address)) return false;
   if (counted_ >= limits_.connections && !cutForNewcomer(address)) return false;
   const int watched = dup(socket);
   if (watched < 0) return false;
@@ -100,19 +102,30 @@ bool ConnectionGuard::cutLongestWaiting(const std::string& address) {
 // has waited longest for a header, when it holds more than the newcomer's would then hold: many
 // addresses that fill the server hold each other off, and a caller of its own still comes in.
 bool ConnectionGuard::cutForNewcomer(const std::string& address) {
+  // Most newcomers in a flood are refused here, without a look at every connection.
+  const std::size_t newcomerHolds = holds(address);
+  const bool anyHoldsMore = std::any_of(perAddress_.begin(), perAddress_.end(),
+                                        [&](const auto& entry) { return entry.second > newcomerHolds + 1; });
+  if (!anyHoldsMore) return false;
   Connection* chosen = nullptr;
   std::size_t chosenHolds = 0;
   for (auto& [id, connection] : connections_) {
     if (connection.cut || !connection.waitingForHeader) continue;
-    const std::size_t holds = perAddress_[connection.address];
-    if (!chosen || holds > chosenHolds || (holds == chosenHolds && connection.since < chosen->since)) {
+    const std::size_t held = holds(connection.address);
+    if (!chosen || held > chosenHolds || (held == chosenHolds && connection.since < chosen->since)) {
       chosen = &connection;
-      chosenHolds = holds;
+      chosenHolds = held;
     }
   }
-  if (!chosen || chosenHolds <= perAddress_[address] + 1) return false;
+  if (!chosen || chosenHolds <= newcomerHolds + 1) return false;
   cut(*chosen);
   return true;
+}
+
+// Counted without adding an entry: a refused address leaves nothing behind.
+std::size_t ConnectionGuard::holds(const std::string& address) const {
+  const auto found = perAddress_.find(address);
+  return found == perAddress_.end() ? 0 : found->second;
 }
 
 void ConnectionGuard::cut(Connection& connection) {

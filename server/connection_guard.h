@@ -55,6 +55,7 @@ class ConnectionGuard {
   };
   bool cutLongestWaiting(const std::string& address);
   bool cutForNewcomer(const std::string& address);
+  std::size_t holds(const std::string& address) const;
   void cut(Connection& connection);
   void watch();
 
