@@ -10,14 +10,17 @@
 // every call and over the calls other than sign-up and sign-in (whose password hashing is
 // deliberately slow).
 //
-// Then one caller's answer time beside 8, 100 and 1,000 slow connections, each sending one
-// header byte every two seconds: the median and the slowest of its calls, and how many were
-// answered at all (a call waits at most five seconds).
+// Then one caller's answer time beside 50, 1,000 and 5,000 slow connections from 50 other
+// addresses, each sending one header byte every two seconds and opened again when the server
+// ends it: 200 calls of the task list, their median, 99th percentile and slowest, and the calls
+// that failed (refused, or unanswered within five seconds). Needs an open-file limit of about
+// 12,000; the program raises its own to the hard limit.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -51,29 +54,23 @@ void pinTo(int cpu) {
 }
 
 // Connections that send the start of a request and then one header byte every two seconds,
-// never finishing it, until they are closed.
+// never finishing it, from 50 loopback addresses of their own (127.0.1.1 to 127.0.1.50), as
+// another host would. One the server ends is opened again at the next tick, as an attacker
+// would, until they are closed.
 class SlowConnections {
  public:
-  SlowConnections(int port, int count) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const std::string start = "GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ";
-    for (int i = 0; i < count; ++i) {
-      const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-      if (socket < 0 || connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        std::fprintf(stderr, "slow connection %d: %s\n", i, std::strerror(errno));
-        if (socket >= 0) close(socket);
-        continue;
-      }
-      send(socket, start.data(), start.size(), MSG_NOSIGNAL);
-      sockets_.push_back(socket);
-    }
+  SlowConnections(int port, int count) : port_(port) {
+    for (int i = 0; i < count; ++i) sockets_.push_back(open(i));
     trickle_ = std::thread([this] {
       std::unique_lock lock(mutex_);
       while (!closing_.wait_for(lock, std::chrono::seconds(2), [this] { return closed_; })) {
-        for (const int socket : sockets_) send(socket, "x", 1, MSG_NOSIGNAL);
+        for (std::size_t i = 0; i < sockets_.size(); ++i) {
+          if (sockets_[i] < 0 || endedByServer(sockets_[i]) || send(sockets_[i], "x", 1, MSG_NOSIGNAL) != 1) {
+            if (sockets_[i] >= 0) close(sockets_[i]);
+            sockets_[i] = open(static_cast<int>(i));
+            ++reopened_;
+          }
+        }
       }
     });
   }
@@ -84,18 +81,50 @@ class SlowConnections {
     }
     closing_.notify_all();
     trickle_.join();
-    for (const int socket : sockets_) close(socket);
+    for (const int socket : sockets_) {
+      if (socket >= 0) close(socket);
+    }
   }
+  // How many were ended by the server and opened again.
+  int reopened() const { return reopened_; }
 
  private:
+  int open(int number) const {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | static_cast<unsigned>(1 + number % 50));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      std::fprintf(stderr, "slow connection %d: %s\n", number, std::strerror(errno));
+      if (socket >= 0) close(socket);
+      return -1;
+    }
+    const std::string start = "GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ";
+    send(socket, start.data(), start.size(), MSG_NOSIGNAL);
+    return socket;
+  }
+
+  // A connection that never finishes its header hears from the server only as it is ended.
+  static bool endedByServer(int socket) {
+    pollfd watched{socket, POLLIN, 0};
+    return poll(&watched, 1, 0) == 1;
+  }
+
+  int port_;
   std::vector<int> sockets_;
+  int reopened_ = 0;
   std::mutex mutex_;
   std::condition_variable closing_;
   bool closed_ = false;
   std::thread trickle_;
 };
 
-// Room for a thousand slow connections and their server in one process.
+// Room for five thousand slow connections and their server in one process.
 void raiseOpenFileLimit() {
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
@@ -121,6 +150,8 @@ class Participant {
     client_.set_connection_timeout(120);
     client_.set_read_timeout(120);
     client_.set_write_timeout(120);
+    // Each participant from an address of their own, as phones are.
+    client_.set_interface("127.0.2." + std::to_string(1 + number % 250));
   }
 
   void liveAWeek() {
@@ -263,7 +294,8 @@ void BM_StudyServerCallBesideSlowConnections(benchmark::State& state) {
   for (auto _ : state) {
     const auto folder = std::filesystem::temp_directory_path() / ("velm-slow-" + std::to_string(std::random_device()()));
     std::vector<double> answered;
-    int unanswered = 0;
+    int failures = 0;
+    int reopened = 0;
     {
       study_server::ServerSettings settings;
       settings.port = 0;
@@ -282,33 +314,41 @@ void BM_StudyServerCallBesideSlowConnections(benchmark::State& state) {
       client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
       client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
 
-      const SlowConnections slow(server.port(), static_cast<int>(state.range(0)));
-      // The slow connections' first bytes reach the server before the caller's first call.
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      for (int call = 0; call < 20 && unanswered < 3; ++call) {
+      SlowConnections slow(server.port(), static_cast<int>(state.range(0)));
+      // The slow connections fill every place they can, and have waited longer than a new
+      // connection's patience, before the caller's first call.
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      for (int call = 0; call < 200; ++call) {
         const auto started = Clock::now();
         const auto reply = client.Get("/api/qir/patient/task-list", bearer);
         const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         if (reply && reply->status == 200) {
           answered.push_back(milliseconds);
         } else {
-          ++unanswered;
+          if (failures < 5) {
+            std::fprintf(stderr, "call %d: %s\n", call,
+                         reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
+          }
+          ++failures;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
+      reopened = slow.reopened();
     }
     std::filesystem::remove_all(folder);
     state.counters["answered"] = static_cast<double>(answered.size());
-    state.counters["unanswered"] = unanswered;
+    state.counters["failures"] = failures;
     state.counters["p50_ms"] = percentile(answered, 0.5);
+    state.counters["p99_ms"] = percentile(answered, 0.99);
     state.counters["max_ms"] = answered.empty() ? 0 : *std::max_element(answered.begin(), answered.end());
+    state.counters["slow_reopened"] = reopened;
   }
 }
 BENCHMARK(BM_StudyServerCallBesideSlowConnections)
     ->ArgName("slow_connections")
-    ->Arg(8)
-    ->Arg(100)
+    ->Arg(50)
     ->Arg(1000)
+    ->Arg(5000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

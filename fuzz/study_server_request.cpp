@@ -2,6 +2,8 @@
 // answer (a 400 with its reason for a body it cannot read), never a crash, and a 5xx never.
 // Input: the first line is "METHOD PATH?QUERY", the second the Authorization header ("Bearer
 // signed-in" stands for the session of a participant the harness signed up), the rest the body.
+// An input that ends that session (a sign-out, a withdrawal, a new password) is followed by a new
+// one, so every input finds the participant signed in.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "fuzz/support/harness.h"
 #include "server/dispatcher.h"
+#include "server/handlers.h"
 
 namespace {
 
@@ -25,15 +28,32 @@ struct Server {
     settings.approvalDelaySeconds = 0;
     state = std::make_unique<study_server::StudyState>(settings, [](const std::string&) {});
     dispatcher = std::make_unique<study_server::Dispatcher>(*state);
-    const auto reply = dispatcher->answer(
-        {"POST", "/api/qir/registerUser", {}, "", R"({"email":"fuzz@example.org","password":"secret-12"})", {}});
+    keepSignedIn();
+  }
+  // Signs the participant in again when the last input ended the session: with the password
+  // while the account takes it, else as a participant of a new account.
+  void keepSignedIn() {
+    if (signedIn()) return;
+    auto reply = dispatcher->answer(
+        {"POST", "/api/qir/authenticate", {}, "", R"({"email":")" + email() + R"(","password":"secret-12"})", {}});
+    if (reply.status != 200) {
+      ++accounts;
+      reply = dispatcher->answer(
+          {"POST", "/api/qir/registerUser", {}, "", R"({"email":")" + email() + R"(","password":"secret-12"})", {}});
+    }
     token = nlohmann::json::parse(reply.body)["data"]["authToken"].get<std::string>();
     // The session opens every call once its code is accepted.
     dispatcher->answer({"POST", "/api/otp/sendOtp", {{"type", "email"}}, "Bearer " + token, "", {}});
-    const auto verified =
-        dispatcher->answer({"POST", "/api/otp/verifyOtp", {}, "Bearer " + token, R"({"code":"2468"})", {}});
-    velm_fuzz::require(verified.status == 200, "the harness's participant is verified");
+    dispatcher->answer({"POST", "/api/otp/verifyOtp", {}, "Bearer " + token, R"({"code":"2468"})", {}});
+    velm_fuzz::require(signedIn(), "the harness's participant is signed in");
   }
+  bool signedIn() {
+    if (token.empty()) return false;
+    std::lock_guard guard(state->lock());
+    const auto session = study_server::sessionOf(*state, token);
+    return session && session->verified;
+  }
+  std::string email() const { return "fuzz-" + std::to_string(accounts) + "@example.org"; }
   ~Server() {
     dispatcher.reset();
     state.reset();
@@ -44,6 +64,7 @@ struct Server {
   std::unique_ptr<study_server::StudyState> state;
   std::unique_ptr<study_server::Dispatcher> dispatcher;
   std::string token;
+  int accounts = 0;
 };
 
 std::string_view nextLine(std::string_view& text) {
@@ -57,6 +78,7 @@ std::string_view nextLine(std::string_view& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Server server;
+  server.keepSignedIn();
   std::string_view input = velm_fuzz::textOf(data, size);
   std::string_view target = nextLine(input);
   const std::string_view authorization = nextLine(input);

@@ -56,6 +56,19 @@ std::string newSession(StudyState& state, std::int64_t userId) {
   return token;
 }
 
+// A code opens the account only within its life and its tries; after either it is void and the
+// participant asks for a new one. Four digits leave one chance in 2,000 per code.
+constexpr std::int64_t codeLifeSeconds = 10 * 60;
+constexpr std::int64_t codeTries = 5;
+
+bool sameText(const std::string& expected, const std::string& given) {
+  return expected.size() == given.size() && CRYPTO_memcmp(expected.data(), given.data(), expected.size()) == 0;
+}
+
+bool isPassword(const Row& stored, const std::string& password) {
+  return sameText(textOf(stored[1]), passwordHash(password, textOf(stored[0])));
+}
+
 std::string newCode(StudyState& state, std::int64_t userId, const std::string& email) {
   std::string code = state.settings().demoCode.value_or("");
   if (code.empty()) {
@@ -65,8 +78,9 @@ std::string newCode(StudyState& state, std::int64_t userId, const std::string& e
     const std::uint32_t number = (bytes[0] << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]) % 10000;
     code = std::to_string(number + 10000).substr(1);
   }
-  state.database().run("INSERT OR REPLACE INTO verification_codes (user_id, code, created_at) VALUES (?1, ?2, ?3)",
-                       {userId, code, StudyState::now()});
+  state.database().run(
+      "INSERT OR REPLACE INTO verification_codes (user_id, code, created_at, attempts) VALUES (?1, ?2, ?3, 0)",
+      {userId, code, StudyState::now()});
   state.announce("Verification code for " + email + ": " + code);
   return code;
 }
@@ -168,9 +182,7 @@ Reply signIn(StudyState& state, const Call& call) {
   // The sign-in screen shows these three texts as they are; any other reads as a network fault.
   if (rows.empty()) return failureReply(401, "User not found");
   const Row& user = rows.front();
-  const std::string expected = textOf(user[2]);
-  const std::string given = passwordHash(call.text("password"), textOf(user[1]));
-  if (CRYPTO_memcmp(expected.data(), given.data(), expected.size()) != 0) return failureReply(401, "Bad credentials");
+  if (!isPassword({user[1], user[2]}, call.text("password"))) return failureReply(401, "Bad credentials");
   // Only the right password learns that the account has left the study.
   if (integerOf(user[3]) != 0) {
     return failureReply(401, "Your account is deactivated. Please contact the study team if you wish to rejoin.");
@@ -196,9 +208,20 @@ Reply resendCode(StudyState& state, const Call& call) {
 
 Reply verifyCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  auto rows = state.database().query("SELECT code FROM verification_codes WHERE user_id = ?1", {userId});
-  const std::string given = call.text("code");
-  if (rows.empty() || given.empty() || textOf(rows.front()[0]) != given) {
+  Database& database = state.database();
+  auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
+  if (rows.empty()) return failureReply(400, "The verification code is invalid or has expired");
+  const Row& stored = rows.front();
+  if (StudyState::now() - integerOf(stored[1]) > codeLifeSeconds) {
+    database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+    return failureReply(400, "The verification code has expired. Please ask for a new code.");
+  }
+  if (!sameText(textOf(stored[0]), call.text("code"))) {
+    if (integerOf(stored[2]) + 1 >= codeTries) {
+      database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+      return failureReply(400, "Too many wrong codes. Please ask for a new code.");
+    }
+    database.run("UPDATE verification_codes SET attempts = attempts + 1 WHERE user_id = ?1", {userId});
     return failureReply(400, "The verification code is invalid or has expired");
   }
   Transaction transaction(state.database());
@@ -263,8 +286,8 @@ Reply accountSettings(StudyState& state, const Call& call) {
   return dataReply(settingsReply(state, userId, *call.token));
 }
 
-// The account screen's edit: names, an optional new password (with the current one when the
-// participant gave it) and an optional photograph, as a multipart form to "users/editPatient/ID".
+// The account screen's edit: names, an optional new password (always with the current one) and
+// an optional photograph, as a multipart form to "users/editPatient/ID".
 Reply editPatient(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   if (call.pathNumber != userId) throw CallError{403, "You can only change your own account"};
@@ -282,18 +305,17 @@ Reply editPatient(StudyState& state, const Call& call) {
   }
   Transaction transaction(state.database());
   if (const std::string password = call.text("newPassword"); !password.empty()) {
+    // Whatever else the form holds, a new password takes the current one.
     const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
-    if (call.fields.contains("oldPassword")) {
-      const std::string expected = textOf(stored[1]);
-      const std::string given = passwordHash(call.text("oldPassword"), textOf(stored[0]));
-      if (CRYPTO_memcmp(expected.data(), given.data(), expected.size()) != 0) {
-        return failureReply(400, "The current password is not correct");
-      }
-    }
+    if (!isPassword(stored, call.text("oldPassword"))) return failureReply(400, "The current password is not correct");
     if (password.size() < 6) return failureReply(400, "Please choose a password of at least 6 characters");
     const std::string salt = randomHex(16);
     state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
                          {salt, passwordHash(password, salt), userId});
+    // Whoever held the old password holds nothing now: its codes, its sign-ins waiting for one
+    // and every other session end; the session that changed it stays.
+    state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+    state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
   ordered_json account = settingsReply(state, userId, *call.token);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +34,9 @@ struct Reply {
   int status = 200;
   std::string body;
   std::string contentType = "application/json";
+  // A stored file to send as the body in place of `body`: it is read and sent after the lock
+  // is let go, so a large one holds nobody else.
+  std::filesystem::path file{};
 };
 
 // JSON text of a value; bytes that are not UTF-8 become replacement characters.

@@ -371,10 +371,10 @@ Reply sharedFile(StudyState& state, const Call& call) {
           .empty()) {
     return failureReply(404, "No such file");
   }
-  auto bytes = state.readFile(name);
-  if (!bytes) return failureReply(404, "No such file");
+  const auto file = state.storedFile(name);
+  if (!file) return failureReply(404, "No such file");
   const char* type = recording ? "audio/mp4" : name.ends_with(".png") ? "image/png" : "image/jpeg";
-  return Reply{200, std::move(*bytes), type};
+  return Reply{200, "", type, *file};
 }
 
 Reply labDocument(StudyState&, const Call& call) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -14,7 +15,8 @@ namespace {
 
 int usage() {
   std::cerr << "usage: velm-study-server [--port N] [--data-dir FOLDER] [--demo-code CODE] "
-               "[--approval-delay SECONDS]\n";
+               "[--approval-delay SECONDS]\n"
+               "The image-quality service's account comes from VELM_IMAGE_QUALITY_USER and VELM_IMAGE_QUALITY_SECRET.\n";
   return 2;
 }
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
         settings.demoCode = value;
       } else if (option == "--approval-delay") {
         settings.approvalDelaySeconds = std::stoi(value);
+
       } else {
         return usage();
       }
@@ -42,6 +45,11 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+  // The same variables as the app's, so that one account serves both; from the environment
+  // rather than the command line, which every user of the machine can read.
+  const char* qualityUser = std::getenv("VELM_IMAGE_QUALITY_USER");
+  const char* qualitySecret = std::getenv("VELM_IMAGE_QUALITY_SECRET");
+  if (qualityUser && *qualityUser && qualitySecret && *qualitySecret) settings.qualityAccount = {qualityUser, qualitySecret};
   // SIGINT and SIGTERM stop the server from a thread that waits for them: stopping is no work for
   // a signal handler. Blocked here, before any thread starts, so that no other thread takes them.
   sigset_t stopSignals;

@@ -5,8 +5,13 @@
 // After cstdio: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
+#include <openssl/crypto.h>
+
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csetjmp>
+#include <mutex>
 #include <variant>
 
 #include "server/handlers.h"
@@ -14,6 +19,44 @@
 
 namespace study_server {
 namespace {
+
+// What one rating may hold while it decodes. A progressive JPEG keeps every coefficient of the
+// whole picture, whatever the scale it is decoded at: two bytes a sample, so this takes a
+// progressive photograph of 16 million pixels (4:2:0) and no larger.
+constexpr std::size_t decodingBudget = 48 * 1024 * 1024;
+// Ratings at once, and how long another waits for its turn before it is answered busy: their
+// memory is at most this many budgets.
+constexpr int ratingsAtOnce = 4;
+constexpr std::chrono::seconds ratingWait{10};
+
+// Hands out the turns to rate.
+class RatingTurns {
+ public:
+  bool take() {
+    std::unique_lock lock(mutex_);
+    if (!free_.wait_for(lock, ratingWait, [this] { return taken_ < ratingsAtOnce; })) return false;
+    ++taken_;
+    return true;
+  }
+  void give() {
+    {
+      std::lock_guard guard(mutex_);
+      --taken_;
+    }
+    free_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable free_;
+  int taken_ = 0;
+};
+
+struct RatingTurn {
+  explicit RatingTurn(RatingTurns& turns) : turns(turns) {}
+  ~RatingTurn() { turns.give(); }
+  RatingTurns& turns;
+};
 
 struct Measure {
   double sharpness = 0;
@@ -35,6 +78,21 @@ struct JpegFailure {
 using Refusal = const char*;
 constexpr Refusal notAJpeg = "The media is not a JPEG picture";
 
+// The coefficients a progressive decoding keeps: every block of every component, 64 samples of
+// two bytes each.
+std::uint64_t coefficientBytes(const jpeg_decompress_struct& decoder) {
+  const auto blocks = [](std::uint64_t size, int factor, int largest) {
+    return (size * factor + 8 * std::uint64_t(largest) - 1) / (8 * std::uint64_t(largest));
+  };
+  std::uint64_t bytes = 0;
+  for (int c = 0; c < decoder.num_components; ++c) {
+    const jpeg_component_info& component = decoder.comp_info[c];
+    bytes += blocks(decoder.image_width, component.h_samp_factor, decoder.max_h_samp_factor) *
+             blocks(decoder.image_height, component.v_samp_factor, decoder.max_v_samp_factor) * 64 * 2;
+  }
+  return bytes;
+}
+
 std::variant<Measure, Refusal> measure(const std::string& jpeg) {
   jpeg_decompress_struct decoder{};
   JpegFailure failure{};
@@ -53,6 +111,13 @@ std::variant<Measure, Refusal> measure(const std::string& jpeg) {
     jpeg_destroy_decompress(&decoder);
     return "The media is larger than 50,000,000 pixels";
   }
+  if (decoder.progressive_mode && coefficientBytes(decoder) > decodingBudget) {
+    jpeg_destroy_decompress(&decoder);
+    return "The media is a progressive JPEG too large to rate";
+  }
+  // Whatever else the decoder would keep of the whole picture (with its rounding to whole
+  // blocks) fails it past the budget rather than growing.
+  decoder.mem->max_memory_to_use = static_cast<long>(decodingBudget + decodingBudget / 8);
   decoder.out_color_space = JCS_GRAYSCALE;
   decoder.scale_denom = 4;
   jpeg_start_decompress(&decoder);
@@ -83,10 +148,21 @@ ordered_json serviceError(const std::string& message) {
 
 }  // namespace
 
-Reply rateImageQuality(StudyState&, const Call& call) {
+Reply rateImageQuality(StudyState& state, const Call& call) {
+  // The app calls the service with the account it is given, never with a study session.
+  const auto& account = state.settings().qualityAccount;
+  const auto same = [](const std::string& expected, const std::string& given) {
+    return expected.size() == given.size() && CRYPTO_memcmp(expected.data(), given.data(), given.size()) == 0;
+  };
   if (call.text("api_user").empty() || call.text("api_secret").empty()) {
     return Reply{401, serviceError("Missing api_user or api_secret").dump()};
   }
+  if (!account || !same(account->user, call.text("api_user")) || !same(account->secret, call.text("api_secret"))) {
+    return Reply{401, serviceError("Invalid api_user or api_secret").dump()};
+  }
+  static RatingTurns turns;
+  if (!turns.take()) return Reply{503, serviceError("The service is busy. Please try again in a moment.").dump()};
+  const RatingTurn turn(turns);
   const auto measured = measure(call.text("media"));
   if (const auto* refusal = std::get_if<Refusal>(&measured)) return Reply{400, serviceError(*refusal).dump()};
   const auto* rated = &std::get<Measure>(measured);

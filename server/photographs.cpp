@@ -241,10 +241,10 @@ Reply storedFile(StudyState& state, const Call& call) {
   if (state.database().query("SELECT 1 FROM files WHERE user_id = ?1 AND stored_name = ?2", {userId, name}).empty()) {
     return failureReply(404, "No such picture");
   }
-  auto bytes = state.readFile(name);
-  if (!bytes) return failureReply(404, "No such picture");
+  const auto file = state.storedFile(name);
+  if (!file) return failureReply(404, "No such picture");
   const bool png = name.ends_with(".png");
-  return Reply{200, std::move(*bytes), png ? "image/png" : name.ends_with(".m4a") ? "audio/mp4" : "image/jpeg"};
+  return Reply{200, "", png ? "image/png" : name.ends_with(".m4a") ? "audio/mp4" : "image/jpeg", *file};
 }
 
 // The study months so far, each "Completed" once it holds a photograph, else "Pending".

@@ -2,6 +2,7 @@
 // call's fields as text, with its pictures and recordings moved into files.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <set>
@@ -42,6 +43,24 @@ bool isMediaField(const std::string& kind, const std::string& key) {
   };
   const auto found = media.find(kind);
   return found != media.end() && found->second.contains(key);
+}
+
+// The longest text a record's field keeps: pages of a note, and far more than a title or an
+// answer. Every listing carries its records whole, so one huge field would slow each of them.
+constexpr std::size_t longestText = 64'000;
+
+// The fields kept as text however long: the consent's drawn signatures.
+bool isLongTextField(const std::string& kind, const std::string& key) {
+  return kind == "consent" && (key == "parentSignature" || key == "patientSignature");
+}
+
+// A field's text within the bound, counted in characters as the participant typed them.
+void checkLength(const std::string& kind, const std::string& key, const std::string& text) {
+  if (text.size() <= longestText || isLongTextField(kind, key)) return;
+  const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  if (static_cast<std::size_t>(characters) > longestText) {
+    throw CallError{400, "The text entered is too long. Please keep it under 64,000 characters."};
+  }
 }
 
 // A field's value as text: strings as they are, numbers and true or false written out, a list
@@ -92,6 +111,9 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
     if (!fields.contains(key)) fields[key] = value;
   }
   for (auto& [key, value] : fields.items()) {
+    if (!isMediaField(kind, key)) checkLength(kind, key, value.get<std::string>());
+  }
+  for (auto& [key, value] : fields.items()) {
     if (!isMediaField(kind, key)) continue;
     if (auto stored = storeMedia(state, userId, kind, value.get<std::string>())) value = *stored;
   }
@@ -110,6 +132,9 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
   ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
   if (!fields.is_object()) fields = ordered_json::object();
   const ordered_json sent = asTextFields(call.fields);
+  for (const auto& [key, value] : sent.items()) {
+    if (!isMediaField(kind, key)) checkLength(kind, key, value.get<std::string>());
+  }
   for (const auto& [key, value] : sent.items()) {
     if (key == "id") continue;
     const std::string text = value.get<std::string>();

@@ -1,12 +1,19 @@
 #include "server/study_server.h"
 
+#include <fcntl.h>
 #include <httplib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+
+// httplib 0.11 offers no hook on an accepted connection but its virtual serving of one; that
+// serving itself is private to its class, and exported by its library, so it is called by name.
+bool httplibServeConnection(httplib::Server* server, int socket) asm("_ZN7httplib6Server24process_and_close_socketEi");
 
 namespace study_server {
 namespace {
@@ -14,10 +21,68 @@ namespace {
 // The largest request body, however it is sent: with a length or in chunks.
 constexpr std::size_t maximumBody = 64 * 1024 * 1024;
 // A client that sends nothing for this long is dropped, and so is an idle kept-alive connection.
+// A client that sends a little now and then is bounded by the connection limits instead.
 constexpr std::chrono::seconds readTimeout{5};
-// Threads serving connections at once. A slow client holds only its own thread, so up to this
-// many may trickle their requests before anyone else waits.
+// Threads serving connections at once: above the connection limits, so that a connection past
+// them is still refused at once rather than left waiting for a thread.
 constexpr std::size_t maximumWorkers = 4096;
+
+// An httplib server that serves a connection only once the guard counts it in, and refuses
+// the others at once with a 503 in the back end's error envelope.
+class GuardedServer : public httplib::Server {
+ public:
+  explicit GuardedServer(ConnectionGuard& guard) : guard_(guard) {}
+
+ private:
+  bool process_and_close_socket(int socket) override {
+    if (!guard_.admit(socket)) {
+      refuseBusy(socket);
+      return false;
+    }
+    const bool served = httplibServeConnection(this, socket);
+    guard_.release();
+    return served;
+  }
+
+  static void refuseBusy(int socket) {
+    const std::string body = failureReply(503, "The server is busy. Please try again in a moment.").body;
+    const std::string reply = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
+    send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(socket, SHUT_WR);
+    // What the client already sent is read and dropped, so that closing does not reset the
+    // connection before the client reads the refusal.
+    char unread[4096];
+    while (recv(socket, unread, sizeof unread, MSG_DONTWAIT) > 0) {
+    }
+    close(socket);
+  }
+
+  ConnectionGuard& guard_;
+};
+
+// Sends a stored file as the answer's body, read as it goes out; a file gone since it was
+// looked up is answered as none.
+void sendFile(const Reply& reply, httplib::Response& response) {
+  const int file = ::open(reply.file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (file < 0 || fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (file >= 0) ::close(file);
+    response.status = 404;
+    response.set_content(failureReply(404, "No such file").body, "application/json");
+    return;
+  }
+  response.status = reply.status;
+  response.set_content_provider(
+      static_cast<std::size_t>(status.st_size), reply.contentType,
+      [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        char chunk[64 * 1024];
+        const ssize_t read = pread(file, chunk, std::min(length, sizeof chunk), static_cast<off_t>(offset));
+        return read > 0 && sink.write(chunk, static_cast<std::size_t>(read));
+      },
+      [file](bool) { ::close(file); });
+}
+
 // A worker idle this long ends; the next connection starts another.
 constexpr std::chrono::seconds workerIdleTime{30};
 
@@ -113,7 +178,10 @@ BodyReading readBody(const httplib::Request& request, const httplib::ContentRead
 }  // namespace
 
 StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::string&)> console)
-    : state_(std::move(settings), std::move(console)), dispatcher_(state_), http_(std::make_unique<httplib::Server>()) {
+    : state_(std::move(settings), std::move(console)),
+      dispatcher_(state_),
+      guard_(state_.settings().connectionLimits),
+      http_(std::make_unique<GuardedServer>(guard_)) {
   const auto received = [](const httplib::Request& request) {
     Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {}};
     for (const auto& [key, value] : request.params) received.query.emplace(key, value);
@@ -121,9 +189,10 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   };
   const auto answer = [this](const Request& request, httplib::Response& response) {
     const Reply reply = dispatcher_.answer(request);
-    response.status = reply.status;
     // A stored file is served as the type the server decided, never as one a browser guesses.
     response.set_header("X-Content-Type-Options", "nosniff");
+    if (!reply.file.empty()) return sendFile(reply, response);
+    response.status = reply.status;
     response.set_content(reply.body, reply.contentType);
   };
   // A refusal before the whole body was read ends the connection: the rest of the body is
@@ -151,7 +220,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     }
   });
   // Other methods would have their bodies read whole, uncounted, before any route is chosen.
-  http_->set_pre_routing_handler([refuse](const httplib::Request& request, httplib::Response& response) {
+  http_->set_pre_routing_handler([this, refuse](const httplib::Request& request, httplib::Response& response) {
+    guard_.headerRead();
     if (request.method == "GET" || request.method == "HEAD" || request.method == "POST") {
       return httplib::Server::HandlerResponse::Unhandled;
     }
@@ -163,6 +233,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->set_write_timeout(readTimeout);
   http_->set_keep_alive_timeout(readTimeout.count());
   http_->new_task_queue = [] { return new ConnectionWorkers(); };
+  // Called once an answer is sent: the connection now waits for its next request's header.
+  http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
   // What httplib refuses before a handler sees it (a request it cannot read).
   http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
     if (!response.body.empty()) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "server/connection_guard.h"
 #include "server/dispatcher.h"
 #include "server/study_state.h"
 
@@ -31,6 +32,7 @@ class StudyServer {
   void bind();
   StudyState state_;
   Dispatcher dispatcher_;
+  ConnectionGuard guard_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   int port_ = 0;

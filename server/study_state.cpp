@@ -1,11 +1,11 @@
 #include "server/study_state.h"
 
+#include <openssl/rand.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <random>
-#include <sstream>
 
 #include "server/demo_study.h"
 #include "server/passwords.h"
@@ -68,9 +68,16 @@ std::int64_t StudyState::now() {
 
 std::string StudyState::storeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
                                   const std::string& extension, const std::string& description) {
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+  // The name opens the file without a session, so its random part is as hard to guess as a
+  // token: 128 bits from the system's random source.
+  unsigned char random[16];
+  if (RAND_bytes(random, sizeof random) != 1) throw DatabaseError("no random source for a file name");
+  std::string suffix;
+  for (const unsigned char byte : random) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    suffix += digits;
+  }
   const std::string name = kind + "_" + std::to_string(userId) + "_" + suffix + "." + extension;
   // The file is whole on disk before a row names it, so a confirmed row never points at half a
   // file; what a failure leaves (a full disk) is removed, here or by `settleFiles`.
@@ -93,13 +100,9 @@ std::string StudyState::storeFile(std::int64_t userId, const std::string& kind, 
   return name;
 }
 
-std::optional<std::string> StudyState::readFile(const std::string& storedName) const {
+std::optional<std::filesystem::path> StudyState::storedFile(const std::string& storedName) const {
   if (!isStoredName(storedName)) return std::nullopt;
-  std::ifstream in(filesDir_ / storedName, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
+  return filesDir_ / storedName;
 }
 
 std::string StudyState::deliverMail(const std::string& to, const std::string& subject, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/connection_guard.h"
 #include "server/database.h"
 
 namespace study_server {
@@ -22,6 +23,13 @@ struct ServerSettings {
   int approvalDelaySeconds = 10;
   // A session unused this long ends; the participant signs in again.
   std::int64_t sessionIdleSeconds = 30 * 24 * 60 * 60;
+  // The image-quality service's account, as the app is given it; without one it rates nothing.
+  struct ServiceAccount {
+    std::string user;
+    std::string secret;
+  };
+  std::optional<ServiceAccount> qualityAccount;
+  ConnectionLimits connectionLimits;
 };
 
 // What every handler works on: the database, the folder of stored files, the settings and the
@@ -42,8 +50,8 @@ class StudyState {
   // Stores a picture or recording under a fresh name and answers that name.
   std::string storeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
                         const std::string& extension, const std::string& description);
-  // The stored file's bytes, when a file of that name exists.
-  std::optional<std::string> readFile(const std::string& storedName) const;
+  // Where the stored file of that name is, when the name is one the server gives.
+  std::optional<std::filesystem::path> storedFile(const std::string& storedName) const;
   // Forgets the participant's stored file of that name (a retake, a replaced picture): its row
   // goes now, in the call's transaction, and its bytes once the call has ended with the row gone.
   void discardFile(std::int64_t userId, const std::string& storedName);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,9 @@ void ParticipantWalkTest::SetUp() {
   std::random_device random;
   folder = std::filesystem::temp_directory_path() / ("velm-walk-" + std::to_string(random()));
   std::filesystem::create_directories(folder / "phone");
+  // The server reads the image-quality account from the variables the program is given.
+  setenv("VELM_IMAGE_QUALITY_USER", "demo", 1);
+  setenv("VELM_IMAGE_QUALITY_SECRET", "demo", 1);
   server = std::make_unique<testing_support::StudyServerProcess>(
       testing_support::studyServerProgram(), folder / "server",
       std::vector<std::string>{"--demo-code", verificationCode, "--approval-delay", std::to_string(approvalDelaySeconds)});

@@ -1,9 +1,10 @@
-// What one client's connection can do to the others: slow requests, bodies past the cap sent in
-// chunks, and pictures declaring more pixels than the app decodes.
+// What one client's connection can do to the others: slow requests, connections past the bounds,
+// bodies past the cap sent in chunks, and pictures declaring more pixels than the app decodes.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,20 +23,150 @@ using nlohmann::json;
 
 class StudyServerConnectionsTest : public StudyServerTest {
  protected:
-  // A connection that sends the start of a request and then one byte a second, never finishing
-  // its headers.
-  int slowConnection() {
+  // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
+  int connectFrom(const char* source = "127.0.0.1") {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    EXPECT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << source;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return socket;
+  }
+
+  // A connection that sends the start of a request and then, from the caller, a byte now and
+  // then, never finishing its headers.
+  int slowConnection(const char* source = "127.0.0.1") {
+    const int socket = connectFrom(source);
     const std::string start = "GET /api/study/fetchStudies HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
     EXPECT_EQ(send(socket, start.data(), start.size(), MSG_NOSIGNAL), static_cast<ssize_t>(start.size()));
     return socket;
   }
+
+  // Whether the server has ended the connection (after whatever answer it sent), waiting at most
+  // `wait` for it to.
+  static bool endedByServer(int socket, std::chrono::milliseconds wait) {
+    pollfd watched{socket, POLLIN, 0};
+    while (poll(&watched, 1, static_cast<int>(wait.count())) == 1) {
+      char unread[4096];
+      const ssize_t got = recv(socket, unread, sizeof unread, MSG_DONTWAIT);
+      if (got <= 0) return true;
+    }
+    return false;
+  }
+
+  // A plain GET on its own connection from `source`: the status line, or "" without one.
+  std::string statusLineFrom(const char* source, const std::string& path) {
+    const int socket = connectFrom(source);
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+    const timeval patience{5, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char line[64] = "";
+    const ssize_t got = recv(socket, line, sizeof line - 1, 0);
+    close(socket);
+    const std::string answer(line, got > 0 ? static_cast<std::size_t>(got) : 0);
+    return answer.substr(0, answer.find("\r\n"));
+  }
 };
+
+TEST_F(StudyServerConnectionsTest, AHeaderThatTricklesPastItsDeadlineEndsItsConnection) {
+  connectionLimits.header = std::chrono::seconds(1);
+  restart();
+  const int slow = slowConnection();
+  bool ended = false;
+  // A byte every tenth of a second never leaves the connection silent; ten seconds at most.
+  for (int tick = 0; tick < 100 && !ended; ++tick) {
+    ended = send(slow, "x", 1, MSG_NOSIGNAL) != 1 || endedByServer(slow, std::chrono::milliseconds(100));
+  }
+  close(slow);
+  EXPECT_TRUE(ended) << "the server still waits for the header";
+  EXPECT_EQ(statusLineFrom("127.0.0.1", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
+}
+
+TEST_F(StudyServerConnectionsTest, OneAddressHoldsItsShareAndItsOwnNewCallGoesBeforeItsLongestWaiting) {
+  connectionLimits.connectionsPerAddress = 8;
+  connectionLimits.patience = std::chrono::milliseconds(300);
+  restart();
+  std::vector<int> slow;
+  for (int i = 0; i < 12; ++i) slow.push_back(slowConnection("127.0.0.2"));
+  // Past the share, each new connection is refused or ends an older one: four end, whichever.
+  std::size_t ended = 0;
+  for (int tick = 0; tick < 50 && ended < 4; ++tick) {
+    ended = 0;
+    for (const int socket : slow) ended += endedByServer(socket, std::chrono::milliseconds(0)) ? 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(ended, 4u) << "connections of one address the server ended";
+
+  // Another address is served at once; the same one once its oldest have waited their patience.
+  EXPECT_EQ(statusLineFrom("127.0.0.3", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
+  for (int tick = 0; tick < 4; ++tick) {
+    for (const int socket : slow) send(socket, "x", 1, MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(statusLineFrom("127.0.0.2", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
+  for (const int socket : slow) close(socket);
+}
+
+TEST_F(StudyServerConnectionsTest, PastTheBoundInAllTheAddressHoldingMostGivesWayToAnother) {
+  connectionLimits.connections = 8;
+  connectionLimits.patience = std::chrono::seconds(60);
+  restart();
+  std::vector<int> slow;
+  for (int i = 0; i < 9; ++i) slow.push_back(slowConnection("127.0.0.2"));
+  const auto endedCount = [&](std::size_t atLeast) {
+    std::size_t ended = 0;
+    for (int tick = 0; tick < 50 && ended < atLeast; ++tick) {
+      ended = 0;
+      for (const int socket : slow) ended += endedByServer(socket, std::chrono::milliseconds(0)) ? 1 : 0;
+      if (ended < atLeast) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return ended;
+  };
+  EXPECT_EQ(endedCount(1), 1u) << "the ninth of one address finds no place";
+  EXPECT_EQ(statusLineFrom("127.0.0.3", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
+  EXPECT_EQ(endedCount(2), 2u) << "another address's caller took the place of one of them";
+  for (const int socket : slow) close(socket);
+}
+
+TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsTheServerIsBusy) {
+  connectionLimits.connections = 4;
+  connectionLimits.patience = std::chrono::seconds(60);
+  restart();
+  // Four requests whose headers are in and whose bodies never come.
+  std::vector<int> held;
+  for (int i = 0; i < 4; ++i) {
+    const int socket = connectFrom("127.0.0.2");
+    const std::string header =
+        "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: 100\r\nExpect: 100-continue\r\n\r\n";
+    send(socket, header.data(), header.size(), MSG_NOSIGNAL);
+    const timeval patience{5, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char line[32] = "";
+    EXPECT_GT(recv(socket, line, sizeof line - 1, 0), 0);
+    EXPECT_TRUE(std::string(line).starts_with("HTTP/1.1 100")) << line;
+    held.push_back(socket);
+  }
+  httplib::Client client("127.0.0.1", server->port());
+  const auto busy = client.Get("/pages/privacy-policy");
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->status, 503);
+  EXPECT_EQ(json::parse(busy->body)["error"]["message"], "The server is busy. Please try again in a moment.");
+
+  for (const int socket : held) close(socket);
+  int status = 0;
+  for (int tick = 0; tick < 50 && status != 200; ++tick) {
+    if (const auto reply = client.Get("/pages/privacy-policy")) status = reply->status;
+    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(status, 200) << "the places of ended connections are free again";
+}
 
 TEST_F(StudyServerConnectionsTest, SlowConnectionsHoldNoOtherCaller) {
   signUp();

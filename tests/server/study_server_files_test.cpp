@@ -1,15 +1,20 @@
-// The server's files: the owner's only wherever its folder is, and a full disk fails the calls
-// that write without stopping the server or losing what it confirmed.
+// The server's files: the owner's only wherever its folder is, named beyond guessing, read outside
+// the lock the calls share, and a full disk fails the calls that write without stopping the
+// server or losing what it confirmed.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
+#include <thread>
 
 #include "platform/security/base64.h"
 #include "tests/server/study_server_fixture.h"
@@ -111,6 +116,38 @@ TEST(StudyServerDatabaseTest, ATransactionSQLiteHasAlreadyRolledBackEndsQuietly)
   fs::remove_all(folder);
 }
 
+// A stored file that cannot be read yet (here a pipe nobody writes to) holds only its own
+// fetch: the others' calls are answered meanwhile, because a file is read after the lock.
+TEST_F(StudyServerFilesTest, AFileBeingReadHoldsNoOtherCall) {
+  signUp();
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"attachment", photoBase64()}});
+  const std::string name = data("GET", "/api/suggestionTicket/getAllSuggestionTicket")[0]["attachment"];
+  EXPECT_TRUE(std::regex_match(name, std::regex("ticket_1_[0-9a-f]{32}\\.jpg"))) << name << ": 128 random bits";
+  const fs::path stored = folder / "files" / name;
+  fs::remove(stored);
+  ASSERT_EQ(mkfifo(stored.c_str(), 0600), 0);
+
+  std::thread fetch([&] {
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(std::chrono::seconds(30));
+    client.Get("/api/suggestionTicket/getTicketAttachment?imagePath=" + name, {{"Authorization", "Bearer " + token}});
+  });
+  // Once the server has the pipe open for reading, a writer may open it without waiting.
+  int writer = -1;
+  for (int tick = 0; tick < 100 && writer < 0; ++tick) {
+    writer = open(stored.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_GE(writer, 0) << "the server never opened the file";
+
+  httplib::Client client("127.0.0.1", server->port());
+  client.set_read_timeout(std::chrono::seconds(5));
+  const auto listed = client.Get("/api/suggestionTicket/getAllSuggestionTicket", {{"Authorization", "Bearer " + token}});
+  EXPECT_TRUE(listed && listed->status == 200) << "a listing waits for the file being read";
+  if (writer >= 0) close(writer);
+  fetch.join();
+}
+
 // The server in a file system of its own of 3 MiB, when the test may make one (a mount in a
 // user namespace of its own).
 TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
@@ -144,17 +181,21 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
   ASSERT_EQ(client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json")->status, 200);
 
-  // Uploads of four days of health data, 256 KiB each, until the disk is full.
+  // Uploads of four days of health data, 256 KiB each (in fields of 32 KiB, within the longest
+  // text a field keeps), until the disk is full.
   std::string measure;
-  for (int word = 0; word < 32 * 1024; ++word) measure += "x ";
+  for (int word = 0; word < 16 * 1024; ++word) measure += "x ";
   int confirmed = 0;
   bool full = false;
   for (int upload = 0; upload < 40 && !full; ++upload) {
     json days = json::array();
     // Days of their own: a day sent again takes the place of the one kept.
     for (int day = 0; day < 4; ++day) {
-      days.push_back({{"date", "2026-01-01 upload " + std::to_string(upload) + " day " + std::to_string(day)},
-                      {"steps", measure}});
+      json record{{"date", "2026-01-01 upload " + std::to_string(upload) + " day " + std::to_string(day)}};
+      for (const char* field : {"steps", "calories", "exercise", "standHours", "sleep", "inBed", "awake", "rem"}) {
+        record[field] = measure;
+      }
+      days.push_back(record);
     }
     auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", bearer, days.dump(), "application/json");
     ASSERT_TRUE(reply) << "the server stopped answering: " << server.console();

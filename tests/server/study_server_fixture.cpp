@@ -26,6 +26,8 @@ void StudyServerTest::restart() {
   settings.dataDir = folder;
   settings.demoCode = code;
   settings.approvalDelaySeconds = approvalDelaySeconds;
+  settings.qualityAccount = {"demo", "demo"};
+  settings.connectionLimits = connectionLimits;
   server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
     console += line + "\n";
   });

@@ -41,6 +41,7 @@ class StudyServerTest : public ::testing::Test {
   void enrol();
 
   int approvalDelaySeconds = 0;
+  study_server::ConnectionLimits connectionLimits;
   std::filesystem::path folder;
   std::string token;
   std::string console;

@@ -1,0 +1,209 @@
+// What an attacker may try with the calls themselves: guessing or replaying a verification code,
+// changing a password without the current one, pictures that cost the quality check too much
+// memory, and text fields too large for every listing that carries them.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+// After cstdio: jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+using nlohmann::json;
+
+class StudyServerGuardTest : public StudyServerTest {
+ protected:
+  // A sign-in that waits for its code, with the code sent: its token.
+  std::string pendingSignIn(const std::string& password = "secret-12") {
+    token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", password}})
+                .value("authToken", "");
+    data("POST", "/api/otp/sendOtp?type=email");
+    return token;
+  }
+
+  std::pair<int, std::string> verify(const std::string& given) {
+    auto reply = call("POST", "/api/otp/verifyOtp", {{"code", given}});
+    if (!reply) return {0, ""};
+    const auto body = json::parse(reply->body, nullptr, false);
+    return {reply->status, body.contains("error") ? body["error"].value("message", "") : ""};
+  }
+
+  // Runs SQL on the server's database beside it, as the study team's tools would.
+  void runSQL(const std::string& sql) {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+    sqlite3_busy_timeout(database, 5000);
+    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    sqlite3_close(database);
+  }
+
+  // The profile screen's edit: its multipart form with the given text parts.
+  httplib::Result editProfile(const std::string& bearer, const httplib::MultipartFormDataItems& parts) {
+    httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""}, {"lastName", "Demo", "", ""}};
+    form.insert(form.end(), parts.begin(), parts.end());
+    form.push_back({"file", "", "", "image/jpeg"});
+    httplib::Client client("127.0.0.1", server->port());
+    return client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + bearer}}, form);
+  }
+};
+
+TEST_F(StudyServerGuardTest, ACodeIsVoidAfterFiveWrongTriesUntilANewOneIsSent) {
+  signUp();
+  pendingSignIn();
+  for (int attempt = 1; attempt < 5; ++attempt) {
+    EXPECT_EQ(verify("0000"), std::make_pair(400, std::string("The verification code is invalid or has expired")));
+  }
+  EXPECT_EQ(verify("0000"), std::make_pair(400, std::string("Too many wrong codes. Please ask for a new code.")));
+  EXPECT_EQ(verify(code).first, 400) << "the right code of a void one opens nothing";
+
+  data("POST", "/api/otp/resend-code");
+  EXPECT_EQ(verify("0000").first, 400);
+  EXPECT_EQ(verify(code).first, 200) << "a new code takes five tries of its own";
+}
+
+TEST_F(StudyServerGuardTest, ACodeLastsTenMinutes) {
+  signUp();
+  const struct {
+    int ageSeconds;
+    int status;
+  } cases[] = {{9 * 60, 200}, {10 * 60 + 1, 400}, {30 * 24 * 60 * 60, 400}};
+  for (const auto& [age, status] : cases) {
+    pendingSignIn();
+    runSQL("UPDATE verification_codes SET created_at = created_at - " + std::to_string(age));
+    const auto [answered, message] = verify(code);
+    EXPECT_EQ(answered, status) << "a code " << age << " s old: " << message;
+    if (status == 400) {
+      EXPECT_EQ(message, "The verification code has expired. Please ask for a new code.");
+    }
+  }
+}
+
+TEST_F(StudyServerGuardTest, ANewPasswordNeedsTheCurrentOneAndEndsEverySignInButItsOwn) {
+  signUp();
+  const std::string mine = token;
+  const std::string waiting = pendingSignIn();
+
+  const struct {
+    const char* what;
+    httplib::MultipartFormDataItems parts;
+  } refused[] = {
+      {"no current password", {{"newPassword", "changed-34", "", ""}}},
+      {"an empty current password", {{"oldPassword", "", "", ""}, {"newPassword", "changed-34", "", ""}}},
+      {"a wrong current password", {{"oldPassword", "secret-13", "", ""}, {"newPassword", "changed-34", "", ""}}},
+  };
+  for (const auto& [what, parts] : refused) {
+    const auto reply = editProfile(mine, parts);
+    ASSERT_TRUE(reply) << what;
+    EXPECT_EQ(reply->status, 400) << what << ": " << reply->body;
+    EXPECT_EQ(json::parse(reply->body)["error"]["message"], "The current password is not correct") << what;
+  }
+  EXPECT_EQ(editProfile(mine, {{"newPassword", "", "", ""}})->status, 200) << "names alone need no password";
+
+  const auto changed = editProfile(mine, {{"oldPassword", "secret-12", "", ""}, {"newPassword", "changed-34", "", ""}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200) << changed->body;
+
+  // The sign-in made with the old password waits in vain, and the participant's session holds.
+  token = waiting;
+  EXPECT_EQ(verify(code).first, 401);
+  token = mine;
+  EXPECT_EQ(call("POST", "/api/users/getAccountSettingData")->status, 200);
+  EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})->status, 401);
+  signIn("demo@example.org", "changed-34");
+}
+
+// A JPEG as libjpeg writes it (progressive when asked), with the frame's height and width then
+// set to `side`: the header is what a decoder sizes its buffers by.
+std::string jpegDeclaring(int side, bool progressive) {
+  jpeg_compress_struct encoder{};
+  jpeg_error_mgr errors{};
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &buffer, &size);
+  encoder.image_width = 64;
+  encoder.image_height = 48;
+  encoder.input_components = 3;
+  encoder.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&encoder);
+  if (progressive) jpeg_simple_progression(&encoder);
+  jpeg_start_compress(&encoder, TRUE);
+  std::vector<unsigned char> row(64 * 3);
+  while (encoder.next_scanline < encoder.image_height) {
+    for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 7 + encoder.next_scanline * 3);
+    unsigned char* line = row.data();
+    jpeg_write_scanlines(&encoder, &line, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  jpeg_destroy_compress(&encoder);
+  const unsigned char frame = progressive ? 0xC2 : 0xC0;
+  const std::size_t at = jpeg.find(std::string{'\xFF', static_cast<char>(frame)});
+  if (at == std::string::npos) return jpeg;
+  for (const std::size_t field : {at + 5, at + 7}) {
+    jpeg[field] = static_cast<char>(side >> 8);
+    jpeg[field + 1] = static_cast<char>(side & 0xFF);
+  }
+  return jpeg;
+}
+
+TEST_F(StudyServerGuardTest, TheQualityCheckRatesForItsAccountWithinAMemoryBudget) {
+  const struct {
+    const char* what;
+    std::string user;
+    std::string secret;
+    std::string jpeg;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"a progressive picture of 4 million pixels", "demo", "demo", jpegDeclaring(2000, true), 200, ""},
+      {"a baseline picture of 36 million pixels", "demo", "demo", jpegDeclaring(6000, false), 200, ""},
+      {"a progressive picture of 36 million pixels", "demo", "demo", jpegDeclaring(6000, true), 400,
+       "The media is a progressive JPEG too large to rate"},
+      {"another account", "demo", "guess", jpegDeclaring(64, false), 401, "Invalid api_user or api_secret"},
+      {"no account", "", "", jpegDeclaring(64, false), 401, "Missing api_user or api_secret"},
+  };
+  httplib::Client client("127.0.0.1", server->port());
+  client.set_read_timeout(std::chrono::seconds(60));
+  for (const auto& [what, user, secret, jpeg, status, message] : cases) {
+    const auto reply = client.Post("/quality/1.0/check.json", httplib::MultipartFormDataItems{
+                                                                  {"models", "properties,quality", "", ""},
+                                                                  {"api_user", user, "", ""},
+                                                                  {"api_secret", secret, "", ""},
+                                                                  {"media", jpeg, "velm.jpg", "image/jpg"}});
+    ASSERT_TRUE(reply) << what;
+    EXPECT_EQ(reply->status, status) << what << ": " << reply->body;
+    if (status != 200) {
+      EXPECT_EQ(json::parse(reply->body)["error"]["message"], message) << what;
+    }
+  }
+}
+
+TEST_F(StudyServerGuardTest, ARecordsTextIsRefusedPast64000CharactersWithTheReason) {
+  signUp();
+  std::string accented;
+  for (int i = 0; i < 64'000; ++i) accented += "\xC3\xA9";  // é: two bytes, one character
+  EXPECT_EQ(call("POST", "/api/userTextDiary/saveUserTextDiary", {{"title", "Long"}, {"text", accented}})->status,
+            200);
+  for (const json& note : {json{{"title", "Longer"}, {"text", accented + "e"}},
+                           json{{"title", std::string(64'001, 't')}, {"text", "Short"}}}) {
+    const auto reply = call("POST", "/api/userTextDiary/saveUserTextDiary", note);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400);
+    EXPECT_EQ(json::parse(reply->body)["error"]["message"],
+              "The text entered is too long. Please keep it under 64,000 characters.");
+  }
+  EXPECT_EQ(data("GET", "/api/userTextDiary/getUserTextDiaries/1").size(), 1u) << "only the note within the bound";
+}
+
+}  // namespace
+}  // namespace study_server_test
