@@ -185,14 +185,47 @@ std::string hostOf(const std::string& url) {
   return host;
 }
 
+// What is in flight: each request's method and address without its query, which may carry data.
+struct InFlight {
+  std::mutex lock;
+  std::map<std::uint64_t, std::string> requests;
+  std::uint64_t next = 0;
+};
+
+InFlight& inFlight() {
+  static InFlight requests;
+  return requests;
+}
+
 }  // namespace
+
+std::vector<std::string> HTTPClient::requestsInFlight() {
+  auto& flying = inFlight();
+  std::lock_guard guard(flying.lock);
+  std::vector<std::string> requests;
+  for (const auto& [id, request] : flying.requests) requests.push_back(request);
+  return requests;
+}
 
 void HTTPClient::registerLocalHost(const std::string& host, LocalResponder responder) {
   std::lock_guard guard(localHostsLock());
   localHosts()[hostOf("http://" + host)] = std::move(responder);
 }
 
-void HTTPClient::send(URLRequest request, Completion completion) {
+void HTTPClient::send(URLRequest request, Completion answer) {
+  std::uint64_t id = 0;
+  {
+    auto& flying = inFlight();
+    std::lock_guard guard(flying.lock);
+    id = flying.next++;
+    flying.requests[id] = request.method + " " + request.url.substr(0, request.url.find_first_of("?#"));
+  }
+  Completion completion = [answer = std::move(answer), id](HTTPReply reply) {
+    if (answer) answer(std::move(reply));
+    auto& flying = inFlight();
+    std::lock_guard guard(flying.lock);
+    flying.requests.erase(id);
+  };
   // A line break in a field would end it early and let the rest pass as fields of its own.
   const auto breaksLine = [](const std::string& text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
