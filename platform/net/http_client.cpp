@@ -197,6 +197,29 @@ InFlight& inFlight() {
   return requests;
 }
 
+// A request's place among those in flight, given up when its completion has run or, if the
+// completion is dropped unrun (a main loop emptied for the next test), when it goes away.
+class FlightTicket {
+ public:
+  explicit FlightTicket(std::string request) {
+    auto& flying = inFlight();
+    std::lock_guard guard(flying.lock);
+    id_ = flying.next++;
+    flying.requests[id_] = std::move(request);
+  }
+  ~FlightTicket() { land(); }
+  FlightTicket(const FlightTicket&) = delete;
+  FlightTicket& operator=(const FlightTicket&) = delete;
+  void land() const {
+    auto& flying = inFlight();
+    std::lock_guard guard(flying.lock);
+    flying.requests.erase(id_);
+  }
+
+ private:
+  std::uint64_t id_ = 0;
+};
+
 }  // namespace
 
 std::vector<std::string> HTTPClient::requestsInFlight() {
@@ -213,18 +236,10 @@ void HTTPClient::registerLocalHost(const std::string& host, LocalResponder respo
 }
 
 void HTTPClient::send(URLRequest request, Completion answer) {
-  std::uint64_t id = 0;
-  {
-    auto& flying = inFlight();
-    std::lock_guard guard(flying.lock);
-    id = flying.next++;
-    flying.requests[id] = request.method + " " + request.url.substr(0, request.url.find_first_of("?#"));
-  }
-  Completion completion = [answer = std::move(answer), id](HTTPReply reply) {
+  auto ticket = std::make_shared<FlightTicket>(request.method + " " + request.url.substr(0, request.url.find_first_of("?#")));
+  Completion completion = [answer = std::move(answer), ticket](HTTPReply reply) {
     if (answer) answer(std::move(reply));
-    auto& flying = inFlight();
-    std::lock_guard guard(flying.lock);
-    flying.requests.erase(id);
+    ticket->land();
   };
   // A line break in a field would end it early and let the rest pass as fields of its own.
   const auto breaksLine = [](const std::string& text) {
