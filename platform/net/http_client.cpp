@@ -193,8 +193,10 @@ struct InFlight {
 };
 
 InFlight& inFlight() {
-  static InFlight requests;
-  return requests;
+  // Never destroyed: a completion the main loop still holds at exit gives up its ticket after
+  // the statics are gone.
+  static auto* requests = new InFlight;
+  return *requests;
 }
 
 // A request's place among those in flight, given up when its completion has run or, if the
