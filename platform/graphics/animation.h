@@ -49,4 +49,15 @@ class CABasicAnimation : public CAAnimation {
   std::optional<CAAnimationValue> toValue;
 };
 
+// The animations under way in the process, for a host that waits until the screen has settled
+// before it draws it. Layer and view animations note themselves as they start; a view that
+// animates by itself on a timer (a label that counts up) notes how long it runs. An animation
+// that repeats forever never settles and is not noted.
+class AnimationsUnderWay {
+ public:
+  static void note(TimeInterval endsAfter);
+  // When the last of them ends, on the clock; none when none is under way.
+  static std::optional<Date> lastEnd();
+};
+
 }  // namespace platform

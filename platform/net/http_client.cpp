@@ -180,14 +180,64 @@ std::map<std::string, HTTPClient::LocalResponder>& localHosts() {
   return hosts;
 }
 
+// What is in flight: each request's method and address without its query, which may carry data.
+struct InFlight {
+  std::mutex lock;
+  std::map<std::uint64_t, std::string> requests;
+  std::uint64_t next = 0;
+};
+
+InFlight& inFlight() {
+  // Never destroyed: a completion the main loop still holds at exit gives up its ticket after
+  // the statics are gone.
+  static auto* requests = new InFlight;
+  return *requests;
+}
+
+// A request's place among those in flight, given up when its completion has run or, if the
+// completion is dropped unrun (a main loop emptied for the next test), when it goes away.
+class FlightTicket {
+ public:
+  explicit FlightTicket(std::string request) {
+    auto& flying = inFlight();
+    std::lock_guard guard(flying.lock);
+    id_ = flying.next++;
+    flying.requests[id_] = std::move(request);
+  }
+  ~FlightTicket() { land(); }
+  FlightTicket(const FlightTicket&) = delete;
+  FlightTicket& operator=(const FlightTicket&) = delete;
+  void land() const {
+    auto& flying = inFlight();
+    std::lock_guard guard(flying.lock);
+    flying.requests.erase(id_);
+  }
+
+ private:
+  std::uint64_t id_ = 0;
+};
+
 }  // namespace
+
+std::vector<std::string> HTTPClient::requestsInFlight() {
+  auto& flying = inFlight();
+  std::lock_guard guard(flying.lock);
+  std::vector<std::string> requests;
+  for (const auto& [id, request] : flying.requests) requests.push_back(request);
+  return requests;
+}
 
 void HTTPClient::registerLocalHost(const std::string& host, LocalResponder responder) {
   std::lock_guard guard(localHostsLock());
   localHosts()[hostOfURL("http://" + host)] = std::move(responder);
 }
 
-void HTTPClient::send(URLRequest request, Completion completion) {
+void HTTPClient::send(URLRequest request, Completion answer) {
+  auto ticket = std::make_shared<FlightTicket>(request.method + " " + request.url.substr(0, request.url.find_first_of("?#")));
+  Completion completion = [answer = std::move(answer), ticket](HTTPReply reply) {
+    if (answer) answer(std::move(reply));
+    ticket->land();
+  };
   // A line break in a field would end it early and let the rest pass as fields of its own.
   const auto breaksLine = [](const std::string& text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/net/http_reply.h"
 #include "platform/net/url_request.h"
@@ -22,6 +23,9 @@ class HTTPClient {
   // Safe from any thread. When the network is not reachable the request is not sent and the
   // completion gets the offline error.
   void send(URLRequest request, Completion completion);
+  // Requests sent and not yet answered, each as its method and address without the query: a
+  // request counts until its completion has run on the main run loop.
+  static std::vector<std::string> requestsInFlight();
 
   // Answers every request to `host` in this process, as a URL protocol does on the phone: how a
   // stand-in serves what it keeps (the cloud file store's objects) at stable addresses without a

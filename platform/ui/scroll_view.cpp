@@ -15,6 +15,21 @@ void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
   }
 }
 
+void UIScrollView::setContentSize(CGSize size) {
+  contentSize_ = size;
+  keepOffsetWithinContent();
+}
+
+void UIScrollView::didResize() { keepOffsetWithinContent(); }
+
+void UIScrollView::keepOffsetWithinContent() {
+  const CGRect shown = bounds();
+  const CGFloat lastX = std::max(-contentInset.left, contentSize_.width + contentInset.right - shown.width());
+  const CGFloat lastY = std::max(-contentInset.top, contentSize_.height + contentInset.bottom - shown.height());
+  const CGPoint offset{std::min(shown.origin.x, lastX), std::min(shown.origin.y, lastY)};
+  if (offset != shown.origin) setContentOffset(offset);
+}
+
 void UIScrollView::scrollRectToVisible(const CGRect& rect, bool animated) {
   CGPoint offset = contentOffset();
   const CGRect visible = bounds();

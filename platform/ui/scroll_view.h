@@ -21,14 +21,16 @@ class UIScrollViewDelegate {
 enum class UIScrollViewKeyboardDismissMode { none, onDrag, interactive };
 
 // A view whose bounds origin is the content offset. It clips its content to its bounds, as the
-// phone's does, so scrolled content never shows outside it.
+// phone's does, so scrolled content never shows outside it. When the content gets shorter or the
+// view taller, so that the offset would show past the end of the content, the offset comes back
+// to the end, as the phone's does.
 class UIScrollView : public UIView {
  public:
   UIScrollView() : UIScrollView(CGRect::zero()) {}
   explicit UIScrollView(CGRect frame) : UIView(frame) { setClipsToBounds(true); }
 
   CGSize contentSize() const { return contentSize_; }
-  void setContentSize(CGSize size) { contentSize_ = size; }
+  void setContentSize(CGSize size);
   CGPoint contentOffset() const { return bounds().origin; }
   // Tells the delegate it scrolled when the offset changes; an animated change also reports
   // the end of the scrolling animation.
@@ -49,6 +51,8 @@ class UIScrollView : public UIView {
   void flashScrollIndicators() { ++indicatorFlashCount_; }
   int indicatorFlashCount() const { return indicatorFlashCount_; }
 
+  void didResize() override;
+
   // A user's drag to `offset`: begin dragging, scroll, end dragging.
   void simulateScroll(CGPoint offset);
 
@@ -57,6 +61,8 @@ class UIScrollView : public UIView {
   virtual void contentOffsetDidChange() {}
 
  private:
+  void keepOffsetWithinContent();
+
   CGSize contentSize_;
   int indicatorFlashCount_ = 0;
   std::weak_ptr<UIScrollViewDelegate> scrollDelegate_;

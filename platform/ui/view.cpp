@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/graphics/animation.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/view_controller.h"
@@ -413,6 +414,7 @@ void UIView::animate(TimeInterval duration, TimeInterval delay, std::uint32_t op
                      const std::function<void()>& animations, std::function<void(bool)> completion) {
   VELM_ASSERT_MAIN_THREAD();
   lastAnimationSlot() = UIViewAnimation{duration, delay, options};
+  AnimationsUnderWay::note(delay + duration);
   if (animations) animations();
   if (completion) {
     RunLoop::main().postAfter(delay + duration, [completion = std::move(completion)] { completion(true); });

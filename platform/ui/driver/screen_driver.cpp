@@ -129,18 +129,42 @@ bool ScreenDriver::isVisible(const UIView& view) const {
   return key && view.window() == key && !key->isHidden() && !view.isHiddenInTree() && view.alpha() > 0;
 }
 
-std::vector<std::shared_ptr<UIView>> ScreenDriver::overlayViews() const {
-  std::vector<std::shared_ptr<UIView>> overlays;
+std::vector<std::shared_ptr<UIViewController>> ScreenDriver::uncoveredLayers() const {
+  auto layers = presentationLayers();
+  auto front = std::find_if(layers.rbegin(), layers.rend(),
+                            [](const auto& layer) { return !std::dynamic_pointer_cast<UIAlertController>(layer); });
+  if (front != layers.rend()) layers.erase(layers.begin(), std::prev(front.base()));
+  return layers;
+}
+
+namespace {
+
+// Whether `view`, a subview of the window, holds the view of `layer` (an alert lies in a
+// container of its own).
+bool holdsLayer(const UIView& view, const UIViewController& layer) {
+  auto shown = layer.viewIfLoaded();
+  return shown && (shown.get() == &view || shown->superview().get() == &view);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<UIView>> ScreenDriver::overlayViews() const { return overlaysOnWindow(true); }
+
+std::vector<std::shared_ptr<UIView>> ScreenDriver::overlaysOnWindow(bool inFront) const {
   auto key = window();
-  if (!key) return overlays;
+  if (!key) return {};
   const auto layers = presentationLayers();
-  for (const auto& view : key->subviews()) {
-    // A presented alert lies on the window inside its container.
-    const bool isScreen = std::any_of(layers.begin(), layers.end(), [&](const auto& layer) {
-      auto shown = layer->viewIfLoaded();
-      return shown && (shown == view || shown->superview() == view);
-    });
-    if (!isScreen) overlays.push_back(view);
+  const auto front = uncoveredLayers();
+  const auto& onWindow = key->subviews();
+  // What lies on the window behind the front-most screen is covered by it.
+  auto frontScreen = front.empty() ? onWindow.end() : std::find_if(onWindow.begin(), onWindow.end(), [&](const auto& view) {
+    return holdsLayer(*view, *front.front());
+  });
+  if (frontScreen == onWindow.end()) frontScreen = onWindow.begin();
+  std::vector<std::shared_ptr<UIView>> overlays;
+  for (auto it = inFront ? frontScreen : onWindow.begin(); it != (inFront ? onWindow.end() : frontScreen); ++it) {
+    const bool isScreen = std::any_of(layers.begin(), layers.end(), [&](const auto& layer) { return holdsLayer(**it, *layer); });
+    if (!isScreen) overlays.push_back(*it);
   }
   return overlays;
 }
@@ -155,7 +179,7 @@ std::vector<std::string> ScreenDriver::visibleTexts() const {
     if (std::dynamic_pointer_cast<UIControl>(view)) return;
     for (const auto& subview : view->subviews()) collect(subview);
   };
-  for (const auto& layer : presentationLayers()) {
+  for (const auto& layer : uncoveredLayers()) {
     if (auto shown = std::dynamic_pointer_cast<UIAlertController>(layer)) {
       for (const auto& text : {shown->title(), shown->message()}) {
         if (text && !text->empty()) texts.push_back(*text);
@@ -191,23 +215,35 @@ DriverResult<ScreenDriver::Match> ScreenDriver::locate(std::string_view query) c
   if (query.empty() || query == "#") return DriverError{"Nothing to look for: the query is empty"};
   auto layers = presentationLayers();
   if (layers.empty()) return DriverError{"Nothing is on screen: there is no key window with a root screen"};
-  // Views put straight on the window (drop-down lists, sheets) lie in front of the screens,
-  // unless an alert covers everything.
+  // Views put straight on the window in front of the front-most screen (drop-down lists, sheets)
+  // lie in front of it, unless an alert covers everything.
   if (!currentAlert()) {
     const auto overlays = overlayViews();
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
       if (auto found = searchTree(*it, query)) return *found;
     }
   }
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    if (auto view = (*it)->viewIfLoaded()) {
-      if (auto found = searchTree(view, query)) return *found;
-    }
-    if (std::dynamic_pointer_cast<UIAlertController>(*it)) break;
+  // Only the front-most layer takes touches.
+  if (auto view = layers.back()->viewIfLoaded()) {
+    if (auto found = searchTree(view, query)) return *found;
   }
   std::string message = "No visible view " + describeQuery(query);
-  if (auto shown = currentAlert()) message += " (an alert " + inQuotes(shown->title().value_or("")) + " is showing)";
+  if (auto reason = coveredReason(query)) message += " (" + *reason + ")";
   return DriverError{message};
+}
+
+std::optional<std::string> ScreenDriver::coveredReason(std::string_view query) const {
+  if (auto shown = currentAlert()) return "an alert " + inQuotes(shown->title().value_or("")) + " is showing";
+  const auto layers = presentationLayers();
+  std::vector<std::shared_ptr<UIView>> covered = overlaysOnWindow(false);
+  for (auto it = layers.begin(); it + 1 < layers.end(); ++it) {
+    if (auto view = (*it)->viewIfLoaded()) covered.push_back(view);
+  }
+  const bool beneath = std::any_of(covered.begin(), covered.end(),
+                                   [&](const auto& view) { return searchTree(view, query).has_value(); });
+  if (!beneath) return std::nullopt;
+  return "it lies under the presented " + className(*descendToVisible(layers.back())) +
+         ", which takes every touch until it is answered or closed";
 }
 
 DriverResult<std::shared_ptr<UIView>> ScreenDriver::find(std::string_view query) const {

@@ -27,13 +27,17 @@ struct AlertContent {
 // Drives the key window as a user would: reads what is on screen and taps, types and
 // answers alerts. A query "#name" means the view whose accessibility identifier is "name"; any
 // other query means the view that shows that text. Only what a user can see counts:
-// views in the window, not hidden, not transparent, front-most presentation first; an alert
-// lets nothing beneath it be touched.
+// views in the window, not hidden, not transparent. A presented screen covers what it is
+// presented over, as on the phone, where it takes every touch (the lock over the full screen, a
+// sheet over its dimmed screen): only the front-most screen, and what lies on the window in front
+// of it, can be read or touched; an alert lets nothing beneath it be touched.
 class ScreenDriver {
  public:
   std::shared_ptr<UIWindow> window() const;
   // The root and what is presented on it, back to front; empty without a key window or root.
   std::vector<std::shared_ptr<UIViewController>> presentationLayers() const;
+  // The layers a user sees: the front-most screen that is no alert, and the alerts on it.
+  std::vector<std::shared_ptr<UIViewController>> uncoveredLayers() const;
   // The front-most screen that is not an alert, down through the top of a navigation stack and
   // the selected tab.
   std::shared_ptr<UIViewController> visibleController() const;
@@ -41,7 +45,8 @@ class ScreenDriver {
   DriverResult<AlertContent> alert() const;
   // Class names of the front-most navigation stack, root first; empty without one.
   std::vector<std::string> navigationStack() const;
-  // Views on the key window that are no screen's view: drop-down lists, sheets, banners.
+  // Views on the key window that are no screen's view and lie in front of the front-most screen:
+  // drop-down lists, sheets, banners.
   std::vector<std::shared_ptr<UIView>> overlayViews() const;
   // The texts on screen, back to front, each view's in tree order.
   std::vector<std::string> visibleTexts() const;
@@ -80,6 +85,12 @@ class ScreenDriver {
     std::optional<int> segment;
   };
   DriverResult<Match> locate(std::string_view query) const;
+  // Why `query` cannot be reached when a screen or an alert covers a view it names; none when
+  // nothing covered matches it either.
+  std::optional<std::string> coveredReason(std::string_view query) const;
+  // The views on the key window that are no screen's view, in front of the front-most screen or
+  // behind it.
+  std::vector<std::shared_ptr<UIView>> overlaysOnWindow(bool inFront) const;
   std::optional<Match> searchTree(const std::shared_ptr<UIView>& view, std::string_view query) const;
   std::shared_ptr<UINavigationController> frontNavigationController() const;
   std::shared_ptr<UITabBarController> frontTabBarController() const;

@@ -29,7 +29,7 @@ class OutlineWriter {
   explicit OutlineWriter(const ScreenDriver& driver) : driver_(driver) {}
 
   std::string write() {
-    auto layers = driver_.presentationLayers();
+    auto layers = driver_.uncoveredLayers();
     if (layers.empty()) return "(nothing on screen)\n";
     for (const auto& layer : layers) {
       if (auto alert = std::dynamic_pointer_cast<UIAlertController>(layer)) {

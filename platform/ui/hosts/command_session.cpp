@@ -7,7 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/foundation/clock.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/graphics/animation.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/driver/quoted.h"
+#include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/driver/screen_outline.h"
 #include "platform/ui/rendering/snapshot.h"
 #include "platform/ui/responder.h"
@@ -162,13 +167,18 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     }
     return waitFor(awaited->text, awaited->seconds, command == "wait-for-gone");
   }
+  if (command == "settle") {
+    const auto seconds = argument.empty() ? std::optional<double>(defaultSettleSeconds) : secondsIn(argument);
+    if (!seconds) return DriverError{"settle may name the seconds it allows, not \"" + std::string(argument) + "\""};
+    return settleScreen(driver_, *seconds);
+  }
   if (command == "snapshot") {
     if (argument.empty()) return DriverError{"snapshot needs a file name"};
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, done, draw, alert, back, scroll, wait, wait-for, wait-for-gone, background, "
-                     "snapshot, screen, quit)"};
+                     "\" (commands: tap, type, done, draw, alert, back, scroll, wait, wait-for, wait-for-gone, settle, "
+                     "background, snapshot, screen, quit)"};
 }
 
 DriverStatus CommandSession::waitFor(const std::string& text, double seconds, bool gone) {
@@ -185,9 +195,57 @@ DriverStatus CommandSession::waitFor(const std::string& text, double seconds, bo
                      "; the screen shows:\n" + shown};
 }
 
+namespace {
+
+void collectLoaders(const std::shared_ptr<UIView>& view, const ScreenDriver& driver,
+                    std::vector<std::shared_ptr<ProgressHUD>>& loaders) {
+  if (!driver.isVisible(*view)) return;
+  if (auto loader = std::dynamic_pointer_cast<ProgressHUD>(view)) loaders.push_back(loader);
+  for (const auto& subview : view->subviews()) collectLoaders(subview, driver, loaders);
+}
+
+// What keeps the screen from having settled, as a sentence; empty once it has.
+std::string stillUnderWay(const ScreenDriver& driver) {
+  std::vector<std::string> busy;
+  if (const auto requests = HTTPClient::requestsInFlight(); !requests.empty()) {
+    std::string named;
+    for (const auto& request : requests) named += (named.empty() ? "" : ", ") + request;
+    busy.push_back(std::to_string(requests.size()) + (requests.size() == 1 ? " request is" : " requests are") +
+                   " not answered (" + named + ")");
+  }
+  std::vector<std::shared_ptr<ProgressHUD>> loaders;
+  if (auto window = driver.window()) collectLoaders(window, driver, loaders);
+  for (const auto& loader : loaders) {
+    busy.push_back("a loading indicator " + inQuotes(loader->label()->text().value_or("")) + " is shown");
+  }
+  if (const auto end = AnimationsUnderWay::lastEnd(); end && !Clock::current().isManual()) {
+    busy.push_back("an animation is under way");
+    // The loop sleeps until work falls due; this wakes it when the animation ends.
+    RunLoop::main().postAt(*end, [] {});
+  }
+  std::string sentence;
+  for (const auto& part : busy) sentence += (sentence.empty() ? "" : ", ") + part;
+  return sentence;
+}
+
+}  // namespace
+
+DriverStatus settleScreen(const ScreenDriver& driver, double seconds) {
+  std::string busy;
+  const bool settled = RunLoop::main().runUntil(
+      [&] {
+        busy = stillUnderWay(driver);
+        return busy.empty();
+      },
+      seconds);
+  if (settled) return driverDone();
+  return DriverError{"The screen did not settle within " + secondsText(seconds) + ": " + busy};
+}
+
 DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file) {
   auto window = driver.window();
   if (!window) return DriverError{"There is no window to snapshot"};
+  if (auto settled = settleScreen(driver); !settled) return settled;
   if (!renderSnapshot(*window, file)) return DriverError{"The snapshot could not be written to " + file.string()};
   return driverDone();
 }

@@ -12,11 +12,12 @@ namespace platform {
 
 // Carries out the hosts' commands on the screen and prints the screen after each one:
 //   tap TEXT|#id, type #id TEXT, draw #id, alert BUTTON, tap-around, back, wait SECONDS,
-//   wait-for TEXT [SECONDS], background SECONDS, snapshot FILE, screen, quit.
+//   wait-for TEXT [SECONDS], settle [SECONDS], background SECONDS, snapshot FILE, screen, quit.
 // `tap-around` taps the dimmed screen around the alert on top.
 // `wait` runs the main loop for that many real seconds. `wait-for` runs it only until the screen
 // (or the alert on top) shows the text, and fails after SECONDS of real time (10 unless named)
-// with the screen as it was. `background` moves the app's clock on without sleeping.
+// with the screen as it was. `settle` runs it until the screen has settled (`settleScreen`);
+// `snapshot` settles first. `background` moves the app's clock on without sleeping.
 // Blank lines and lines starting with "#" are skipped, so scripts can carry comments.
 class CommandSession {
  public:
@@ -41,7 +42,16 @@ class CommandSession {
   ScreenDriver driver_;
 };
 
-// Draws the key window as a PNG file.
+// Real seconds `settle` and `snapshot` allow the screen to settle when the script names none.
+inline constexpr double defaultSettleSeconds = 10;
+
+// Runs the main loop until the screen has settled: every request the app sent has been answered,
+// no loading indicator is shown and no animation is under way. On a clock that moves only when a
+// test moves it, animations end when the test says; then only the requests and the loader count.
+// Fails after `seconds` of real time, naming what is still under way.
+DriverStatus settleScreen(const ScreenDriver& driver, double seconds = defaultSettleSeconds);
+
+// Draws the key window as a PNG file once the screen has settled.
 DriverStatus writeSnapshot(const ScreenDriver& driver, const std::filesystem::path& file);
 
 }  // namespace platform

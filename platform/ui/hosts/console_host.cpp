@@ -20,7 +20,8 @@ int runConsole(std::istream& input, std::ostream& output, LaunchedApp& app) {
   RunLoop& loop = RunLoop::main();
   loop.post([&] {
     output << "Commands: tap TEXT|#id, type #id TEXT, done, draw #id, alert BUTTON, back, wait SECONDS, "
-              "wait-for TEXT [SECONDS], wait-for-gone TEXT [SECONDS], background SECONDS, snapshot FILE, screen, quit\n";
+              "wait-for TEXT [SECONDS], wait-for-gone TEXT [SECONDS], settle [SECONDS], background SECONDS, snapshot FILE, "
+              "screen, quit\n";
     session.printScreen();
     output << prompt << std::flush;
   });

@@ -35,7 +35,8 @@ class UITextFieldDelegate {
 enum class UITextBorderStyle { none, line, bezel, roundedRect };
 enum class UITextFieldViewMode { never, whileEditing, unlessEditing, always };
 
-// One line of editable text. No text (absent) differs from empty text. Setting text in code
+// One line of editable text. A fresh field holds the empty text, as the phone's does; code may
+// still set no text (absent), which differs from empty text. Setting text in code
 // sends no event and asks no delegate; typing (`insertText`, `deleteBackward`) asks the delegate
 // with the old text, changes it, then sends editing-changed and reports the new selection.
 class UITextField : public UIControl {
@@ -111,7 +112,7 @@ class UITextField : public UIControl {
   void replace(NSRange range, const std::string& replacement);
   bool shows(UITextFieldViewMode mode) const;
 
-  std::optional<std::string> text_;
+  std::optional<std::string> text_ = std::string();
   std::optional<std::string> placeholder_;
   std::optional<NSAttributedString> attributedPlaceholder_;
   UIFont font_;

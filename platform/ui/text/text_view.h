@@ -29,7 +29,8 @@ class UITextViewDelegate : public virtual UIScrollViewDelegate {
   virtual void textViewDidChangeSelection(UITextView& /*textView*/) {}
 };
 
-// Scrolling multi-line text. No text (absent) differs from empty text. Setting text in code asks
+// Scrolling multi-line text. A fresh text view holds the empty text, as the phone's does; code may
+// still set no text (absent), which differs from empty text. Setting text in code asks
 // no delegate; typing asks should-change with the old text, changes it, reports the new
 // selection, then the change, as the platform does. Its content size is the wrapped text's.
 class UITextView : public UIScrollView {
@@ -92,7 +93,7 @@ class UITextView : public UIScrollView {
   void updateContentSize();
   void textDidChange();
 
-  std::optional<std::string> text_;
+  std::optional<std::string> text_ = std::string();
   std::optional<NSAttributedString> attributedText_;
   UIFont font_;
   UIEdgeInsets textContainerInset_{8, 0, 8, 0};

@@ -16,6 +16,10 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/label.h"
+#include "platform/ui/packages/progress_hud.h"
+#include "tests/support/test_back_end.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/application_notifications.h"
 #include "platform/ui/driver/screen_driver.h"
@@ -89,6 +93,61 @@ TEST_F(ConsoleHostTest, SnapshotsAreDrawnByCommandAndAfterTheSession) {
   const auto unwritable = writeScript("snapshot " + (dataFolder() / "no-such-folder" / "x.png").string() + "\n");
   EXPECT_EQ(launch({"--script", unwritable}), 1);
   EXPECT_THAT(errors.str(), HasSubstr("could not be written"));
+}
+
+// `settle` and `snapshot` wait until the request the screen sent has its answer, its loader is
+// gone and its animation has ended; `settle` names what is still under way when it gives up.
+TEST_F(ConsoleHostTest, SettleAndSnapshotWaitForTheRequestTheLoaderAndTheAnimation) {
+  testing_support::registerTestScene();
+  testing_support::TestBackEnd backEnd;
+  backEnd.reply("GET", "/slow", testing_support::ScriptedReply(200, "{}").delayedBy(0.4));
+  const std::string url = backEnd.baseURL() + "slow";
+  // The first turn of the program sends the request under a loader and starts an animation.
+  RunLoop::main().post([url] {
+    auto screen = ScreenDriver().visibleController();
+    auto loader = ProgressHUD::showAdded(screen->view(), false);
+    loader->label()->setText("Loading");
+    std::weak_ptr<UIView> shown = screen->view();
+    HTTPClient::shared().send(URLRequest(url), [shown](HTTPReply) {
+      if (auto view = shown.lock()) ProgressHUD::hide(*view, false);
+      UIView::animate(0.3, [view = shown.lock()] { view->setAlpha(0.9); });
+    });
+  });
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(launch({"--script", writeScript("snapshot " + (dataFolder() / "settled.png").string() + "\nscreen\n")}), 0)
+      << errors.str();
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited.count(), 0.7) << "the reply after 0.4 seconds, then the animation of 0.3";
+  EXPECT_TRUE(HTTPClient::requestsInFlight().empty());
+  const std::string printed = output.str();
+  ASSERT_THAT(printed, HasSubstr("Loading")) << "the loader was up when the script began";
+  EXPECT_THAT(printed.substr(printed.find("> snapshot")), testing::Not(HasSubstr("Loading")));
+
+  output.str("");
+  errors.str("");
+  UIApplication::shared().reset();
+  RunLoop::main().post([] { ProgressHUD::showAdded(ScreenDriver().visibleController()->view(), false)->label()->setText("Saving"); });
+  EXPECT_EQ(launch({"--script", writeScript("settle 0.2\n")}), 1);
+  EXPECT_THAT(errors.str(), HasSubstr(":1: settle 0.2: The screen did not settle within 0.2 seconds: a loading "
+                                      "indicator \"Saving\" is shown"));
+}
+
+// A presented screen takes every touch meant for what lies under it: a script that taps through
+// it stops there, naming it.
+TEST_F(ConsoleHostTest, AScriptThatTapsThroughACoveringScreenStopsThere) {
+  testing_support::registerTestScene();
+  RunLoop::main().post([] {
+    auto lock = std::make_shared<UIViewController>();
+    auto label = std::make_shared<UILabel>(CGRect{20, 100, 300, 30});
+    label->setText("Enter personal passcode");
+    lock->view()->addSubview(label);
+    lock->modalPresentationStyle = UIModalPresentationStyle::overFullScreen;
+    ScreenDriver().visibleController()->present(lock, false);
+  });
+  EXPECT_EQ(launch({"--script", writeScript("wait-for Enter personal passcode\ntap Next\n")}), 1);
+  EXPECT_THAT(errors.str(), HasSubstr(":2: tap Next: No visible view showing \"Next\" (it lies under the presented "
+                                      "UIViewController, which takes every touch until it is answered or closed)"));
+  EXPECT_THAT(output.str(), testing::Not(HasSubstr("TestSceneController")));
 }
 
 TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
@@ -247,7 +306,7 @@ TEST_F(ConsoleHostTest, WrongArgumentsShowTheUsage) {
   EXPECT_THAT(errors.str(), HasSubstr("velm-qir: cannot read the script /nonexistent/session.txt\n"));
 }
 
-// The program itself: a signed-out start shows sign-in, and a script stops at the first command
+// The program itself: a signed-out start shows the access-code gate, and a script stops at the first command
 // it cannot carry out, naming it.
 TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) {
   const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "src" / "velm-qir";
@@ -264,7 +323,9 @@ TEST_F(ConsoleHostTest, ProgramStopsItsScriptAtTheFirstCommandItCannotCarryOut) 
   std::stringstream printed, said;
   printed << std::ifstream(shown).rdbuf();
   said << std::ifstream(log).rdbuf();
-  EXPECT_THAT(printed.str(), HasSubstr("LoginViewController"));
+  // The access-code gate covers the sign-in screen it is presented over.
+  EXPECT_THAT(printed.str(), HasSubstr("VelmSecurityKeyViewController"));
+  EXPECT_THAT(printed.str(), testing::Not(HasSubstr("LoginViewController")));
   EXPECT_THAT(said.str(), HasSubstr("session.txt:2: tap Next: No visible view showing \"Next\""));
 }
 

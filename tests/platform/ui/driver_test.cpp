@@ -198,6 +198,45 @@ TEST_F(ScreenDriverTest, BarButtonsAreTappedByTitle) {
   EXPECT_TRUE(done);
 }
 
+// A presented screen takes every touch meant for what it is presented over, even where that
+// shows through (the lock over the full screen, a sheet over its dimmed screen): nothing under it
+// is printed or reached until it is closed.
+TEST_F(ScreenDriverTest, APresentedScreenCoversWhatItIsPresentedOver) {
+  for (const auto style : {UIModalPresentationStyle::overFullScreen, UIModalPresentationStyle::automatic,
+                           UIModalPresentationStyle::fullScreen}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    auto lock = std::make_shared<UIViewController>();
+    auto passcode = std::make_shared<UILabel>(CGRect{20, 100, 200, 30});
+    passcode->setText("Passcode");
+    lock->view()->addSubview(passcode);
+    lock->modalPresentationStyle = style;
+    scene->present(lock, false);
+    RunLoop::main().runUntilIdle();
+
+    const std::string outline = screenOutline(driver);
+    EXPECT_THAT(outline, HasSubstr("Passcode"));
+    EXPECT_THAT(outline, testing::Not(HasSubstr("Hello")));
+    const auto texts = driver.visibleTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Next"), texts.end());
+    const std::string covered = style == UIModalPresentationStyle::fullScreen
+                                    ? ""  // the screen under it has left the window
+                                    : " (it lies under the presented UIViewController, which takes every touch "
+                                      "until it is answered or closed)";
+    EXPECT_EQ(driver.tap("Next").error(), "No visible view showing \"Next\"" + covered);
+    EXPECT_FALSE(driver.type("#name", "Al"));
+    EXPECT_FALSE(driver.scroll("#rows", "down"));
+    EXPECT_FALSE(driver.tap("Row 2"));
+    EXPECT_EQ(scene->greeting->text(), "Hello");
+
+    lock->dismiss(false);
+    RunLoop::main().runUntilIdle();
+    EXPECT_THAT(screenOutline(driver), HasSubstr("Hello"));
+    EXPECT_TRUE(driver.type("#name", "A"));
+    scene->view()->endEditing(true);
+  }
+  EXPECT_EQ(scene->nameField->text(), "AAA");
+}
+
 TEST(ScreenDriverWithoutWindow, SaysNothingIsOnScreen) {
   UIApplication::shared().reset();
   ScreenDriver driver;

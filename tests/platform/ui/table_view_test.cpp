@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text/text_field.h"
+#include "platform/ui/text/text_view.h"
 #include "tests/support/ui_test.h"
 
 namespace platform {
@@ -111,6 +116,72 @@ TEST_F(UITableViewTest, TapsSelectAndDeselectThroughTheDelegateButCodeDoesNot) {
   table->simulateTapRow({0, 2});
   EXPECT_EQ(rows->events.size(), 2u);
   table->simulateTapRow({0, 99});
+}
+
+std::string shownText(const std::optional<std::string>& text) { return text ? "\"" + *text + "\"" : "none"; }
+
+std::string rowsOnScreen(const UITableView& table) {
+  auto visible = table.indexPathsForVisibleRows();
+  std::sort(visible.begin(), visible.end(), [](IndexPath a, IndexPath b) { return a.row < b.row; });
+  std::string shown;
+  for (const auto& ip : visible) shown += std::to_string(ip.row) + " ";
+  return shown;
+}
+
+// Where a participant's road depends on them, the stand-in's defaults are the phone's documented
+// ones: a fresh text field or text view holds the empty text and a fresh label none; a reload or a
+// resize that leaves the content shorter brings the offset back to its end; a reload clears the
+// selection.
+TEST_F(UITableViewTest, DefaultsAndShorterContentAreThePhones) {
+  auto scroller = std::make_shared<UIScrollView>(CGRect{0, 0, 320, 300});
+  window->addSubview(scroller);
+  // The table scrolled to its end, then reloaded with `count` rows.
+  const auto reloadedAtTheEnd = [&](int count) {
+    rows->sections = {20};
+    table->reloadData();
+    table->setContentOffset({0, table->contentSize().height - 220});
+    rows->sections = {count};
+    table->reloadData();
+    return std::to_string(static_cast<int>(table->contentOffset().y)) + " rows " + rowsOnScreen(*table);
+  };
+  const struct {
+    const char* what;
+    std::function<std::string()> observed;
+    std::string expected;
+  } cases[] = {
+      {"a fresh text field", [] { return shownText(std::make_shared<UITextField>()->text()); }, "\"\""},
+      {"a fresh text view", [] { return shownText(std::make_shared<UITextView>()->text()); }, "\"\""},
+      {"a fresh label", [] { return shownText(std::make_shared<UILabel>()->text()); }, "none"},
+      {"a table reloaded shorter than its view", [&] { return reloadedAtTheEnd(3); }, "0 rows 0 1 2 "},
+      {"a table reloaded shorter than its offset", [&] { return reloadedAtTheEnd(8); }, "160 rows 3 4 5 6 7 "},
+      {"a table reloaded as long", [&] { return reloadedAtTheEnd(20); }, "688 rows 15 16 17 18 19 "},
+      {"a scroll view whose content gets shorter",
+       [&] {
+         scroller->setContentSize({320, 1000});
+         scroller->setContentOffset({0, 700});
+         scroller->setContentSize({320, 400});
+         return std::to_string(static_cast<int>(scroller->contentOffset().y));
+       },
+       "100"},
+      {"a scroll view made taller",
+       [&] {
+         scroller->setContentSize({320, 1000});
+         scroller->setContentOffset({0, 700});
+         scroller->setFrame({0, 0, 320, 500});
+         return std::to_string(static_cast<int>(scroller->contentOffset().y));
+       },
+       "500"},
+      {"the selection after a reload",
+       [&] {
+         rows->sections = {20};
+         table->reloadData();
+         table->selectRow(IndexPath{0, 1}, false, UITableView::ScrollPosition::none);
+         table->reloadData();
+         return table->indexPathForSelectedRow() ? std::string("row kept") : std::string("none");
+       },
+       "none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.observed(), c.expected) << c.what;
 }
 
 TEST_F(UITableViewTest, MissingRegistrationIsLoggedAndGivesNoCell) {

@@ -169,6 +169,13 @@ TEST_F(ParticipantRoadsSessionTest, ANewParticipantGoesFromAFreshInstallThroughE
   backEnd.reply("GET", "qir/patient/task-list",
                 ScriptedReply(200, R"({"data":{"list":[],"totalProgress":0,"medicalHistoryDone":true}})"));
   UserDefaults::standard().set(true, SessionKey::appleHealth);
+  // The lock covers the study list under it: a tap through it reaches nothing.
+  EXPECT_EQ(runProgram("wait-for Enter personal passcode\nsettle\ntap Approved\n"), 1);
+  EXPECT_THAT(errors.str(), HasSubstr(":3: tap Approved: No visible view showing \"Approved\" (it lies under the "
+                                      "presented SetPasscodeViewController, which takes every touch"));
+  EXPECT_THAT(screenAfter("settle"), testing::Not(HasSubstr("ListOfStudiesViewController")));
+  output.str("");
+  errors.str("");
   ASSERT_EQ(runProgram(snapshot("a07-lock") +
                        "type #passcodeTextField1 2580\n"
                        "tap #submitBtn\nwait 1\n" +

@@ -17,6 +17,7 @@
 #include "src/components/sky_floating_label_text_field.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
 #include "tests/support/pixel_probe.h"
+#include "tests/support/snapshot_folder.h"
 #include "tests/support/ui_test.h"
 
 namespace app {
@@ -96,7 +97,7 @@ TEST_F(ComponentGalleryTest, ScriptedSessionDrawsEveryComponent) {
                                         [] { return std::make_shared<ComponentGalleryController>(); });
   platform::UIStoryboard::setInitialScene("Main", "ComponentGallery");
   const auto script = dataFolder() / "gallery.txt";
-  const auto picture = dataFolder() / "gallery.png";
+  const auto picture = testing_support::snapshotPath(dataFolder(), "components-1-gallery");
   // The ring has counted up to its value before the picture.
   std::ofstream(script) << "wait-for 72%\nsnapshot " << picture.string() << "\ntap Caregiver\n";
   std::istringstream input;

@@ -8,6 +8,7 @@
 #include "src/components/keyboard_listener.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
 #include "tests/support/pixel_probe.h"
+#include "tests/support/snapshot_folder.h"
 #include "tests/support/ui_test.h"
 
 namespace app {
@@ -39,7 +40,7 @@ TEST_F(ComponentsSnapshotTest, FieldInErrorAndOpenDropDownDraw) {
   ASSERT_TRUE(dropDown->show().first);
   platform::RunLoop::main().runFor(1);
 
-  ASSERT_TRUE(platform::renderSnapshot(*window, dataFolder() / "components.png"));
+  ASSERT_TRUE(platform::renderSnapshot(*window, testing_support::snapshotPath(dataFolder(), "components-2-field-and-list")));
   auto image = platform::snapshotImage(*window);
   ASSERT_TRUE(image);
   auto at = [&](double x, double y) {

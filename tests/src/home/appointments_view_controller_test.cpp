@@ -113,13 +113,24 @@ class AppointmentsViewControllerTest : public HomeScreenTest {
   }
 };
 
-TEST_F(AppointmentsViewControllerTest, EmptyFormAsksForTheTitleFirst) {
-  auto screen = open([](auto& s) { s.isNewAppointment = true; });
-  screen->titleTextField->setText("");
-  screen->noteTextField->setText("");
-  screen->memberNameField->setText("");
-  tap("#createEvent");
-  EXPECT_EQ(alertTitle(), "Please enter event name");
+// A fresh form, as a participant finds it, asks for each field in turn.
+TEST_F(AppointmentsViewControllerTest, AFreshFormAsksForTheTitleThenTheNoteThenTheMember) {
+  open([](auto& s) { s.isNewAppointment = true; });
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* alert;
+  } steps[] = {{nullptr, nullptr, "Please enter event name"},
+               {"#titleTextField", "Skin check", "Please enter description"},
+               {"#noteTextField", "Elbows", "Please select a member from dropdown list"}};
+  for (const auto& step : steps) {
+    if (step.field) {
+      ASSERT_TRUE(driver.type(step.field, step.typed));
+    }
+    tap("#createEvent");
+    EXPECT_EQ(alertTitle(), step.alert);
+    tapAlert("OK");
+  }
 }
 
 TEST_F(AppointmentsViewControllerTest, TheSelectedFrequencyIsTitledInWhite) {

@@ -134,5 +134,24 @@ TEST_F(HomeSessionTest, OpensTheFlareHomeFromTheProgressCard) {
   expectPicture(picture);
 }
 
+// The Flare segment after the Pending list was scrolled down: its shorter list shows from its top.
+TEST_F(HomeSessionTest, TheFlareListShowsFromItsTopAfterAScrolledPendingList) {
+  platform::UserDefaults::standard().set(true, SessionKey::appleHealth);
+  nlohmann::json pending = nlohmann::json::array();
+  for (std::int64_t id = 1; id <= 12; ++id) pending.push_back(task(id, "Weekly survey " + std::to_string(id), "current", 48, 10));
+  replyTasks({{"data", {{"list", pending}, {"totalProgress", 10}, {"currentWeek", 2}, {"medicalHistoryDone", true}}}});
+  backEnd.reply("GET", "flareTask/task-list",
+                testing_support::ScriptedReply(200, nlohmann::json{{"data", {task(21, "Flare itch check", "current", 24, 0)}}}.dump()));
+  platform::UIStoryboard::registerScene("Main", "HomeSession", [] { return sessionTabs(); });
+  platform::UIStoryboard::setInitialScene("Main", "HomeSession");
+
+  const auto picture = testing_support::snapshotPath(dataFolder(), "home-6-flare-after-scrolled-pending");
+  const std::string shown = run("wait-for \"Weekly survey 1\"\nscroll #tasktListTableView bottom\n"
+                                "wait-for \"Weekly survey 12\"\ntap #flareTasks\nwait-for Flare itch check\nsnapshot " +
+                                picture.string() + "\n");
+  EXPECT_THAT(shown, HasSubstr("Flare itch check"));
+  expectPicture(picture);
+}
+
 }  // namespace
 }  // namespace app

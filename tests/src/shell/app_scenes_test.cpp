@@ -28,8 +28,9 @@ class ProgramTest : public ShellTest {};
 TEST_F(ProgramTest, ASignedOutStartShowsSignInWithTheAccessCodeGateOverIt) {
   ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
   const std::string shown = output.str();
-  EXPECT_THAT(shown, HasSubstr("LoginViewController"));
+  // The gate covers the sign-in screen it is presented over: only the gate is on screen.
   EXPECT_THAT(shown, HasSubstr("VelmSecurityKeyViewController"));
+  EXPECT_THAT(shown, testing::Not(HasSubstr("LoginViewController")));
   EXPECT_FALSE(loggedLineContaining("SetPasscodeViewController"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/user_defaults.h"
 #include "src/base/session_store.h"
+#include "src/enrolment/enrolment_scenes.h"
 #include "tests/src/signin/sign_in_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 
@@ -35,6 +36,10 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
   backEnd.reply("POST", "otp/sendOtp", ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Sent"}})"));
   backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
   backEnd.reply("POST", "qir/patient/saveUserTasks", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
+  // The passcode leads to the real study list, which asks for the studies.
+  registerEnrolmentScenes();
+  backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, R"({"data":[
+      {"userImageCount":0,"study":{"default":true,"description":"For adults living with atopic dermatitis.","title":"Eczema Study","enabled":true,"studyStatus":"0"}}]})"));
 
   ASSERT_EQ(runProgram("type #emailAddressTextField ana@example.org\n"
                        "type #passwordTextField Secret#12\n"
@@ -53,7 +58,7 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
                        "type #passcodeTextField1 2580\n"
                        "type #confirmPassTextField1 2580\n"
                        "tap #setButton\n"
-                       "wait-for ListOfStudiesViewController\n"
+                       "wait-for Eczema Study\n"
                        "snapshot " + picture("5-study-list") + "\n"),
             0)
       << errors.str() << output.str();
@@ -63,6 +68,7 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
   EXPECT_THAT(screenAfter("snapshot " + picture("3-code")), HasSubstr("EnterOtpScreenViewController"));
   EXPECT_THAT(screenAfter("snapshot " + picture("4-passcode")), HasSubstr("Enable personal passcode"));
   EXPECT_THAT(screenAfter("snapshot " + picture("5-study-list")), HasSubstr("ListOfStudiesViewController"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-study-list")), HasSubstr("For adults living with atopic dermatitis."));
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_EQ(backEnd.requests().at(2).json->at("code"), "1234");
   EXPECT_TRUE(std::filesystem::exists(picture("5-study-list")));
