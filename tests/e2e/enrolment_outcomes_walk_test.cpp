@@ -21,6 +21,10 @@ class EnrolmentOutcomesWalkTest : public ParticipantWalkTest {
   }
   std::string shot(const std::string& step) const { return "snapshot " + picture("outcomes-" + step) + "\n"; }
   std::string at(const std::string& step) const { return screenAfter("snapshot " + picture("outcomes-" + step)); }
+  // A fresh phone's access-code gate, which covers the sign-in screen until it is answered.
+  static std::string throughTheGate() {
+    return "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
+  }
 
   // The study status the server keeps for the one participant of the walk.
   std::int64_t storedStatus() const {
@@ -44,7 +48,7 @@ std::string fromSecondQuestion(const std::string& duration) {
 
 TEST_F(EnrolmentOutcomesWalkTest, NoDoctorsDiagnosisEndsTheScreeningOnTheDisqualifiedOutcome) {
   const WalkingParticipant dana{"Dana", "Doe", "dana@example.org", "Secret#D4"};
-  ASSERT_EQ(walk(signUpToStudyListScript(dana, picturesOf(dana)) + toFirstQuestion +
+  ASSERT_EQ(walk(throughTheGate() + signUpToStudyListScript(dana, picturesOf(dana)) + toFirstQuestion +
                  "tap No\ntap Next\n"
                  "wait-for cannot take part\n" + shot("1-disqualified") +
                  "tap Study List\n"
@@ -66,7 +70,7 @@ TEST_F(EnrolmentOutcomesWalkTest, NoDoctorsDiagnosisEndsTheScreeningOnTheDisqual
 
 TEST_F(EnrolmentOutcomesWalkTest, EczemaOfLessThanAYearIsFoundNotEligibleByTheReview) {
   const WalkingParticipant noor{"Noor", "New", "noor@example.org", "Secret#N5"};
-  ASSERT_EQ(walk(signUpToStudyListScript(noor, picturesOf(noor)) + toFirstQuestion + "tap Yes\ntap Next\n" +
+  ASSERT_EQ(walk(throughTheGate() + signUpToStudyListScript(noor, picturesOf(noor)) + toFirstQuestion + "tap Yes\ntap Next\n" +
                  fromSecondQuestion("Less than a year") + shot("4-review") +
                  "tap #noBtn\n"
                  "wait-for Approval Status\n"
@@ -93,7 +97,7 @@ std::string fifteenYearsAgo() {
 TEST_F(EnrolmentOutcomesWalkTest, AMinorSignsWithAParentsConsentAndThenTheirOwnAssent) {
   WalkingParticipant sam{"Sam", "Young", "sam@example.org", "Secret#S6"};
   sam.dateOfBirth = fifteenYearsAgo();
-  ASSERT_EQ(walk(signUpToStudyListScript(sam, picturesOf(sam)) + toFirstQuestion + "tap Yes\ntap Next\n" +
+  ASSERT_EQ(walk(throughTheGate() + signUpToStudyListScript(sam, picturesOf(sam)) + toFirstQuestion + "tap Yes\ntap Next\n" +
                  fromSecondQuestion("1 to 5 years") +
                  "tap #noBtn\n"
                  "wait-for Congratulations\n"
