@@ -44,8 +44,13 @@ class StudyState {
 
   // Seconds since 1970, the server's clock for every stored time.
   static std::int64_t now();
-  // Prints a line on the server's console (verification codes, start-up).
-  void announce(const std::string& line) const { console_(line); }
+  // Prints a line on the server's console (verification codes, start-up, each call). Every
+  // connection's thread announces, inside the shared lock and outside it, so the console hears
+  // one line at a time.
+  void announce(const std::string& line) const {
+    std::lock_guard guard(consoleLock_);
+    console_(line);
+  }
 
   // Stores a picture or recording under a fresh name and answers that name.
   std::string storeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
@@ -72,6 +77,7 @@ class StudyState {
  private:
   ServerSettings settings_;
   std::function<void(const std::string&)> console_;
+  mutable std::mutex consoleLock_;
   std::filesystem::path filesDir_;
   std::filesystem::path outboxDir_;
   Database database_;

@@ -138,7 +138,8 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
   connectionLimits.connections = 4;
   connectionLimits.patience = std::chrono::seconds(60);
   restart();
-  // Four requests whose headers are in and whose bodies never come.
+  // Four requests whose headers are in and whose bodies come a byte at a time, so that none
+  // falls silent long enough to be dropped however slowly this machine runs.
   std::vector<int> held;
   for (int i = 0; i < 4; ++i) {
     const int socket = connectFrom("127.0.0.2");
@@ -153,12 +154,22 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
     EXPECT_TRUE(std::string(line).starts_with("HTTP/1.1 100")) << line;
     held.push_back(socket);
   }
+  std::atomic<bool> done = false;
+  std::thread trickle([&] {
+    for (int sent = 0; sent < 99 && !done; ++sent) {
+      for (const int socket : held) send(socket, " ", 1, MSG_NOSIGNAL);
+      for (int tick = 0; tick < 5 && !done; ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
   httplib::Client client("127.0.0.1", server->port());
   const auto busy = client.Get("/pages/privacy-policy");
   ASSERT_TRUE(busy);
   EXPECT_EQ(busy->status, 503);
-  EXPECT_EQ(json::parse(busy->body)["error"]["message"], "The server is busy. Please try again in a moment.");
+  EXPECT_EQ(json::parse(busy->body, nullptr, false).value("error", json::object()).value("message", ""),
+            "The server is busy. Please try again in a moment.");
 
+  done = true;
+  trickle.join();
   for (const int socket : held) close(socket);
   int status = 0;
   for (int tick = 0; tick < 50 && status != 200; ++tick) {
