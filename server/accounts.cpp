@@ -38,6 +38,10 @@ std::string passwordHash(const std::string& password, const std::string& salt) {
   return hex(key, sizeof key);
 }
 
+bool sameSecret(const std::string& expected, const std::string& given) {
+  return expected.size() == given.size() && CRYPTO_memcmp(expected.data(), given.data(), expected.size()) == 0;
+}
+
 std::string tokenDigest(const std::string& token) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
@@ -61,12 +65,8 @@ std::string newSession(StudyState& state, std::int64_t userId) {
 constexpr std::int64_t codeLifeSeconds = 10 * 60;
 constexpr std::int64_t codeTries = 5;
 
-bool sameText(const std::string& expected, const std::string& given) {
-  return expected.size() == given.size() && CRYPTO_memcmp(expected.data(), given.data(), expected.size()) == 0;
-}
-
 bool isPassword(const Row& stored, const std::string& password) {
-  return sameText(textOf(stored[1]), passwordHash(password, textOf(stored[0])));
+  return sameSecret(textOf(stored[1]), passwordHash(password, textOf(stored[0])));
 }
 
 std::string newCode(StudyState& state, std::int64_t userId, const std::string& email) {
@@ -216,7 +216,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
     database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
     return failureReply(400, "The verification code has expired. Please ask for a new code.");
   }
-  if (!sameText(textOf(stored[0]), call.text("code"))) {
+  if (!sameSecret(textOf(stored[0]), call.text("code"))) {
     if (integerOf(stored[2]) + 1 >= codeTries) {
       database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
       return failureReply(400, "Too many wrong codes. Please ask for a new code.");

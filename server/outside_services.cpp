@@ -1,20 +1,15 @@
 // The two outside services the app calls, answered on the same server under their own paths:
 // the image-quality check and the weather and allergen forecast.
 #include <cstddef>
-#include <cstdio>
-// After cstdio: jpeglib.h uses FILE and size_t without including their headers.
-#include <jpeglib.h>
-
-#include <openssl/crypto.h>
 
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <csetjmp>
 #include <mutex>
 #include <variant>
 
 #include "server/handlers.h"
+#include "server/passwords.h"
 #include "server/pictures.h"
 
 namespace study_server {
@@ -64,11 +59,6 @@ struct Measure {
   double contrast = 0;
 };
 
-struct JpegFailure {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
 // Brightness is the mean grey level, contrast its spread and sharpness the mean difference
 // between neighbouring pixels, each scaled to 0..1: a simple measure of our own. Each reaches 1
 // where a photograph is plainly good enough (a mid-grey mean, a spread of a quarter of the
@@ -78,64 +68,28 @@ struct JpegFailure {
 using Refusal = const char*;
 constexpr Refusal notAJpeg = "The media is not a JPEG picture";
 
-// The coefficients a progressive decoding keeps: every block of every component, 64 samples of
-// two bytes each.
-std::uint64_t coefficientBytes(const jpeg_decompress_struct& decoder) {
-  const auto blocks = [](std::uint64_t size, int factor, int largest) {
-    return (size * factor + 8 * std::uint64_t(largest) - 1) / (8 * std::uint64_t(largest));
-  };
-  std::uint64_t bytes = 0;
-  for (int c = 0; c < decoder.num_components; ++c) {
-    const jpeg_component_info& component = decoder.comp_info[c];
-    bytes += blocks(decoder.image_width, component.h_samp_factor, decoder.max_h_samp_factor) *
-             blocks(decoder.image_height, component.v_samp_factor, decoder.max_v_samp_factor) * 64 * 2;
+Refusal refusalText(JpegRefusal refusal) {
+  switch (refusal) {
+    case JpegRefusal::tooManyPixels: return "The media is larger than 50,000,000 pixels";
+    case JpegRefusal::tooLargeToDecode: return "The media is a progressive JPEG too large to rate";
+    case JpegRefusal::notAJpeg: break;
   }
-  return bytes;
+  return notAJpeg;
 }
 
 std::variant<Measure, Refusal> measure(const std::string& jpeg) {
-  jpeg_decompress_struct decoder{};
-  JpegFailure failure{};
-  decoder.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); };
-  if (setjmp(failure.jump)) {
-    jpeg_destroy_decompress(&decoder);
-    return notAJpeg;
-  }
-  jpeg_create_decompress(&decoder);
-  jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
-  jpeg_read_header(&decoder, TRUE);
-  // A few bytes can declare a picture of billions of pixels: larger than the app takes is not
-  // decoded.
-  if (std::uint64_t{decoder.image_width} * decoder.image_height > maximumPicturePixels) {
-    jpeg_destroy_decompress(&decoder);
-    return "The media is larger than 50,000,000 pixels";
-  }
-  if (decoder.progressive_mode && coefficientBytes(decoder) > decodingBudget) {
-    jpeg_destroy_decompress(&decoder);
-    return "The media is a progressive JPEG too large to rate";
-  }
-  // Whatever else the decoder would keep of the whole picture (with its rounding to whole
-  // blocks) fails it past the budget rather than growing.
-  decoder.mem->max_memory_to_use = static_cast<long>(decodingBudget + decodingBudget / 8);
-  decoder.out_color_space = JCS_GRAYSCALE;
-  decoder.scale_denom = 4;
-  jpeg_start_decompress(&decoder);
-  std::vector<unsigned char> row(decoder.output_width);
   double sum = 0, squares = 0, edges = 0;
   std::size_t count = 0;
-  while (decoder.output_scanline < decoder.output_height) {
-    unsigned char* line = row.data();
-    jpeg_read_scanlines(&decoder, &line, 1);
-    for (std::size_t x = 0; x < row.size(); ++x) {
-      sum += row[x];
-      squares += double(row[x]) * row[x];
-      if (x > 0) edges += std::abs(int(row[x]) - int(row[x - 1]));
-      ++count;
-    }
-  }
-  jpeg_finish_decompress(&decoder);
-  jpeg_destroy_decompress(&decoder);
+  const JpegReading reading =
+      readGreyJpeg(jpeg, 4, decodingBudget, [&](const unsigned char* row, std::size_t width) {
+        for (std::size_t x = 0; x < width; ++x) {
+          sum += row[x];
+          squares += double(row[x]) * row[x];
+          if (x > 0) edges += std::abs(int(row[x]) - int(row[x - 1]));
+          ++count;
+        }
+      });
+  if (reading.refusal) return refusalText(*reading.refusal);
   if (count == 0) return notAJpeg;
   const double mean = sum / count;
   return Measure{std::min(1.0, edges / count / 4.0), std::min(1.0, mean / 128.0),
@@ -151,13 +105,11 @@ ordered_json serviceError(const std::string& message) {
 Reply rateImageQuality(StudyState& state, const Call& call) {
   // The app calls the service with the account it is given, never with a study session.
   const auto& account = state.settings().qualityAccount;
-  const auto same = [](const std::string& expected, const std::string& given) {
-    return expected.size() == given.size() && CRYPTO_memcmp(expected.data(), given.data(), given.size()) == 0;
-  };
   if (call.text("api_user").empty() || call.text("api_secret").empty()) {
     return Reply{401, serviceError("Missing api_user or api_secret").dump()};
   }
-  if (!account || !same(account->user, call.text("api_user")) || !same(account->secret, call.text("api_secret"))) {
+  if (!account || !sameSecret(account->user, call.text("api_user")) ||
+      !sameSecret(account->secret, call.text("api_secret"))) {
     return Reply{401, serviceError("Invalid api_user or api_secret").dump()};
   }
   static RatingTurns turns;

@@ -1,6 +1,5 @@
 #include "server/pictures.h"
 
-#include <cstddef>
 #include <cstdio>
 // After cstdio: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
@@ -11,56 +10,87 @@
 namespace study_server {
 namespace {
 
-// A progressive picture keeps all its coefficients while it decodes; past this the decoder
-// stops rather than take more.
-constexpr long maximumDecoderMemory = 256L * 1024 * 1024;
+// What a profile photograph's check may hold while it decodes: a progressive photograph of the
+// largest size the app takes fits.
+constexpr std::size_t wholePictureBudget = 256 * 1024 * 1024;
 
-struct PictureCheckFailure {
+struct JpegFailure {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
 };
 
+// The coefficients a progressive decoding keeps: every block of every component, 64 samples of
+// two bytes each.
+std::uint64_t coefficientBytes(const jpeg_decompress_struct& decoder) {
+  const auto blocks = [](std::uint64_t size, int factor, int largest) {
+    return (size * factor + 8 * std::uint64_t(largest) - 1) / (8 * std::uint64_t(largest));
+  };
+  std::uint64_t bytes = 0;
+  for (int c = 0; c < decoder.num_components; ++c) {
+    const jpeg_component_info& component = decoder.comp_info[c];
+    bytes += blocks(decoder.image_width, component.h_samp_factor, decoder.max_h_samp_factor) *
+             blocks(decoder.image_height, component.v_samp_factor, decoder.max_v_samp_factor) * 64 * 2;
+  }
+  return bytes;
+}
+
 }  // namespace
 
-bool isWholeJpegPicture(const std::string& bytes) {
-  if (!bytes.starts_with("\xFF\xD8")) return false;
+JpegReading readGreyJpeg(const std::string& bytes, unsigned scaleDenominator, std::size_t memoryBudget,
+                         const std::function<void(const unsigned char* pixels, std::size_t width)>& row) {
+  if (!bytes.starts_with("\xFF\xD8")) return {JpegRefusal::notAJpeg};
   jpeg_decompress_struct decoder{};
-  PictureCheckFailure failure{};
+  JpegFailure failure{};
   // Made before the jump point, so a jump back never leaves its scope.
-  std::vector<unsigned char> row;
+  std::vector<unsigned char> pixels;
   decoder.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = [](j_common_ptr info) {
-    std::longjmp(reinterpret_cast<PictureCheckFailure*>(info->err)->jump, 1);
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
   };
-  // Warnings (a picture cut short, corrupt data) are counted, not printed.
+  // Warnings are counted, not printed.
   failure.manager.emit_message = [](j_common_ptr info, int level) {
     if (level < 0) ++info->err->num_warnings;
   };
   if (setjmp(failure.jump)) {
     jpeg_destroy_decompress(&decoder);
-    return false;
+    return {JpegRefusal::notAJpeg};
   }
   jpeg_create_decompress(&decoder);
-  decoder.mem->max_memory_to_use = maximumDecoderMemory;
   jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   jpeg_read_header(&decoder, TRUE);
+  // A few bytes can declare a picture of billions of pixels.
+  std::optional<JpegRefusal> refusal;
   if (std::uint64_t{decoder.image_width} * decoder.image_height > maximumPicturePixels) {
-    jpeg_destroy_decompress(&decoder);
-    return false;
+    refusal = JpegRefusal::tooManyPixels;
+  } else if (decoder.progressive_mode && coefficientBytes(decoder) > memoryBudget) {
+    refusal = JpegRefusal::tooLargeToDecode;
   }
-  // Every pixel is read, at an eighth of the size: a fault anywhere in the data shows.
+  if (refusal) {
+    jpeg_destroy_decompress(&decoder);
+    return {refusal};
+  }
+  // Whatever else the decoder would keep of the whole picture (with its rounding to whole
+  // blocks) fails it past the budget rather than growing.
+  decoder.mem->max_memory_to_use = static_cast<long>(memoryBudget + memoryBudget / 8);
   decoder.out_color_space = JCS_GRAYSCALE;
-  decoder.scale_denom = 8;
+  decoder.scale_denom = scaleDenominator;
   jpeg_start_decompress(&decoder);
-  row.resize(decoder.output_width);
+  pixels.resize(decoder.output_width);
   while (decoder.output_scanline < decoder.output_height) {
-    unsigned char* line = row.data();
+    unsigned char* line = pixels.data();
     jpeg_read_scanlines(&decoder, &line, 1);
+    row(pixels.data(), pixels.size());
   }
   jpeg_finish_decompress(&decoder);
-  const bool whole = failure.manager.num_warnings == 0;
+  const int warnings = static_cast<int>(failure.manager.num_warnings);
   jpeg_destroy_decompress(&decoder);
-  return whole;
+  return {std::nullopt, warnings};
+}
+
+bool isWholeJpegPicture(const std::string& bytes) {
+  // Every pixel is read, at an eighth of the size: a fault anywhere in the data shows.
+  const JpegReading reading = readGreyJpeg(bytes, 8, wholePictureBudget, [](const unsigned char*, std::size_t) {});
+  return !reading.refusal && reading.warnings == 0;
 }
 
 }  // namespace study_server
