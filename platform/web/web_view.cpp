@@ -6,7 +6,6 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/net/http_client.h"
-#include "platform/net/transport_security.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -112,15 +111,13 @@ void WKWebView::start(URLRequest request) {
   loading_ = true;
   const unsigned generation = ++generation_;
   std::weak_ptr<WKWebView> weak = sharedAs<WKWebView>();
-  // Refused before anything is sent, so the delegate hears of it as of a failed navigation.
-  const std::optional<URLError> refused = transportSecurityRefusal(request.url);
-  RunLoop::main().post([weak, generation, refused] {
+  RunLoop::main().post([weak, generation] {
     auto self = weak.lock();
     if (!self || generation != self->generation_) return;
     if (auto delegate = self->navigationDelegate.lock()) delegate->didStartProvisionalNavigation(*self);
-    if (refused && generation == self->generation_) self->fail(*refused);
   });
-  if (refused) return;
+  // The client refuses an address its transport rule does not allow, before anything is sent,
+  // and the refusal reaches the delegate as a failed navigation.
   HTTPClient::shared().send(std::move(request), [weak, generation](HTTPReply reply) {
     auto self = weak.lock();
     if (self && generation == self->generation_) self->show(reply);
