@@ -126,8 +126,7 @@ class QuestionStepScreensTest : public ScreenTest {
   void awaitSteps(const QuestionnaireUnderTest& screen, std::size_t count) {
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return bodies(screen).size() >= count; }))
         << screen.name << ": only " << bodies(screen).size() << " steps";
-    testing_support::waitOnMainLoop([] { return false; }, 0.3);
-    settle();
+    EXPECT_TRUE(testing_support::awaitRepliesHandled()) << screen.name << ": a reply was not handled";
   }
   std::vector<json> bodies(const QuestionnaireUnderTest& screen) const {
     std::vector<json> found;

@@ -159,7 +159,9 @@ TEST_F(SideBarTest, TheLinksOpenTheirPagesFullScreenOverTheMenu) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->url, address);
     EXPECT_EQ(page->modalPresentationStyle, platform::UIModalPresentationStyle::fullScreen);
-    page->dismiss(false);
+    // The presenter closes the page with whatever the page put over it (its load-failure alert
+    // may or may not be up yet).
+    menu->dismiss(false);
     settle();
   }
 }

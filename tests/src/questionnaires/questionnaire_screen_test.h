@@ -123,8 +123,7 @@ class QuestionnaireScreenTest : public ScreenTest {
   void awaitRequests(std::size_t count) {
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() >= count; }))
         << "expected " << count << " requests";
-    testing_support::waitOnMainLoop([] { return false; }, 0.3);
-    settle();
+    EXPECT_TRUE(testing_support::awaitRepliesHandled()) << "a reply was not handled";
   }
 
   std::vector<nlohmann::json> stepBodies(const char* path) const {
