@@ -31,25 +31,28 @@ TEST_F(MeasurementFormatterTest, KeepsTheProvidedUnitInEachStyleAndLocale) {
   struct Case {
     std::string locale;
     UnitStyle style;
-    Measurement measurement;
+    double value;
+    // The unit is made in the loop: GCC 12 at -O3 mistakes the string inside a unit held in this
+    // array for one that may be destroyed uninitialised.
+    platform::Dimension (*unit)();
     std::string text;
   };
   const Case cases[] = {
-      {"en_US", UnitStyle::shortStyle, {72.5, UnitMass::kilograms()}, "72.5kg"},
-      {"en_US", UnitStyle::mediumStyle, {72.5, UnitMass::kilograms()}, "72.5 kg"},
-      {"en_US", UnitStyle::longStyle, {72.5, UnitMass::kilograms()}, "72.5 kilograms"},
-      {"en_US", UnitStyle::longStyle, {1, UnitMass::kilograms()}, "1 kilogram"},
-      {"de_DE", UnitStyle::mediumStyle, {1234.5, UnitMass::kilograms()}, "1.234,5 kg"},
-      {"de_DE", UnitStyle::longStyle, {72.5, UnitMass::kilograms()}, "72,5 Kilogramm"},
-      {"en_US", UnitStyle::mediumStyle, {180, UnitLength::centimeters()}, "180 cm"},
-      {"en_US", UnitStyle::longStyle, {6, UnitLength::feet()}, "6 feet"},
+      {"en_US", UnitStyle::shortStyle, 72.5, UnitMass::kilograms, "72.5kg"},
+      {"en_US", UnitStyle::mediumStyle, 72.5, UnitMass::kilograms, "72.5 kg"},
+      {"en_US", UnitStyle::longStyle, 72.5, UnitMass::kilograms, "72.5 kilograms"},
+      {"en_US", UnitStyle::longStyle, 1, UnitMass::kilograms, "1 kilogram"},
+      {"de_DE", UnitStyle::mediumStyle, 1234.5, UnitMass::kilograms, "1.234,5 kg"},
+      {"de_DE", UnitStyle::longStyle, 72.5, UnitMass::kilograms, "72,5 Kilogramm"},
+      {"en_US", UnitStyle::mediumStyle, 180, UnitLength::centimeters, "180 cm"},
+      {"en_US", UnitStyle::longStyle, 6, UnitLength::feet, "6 feet"},
   };
   for (const auto& c : cases) {
     MeasurementFormatter formatter;
     formatter.setLocale(Locale(c.locale));
     formatter.setUnitStyle(c.style);
     formatter.setUnitOptions(MeasurementFormatter::providedUnit);
-    EXPECT_EQ(formatter.string(c.measurement), c.text);
+    EXPECT_EQ(formatter.string({c.value, c.unit()}), c.text);
   }
 }
 
