@@ -369,6 +369,25 @@ TEST_F(PictureBoundsTest, PicturesClaimingMorePixelsThanTheBoundDoNotDecode) {
   }
 }
 
+// libpng sizes a chunk's buffer by the length the chunk declares, before it reads the chunk: a
+// chunk must fit in the bytes there are, or the picture does not decode. A true one still does.
+TEST_F(PictureBoundsTest, APngChunkLongerThanTheFileDoesNotDecode) {
+  const std::string body("Comment\0a note", 14);
+  auto withTextChunk = [&body](std::uint32_t declared) {
+    Data png = pngClaiming(2);
+    Data chunk(4);
+    putBigEndian(chunk, 0, declared, 4);
+    chunk.insert(chunk.end(), {'t', 'E', 'X', 't'});
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    chunk.resize(chunk.size() + 4);
+    putBigEndian(chunk, chunk.size() - 4, crc32Of(chunk.data() + 4, 4 + body.size()), 4);
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // after the signature and IHDR
+    return png;
+  };
+  EXPECT_NE(UIImage::fromData(withTextChunk(static_cast<std::uint32_t>(body.size()))), nullptr);
+  EXPECT_EQ(UIImage::fromData(withTextChunk(0x75000000)), nullptr);
+}
+
 TEST_F(PictureBoundsTest, AnimationsAreBoundedByFrameCountAndMemory) {
   const Data fewFrames = testing_support::makeAnimatedGif(10, 10, std::vector<testing_support::GifFrameSpec>(3));
   const Data manyFrames = testing_support::makeAnimatedGif(1, 1, std::vector<testing_support::GifFrameSpec>(301));
