@@ -19,6 +19,33 @@ find_package(SQLite3 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(SERVER_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 
+# The fuzz preset links libjpeg, libpng and giflib built with its own instrumentation
+# (scripts/fuzz-picture-libraries) in place of the system's, so that the fuzzers are steered by
+# what they reach inside the decoders and not only by the app's thin wrappers around them.
+set(VELM_PICTURE_LIBRARIES_DIR "" CACHE PATH "Instrumented libjpeg, libpng and giflib to link instead of the system's")
+if(VELM_PICTURE_LIBRARIES_DIR)
+  set(instrumented ${VELM_PICTURE_LIBRARIES_DIR}/lib)
+  foreach(library libjpeg.a libpng16.a libgif.a)
+    if(NOT EXISTS ${instrumented}/${library})
+      message(FATAL_ERROR "${instrumented}/${library} is missing: run scripts/fuzz-picture-libraries")
+    endif()
+  endforeach()
+  find_package(ZLIB REQUIRED)
+  foreach(target PkgConfig::GRAPHICS PkgConfig::SERVER_JPEG)
+    get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
+    list(TRANSFORM libraries REPLACE "^.*/libjpeg\\.so$" "${instrumented}/libjpeg.a")
+    list(TRANSFORM libraries REPLACE "^.*/libpng16\\.so$" "${instrumented}/libpng16.a")
+    list(TRANSFORM libraries REPLACE "^.*/libgif\\.so$" "${instrumented}/libgif.a")
+    set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${libraries} ZLIB::ZLIB m)
+    get_target_property(folders ${target} INTERFACE_INCLUDE_DIRECTORIES)
+    if(NOT folders)
+      set(folders "")
+    endif()
+    set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+                 ${VELM_PICTURE_LIBRARIES_DIR}/include ${VELM_PICTURE_LIBRARIES_DIR}/include/libpng16 ${folders})
+  endforeach()
+endif()
+
 if(VELM_BUILD_TESTS OR VELM_BUILD_BENCHMARKS)
   find_package(GTest REQUIRED)
   # The test back end compresses replies itself to send gzip bombs.
