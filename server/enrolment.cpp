@@ -124,7 +124,11 @@ Reply screeningStep(StudyState& state, const Call& call) {
   if (standing.status > StudyStatus::screening) shown.fields["forward"] = "NONE";
   // No closing message: the app's outcome screen then offers the screening photographs, where a
   // message would leave the participant on a screen without a way on.
-  auto step = questionnaireStep(state, shown, "screening", 0, 0, {"screeningQuestions", "screeningAnswers", ""});
+  auto step = questionnaireStep(state, shown, "screening", 0, 0,
+                                {.questionKey = "screeningQuestions",
+                                 .answerKey = "screeningAnswers",
+                                 .closingMessage = "",
+                                 .keepsAnswerOnPrevious = true});
   const bool disqualifiedNow =
       standing.status <= StudyStatus::screening && screeningAnswerMeets(state, userId, &ScreeningRule::disqualifies);
   if (disqualifiedNow) {

@@ -120,5 +120,24 @@ TEST_F(EnrolmentOutcomeTest, AMinorEnrolsWithAParentsConsentAndThenTheirOwnAssen
   }
 }
 
+// S5 "Something else" with its text typed, then Previous: the text goes with the step back and
+// is there when the participant comes forward again, so Submit is not left blank.
+TEST_F(EnrolmentOutcomeTest, PreviousKeepsTheScreeningAnswerOnScreen) {
+  signUp();
+  for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser"}) answer(given);
+  const nlohmann::json fifth = data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}});
+  const std::string somethingElse = std::to_string(fifth["choices"][2]["id"].get<std::int64_t>());
+  const nlohmann::json back = data(
+      "POST", "/api/answers/save",
+      {{"forward", "FALSE"}, {"answer", somethingElse}, {"answerDescription", "Only in winter"}, {"studyId", "1"}});
+  EXPECT_EQ(back["screeningQuestions"]["indexValue"], 4);
+  const nlohmann::json again = data("POST", "/api/answers/save",
+                                    {{"forward", "TRUE"}, {"answer", "A moisturiser"},
+                                     {"answerDescription", "A moisturiser"}, {"studyId", "1"}});
+  EXPECT_EQ(again["screeningQuestions"]["indexValue"], 5);
+  EXPECT_EQ(again["screeningAnswers"]["answerChoice"], somethingElse);
+  EXPECT_EQ(again["screeningAnswers"]["answerDescription"], "Only in winter");
+}
+
 }  // namespace
 }  // namespace study_server_test
