@@ -1,10 +1,12 @@
 // The study list, screening, the screening photographs, approval and consent.
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
+#include "server/pictures.h"
 #include "server/questionnaires.h"
 
 namespace study_server {
@@ -28,6 +30,13 @@ bool screeningAnswerMeets(StudyState& state, std::int64_t userId, std::optional<
 }
 
 constexpr const char* parentConsentType = "CONSENT_FORM_FOR_BELOW_18";
+constexpr const char* assentType = "ASSENT_FORM";
+
+// A drawn signature as the app sends it: a JPEG picture in Base64 that decodes whole.
+bool isSignaturePicture(const std::string& text) {
+  const auto bytes = decodedMedia(text);
+  return bytes && isWholeJpegPicture(*bytes);
+}
 
 // Whole years from a date of birth as the registration sends it ("MM/dd/yyyy") to today; none
 // for a text of another shape.
@@ -60,7 +69,7 @@ ConsentDocument dueConsent(StudyState& state, std::int64_t userId) {
                   "json_extract(fields, '$.consentType') = ?2",
                   {userId, std::string(parentConsentType)})
            .empty();
-  return parentConsented ? ConsentDocument{3, "ASSENT_FORM", demoAssentHtml}
+  return parentConsented ? ConsentDocument{3, assentType, demoAssentHtml}
                          : ConsentDocument{2, parentConsentType, demoParentConsentHtml};
 }
 
@@ -124,7 +133,11 @@ Reply screeningStep(StudyState& state, const Call& call) {
   if (standing.status > StudyStatus::screening) shown.fields["forward"] = "NONE";
   // No closing message: the app's outcome screen then offers the screening photographs, where a
   // message would leave the participant on a screen without a way on.
-  auto step = questionnaireStep(state, shown, "screening", 0, 0, {"screeningQuestions", "screeningAnswers", ""});
+  auto step = questionnaireStep(state, shown, "screening", 0, 0,
+                                {.questionKey = "screeningQuestions",
+                                 .answerKey = "screeningAnswers",
+                                 .closingMessage = "",
+                                 .keepsAnswerOnPrevious = true});
   const bool disqualifiedNow =
       standing.status <= StudyStatus::screening && screeningAnswerMeets(state, userId, &ScreeningRule::disqualifies);
   if (disqualifiedNow) {
@@ -197,19 +210,34 @@ Reply consentForm(StudyState& state, const Call& call) {
 }
 
 // The consent is kept as the form the participant was given, with its signatures as pictures.
-// A parent's consent for a minor leads to the minor's assent; any other form enrols.
+// It is taken only from an approved participant, as the form now due, signed where that form is
+// signed: the parent's consent by the parent, the assent and an adult's consent by the
+// participant. A parent's consent for a minor leads to the minor's assent; any other form enrols.
 Reply saveConsent(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const std::int64_t status = participation(state, userId).status;
   if (status == StudyStatus::notEligible || status == StudyStatus::disqualified) {
     return failureReply(400, "You cannot take part in this study");
   }
+  // The consent that enrolled, sent again after its reply was lost: it is kept already.
+  if (status == StudyStatus::enrolled) return acknowledgement("Consent saved successfully");
+  if (status != StudyStatus::approved) {
+    return failureReply(400, "Your consent can be given once the study team has approved your screening");
+  }
   const ConsentDocument due = dueConsent(state, userId);
+  const bool byParent = std::string_view(due.type) == parentConsentType;
+  if (!isSignaturePicture(call.text(byParent ? "parentSignature" : "patientSignature"))) {
+    // The parent's form sent again from its screen, once the assent is due.
+    if (!byParent && std::string_view(due.type) == assentType && isSignaturePicture(call.text("parentSignature"))) {
+      return failureReply(400, "The parent's consent is saved. The assent needs the participant's own signature.");
+    }
+    return failureReply(400, "Signature is mandatory for the submission of consent");
+  }
   Call kept = call;
   kept.fields["consentType"] = due.type;
   Transaction transaction(state.database());
   keepRecord(state, kept, "consent");
-  if (due.type != parentConsentType) setStatus(state, userId, StudyStatus::enrolled);
+  if (!byParent) setStatus(state, userId, StudyStatus::enrolled);
   transaction.commit();
   return acknowledgement("Consent saved successfully");
 }

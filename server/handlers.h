@@ -31,6 +31,8 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
 // The participant's records of `kind`, oldest first: every field a text, typed by its reader,
 // and the record's "id" and "createdAt" numbers.
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
+// The bytes of a picture or recording sent as Base64 text; none for text that is none.
+std::optional<std::string> decodedMedia(const std::string& text);
 // A picture or recording sent as Base64 text, stored as a file: its stored name, or nothing
 // for text that is none.
 std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, const std::string& kind,

@@ -56,13 +56,6 @@ bool answersAnotherQuestion(const std::vector<DemoQuestion>& questions, std::int
   }
 }
 
-// What the app sends for a question the participant moves on from without touching it: a
-// slider and a scale start at 0. Such an answer is the question's own even when it equals the
-// one before, or a participant who leaves two scales at 0 would be asked the second twice.
-bool isUntouchedAnswer(const DemoQuestion& question, const std::string& answer) {
-  return (question.type == "SLIDER" || question.type == "SCALE") && answer == "0";
-}
-
 // One participant's answers to one questionnaire of one task.
 struct AnswerSheet {
   std::int64_t userId;
@@ -85,18 +78,6 @@ void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t posi
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
       {sheet.userId, sheet.questionnaire, sheet.taskId, position, call.text("answer"), call.text("answerDescription"),
        StudyState::now()});
-}
-
-// A "TRUE" that carries, word for word, the answer the last step stored is that step again: its
-// reply was lost and the app, still showing that question, sends it once more. The requests name
-// no question, so this is the one sign of it whatever the kind of answer (a number, a text, a
-// date, a value with its unit). It counts once: a third identical step is taken as meant.
-bool repeatsLastStep(Database& database, const AnswerSheet& sheet, std::optional<std::int64_t> repeatable,
-                     const DemoQuestion& due, const Call& call) {
-  const std::string answer = call.text("answer");
-  if (!repeatable || answer.empty() || isUntouchedAnswer(due, answer)) return false;
-  const auto stored = storedAnswer(database, sheet, *repeatable);
-  return stored && textOf((*stored)[0]) == answer && textOf((*stored)[1]) == call.text("answerDescription");
 }
 
 ordered_json choicesReply(const DemoQuestion& question, std::int64_t position) {
@@ -145,36 +126,39 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
       "AND task_id = ?3",
       {sheet.userId, questionnaire, taskId});
   std::int64_t position = stored.empty() ? 0 : std::clamp<std::int64_t>(integerOf(stored[0][0]), 0, last);
-  const std::optional<std::int64_t> repeatable = stored.empty() ? std::nullopt : optionalIntegerOf(stored[0][1]);
+  // The step that finished it is the one step that may come again on the question it answered:
+  // no question follows the last. Its position is kept until anything else happens.
+  const bool wasFinished =
+      !stored.empty() && position == last && optionalIntegerOf(stored[0][1]) == std::optional<std::int64_t>(last);
   const std::string forward = call.text("forward");
+  const std::string sent = call.text("answer");
+  // A step answers the question the server showed last; one naming only another question's
+  // choices is a step sent long before, arriving late, and is kept nowhere.
+  const bool late = answersAnotherQuestion(questions, position, sent);
   QuestionnaireStep step;
-  std::optional<std::int64_t> nowRepeatable;
   Transaction transaction(database);
-  if (forward == "TRUE" &&
-      repeatsLastStep(database, sheet, repeatable, questions[static_cast<std::size_t>(position)], call)) {
-    // Its answer replaces the one it stored (the same words); the question now due stays.
-    storeAnswer(database, sheet, std::clamp<std::int64_t>(*repeatable, 0, last), call);
+  if (forward == "TRUE" && late) {
     step.repeated = true;
-    step.finished = *repeatable == last;
-  } else if (forward == "TRUE" && answersAnotherQuestion(questions, position, call.text("answer"))) {
-    // Answered with the question now due, and stored nowhere.
-    step.repeated = true;
+    step.finished = wasFinished;
   } else if (forward == "TRUE") {
     storeAnswer(database, sheet, position, call);
-    nowRepeatable = position;
     step.finished = position == last;
+    // The step that finished it once, sent again after its reply was lost, finishes nothing new.
+    step.repeated = wasFinished;
     if (!step.finished) ++position;
   } else if (forward == "FALSE") {
+    // Only a screen that sends the answer on screen as it goes back; an empty one keeps the
+    // answer stored, as a question with nothing chosen yet sends nothing to keep.
+    if (shape.keepsAnswerOnPrevious && !late && !sent.empty()) storeAnswer(database, sheet, position, call);
     position = std::max<std::int64_t>(position - 1, 0);
+  } else if (wasFinished) {
+    // Opened again once finished: it starts at its first question, its answers kept.
+    position = 0;
   }
-  // A finished questionnaire starts again at its first question, its answers kept; the reply
-  // that finishes it shows the last one.
-  if (step.finished) position = last;
   database.run(
       "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position, repeatable_position) "
       "VALUES (?1, ?2, ?3, ?4, ?5)",
-      {sheet.userId, questionnaire, taskId, step.finished ? 0 : position,
-       nowRepeatable ? Value(*nowRepeatable) : Value(nullptr)});
+      {sheet.userId, questionnaire, taskId, position, step.finished ? Value(last) : Value(nullptr)});
   transaction.commit();
 
   const DemoQuestion& question = questions[static_cast<std::size_t>(position)];

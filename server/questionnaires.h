@@ -15,23 +15,27 @@ struct QuestionnaireShape {
   const char* answerKey;    // "surveyAnswer"
   // The reply's "message" once the last answer is in; the app chooses its closing screen by it.
   const char* closingMessage = "Thank you, your answers are saved";
+  // Whether its screen's Previous sends the answer on screen, to be kept before moving back.
+  bool keepsAnswerOnPrevious = false;
 };
 
 // Where a questionnaire stands after one step.
 struct QuestionnaireStep {
   ordered_json data;  // the reply's "data"
   bool finished = false;
-  // The step was one already taken, sent again: what finishing it makes is made already.
+  // The step was one already taken, sent again: nothing new is kept, or what finishing it makes
+  // is made already.
   bool repeated = false;
 };
 
 // Carries out one step of a questionnaire: "NONE" shows the current question, "TRUE" stores the
-// answer to it and moves on, "FALSE" goes back. The answers stay stored per question, so going
-// back or coming again later shows them. A "TRUE" on the last question finishes it. A "TRUE"
-// that repeats the last step word for word is that step again: its answer replaces the one that
-// step stored and it is answered with the question now due, whatever the kind of answer. One
-// whose answer names choices of another question only is answered the same way and stored
-// nowhere.
+// answer to it and moves on, "FALSE" goes back (keeping a non-empty answer first where the
+// shape says so). The answers stay stored per question, so going back or coming again later
+// shows them. A "TRUE" on the last question finishes it. Every step answers the question the
+// server showed last, as the requests name none: a step sent again after its reply was lost
+// answers the question shown in that lost reply, but for one naming only choices of another
+// question, which is stored nowhere and answered with the question due, and the step that
+// finished it, which answers the last question again and finishes nothing new.
 QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const std::string& questionnaire,
                                     std::int64_t surveyId, std::int64_t taskId, const QuestionnaireShape& shape);
 

@@ -10,9 +10,7 @@
 #include "server/handlers.h"
 
 namespace study_server {
-namespace {
 
-// A picture or a recording sent as Base64 text.
 std::optional<std::string> decodedMedia(const std::string& text) {
   if (text.empty() || text.size() % 4 != 0) return std::nullopt;
   std::string bytes(text.size() / 4 * 3, '\0');
@@ -24,6 +22,8 @@ std::optional<std::string> decodedMedia(const std::string& text) {
   bytes.resize(static_cast<std::size_t>(length) - padding);
   return bytes;
 }
+
+namespace {
 
 std::string extensionOf(const std::string& bytes) {
   if (bytes.starts_with("\xFF\xD8")) return "jpg";

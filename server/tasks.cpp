@@ -309,7 +309,7 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const std::int64_t eventId = adverseEventFor(state, userId, call.number("adverseEventId").value_or(0));
   auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
-                                {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded"});
+                                {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded", true});
   step.data["adverseEventId"] = eventId;
   if (!step.finished) {
     // The photo question's stored answer names the photograph kept with the event, so that an
@@ -349,7 +349,7 @@ Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const std::int64_t eventId = call.number("adverseEventId").value_or(0);
   auto step = questionnaireStep(state, call, "adverseEventFollowUp", 0, eventId,
-                                {"eventFollowUpQuestions", "eventFollowUpAnswers", "Your follow-up has been recorded"});
+                                {"eventFollowUpQuestions", "eventFollowUpAnswers", "Your follow-up has been recorded", true});
   step.data["adverseEventId"] = eventId;
   if (!step.finished) return dataReply(step.data);
   if (eventRecordExists(state, userId, eventId)) {

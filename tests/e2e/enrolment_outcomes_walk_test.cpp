@@ -84,6 +84,31 @@ TEST_F(EnrolmentOutcomesWalkTest, EczemaOfLessThanAYearIsFoundNotEligibleByTheRe
   EXPECT_EQ(storedAnswers(folder / "server", "screening").at(1), (StoredAnswer{"10201", "Less than a year"}));
 }
 
+// S5 "Something else" with its text typed, then Previous and Next: the answer went with the step
+// back, so S5 comes again answered and Submit can be tapped.
+TEST_F(EnrolmentOutcomesWalkTest, AScreeningAnswerIsKeptAcrossPrevious) {
+  const WalkingParticipant lee{"Lee", "Back", "lee@example.org", "Secret#L7"};
+  ASSERT_EQ(walk(throughTheGate() + signUpToStudyListScript(lee, picturesOf(lee)) + toFirstQuestion +
+                 "tap Yes\ntap Next\n"
+                 "wait-for Demo item S2\ntap 1 to 5 years\ntap Next\n"
+                 "wait-for Demo item S3\ntap Body\ntap Next\n"
+                 "wait-for Demo item S4\ntype #blankTextField A moisturiser\ndone\ntap Next\n"
+                 "wait-for Demo item S5\ntap Something else\ntype #blankTextField Only in winter\ndone\n" +
+                 shot("10-something-else") +
+                 "tap Previous\n"
+                 "wait-for Demo item S4\n"
+                 "tap Next\n"
+                 "wait-for Demo item S5\n"
+                 "wait-for-gone Loading\n" + shot("11-back-at-s5")),
+            0)
+      << output;
+  const auto answers = storedAnswers(folder / "server", "screening");
+  ASSERT_TRUE(answers.contains(4)) << "S5 was not kept";
+  EXPECT_EQ(answers.at(4), (StoredAnswer{"10503", "Only in winter"}));
+  EXPECT_THAT(at("11-back-at-s5"), HasSubstr("UIButton \"Submit\" #nextBtn\n"))
+      << "Submit can be tapped: " << at("11-back-at-s5");
+}
+
 // A date of birth 15 years back, as typed into the form: "MMddyyyy".
 std::string fifteenYearsAgo() {
   const std::time_t now = std::time(nullptr);
@@ -94,7 +119,7 @@ std::string fifteenYearsAgo() {
   return text;
 }
 
-TEST_F(EnrolmentOutcomesWalkTest, AMinorSignsWithAParentsConsentAndThenTheirOwnAssent) {
+TEST_F(EnrolmentOutcomesWalkTest, AMinorSignsWithAParentsConsentAndCannotSkipTheirOwnAssent) {
   WalkingParticipant sam{"Sam", "Young", "sam@example.org", "Secret#S6"};
   sam.dateOfBirth = fifteenYearsAgo();
   ASSERT_EQ(walk(throughTheGate() + signUpToStudyListScript(sam, picturesOf(sam)) + toFirstQuestion + "tap Yes\ntap Next\n" +
@@ -110,6 +135,27 @@ TEST_F(EnrolmentOutcomesWalkTest, AMinorSignsWithAParentsConsentAndThenTheirOwnA
                  "draw #signatureView\n" + shot("7-parent-consent") +
                  "tap Submit\n"
                  "wait-for Demo assent\n" + shot("8-assent-description") +
+                 // Back to the parent's form, still signed: sent again, it is not the assent.
+                 "tap #backBtn\n"
+                 "wait-for Parent's Signature for Consent\n"
+                 "tap Submit\n"
+                 "wait-for The parent's consent is saved\n" + shot("8b-parent-form-again") +
+                 "alert Retry\n"),
+            0)
+      << output;
+  EXPECT_THAT(at("7-parent-consent"), HasSubstr("Parent's Name"));
+  EXPECT_THAT(at("8b-parent-form-again"), HasSubstr("The assent needs the participant's own signature."));
+  EXPECT_EQ(storedStatus(), 3);
+  EXPECT_EQ(storedRecords("consent").size(), 1u);
+
+  // The next start: the study list leads to the document now due, the assent.
+  ASSERT_EQ(walk("type #passcodeTextField1 2580\n"
+                 "tap #submitBtn\n"
+                 "wait-for Approved\n"
+                 "tap Approved\n"
+                 "wait-for Congratulations\n"
+                 "tap Continue\n"
+                 "wait-for Demo assent\n"
                  "tap Next\n"
                  "wait-for Assent Form\n"
                  "type #ageField 15\n"
@@ -119,7 +165,6 @@ TEST_F(EnrolmentOutcomesWalkTest, AMinorSignsWithAParentsConsentAndThenTheirOwnA
                  "wait-for Participant Information survey\n"),
             0)
       << output;
-  EXPECT_THAT(at("7-parent-consent"), HasSubstr("Parent's Name"));
   EXPECT_THAT(at("9-assent"), HasSubstr("Adolesent's Signature for Consent"));
   EXPECT_EQ(storedStatus(), 9);
 

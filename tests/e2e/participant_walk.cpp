@@ -14,6 +14,8 @@
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/bundle.h"
+#include "platform/media/camera_feed.h"
+#include "platform/security/base64.h"
 #include "platform/security/keychain.h"
 #include "server/database.h"
 #include "src/base/session_store.h"
@@ -21,6 +23,12 @@
 
 namespace e2e {
 namespace {
+
+// A signature as the consent pad sends it: a JPEG picture in Base64.
+std::string drawnSignature() {
+  platform::CameraFeed::shared().useGeneratedFrame(64, 48);
+  return platform::base64Encode(platform::CameraFeed::shared().nextPhoto().value());
+}
 
 // The program's own session, as it stored it on the phone: its bearer header, none when it has
 // none. A session of the test's own would end the program's once its code was accepted.
@@ -114,8 +122,7 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
     EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
     return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
   };
-  // Steps through a questionnaire to its end, each question answered in words of its own (the
-  // server takes the same words twice running for a step sent again).
+  // Steps through a questionnaire to its end, each question answered in words of its own.
   const auto answerAll = [&post](const std::string& path, const std::string& token) {
     const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
     const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
@@ -133,7 +140,11 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
   post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
   answerAll("answers/save", token);
   post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
-  post("consent/saveUserConsent", {{"studyId", "1"}}, token);
+  // Approved at once (no delay), an adult signs the consent on the pad.
+  post("consent/saveUserConsent",
+       {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", "Sam Week"}, {"parentSignature", ""},
+        {"patientSignature", drawnSignature()}},
+       token);
   answerAll("medicalHistory/answers/save", token);
 }
 

@@ -60,5 +60,44 @@ TEST_F(SurveyAnswersWalkTest, EachTypedAnswerIsStoredForItsOwnQuestion) {
   }
 }
 
+// The same answer to the last two questions (and the untouched slider and scale both 0): each
+// question asked once, and the last answer finishes the POEM.
+TEST_F(SurveyAnswersWalkTest, EqualAnswersRunningToTheEndCompleteThePoem) {
+  enrolThroughTheServer(email, password);
+  std::vector<std::string> lines{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
+  for (const std::string& line : signInCommands(email, password)) lines.push_back(line);
+  for (const std::string& line : std::vector<std::string>{
+           "tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
+           "tap #nextBtn", "wait-for Demo item W3", "tap a. Dry skin", "tap #nextBtn", "wait-for Demo item W4",
+           "tap #nextBtn", "wait-for Demo item W5", "tap #nextBtn", "wait-for Demo item W6", "tap Rest",
+           "tap #nextBtn", "wait-for Demo item W7", "type #blankTextField 4", "tap #nextBtn", "wait-for Demo item W8",
+           "type #blankTextField 4", shot("5-poem-w8"), "tap #nextBtn",
+           "wait-for Thanks For Survey", "wait-for Go To Next Survey", shot("6-poem-completed")}) {
+    lines.push_back(line);
+  }
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
+  ASSERT_EQ(walk(script), 0) << output;
+
+  const auto stored = storedAnswers(folder / "server", "survey");
+  for (const std::int64_t position : {3, 4}) {
+    ASSERT_TRUE(stored.contains(position)) << "question " << position + 1;
+    EXPECT_EQ(stored.at(position).answer, "0") << "question " << position + 1;
+  }
+  for (const std::int64_t position : {6, 7}) {
+    ASSERT_TRUE(stored.contains(position)) << "question " << position + 1;
+    EXPECT_EQ(stored.at(position), (StoredAnswer{"4", "4"})) << "question " << position + 1;
+  }
+  const nlohmann::json tasks = storedData(email, password, "GET", "qir/patient/task-list");
+  // This week's POEM; the weeks to come list theirs as upcoming.
+  std::vector<nlohmann::json> thisWeek;
+  for (const auto& task : tasks["list"]) {
+    if (task.value("taskName", "") == "POEM" && task.value("taskStatus", "") != "upcoming") thisWeek.push_back(task);
+  }
+  ASSERT_EQ(thisWeek.size(), 1u) << tasks.dump();
+  EXPECT_EQ(thisWeek[0]["taskStatus"], "completed");
+  EXPECT_EQ(thisWeek[0]["taskPercentage"], 100);
+}
+
 }  // namespace
 }  // namespace e2e

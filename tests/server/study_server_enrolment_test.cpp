@@ -120,5 +120,91 @@ TEST_F(EnrolmentOutcomeTest, AMinorEnrolsWithAParentsConsentAndThenTheirOwnAssen
   }
 }
 
+// S5 "Something else" with its text typed, then Previous: the text goes with the step back and
+// is there when the participant comes forward again, so Submit is not left blank.
+TEST_F(EnrolmentOutcomeTest, PreviousKeepsTheScreeningAnswerOnScreen) {
+  signUp();
+  for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser"}) answer(given);
+  const nlohmann::json fifth = data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}});
+  const std::string somethingElse = std::to_string(fifth["choices"][2]["id"].get<std::int64_t>());
+  const nlohmann::json back = data(
+      "POST", "/api/answers/save",
+      {{"forward", "FALSE"}, {"answer", somethingElse}, {"answerDescription", "Only in winter"}, {"studyId", "1"}});
+  EXPECT_EQ(back["screeningQuestions"]["indexValue"], 4);
+  const nlohmann::json again = data("POST", "/api/answers/save",
+                                    {{"forward", "TRUE"}, {"answer", "A moisturiser"},
+                                     {"answerDescription", "A moisturiser"}, {"studyId", "1"}});
+  EXPECT_EQ(again["screeningQuestions"]["indexValue"], 5);
+  EXPECT_EQ(again["screeningAnswers"]["answerChoice"], somethingElse);
+  EXPECT_EQ(again["screeningAnswers"]["answerDescription"], "Only in winter");
+}
+
+// Signatures as the consent pad sends them, by the form's kind.
+nlohmann::json signedForm(const std::string& parentSignature, const std::string& patientSignature) {
+  return {{"age", ""},          {"date", "03/04/26"}, {"parentName", "Alex"}, {"patientName", "Sam"},
+          {"parentSignature", parentSignature}, {"patientSignature", patientSignature}};
+}
+
+TEST_F(EnrolmentOutcomeTest, AConsentIsTakenOnlyFromAnApprovedParticipantSignedOnTheirOwnForm) {
+  approvalDelaySeconds = 3600;
+  restart();
+  signUp();
+  const std::string signature = photoBase64();
+  const auto refused = [this](const nlohmann::json& form) {
+    const auto reply = call("POST", "/api/consent/saveUserConsent", form);
+    EXPECT_TRUE(reply && reply->status == 400) << (reply ? reply->body : "no reply");
+    return reply ? nlohmann::json::parse(reply->body, nullptr, false)["error"].value("message", "") : "";
+  };
+  EXPECT_EQ(refused(signedForm("", signature)),
+            "Your consent can be given once the study team has approved your screening");
+  EXPECT_EQ(refused(nlohmann::json{{"studyId", "1"}}),
+            "Your consent can be given once the study team has approved your screening");
+  for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser", "A lot"}) answer(given);
+  refused(signedForm("", signature));
+  EXPECT_EQ(listedStatus(), "2") << "waiting for the review";
+
+  approvalDelaySeconds = 0;
+  restart();
+  EXPECT_EQ(refused(signedForm("", "")), "Signature is mandatory for the submission of consent");
+  EXPECT_EQ(refused(signedForm(signature, "")), "Signature is mandatory for the submission of consent")
+      << "an adult signs their own consent";
+  EXPECT_EQ(refused(signedForm("", "bm90IGEgcGljdHVyZQ==")), "Signature is mandatory for the submission of consent");
+  EXPECT_EQ(listedStatus(), "3");
+  study_server::Database database(folder / "study.sqlite3");
+  EXPECT_TRUE(database.query("SELECT 1 FROM records WHERE kind = 'consent'").empty());
+
+  data("POST", "/api/consent/saveUserConsent", signedForm("", signature));
+  EXPECT_EQ(listedStatus(), "9");
+  // Sent again after its reply was lost: answered as saved, kept once.
+  data("POST", "/api/consent/saveUserConsent", signedForm("", signature));
+  EXPECT_EQ(database.query("SELECT 1 FROM records WHERE kind = 'consent'").size(), 1u);
+}
+
+// After the parent's consent, Back from the assent's description to the parent's form, still
+// signed, and Submit: the parent's form is not the participant's assent.
+TEST_F(EnrolmentOutcomeTest, AMinorIsEnrolledOnlyByTheirOwnAssent) {
+  signUp("minor@example.org", "secret-12", birthDate(15, false));
+  for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser", "A lot"}) answer(given);
+  const std::string signature = photoBase64();
+  const auto status = [this](const nlohmann::json& form) {
+    const auto reply = call("POST", "/api/consent/saveUserConsent", form);
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(status(signedForm("", signature)), 400) << "the parent signs first";
+  EXPECT_EQ(status(signedForm(signature, "")), 200);
+  const auto again = call("POST", "/api/consent/saveUserConsent", signedForm(signature, ""));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 400);
+  EXPECT_EQ(nlohmann::json::parse(again->body)["error"]["message"],
+            "The parent's consent is saved. The assent needs the participant's own signature.");
+  EXPECT_EQ(listedStatus(), "3");
+  EXPECT_EQ(consentType(), "ASSENT_FORM");
+  study_server::Database database(folder / "study.sqlite3");
+  EXPECT_EQ(database.query("SELECT 1 FROM records WHERE kind = 'consent'").size(), 1u);
+
+  EXPECT_EQ(status(signedForm("", signature)), 200);
+  EXPECT_EQ(listedStatus(), "9");
+}
+
 }  // namespace
 }  // namespace study_server_test

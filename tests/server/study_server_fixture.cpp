@@ -75,7 +75,9 @@ void StudyServerTest::enrol() {
          {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(step)}, {"studyId", "1"}});
   }
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
-  data("POST", "/api/consent/saveUserConsent", {{"studyId", "1"}});
+  data("POST", "/api/consent/saveUserConsent",
+       {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", "Dana Demo"}, {"parentSignature", ""},
+        {"patientSignature", photoBase64()}});
 }
 
 std::string StudyServerTest::photoBase64() {

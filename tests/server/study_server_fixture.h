@@ -37,7 +37,8 @@ class StudyServerTest : public ::testing::Test {
   void signUp(const std::string& email = "demo@example.org", const std::string& password = "secret-12",
               const std::string& dateOfBirth = "");
   void signIn(const std::string& email = "demo@example.org", const std::string& password = "secret-12");
-  // Answers every screening question, sends a screening photograph and consents.
+  // Answers every screening question, sends a screening photograph and, approved at once,
+  // signs an adult's consent.
   void enrol();
 
   int approvalDelaySeconds = 0;

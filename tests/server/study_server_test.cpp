@@ -78,7 +78,7 @@ TEST_F(StudyServerStateTest, ApprovalComesAfterScreeningAndPhotographsOnceTheDel
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "ENROLLED");
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "3");
   EXPECT_TRUE(data("GET", "/api/qir/patient/task-list")["list"].empty()) << "no tasks before consent";
-  data("POST", "/api/consent/saveUserConsent", {{"studyId", "1"}});
+  data("POST", "/api/consent/saveUserConsent", {{"patientSignature", photoBase64()}});
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "9");
 }
 
