@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,11 @@ class GuardedServer : public httplib::Server {
       refuseBusy(socket);
       return false;
     }
+    // httplib writes an answer's header and its body apart: under Nagle's rule the body would
+    // wait for the client's delayed acknowledgement of the header, some 40 ms each call on a
+    // kept connection.
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const bool served = httplibServeConnection(this, socket);
     guard_.release();
     return served;

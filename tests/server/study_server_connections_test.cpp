@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -177,6 +179,41 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
     if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(status, 200) << "the places of ended connections are free again";
+}
+
+// httplib writes an answer's header and body apart; under Nagle's rule the body of each answer on
+// a kept connection would wait for the client's delayed acknowledgement.
+TEST_F(StudyServerConnectionsTest, AKeptConnectionIsServedWithoutNaglesDelay) {
+  const int socket = connectFrom();
+  const std::string request = "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+  const timeval patience{5, 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  char answer[64] = "";
+  ASSERT_GT(recv(socket, answer, sizeof answer - 1, 0), 0);
+  ASSERT_TRUE(std::string(answer).starts_with("HTTP/1.1 200")) << answer;
+
+  // The server's end of this connection, found among this process's sockets by its peer.
+  sockaddr_in mine{};
+  socklen_t length = sizeof mine;
+  getsockname(socket, reinterpret_cast<sockaddr*>(&mine), &length);
+  int served = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int descriptor = std::stoi(entry.path().filename().string());
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    if (descriptor == socket || getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        peer.sin_family != AF_INET || peer.sin_port != mine.sin_port || peer.sin_addr.s_addr != mine.sin_addr.s_addr) {
+      continue;
+    }
+    int noDelay = 0;
+    socklen_t optionLength = sizeof noDelay;
+    ASSERT_EQ(getsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &noDelay, &optionLength), 0);
+    EXPECT_NE(noDelay, 0) << "the server's end waits to gather small writes";
+    ++served;
+  }
+  EXPECT_GT(served, 0) << "the server's end of the connection";
+  close(socket);
 }
 
 TEST_F(StudyServerConnectionsTest, SlowConnectionsHoldNoOtherCaller) {
