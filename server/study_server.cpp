@@ -145,13 +145,16 @@ class ConnectionWorkers : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
-// The request's body, or its form's parts, read as it arrives and counted against the cap:
-// whole, larger than the cap, or unreadable.
+// The request's body, or its form's parts, read as it arrives, counted against the cap and
+// reported to the guard that judges the connection by its progress: whole, larger than the cap,
+// or unreadable.
 enum class BodyReading { whole, tooLarge, broken };
 
-BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received) {
+BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received,
+                     ConnectionGuard& guard) {
   std::size_t total = 0;
-  const auto counted = [&total](std::size_t length) {
+  const auto counted = [&total, &guard](std::size_t length) {
+    guard.bodyReceived(length);
     total += length;
     return total <= maximumBody;
   };
@@ -195,6 +198,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     return received;
   };
   const auto answer = [this](const Request& request, httplib::Response& response) {
+    guard_.requestRead();
     const Reply reply = dispatcher_.answer(request);
     // A stored file is served as the type the server decided, never as one a browser guesses.
     response.set_header("X-Content-Type-Options", "nosniff");
@@ -214,10 +218,10 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->Get(".*", [received, answer](const httplib::Request& request, httplib::Response& response) {
     answer(received(request), response);
   });
-  http_->Post(".*", [received, answer, refuse](const httplib::Request& request, httplib::Response& response,
-                                               const httplib::ContentReader& read) {
+  http_->Post(".*", [this, received, answer, refuse](const httplib::Request& request, httplib::Response& response,
+                                                     const httplib::ContentReader& read) {
     Request call = received(request);
-    switch (readBody(request, read, call)) {
+    switch (readBody(request, read, call, guard_)) {
       case BodyReading::whole:
         return answer(call, response);
       case BodyReading::tooLarge:
