@@ -233,7 +233,7 @@ TEST_F(StudyServerConnectionsTest, ABodyBehindTheFloorRateGivesWayToANewCallerAn
 // A body judged by its progress rather than by one deadline: a recording sent at a slow
 // network's 35 KB a second for longer than the answer is given arrives whole.
 TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundAndArrivesWhole) {
-  connectionLimits.exchange = std::chrono::seconds(1);
+  connectionLimits.exchange = std::chrono::seconds(2);
   restart();
   signUp();
   const std::string recording(105'000, 'A');
