@@ -42,9 +42,9 @@ class ConnectionGuard {
   ConnectionGuard(const ConnectionGuard&) = delete;
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-  // Counts a new connection in, making room past a bound by cutting a stalled connection (its own
-  // address's past its share, the heaviest address's past the bound in all); false when none
-  // may be cut.
+  // Counts a new connection in, making room past a bound by cutting a connection: its own
+  // address's stalled one past its share, the heaviest address's stalled one or one waiting for a
+  // header past the bound in all; false when none may be cut.
   bool admit(int socket);
   // The calling thread's connection has sent a whole request header, then `bytes` more of its
   // body, then its whole request; then its request is answered.
