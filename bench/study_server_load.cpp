@@ -19,7 +19,8 @@
 // program raises its own to the hard limit.
 //
 // Last, a call on a kept connection against a call on a new one: 500 calls of the task list
-// each way, and the ratio of their rates (near 1 when a kept connection answers at loopback speed).
+// each way, and the ratio of their rates (1 or more when a kept connection answers at loopback
+// speed, far below when each answer waits on the client's delayed acknowledgement).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -36,10 +37,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "server/study_server.h"
