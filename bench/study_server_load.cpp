@@ -10,11 +10,17 @@
 // every call and over the calls other than sign-up and sign-in (whose password hashing is
 // deliberately slow).
 //
-// Then one caller's answer time beside 50, 1,000 and 5,000 slow connections from 50 other
-// addresses, each sending one header byte every two seconds and opened again when the server
-// ends it: 200 calls of the task list, their median, 99th percentile and slowest, and the calls
-// that failed (refused, or unanswered within five seconds). Needs an open-file limit of about
-// 12,000; the program raises its own to the hard limit.
+// Then one caller's answer time beside slow connections, each sending one byte every two seconds
+// and opened again when the server ends it: 50, 1,000 and 5,000 trickling their headers from 50
+// other addresses, and a flood of 17 addresses with 64 connections each trickling a body. The
+// caller makes 200 calls of the task list: their median, 99th percentile and slowest, and the
+// calls that failed (refused, or unanswered within five seconds); beside the flood it then sends
+// a 5 MB voice note, which must be answered. Needs an open-file limit of about 12,000; the
+// program raises its own to the hard limit.
+//
+// Last, a call on a kept connection against a call on a new one: 500 calls of the task list
+// each way, and the ratio of their rates (1 or more when a kept connection answers at loopback
+// speed, far below when each answer waits on the client's delayed acknowledgement).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -31,10 +37,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "server/study_server.h"
@@ -53,15 +61,28 @@ void pinTo(int cpu) {
   sched_setaffinity(0, sizeof set, &set);
 }
 
-// Connections that send the start of a request and then one header byte every two seconds,
-// never finishing it, from 50 loopback addresses of their own (127.0.1.1 to 127.0.1.50), as
-// another host would. One the server ends is opened again at the next tick, as an attacker
-// would, until they are closed.
+// What slow connections send, from loopback addresses of their own (127.0.<subnet>.1 onwards),
+// as other hosts would: the start of a request, then one byte every two seconds.
+struct Trickle {
+  std::string start;
+  unsigned subnet;
+  int addresses;
+};
+// A header never finished, from 50 addresses.
+const Trickle headerTrickle{"GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ", 1, 50};
+// A whole header, then a body of 5 MB that never comes, from 17 addresses.
+const Trickle bodyTrickle{
+    "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+    "Content-Length: 5000000\r\n\r\n",
+    3, 17};
+
+// Connections that trickle a request and never finish it. One the server ends is opened again
+// at the next tick, as an attacker would, until they are closed.
 class SlowConnections {
  public:
-  SlowConnections(int port, int count) : port_(port) {
+  SlowConnections(int port, int count, Trickle trickle) : port_(port), trickle_(std::move(trickle)) {
     for (int i = 0; i < count; ++i) sockets_.push_back(open(i));
-    trickle_ = std::thread([this] {
+    ticking_ = std::thread([this] {
       std::unique_lock lock(mutex_);
       while (!closing_.wait_for(lock, std::chrono::seconds(2), [this] { return closed_; })) {
         for (std::size_t i = 0; i < sockets_.size(); ++i) {
@@ -80,7 +101,7 @@ class SlowConnections {
       closed_ = true;
     }
     closing_.notify_all();
-    trickle_.join();
+    ticking_.join();
     for (const int socket : sockets_) {
       if (socket >= 0) close(socket);
     }
@@ -93,7 +114,8 @@ class SlowConnections {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in source{};
     source.sin_family = AF_INET;
-    source.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | static_cast<unsigned>(1 + number % 50));
+    source.sin_addr.s_addr =
+        htonl((127u << 24) | (trickle_.subnet << 8) | static_cast<unsigned>(1 + number % trickle_.addresses));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port_));
@@ -104,24 +126,24 @@ class SlowConnections {
       if (socket >= 0) close(socket);
       return -1;
     }
-    const std::string start = "GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ";
-    send(socket, start.data(), start.size(), MSG_NOSIGNAL);
+    send(socket, trickle_.start.data(), trickle_.start.size(), MSG_NOSIGNAL);
     return socket;
   }
 
-  // A connection that never finishes its header hears from the server only as it is ended.
+  // A connection that never finishes its request hears from the server only as it is ended.
   static bool endedByServer(int socket) {
     pollfd watched{socket, POLLIN, 0};
     return poll(&watched, 1, 0) == 1;
   }
 
   int port_;
+  Trickle trickle_;
   std::vector<int> sockets_;
   int reopened_ = 0;
   std::mutex mutex_;
   std::condition_variable closing_;
   bool closed_ = false;
-  std::thread trickle_;
+  std::thread ticking_;
 };
 
 // Room for five thousand slow connections and their server in one process.
@@ -255,7 +277,7 @@ void BM_StudyServerWeekOf100Participants(benchmark::State& state) {
       settings.approvalDelaySeconds = 0;
       study_server::StudyServer server(settings, [](const std::string&) {});
       server.start();
-      const SlowConnections slow(server.port(), static_cast<int>(state.range(1)));
+      const SlowConnections slow(server.port(), static_cast<int>(state.range(1)), headerTrickle);
       const auto started = Clock::now();
       std::vector<std::thread> crowd;
       for (int number = 0; number < participants; ++number) {
@@ -289,59 +311,87 @@ BENCHMARK(BM_StudyServerWeekOf100Participants)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
+// A study server on a free port, its data in a fresh folder removed after it.
+class BenchServer {
+ public:
+  explicit BenchServer(const std::string& name)
+      : folder_(std::filesystem::temp_directory_path() / (name + std::to_string(std::random_device()()))) {
+    study_server::ServerSettings settings;
+    settings.port = 0;
+    settings.dataDir = folder_;
+    settings.demoCode = "2468";
+    server_ = std::make_unique<study_server::StudyServer>(settings, [](const std::string&) {});
+    server_->start();
+  }
+  ~BenchServer() {
+    server_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  int port() const { return server_->port(); }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<study_server::StudyServer> server_;
+};
+
+// A participant signed up and verified on `client`: the header their calls carry.
+httplib::Headers signedUpCaller(httplib::Client& client) {
+  const json account{{"email", "caller@example.org"}, {"password", "secret-12"}};
+  const auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
+  const httplib::Headers bearer{
+      {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
+  client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
+  client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
+  return bearer;
+}
+
+// A caller who gives up on a call after five seconds.
+void setCallerPatience(httplib::Client& client) {
+  client.set_read_timeout(std::chrono::seconds(5));
+  client.set_write_timeout(std::chrono::seconds(5));
+  client.set_connection_timeout(std::chrono::seconds(5));
+}
+
+// One caller's 200 calls of the task list, 20 ms apart, each on a new connection as a phone
+// coming back would open it: the answered ones' times and the failed calls as counters.
+void callTaskListBeside(benchmark::State& state, httplib::Client& client, const httplib::Headers& bearer) {
+  std::vector<double> answered;
+  int failures = 0;
+  for (int call = 0; call < 200; ++call) {
+    const auto started = Clock::now();
+    const auto reply = client.Get("/api/qir/patient/task-list", bearer);
+    const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    if (reply && reply->status == 200) {
+      answered.push_back(milliseconds);
+    } else {
+      if (failures < 5) {
+        std::fprintf(stderr, "call %d: %s\n", call,
+                     reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
+      }
+      ++failures;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  state.counters["answered"] = static_cast<double>(answered.size());
+  state.counters["failures"] = failures;
+  state.counters["p50_ms"] = percentile(answered, 0.5);
+  state.counters["p99_ms"] = percentile(answered, 0.99);
+  state.counters["max_ms"] = answered.empty() ? 0 : *std::max_element(answered.begin(), answered.end());
+}
+
 void BM_StudyServerCallBesideSlowConnections(benchmark::State& state) {
   raiseOpenFileLimit();
   for (auto _ : state) {
-    const auto folder = std::filesystem::temp_directory_path() / ("velm-slow-" + std::to_string(std::random_device()()));
-    std::vector<double> answered;
-    int failures = 0;
-    int reopened = 0;
-    {
-      study_server::ServerSettings settings;
-      settings.port = 0;
-      settings.dataDir = folder;
-      settings.demoCode = "2468";
-      study_server::StudyServer server(settings, [](const std::string&) {});
-      server.start();
-      httplib::Client client("127.0.0.1", server.port());
-      client.set_read_timeout(std::chrono::seconds(5));
-      client.set_write_timeout(std::chrono::seconds(5));
-      client.set_connection_timeout(std::chrono::seconds(5));
-      const json account{{"email", "caller@example.org"}, {"password", "secret-12"}};
-      const auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
-      const httplib::Headers bearer{
-          {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
-      client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
-      client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
-
-      SlowConnections slow(server.port(), static_cast<int>(state.range(0)));
-      // The slow connections fill every place they can, and have waited longer than a new
-      // connection's patience, before the caller's first call.
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      for (int call = 0; call < 200; ++call) {
-        const auto started = Clock::now();
-        const auto reply = client.Get("/api/qir/patient/task-list", bearer);
-        const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        if (reply && reply->status == 200) {
-          answered.push_back(milliseconds);
-        } else {
-          if (failures < 5) {
-            std::fprintf(stderr, "call %d: %s\n", call,
-                         reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
-          }
-          ++failures;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      reopened = slow.reopened();
-    }
-    std::filesystem::remove_all(folder);
-    state.counters["answered"] = static_cast<double>(answered.size());
-    state.counters["failures"] = failures;
-    state.counters["p50_ms"] = percentile(answered, 0.5);
-    state.counters["p99_ms"] = percentile(answered, 0.99);
-    state.counters["max_ms"] = answered.empty() ? 0 : *std::max_element(answered.begin(), answered.end());
-    state.counters["slow_reopened"] = reopened;
+    const BenchServer server("velm-slow-");
+    httplib::Client client("127.0.0.1", server.port());
+    setCallerPatience(client);
+    const httplib::Headers bearer = signedUpCaller(client);
+    const SlowConnections slow(server.port(), static_cast<int>(state.range(0)), headerTrickle);
+    // The slow connections fill every place they can, and have waited longer than a new
+    // connection's patience, before the caller's first call.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    callTaskListBeside(state, client, bearer);
+    state.counters["slow_reopened"] = slow.reopened();
   }
 }
 BENCHMARK(BM_StudyServerCallBesideSlowConnections)
@@ -351,6 +401,60 @@ BENCHMARK(BM_StudyServerCallBesideSlowConnections)
     ->Arg(5000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// 17 addresses of 64 connections each, every one with its header in and its body trickling:
+// more than the server takes in all.
+void BM_StudyServerCallBesideBodyFlood(benchmark::State& state) {
+  raiseOpenFileLimit();
+  for (auto _ : state) {
+    const BenchServer server("velm-flood-");
+    httplib::Client client("127.0.0.1", server.port());
+    setCallerPatience(client);
+    const httplib::Headers bearer = signedUpCaller(client);
+    const SlowConnections flood(server.port(), 17 * 64, bodyTrickle);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    callTaskListBeside(state, client, bearer);
+    // A participant's recording of 5 MB, sent at loopback speed, answered within the caller's patience.
+    const std::string recording(5 * 1000 * 1000 - 64, 'A');
+    const auto upload = client.Post("/api/userVoiceDiary/uploadUserVoice/", bearer,
+                                    json{{"title", "Monday"}, {"file", recording}}.dump(), "application/json");
+    state.counters["upload_5MB_answered"] = upload && upload->status == 200 ? 1 : 0;
+    state.counters["flood_reopened"] = flood.reopened();
+  }
+}
+BENCHMARK(BM_StudyServerCallBesideBodyFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same 500 calls on one kept connection (the app's HTTP client keeps its connections) and
+// each on a new one; the server ends a kept connection after httplib's count of five requests,
+// and the client opens the next as the app's does.
+void BM_StudyServerKeptConnection(benchmark::State& state) {
+  constexpr int calls = 500;
+  for (auto _ : state) {
+    const BenchServer server("velm-kept-");
+    httplib::Client signingUp("127.0.0.1", server.port());
+    const httplib::Headers bearer = signedUpCaller(signingUp);
+    const auto callsPerSecond = [&](bool keepAlive) {
+      httplib::Client client("127.0.0.1", server.port());
+      setCallerPatience(client);
+      client.set_keep_alive(keepAlive);
+      int failures = 0;
+      const auto started = Clock::now();
+      for (int call = 0; call < calls; ++call) {
+        const auto reply = client.Get("/api/qir/patient/task-list", bearer);
+        if (!reply || reply->status != 200) ++failures;
+      }
+      const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+      state.counters[keepAlive ? "kept_failures" : "new_failures"] = failures;
+      return calls / seconds;
+    };
+    const double kept = callsPerSecond(true);
+    const double fresh = callsPerSecond(false);
+    state.counters["kept_calls_per_s"] = kept;
+    state.counters["new_calls_per_s"] = fresh;
+    state.counters["kept_over_new"] = kept / fresh;
+  }
+}
+BENCHMARK(BM_StudyServerKeptConnection)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

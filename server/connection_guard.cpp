@@ -42,12 +42,13 @@ ConnectionGuard::~ConnectionGuard() {
 bool ConnectionGuard::admit(int socket) {
   const std::string address = peerAddress(socket);
   std::lock_guard guard(mutex_);
-  if (holds(address) >= limits_.connectionsPerAddress && !cutLongestWaiting(address)) return false;
+  if (holds(address) >= limits_.connectionsPerAddress && !cutStalled(address)) return false;
   if (counted_ >= limits_.connections && !cutForNewcomer(address)) return false;
   const int watched = dup(socket);
   if (watched < 0) return false;
   const std::uint64_t id = nextId_++;
-  connections_.emplace(id, Connection{watched, address, true, Clock::now(), false});
+  const auto added = connections_.emplace(id, Connection{watched, address, Phase::header, {}, {}, false});
+  enter(added.first->second, Phase::header);
   ++perAddress_[address];
   ++counted_;
   connectionOfThread = id;
@@ -56,18 +57,29 @@ bool ConnectionGuard::admit(int socket) {
 
 void ConnectionGuard::headerRead() {
   std::lock_guard guard(mutex_);
-  if (const auto found = connections_.find(connectionOfThread); found != connections_.end()) {
-    found->second.waitingForHeader = false;
-    found->second.since = Clock::now();
-  }
+  if (Connection* connection = ofThread()) enter(*connection, Phase::body);
+}
+
+// Each byte moves the body's due time on by what it is worth at the floor rate, and a burst
+// buys no more than the head start: a body that once came fast may not then trickle for long.
+void ConnectionGuard::bodyReceived(std::size_t bytes) {
+  std::lock_guard guard(mutex_);
+  Connection* connection = ofThread();
+  if (!connection || connection->phase != Phase::body) return;
+  const auto worth = std::chrono::nanoseconds(static_cast<std::int64_t>(bytes) * 1'000'000'000 /
+                                              static_cast<std::int64_t>(std::max<std::size_t>(limits_.bodyFloor, 1)));
+  connection->stalls = std::min(connection->stalls + worth, Clock::now() + limits_.bodyHeadStart);
+  connection->due = connection->stalls + limits_.bodyLag;
+}
+
+void ConnectionGuard::requestRead() {
+  std::lock_guard guard(mutex_);
+  if (Connection* connection = ofThread()) enter(*connection, Phase::answer);
 }
 
 void ConnectionGuard::answered() {
   std::lock_guard guard(mutex_);
-  if (const auto found = connections_.find(connectionOfThread); found != connections_.end()) {
-    found->second.waitingForHeader = true;
-    found->second.since = Clock::now();
-  }
+  if (Connection* connection = ofThread()) enter(*connection, Phase::header);
 }
 
 void ConnectionGuard::release() {
@@ -84,35 +96,63 @@ void ConnectionGuard::release() {
   connections_.erase(found);
 }
 
-// Past the address's own bound, its connection that has waited longest for a header, and longer
-// than the patience, makes room.
-bool ConnectionGuard::cutLongestWaiting(const std::string& address) {
-  const Clock::time_point waitedEnough = Clock::now() - limits_.patience;
-  Connection* oldest = nullptr;
-  for (auto& [id, connection] : connections_) {
-    if (connection.cut || !connection.waitingForHeader || connection.address != address) continue;
-    if (connection.since <= waitedEnough && (!oldest || connection.since < oldest->since)) oldest = &connection;
+ConnectionGuard::Connection* ConnectionGuard::ofThread() {
+  const auto found = connections_.find(connectionOfThread);
+  return found == connections_.end() ? nullptr : &found->second;
+}
+
+// A header stalls after the patience and is due within its bound; a body starts with the
+// patience free and then keeps to the floor rate; an answer, the server's own work and the
+// client's reading, never gives way and is due within the exchange bound.
+void ConnectionGuard::enter(Connection& connection, Phase phase) {
+  const Clock::time_point now = Clock::now();
+  connection.phase = phase;
+  switch (phase) {
+    case Phase::header:
+      connection.stalls = now + limits_.patience;
+      connection.due = now + limits_.header;
+      break;
+    case Phase::body:
+      connection.stalls = now + limits_.patience;
+      connection.due = connection.stalls + limits_.bodyLag;
+      break;
+    case Phase::answer:
+      connection.stalls = Clock::time_point::max();
+      connection.due = now + limits_.exchange;
+      break;
   }
-  if (!oldest) return false;
-  cut(*oldest);
+}
+
+// Past the address's own bound, its connection that stalled first makes room.
+bool ConnectionGuard::cutStalled(const std::string& address) {
+  const Clock::time_point now = Clock::now();
+  Connection* first = nullptr;
+  for (auto& [id, connection] : connections_) {
+    if (connection.cut || connection.address != address || connection.stalls > now) continue;
+    if (!first || connection.stalls < first->stalls) first = &connection;
+  }
+  if (!first) return false;
+  cut(*first);
   return true;
 }
 
-// Past the bound in all, the address holding the most connections makes room with the one that
-// has waited longest for a header, when it holds more than the newcomer's would then hold: many
-// addresses that fill the server hold each other off, and a caller of its own still comes in.
+// Past the bound in all, the address holding the most connections makes room with one waiting
+// for a header or stalled, the one that stalled first, when it holds more than the newcomer's
+// would then hold: many addresses that fill the server hold each other off, and a caller of its
+// own still comes in.
 bool ConnectionGuard::cutForNewcomer(const std::string& address) {
   // Most newcomers in a flood are refused here, without a look at every connection.
   const std::size_t newcomerHolds = holds(address);
   const bool anyHoldsMore = std::any_of(perAddress_.begin(), perAddress_.end(),
                                         [&](const auto& entry) { return entry.second > newcomerHolds + 1; });
   if (!anyHoldsMore) return false;
+  const Clock::time_point now = Clock::now();
   Connection* chosen = nullptr;
   std::size_t chosenHolds = 0;
   for (auto& [id, connection] : connections_) {
-    if (connection.cut || !connection.waitingForHeader) continue;
+    if (connection.cut || (connection.phase != Phase::header && connection.stalls > now)) continue;
     const std::size_t held = holds(connection.address);
-    if (!chosen || held > chosenHolds || (held == chosenHolds && connection.since < chosen->since)) {
+    if (!chosen || held > chosenHolds || (held == chosenHolds && connection.stalls < chosen->stalls)) {
       chosen = &connection;
       chosenHolds = held;
     }
@@ -141,9 +181,7 @@ void ConnectionGuard::watch() {
     wake_.wait_for(lock, std::chrono::milliseconds(100));
     const Clock::time_point now = Clock::now();
     for (auto& [id, connection] : connections_) {
-      if (connection.cut) continue;
-      const auto allowed = connection.waitingForHeader ? limits_.header : limits_.exchange;
-      if (now - connection.since > allowed) cut(connection);
+      if (!connection.cut && now > connection.due) cut(connection);
     }
   }
 }

@@ -17,10 +17,17 @@ struct ConnectionLimits {
   std::size_t connectionsPerAddress = 64;
   // A whole request header, counted from the connection's start or from its last answer.
   std::chrono::milliseconds header{10'000};
-  // Once the header is in: the body read, the call answered and the answer sent.
+  // A body is judged by its progress rather than by one deadline, so that a large photograph on
+  // a slow network arrives whole: it must come at this rate at least, in bytes a second, ...
+  std::size_t bodyFloor = 8 * 1024;
+  // ... a burst counting for at most this far ahead of the rate; a body this far behind it is cut.
+  std::chrono::milliseconds bodyHeadStart{10'000};
+  std::chrono::milliseconds bodyLag{120'000};
+  // Once the request is in whole: the call answered and the answer sent.
   std::chrono::milliseconds exchange{120'000};
-  // A connection that has waited this long for a header gives way to a new one of its address
-  // past that address's bound.
+  // A connection that has waited this long for a header, or whose body has fallen behind its
+  // rate (after this long free at its start), has stalled: it gives way to a new connection of
+  // its address past that address's bound, or of a lighter address past the bound in all.
   std::chrono::milliseconds patience{1'000};
 };
 
@@ -35,25 +42,33 @@ class ConnectionGuard {
   ConnectionGuard(const ConnectionGuard&) = delete;
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-  // Counts a new connection in, making room past a bound by cutting a connection that waits for
-  // a header (its own address's past its share, the heaviest address's past the bound in all);
-  // false when none may be cut.
+  // Counts a new connection in, making room past a bound by cutting a connection: its own
+  // address's stalled one past its share, the heaviest address's stalled one or one waiting for a
+  // header past the bound in all; false when none may be cut.
   bool admit(int socket);
-  // The calling thread's connection has sent a whole request header; then its request is answered.
+  // The calling thread's connection has sent a whole request header, then `bytes` more of its
+  // body, then its whole request; then its request is answered.
   void headerRead();
+  void bodyReceived(std::size_t bytes);
+  void requestRead();
   void answered();
   void release();
 
  private:
   using Clock = std::chrono::steady_clock;
+  enum class Phase { header, body, answer };
   struct Connection {
     int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
     std::string address;
-    bool waitingForHeader = true;
-    Clock::time_point since;
+    Phase phase = Phase::header;
+    // From when it gives way to a newcomer, and when it is cut, as its phase and progress say.
+    Clock::time_point stalls;
+    Clock::time_point due;
     bool cut = false;
   };
-  bool cutLongestWaiting(const std::string& address);
+  Connection* ofThread();
+  void enter(Connection& connection, Phase phase);
+  bool cutStalled(const std::string& address);
   bool cutForNewcomer(const std::string& address);
   std::size_t holds(const std::string& address) const;
   void cut(Connection& connection);

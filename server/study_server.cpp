@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,11 @@ class GuardedServer : public httplib::Server {
       refuseBusy(socket);
       return false;
     }
+    // httplib writes an answer's header and its body apart: under Nagle's rule the body would
+    // wait for the client's delayed acknowledgement of the header, some 40 ms each call on a
+    // kept connection.
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const bool served = httplibServeConnection(this, socket);
     guard_.release();
     return served;
@@ -138,13 +145,16 @@ class ConnectionWorkers : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
-// The request's body, or its form's parts, read as it arrives and counted against the cap:
-// whole, larger than the cap, or unreadable.
+// The request's body, or its form's parts, read as it arrives, counted against the cap and
+// reported to the guard that judges the connection by its progress: whole, larger than the cap,
+// or unreadable.
 enum class BodyReading { whole, tooLarge, broken };
 
-BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received) {
+BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received,
+                     ConnectionGuard& guard) {
   std::size_t total = 0;
-  const auto counted = [&total](std::size_t length) {
+  const auto counted = [&total, &guard](std::size_t length) {
+    guard.bodyReceived(length);
     total += length;
     return total <= maximumBody;
   };
@@ -188,6 +198,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     return received;
   };
   const auto answer = [this](const Request& request, httplib::Response& response) {
+    guard_.requestRead();
     const Reply reply = dispatcher_.answer(request);
     // A stored file is served as the type the server decided, never as one a browser guesses.
     response.set_header("X-Content-Type-Options", "nosniff");
@@ -207,10 +218,10 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->Get(".*", [received, answer](const httplib::Request& request, httplib::Response& response) {
     answer(received(request), response);
   });
-  http_->Post(".*", [received, answer, refuse](const httplib::Request& request, httplib::Response& response,
-                                               const httplib::ContentReader& read) {
+  http_->Post(".*", [this, received, answer, refuse](const httplib::Request& request, httplib::Response& response,
+                                                     const httplib::ContentReader& read) {
     Request call = received(request);
-    switch (readBody(request, read, call)) {
+    switch (readBody(request, read, call, guard_)) {
       case BodyReading::whole:
         return answer(call, response);
       case BodyReading::tooLarge:

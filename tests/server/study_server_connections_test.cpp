@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -44,6 +46,24 @@ class StudyServerConnectionsTest : public StudyServerTest {
     const int socket = connectFrom(source);
     const std::string start = "GET /api/study/fetchStudies HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
     EXPECT_EQ(send(socket, start.data(), start.size(), MSG_NOSIGNAL), static_cast<ssize_t>(start.size()));
+    return socket;
+  }
+
+  // A request whose header is in (the server has asked for its body) and of whose body of a
+  // megabyte `sent` bytes have gone.
+  int bodyConnection(const char* source, std::size_t sent = 0) {
+    const int socket = connectFrom(source);
+    const std::string header =
+        "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: 1000000\r\nExpect: 100-continue\r\n\r\n";
+    send(socket, header.data(), header.size(), MSG_NOSIGNAL);
+    const timeval patience{5, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char line[32] = "";
+    EXPECT_GT(recv(socket, line, sizeof line - 1, 0), 0);
+    EXPECT_TRUE(std::string(line).starts_with("HTTP/1.1 100")) << line;
+    const std::string body(sent, ' ');
+    EXPECT_EQ(send(socket, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent));
     return socket;
   }
 
@@ -139,21 +159,10 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
   connectionLimits.patience = std::chrono::seconds(60);
   restart();
   // Four requests whose headers are in and whose bodies come a byte at a time, so that none
-  // falls silent long enough to be dropped however slowly this machine runs.
+  // falls silent long enough to be dropped however slowly this machine runs; below the floor
+  // rate, but within the patience a body starts with, so none has stalled.
   std::vector<int> held;
-  for (int i = 0; i < 4; ++i) {
-    const int socket = connectFrom("127.0.0.2");
-    const std::string header =
-        "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-        "Content-Length: 100\r\nExpect: 100-continue\r\n\r\n";
-    send(socket, header.data(), header.size(), MSG_NOSIGNAL);
-    const timeval patience{5, 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    char line[32] = "";
-    EXPECT_GT(recv(socket, line, sizeof line - 1, 0), 0);
-    EXPECT_TRUE(std::string(line).starts_with("HTTP/1.1 100")) << line;
-    held.push_back(socket);
-  }
+  for (int i = 0; i < 4; ++i) held.push_back(bodyConnection("127.0.0.2"));
   std::atomic<bool> done = false;
   std::thread trickle([&] {
     for (int sent = 0; sent < 99 && !done; ++sent) {
@@ -177,6 +186,117 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
     if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(status, 200) << "the places of ended connections are free again";
+}
+
+// Bodies that trickle fill the server: past a bound, one that has fallen behind the floor rate
+// gives way, the heaviest address's past the bound in all and the caller's own past its share,
+// while a body that keeps coming and a lighter address's keep their places.
+TEST_F(StudyServerConnectionsTest, ABodyBehindTheFloorRateGivesWayToANewCallerAndOneThatKeepsComingStays) {
+  signUp();
+  const struct {
+    const char* what;
+    std::size_t connections;
+    std::size_t perAddress;
+    const char* caller;
+  } cases[] = {{"past the bound in all, a caller of its own", 4, 64, "127.0.0.1"},
+               {"past the address's share, its own new call", 1024, 3, "127.0.0.2"}};
+  for (const auto& [what, connections, perAddress, caller] : cases) {
+    connectionLimits.connections = connections;
+    connectionLimits.connectionsPerAddress = perAddress;
+    connectionLimits.patience = std::chrono::milliseconds(0);
+    restart();
+    // A byte each, far behind the floor; then one ahead of it by several seconds, opened last so
+    // that it would be the last to have stalled in any case.
+    const std::vector<int> trickling{bodyConnection("127.0.0.2", 1), bodyConnection("127.0.0.2", 1)};
+    const int lighter = bodyConnection("127.0.0.3", 1);
+    const int steady = bodyConnection("127.0.0.2", 64 * 1024);
+
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_interface(caller);
+    const std::string text(50'000, 'w');
+    const auto reply = client.Post("/api/userTextDiary/saveUserTextDiary", {{"Authorization", "Bearer " + token}},
+                                   json{{"title", what}, {"text", text}}.dump(), "application/json");
+    ASSERT_TRUE(reply) << what << ": " << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200) << what << ": " << reply->body;
+
+    EXPECT_TRUE(endedByServer(trickling[0], std::chrono::seconds(5))) << what << ": the body that stalled first";
+    EXPECT_FALSE(endedByServer(trickling[1], std::chrono::milliseconds(0))) << what;
+    EXPECT_FALSE(endedByServer(lighter, std::chrono::milliseconds(0))) << what << ": the lighter address's";
+    EXPECT_FALSE(endedByServer(steady, std::chrono::milliseconds(0))) << what << ": the body that keeps coming";
+    for (const int socket : {trickling[0], trickling[1], lighter, steady}) close(socket);
+  }
+  const json notes = data("GET", "/api/userTextDiary/getUserTextDiaries/1");
+  ASSERT_EQ(notes.size(), 2u);
+  for (const json& note : notes) EXPECT_EQ(note["text"].get<std::string>().size(), 50'000u) << note["title"];
+}
+
+// A body judged by its progress rather than by one deadline: a recording sent at a slow
+// network's 35 KB a second for longer than the answer is given arrives whole.
+TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundAndArrivesWhole) {
+  connectionLimits.exchange = std::chrono::seconds(2);
+  restart();
+  signUp();
+  const std::string recording(105'000, 'A');
+  const std::string body = json{{"title", "Monday"}, {"file", recording}}.dump();
+  const int socket = connectFrom();
+  const std::string header = "POST /api/userVoiceDiary/uploadUserVoice/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Authorization: Bearer " + token + "\r\nContent-Type: application/json\r\n"
+                             "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  ASSERT_EQ(send(socket, header.data(), header.size(), MSG_NOSIGNAL), static_cast<ssize_t>(header.size()));
+  // 3,500 bytes every tenth of a second: three seconds at least, however fast this machine runs.
+  for (std::size_t at = 0; at < body.size(); at += 3'500) {
+    const std::size_t length = std::min<std::size_t>(3'500, body.size() - at);
+    ASSERT_EQ(send(socket, body.data() + at, length, MSG_NOSIGNAL), static_cast<ssize_t>(length)) << "at " << at;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const timeval patience{10, 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  char line[64] = "";
+  const ssize_t got = recv(socket, line, sizeof line - 1, 0);
+  close(socket);
+  EXPECT_TRUE(std::string(line, got > 0 ? static_cast<std::size_t>(got) : 0).starts_with("HTTP/1.1 200")) << line;
+
+  const json notes = data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1");
+  ASSERT_EQ(notes.size(), 1u);
+  const auto stored = call("GET", "/api/userPhotoDiary/getPhoto?imagePath=" + notes[0]["filePath"].get<std::string>());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->body.size(), recording.size());
+  EXPECT_EQ(stored->body, recording);
+}
+
+// httplib writes an answer's header and body apart; under Nagle's rule the body of each answer on
+// a kept connection would wait for the client's delayed acknowledgement.
+TEST_F(StudyServerConnectionsTest, AKeptConnectionIsServedWithoutNaglesDelay) {
+  const int socket = connectFrom();
+  const std::string request = "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+  const timeval patience{5, 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  char answer[64] = "";
+  ASSERT_GT(recv(socket, answer, sizeof answer - 1, 0), 0);
+  ASSERT_TRUE(std::string(answer).starts_with("HTTP/1.1 200")) << answer;
+
+  // The server's end of this connection, found among this process's sockets by its peer.
+  sockaddr_in mine{};
+  socklen_t length = sizeof mine;
+  getsockname(socket, reinterpret_cast<sockaddr*>(&mine), &length);
+  int served = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int descriptor = std::stoi(entry.path().filename().string());
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    if (descriptor == socket || getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        peer.sin_family != AF_INET || peer.sin_port != mine.sin_port || peer.sin_addr.s_addr != mine.sin_addr.s_addr) {
+      continue;
+    }
+    int noDelay = 0;
+    socklen_t optionLength = sizeof noDelay;
+    ASSERT_EQ(getsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &noDelay, &optionLength), 0);
+    EXPECT_NE(noDelay, 0) << "the server's end waits to gather small writes";
+    ++served;
+  }
+  EXPECT_GT(served, 0) << "the server's end of the connection";
+  close(socket);
 }
 
 TEST_F(StudyServerConnectionsTest, SlowConnectionsHoldNoOtherCaller) {
