@@ -85,7 +85,8 @@ TEST_F(EnrolmentOutcomesWalkTest, EczemaOfLessThanAYearIsFoundNotEligibleByTheRe
 }
 
 // S5 "Something else" with its text typed, then Previous and Next: the answer went with the step
-// back, so S5 comes again answered and Submit can be tapped.
+// back, so S5 comes again whole, its choice picked and its words in the field, and Submit without
+// a new tap sends that answer again.
 TEST_F(EnrolmentOutcomesWalkTest, AScreeningAnswerIsKeptAcrossPrevious) {
   const WalkingParticipant lee{"Lee", "Back", "lee@example.org", "Secret#L7"};
   ASSERT_EQ(walk(throughTheGate() + signUpToStudyListScript(lee, picturesOf(lee)) + toFirstQuestion +
@@ -99,14 +100,19 @@ TEST_F(EnrolmentOutcomesWalkTest, AScreeningAnswerIsKeptAcrossPrevious) {
                  "wait-for Demo item S4\n"
                  "tap Next\n"
                  "wait-for Demo item S5\n"
-                 "wait-for-gone Loading\n" + shot("11-back-at-s5")),
+                 "wait-for-gone Loading\n" + shot("11-back-at-s5") +
+                 "tap Submit\n"
+                 "wait-for We will review your answers\n"),
             0)
       << output;
+  EXPECT_THAT(at("11-back-at-s5"), HasSubstr("\"Only in winter\" #blankTextField"))
+      << "the typed words show again: " << at("11-back-at-s5");
+  EXPECT_THAT(at("11-back-at-s5"), HasSubstr("UIButton \"Submit\" #nextBtn\n"))
+      << "Submit can be tapped: " << at("11-back-at-s5");
   const auto answers = storedAnswers(folder / "server", "screening");
   ASSERT_TRUE(answers.contains(4)) << "S5 was not kept";
   EXPECT_EQ(answers.at(4), (StoredAnswer{"10503", "Only in winter"}));
-  EXPECT_THAT(at("11-back-at-s5"), HasSubstr("UIButton \"Submit\" #nextBtn\n"))
-      << "Submit can be tapped: " << at("11-back-at-s5");
+  EXPECT_EQ(storedStatus(), 2) << "the screening is submitted";
 }
 
 // A date of birth 15 years back, as typed into the form: "MMddyyyy".
