@@ -98,7 +98,9 @@ void ScreeningQuestionState::seedAnswer(const std::string& storedChoice, const s
   if (isFreeTextQuestion()) textFieldStr = storedChoice;
   if (type == QuesTypes::MCQ && !choices.empty() && choiceIdText(choices.back()) == storedChoice) {
     isShowField = true;
-    textFieldStr = storedDescription;
+    // Picked without words, the answer is described by the choice's own label, which the field
+    // does not show as if it had been typed; the label is still what goes out again.
+    if (storedDescription != choices.back().choice.value_or("")) textFieldStr = storedDescription;
   }
 }
 

@@ -84,8 +84,9 @@ TEST_F(EnrolmentOutcomesWalkTest, EczemaOfLessThanAYearIsFoundNotEligibleByTheRe
   EXPECT_EQ(storedAnswers(folder / "server", "screening").at(1), (StoredAnswer{"10201", "Less than a year"}));
 }
 
-// S5 "Something else" with its text typed, then Previous and Next: the answer went with the step
-// back, so S5 comes again answered and Submit can be tapped.
+// S5 "Something else", then Previous and Next: the answer went with the step back, so S5 comes
+// again whole, its choice picked and the field empty as it was left. Words typed then come back
+// the same way, and Submit without a new tap sends that answer again.
 TEST_F(EnrolmentOutcomesWalkTest, AScreeningAnswerIsKeptAcrossPrevious) {
   const WalkingParticipant lee{"Lee", "Back", "lee@example.org", "Secret#L7"};
   ASSERT_EQ(walk(throughTheGate() + signUpToStudyListScript(lee, picturesOf(lee)) + toFirstQuestion +
@@ -93,20 +94,34 @@ TEST_F(EnrolmentOutcomesWalkTest, AScreeningAnswerIsKeptAcrossPrevious) {
                  "wait-for Demo item S2\ntap 1 to 5 years\ntap Next\n"
                  "wait-for Demo item S3\ntap Body\ntap Next\n"
                  "wait-for Demo item S4\ntype #blankTextField A moisturiser\ndone\ntap Next\n"
-                 "wait-for Demo item S5\ntap Something else\ntype #blankTextField Only in winter\ndone\n" +
-                 shot("10-something-else") +
+                 "wait-for Demo item S5\ntap Something else\n"
                  "tap Previous\n"
                  "wait-for Demo item S4\n"
                  "tap Next\n"
                  "wait-for Demo item S5\n"
-                 "wait-for-gone Loading\n" + shot("11-back-at-s5")),
+                 "wait-for-gone Loading\n" + shot("10-back-without-words") +
+                 "type #blankTextField Only in winter\ndone\n" + shot("10-something-else") +
+                 "tap Previous\n"
+                 "wait-for Demo item S4\n"
+                 "tap Next\n"
+                 "wait-for Demo item S5\n"
+                 "wait-for-gone Loading\n" + shot("11-back-at-s5") +
+                 "tap Submit\n"
+                 "wait-for We will review your answers\n"),
             0)
       << output;
+  EXPECT_THAT(at("10-back-without-words"), HasSubstr("UITextField placeholder \"Fill in the blank\" #blankTextField"))
+      << "the choice's label is not shown as typed: " << at("10-back-without-words");
+  EXPECT_THAT(at("10-back-without-words"),
+              testing::AllOf(HasSubstr("UIButton \"Submit\" #nextBtn"), testing::Not(HasSubstr("#nextBtn (disabled)"))));
+  EXPECT_THAT(at("11-back-at-s5"), HasSubstr("\"Only in winter\" #blankTextField"))
+      << "the typed words show again: " << at("11-back-at-s5");
+  EXPECT_THAT(at("11-back-at-s5"), HasSubstr("UIButton \"Submit\" #nextBtn\n"))
+      << "Submit can be tapped: " << at("11-back-at-s5");
   const auto answers = storedAnswers(folder / "server", "screening");
   ASSERT_TRUE(answers.contains(4)) << "S5 was not kept";
   EXPECT_EQ(answers.at(4), (StoredAnswer{"10503", "Only in winter"}));
-  EXPECT_THAT(at("11-back-at-s5"), HasSubstr("UIButton \"Submit\" #nextBtn\n"))
-      << "Submit can be tapped: " << at("11-back-at-s5");
+  EXPECT_EQ(storedStatus(), 2) << "the screening is submitted";
 }
 
 // A date of birth 15 years back, as typed into the form: "MMddyyyy".

@@ -120,10 +120,16 @@ TEST(ScreeningQuestionState, ARevisitedQuestionStartsFromItsStoredAnswerSoMoving
     EXPECT_EQ(posted.answer, c.answer) << c.type;
     EXPECT_EQ(posted.answerDescription, c.description) << c.type;
   }
-  ScreeningQuestionState state;
-  state.applyStep(step("MULTIPLE_CHOICE", threeChoices(), "9", "On my elbows"));
-  EXPECT_EQ(state.rowLook(4).fieldText, "On my elbows") << "the stored words show in the field";
-  EXPECT_TRUE(state.rowLook(3).chosen);
+  // The last choice's field shows the words stored with it; its own label was not typed.
+  for (const auto& [storedDescription, field] :
+       std::vector<std::pair<std::string, std::string>>{{"On my elbows", "On my elbows"}, {"Other", ""}}) {
+    ScreeningQuestionState state;
+    state.applyStep(step("MULTIPLE_CHOICE", threeChoices(), "9", storedDescription));
+    EXPECT_TRUE(state.rowLook(3).chosen) << storedDescription;
+    EXPECT_EQ(state.rowLook(4).kind, Kind::freeText) << storedDescription;
+    EXPECT_EQ(state.rowLook(4).fieldText, field) << storedDescription;
+    EXPECT_EQ(state.compose().answerDescription, storedDescription) << "posted again unchanged";
+  }
 }
 
 TEST(ScreeningQuestionState, AStepWithoutChoicesKeepsTheQuestionAndAnUnknownTypeNeverAnswers) {
