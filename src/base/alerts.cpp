@@ -99,10 +99,8 @@ void presentChoicesNow(platform::UIViewController& screen, const std::shared_ptr
 // held joins it.
 bool holdBehindCover(const std::shared_ptr<AppAlert>& alert, std::function<void()> show) {
   auto& state = alertCover();
-  auto cover = state.cover.lock();
   // A cover no longer in a window (its window went away) holds nothing back.
-  const bool covered = cover && cover->isViewLoaded() && cover->view()->window();
-  if (!covered || state.coverSpeaking != 0) return false;
+  if (!shownAlertCover() || state.coverSpeaking != 0) return false;
   platform::Log::info("Alert held until the passcode lock is gone");
   for (const HeldAlert& held : state.held) {
     if (alert && held.alert && held.alert->key == alert->key) {
@@ -185,6 +183,13 @@ std::shared_ptr<AppAlert> makeAlert(const std::string& title, const std::string&
 }  // namespace
 
 void holdAlertsBehind(const std::shared_ptr<platform::UIViewController>& cover) { alertCover().cover = cover; }
+
+std::shared_ptr<platform::UIViewController> shownAlertCover() {
+  auto cover = alertCover().cover.lock();
+  return cover && cover->isViewLoaded() && cover->view()->window() ? cover : nullptr;
+}
+
+void dropHeldAlerts() { alertCover().held.clear(); }
 
 void liftAlertCover(bool showHeld) {
   auto& state = alertCover();

@@ -74,6 +74,11 @@ void holdAlertsBehind(const std::shared_ptr<platform::UIViewController>& cover);
 // participant signed out from the cover).
 void liftAlertCover(bool showHeld);
 
+// The cover that holds alerts back, while it is up in a window; none otherwise.
+std::shared_ptr<platform::UIViewController> shownAlertCover();
+// Drops the alerts held behind the cover, which stays up: the screens that asked are gone.
+void dropHeldAlerts();
+
 // Marks the alerts raised during its lifetime as the cover's own.
 class CoverAlerts {
  public:

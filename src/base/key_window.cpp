@@ -5,6 +5,7 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
 #include "platform/ui/storyboard.h"
+#include "src/base/alerts.h"
 
 namespace app {
 
@@ -39,6 +40,16 @@ bool showSignInAsWindowRoot() {
   if (!login || !window) {
     platform::Log::warning("No sign-in screen or window to return to");
     return false;
+  }
+  // Under the passcode lock the sign-in screen takes the place of the screens behind it, and the
+  // lock stays until it is answered: whoever holds the phone sees nothing until then.
+  auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(window->rootViewController());
+  auto lock = shownAlertCover();
+  if (navigation && lock && lock->presentingViewController() == navigation) {
+    dropHeldAlerts();
+    navigation->setViewControllers({login}, false);
+    navigation->setNavigationBarHidden(true, false);
+    return true;
   }
   window->setRootViewController(barlessNavigation(login));
   return true;

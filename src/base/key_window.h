@@ -16,7 +16,8 @@ std::shared_ptr<platform::UINavigationController> barlessNavigation(
     const std::shared_ptr<platform::UIViewController>& root);
 
 // Makes the sign-in screen, in a bar-less navigation controller, the key window's root, so that no
-// signed-in screen stays behind it. False when there is no window or no sign-in scene.
+// signed-in screen stays behind it; under a passcode lock on the root it becomes the root's only
+// screen, and the lock stays up. False when there is no window or no sign-in scene.
 bool showSignInAsWindowRoot();
 
 }  // namespace app

@@ -9,9 +9,18 @@ StudyTaskOpener& registeredTaskOpener() {
   static StudyTaskOpener opener;
   return opener;
 }
+StudyTaskNameCheck& registeredNameCheck() {
+  static StudyTaskNameCheck check;
+  return check;
+}
 }  // namespace
 
-void setStudyTaskOpener(StudyTaskOpener opener) { registeredTaskOpener() = std::move(opener); }
+void setStudyTaskOpener(StudyTaskOpener opener, StudyTaskNameCheck opens) {
+  registeredTaskOpener() = std::move(opener);
+  registeredNameCheck() = std::move(opens);
+}
+
+bool opensStudyTask(const std::string& taskName) { return registeredNameCheck() && registeredNameCheck()(taskName); }
 
 void openStudyTask(platform::UIViewController& screen, const std::string& idText, const std::string& taskName) {
   if (!registeredTaskOpener()) {

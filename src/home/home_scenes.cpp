@@ -10,6 +10,7 @@
 #include "src/home/home_view_controller.h"
 #include "src/home/surveys_list_table_view_cell.h"
 #include "src/home/task_routing.h"
+#include "src/home/task_rules.h"
 #include "src/components/tasks_table_view_cell.h"
 
 namespace app {
@@ -37,9 +38,11 @@ void registerHomeScenes() {
   platform::UIStoryboard::registerScene("Main", "FlaresHomeViewController",
                                         [] { return std::make_shared<FlaresHomeViewController>(); });
   // Other subsystems' screens (the notification list) open a pending task as the Pending list does.
-  setStudyTaskOpener([](platform::UIViewController& screen, const std::string& idText, const std::string& taskName) {
-    openTask(screen, SegmentType::Pending, idText, taskName);
-  });
+  setStudyTaskOpener(
+      [](platform::UIViewController& screen, const std::string& idText, const std::string& taskName) {
+        openTask(screen, SegmentType::Pending, idText, taskName);
+      },
+      isAcceptedTaskName);
   registerCellNib<TasksTableViewCell>(TasksTableViewCell::nibName);
   registerCellNib<SurveysListTableViewCell>(SurveysListTableViewCell::nibName);
 }

@@ -29,7 +29,9 @@ bool holdsText(const std::string& typed) {
 }  // namespace
 
 void ChatViewController::sendAction() {
-  if (holdsText(chatTextView->text())) sendMessage("");
+  if (holdsText(chatTextView->text())) {
+    withChatUser([](ChatViewController& self) { self.sendMessage(""); });
+  }
   view()->endEditing(true);
 }
 
@@ -54,6 +56,8 @@ void ChatViewController::clearSentText(const std::string& sent) {
 }
 
 void ChatViewController::imageAction() {
+  // A photograph needs a chat user to be stored under: signed in first, the choice offered then.
+  if (!ChatMessageStore::chatUser()) return withChatUser([](ChatViewController& self) { self.imageAction(); });
   showLoader(view());
   std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
   auto run = [weak](void (ChatViewController::*step)()) {
@@ -124,7 +128,10 @@ void ChatViewController::uploadSelectedImage() {
   });
 }
 
-void ChatViewController::attachmentAction() { openDocumentPicker(); }
+void ChatViewController::attachmentAction() {
+  if (!ChatMessageStore::chatUser()) return withChatUser([](ChatViewController& self) { self.attachmentAction(); });
+  openDocumentPicker();
+}
 
 void ChatViewController::openDocumentPicker() {
   showLoader(view());

@@ -24,6 +24,9 @@
 #include "src/base/hex_color.h"
 #include "src/base/screen_routing.h"
 #include "src/network/chat_sign_in.h"
+#include "src/base/session_store.h"
+#include "src/components/screen_request.h"
+#include "src/messages/notification_texts.h"
 
 namespace app {
 
@@ -150,12 +153,36 @@ void ChatViewController::configureView() {
 }
 
 void ChatViewController::signInIfNeeded() {
-  std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
-  signInToChat([weak] {
-    auto self = weak.lock();
-    // Only a shown screen listens; a sign-in that ends after the screen left starts nothing.
-    if (self && self->isShown_) self->listenForMessages();
-  });
+  if (ChatMessageStore::chatUser()) return listenForMessages();
+  withChatUser(nullptr);
+}
+
+void ChatViewController::withChatUser(std::function<void(ChatViewController&)> next) {
+  if (ChatMessageStore::chatUser()) {
+    if (next) next(*this);
+    return;
+  }
+  const std::string session = SessionStore::accessToken();
+  if (session.empty()) {
+    Log::info("Chat: nobody is signed in; the chat stays signed out");
+    return;
+  }
+  requestForScreen<ChatViewController, ChatTokenModel>(
+      sharedAs<ChatViewController>(), chatTokenStart(), &decodeChatToken,
+      [session, next](ChatViewController& screen, const ChatTokenModel& reply) {
+        std::weak_ptr<ChatViewController> weak = screen.sharedAs<ChatViewController>();
+        signInWithChatToken(session, reply.data.chatToken, [weak, next] {
+          auto self = weak.lock();
+          if (!self) return;
+          // Only a shown screen listens; a sign-in that ends after the screen left starts nothing.
+          if (self->isShown_) self->listenForMessages();
+          if (next) next(*self);
+        });
+      },
+      // The typed text stays in the input; the next appearance, Send or Photo asks again.
+      [](ChatViewController&, const RequestFailure& failure) {
+        showAlert(notificationAlertTitle(failure.text), "", "Retry");
+      });
 }
 
 void ChatViewController::listenForMessages() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,7 +49,12 @@ class ChatViewController : public BaseViewController,
   void viewDidDisappear(bool animated) override;
 
   void configureView();
+  // Listens once a chat user is signed in, signing one in with the back end's chat token first.
   void signInIfNeeded();
+  // Runs `next` once a chat user is signed in: at once when one is, else after the sign-in that
+  // the back end's chat token allows. A failed token call is told in the network alert and runs
+  // nothing; without a session nothing is asked.
+  void withChatUser(std::function<void(ChatViewController&)> next);
   void listenForMessages();
   void groupMessagesByDay();
   void markMessagesRead();

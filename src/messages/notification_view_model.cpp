@@ -1,9 +1,7 @@
 #include "src/messages/notification_view_model.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <string_view>
 
 #include "platform/foundation/log.h"
 #include "src/messages/notification_texts.h"
@@ -39,14 +37,6 @@ std::string lowerCased(std::string text) {
   return text;
 }
 
-// The tasks a notification opens, by name; the adverse-event report by its lower-cased name.
-bool opensFromNotification(const std::string& name) {
-  static constexpr std::array<std::string_view, 7> names{
-      "Eczema Severity Survey", "Dermatology Life Quality Survey", "Itch Survey", "Photographs",
-      "Voice diary",            "Medication usage",                "Study Drug Log"};
-  return std::find(names.begin(), names.end(), name) != names.end() || lowerCased(name) == "adverse events";
-}
-
 }  // namespace
 
 void NotificationViewModel::selectRow(int row) const {
@@ -59,10 +49,10 @@ void NotificationViewModel::selectRow(int row) const {
 
 // Only a current task: home opens no other, and an upcoming one's questions belong to a later week.
 std::optional<NotificationViewModel::PendingTask> NotificationViewModel::pendingTaskToOpen(
-    const std::vector<TaskList>& tasks) {
+    const std::vector<TaskList>& tasks, const std::function<bool(const std::string&)>& opens) {
   for (const TaskList& task : tasks) {
     if (!task.taskName || task.taskStatus != "current" || task.taskPercentage.value_or(0) >= 100) continue;
-    if (!opensFromNotification(*task.taskName)) continue;
+    if (!opens(*task.taskName)) continue;
     return PendingTask{task.taskID ? std::to_string(*task.taskID) : "0", *task.taskName};
   }
   return std::nullopt;

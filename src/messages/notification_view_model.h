@@ -36,14 +36,16 @@ class NotificationViewModel {
   // id, task name and kind; any other row does nothing.
   void selectRow(int row) const;
 
-  // The first task of a task list the notification opens: a current one, by a name listed for
-  // it, not yet at 100 percent. Its id text ("0" without one) and name.
+  // The first task of a task list the notification opens: a current one whose name `opens`
+  // accepts (the names home's Pending list opens), not yet at 100 percent, so the reminder opens
+  // the task home lists first. Its id text ("0" without one) and name.
   struct PendingTask {
     std::string idText;
     std::string name;
     bool operator==(const PendingTask&) const = default;
   };
-  static std::optional<PendingTask> pendingTaskToOpen(const std::vector<TaskList>& tasks);
+  static std::optional<PendingTask> pendingTaskToOpen(const std::vector<TaskList>& tasks,
+                                                      const std::function<bool(const std::string&)>& opens);
 
   // Opens the participant's pending task; the screen installs it when it loads.
   std::function<void(std::optional<std::string>, std::optional<std::string>, std::optional<std::string>)>

@@ -149,7 +149,9 @@ void NotificationsViewController::fetchPendingTask() {
 
 void NotificationsViewController::openPendingTask(const TaskListModel& reply) {
   platform::Log::info("Notifications: total progress " + std::to_string(reply.totalProgress.value_or(0)));
-  if (auto task = NotificationViewModel::pendingTaskToOpen(reply.list)) openStudyTask(*this, task->idText, task->name);
+  if (auto task = NotificationViewModel::pendingTaskToOpen(reply.list, opensStudyTask)) {
+    openStudyTask(*this, task->idText, task->name);
+  }
 }
 
 void NotificationsViewController::backBtnAction() {

@@ -8,34 +8,12 @@
 #include "src/base/chat_message_store.h"
 #include "src/base/session_store.h"
 #include "src/network/http_start.h"
-#include "src/network/records/chat_token_model.h"
+#include "src/network/reply_decoding.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
 using platform::Log;
-
-namespace {
-
-void chatTokenArrived(const std::string& session, const ReplyBody& body, const ReplyResponse& response,
-                      std::function<void()> signedIn) {
-  if (SessionStore::accessToken() != session) {
-    Log::info("Chat: the session changed while its chat token was on its way; nobody is signed in");
-    return;
-  }
-  if (ChatMessageStore::chatUser()) {
-    if (signedIn) signedIn();
-    return;
-  }
-  const auto token = chatTokenFrom(body);
-  if (!token) {
-    Log::warning("Chat: no chat token from the back end (status " +
-                 (response ? std::to_string(response->statusCode) : std::string("none")) + ")");
-    return;
-  }
-  ChatMessageStore::signIn(*token, std::move(signedIn));
-}
-
-}  // namespace
 
 platform::URLRequest chatTokenRequest() {
   platform::URLRequest request(AppConfig::shared().apiBaseURL + chatTokenPath, "GET");
@@ -44,11 +22,38 @@ platform::URLRequest chatTokenRequest() {
   return request;
 }
 
+RequestStart chatTokenStart() { return httpStart(chatTokenRequest()); }
+
 std::optional<std::string> chatTokenFrom(const ReplyBody& body) {
   if (!body) return std::nullopt;
   auto decoded = platform::JSONDecoder::decode<ChatTokenModel>(*body);
   if (!decoded.ok() || decoded.value().data.chatToken.empty()) return std::nullopt;
   return std::move(decoded).value().data.chatToken;
+}
+
+void decodeChatToken(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                     const ModelCallback<ChatTokenModel>& callback) {
+  static constexpr DecodingSettings settings{.label = "Chat token reply"};
+  decodeReply<ChatTokenModel>(settings, body, failure,
+                              [&callback](std::optional<ChatTokenModel> model, std::optional<FailureModel> envelope,
+                                          std::optional<std::string> text) {
+                                if (model && model->data.chatToken.empty()) {
+                                  return callback(std::nullopt, std::nullopt, std::string(reply_texts::noDataFound));
+                                }
+                                callback(std::move(model), std::move(envelope), std::move(text));
+                              });
+}
+
+void signInWithChatToken(const std::string& session, const std::string& token, std::function<void()> signedIn) {
+  if (SessionStore::accessToken() != session) {
+    Log::info("Chat: the session changed while its chat token was on its way; nobody is signed in");
+    return;
+  }
+  if (ChatMessageStore::chatUser()) {
+    if (signedIn) signedIn();
+    return;
+  }
+  ChatMessageStore::signIn(token, std::move(signedIn));
 }
 
 void signInToChat(std::function<void()> signedIn) {
@@ -61,10 +66,19 @@ void signInToChat(std::function<void()> signedIn) {
     Log::info("Chat: nobody is signed in; the chat stays signed out");
     return;
   }
-  httpStart(chatTokenRequest())(
-      [session, signedIn = std::move(signedIn)](ReplyBody body, ReplyResponse response, ReplyFailure) mutable {
-        chatTokenArrived(session, body, response, std::move(signedIn));
-      });
+  chatTokenStart()([session, signedIn = std::move(signedIn)](ReplyBody body, ReplyResponse response,
+                                                             ReplyFailure failure) mutable {
+    decodeChatToken(body, response, failure,
+                    [&session, &signedIn, &response](std::optional<ChatTokenModel> model, std::optional<FailureModel>,
+                                                     std::optional<std::string>) {
+                      if (!model) {
+                        Log::warning("Chat: no chat token from the back end (status " +
+                                     (response ? std::to_string(response->statusCode) : std::string("none")) + ")");
+                        return;
+                      }
+                      signInWithChatToken(session, model->data.chatToken, std::move(signedIn));
+                    });
+  });
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/net/url_request.h"
+#include "src/network/network_router.h"
+#include "src/network/records/chat_token_model.h"
 #include "src/network/reply_callbacks.h"
 
 namespace app {
@@ -16,14 +18,23 @@ inline constexpr const char* chatTokenPath = "chat/getChatToken";
 
 // The GET with the stored bearer token.
 platform::URLRequest chatTokenRequest();
+// The chat-token call as a request start, for the screen's request road.
+RequestStart chatTokenStart();
 // The token of a reply that decodes as a ChatTokenModel with a token; none otherwise.
 std::optional<std::string> chatTokenFrom(const ReplyBody& body);
+// Decodes the reply by the common envelope flow; a reply whose token is empty is a failure too,
+// since no chat user can sign in with it.
+void decodeChatToken(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                     const ModelCallback<ChatTokenModel>& callback);
 
-// Signs the participant's chat user in unless one is signed in, with the token the back end
-// hands this session; `signedIn` runs on the main queue once a chat user is there (at once when
-// one already was). Nothing is asked without a session, and a token that arrives after the
-// session changed signs nobody in. Failures go to the console
-// only, as the chat's do; the token is never logged.
+// Signs the chat user in with `token`, asked for in the session `session`; `signedIn` runs on the
+// main queue once a chat user is there. A token that arrives after the session changed signs
+// nobody in; the token is never logged.
+void signInWithChatToken(const std::string& session, const std::string& token, std::function<void()> signedIn);
+
+// Signs the participant's chat user in unless one is signed in, quietly (the home screen's road,
+// for the chat's badge): `signedIn` runs on the main queue once a chat user is there (at once
+// when one already was). Nothing is asked without a session; failures go to the console only.
 void signInToChat(std::function<void()> signedIn);
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "src/signin/enter_otp_screen_view_controller.h"
 
 #include "platform/foundation/log.h"
-#include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
@@ -131,12 +130,8 @@ void EnterOtpScreenViewController::showVerified(bool wasNew) {
                                     [](std::optional<std::string>, std::optional<SaveUserTaskData> reply) {
                                       if (reply && reply->isSuccess == true) platform::Log::info("Success: tasks created");
                                     });
-    // Enrolment goes on at the study list, behind the participant's own passcode: set now unless
-    // they set it on this phone before.
-    if (platform::Keychain::standard().get(KeychainItem::appPasscode)) {
-      pushScene(*this, "Main", "ListOfStudiesViewController");
-      return;
-    }
+    // Enrolment goes on at the study list, behind the passcode the participant sets now, even
+    // where one was set on this phone before.
     pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
                                          [](SetPasscodeViewController& passcode) { passcode.isFromNewUser = true; });
     return;

@@ -167,17 +167,27 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
 
 void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {
   quesTableView->reloadData();
-  if (errorText) {
-    return showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
-  }
+  if (errorText) return showStepFailure(*errorText);
   quesTableView->scrollToRow({0, 0}, platform::UITableView::ScrollPosition::top, true);
   setupScrollSlider();
+}
+
+void SurveyViewController::showStepFailure(const std::string& errorText) {
+  const std::string title = alertTitleForError(errorText, ErrorTitleList::verificationChannel);
+  if (hasShownStep) return showAlert(title, "", "Retry");
+  progressLbl->setHidden(true);
+  progressView->setHidden(true);
+  std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
+  showAlertWithAction(title, "", "Retry", [weak] {
+    if (auto self = weak.lock()) self->loadSurvey();
+  });
 }
 
 void SurveyViewController::applyQuestionReply(std::int64_t count, bool isLast, const std::string& replyMessage,
                                               const std::string& replyInformation, std::int64_t total,
                                               std::int64_t skipped) {
   checkEndOfSurvey(replyMessage);
+  hasShownStep = true;
   questionCount = count;
   isLastQues = isLast;
   message = replyMessage;

@@ -78,6 +78,8 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
   std::optional<bool> isAnswred;
   bool moveToHomeScreen = false;
   bool isBackPress = false;
+  // A question or information page has arrived since the screen opened.
+  bool hasShownStep = false;
 
  protected:
   bool holdsRefusedText() const override { return viewModel->question.hasRefusedText; }
@@ -90,6 +92,9 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
   // Posts to the flare call or the scheduled one; the rest is the same.
   void postStep(const std::string& direction, bool flare);
   void stepFinished(const std::optional<std::string>& errorText);
+  // The failed step's alert. Before any question has arrived there is no question to show
+  // under it: the counter goes, and its Retry asks for the first question again.
+  void showStepFailure(const std::string& errorText);
   void checkEndOfSurvey(const std::string& replyMessage);
   void showQuestionViews();
   void showComeBackAlert();

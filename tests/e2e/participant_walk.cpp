@@ -64,7 +64,7 @@ void ParticipantWalkTest::TearDown() {
 int ParticipantWalkTest::walk(const std::string& script) {
   const auto file = folder / "walk.txt";
   std::ofstream(file) << script;
-  const std::string base = server->baseURL();
+  const std::string base = programBaseURL.empty() ? server->baseURL() : programBaseURL;
   const std::string environment =
       "VELM_DATA_DIR='" + (folder / "phone").string() + "' VELM_API_BASE_URL=" + base +
       "/api/ VELM_DEVELOPMENT_BASE_URL=" + base + "/api/ VELM_STUDY_ACCESS_CODE=" + accessCode +

@@ -73,6 +73,8 @@ class ParticipantWalkTest : public ::testing::Test {
   // The fields of the participant's records of `kind` as the server keeps them, oldest first.
   std::vector<nlohmann::json> storedRecords(const std::string& kind) const;
 
+  // Where the program finds the back end, when not at the server itself (a gateway before it).
+  std::string programBaseURL;
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
   // Further settings of the program's environment, "NAME=value" each (a health data file...).

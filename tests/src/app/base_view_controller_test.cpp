@@ -4,6 +4,7 @@
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/packages/progress_hud.h"
+#include "src/base/alerts.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
@@ -140,6 +141,33 @@ TEST_F(BaseViewControllerTest, LogoutEndsTheSessionAtOnceAndTellsTheBackEndWithI
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isVelmPasscodeValid));
   EXPECT_TRUE(isFromSideMenu);
   EXPECT_FALSE(loggedLineContaining("token-1"));
+}
+
+// A session found ended under the passcode lock (a 401 at a cold start): sign-in takes the
+// screens' place under the lock, which stays until it is answered; what they asked is dropped.
+TEST_F(BaseViewControllerTest, ALogoutUnderThePasscodeLockLeavesTheLockUpOverTheSignIn) {
+  backEnd.reply("POST", "/api/logout", testing_support::ScriptedReply(200, R"({"data":{}})"));
+  SessionStore::setAccessToken("token-1");
+  showInNavigation();
+  auto lock = std::make_shared<SceneDouble>("SetPasscodeViewController");
+  lock->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
+  holdAlertsBehind(lock);
+  navigation->present(lock, false);
+  settle();
+  showAlert("Asked by the screen behind", "", "OK");
+
+  screen->logout();
+  waitForSignInAsRoot();
+  EXPECT_EQ(navigation->presentedViewController(), lock) << "the lock stays up";
+  EXPECT_TRUE(lock->view()->window());
+  EXPECT_FALSE(SessionStore::storedAccessToken());
+
+  lock->dismiss(false);
+  liftAlertCover(true);
+  settle();
+  EXPECT_FALSE(navigation->presentedViewController()) << "nothing the ended session asked comes up";
+  EXPECT_EQ(doubleName(navigation->topViewController()), "LoginViewController");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return loggedLineContaining("Logout message:"); }));
 }
 
 TEST_F(BaseViewControllerTest, ASignOutLeavesNoneOfTheParticipantsPicturesOrRecordings) {

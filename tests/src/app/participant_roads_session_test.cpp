@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/cloud/auth.h"
 #include "platform/foundation/clock.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/camera_feed.h"
@@ -221,6 +222,8 @@ TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
   backEnd.reply("GET", "appointment/getAppointmentsAndTasks/studyId=2", ScriptedReply(200, R"({"data":[]})"));
   backEnd.reply("GET", "patientLabTests/getPatientLabTests", ScriptedReply(200, R"({"data":[]})"));
   backEnd.reply("GET", "admin/getActiveStudyTeam", ScriptedReply(200, R"({"data":[]})"));
+  platform::Auth::auth().registerCustomToken("chat-token-7", {"u7", std::nullopt});
+  backEnd.reply("GET", "chat/getChatToken", ScriptedReply(200, R"({"data":{"chatToken":"chat-token-7"}})"));
 
   backEnd.reply("POST", "study/reviewStudy", ScriptedReply(200, R"({"data":[
       {"question":"How long have you had eczema?","answer":"Since childhood"},{"studyImages":[]}]})"));

@@ -9,6 +9,7 @@
 #include "src/components/custom_web_view_controller.h"
 #include "src/messages/chat_cells.h"
 #include "src/base/chat_message_store.h"
+#include "src/base/error_alert_title.h"
 #include "tests/src/messages/messages_screen_test.h"
 
 namespace app {
@@ -77,22 +78,58 @@ TEST_F(ChatViewControllerTest, TheChatUserIsSignedInWithTheTokenTheBackEndHandsT
   for (const auto& line : loggedLines()) EXPECT_EQ(line.find(chatToken), std::string::npos) << line;
 }
 
-TEST_F(ChatViewControllerTest, AReplyWithoutATokenSignsNobodyIn) {
-  const std::vector<testing_support::ScriptedReply> replies{
-      testing_support::ScriptedReply(401, R"({"error":{"code":401,"message":"Session expired"}})"),
-      testing_support::ScriptedReply(200, R"({"data":{"chatToken":""}})"),
-      testing_support::ScriptedReply(200, R"({"data":{"chatToken":7}})"),
-      testing_support::ScriptedReply(200, "not json")};
-  for (const auto& reply : replies) {
-    SCOPED_TRACE(reply.body);
-    backEnd.reply("GET", "chat/getChatToken", reply);
-    clearLogged();
-    showChat();
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loggedLineContaining("no chat token"); }));
-    settle();
+TEST_F(ChatViewControllerTest, AFailedTokenCallIsToldAndSendOrPhotoSignsInOnceItWorks) {
+  const struct {
+    testing_support::ScriptedReply reply;
+    const char* title;
+  } cases[] = {
+      {testing_support::ScriptedReply(404, "Not Found"), requestTakingLongerTitle},
+      {testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Internal error"}})"),
+       requestTakingLongerTitle},
+      {testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Network unavailable"}})"),
+       "Please check network connection"},
+      {testing_support::ScriptedReply(200, R"({"data":{"chatToken":""}})"), requestTakingLongerTitle},
+      {testing_support::ScriptedReply(200, R"({"data":{"chatToken":7}})"), requestTakingLongerTitle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply.body);
+    backEnd.reply("GET", "chat/getChatToken", c.reply);
+    auto chat = showChat();
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+    EXPECT_EQ(alertTitle(), c.title);
+    EXPECT_EQ(alertButton(), "Retry");
+    dismissAlert();
     EXPECT_FALSE(platform::Auth::auth().currentUser());
-    EXPECT_EQ(platform::Auth::auth().signInCount(), 0);
+
+    type("Hello team");
+    tap("#mChatSendButton");
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+    EXPECT_EQ(alertTitle(), c.title) << "Send asks again and tells again";
+    dismissAlert();
+    tap("#imageBtn");
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+    EXPECT_EQ(alertTitle(), c.title) << "no photo source is offered without a chat user";
+    dismissAlert();
+    EXPECT_EQ(chat->chatTextView->text(), "Hello team");
+    EXPECT_TRUE(storedMessages().empty());
+    EXPECT_TRUE(Storage::objectPaths().empty());
+    EXPECT_EQ(loaders(*chat), 0u);
   }
+
+  // The call works again: the next Send signs in and sends what was typed.
+  backEnd.reply("GET", "chat/getChatToken", testing_support::ScriptedReply(500, "{}"));
+  auto chat = showChat();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  dismissAlert();
+  signInChat();
+  type("Hello team");
+  tap("#mChatSendButton");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return storedMessages().size() == 1; }));
+  settle();
+  EXPECT_EQ(storedMessages()[0]["text"], "Hello team");
+  EXPECT_EQ(Firestore::activeListeners(messagesPath()), 1u) << "the sign-in starts the listener too";
+  EXPECT_EQ(chat->chatTextView->text(), "");
+  EXPECT_FALSE(driver.currentAlert());
 }
 
 TEST_F(ChatViewControllerTest, ATokenThatArrivesAfterTheSessionChangedSignsNobodyIn) {
@@ -154,10 +191,8 @@ TEST_F(ChatViewControllerTest, WithoutAChatUserNothingIsSentAndTheScreenStaysUsa
   EXPECT_EQ(chat->chatTextView->text(), "Hello");
   EXPECT_TRUE(chat->mChatSendButton->isEnabled());
 
-  auto picker = openLibrary(*chat);
-  ASSERT_TRUE(picker);
-  picker->simulatePickFromLibrary();
-  settle();
+  tap("#imageBtn");
+  EXPECT_EQ(alertTitle(), "(no alert)") << "no photo source is offered without a chat user";
   EXPECT_TRUE(Storage::objectPaths().empty());
   EXPECT_EQ(loaders(*chat), 0u);
   EXPECT_TRUE(tabsEnabled());

@@ -6,6 +6,7 @@
 #include "src/base/date_helpers.h"
 #include "src/messages/notifications_table_view_cell.h"
 #include "src/base/task_launch.h"
+#include "src/home/task_rules.h"
 #include "tests/src/messages/messages_screen_test.h"
 
 namespace app {
@@ -108,8 +109,8 @@ TEST_F(NotificationsViewControllerTest, APendingNotificationOpensThePendingTask)
   EXPECT_EQ(backEnd.requests().back().path, "/api/qir/patient/task-list");
   auto survey = std::dynamic_pointer_cast<SurveyDouble>(navigation->topViewController());
   ASSERT_TRUE(survey && survey->launch);
-  EXPECT_EQ(survey->launch->surveyId, "102");
-  EXPECT_EQ(survey->launch->surveyTitle, "Itch Numerical Rating Score");
+  EXPECT_EQ(survey->launch->surveyId, "101") << "home lists POEM first";
+  EXPECT_EQ(survey->launch->surveyTitle, "Patient-Oriented Eczema Measure");
 }
 
 TEST_F(NotificationsViewControllerTest, APendingNotificationOfflineAsksForTheInternet) {
@@ -129,7 +130,7 @@ TEST_F(NotificationsViewControllerTest, APendingNotificationOfflineAsksForTheInt
   EXPECT_EQ(backEnd.requests().size(), 1u) << "nothing is sent offline";
 }
 
-TEST(PendingTaskToOpen, TheFirstCurrentTaskANotificationOpensBelowAHundredPercent) {
+TEST(PendingTaskToOpen, TheFirstCurrentTaskHomeOpensBelowAHundredPercent) {
   const auto task = [](std::optional<std::int64_t> id, const char* name, const char* status,
                        std::optional<std::int64_t> percentage = std::nullopt) {
     TaskList row;
@@ -149,7 +150,9 @@ TEST(PendingTaskToOpen, TheFirstCurrentTaskANotificationOpensBelowAHundredPercen
       {"upcoming and overdue pass",
        {task(1, "Itch Survey", "upcoming"), task(2, "Itch Survey", "overdue"), task(3, "Photographs", "current")},
        Pending{"3", "Photographs"}},
-      {"a name home opens but a notification does not", {task(4, "POEM", "current"), task(5, "Voice diary", "current")},
+      {"POEM, first as on home", {task(4, "POEM", "current"), task(5, "Itch Survey", "current")},
+       Pending{"4", "POEM"}},
+      {"a name home does not open", {task(9, "Weekly check-in", "current"), task(5, "Voice diary", "current")},
        Pending{"5", "Voice diary"}},
       {"done at 100", {task(6, "Medication usage", "current", 100), task(7, "Study Drug Log", "current", 99)},
        Pending{"7", "Study Drug Log"}},
@@ -158,7 +161,7 @@ TEST(PendingTaskToOpen, TheFirstCurrentTaskANotificationOpensBelowAHundredPercen
       {"Current in capitals is no state", {task(8, "Itch Survey", "Current")}, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NotificationViewModel::pendingTaskToOpen(c.tasks), c.opened) << c.name;
+    EXPECT_EQ(NotificationViewModel::pendingTaskToOpen(c.tasks, isAcceptedTaskName), c.opened) << c.name;
   }
 }
 

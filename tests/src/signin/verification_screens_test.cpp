@@ -193,7 +193,7 @@ TEST_F(CodeEntryTest, ExistingParticipantGoesToTheTabBarOnlyWithAStoredStatus) {
   EXPECT_TRUE(isEnrolmentFinished()) << "every later start opens the tabs too";
 }
 
-TEST_F(CodeEntryTest, AParticipantStillEnrollingWithTheirPasscodeSetGoesOnToTheStudyList) {
+TEST_F(CodeEntryTest, ANewParticipantSetsAPasscodeEvenWithOneOnThisPhone) {
   UserDefaults::standard().set(true, SessionKey::isNewUser);
   Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
   backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
@@ -202,7 +202,11 @@ TEST_F(CodeEntryTest, AParticipantStillEnrollingWithTheirPasscodeSetGoesOnToTheS
   enterCode("2468");
   ASSERT_TRUE(driver.tap("#submitButton"));
   awaitReply(*screen);
-  EXPECT_EQ(topScreen(), "ListOfStudiesViewController");
+  ASSERT_EQ(topScreen(), "SetPasscodeViewController");
+  auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(navigation->topViewController());
+  EXPECT_EQ(passcode->isFromNewUser, true);
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() == 2; }));
+  EXPECT_EQ(backEnd.requests()[1].path, "/api/qir/patient/saveUserTasks");
   EXPECT_FALSE(isEnrolmentFinished());
 }
 

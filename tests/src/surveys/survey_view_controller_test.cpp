@@ -213,6 +213,37 @@ TEST_F(SurveyScreenTest, EveryFailedStepEndsInAnAlert) {
   }
 }
 
+// The back end gone when the survey opens: no question comes, so none is drawn; Retry asks for the
+// first question again. A later step's failure keeps its question and only closes.
+TEST_F(SurveyScreenTest, AFirstQuestionThatNeverCameLeavesNoEmptyQuestionAndRetryAsksAgain) {
+  backEnd.reply("POST", kStepPath, ScriptedReply(200, "{}").droppedAfter(0));
+  auto survey = openSurvey("42", "POEM");
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(survey->progressLbl->isHidden()) << survey->progressLbl->text().value_or("");
+  EXPECT_TRUE(survey->progressView->isHidden());
+  EXPECT_TRUE(survey->nextBtn->isHidden());
+
+  answerSteps(StepReply{});
+  ASSERT_TRUE(driver.tapAlertButton("Retry"));
+  awaitReply(*survey);
+  EXPECT_EQ(stepBodies().size(), 2u);
+  EXPECT_EQ(stepBodies().back(), body("42", "", "", "NONE"));
+  EXPECT_FALSE(survey->progressLbl->isHidden());
+  EXPECT_EQ(survey->progressLbl->text(), "Question 1 of 3");
+  EXPECT_TRUE(driver.find("a. Yes"));
+
+  backEnd.reply("POST", kStepPath, ScriptedReply(200, "{}").droppedAfter(0));
+  tapAndAwait(*survey, "a. Yes");
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(alertButton(), "Retry");
+  dismissAlert();
+  settle();
+  EXPECT_EQ(stepBodies().size(), 3u) << "a later step's Retry only closes";
+  EXPECT_EQ(survey->progressLbl->text(), "Question 1 of 3");
+  EXPECT_TRUE(driver.find("a. Yes"));
+}
+
 TEST_F(SurveyScreenTest, OfflineStepsAreNotPosted) {
   platform::Reachability::shared().setReachable(false);
   auto survey = pushSurvey("42", "POEM");

@@ -1,0 +1,81 @@
+// Calls that fail on their way to the study server, walked through a gateway in front of it: the
+// participant is told, loses nothing typed, and the screen goes on once the call works again.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/failing_gateway.h"
+#include "tests/e2e/participant_walk.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* requestTakingLonger =
+    "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+
+class FailedCallsWalkTest : public ParticipantWalkTest {
+ protected:
+  static constexpr const char* email = "fay@example.org";
+  static constexpr const char* password = "Secret#F6";
+
+  void SetUp() override {
+    ParticipantWalkTest::SetUp();
+    gateway = std::make_unique<FailingGateway>(server->port());
+    programBaseURL = gateway->baseURL();
+  }
+  void TearDown() override {
+    gateway.reset();
+    ParticipantWalkTest::TearDown();
+  }
+
+  std::unique_ptr<FailingGateway> gateway;
+};
+
+// A back end without the chat's token call: home's quiet sign-in and the chat's own find none.
+TEST_F(FailedCallsWalkTest, TheChatTellsOfAMissingTokenCallAndSendsTheTypedTextOnceItAnswers) {
+  enrolThroughTheServer(email, password);
+  gateway->fail("GET", "chat/getChatToken", 2, 404);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap Chat", "wait-for #chatTextView", "wait-for Request is taking longer than expected",
+           snapshot("failed-calls-1-chat-told"), "alert Retry", "type #chatTextView Is anyone there?",
+           "tap Send", "wait-for Is anyone there?", "wait-for-gone Loading", snapshot("failed-calls-2-chat-sent")}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(printedAt("failed-calls-1-chat-told"), HasSubstr(requestTakingLonger));
+  EXPECT_THAT(printedAt("failed-calls-2-chat-sent"), Not(HasSubstr(requestTakingLonger)));
+
+  std::vector<nlohmann::json> messages;
+  for (const auto& [path, room] : chatRooms()) messages.insert(messages.end(), room.begin(), room.end());
+  ASSERT_EQ(messages.size(), 1u) << output;
+  EXPECT_EQ(messages[0]["text"], "Is anyone there?");
+}
+
+// The survey's service down as the participant opens the Itch Survey from the calendar: the alert
+// with Retry and nothing under it; Retry, once it answers, brings the first question.
+TEST_F(FailedCallsWalkTest, ASurveyOpenedWhileItsServiceIsDownShowsNoEmptyQuestionAndRetryBringsTheFirst) {
+  enrolThroughTheServer(email, password);
+  gateway->fail("POST", "qir/survey/answer-save", 1, 502);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap Calendar", "wait-for #addEventBtn", "wait-for-gone Loading", "wait-for Itch Survey",
+           "tap Itch Survey", "wait-for Request is taking longer than expected",
+           snapshot("failed-calls-3-survey-told"), "alert Retry", "wait-for Demo item I1",
+           snapshot("failed-calls-4-survey-first-question"), "tap #nextBtn", "wait-for Demo item I2",
+           "tap d. Night", "tap #nextBtn", "wait-for Demo item I3"}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  const std::string told = printedAt("failed-calls-3-survey-told");
+  EXPECT_THAT(told, Not(HasSubstr("Question 1 of 0")));
+  EXPECT_THAT(told, HasSubstr("Retry"));
+  EXPECT_THAT(printedAt("failed-calls-4-survey-first-question"), HasSubstr("Question 1 of 5"));
+  const auto stored = storedAnswers(folder / "server", "survey");
+  ASSERT_TRUE(stored.contains(1)) << "the answer to I2 was not stored";
+  EXPECT_EQ(stored.at(1), (StoredAnswer{"30204", "Night"}));
+}
+
+}  // namespace
+}  // namespace e2e
