@@ -92,6 +92,15 @@ TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
 TEST_F(HeadAreaAndCloseUpsTest, NoOnBothSidesRecordsNAAndOpensTheEstimation) {
   auto screen = openCloseUps();
   EXPECT_TRUE(showsText("Do you have eczema on the right side of your scalp?"));
+  // Each answer's title sits just after its circle.
+  screen->view()->layoutIfNeeded();
+  for (const auto& [button, circle] : {std::pair{screen->yesBtn, screen->yesImg}, std::pair{screen->noBtn, screen->noImg}}) {
+    button->layoutSubviews();
+    const auto title = button->titleLabel()->convert(button->titleLabel()->bounds(), nullptr);
+    const auto mark = circle->convert(circle->bounds(), nullptr);
+    EXPECT_GE(title.minX(), mark.maxX()) << *button->currentTitle();
+    EXPECT_LE(title.minX() - mark.maxX(), 16) << *button->currentTitle();
+  }
   tap("#nextBtn");
   EXPECT_EQ(alertTitle(), "Please select an option to proceed");
   dismissAlert();
