@@ -171,7 +171,8 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
            "alert OK\n" + photographsShown + shot("3-close-up-after-retake") +
            "tap Continue\nwait-for Do you have eczema on the right side of your scalp?\n" + shot("4-scalp") +
            "tap No\ntap Next\nwait-for left side of your scalp\ntap No\ntap Next\nwait-for handprints\n" +
-           "tap #threeBtn\ntap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
+           "tap #twoBtn\ntap #fiveBtn\ntap #twoBtn\n" + shot("5-estimate") +
+           "tap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
            shot("5-hub-complete");
   // The full body's review, a retake of its front, seen in the review; then Submit.
   auto watch = std::make_unique<StoredPhotographWatch>(folder / "server" / "study.sqlite3");
@@ -237,7 +238,9 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
   const auto fromCamera = picture(photographs[photographWalkLibraryView + 1]);
   ASSERT_TRUE(fromCamera);
   EXPECT_EQ(fromCamera->pixelSize().width, 1280) << "a camera photograph beside it";
-  EXPECT_EQ(firstWeek["estimation"]["rangeMaxVal"], "3");
+  // 2, 5, then 2 again: the answer marked last is the one stored.
+  EXPECT_THAT(at("5-estimate"), HasSubstr("HeadAreaEstViewController"));
+  EXPECT_EQ(firstWeek["estimation"]["rangeMaxVal"], "2");
   json tasks = stored("GET", "qir/patient/task-list");
   for (const auto& task : tasks["list"]) {
     if (task["taskId"] == 103) {
@@ -298,6 +301,20 @@ TEST_F(PhotographTaskWalkTest, ALibraryPhotographTheQualityCheckRefusesIsNotStor
   EXPECT_THAT(at("refused-check-closed"), HasSubstr("FullBodyViewController"));
   EXPECT_TRUE(stored("POST", "qir/surveyImage/getAllImages?studyId=1")["fullBody"].empty());
   EXPECT_TRUE(photographFilesOnDisk().empty());
+}
+
+// The instructions screen shows the server's page; the topic table stays hidden behind it.
+TEST_F(PhotographTaskWalkTest, TheInstructionsShowTheServersPageAlone) {
+  enrolThroughTheServer(email, password);
+  std::string script = "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
+  for (const auto& line : signInCommands(email, password)) script += line + "\n";
+  script += "tap Photographs\nwait-for Photograph Instructions\n" + answered +
+            "tap Photograph Instructions\nwait-for #instructionWebview\n" + answered +
+            "wait-for Taking your photographs\n" + shot("instructions");
+  ASSERT_EQ(walk(script), 0) << output;
+  EXPECT_THAT(at("instructions"), HasSubstr("Hold the phone an arm's length away"));
+  EXPECT_THAT(at("instructions"), Not(HasSubstr("Getting ready")));
+  EXPECT_THAT(server->console(), HasSubstr("GET /api/qir/photographInstructions 200"));
 }
 
 }  // namespace
