@@ -94,6 +94,8 @@ InstructionTextTableViewCell::InstructionTextTableViewCell(Style style, std::opt
       cellText(std::make_shared<platform::UILabel>(CGRect{40, 0, 310, 48})) {
   setFrame(CGRect{0, 0, 390, 48});
   cellText->setNumberOfLines(0);
+  // The blank line after the words may fall below the row: it is cut, not marked as missing text.
+  cellText->setLineBreakMode(platform::NSLineBreakMode::byWordWrapping);
   cellText->setTextColor(appNavy());
   cellText->setAccessibilityIdentifier("cellText");
   contentView()->addSubview(cellText);

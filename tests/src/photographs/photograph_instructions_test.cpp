@@ -2,6 +2,7 @@
 // with its topics hidden behind it, the topic pages with Next, Previous and Skip, and the pager.
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -239,7 +240,7 @@ TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
   EXPECT_EQ(height(0, 1, 1), 180);
   EXPECT_EQ(height(1, 0, 0), 210);
   EXPECT_EQ(height(1, 1, 1), 200);
-  EXPECT_GT(height(1, 1, 0), 48) << "a one-word text and the blank line after it";
+  EXPECT_EQ(height(1, 1, 0), 48) << "a one-word text";
   EXPECT_EQ(height(1, 1, 5), 0) << "no step";
   int left = 0;
   model.moveBack = [&] { ++left; };
@@ -267,12 +268,18 @@ TEST_F(PhotographInstructionsTest, EveryTextStepOfTheInstructionsShowsWhole) {
         auto cell = std::dynamic_pointer_cast<InstructionTextTableViewCell>(rows->cellForRowAt(table, {0, row}));
         if (!cell) continue;
         ++texts;
+        // Every word the row holds is drawn inside it; only the blank line after them may fall away.
+        auto words = [](std::string text) {
+          std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+          return text;
+        };
+        std::string shown;
         for (const auto& line : platform::labelLayout(*cell->cellText, cell->cellText->bounds()).lines) {
-          for (const auto& piece : line.fragments) {
-            EXPECT_EQ(piece.text.find("\u2026"), std::string::npos)
-                << "topic " << topic << ", page " << page << ", row " << row << ": " << piece.text;
-          }
+          for (const auto& piece : line.fragments) shown += piece.text;
         }
+        EXPECT_EQ(words(shown), words(cell->cellText->attributedText()->string()))
+            << "topic " << topic << ", page " << page << ", row " << row;
+        EXPECT_LE(cell->cellText->frame().maxY(), rows->heightForRowAt(table, {0, row}));
       }
     }
   }
