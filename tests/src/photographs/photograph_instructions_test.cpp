@@ -188,7 +188,7 @@ TEST_F(PhotographInstructionsTest, EveryTopicDescriptionShowsWholeWhenUnfolded) 
     const auto layout = platform::labelLayout(label, label.bounds());
     std::string shown;
     for (const auto& line : layout.lines) {
-      for (const auto& piece : line.fragments) shown += piece.text;
+      for (const auto& fragment : line.fragments) shown += fragment.text;
     }
     EXPECT_FALSE(shown.empty()) << "topic " << section;
     EXPECT_EQ(shown.find("\u2026"), std::string::npos) << "topic " << section << ": " << shown;
@@ -275,7 +275,7 @@ TEST_F(PhotographInstructionsTest, EveryTextStepOfTheInstructionsShowsWhole) {
         };
         std::string shown;
         for (const auto& line : platform::labelLayout(*cell->cellText, cell->cellText->bounds()).lines) {
-          for (const auto& piece : line.fragments) shown += piece.text;
+          for (const auto& fragment : line.fragments) shown += fragment.text;
         }
         EXPECT_EQ(words(shown), words(cell->cellText->attributedText()->string()))
             << "topic " << topic << ", page " << page << ", row " << row;
