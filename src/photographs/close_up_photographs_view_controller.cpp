@@ -38,8 +38,10 @@ void CloseUpPhotographsViewController::loadView() {
   noImg = std::make_shared<platform::UIImageView>(CGRect{12, 72, 24, 24});
   yesBtn = makeButton(CGRect{44, 6, 200, 44}, "Yes", "yesBtn");
   noBtn = makeButton(CGRect{44, 62, 200, 44}, "No", "noBtn");
+  // Each title beside its circle, as an answer's caption reads.
   for (const auto& answer : {yesBtn, noBtn}) {
     answer->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    answer->contentHorizontalAlignment = platform::UIControlContentHorizontalAlignment::left;
   }
   for (const std::shared_ptr<platform::UIView>& child :
        std::initializer_list<std::shared_ptr<platform::UIView>>{yesImg, noImg, yesBtn, noBtn}) {

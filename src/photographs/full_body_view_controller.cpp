@@ -157,24 +157,15 @@ void FullBodyViewController::checkImageQuality() {
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
-// The rating only advises: a photograph the service could not rate (no account, no reply, its
-// daily limit) is sent as a passing one is.
+// A photograph the service could not reach or read (no account, no reply) is sent as a passing
+// one is; one it refused (its account, its limit, busy) is not: the participant chooses again.
 void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdict>& verdict) {
   if (!verdict || verdict->passed) {
     if (selectedImage) uploadPhotoLater(selectedImage);
     return;
   }
-  if (!verdict->diagnostics) {
-    hideLoader(view());
-    std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-    return showAlertWithAction(verdict->alert.value_or(kDailyLimitText), "", "OK", [weak] {
-      auto self = weak.lock();
-      if (!self || !self->selectedImage) return;
-      showLoader(self->view());
-      self->uploadPhotoLater(self->selectedImage);
-    });
-  }
   hideLoader(view());
+  if (!verdict->diagnostics) return showAlert(verdict->alert.value_or(kDailyLimitText), "", "OK");
   showQualityWarning(verdict->alert.value_or("Image quality is not good, please retake or choose another one."));
 }
 

@@ -5,16 +5,15 @@ namespace app {
 void HandprintSelection::toggle(int answer) {
   if (answer < 0 || answer >= kAnswerCount) return;
   const auto index = static_cast<std::size_t>(answer);
-  selected_[index] = !selected_[index];
-  if (selected_[index]) {
-    isRangeSel_ = true;
-    selectedRangeId_ = std::to_string(answer);
-    marked_.fill(false);
-    marked_[index] = true;
-  } else {
+  const bool wasChosen = selected_[index];
+  selected_.fill(false);
+  if (wasChosen) {
     isRangeSel_ = false;
-    marked_[index] = false;
+    return;
   }
+  selected_[index] = true;
+  isRangeSel_ = true;
+  selectedRangeId_ = std::to_string(answer);
 }
 
 std::optional<int> HandprintSelection::answerOf(const std::string& value) {

@@ -6,9 +6,9 @@
 
 namespace app {
 
-// The ten answers of the head-area self-estimation ("0" to "9" handprints). Each answer's button
-// keeps its own selected state: a tap flips only the tapped one, so after choosing 2 and then 5 a
-// second tap on 2 clears the answer while 5 still shows its mark.
+// The ten answers of the head-area self-estimation ("0" to "9" handprints), one at a time: a tap
+// chooses its answer and clears any other, a tap on the chosen one clears it. What shows the mark
+// is what Next sends.
 class HandprintSelection {
  public:
   static constexpr int kAnswerCount = 10;
@@ -21,11 +21,10 @@ class HandprintSelection {
   const std::optional<std::string>& selectedRangeId() const { return selectedRangeId_; }
   bool isButtonSelected(int answer) const { return selected_.at(static_cast<std::size_t>(answer)); }
   // Whether the answer's image shows the selected mark.
-  bool showsMark(int answer) const { return marked_.at(static_cast<std::size_t>(answer)); }
+  bool showsMark(int answer) const { return isButtonSelected(answer); }
 
  private:
   std::array<bool, kAnswerCount> selected_{};
-  std::array<bool, kAnswerCount> marked_{};
   std::optional<bool> isRangeSel_;
   std::optional<std::string> selectedRangeId_;
 };

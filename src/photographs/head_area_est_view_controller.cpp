@@ -104,11 +104,10 @@ void HeadAreaEstViewController::setUpEstimationView() {
 
 void HeadAreaEstViewController::toggleAnswer(int answer) {
   selection_.toggle(answer);
-  const auto index = static_cast<std::size_t>(answer);
-  answerBtns[index]->setSelected(selection_.isButtonSelected(answer));
-  for (std::size_t other = 0; other < answerImgs.size(); ++other) {
-    const bool marked = selection_.showsMark(static_cast<int>(other));
-    answerImgs[other]->setImage(platform::UIImage::named(marked ? "selectedradio" : "radio"));
+  for (std::size_t each = 0; each < answerImgs.size(); ++each) {
+    answerBtns[each]->setSelected(selection_.isButtonSelected(static_cast<int>(each)));
+    const bool marked = selection_.showsMark(static_cast<int>(each));
+    answerImgs[each]->setImage(platform::UIImage::named(marked ? "selectedradio" : "radio"));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "src/photographs/instruction_cells.h"
 
+#include <algorithm>
+
 #include "platform/ui/nib.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -12,7 +14,10 @@ using platform::CGRect;
 
 namespace {
 
+// A folded topic: the card's title part and the margins above and below the card.
 constexpr platform::CGFloat kTopicRowHeight = 92;
+constexpr platform::CGFloat kCardMargin = 6;
+constexpr platform::CGFloat kCardTitleHeight = 80;
 
 template <class Cell>
 void registerCellNib() {
@@ -34,6 +39,7 @@ SetupInstructionsTableViewCell::SetupInstructionsTableViewCell(Style style, std:
       separaterView(std::make_shared<platform::UIView>(CGRect{10, 79, 346, 1})),
       arrowButton(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)) {
   setFrame(CGRect{0, 0, 390, kTopicRowHeight});
+  setClipsToBounds(true);
   setBackgroundColor(platform::UIColor::clear());
   outerView->setBackgroundColor(platform::UIColor::white());
   title->setNumberOfLines(0);
@@ -65,12 +71,22 @@ void SetupInstructionsTableViewCell::setupCell() {
   setInnerDescViewHeight(0);
 }
 
+// The open row is as tall as the panel's height; the panel takes what the row leaves under the title.
 void SetupInstructionsTableViewCell::setInnerDescViewHeight(platform::CGFloat height) {
   innerDescHeight_ = height;
-  innerDescView->setFrame(CGRect{10, 80, 346, height});
-  descriptionLabel->setFrame(CGRect{8, 0, 330, height});
-  outerView->setFrame(CGRect{12, 6, 366, 80 + height});
-  setFrame(CGRect{0, 0, 390, kTopicRowHeight + height});
+  const platform::CGRect frame = this->frame();
+  setFrame(CGRect{frame.minX(), frame.minY(), frame.width(), height > 0 ? height : kTopicRowHeight});
+  layoutSubviews();
+}
+
+void SetupInstructionsTableViewCell::layoutSubviews() {
+  platform::UITableViewCell::layoutSubviews();
+  const platform::CGFloat cardHeight = std::max<platform::CGFloat>(0, bounds().height() - 2 * kCardMargin);
+  outerView->setFrame(CGRect{12, kCardMargin, 366, cardHeight});
+  const platform::CGFloat panel =
+      std::clamp<platform::CGFloat>(cardHeight - kCardTitleHeight - kCardMargin, 0, innerDescHeight_);
+  innerDescView->setFrame(CGRect{10, kCardTitleHeight, 346, panel});
+  descriptionLabel->setFrame(CGRect{8, 0, 330, panel});
 }
 
 InstructionTextTableViewCell::InstructionTextTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
@@ -78,6 +94,8 @@ InstructionTextTableViewCell::InstructionTextTableViewCell(Style style, std::opt
       cellText(std::make_shared<platform::UILabel>(CGRect{40, 0, 310, 48})) {
   setFrame(CGRect{0, 0, 390, 48});
   cellText->setNumberOfLines(0);
+  // The blank line after the words may fall below the row: it is cut, not marked as missing text.
+  cellText->setLineBreakMode(platform::NSLineBreakMode::byWordWrapping);
   cellText->setTextColor(appNavy());
   cellText->setAccessibilityIdentifier("cellText");
   contentView()->addSubview(cellText);

@@ -12,13 +12,16 @@
 namespace app {
 
 // A topic row of the instruction list: picture, title, and a description panel that unfolds below.
+// Everything it draws stays inside its row, whatever height the row is given, so no topic covers
+// the next.
 class SetupInstructionsTableViewCell : public platform::UITableViewCell {
  public:
   static constexpr const char* nibName = "SetupInstructionsTableViewCell";
   SetupInstructionsTableViewCell(Style style, std::optional<std::string> reuseIdentifier);
   void awakeFromNib() override;
   void setupCell();
-  // Sizes the description panel and the row to `height` points of description.
+  void layoutSubviews() override;
+  // The open description panel's height, and the open row's; 0 folds the topic to its title.
   void setInnerDescViewHeight(platform::CGFloat height);
   platform::CGFloat innerDescViewHeight() const { return innerDescHeight_; }
 

@@ -112,11 +112,12 @@ platform::CGFloat InstructionPageRows::heightForRowAt(platform::UITableView& tab
   const auto* item = model_->step(indexPath.row);
   const auto type = textMember(item, "Type");
   if (type == "text") {
-    // Measured as drawn: the label's own words, font and width, so no line is cut off.
-    platform::UILabel probe;
-    probe.setNumberOfLines(0);
-    showTextStep(probe, item);
-    return std::max(kMinimumTextRowHeight, fittedHeight(probe, textStepWidth(table)));
+    // Measured a size up from the drawn font, with tabs around the words: room for the blank
+    // line the row shows after them.
+    const std::string text = "\t" + textMember(item, "Text").value_or("") + "\t\t\t";
+    const platform::UIFont font =
+        platform::UIFont::named("Roboto-Regular", 17.5).value_or(platform::UIFont::systemFont(17));
+    return std::max(kMinimumTextRowHeight, heightForText(text, font, textStepWidth(table)));
   }
   if (type == "image") {
     if (model_->selectedOuter == 1 && model_->selectedInner == 1 && indexPath.row == 1) return 200;

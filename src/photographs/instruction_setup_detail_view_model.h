@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/ui/view_controller.h"
+#include "src/photographs/photo_review_view_controller.h"
 
 namespace app {
 
@@ -25,9 +25,10 @@ class InstructionSetupDetailViewModel {
 
   std::function<void()> reloadTbl = [] {};
   std::function<void()> moveBack = [] {};
-  // Shows a photograph's review screen; installed by the steps screen, which presents it.
-  std::function<void(std::shared_ptr<platform::UIViewController>)> openReviewController =
-      [](std::shared_ptr<platform::UIViewController>) {};
+  // Shows a photograph's review screen; the steps screen installs it and presents what it is
+  // given. No step of the instructions opens a review, so nothing here calls it yet.
+  std::function<void(std::shared_ptr<PhotoReviewViewController>)> openReviewController =
+      [](std::shared_ptr<PhotoReviewViewController>) {};
   std::optional<nlohmann::json> photosTaskArr;
   int selectedOuter = 0;
   int selectedInner = 0;

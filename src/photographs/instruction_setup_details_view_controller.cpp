@@ -61,7 +61,7 @@ void InstructionSetupDetailsViewController::setupUI() {
   viewModel->moveBack = [weak] {
     if (auto self = weak.lock()) self->backAction();
   };
-  viewModel->openReviewController = [weak](std::shared_ptr<platform::UIViewController> review) {
+  viewModel->openReviewController = [weak](std::shared_ptr<PhotoReviewViewController> review) {
     auto self = weak.lock();
     auto navigation = self ? self->navigationController() : nullptr;
     if (navigation && review) navigation->present(review, false);

@@ -1,6 +1,5 @@
 #include "src/photographs/instruction_setup_view_controller.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "platform/foundation/log.h"
@@ -10,7 +9,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/nib.h"
+#include "src/base/alerts.h"
 #include "src/base/app_config.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -27,13 +28,8 @@ using platform::CGRect;
 namespace {
 
 constexpr const char* kInstructionVideoURL = "https://www.velm-qir.org/videos/photograph-instructions";
-// Below the video panel: the page, then the topics. The page starts at this height and takes what
-// its text needs once loaded, leaving the topics room for two rows at least.
-constexpr platform::CGFloat kContentTop = 188;
-constexpr platform::CGFloat kContentHeight = 656;
-constexpr platform::CGFloat kPageHeight = 300;
-constexpr platform::CGFloat kTopicsLeastHeight = 220;
-constexpr platform::CGFloat kPageMargin = 16;
+// Below the video panel, within its margins: the page (and the hidden topics in its place).
+constexpr CGRect kContentFrame{16, 188, 358, 640};
 
 }  // namespace
 
@@ -46,11 +42,9 @@ void InstructionSetupViewController::loadView() {
   videoInstructionsButton = makeButton(CGRect{8, 8, 326, 48}, "", "videoInstructionsButton");
   videoInstructionsButton->setImage(platform::UIImage::named("play"), platform::UIControlStateNormal);
   videoInstructionBackgroundView->addSubview(videoInstructionsButton);
-  // The page above, the topics below it; the topics take the whole space when the page fails.
-  instructionWebview = std::make_shared<platform::WKWebView>(CGRect{});
+  instructionWebview = std::make_shared<platform::WKWebView>(kContentFrame);
   instructionWebview->setAccessibilityIdentifier("instructionWebview");
-  instructionsTableView = std::make_shared<platform::UITableView>(CGRect{});
-  placePage(kPageHeight);
+  instructionsTableView = std::make_shared<platform::UITableView>(kContentFrame);
   instructionsTableView->setAccessibilityIdentifier("instructionsTableView");
   for (const std::shared_ptr<platform::UIView>& child : std::initializer_list<std::shared_ptr<platform::UIView>>{
            header.view, videoInstructionBackgroundView, instructionWebview, instructionsTableView}) {
@@ -67,6 +61,7 @@ void InstructionSetupViewController::viewDidLoad() {
   viewModel->loadInstructionData();
   setupUI();
   setupTableView();
+  instructionsTableView->setHidden(true);
   platform::URLRequest request(AppConfig::shared().apiBaseURL + "qir/photographInstructions");
   request.timeoutInterval = 60;
   instructionWebview->navigationDelegate = self;
@@ -133,21 +128,14 @@ void InstructionSetupViewController::didStartProvisionalNavigation(platform::WKW
 void InstructionSetupViewController::didFinish(platform::WKWebView&) {
   hideLoader(view());
   platform::Log::debug("loaded");
-  placePage(instructionWebview->scrollView()->contentSize().height);
 }
 
-void InstructionSetupViewController::placePage(platform::CGFloat pageHeight) {
-  const platform::CGFloat height = std::clamp(pageHeight, platform::CGFloat{120}, kContentHeight - kTopicsLeastHeight);
-  instructionWebview->setFrame(CGRect{kPageMargin, kContentTop, 390 - 2 * kPageMargin, height});
-  instructionsTableView->setFrame(CGRect{0, kContentTop + height, 390, kContentHeight - height});
-}
-
-// A page that cannot be loaded must not leave the screen under the indicator.
+// A page that cannot be loaded must not leave the screen under the indicator: the participant is
+// told, in the words the photograph screens use for a failed request.
 void InstructionSetupViewController::didFail(platform::WKWebView&, const platform::URLError& error) {
   hideLoader(view());
   platform::Log::warning("The instruction page did not load: " + error.localizedDescription());
-  instructionWebview->setHidden(true);
-  instructionsTableView->setFrame(CGRect{0, kContentTop, 390, kContentHeight});
+  showAlert(alertTitleForError(error.localizedDescription(), ErrorTitleList::verificationChannel), "", "OK");
 }
 
 void InstructionSetupViewController::openInstructionDetails(int topic) {

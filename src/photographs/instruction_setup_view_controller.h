@@ -38,8 +38,6 @@ class InstructionSetupViewController : public platform::UIViewController, public
   void setupTableView();
   void openInstructionDetails(int topic);
   void reloadInstructions();
-  // The page in its margins, as tall as given within what the screen allows, the topics below it.
-  void placePage(platform::CGFloat pageHeight);
 };
 
 }  // namespace app

@@ -62,14 +62,6 @@ std::shared_ptr<platform::UITableViewCell> InstructionsSetupModel::cellForRowAt(
     cell->arrowImage->setTransform(platform::CGAffineTransform::rotation(3 * std::numbers::pi / 2));
   }
   cell->arrowButton->setTag(section);
-  std::weak_ptr<InstructionsSetupModel> weak = weak_from_this();
-  cell->arrowButton->removeTarget(this, platform::UIControlEventTouchUpInside);
-  cell->arrowButton->addTarget(
-      this,
-      [weak](platform::UIControl& sender) {
-        if (auto self = weak.lock()) self->connected(sender);
-      },
-      platform::UIControlEventTouchUpInside);
   return cell;
 }
 

@@ -9,11 +9,10 @@
 
 namespace app {
 
-// The instruction topics as a table: one section per topic with one row, the tapped arrow's
-// description unfolding below its title, at most one at a time.
-class InstructionsSetupModel : public platform::UITableViewDataSource,
-                               public platform::UITableViewDelegate,
-                               public std::enable_shared_from_this<InstructionsSetupModel> {
+// The instruction topics as a table: one section per topic with one row, the unfolded topic's
+// description below its title, at most one at a time. The instructions screen keeps the table
+// hidden and wires no control to `connected`, so there every topic stays folded.
+class InstructionsSetupModel : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
  public:
   // Reads the instructions of the app's resources; a missing resource changes nothing.
   void loadInstructionData();

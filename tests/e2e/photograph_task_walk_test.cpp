@@ -1,7 +1,8 @@
 // A participant's photograph task walked through the program's screens against the study
 // server: every section from the first photograph, a close-up and a full-body retake seen in
 // their reviews, the scalp questions and the head-area estimate back to the hub, Submit; then the
-// next week's task, open with nothing ticked, and a flare photograph task reviewed and retaken.
+// next week's task, open with nothing ticked, and a flare photograph task reviewed and retaken. A
+// library photograph whose quality check is refused is not stored.
 #include <gmock/gmock.h>
 
 #include <sqlite3.h>
@@ -112,6 +113,7 @@ class PhotographTaskWalkTest : public ParticipantWalkTest {
   // The guided photographs' files in the server's folder.
   std::set<std::string> photographFilesOnDisk() const {
     std::set<std::string> names;
+    if (!std::filesystem::exists(folder / "server" / "files")) return names;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "server" / "files")) {
       if (entry.path().filename().string().starts_with("surveyImage_")) names.insert(entry.path().filename().string());
     }
@@ -169,7 +171,8 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
            "alert OK\n" + photographsShown + shot("3-close-up-after-retake") +
            "tap Continue\nwait-for Do you have eczema on the right side of your scalp?\n" + shot("4-scalp") +
            "tap No\ntap Next\nwait-for left side of your scalp\ntap No\ntap Next\nwait-for handprints\n" +
-           "tap #threeBtn\ntap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
+           "tap #twoBtn\ntap #fiveBtn\ntap #twoBtn\n" + shot("5-estimate") +
+           "tap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
            shot("5-hub-complete");
   // The full body's review, a retake of its front, seen in the review; then Submit.
   auto watch = std::make_unique<StoredPhotographWatch>(folder / "server" / "study.sqlite3");
@@ -235,7 +238,9 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
   const auto fromCamera = picture(photographs[photographWalkLibraryView + 1]);
   ASSERT_TRUE(fromCamera);
   EXPECT_EQ(fromCamera->pixelSize().width, 1280) << "a camera photograph beside it";
-  EXPECT_EQ(firstWeek["estimation"]["rangeMaxVal"], "3");
+  // 2, 5, then 2 again: the answer marked last is the one stored.
+  EXPECT_THAT(at("5-estimate"), HasSubstr("HeadAreaEstViewController"));
+  EXPECT_EQ(firstWeek["estimation"]["rangeMaxVal"], "2");
   json tasks = stored("GET", "qir/patient/task-list");
   for (const auto& task : tasks["list"]) {
     if (task["taskId"] == 103) {
@@ -275,6 +280,41 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
   const std::string console = server->console();
   EXPECT_THAT(console, HasSubstr("POST /api/flareTask/getAllImages 200"));
   EXPECT_THAT(console, HasSubstr("POST /api/flareTask/save-flare-image 200"));
+}
+
+// The image-quality service refuses the app's account: the library photograph's alert says so,
+// and its OK only closes it. Nothing reaches the study server, and the view can be chosen again.
+TEST_F(PhotographTaskWalkTest, ALibraryPhotographTheQualityCheckRefusesIsNotStored) {
+  programSettings = {"VELM_IMAGE_QUALITY_SECRET=not-the-service-secret"};
+  enrolThroughTheServer(email, password);
+  std::string script = "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
+  for (const auto& line : signInCommands(email, password)) script += line + "\n";
+  script += "tap Photographs\nwait-for Full Body\n" + answered + "tap Full Body\nwait-for Left side of your body\n" +
+            "tap Left side of your body\nwait-for [Gallery]\nalert Gallery\nwait-for #libraryPhoto3\n" +
+            "tap #libraryPhoto3\nwait-for Invalid api_user or api_secret\n" + shot("refused-check") + "alert OK\n" +
+            answered + shot("refused-check-closed") +
+            "tap Left side of your body\nwait-for [Gallery]\nalert Cancel\n" + answered;
+  ASSERT_EQ(walk(script), 0) << output;
+  EXPECT_THAT(server->console(), HasSubstr("POST /quality/1.0/check.json 401"));
+  EXPECT_THAT(server->console(), Not(HasSubstr("save-survey-image")));
+  EXPECT_THAT(output, Not(HasSubstr("Photo successfully saved.")));
+  EXPECT_THAT(at("refused-check-closed"), HasSubstr("FullBodyViewController"));
+  EXPECT_TRUE(stored("POST", "qir/surveyImage/getAllImages?studyId=1")["fullBody"].empty());
+  EXPECT_TRUE(photographFilesOnDisk().empty());
+}
+
+// The instructions screen shows the server's page; the topic table stays hidden behind it.
+TEST_F(PhotographTaskWalkTest, TheInstructionsShowTheServersPageAlone) {
+  enrolThroughTheServer(email, password);
+  std::string script = "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
+  for (const auto& line : signInCommands(email, password)) script += line + "\n";
+  script += "tap Photographs\nwait-for Photograph Instructions\n" + answered +
+            "tap Photograph Instructions\nwait-for #instructionWebview\n" + answered +
+            "wait-for Taking your photographs\n" + shot("instructions");
+  ASSERT_EQ(walk(script), 0) << output;
+  EXPECT_THAT(at("instructions"), HasSubstr("Hold the phone an arm's length away"));
+  EXPECT_THAT(at("instructions"), Not(HasSubstr("Getting ready")));
+  EXPECT_THAT(server->console(), HasSubstr("GET /api/qir/photographInstructions 200"));
 }
 
 }  // namespace

@@ -120,11 +120,21 @@ CGSize UIButton::intrinsicContentSize() const {
 }
 
 void UIButton::layoutSubviews() {
-  // Image then title, centred together in the content area.
+  // Image then title, together at the content area's centre or the side the alignment names
+  // (left to right, so leading is left); fill starts them at the left as well.
   const CGRect content = bounds().inset(contentEdgeInsets);
   const CGSize image = imageView_->image() ? imageView_->image()->size() : CGSize::zero();
   const CGSize title = titleLabel_->text() ? titleLabel_->intrinsicContentSize() : CGSize::zero();
-  CGFloat x = content.midX() - (image.width + title.width) / 2;
+  const CGFloat together = image.width + title.width;
+  CGFloat x = content.midX() - together / 2;
+  switch (contentHorizontalAlignment) {
+    case UIControlContentHorizontalAlignment::left:
+    case UIControlContentHorizontalAlignment::leading:
+    case UIControlContentHorizontalAlignment::fill: x = content.minX(); break;
+    case UIControlContentHorizontalAlignment::right:
+    case UIControlContentHorizontalAlignment::trailing: x = content.maxX() - together; break;
+    case UIControlContentHorizontalAlignment::center: break;
+  }
   imageView_->setFrame(CGRect{x, content.midY() - image.height / 2, image.width, image.height}
                            .inset(imageEdgeInsets));
   x += image.width;

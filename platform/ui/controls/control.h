@@ -36,6 +36,9 @@ enum UIControlState : std::uint32_t {
   UIControlStateSelected = 1 << 2,
 };
 
+// Where a control lays out its content across its width; the phone's default is the centre.
+enum class UIControlContentHorizontalAlignment { center, left, right, fill, leading, trailing };
+
 // A view that reports user actions to targets, per event. Changing a control's value in
 // code sends nothing; only a user's action (the `simulate...` members) or `sendActions`
 // does.
@@ -70,6 +73,8 @@ class UIControl : public UIView {
   bool isHighlighted() const { return highlighted_; }
   virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
   std::uint32_t state() const;
+
+  UIControlContentHorizontalAlignment contentHorizontalAlignment = UIControlContentHorizontalAlignment::center;
 
   // Whether a user could touch it now: enabled, interactive and visible.
   bool acceptsTouches() const;

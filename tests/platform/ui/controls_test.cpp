@@ -267,6 +267,27 @@ TEST_F(UITest, ButtonShowsTheNormalStateWhereAStateHasNoValueOfItsOwn) {
   EXPECT_EQ(button.displayedText(), "Selected");
 }
 
+TEST_F(UITest, ButtonTitleSitsWhereItsHorizontalAlignmentSays) {
+  auto button = std::make_shared<UIButton>();
+  button->setFrame(CGRect{0, 0, 200, 44});
+  button->contentEdgeInsets = UIEdgeInsets{0, 10, 0, 10};
+  button->setTitle("Yes", UIControlStateNormal);
+  const CGFloat width = button->titleLabel()->intrinsicContentSize().width;
+  const std::pair<UIControlContentHorizontalAlignment, CGFloat> cases[] = {
+      {UIControlContentHorizontalAlignment::center, 100 - width / 2},
+      {UIControlContentHorizontalAlignment::left, 10},
+      {UIControlContentHorizontalAlignment::leading, 10},
+      {UIControlContentHorizontalAlignment::fill, 10},
+      {UIControlContentHorizontalAlignment::right, 190 - width},
+      {UIControlContentHorizontalAlignment::trailing, 190 - width},
+  };
+  for (const auto& [alignment, x] : cases) {
+    button->contentHorizontalAlignment = alignment;
+    button->layoutSubviews();
+    EXPECT_DOUBLE_EQ(button->titleLabel()->frame().minX(), x) << static_cast<int>(alignment);
+  }
+}
+
 TEST_F(UITest, AnimationsApplyAtOnceAndCompleteOnTheTestClock) {
   useTestClock();
   auto view = std::make_shared<UIView>();

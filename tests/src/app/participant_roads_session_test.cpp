@@ -288,7 +288,8 @@ TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
   EXPECT_THAT(screenAfter(snapshot("b15-adverse-event-editing")), HasSubstr("Edit Adverse Event Details"));
   EXPECT_THAT(screenAfter(snapshot("b16-adverse-event-follow-up")), HasSubstr("AddSideEffectViewController"));
 
-  // The photograph hub: a completed section's review, and the instruction topics.
+  // The photograph hub: a completed section's review, and the instructions, whose topics stay
+  // hidden behind the page.
   output.str("");
   backEnd.reply("GET", "qir/patient/task-list",
                 ScriptedReply(200, R"({"data":{"list":[
@@ -297,17 +298,16 @@ TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
   ASSERT_EQ(runProgram(unlock + "tap Photographs\nwait 1\n" + snapshot("b17-photograph-hub") +
                        "tap Full Body\nwait 1\n" + snapshot("b18-section-review") +
                        "tap #backBtn\nwait 1\n" + "tap #instructBtn\nwait 0.5\n" +
-                       snapshot("b19-instructions") + "tap Head and neck\nwait 0.5\n" +
-                       snapshot("b20-instruction-pages")),
+                       snapshot("b19-instructions")),
             0)
       << errors.str() << output.str();
   EXPECT_THAT(screenAfter(snapshot("b17-photograph-hub")), HasSubstr("PhotographViewController"));
   EXPECT_THAT(screenAfter(snapshot("b18-section-review")), HasSubstr("Section 1 Review"));
-  EXPECT_THAT(screenAfter(snapshot("b19-instructions")), HasSubstr("Head and neck"));
-  EXPECT_THAT(screenAfter(snapshot("b20-instruction-pages")), HasSubstr("InstructionSetupDetailsViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b19-instructions")), HasSubstr("InstructionSetupViewController"));
+  EXPECT_THAT(screenAfter(snapshot("b19-instructions")), testing::Not(HasSubstr("Head and neck")));
   expectPictures({"b01-home", "b04-lab-results", "b05-chat", "b07-new-appointment", "b09-body-map",
                   "b12-screening-photographs", "b16-adverse-event-follow-up", "b18-section-review",
-                  "b20-instruction-pages"});
+                  "b19-instructions"});
 }
 
 // Finishing a survey and leaving the photograph hub go back to the home screen already on the

@@ -62,18 +62,23 @@ TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
   tap("#nextBtn");
   EXPECT_EQ(alertTitle(), "Please select number of handprints.");
   dismissAlert();
-  tap("#twoBtn");
   tap("#fiveBtn");
-  tap("#twoBtn");
+  tap("#fiveBtn");
   tap("#nextBtn");
-  EXPECT_EQ(alertTitle(), "Please select number of handprints.") << "the second tap on 2 cleared the answer";
+  EXPECT_EQ(alertTitle(), "Please select number of handprints.") << "the second tap on 5 cleared it";
   dismissAlert();
+  // 2, 5, then 2 again: 2 is marked alone, and 2 is what is sent.
+  tap("#twoBtn");
   tap("#fiveBtn");
-  tap("#fiveBtn");
+  tap("#twoBtn");
+  EXPECT_TRUE(screen->selection().showsMark(2));
+  EXPECT_FALSE(screen->selection().showsMark(5));
+  EXPECT_TRUE(screen->answerBtns[2]->isSelected());
+  EXPECT_FALSE(screen->answerBtns[5]->isSelected());
   tap("#nextBtn");
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Please check network connection");
-  EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("rangeMaxVal"), "5");
+  EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("rangeMaxVal"), "2");
   EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("estimationId"), "");
   dismissAlert();
   // A reply with neither a record nor an error still ends the wait.
@@ -87,6 +92,15 @@ TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
 TEST_F(HeadAreaAndCloseUpsTest, NoOnBothSidesRecordsNAAndOpensTheEstimation) {
   auto screen = openCloseUps();
   EXPECT_TRUE(showsText("Do you have eczema on the right side of your scalp?"));
+  // Each answer's title sits just after its circle.
+  screen->view()->layoutIfNeeded();
+  for (const auto& [button, circle] : {std::pair{screen->yesBtn, screen->yesImg}, std::pair{screen->noBtn, screen->noImg}}) {
+    button->layoutSubviews();
+    const auto title = button->titleLabel()->convert(button->titleLabel()->bounds(), nullptr);
+    const auto mark = circle->convert(circle->bounds(), nullptr);
+    EXPECT_GE(title.minX(), mark.maxX()) << *button->currentTitle();
+    EXPECT_LE(title.minX() - mark.maxX(), 16) << *button->currentTitle();
+  }
   tap("#nextBtn");
   EXPECT_EQ(alertTitle(), "Please select an option to proceed");
   dismissAlert();

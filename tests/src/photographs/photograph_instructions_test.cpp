@@ -1,10 +1,15 @@
 // The photograph instructions: the property list of the app's resources, the instruction page
-// with its topics below the page, the topic pages with Next, Previous and Skip, and the pager.
+// with its topics hidden behind it, the topic pages with Next, Previous and Skip, and the pager.
 #include <gmock/gmock.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
 
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/coding/property_list_serialization.h"
 #include "platform/ui/application.h"
+#include "platform/ui/nib.h"
 #include "platform/ui/rendering/text_drawing.h"
 #include "src/photographs/fullnstruction_setup_view_controller.h"
 #include "src/photographs/instruction_cells.h"
@@ -61,8 +66,9 @@ TEST_F(PhotographInstructionsTest, ThePageLoadsWithoutTheTokenAndShowsItsText) {
   EXPECT_FALSE(request->headers.value("Authorization"));
   EXPECT_EQ(screen->instructionWebview->pageText(), "Before you start\n\u2022 Stand in even light.\n");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
-  EXPECT_FALSE(screen->instructionsTableView->isHidden()) << "the topics show below the page";
-  EXPECT_GE(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().maxY());
+  EXPECT_TRUE(screen->instructionsTableView->isHidden()) << "the page is what the participant sees";
+  EXPECT_FALSE(driver.tap("Getting ready")) << "the hidden topics take no touches";
+  EXPECT_EQ(topScreen(), "InstructionSetupViewController");
   const platform::CGRect page = screen->instructionWebview->frame();
   EXPECT_GE(page.height(), screen->instructionWebview->scrollView()->contentSize().height) << "a short page shows whole";
   EXPECT_GE(page.minX(), 16);
@@ -74,33 +80,82 @@ TEST_F(PhotographInstructionsTest, ThePageLoadsWithoutTheTokenAndShowsItsText) {
   EXPECT_EQ(topScreen(), "InstructionSetupViewController");
 }
 
-TEST_F(PhotographInstructionsTest, AFailedLoadClearsTheIndicatorAndLeavesTheTopics) {
+TEST_F(PhotographInstructionsTest, AFailedLoadClearsTheIndicatorAndSaysSo) {
   backEnd.reply("GET", "qir/photographInstructions", ScriptedReply(200, "<p>cut short</p>").droppedAfter(3));
   auto screen = pushScreen<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
-  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->instructionWebview->isHidden(); }));
+  EXPECT_EQ(alertTitle(), "Please check network connection");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
-  EXPECT_EQ(screen->instructionsTableView->frame().minY(), screen->instructionWebview->frame().minY());
+  EXPECT_TRUE(screen->instructionsTableView->isHidden());
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "InstructionSetupViewController");
+}
+
+// Every row of the topic table, as laid out, draws inside its own row, so none covers another.
+void expectRowsKeepToThemselves(platform::UITableView& table, const std::string& when) {
+  table.reloadData();
+  table.layoutIfNeeded();
+  const auto rows = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(rows.empty()) << when;
+  std::function<void(const platform::UIView&, const platform::CGRect&, const std::string&)> inside =
+      [&](const platform::UIView& view, const platform::CGRect& row, const std::string& where) {
+        for (const auto& child : view.subviews()) {
+          if (child->isHidden()) continue;
+          const platform::CGRect drawn = child->convert(child->bounds(), &table);
+          EXPECT_TRUE(drawn.isEmpty() || row.contains(drawn))
+              << when << ", " << where << ": a view drawn at y " << drawn.minY() << " to " << drawn.maxY()
+              << " outside its row " << row.minY() << " to " << row.maxY();
+          inside(*child, row, where);
+        }
+      };
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const platform::CGRect row = table.rectForRow(rows[index]);
+    if (index > 0) {
+      EXPECT_GE(row.minY(), table.rectForRow(rows[index - 1]).maxY()) << when;
+    }
+    auto cell = table.cellForRow(rows[index]);
+    ASSERT_TRUE(cell) << when;
+    EXPECT_EQ(cell->frame(), row) << when;
+    inside(*cell, row, "topic " + std::to_string(rows[index].section));
+  }
 }
 
 TEST_F(PhotographInstructionsTest, TheTopicListUnfoldsOneTopicAtATime) {
   auto screen = pushScreen<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
   auto model = screen->viewModel;
-  auto& table = *screen->instructionsTableView;
-  auto arrow = [&](int topic) {
-    auto cell = std::dynamic_pointer_cast<SetupInstructionsTableViewCell>(
-        model->cellForRowAt(table, platform::IndexPath{topic, 0}));
-    return cell;
+  auto shared = std::make_shared<platform::UITableView>(platform::CGRect{0, 0, 390, 640});
+  auto& table = *shared;
+  table.rowHeight = platform::UITableView::automaticDimension;
+  table.registerNib(platform::UINib::named(SetupInstructionsTableViewCell::nibName),
+                    SetupInstructionsTableViewCell::nibName);
+  table.setDataSource(model);
+  table.setDelegate(model);
+  auto topic = [&](int section) {
+    return std::dynamic_pointer_cast<SetupInstructionsTableViewCell>(
+        model->cellForRowAt(table, platform::IndexPath{section, 0}));
   };
-  arrow(2)->arrowButton->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(topic(0)->arrowButton->actionCount(platform::UIControlEventTouchUpInside), 0u)
+      << "no control of the screen unfolds a topic";
+  expectRowsKeepToThemselves(table, "all folded");
+  auto sender = std::make_shared<platform::UIView>();
+  auto connect = [&](int section) {
+    sender->setTag(section);
+    model->connected(*sender);
+  };
+  for (int section = 0; section < 4; ++section) {
+    connect(section);
+    EXPECT_EQ(model->selectedSection, section);
+    expectRowsKeepToThemselves(table, "topic " + std::to_string(section) + " unfolded");
+  }
+  connect(2);
   EXPECT_EQ(model->selectedSection, 2);
-  EXPECT_EQ(model->heightForRowAt(table, {2, 0}), 100) << "its own Height";
-  EXPECT_EQ(arrow(2)->innerDescViewHeight(), 100);
-  EXPECT_FALSE(arrow(2)->innerDescView->isHidden());
-  EXPECT_EQ(arrow(2)->title->text(), "Head and neck") << "the title's markup is gone";
-  arrow(1)->arrowButton->sendActions(platform::UIControlEventTouchUpInside);
-  EXPECT_EQ(model->heightForRowAt(table, {1, 0}), 150) << "no Height";
-  EXPECT_TRUE(arrow(2)->innerDescView->isHidden());
-  arrow(1)->arrowButton->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(model->heightForRowAt(table, {2, 0}), 170) << "its own Height";
+  EXPECT_EQ(topic(2)->innerDescViewHeight(), 170);
+  EXPECT_FALSE(topic(2)->innerDescView->isHidden());
+  EXPECT_EQ(topic(2)->title->text(), "Head and neck") << "the title's markup is gone";
+  connect(3);
+  EXPECT_EQ(model->heightForRowAt(table, {3, 0}), 150) << "no Height";
+  EXPECT_TRUE(topic(2)->innerDescView->isHidden());
+  connect(3);
   EXPECT_EQ(model->selectedSection, -1);
 
   model->didSelectRowAt(table, platform::IndexPath{3, 0});
@@ -109,6 +164,35 @@ TEST_F(PhotographInstructionsTest, TheTopicListUnfoldsOneTopicAtATime) {
   ASSERT_TRUE(details);
   EXPECT_EQ(details->index, 3);
   EXPECT_EQ(model->selectedSection, -1) << "a row tap folds nothing";
+}
+
+// Each topic's description shows whole in its unfolded row, as the instructions' Heights are set.
+TEST_F(PhotographInstructionsTest, EveryTopicDescriptionShowsWholeWhenUnfolded) {
+  auto model = std::make_shared<InstructionsSetupModel>();
+  model->loadInstructionData();
+  platform::UITableView table(platform::CGRect{0, 0, 390, 640});
+  table.registerNib(platform::UINib::named(SetupInstructionsTableViewCell::nibName),
+                    SetupInstructionsTableViewCell::nibName);
+  auto sender = std::make_shared<platform::UIView>();
+  const int topics = model->numberOfSections(table);
+  ASSERT_EQ(topics, 4);
+  for (int section = 0; section < topics; ++section) {
+    sender->setTag(section);
+    model->connected(*sender);
+    auto cell = std::dynamic_pointer_cast<SetupInstructionsTableViewCell>(
+        model->cellForRowAt(table, platform::IndexPath{section, 0}));
+    ASSERT_TRUE(cell);
+    cell->setFrame(platform::CGRect{0, 0, 390, model->heightForRowAt(table, {section, 0})});
+    cell->layoutSubviews();
+    const auto& label = *cell->descriptionLabel;
+    const auto layout = platform::labelLayout(label, label.bounds());
+    std::string shown;
+    for (const auto& line : layout.lines) {
+      for (const auto& fragment : line.fragments) shown += fragment.text;
+    }
+    EXPECT_FALSE(shown.empty()) << "topic " << section;
+    EXPECT_EQ(shown.find("\u2026"), std::string::npos) << "topic " << section << ": " << shown;
+  }
 }
 
 TEST_F(PhotographInstructionsTest, TopicPagesMoveOnThroughTheTopicsAndCloseAtEitherEnd) {
@@ -156,7 +240,7 @@ TEST_F(PhotographInstructionsTest, StepRowsTakeTheirKindHeightAndStyle) {
   EXPECT_EQ(height(0, 1, 1), 180);
   EXPECT_EQ(height(1, 0, 0), 210);
   EXPECT_EQ(height(1, 1, 1), 200);
-  EXPECT_GT(height(1, 1, 0), 48) << "a one-word text and the blank line after it";
+  EXPECT_EQ(height(1, 1, 0), 48) << "a one-word text";
   EXPECT_EQ(height(1, 1, 5), 0) << "no step";
   int left = 0;
   model.moveBack = [&] { ++left; };
@@ -184,12 +268,18 @@ TEST_F(PhotographInstructionsTest, EveryTextStepOfTheInstructionsShowsWhole) {
         auto cell = std::dynamic_pointer_cast<InstructionTextTableViewCell>(rows->cellForRowAt(table, {0, row}));
         if (!cell) continue;
         ++texts;
+        // Every word the row holds is drawn inside it; only the blank line after them may fall away.
+        auto words = [](std::string text) {
+          std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+          return text;
+        };
+        std::string shown;
         for (const auto& line : platform::labelLayout(*cell->cellText, cell->cellText->bounds()).lines) {
-          for (const auto& piece : line.fragments) {
-            EXPECT_EQ(piece.text.find("\u2026"), std::string::npos)
-                << "topic " << topic << ", page " << page << ", row " << row << ": " << piece.text;
-          }
+          for (const auto& fragment : line.fragments) shown += fragment.text;
         }
+        EXPECT_EQ(words(shown), words(cell->cellText->attributedText()->string()))
+            << "topic " << topic << ", page " << page << ", row " << row;
+        EXPECT_LE(cell->cellText->frame().maxY(), rows->heightForRowAt(table, {0, row}));
       }
     }
   }

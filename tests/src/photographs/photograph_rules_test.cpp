@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "src/photographs/full_body_view_model.h"
@@ -153,20 +155,31 @@ TEST(FullBodyViewModel, OneRowExpandsAtATimeAndOnlyAViewNotYetTakenIsChosen) {
   EXPECT_EQ(list.rowTitle(7), "");
 }
 
-TEST(HandprintSelection, EachButtonKeepsItsOwnSelectedState) {
-  HandprintSelection selection;
-  selection.toggle(2);
-  selection.toggle(5);
-  EXPECT_EQ(selection.selectedRangeId(), "5");
-  EXPECT_TRUE(selection.isRangeSelected());
-  selection.toggle(2);  // 2 was still selected: this clears it, and the answer
-  EXPECT_FALSE(selection.isRangeSelected());
-  EXPECT_TRUE(selection.showsMark(5));
-  EXPECT_FALSE(selection.showsMark(2));
-  selection.toggle(5);
-  selection.toggle(5);
-  EXPECT_TRUE(selection.isRangeSelected());
-  EXPECT_EQ(selection.selectedRangeId(), "5");
+// What shows the mark is what Next sends: each step's taps, then the one answer marked (none: -1).
+TEST(HandprintSelection, TheMarkedAnswerIsTheOneTaken) {
+  struct Step {
+    std::vector<int> taps;
+    int marked;
+  };
+  const Step steps[] = {
+      {{2}, 2}, {{2, 5}, 5}, {{2, 5, 2}, 2}, {{2, 5, 5}, -1}, {{2, 2}, -1}, {{2, 5, 2, 2}, -1}, {{5, 5, 5}, 5},
+  };
+  for (const Step& step : steps) {
+    HandprintSelection selection;
+    std::string taps;
+    for (const int answer : step.taps) {
+      selection.toggle(answer);
+      taps += std::to_string(answer) + " ";
+    }
+    EXPECT_EQ(selection.isRangeSelected(), step.marked >= 0) << taps;
+    if (step.marked >= 0) {
+      EXPECT_EQ(selection.selectedRangeId(), std::to_string(step.marked)) << taps;
+    }
+    for (int answer = 0; answer < HandprintSelection::kAnswerCount; ++answer) {
+      EXPECT_EQ(selection.showsMark(answer), answer == step.marked) << taps << "answer " << answer;
+      EXPECT_EQ(selection.isButtonSelected(answer), answer == step.marked) << taps << "answer " << answer;
+    }
+  }
   EXPECT_EQ(HandprintSelection::answerOf("9"), 9);
   EXPECT_EQ(HandprintSelection::answerOf("10"), std::nullopt);
   EXPECT_EQ(HandprintSelection::answerOf(" 3"), std::nullopt);

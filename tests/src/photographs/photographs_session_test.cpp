@@ -280,6 +280,8 @@ TEST_F(PhotographsSessionTest, InstructionsCloseUpsAndTheSwipeCamera) {
 
   EXPECT_THAT(screenAfter("snapshot " + picture("12-instructions")), HasSubstr("Photograph Instructions"));
   EXPECT_THAT(screenAfter("snapshot " + picture("12-instructions")), HasSubstr("Hold the phone an arm's length away."));
+  EXPECT_THAT(screenAfter("snapshot " + picture("12-instructions")), Not(HasSubstr("Getting ready")))
+      << "the topics stay hidden behind the page";
   EXPECT_THAT(screenAfter("snapshot " + picture("13-instruction-topic")), HasSubstr("Full body photographs"));
   EXPECT_THAT(screenAfter("snapshot " + picture("14-instruction-next-page")),
               HasSubstr("Keep your arms a little away from your body."));

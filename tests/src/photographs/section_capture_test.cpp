@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/security/base64.h"
+#include "src/network/image_quality_service.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
 
@@ -126,19 +127,14 @@ TEST_F(SectionCaptureTest, ALibraryPhotographIsRatedBeforeItIsUploaded) {
   EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your upper body");
 }
 
-// The rating only advises: a library photograph the service cannot rate is uploaded all the same.
+// A library photograph the service cannot reach or read is uploaded all the same.
 TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceCannotRateIsStillUploaded) {
   struct Case {
     const char* name;
     bool account;
     const char* reply;
-    std::optional<std::string> alert;
   };
-  const Case cases[] = {
-      {"no account", false, "", std::nullopt},
-      {"unreadable reply", true, "not json", std::nullopt},
-      {"daily limit", true, R"({"status":"failure","error":{"message":"Daily limit reached"}})", "Daily limit reached"},
-  };
+  const Case cases[] = {{"no account", false, ""}, {"unreadable reply", true, "not json"}};
   for (const Case& c : cases) {
     const auto savesBefore = requestsTo(kSavePath).size();
     answerSave(true);
@@ -150,10 +146,6 @@ TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceCannotRateIsStillUploaded
     auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
     ASSERT_TRUE(picker) << c.name;
     picker->simulatePickFromLibrary();
-    if (c.alert) {
-      EXPECT_EQ(alertTitle(), *c.alert) << c.name;
-      tapAlertButton("OK");
-    }
     // The rating's reply comes in real time, the upload half a second after it on the test clock.
     for (int turn = 0; turn < 100 && requestsTo(kSavePath).size() == savesBefore; ++turn) {
       testing_support::waitOnMainLoop([] { return false; }, 0.05);
@@ -165,6 +157,42 @@ TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceCannotRateIsStillUploaded
     tapAlertButton("OK");
     EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.name;
   }
+}
+
+// A check the service refuses (its account, its limit, busy) says why, and its one button only
+// closes the alert: nothing is uploaded and the view is chosen again.
+TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceRefusesIsNotUploaded) {
+  struct Case {
+    int status;
+    const char* reply;
+    const char* alert;
+  };
+  const Case cases[] = {
+      {401, R"({"status":"failure","error":{"type":"credentials_error","message":"Invalid api_user or api_secret"}})",
+       "Invalid api_user or api_secret"},
+      {503, R"({"status":"failure","error":{"message":"The service is busy. Please try again in a moment."}})",
+       "The service is busy. Please try again in a moment."},
+      {200, R"({"status":"failure"})", kDailyLimitText},
+  };
+  answerSave(true);
+  auto screen = openSection("Upper Body");
+  for (const Case& c : cases) {
+    backEnd.server.reply("POST", "/quality/1.0/check.json", ScriptedReply(c.status, c.reply));
+    tap("Left side of your upper body");
+    tapAlertButton("Gallery");
+    auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
+    ASSERT_TRUE(picker) << c.alert;
+    picker->simulatePickFromLibrary();
+    EXPECT_EQ(alertTitle(), c.alert);
+    EXPECT_EQ(driver.alert()->buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.alert;
+    tapAlertButton("OK");
+    waitFor(1);
+    testing_support::waitOnMainLoop([] { return false; }, 0.1);
+    EXPECT_FALSE(driver.alert().ok()) << c.alert;
+    EXPECT_TRUE(requestsTo(kSavePath).empty()) << c.alert;
+  }
+  EXPECT_TRUE(screen->rules().countedParts().empty());
 }
 
 TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
