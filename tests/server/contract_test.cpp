@@ -6,6 +6,7 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "server/database.h"
+#include "src/account/profile_edit_upload.h"
 #include "src/network/chat_sign_in.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/settings_data_model.h"
@@ -195,6 +196,40 @@ TEST_F(StudyServerContractTest, CallsWithoutAValidBearerGetTheSessionExpiredFail
       EXPECT_EQ(outcome.failureCode, 401) << entry.name;
     }
   }
+}
+
+// A refused profile edit reaches the profile screen as its reason, not as "Something went wrong":
+// the reply carries the account beside the error, as the screen reads it, and nothing changes.
+TEST_F(StudyServerContractTest, TheProfileScreenShowsWhyTheServerRefusedAnEdit) {
+  signUp();
+  const struct {
+    const char* firstName;
+    const char* oldPassword;
+    const char* newPassword;
+    std::string photo;
+    const char* reason;
+  } refusals[] = {
+      {"Dana", "secret-13", "Changed#34", "", "The current password is not correct"},
+      {"Dana", "secret-12", "Ch#3", "", "Please choose a password of at least 6 characters"},
+      {"", "", "", "", "Please enter your first and last name"},
+      {"Dana", "", "", "not a picture", "The photo could not be read as a JPEG picture. Please choose another photo."},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.reason);
+    httplib::MultipartFormDataItems form{{"firstName", refusal.firstName, "", ""}, {"lastName", "Renamed", "", ""}};
+    if (*refusal.oldPassword) form.push_back({"oldPassword", refusal.oldPassword, "", ""});
+    form.push_back({"newPassword", refusal.newPassword, "", ""});
+    form.push_back({"file", refusal.photo, refusal.photo.empty() ? "" : "image1.png", "application/octet-stream"});
+    httplib::Client client("127.0.0.1", server->port());
+    const auto reply = client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}}, form);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400);
+    const app::ProfileEditOutcome outcome = app::applyProfileEditReply(platform::dataFromString(reply->body));
+    EXPECT_EQ(outcome.title, "Failed");
+    EXPECT_EQ(outcome.message, refusal.reason) << reply->body;
+  }
+  EXPECT_EQ(data("POST", "/api/users/getAccountSettingData")["lastName"], "Demo") << "nothing refused was kept";
+  signIn("demo@example.org", "secret-12");
 }
 
 // The chat token, asked for beside the catalogue: read by the app, the participant's own, the
