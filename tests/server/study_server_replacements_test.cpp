@@ -244,6 +244,15 @@ class StudyServerPasswordResetTest : public StudyServerTest {
                                                                            {"password", password, "", ""},
                                                                            {"confirmation", confirmation, "", ""}});
   }
+  // The link of the one mail in the outbox.
+  std::string onlyLink() const {
+    const auto found = mails();
+    if (found.size() != 1u) return "";
+    std::ifstream file(found[0]);
+    const std::string mail{std::istreambuf_iterator<char>(file), {}};
+    const auto start = mail.find("http://");
+    return start == std::string::npos ? "" : mail.substr(start, mail.find("\r\n", start) - start);
+  }
   int signInStatus(const std::string& password) {
     token.clear();
     return call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", password}})->status;
@@ -279,15 +288,15 @@ TEST_F(StudyServerPasswordResetTest, TheMailInTheOutboxResetsThePasswordOnce) {
   ASSERT_EQ(page->status, 200);
   EXPECT_THAT(page->body, HasSubstr("name=\"password\""));
   EXPECT_EQ(choose(link, "short", "short")->status, 400);
-  EXPECT_EQ(choose(link, "new-secret-1", "new-secret-2")->status, 400);
+  EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#2")->status, 400);
   EXPECT_EQ(signInStatus("secret-12"), 200) << "nothing changed yet";
-  ASSERT_EQ(choose(link, "new-secret-1", "new-secret-1")->status, 200);
+  ASSERT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 200);
 
   EXPECT_EQ(signInStatus("secret-12"), 401);
-  EXPECT_EQ(signInStatus("new-secret-1"), 200);
+  EXPECT_EQ(signInStatus("NewSecret#1"), 200);
   token = signedIn;
   EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 401) << "the sessions of the old password ended";
-  EXPECT_EQ(choose(link, "other-secret", "other-secret")->status, 404) << "a link works once";
+  EXPECT_EQ(choose(link, "OtherSecret#2", "OtherSecret#2")->status, 404) << "a link works once";
   EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
 }
 
@@ -311,8 +320,45 @@ TEST_F(StudyServerPasswordResetTest, AnExpiredLinkOrAnOlderOneOpensNothing) {
     study_server::Database database(folder / "study.sqlite3");
     database.run("UPDATE password_resets SET expires_at = ?1", {std::int64_t{1}});
   }
-  for (const auto& link : links) EXPECT_EQ(choose(link, "new-secret-1", "new-secret-1")->status, 404);
+  for (const auto& link : links) EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
   EXPECT_EQ(signInStatus("secret-12"), 200);
+}
+
+TEST_F(StudyServerPasswordResetTest, ThePageHoldsANewPasswordToTheRegistrationsRule) {
+  signUp();
+  askForReset("demo@example.org");
+  const std::string link = onlyLink();
+  ASSERT_FALSE(link.empty());
+  const struct {
+    std::string password;
+    bool kept;
+  } cases[] = {{"Ab#1xyz", false},        {"NewSecret1", false},   {"newsecret#1", false}, {"NEWSECRET#1", false},
+               {"NewSecret#x", false},    {"New Secret#1", false}, {"NewSecret-1", false},
+               {"Ab#1" + std::string(125, 'x'), false},             {"NewSecret#1", true}};
+  for (const auto& [password, kept] : cases) {
+    const auto reply = choose(link, password, password);
+    ASSERT_TRUE(reply) << password;
+    EXPECT_EQ(reply->status, kept ? 200 : 400) << password;
+    if (!kept) {
+      EXPECT_THAT(reply->body, HasSubstr("Password must be a minimum of 8 characters")) << password;
+    }
+    EXPECT_EQ(signInStatus(kept ? password : "secret-12"), 200) << password;
+  }
+}
+
+TEST_F(StudyServerPasswordResetTest, ALinkSentBeforeAWithdrawalOpensNothingAfterIt) {
+  signUp();
+  askForReset("demo@example.org");
+  const std::string link = onlyLink();
+  ASSERT_FALSE(link.empty());
+  signIn();
+  data("POST", "/api/users/withdrawalAccount", {{"reason", "Moving"}});
+  httplib::Client client("127.0.0.1", server->port());
+  EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
+  EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
+  token.clear();
+  const auto reply = call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}});
+  EXPECT_THAT(reply->body, HasSubstr("Your account is deactivated")) << "the password it had still opens nothing";
 }
 
 TEST_F(StudyServerReplacementTest, SignInAnswersInTheWordsTheSignInScreenShows) {
