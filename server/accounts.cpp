@@ -213,8 +213,32 @@ Reply resendCode(StudyState& state, const Call& call) {
   return acknowledgement("A new verification code has been sent");
 }
 
+namespace {
+
+// The reply of an accepted code.
+Reply codeAccepted(StudyState& state, std::int64_t userId, const std::string& token) {
+  const Row user = userRow(state, userId);
+  return dataReply({{"authToken", token},
+                    {"message", "OTP verified successfully"},
+                    {"email", textOf(user[1])},
+                    {"firstName", textOf(user[2])},
+                    {"lastName", textOf(user[3])},
+                    {"authority", authority()}});
+}
+
+// Whether this session was verified with this very code: a verification sent again after its
+// reply was lost (a timeout cleared the code boxes, the participant typed it once more).
+bool verifiedWith(StudyState& state, const std::string& token, const std::string& code) {
+  const auto rows =
+      state.database().query("SELECT verified_code_digest FROM sessions WHERE token = ?1 AND verified = 1", {token});
+  return !rows.empty() && !code.empty() && sameSecret(textOf(rows[0][0]), tokenDigest(code));
+}
+
+}  // namespace
+
 Reply verifyCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  if (verifiedWith(state, *call.token, call.text("code"))) return codeAccepted(state, userId, *call.token);
   Database& database = state.database();
   auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
   if (rows.empty()) return failureReply(400, "The verification code is invalid or has expired");
@@ -235,16 +259,11 @@ Reply verifyCode(StudyState& state, const Call& call) {
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
   // This session is now the participant's one signed-in session.
-  state.database().run("UPDATE sessions SET verified = 1 WHERE token = ?1", {*call.token});
+  state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
+                       {*call.token, tokenDigest(call.text("code"))});
   state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   transaction.commit();
-  const Row user = userRow(state, userId);
-  return dataReply({{"authToken", *call.token},
-                    {"message", "OTP verified successfully"},
-                    {"email", textOf(user[1])},
-                    {"firstName", textOf(user[2])},
-                    {"lastName", textOf(user[3])},
-                    {"authority", authority()}});
+  return codeAccepted(state, userId, *call.token);
 }
 
 std::optional<Session> sessionOf(StudyState& state, const std::string& token) {
