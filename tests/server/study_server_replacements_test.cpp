@@ -6,9 +6,11 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "platform/security/base64.h"
 #include "server/database.h"
@@ -99,6 +101,42 @@ TEST_F(StudyServerReplacementTest, AReplacedPictureLeavesNoFileRowOrAddressBehin
     EXPECT_EQ(pictureStatus(second), 200);
     EXPECT_EQ(static_cast<std::int64_t>(filesOnDisk().size()), fileRows()) << "no file without its row";
   }
+}
+
+// Two retakes of one view sent together both name the picture the hub showed: the view keeps
+// one picture, whichever came second, and nothing of the others stays behind.
+TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
+  signUp();
+  enrol();
+  const std::string photo = photoBase64();
+  const auto save = [this, &photo](const std::string& previous) {
+    httplib::Client client("127.0.0.1", server->port());
+    json body{{"title", "Front of your body"}, {"description", "Front of your body"}, {"partImage", photo}};
+    if (!previous.empty()) body["prevFileName"] = previous;
+    return client.Post("/api/qir/surveyImage/save-survey-image", {{"Authorization", "Bearer " + token}}, body.dump(),
+                       "application/json");
+  };
+  const auto front = [this] { return data("POST", "/api/qir/surveyImage/getAllImages?studyId=1")["fullBody"]["frontOfYourBody"]; };
+  ASSERT_EQ(save("")->status, 200);
+  const std::string first = front().at(0)["filename"][0];
+  const std::int64_t filesBefore = fileRows();
+
+  std::vector<std::thread> retakes;
+  std::atomic<int> saved = 0;
+  for (int i = 0; i < 2; ++i) {
+    retakes.emplace_back([&] { saved += save(first)->status == 200; });
+  }
+  for (auto& retake : retakes) retake.join();
+  EXPECT_EQ(saved, 2);
+
+  const json kept = front();
+  ASSERT_EQ(kept.size(), 1u) << kept;
+  const std::string picture = kept[0]["filename"][0];
+  EXPECT_NE(picture, first);
+  EXPECT_EQ(fileRows(), filesBefore) << "one picture in the place of one";
+  EXPECT_TRUE(onDisk(picture));
+  EXPECT_FALSE(onDisk(first));
+  EXPECT_EQ(pictureStatus(picture), 200);
 }
 
 TEST_F(StudyServerReplacementTest, AFourthScreeningPhotographIsRefusedButARetakeIsNot) {
