@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "platform/security/base64.h"
@@ -262,6 +263,57 @@ TEST_F(StudyServerReplacementTest, DaysKeptTwiceBeforeAreKeptOnceAfterTheUpgrade
   const json health = data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week");
   ASSERT_EQ(health.size(), 1u);
   EXPECT_EQ(health[0]["steps"], "20");
+}
+
+// A day's date is kept in one form, "2026-12-12", whatever blanks or time came with it; a text that
+// names no day is refused and the upload keeps nothing.
+TEST_F(StudyServerReplacementTest, ADayIsKeptUnderItsDateAloneWhateverFormItCameIn) {
+  signUp();
+  const auto upload = [this](const json& days) {
+    httplib::Client client("127.0.0.1", server->port());
+    return client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
+                       days.dump(), "application/json");
+  };
+  const std::vector<std::string> sameDay{"2026-12-12", "2026-12-12 00:00:00", " 2026-12-12", "2026-12-12T08:00:00.000+0000",
+                                         "2026-12-12\n"};
+  for (std::size_t i = 0; i < sameDay.size(); ++i) {
+    ASSERT_EQ(upload(json::array({{{"date", sameDay[i]}, {"steps", std::to_string(100 + i)}}}))->status, 200) << sameDay[i];
+  }
+  for (const char* refused : {"12/12/2026", "2026-13-01", "2026-02-30", "2026-12-12x", "2026-1-12", "yesterday"}) {
+    const auto reply = upload(json::array({{{"date", "2026-12-13"}, {"steps", "1"}}, {{"date", refused}, {"steps", "1"}}}));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400) << refused;
+    EXPECT_THAT(reply->body, HasSubstr("The date of each day must read as yyyy-MM-dd")) << refused;
+  }
+  const json health = data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week");
+  ASSERT_EQ(health.size(), 1u) << health;
+  EXPECT_EQ(health[0]["date"], "2026-12-12");
+  EXPECT_EQ(health[0]["dateTime"], "2026-12-12 00:00:00");
+  EXPECT_EQ(health[0]["steps"], "104") << "the newest upload's measures";
+}
+
+TEST_F(StudyServerReplacementTest, DaysKeptUnderSeveralFormsBeforeAreOneDayAfterTheUpgrade) {
+  signUp();
+  server.reset();
+  {
+    study_server::Database database(folder / "study.sqlite3");
+    const char* forms[][2] = {{" 2026-12-12", "10"}, {"2026-12-12 00:00:00", "20"}, {"2026-12-12", "30"},
+                              {"2026-12-11T23:00:00", "40"}, {"someday", "50"}};
+    for (const auto& [date, steps] : forms) {
+      database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'health', ?1, 0)",
+                   {json{{"date", date}, {"steps", steps}}.dump()});
+    }
+    const auto& migrations = study_server::migrations();
+    const auto oneForm = std::find_if(migrations.begin(), migrations.end(), [](std::string_view text) {
+      return text.find("CREATE TEMP TABLE health_days") != std::string_view::npos;
+    });
+    ASSERT_NE(oneForm, migrations.end());
+    database.script(*oneForm);
+  }
+  restart();
+  std::map<std::string, std::string> steps;
+  for (const json& day : data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week")) steps[day["date"]] = day["steps"];
+  EXPECT_EQ(steps, (std::map<std::string, std::string>{{"2026-12-11", "40"}, {"2026-12-12", "30"}, {"someday", "50"}}));
 }
 
 class StudyServerPasswordResetTest : public StudyServerTest {
