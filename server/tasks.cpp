@@ -371,6 +371,12 @@ static std::string wallClockText(const std::string& iso) {
 
 namespace {
 
+// A study day's item stands at noon of the day in UTC, whose date is that day's in every zone
+// from eleven hours behind UTC to eleven ahead: a phone lists it by its own zone's day, so every
+// zone the study offers (Los Angeles to Tokyo) lists it on the same day. At midnight it fell on
+// the day before west of UTC.
+constexpr std::int64_t studyDayNoon = day / 2;
+
 // The open weekly tasks on every day of their week, one item a day, as the calendar lists a
 // day's tasks; a done task has no row there.
 void addCalendarTasks(StudyState& state, std::int64_t userId, ordered_json& list) {
@@ -385,7 +391,7 @@ void addCalendarTasks(StudyState& state, std::int64_t userId, ordered_json& list
       list.push_back({{"id", task["taskId"]},
                       {"type", "task"},
                       {"title", task["taskName"]},
-                      {"startDate", isoTime(begins + offset)},
+                      {"startDate", isoTime(begins + offset + studyDayNoon)},
                       {"taskType", task["taskType"]},
                       {"taskStatus", task["taskStatus"]},
                       {"taskPercentage", task["taskPercentage"]}});

@@ -6,7 +6,12 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "server/database.h"
+#include "platform/foundation/date_formatter.h"
+#include "platform/foundation/device.h"
 #include "src/account/profile_edit_upload.h"
+#include "src/base/reply_dates.h"
+#include "src/base/selected_date.h"
+#include "src/home/calendar_view_model.h"
 #include "src/network/chat_sign_in.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/settings_data_model.h"
@@ -135,8 +140,7 @@ TEST_F(StudyServerContractTest, EveryReplyDecodesWithTheAppsDecoder) {
 }
 
 // The calendar reply lists the day's open tasks beside the appointments, in the calendar's
-// records: each task on every day of its week, at the week's start time of day, and a done task
-// on none.
+// records: each task on every day of its week, at noon of the day in UTC, and a done task on none.
 TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBesideTheAppointments) {
   signUp();
   enrol();
@@ -167,7 +171,7 @@ TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBe
     }
     ASSERT_TRUE(item.id && item.title && item.startDate && item.taskStatus && item.taskPercentage);
     EXPECT_NE(*item.taskStatus, "completed");
-    EXPECT_EQ(item.startDate->substr(10), "T00:00:00.000+0000") << "a time the calendar reads";
+    EXPECT_EQ(item.startDate->substr(10), "T12:00:00.000+0000") << "a time the calendar reads";
     daysOfTask[std::to_string(*item.id) + " " + *item.taskStatus + " " + *item.title].insert(item.startDate->substr(0, 10));
   }
   EXPECT_EQ(appointments, 1);
@@ -182,6 +186,49 @@ TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBe
     EXPECT_EQ(daysOfTask[key].size(), 7u) << key;
     EXPECT_TRUE(daysOfTask[key].contains(task["startDate"].get<std::string>().substr(0, 10))) << key;
   }
+}
+
+// A phone lists a task on the days of its week in every zone the study offers, by the calendar's
+// own day list: the study's first day holds week 1's tasks and the day before it none, in Los
+// Angeles as in Tokyo.
+TEST_F(StudyServerContractTest, TheCalendarListsATaskOnTheSameDaysInEveryZoneTheStudyOffers) {
+  signUp();
+  enrol();
+  std::int64_t taskId = 0;
+  std::optional<platform::Date> firstDay;
+  const json tasks = data("GET", "/api/qir/patient/task-list")["list"];
+  for (const auto& task : tasks) {
+    if (task["seqNumber"] != 1 || task["taskStatus"] == "completed") continue;
+    taskId = task["taskId"].get<std::int64_t>();
+    firstDay = app::readReplyDate(task["startDate"].get<std::string>());
+  }
+  ASSERT_TRUE(taskId && firstDay) << tasks;
+  auto reply = call("GET", "/api/appointment/getAppointmentsAndTasks/studyId=2");
+  ASSERT_TRUE(reply);
+  const auto calendar = platform::JSONDecoder::decode<app::CalendarDataModel>(reply->body);
+  ASSERT_TRUE(calendar) << calendar.error().debugDescription();
+  app::CalendarViewModel days;
+  days.calendarListData = calendar.value().data;
+
+  platform::DateFormatter studyDay;
+  studyDay.setTimeZone(platform::TimeZone::gmt());
+  studyDay.setDateFormat("yyyy-MM-dd");
+  const json zones = data("GET", "/api/notifications/timezones");
+  ASSERT_FALSE(zones.empty());
+  for (const auto& zone : zones) {
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = zone.get<std::string>()});
+    platform::DateFormatter local;
+    local.setDateFormat("yyyy-MM-dd HH:mm");
+    for (int day = -1; day <= 7; ++day) {
+      // Noon of the study's day on the phone's own calendar.
+      const std::string date = studyDay.string(platform::Date(firstDay->timeIntervalSince1970() + day * 86400.0));
+      app::setSelectedDate(local.date(date + " 12:00").value());
+      int listed = 0;
+      for (const auto& item : days.eventsForSelectedDay()) listed += item.id == taskId;
+      EXPECT_EQ(listed, day >= 0 && day < 7 ? 1 : 0) << zone << " " << date;
+    }
+  }
+  platform::Device::reset();
 }
 
 TEST_F(StudyServerContractTest, CallsWithoutAValidBearerGetTheSessionExpiredFailure) {
