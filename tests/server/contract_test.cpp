@@ -12,6 +12,8 @@
 #include "src/base/reply_dates.h"
 #include "src/base/selected_date.h"
 #include "src/home/calendar_view_model.h"
+#include "src/home/flares_home_view_model.h"
+#include "src/network/records/task_list_data_model.h"
 #include "src/network/chat_sign_in.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/settings_data_model.h"
@@ -188,45 +190,53 @@ TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBe
   }
 }
 
-// A phone lists a task on the days of its week in every zone the study offers, by the calendar's
-// own day list: the study's first day holds week 1's tasks and the day before it none, in Los
-// Angeles as in Tokyo.
-TEST_F(StudyServerContractTest, TheCalendarListsATaskOnTheSameDaysInEveryZoneTheStudyOffers) {
+// A phone dates a task by the study's days in every zone the study offers: the calendar's own day
+// list holds week 1's tasks from the study's first day (the day of enrolment in UTC) to its
+// seventh and none the day before, and the home rows name the week's last day of grace and the
+// flare task's due day, in Los Angeles as in Tokyo.
+TEST_F(StudyServerContractTest, ATaskIsDatedOnTheSameDaysInEveryZoneTheStudyOffers) {
   signUp();
   enrol();
-  std::int64_t taskId = 0;
-  std::optional<platform::Date> firstDay;
-  const json tasks = data("GET", "/api/qir/patient/task-list")["list"];
-  for (const auto& task : tasks) {
-    if (task["seqNumber"] != 1 || task["taskStatus"] == "completed") continue;
-    taskId = task["taskId"].get<std::int64_t>();
-    firstDay = app::readReplyDate(task["startDate"].get<std::string>());
+  const auto enrolled = study_server::Database(folder / "study.sqlite3").query("SELECT enrolled_at FROM enrolments");
+  ASSERT_EQ(enrolled.size(), 1u);
+  const std::int64_t firstDay = study_server::integerOf(enrolled[0][0]) / 86400 * 86400;
+  const auto tasks = platform::JSONDecoder::decode<app::TaskListDataModel>(call("GET", "/api/qir/patient/task-list")->body);
+  const auto flares = platform::JSONDecoder::decode<app::FlareTaskListDataModel>(call("GET", "/api/flareTask/task-list")->body);
+  const auto calendar =
+      platform::JSONDecoder::decode<app::CalendarDataModel>(call("GET", "/api/appointment/getAppointmentsAndTasks/studyId=2")->body);
+  ASSERT_TRUE(tasks && flares && calendar);
+  std::optional<app::TaskList> weekOne;
+  for (const auto& task : tasks.value().data.list) {
+    if (task.seqNumber == 1 && task.taskStatus == "current") weekOne = task;
   }
-  ASSERT_TRUE(taskId && firstDay) << tasks;
-  auto reply = call("GET", "/api/appointment/getAppointmentsAndTasks/studyId=2");
-  ASSERT_TRUE(reply);
-  const auto calendar = platform::JSONDecoder::decode<app::CalendarDataModel>(reply->body);
-  ASSERT_TRUE(calendar) << calendar.error().debugDescription();
+  ASSERT_TRUE(weekOne && !flares.value().data.empty());
   app::CalendarViewModel days;
   days.calendarListData = calendar.value().data;
 
-  platform::DateFormatter studyDay;
-  studyDay.setTimeZone(platform::TimeZone::gmt());
-  studyDay.setDateFormat("yyyy-MM-dd");
   const json zones = data("GET", "/api/notifications/timezones");
   ASSERT_FALSE(zones.empty());
   for (const auto& zone : zones) {
+    SCOPED_TRACE(zone.get<std::string>());
     platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = zone.get<std::string>()});
+    platform::DateFormatter studyDay;
+    studyDay.setTimeZone(platform::TimeZone::gmt());
     platform::DateFormatter local;
     local.setDateFormat("yyyy-MM-dd HH:mm");
+    const auto dayText = [&studyDay, firstDay](int day, const char* pattern) {
+      studyDay.setDateFormat(pattern);
+      return studyDay.string(platform::Date(static_cast<double>(firstDay) + day * 86400.0));
+    };
     for (int day = -1; day <= 7; ++day) {
       // Noon of the study's day on the phone's own calendar.
-      const std::string date = studyDay.string(platform::Date(firstDay->timeIntervalSince1970() + day * 86400.0));
-      app::setSelectedDate(local.date(date + " 12:00").value());
+      app::setSelectedDate(local.date(dayText(day, "yyyy-MM-dd") + " 12:00").value());
       int listed = 0;
-      for (const auto& item : days.eventsForSelectedDay()) listed += item.id == taskId;
-      EXPECT_EQ(listed, day >= 0 && day < 7 ? 1 : 0) << zone << " " << date;
+      for (const auto& item : days.eventsForSelectedDay()) listed += item.id == weekOne->taskID;
+      EXPECT_EQ(listed, day >= 0 && day < 7 ? 1 : 0) << dayText(day, "yyyy-MM-dd");
     }
+    EXPECT_EQ(app::HomeViewModel().dateLine(*weekOne, app::TaskRowKind::current),
+              "Available till " + dayText(8, "MM/dd/yyyy"));
+    EXPECT_EQ(app::FlaresHomeViewModel().dateLine(flares.value().data[0], app::TaskRowKind::current),
+              "Due " + dayText(6, "MM/dd/yyyy"));
   }
   platform::Device::reset();
 }
