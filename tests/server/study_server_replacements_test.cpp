@@ -1,7 +1,9 @@
 // What the server keeps when something takes the place of what it kept: a retaken or replaced
-// picture leaves no file, row or address behind, a day of health data sent again is one day, the
+// picture leaves no file, row or address behind and a view keeps one picture however retakes
+// cross, a day of health data sent again is one day whatever form its date came in, the
 // screening photographs stop at three, a profile photograph must be a picture, and a forgotten
-// password is reset through a mail in the outbox.
+// password is reset through a mail in the outbox, by registration's rule and never for a
+// participant who has left.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
