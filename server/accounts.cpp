@@ -148,6 +148,13 @@ ordered_json settingsReply(StudyState& state, std::int64_t userId, const std::st
           {"pushEnabled", integerOf(user[7]) != 0}};
 }
 
+// A refused profile edit: the account as it stands beside the reason, since the profile screen
+// reads the account first and shows the error's message only with it.
+Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& token, const std::string& reason) {
+  ordered_json body{{"data", settingsReply(state, userId, token)}, {"error", {{"code", 400}, {"message", reason}}}};
+  return Reply{400, written(body)};
+}
+
 std::optional<std::int64_t> userByEmail(StudyState& state, const std::string& email) {
   auto rows = state.database().query("SELECT id FROM users WHERE email = ?1", {email});
   if (rows.empty()) return std::nullopt;
@@ -206,8 +213,32 @@ Reply resendCode(StudyState& state, const Call& call) {
   return acknowledgement("A new verification code has been sent");
 }
 
+namespace {
+
+// The reply of an accepted code.
+Reply codeAccepted(StudyState& state, std::int64_t userId, const std::string& token) {
+  const Row user = userRow(state, userId);
+  return dataReply({{"authToken", token},
+                    {"message", "OTP verified successfully"},
+                    {"email", textOf(user[1])},
+                    {"firstName", textOf(user[2])},
+                    {"lastName", textOf(user[3])},
+                    {"authority", authority()}});
+}
+
+// Whether this session was verified with this very code: a verification sent again after its
+// reply was lost (a timeout cleared the code boxes, the participant typed it once more).
+bool verifiedWith(StudyState& state, const std::string& token, const std::string& code) {
+  const auto rows =
+      state.database().query("SELECT verified_code_digest FROM sessions WHERE token = ?1 AND verified = 1", {token});
+  return !rows.empty() && !code.empty() && sameSecret(textOf(rows[0][0]), tokenDigest(code));
+}
+
+}  // namespace
+
 Reply verifyCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  if (verifiedWith(state, *call.token, call.text("code"))) return codeAccepted(state, userId, *call.token);
   Database& database = state.database();
   auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
   if (rows.empty()) return failureReply(400, "The verification code is invalid or has expired");
@@ -228,16 +259,11 @@ Reply verifyCode(StudyState& state, const Call& call) {
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
   // This session is now the participant's one signed-in session.
-  state.database().run("UPDATE sessions SET verified = 1 WHERE token = ?1", {*call.token});
+  state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
+                       {*call.token, tokenDigest(call.text("code"))});
   state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   transaction.commit();
-  const Row user = userRow(state, userId);
-  return dataReply({{"authToken", *call.token},
-                    {"message", "OTP verified successfully"},
-                    {"email", textOf(user[1])},
-                    {"firstName", textOf(user[2])},
-                    {"lastName", textOf(user[3])},
-                    {"authority", authority()}});
+  return codeAccepted(state, userId, *call.token);
 }
 
 std::optional<Session> sessionOf(StudyState& state, const std::string& token) {
@@ -293,22 +319,22 @@ Reply editPatient(StudyState& state, const Call& call) {
   if (call.pathNumber != userId) throw CallError{403, "You can only change your own account"};
   const std::string firstName = call.text("firstName");
   const std::string lastName = call.text("lastName");
-  if (firstName.empty() || lastName.empty()) return failureReply(400, "Please enter your first and last name");
+  if (firstName.empty() || lastName.empty()) {
+    return refusedEdit(state, userId, *call.token, "Please enter your first and last name");
+  }
   const std::string photo = call.text("file");
-  // The photograph is served to anyone holding its address, so only a picture is kept. The
-  // reply carries the account as it stands beside the error, so the app shows the message.
+  // The photograph is served to anyone holding its address, so only a picture is kept.
   if (!photo.empty() && !isWholeJpegPicture(photo)) {
-    Reply refused = dataReply(settingsReply(state, userId, *call.token));
-    auto body = ordered_json::parse(refused.body);
-    body["error"] = {{"code", 400}, {"message", "The photo could not be read as a JPEG picture. Please choose another photo."}};
-    return Reply{400, written(body)};
+    return refusedEdit(state, userId, *call.token, "The photo could not be read as a JPEG picture. Please choose another photo.");
   }
   Transaction transaction(state.database());
   if (const std::string password = call.text("newPassword"); !password.empty()) {
     // Whatever else the form holds, a new password takes the current one.
     const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
-    if (!isPassword(stored, call.text("oldPassword"))) return failureReply(400, "The current password is not correct");
-    if (password.size() < 6) return failureReply(400, "Please choose a password of at least 6 characters");
+    if (!isPassword(stored, call.text("oldPassword"))) {
+      return refusedEdit(state, userId, *call.token, "The current password is not correct");
+    }
+    if (password.size() < 6) return refusedEdit(state, userId, *call.token, "Please choose a password of at least 6 characters");
     const std::string salt = randomHex(16);
     state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
                          {salt, passwordHash(password, salt), userId});

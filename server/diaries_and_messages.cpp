@@ -1,8 +1,10 @@
 // Medicines, the study-drug log, adverse events, diaries, health data, notifications and
 // support tickets: what the participant enters, kept as records and listed back.
 #include <charconv>
+#include <chrono>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
@@ -306,12 +308,36 @@ Reply healthInfo(StudyState& state, const Call& call) {
 
 namespace {
 
+bool isDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The day a health upload's "date" names, as it is kept: "2026-12-12", as the app sends it and
+// the data tab reads it. Blanks around it and a time after it ("2026-12-12 00:00:00",
+// "2026-12-12T08:00:00.000+0000") name the same day; a text naming no day of the calendar is
+// refused, so one day is never kept under two names.
+std::string keptHealthDay(std::string_view sent) {
+  constexpr std::string_view blanks = " \t\r\n";
+  const auto first = sent.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return dayText(StudyState::now());
+  sent = sent.substr(first, sent.find_last_not_of(blanks) - first + 1);
+  const auto refused = CallError{400, "The date of each day must read as yyyy-MM-dd"};
+  if (sent.size() < 10 || (sent.size() > 10 && sent[10] != ' ' && sent[10] != 'T')) throw refused;
+  const std::string_view year = sent.substr(0, 4), month = sent.substr(5, 2), dayOfMonth = sent.substr(8, 2);
+  if (sent[4] != '-' || sent[7] != '-' || !isDigits(year) || !isDigits(month) || !isDigits(dayOfMonth)) throw refused;
+  const std::chrono::year_month_day day{std::chrono::year{std::stoi(std::string(year))},
+                                        std::chrono::month{static_cast<unsigned>(std::stoi(std::string(month)))},
+                                        std::chrono::day{static_cast<unsigned>(std::stoi(std::string(dayOfMonth)))}};
+  if (!day.ok()) throw refused;
+  return std::string(sent.substr(0, 10));
+}
+
 // One day of health data: the participant's record of its "date" (today when it names none)
 // takes the day's measures in place, so a day sent again is still one day.
 void keepHealthDay(StudyState& state, const Call& call, const ordered_json& measures) {
   Call day = call;
   day.fields = measures;
-  if (day.text("date").empty()) day.fields["date"] = dayText(StudyState::now());
+  day.fields["date"] = keptHealthDay(day.text("date"));
   day.fields.erase("id");
   const auto kept = state.database().query(
       "SELECT id FROM records WHERE user_id = ?1 AND kind = 'health' AND json_extract(fields, '$.date') = ?2",

@@ -11,8 +11,11 @@ constexpr std::int64_t resetLinkLifetime = 60 * 60;
 // The account a live reset token opens, if any; a token is only ever looked up by its digest.
 std::optional<std::int64_t> accountOfResetToken(StudyState& state, const std::string& token) {
   if (token.size() != 64 || token.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+  // A participant who has left the study is reset by no link, whenever it was sent.
   const auto rows = state.database().query(
-      "SELECT user_id FROM password_resets WHERE token_digest = ?1 AND expires_at > ?2", {tokenDigest(token), StudyState::now()});
+      "SELECT r.user_id FROM password_resets r JOIN users u ON u.id = r.user_id "
+      "WHERE r.token_digest = ?1 AND r.expires_at > ?2 AND u.withdrawn = 0",
+      {tokenDigest(token), StudyState::now()});
   if (rows.empty()) return std::nullopt;
   return integerOf(rows[0][0]);
 }
@@ -84,7 +87,10 @@ Reply changeForgottenPassword(StudyState& state, const Call& call) {
   const auto userId = accountOfResetToken(state, token);
   if (!userId) return deadLink();
   const std::string password = call.text("password");
-  if (password.size() < 6) return resetForm(token, "Please choose a password of at least 6 characters", 400);
+  if (!meetsPasswordRule(password)) {
+    // The symbols as the page shows them: "&" written as HTML.
+    return resetForm(token, std::string(passwordRuleText) + " The special characters are $@!%*?&amp;#.", 400);
+  }
   if (password != call.text("confirmation")) return resetForm(token, "The two passwords differ", 400);
   const std::string salt = randomHex(16);
   Transaction transaction(state.database());

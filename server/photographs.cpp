@@ -140,6 +140,24 @@ std::optional<ordered_json> photographStoredAs(StudyState& state, std::int64_t u
   return std::nullopt;
 }
 
+// The photographs a new one filed as `filed` takes the place of: the one it names, and whatever
+// else its task holds for its view, since a view holds one picture. Two retakes of one view sent
+// together both name the picture they saw, so the second finds it gone and its view taken.
+std::vector<ordered_json> picturesInPlaceOf(StudyState& state, std::int64_t userId, const ordered_json& filed,
+                                            const std::optional<ordered_json>& named) {
+  std::vector<ordered_json> found;
+  if (named) found.push_back(*named);
+  const PhotographView* view = viewOf(filed);
+  const auto taskId = numberIn(filed, "taskId");
+  if (!view || !taskId) return found;
+  for (auto& record : recordsOf(state, userId, "surveyImage")) {
+    if (belongsTo(record, *taskId) && viewOf(record) == view && (!named || record["id"] != (*named)["id"])) {
+      found.push_back(std::move(record));
+    }
+  }
+  return found;
+}
+
 // Files a guided photograph under the current photograph task, its week and its view. A
 // replacement ("prevFileName") takes the place of the photograph it names, in that photograph's
 // task and view.
@@ -161,11 +179,11 @@ Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
     if (const PhotographView* view = viewOf(call.fields)) filed.fields["view"] = view->part;
   }
   Transaction transaction(state.database());
-  keepRecord(state, filed, "surveyImage");
-  if (replaced) {
-    state.database().run("DELETE FROM records WHERE id = ?1 AND user_id = ?2",
-                         {(*replaced)["id"].get<std::int64_t>(), userId});
-    state.discardFile(userId, replaced->value("partImage", std::string()));
+  const std::int64_t kept = keepRecord(state, filed, "surveyImage");
+  for (const ordered_json& earlier : picturesInPlaceOf(state, userId, filed.fields, replaced)) {
+    if (earlier["id"] == kept) continue;
+    state.database().run("DELETE FROM records WHERE id = ?1 AND user_id = ?2", {earlier["id"].get<std::int64_t>(), userId});
+    state.discardFile(userId, earlier.value("partImage", std::string()));
   }
   transaction.commit();
   return acknowledgement("Image saved successfully");

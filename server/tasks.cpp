@@ -34,6 +34,12 @@ const DemoTask* flareTaskOf(std::int64_t taskId) {
   return &demoFlareTasks()[static_cast<std::size_t>(index)];
 }
 
+// A study day (from its UTC midnight) as the replies name it: its noon in UTC, whose date is that
+// day's in every zone from eleven hours behind UTC to eleven ahead. The app dates a task by its
+// own zone's day, so every zone the study offers (Los Angeles to Tokyo) shows a task on the same
+// days; at midnight they fell a day early west of UTC, and a day's last second a day late east.
+std::string studyDay(std::int64_t dayStart) { return isoTime(dayStart + day / 2); }
+
 std::int64_t currentWeekOf(std::int64_t enrolledAt) {
   const std::int64_t start = enrolledAt - enrolledAt % day;
   return (StudyState::now() - start) / week + 1;
@@ -82,11 +88,11 @@ ordered_json weeklyTasks(StudyState& state, std::int64_t userId, std::int64_t en
                                                    : "current";
       list.push_back({{"taskId", taskId},
                       {"taskName", task.name},
-                      {"startDate", isoTime(begins)},
-                      {"dueDate", isoTime(begins + week - 1)},
+                      {"startDate", studyDay(begins)},
+                      {"dueDate", studyDay(begins + week - day)},
                       {"taskStatus", status},
                       {"taskType", task.type},
-                      {"graceEndDate", isoTime(begins + week + 2 * day - 1)},
+                      {"graceEndDate", studyDay(begins + week + day)},
                       {"taskPercentage", done},
                       {"surveyPercentage", done},
                       {"seqNumber", number},
@@ -236,11 +242,11 @@ Reply flareTaskList(StudyState& state, const Call& call) {
     const std::int64_t done = percentage(state, userId, taskId, task, -taskId);
     list.push_back({{"taskId", taskId},
                     {"taskName", task.name},
-                    {"startDate", isoTime(begins)},
-                    {"dueDate", isoTime(begins + week - 1)},
+                    {"startDate", studyDay(begins)},
+                    {"dueDate", studyDay(begins + week - day)},
                     {"taskStatus", done == 100 ? "completed" : "current"},
                     {"taskType", task.type},
-                    {"graceEndDate", isoTime(begins + week - 1)},
+                    {"graceEndDate", studyDay(begins + week - day)},
                     {"taskPercentage", done},
                     {"surveyPercentage", done},
                     {"seqNumber", number},
@@ -385,7 +391,7 @@ void addCalendarTasks(StudyState& state, std::int64_t userId, ordered_json& list
       list.push_back({{"id", task["taskId"]},
                       {"type", "task"},
                       {"title", task["taskName"]},
-                      {"startDate", isoTime(begins + offset)},
+                      {"startDate", studyDay(begins + offset)},
                       {"taskType", task["taskType"]},
                       {"taskStatus", task["taskStatus"]},
                       {"taskPercentage", task["taskPercentage"]}});

@@ -1,5 +1,6 @@
 // The account and the data tab walked through the program's screens against the study server: the
-// profile edited and saved (and still there after a restart), the notification schedule saved as
+// profile edited and saved (and still there after a restart), an edit with a wrong current password
+// refused with its reason, the notification schedule saved as
 // one window of today in the zone it had (the zone picker opened and cancelled), a lab result opened
 // with its document, the screening answers as the server kept them, a withdrawal signed and sent,
 // a forgotten password asked for from the sign-in screen, with its mail in the server's outbox, and
@@ -53,6 +54,32 @@ TEST_F(AccountWalkTest, AnEditedNameIsSavedAndShownAfterARestart) {
   }
   ASSERT_EQ(walk(lines(second)), 0) << output;
   EXPECT_THAT(printedAt("account-2-after-restart"), HasSubstr("Sam Weekson"));
+}
+
+// A wrong current password is named on the profile screen, and the server keeps the password
+// and the names it had.
+TEST_F(AccountWalkTest, AWrongCurrentPasswordIsNamedAndChangesNothing) {
+  enrolThroughTheServer(email, password);
+  const auto account = [this] {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    const auto rows =
+        database.query("SELECT last_name, password_hash FROM users WHERE email = ?1", {std::string(email)});
+    return rows.empty() ? std::string() : study_server::textOf(rows[0][0]) + " " + study_server::textOf(rows[0][1]);
+  };
+  const std::string before = account();
+  ASSERT_EQ(walk(lines(afterFirstStart(
+                {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
+                 "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#91",
+                 "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
+                 "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton",
+                 "wait-for The current password is not correct", snapshot("account-1a-wrong-current-password"),
+                 "alert OK"}))),
+            0)
+      << output;
+  const std::string shown = printedAt("account-1a-wrong-current-password");
+  EXPECT_THAT(shown, HasSubstr("Failed"));
+  EXPECT_THAT(shown, Not(HasSubstr("Something went wrong")));
+  EXPECT_EQ(account(), before) << "the same last name and password";
 }
 
 TEST_F(AccountWalkTest, TheScheduleIsSavedAsAWindowOfOneDay) {

@@ -6,6 +6,14 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "server/database.h"
+#include "platform/foundation/date_formatter.h"
+#include "platform/foundation/device.h"
+#include "src/account/profile_edit_upload.h"
+#include "src/base/reply_dates.h"
+#include "src/base/selected_date.h"
+#include "src/home/calendar_view_model.h"
+#include "src/home/flares_home_view_model.h"
+#include "src/network/records/task_list_data_model.h"
 #include "src/network/chat_sign_in.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/settings_data_model.h"
@@ -134,8 +142,7 @@ TEST_F(StudyServerContractTest, EveryReplyDecodesWithTheAppsDecoder) {
 }
 
 // The calendar reply lists the day's open tasks beside the appointments, in the calendar's
-// records: each task on every day of its week, at the week's start time of day, and a done task
-// on none.
+// records: each task on every day of its week, at noon of the day in UTC, and a done task on none.
 TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBesideTheAppointments) {
   signUp();
   enrol();
@@ -166,7 +173,7 @@ TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBe
     }
     ASSERT_TRUE(item.id && item.title && item.startDate && item.taskStatus && item.taskPercentage);
     EXPECT_NE(*item.taskStatus, "completed");
-    EXPECT_EQ(item.startDate->substr(10), "T00:00:00.000+0000") << "a time the calendar reads";
+    EXPECT_EQ(item.startDate->substr(10), "T12:00:00.000+0000") << "a time the calendar reads";
     daysOfTask[std::to_string(*item.id) + " " + *item.taskStatus + " " + *item.title].insert(item.startDate->substr(0, 10));
   }
   EXPECT_EQ(appointments, 1);
@@ -183,6 +190,57 @@ TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBe
   }
 }
 
+// A phone dates a task by the study's days in every zone the study offers: the calendar's own day
+// list holds week 1's tasks from the study's first day (the day of enrolment in UTC) to its
+// seventh and none the day before, and the home rows name the week's last day of grace and the
+// flare task's due day, in Los Angeles as in Tokyo.
+TEST_F(StudyServerContractTest, ATaskIsDatedOnTheSameDaysInEveryZoneTheStudyOffers) {
+  signUp();
+  enrol();
+  const auto enrolled = study_server::Database(folder / "study.sqlite3").query("SELECT enrolled_at FROM enrolments");
+  ASSERT_EQ(enrolled.size(), 1u);
+  const std::int64_t firstDay = study_server::integerOf(enrolled[0][0]) / 86400 * 86400;
+  const auto tasks = platform::JSONDecoder::decode<app::TaskListDataModel>(call("GET", "/api/qir/patient/task-list")->body);
+  const auto flares = platform::JSONDecoder::decode<app::FlareTaskListDataModel>(call("GET", "/api/flareTask/task-list")->body);
+  const auto calendar =
+      platform::JSONDecoder::decode<app::CalendarDataModel>(call("GET", "/api/appointment/getAppointmentsAndTasks/studyId=2")->body);
+  ASSERT_TRUE(tasks && flares && calendar);
+  std::optional<app::TaskList> weekOne;
+  for (const auto& task : tasks.value().data.list) {
+    if (task.seqNumber == 1 && task.taskStatus == "current") weekOne = task;
+  }
+  ASSERT_TRUE(weekOne && !flares.value().data.empty());
+  app::CalendarViewModel days;
+  days.calendarListData = calendar.value().data;
+
+  const json zones = data("GET", "/api/notifications/timezones");
+  ASSERT_FALSE(zones.empty());
+  for (const auto& zone : zones) {
+    SCOPED_TRACE(zone.get<std::string>());
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = zone.get<std::string>()});
+    platform::DateFormatter studyDay;
+    studyDay.setTimeZone(platform::TimeZone::gmt());
+    platform::DateFormatter local;
+    local.setDateFormat("yyyy-MM-dd HH:mm");
+    const auto dayText = [&studyDay, firstDay](int day, const char* pattern) {
+      studyDay.setDateFormat(pattern);
+      return studyDay.string(platform::Date(static_cast<double>(firstDay) + day * 86400.0));
+    };
+    for (int day = -1; day <= 7; ++day) {
+      // Noon of the study's day on the phone's own calendar.
+      app::setSelectedDate(local.date(dayText(day, "yyyy-MM-dd") + " 12:00").value());
+      int listed = 0;
+      for (const auto& item : days.eventsForSelectedDay()) listed += item.id == weekOne->taskID;
+      EXPECT_EQ(listed, day >= 0 && day < 7 ? 1 : 0) << dayText(day, "yyyy-MM-dd");
+    }
+    EXPECT_EQ(app::HomeViewModel().dateLine(*weekOne, app::TaskRowKind::current),
+              "Available till " + dayText(8, "MM/dd/yyyy"));
+    EXPECT_EQ(app::FlaresHomeViewModel().dateLine(flares.value().data[0], app::TaskRowKind::current),
+              "Due " + dayText(6, "MM/dd/yyyy"));
+  }
+  platform::Device::reset();
+}
+
 TEST_F(StudyServerContractTest, CallsWithoutAValidBearerGetTheSessionExpiredFailure) {
   for (const std::string& presented : {std::string(), std::string("not-a-session")}) {
     token = presented;
@@ -195,6 +253,40 @@ TEST_F(StudyServerContractTest, CallsWithoutAValidBearerGetTheSessionExpiredFail
       EXPECT_EQ(outcome.failureCode, 401) << entry.name;
     }
   }
+}
+
+// A refused profile edit reaches the profile screen as its reason, not as "Something went wrong":
+// the reply carries the account beside the error, as the screen reads it, and nothing changes.
+TEST_F(StudyServerContractTest, TheProfileScreenShowsWhyTheServerRefusedAnEdit) {
+  signUp();
+  const struct {
+    const char* firstName;
+    const char* oldPassword;
+    const char* newPassword;
+    std::string photo;
+    const char* reason;
+  } refusals[] = {
+      {"Dana", "secret-13", "Changed#34", "", "The current password is not correct"},
+      {"Dana", "secret-12", "Ch#3", "", "Please choose a password of at least 6 characters"},
+      {"", "", "", "", "Please enter your first and last name"},
+      {"Dana", "", "", "not a picture", "The photo could not be read as a JPEG picture. Please choose another photo."},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.reason);
+    httplib::MultipartFormDataItems form{{"firstName", refusal.firstName, "", ""}, {"lastName", "Renamed", "", ""}};
+    if (*refusal.oldPassword) form.push_back({"oldPassword", refusal.oldPassword, "", ""});
+    form.push_back({"newPassword", refusal.newPassword, "", ""});
+    form.push_back({"file", refusal.photo, refusal.photo.empty() ? "" : "image1.png", "application/octet-stream"});
+    httplib::Client client("127.0.0.1", server->port());
+    const auto reply = client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}}, form);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400);
+    const app::ProfileEditOutcome outcome = app::applyProfileEditReply(platform::dataFromString(reply->body));
+    EXPECT_EQ(outcome.title, "Failed");
+    EXPECT_EQ(outcome.message, refusal.reason) << reply->body;
+  }
+  EXPECT_EQ(data("POST", "/api/users/getAccountSettingData")["lastName"], "Demo") << "nothing refused was kept";
+  signIn("demo@example.org", "secret-12");
 }
 
 // The chat token, asked for beside the catalogue: read by the app, the participant's own, the

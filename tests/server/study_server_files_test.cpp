@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -191,7 +193,12 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
     json days = json::array();
     // Days of their own: a day sent again takes the place of the one kept.
     for (int day = 0; day < 4; ++day) {
-      json record{{"date", "2026-01-01 upload " + std::to_string(upload) + " day " + std::to_string(day)}};
+      const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::year{2026} / 1 / 1} +
+                                             std::chrono::days{upload * 4 + day}};
+      char text[16];
+      std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                    static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+      json record{{"date", text}};
       for (const char* field : {"steps", "calories", "exercise", "standHours", "sleep", "inBed", "awake", "rem"}) {
         record[field] = measure;
       }

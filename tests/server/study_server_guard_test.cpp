@@ -68,6 +68,31 @@ TEST_F(StudyServerGuardTest, ACodeIsVoidAfterFiveWrongTriesUntilANewOneIsSent) {
   EXPECT_EQ(verify(code).first, 200) << "a new code takes five tries of its own";
 }
 
+// A server held up while it verified: the app gave up on the reply and the participant types the
+// same code again, in the same session. It is answered as the first time; no other session and no
+// other code gains anything by it.
+TEST_F(StudyServerGuardTest, AVerificationSentAgainByTheSessionItVerifiedIsAnsweredAsTheFirstWas) {
+  token = data("POST", "/api/qir/registerUser", {{"email", "demo@example.org"}, {"password", "secret-12"}})
+              .value("authToken", "");
+  data("POST", "/api/otp/sendOtp?type=email");
+  const auto first = call("POST", "/api/otp/verifyOtp", {{"code", code}});
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->status, 200) << first->body;
+  const auto again = call("POST", "/api/otp/verifyOtp", {{"code", code}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  EXPECT_EQ(again->body, first->body);
+  EXPECT_EQ(verify("1357"), std::make_pair(400, std::string("The verification code is invalid or has expired")));
+  EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200) << "the session stays signed in";
+
+  const std::string verified = token;
+  token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})
+              .value("authToken", "");
+  EXPECT_EQ(verify(code).first, 400) << "another session is not verified by the code of this one";
+  token = verified;
+  EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200);
+}
+
 TEST_F(StudyServerGuardTest, ACodeLastsTenMinutes) {
   signUp();
   const struct {

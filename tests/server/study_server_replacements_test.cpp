@@ -1,14 +1,19 @@
 // What the server keeps when something takes the place of what it kept: a retaken or replaced
-// picture leaves no file, row or address behind, a day of health data sent again is one day, the
+// picture leaves no file, row or address behind and a view keeps one picture however retakes
+// cross, a day of health data sent again is one day whatever form its date came in, the
 // screening photographs stop at three, a profile photograph must be a picture, and a forgotten
-// password is reset through a mail in the outbox.
+// password is reset through a mail in the outbox, by registration's rule and never for a
+// participant who has left.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <thread>
 
 #include "platform/security/base64.h"
 #include "server/database.h"
@@ -99,6 +104,42 @@ TEST_F(StudyServerReplacementTest, AReplacedPictureLeavesNoFileRowOrAddressBehin
     EXPECT_EQ(pictureStatus(second), 200);
     EXPECT_EQ(static_cast<std::int64_t>(filesOnDisk().size()), fileRows()) << "no file without its row";
   }
+}
+
+// Two retakes of one view sent together both name the picture the hub showed: the view keeps
+// one picture, whichever came second, and nothing of the others stays behind.
+TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
+  signUp();
+  enrol();
+  const std::string photo = photoBase64();
+  const auto save = [this, &photo](const std::string& previous) {
+    httplib::Client client("127.0.0.1", server->port());
+    json body{{"title", "Front of your body"}, {"description", "Front of your body"}, {"partImage", photo}};
+    if (!previous.empty()) body["prevFileName"] = previous;
+    return client.Post("/api/qir/surveyImage/save-survey-image", {{"Authorization", "Bearer " + token}}, body.dump(),
+                       "application/json");
+  };
+  const auto front = [this] { return data("POST", "/api/qir/surveyImage/getAllImages?studyId=1")["fullBody"]["frontOfYourBody"]; };
+  ASSERT_EQ(save("")->status, 200);
+  const std::string first = front().at(0)["filename"][0];
+  const std::int64_t filesBefore = fileRows();
+
+  std::vector<std::thread> retakes;
+  std::atomic<int> saved = 0;
+  for (int i = 0; i < 2; ++i) {
+    retakes.emplace_back([&] { saved += save(first)->status == 200; });
+  }
+  for (auto& retake : retakes) retake.join();
+  EXPECT_EQ(saved, 2);
+
+  const json kept = front();
+  ASSERT_EQ(kept.size(), 1u) << kept;
+  const std::string picture = kept[0]["filename"][0];
+  EXPECT_NE(picture, first);
+  EXPECT_EQ(fileRows(), filesBefore) << "one picture in the place of one";
+  EXPECT_TRUE(onDisk(picture));
+  EXPECT_FALSE(onDisk(first));
+  EXPECT_EQ(pictureStatus(picture), 200);
 }
 
 TEST_F(StudyServerReplacementTest, AFourthScreeningPhotographIsRefusedButARetakeIsNot) {
@@ -226,6 +267,57 @@ TEST_F(StudyServerReplacementTest, DaysKeptTwiceBeforeAreKeptOnceAfterTheUpgrade
   EXPECT_EQ(health[0]["steps"], "20");
 }
 
+// A day's date is kept in one form, "2026-12-12", whatever blanks or time came with it; a text that
+// names no day is refused and the upload keeps nothing.
+TEST_F(StudyServerReplacementTest, ADayIsKeptUnderItsDateAloneWhateverFormItCameIn) {
+  signUp();
+  const auto upload = [this](const json& days) {
+    httplib::Client client("127.0.0.1", server->port());
+    return client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
+                       days.dump(), "application/json");
+  };
+  const std::vector<std::string> sameDay{"2026-12-12", "2026-12-12 00:00:00", " 2026-12-12", "2026-12-12T08:00:00.000+0000",
+                                         "2026-12-12\n"};
+  for (std::size_t i = 0; i < sameDay.size(); ++i) {
+    ASSERT_EQ(upload(json::array({{{"date", sameDay[i]}, {"steps", std::to_string(100 + i)}}}))->status, 200) << sameDay[i];
+  }
+  for (const char* refused : {"12/12/2026", "2026-13-01", "2026-02-30", "2026-12-12x", "2026-1-12", "yesterday"}) {
+    const auto reply = upload(json::array({{{"date", "2026-12-13"}, {"steps", "1"}}, {{"date", refused}, {"steps", "1"}}}));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400) << refused;
+    EXPECT_THAT(reply->body, HasSubstr("The date of each day must read as yyyy-MM-dd")) << refused;
+  }
+  const json health = data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week");
+  ASSERT_EQ(health.size(), 1u) << health;
+  EXPECT_EQ(health[0]["date"], "2026-12-12");
+  EXPECT_EQ(health[0]["dateTime"], "2026-12-12 00:00:00");
+  EXPECT_EQ(health[0]["steps"], "104") << "the newest upload's measures";
+}
+
+TEST_F(StudyServerReplacementTest, DaysKeptUnderSeveralFormsBeforeAreOneDayAfterTheUpgrade) {
+  signUp();
+  server.reset();
+  {
+    study_server::Database database(folder / "study.sqlite3");
+    const char* forms[][2] = {{" 2026-12-12", "10"}, {"2026-12-12 00:00:00", "20"}, {"2026-12-12", "30"},
+                              {"2026-12-11T23:00:00", "40"}, {"someday", "50"}};
+    for (const auto& [date, steps] : forms) {
+      database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'health', ?1, 0)",
+                   {json{{"date", date}, {"steps", steps}}.dump()});
+    }
+    const auto& migrations = study_server::migrations();
+    const auto oneForm = std::find_if(migrations.begin(), migrations.end(), [](std::string_view text) {
+      return text.find("CREATE TEMP TABLE health_days") != std::string_view::npos;
+    });
+    ASSERT_NE(oneForm, migrations.end());
+    database.script(*oneForm);
+  }
+  restart();
+  std::map<std::string, std::string> steps;
+  for (const json& day : data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week")) steps[day["date"]] = day["steps"];
+  EXPECT_EQ(steps, (std::map<std::string, std::string>{{"2026-12-11", "40"}, {"2026-12-12", "30"}, {"someday", "50"}}));
+}
+
 class StudyServerPasswordResetTest : public StudyServerTest {
  protected:
   std::vector<fs::path> mails() const {
@@ -243,6 +335,15 @@ class StudyServerPasswordResetTest : public StudyServerTest {
     return client.Post("/password/reset", httplib::MultipartFormDataItems{{"token", token, "", ""},
                                                                            {"password", password, "", ""},
                                                                            {"confirmation", confirmation, "", ""}});
+  }
+  // The link of the one mail in the outbox.
+  std::string onlyLink() const {
+    const auto found = mails();
+    if (found.size() != 1u) return "";
+    std::ifstream file(found[0]);
+    const std::string mail{std::istreambuf_iterator<char>(file), {}};
+    const auto start = mail.find("http://");
+    return start == std::string::npos ? "" : mail.substr(start, mail.find("\r\n", start) - start);
   }
   int signInStatus(const std::string& password) {
     token.clear();
@@ -279,15 +380,15 @@ TEST_F(StudyServerPasswordResetTest, TheMailInTheOutboxResetsThePasswordOnce) {
   ASSERT_EQ(page->status, 200);
   EXPECT_THAT(page->body, HasSubstr("name=\"password\""));
   EXPECT_EQ(choose(link, "short", "short")->status, 400);
-  EXPECT_EQ(choose(link, "new-secret-1", "new-secret-2")->status, 400);
+  EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#2")->status, 400);
   EXPECT_EQ(signInStatus("secret-12"), 200) << "nothing changed yet";
-  ASSERT_EQ(choose(link, "new-secret-1", "new-secret-1")->status, 200);
+  ASSERT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 200);
 
   EXPECT_EQ(signInStatus("secret-12"), 401);
-  EXPECT_EQ(signInStatus("new-secret-1"), 200);
+  EXPECT_EQ(signInStatus("NewSecret#1"), 200);
   token = signedIn;
   EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 401) << "the sessions of the old password ended";
-  EXPECT_EQ(choose(link, "other-secret", "other-secret")->status, 404) << "a link works once";
+  EXPECT_EQ(choose(link, "OtherSecret#2", "OtherSecret#2")->status, 404) << "a link works once";
   EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
 }
 
@@ -311,8 +412,45 @@ TEST_F(StudyServerPasswordResetTest, AnExpiredLinkOrAnOlderOneOpensNothing) {
     study_server::Database database(folder / "study.sqlite3");
     database.run("UPDATE password_resets SET expires_at = ?1", {std::int64_t{1}});
   }
-  for (const auto& link : links) EXPECT_EQ(choose(link, "new-secret-1", "new-secret-1")->status, 404);
+  for (const auto& link : links) EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
   EXPECT_EQ(signInStatus("secret-12"), 200);
+}
+
+TEST_F(StudyServerPasswordResetTest, ThePageHoldsANewPasswordToTheRegistrationsRule) {
+  signUp();
+  askForReset("demo@example.org");
+  const std::string link = onlyLink();
+  ASSERT_FALSE(link.empty());
+  const struct {
+    std::string password;
+    bool kept;
+  } cases[] = {{"Ab#1xyz", false},        {"NewSecret1", false},   {"newsecret#1", false}, {"NEWSECRET#1", false},
+               {"NewSecret#x", false},    {"New Secret#1", false}, {"NewSecret-1", false},
+               {"Ab#1" + std::string(125, 'x'), false},             {"NewSecret#1", true}};
+  for (const auto& [password, kept] : cases) {
+    const auto reply = choose(link, password, password);
+    ASSERT_TRUE(reply) << password;
+    EXPECT_EQ(reply->status, kept ? 200 : 400) << password;
+    if (!kept) {
+      EXPECT_THAT(reply->body, HasSubstr("Password must be a minimum of 8 characters")) << password;
+    }
+    EXPECT_EQ(signInStatus(kept ? password : "secret-12"), 200) << password;
+  }
+}
+
+TEST_F(StudyServerPasswordResetTest, ALinkSentBeforeAWithdrawalOpensNothingAfterIt) {
+  signUp();
+  askForReset("demo@example.org");
+  const std::string link = onlyLink();
+  ASSERT_FALSE(link.empty());
+  signIn();
+  data("POST", "/api/users/withdrawalAccount", {{"reason", "Moving"}});
+  httplib::Client client("127.0.0.1", server->port());
+  EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
+  EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
+  token.clear();
+  const auto reply = call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}});
+  EXPECT_THAT(reply->body, HasSubstr("Your account is deactivated")) << "the password it had still opens nothing";
 }
 
 TEST_F(StudyServerReplacementTest, SignInAnswersInTheWordsTheSignInScreenShows) {

@@ -290,9 +290,9 @@ TEST_F(StudyServerPhotographTest, ARetakeReplacesThePhotographItNamesInItsViewWh
   EXPECT_EQ(after["fullBody"]["backOfYourBody"].size(), 1u);
   EXPECT_TRUE(after["optional"].empty()) << after;
   EXPECT_TRUE(after["headAndNeck"].empty()) << after;
-  // An unknown previous name is no replacement: the photograph is filed by its title.
+  // An unknown previous name is no replacement: filed by its title, it takes its view's place.
   save("Front of your body", "no-such-file.jpg");
-  EXPECT_EQ(hub()["fullBody"]["frontOfYourBody"].size(), 2u);
+  EXPECT_EQ(hub()["fullBody"]["frontOfYourBody"].size(), 1u);
 }
 
 TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsViewsAndTheNextWeekStartsEmpty) {
