@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "server/account_bounds.h"
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
@@ -70,6 +71,7 @@ bool isPassword(const Row& stored, const std::string& password) {
 }
 
 std::string newCode(StudyState& state, std::int64_t userId, const std::string& email) {
+  AccountBounds(state.database()).count(userId, codesSent);
   std::string code = state.settings().demoCode.value_or("");
   if (code.empty()) {
     unsigned char bytes[4];
@@ -154,6 +156,12 @@ std::optional<std::int64_t> userByEmail(StudyState& state, const std::string& em
   return integerOf(rows.front()[0]);
 }
 
+// The channel screen moves on to the code screen whatever it is answered, and shows no reason of
+// the server's; the code screen's calls answer the same reason, and that screen shows it.
+Reply codesWait(const std::string& reason) {
+  return Reply{429, written(ordered_json{{"data", {{"isSuccess", false}, {"responseMessage", reason}}}})};
+}
+
 }  // namespace
 
 Reply signUp(StudyState& state, const Call& call) {
@@ -196,12 +204,14 @@ Reply signIn(StudyState& state, const Call& call) {
 
 Reply sendCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  if (auto reason = AccountBounds(state.database()).whyCodesWait(userId)) return codesWait(*reason);
   newCode(state, userId, textOf(userRow(state, userId)[1]));
   return acknowledgement("OTP sent successfully");
 }
 
 Reply resendCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  if (auto reason = AccountBounds(state.database()).whyCodesWait(userId)) return failureReply(429, *reason);
   newCode(state, userId, textOf(userRow(state, userId)[1]));
   return acknowledgement("A new verification code has been sent");
 }
@@ -210,6 +220,8 @@ Reply verifyCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   Database& database = state.database();
   auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
+  AccountBounds bounds(database);
+  if (auto reason = bounds.whyEntryWaits(userId)) return failureReply(429, *reason);
   if (rows.empty()) return failureReply(400, "The verification code is invalid or has expired");
   const Row& stored = rows.front();
   if (StudyState::now() - integerOf(stored[1]) > codeLifeSeconds) {
@@ -217,6 +229,11 @@ Reply verifyCode(StudyState& state, const Call& call) {
     return failureReply(400, "The verification code has expired. Please ask for a new code.");
   }
   if (!sameSecret(textOf(stored[0]), call.text("code"))) {
+    bounds.count(userId, wrongCodes);
+    if (auto reason = bounds.whyEntryWaits(userId)) {
+      database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+      return failureReply(429, *reason);
+    }
     if (integerOf(stored[2]) + 1 >= codeTries) {
       database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
       return failureReply(400, "Too many wrong codes. Please ask for a new code.");
@@ -227,6 +244,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
+  bounds.clearVerification(userId);
   // This session is now the participant's one signed-in session.
   state.database().run("UPDATE sessions SET verified = 1 WHERE token = ?1", {*call.token});
   state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
@@ -315,6 +333,7 @@ Reply editPatient(StudyState& state, const Call& call) {
     // Whoever held the old password holds nothing now: its codes, its sign-ins waiting for one
     // and every other session end; the session that changed it stays.
     state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+    AccountBounds(state.database()).clearVerification(userId);
     state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});

@@ -68,6 +68,69 @@ TEST_F(StudyServerGuardTest, ACodeIsVoidAfterFiveWrongTriesUntilANewOneIsSent) {
   EXPECT_EQ(verify(code).first, 200) << "a new code takes five tries of its own";
 }
 
+TEST_F(StudyServerGuardTest, ResendingDoesNotOutguessTheAccountsBoundOnWrongCodes) {
+  signUp();
+  const std::string owner = token;
+  const auto codesPrinted = [this] {
+    std::size_t count = 0;
+    for (std::size_t at = console.find("Verification code for"); at != std::string::npos;
+         at = console.find("Verification code for", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  // Someone holding the password signs in and guesses, asking for a new code whenever one is void.
+  pendingSignIn();
+  int refused = 0, waiting = 0;
+  for (int guess = 0; guess < 60; ++guess) {
+    auto [status, message] = verify(std::to_string(1000 + guess));
+    if (message == "Too many wrong codes. Please ask for a new code.") call("POST", "/api/otp/resend-code");
+    status == 429 ? ++waiting : ++refused;
+  }
+  EXPECT_EQ(refused, 9);
+  EXPECT_EQ(waiting, 51);
+  const std::string reason =
+      "Too many wrong codes were entered. To keep your account safe, please wait 24 hours before trying again.";
+  EXPECT_EQ(verify(code), std::make_pair(429, reason)) << "not even the right code opens it now";
+  const auto resent = call("POST", "/api/otp/resend-code");
+  EXPECT_EQ(resent->status, 429);
+  EXPECT_EQ(json::parse(resent->body)["error"]["message"], reason);
+  // A new sign-in waits as well. Its channel screen moves on whatever it hears; the code
+  // screen's calls give the reason.
+  token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})
+              .value("authToken", "");
+  const auto sent = call("POST", "/api/otp/sendOtp?type=email");
+  EXPECT_EQ(json::parse(sent->body)["data"], (json{{"isSuccess", false}, {"responseMessage", reason}}));
+  EXPECT_EQ(verify(code), std::make_pair(429, reason));
+  EXPECT_EQ(codesPrinted(), 3u) << console;
+
+  token = owner;
+  EXPECT_EQ(call("POST", "/api/users/getAccountSettingData")->status, 200) << "the owner's session holds";
+
+  runSQL("UPDATE account_bounds SET window_start = window_start - 24 * 60 * 60");
+  pendingSignIn();
+  EXPECT_EQ(verify(code).first, 200) << "a day later the code is taken again";
+}
+
+TEST_F(StudyServerGuardTest, FiveCodesAreSentInADayUnlessOneIsTaken) {
+  signUp();
+  pendingSignIn();
+  for (int resend = 2; resend <= 5; ++resend) EXPECT_EQ(call("POST", "/api/otp/resend-code")->status, 200) << resend;
+  const auto refused = call("POST", "/api/otp/resend-code");
+  EXPECT_EQ(refused->status, 429);
+  EXPECT_EQ(json::parse(refused->body)["error"]["message"],
+            "Too many codes were sent to your account. Please wait 24 hours before asking for another code.");
+  runSQL("UPDATE account_bounds SET window_start = window_start - 23 * 60 * 60 - 15 * 60");
+  EXPECT_EQ(json::parse(call("POST", "/api/otp/resend-code")->body)["error"]["message"],
+            "Too many codes were sent to your account. Please wait 45 minutes before asking for another code.");
+
+  EXPECT_EQ(verify(code).first, 200) << "the last code sent still opens the account";
+  for (int signIn = 0; signIn < 6; ++signIn) {
+    pendingSignIn();
+    EXPECT_EQ(verify(code).first, 200) << "a participant who verifies never meets the bound";
+  }
+}
+
 TEST_F(StudyServerGuardTest, ACodeLastsTenMinutes) {
   signUp();
   const struct {
