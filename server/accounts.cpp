@@ -162,6 +162,21 @@ Reply codesWait(const std::string& reason) {
   return Reply{429, written(ordered_json{{"data", {{"isSuccess", false}, {"responseMessage", reason}}}})};
 }
 
+// The account's texts within their bounds: they ride along in the sign-in reply, and the names
+// in every listing's rows.
+void checkAccountTexts(const Call& call) {
+  for (const char* key : {"firstName", "lastName"}) checkTextLength(call.text(key), longestName);
+  for (const char* key : {"email", "phone", "dateOfBirth", "healthConditions"}) checkTextLength(call.text(key));
+}
+
+// The profile edit's refusal: the account as it stands beside the error, so the app shows the
+// message.
+Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& token, int status,
+                  const std::string& message) {
+  ordered_json body{{"data", settingsReply(state, userId, token)}, {"error", {{"code", status}, {"message", message}}}};
+  return Reply{status, written(body)};
+}
+
 }  // namespace
 
 Reply signUp(StudyState& state, const Call& call) {
@@ -171,6 +186,7 @@ Reply signUp(StudyState& state, const Call& call) {
     return failureReply(400, "Please enter a valid email address and a password of at least 6 characters");
   }
   if (userByEmail(state, email)) return failureReply(409, "An account with this email address already exists");
+  checkAccountTexts(call);
   Transaction transaction(state.database());
   const std::string salt = randomHex(16);
   const std::int64_t userId = state.database().run(
@@ -313,13 +329,12 @@ Reply editPatient(StudyState& state, const Call& call) {
   const std::string lastName = call.text("lastName");
   if (firstName.empty() || lastName.empty()) return failureReply(400, "Please enter your first and last name");
   const std::string photo = call.text("file");
-  // The photograph is served to anyone holding its address, so only a picture is kept. The
-  // reply carries the account as it stands beside the error, so the app shows the message.
-  if (!photo.empty() && !isWholeJpegPicture(photo)) {
-    Reply refused = dataReply(settingsReply(state, userId, *call.token));
-    auto body = ordered_json::parse(refused.body);
-    body["error"] = {{"code", 400}, {"message", "The photo could not be read as a JPEG picture. Please choose another photo."}};
-    return Reply{400, written(body)};
+  if (call.refusal) return refusedEdit(state, userId, *call.token, call.refusal->status, call.refusal->message);
+  try {
+    checkTextLength(firstName, longestName);
+    checkTextLength(lastName, longestName);
+  } catch (const CallError& tooLong) {
+    return refusedEdit(state, userId, *call.token, tooLong.status, tooLong.message);
   }
   Transaction transaction(state.database());
   if (const std::string password = call.text("newPassword"); !password.empty()) {
@@ -350,6 +365,18 @@ Reply editPatient(StudyState& state, const Call& call) {
   }
   transaction.commit();
   return dataReply(account);
+}
+
+void checkProfilePhoto(StudyState& state, Call& call) {
+  const std::string photo = call.text("file");
+  if (photo.empty()) return;
+  // The photograph is served to anyone holding its address, so only a picture is kept.
+  bool whole = false;
+  if (!state.pictureTurns().inTurn([&] { whole = isWholeJpegPicture(photo); })) {
+    call.refusal = CallError{503, "The server is busy. Please try again in a moment."};
+  } else if (!whole) {
+    call.refusal = CallError{400, "The photo could not be read as a JPEG picture. Please choose another photo."};
+  }
 }
 
 Reply withdraw(StudyState& state, const Call& call) {
