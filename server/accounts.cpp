@@ -156,8 +156,8 @@ std::optional<std::int64_t> userByEmail(StudyState& state, const std::string& em
   return integerOf(rows.front()[0]);
 }
 
-// The channel screen moves on to the code screen whatever it is answered, and shows no reason of
-// the server's; the code screen's calls answer the same reason, and that screen shows it.
+// The channel screen shows a refusal's reason only as a reply's `responseMessage` beside
+// `isSuccess` false; an error's message it turns into a network text.
 Reply codesWait(const std::string& reason) {
   return Reply{429, written(ordered_json{{"data", {{"isSuccess", false}, {"responseMessage", reason}}}})};
 }

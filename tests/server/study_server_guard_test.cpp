@@ -99,8 +99,7 @@ TEST_F(StudyServerGuardTest, ResendingDoesNotOutguessTheAccountsBoundOnWrongCode
   const auto resent = call("POST", "/api/otp/resend-code");
   EXPECT_EQ(resent->status, 429);
   EXPECT_EQ(json::parse(resent->body)["error"]["message"], reason);
-  // A new sign-in waits as well. Its channel screen moves on whatever it hears; the code
-  // screen's calls give the reason.
+  // A new sign-in waits as well: the channel screen shows a refusal's `responseMessage`.
   token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})
               .value("authToken", "");
   const auto sent = call("POST", "/api/otp/sendOtp?type=email");
