@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "server/handlers.h"
 
@@ -153,11 +154,18 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
   for (auto& [key, value] : fields.items()) {
     isMediaField(kind, key) ? checkMedia(kind, value.get<std::string>()) : checkTextLength(value.get<std::string>());
   }
+  std::vector<std::string> stored;
   for (auto& [key, value] : fields.items()) {
     if (!isMediaField(kind, key)) continue;
-    if (auto stored = storeMedia(state, userId, kind, value.get<std::string>())) value = *stored;
+    if (auto name = storeMedia(state, userId, kind, value.get<std::string>())) stored.push_back(value = *name);
   }
-  return insertRecord(state, userId, kind, fields);
+  try {
+    return insertRecord(state, userId, kind, fields);
+  } catch (const CallError&) {
+    // A record refused keeps no picture of its own.
+    for (const std::string& name : stored) state.discardFile(userId, name);
+    throw;
+  }
 }
 
 std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind) {
@@ -174,6 +182,7 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
   for (const auto& [key, value] : sent.items()) {
     isMediaField(kind, key) ? checkMedia(kind, value.get<std::string>()) : checkTextLength(value.get<std::string>());
   }
+  std::vector<std::string> stored, replaced;
   for (const auto& [key, value] : sent.items()) {
     if (key == "id") continue;
     const std::string text = value.get<std::string>();
@@ -187,12 +196,23 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
                                {userId, fields[key].get<std::string>()}).size() == 1) {
       continue;
     }
-    const auto stored = storeMedia(state, userId, kind, text);
-    // The picture it replaces goes with its row: nothing serves it any more.
-    if (stored && fields.contains(key) && fields[key].is_string()) state.discardFile(userId, fields[key].get<std::string>());
-    fields[key] = stored ? *stored : text;
+    const auto name = storeMedia(state, userId, kind, text);
+    if (!name) {
+      fields[key] = text;
+      continue;
+    }
+    stored.push_back(*name);
+    if (fields.contains(key) && fields[key].is_string()) replaced.push_back(fields[key].get<std::string>());
+    fields[key] = *name;
   }
-  rewriteRecord(state, userId, id, fields);
+  try {
+    rewriteRecord(state, userId, id, fields);
+  } catch (const CallError&) {
+    for (const std::string& name : stored) state.discardFile(userId, name);
+    throw;
+  }
+  // The pictures it replaces go with their rows: nothing serves them any more.
+  for (const std::string& name : replaced) state.discardFile(userId, name);
   return id;
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <iterator>
 #include <thread>
 // After cstdio: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
@@ -357,6 +358,8 @@ TEST_F(StudyServerGuardTest, AParticipantsListStaysWithinWhatTheAppReadsHoweverM
   EXPECT_LT(list->body.size(), 64u * 1024 * 1024);
   EXPECT_GT(list->body.size(), 20u * 1024 * 1024) << "the bound leaves room for a great deal";
   EXPECT_EQ(json::parse(list->body)["data"].size(), static_cast<std::size_t>(kept));
+  const auto files = std::distance(std::filesystem::directory_iterator(folder / "files"), {});
+  EXPECT_EQ(files, kept) << "the refused ticket's picture is not kept";
 
   // Another participant's room is their own.
   signUp("other@example.org");
