@@ -2,6 +2,8 @@
 // participant reads why verification waits, and the server takes no code, the right one included.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "server/database.h"
 #include "tests/e2e/participant_walk.h"
 
@@ -29,21 +31,13 @@ std::vector<std::string> fiveWrongCodes(const std::string& last) {
   return script;
 }
 
-
 class VerificationWalkTest : public ParticipantWalkTest {};
 
 TEST_F(VerificationWalkTest, PastTenWrongCodesTheCodeScreenShowsWhyVerificationWaits) {
   enrolThroughTheServer(guessEmail, guessPassword);
-  std::vector<std::string> script{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn",
-                                  "wait-for #emailAddressTextField",
-                                  "type #emailAddressTextField " + std::string(guessEmail),
-                                  "type #passwordTextField " + std::string(guessPassword),
-                                  "tap #logInButton",
-                                  "wait-for Email code to",
-                                  "tap Email code to",
-                                  "wait-for #continueButton",
-                                  "tap #continueButton",
-                                  "wait-for #otpTextField1"};
+  // The first start up to the code screen, where the code goes in.
+  std::vector<std::string> script = firstStart(guessEmail, guessPassword);
+  script.erase(std::find(script.begin(), script.end(), "wait-for #otpTextField1") + 1, script.end());
   for (const auto& line : fiveWrongCodes("Too many wrong codes. Please ask for a new code.")) script.push_back(line);
   script.insert(script.end(), {"alert Retry", "tap #resendCodeBtn", "wait-for A new verification code has been sent",
                                "alert Ok"});
