@@ -31,21 +31,24 @@ struct Server {
     keepSignedIn();
   }
   // Signs the participant in again when the last input ended the session: with the password
-  // while the account takes it, else as a participant of a new account.
+  // while the account takes it and its verification does not wait (inputs may have spent its
+  // codes), else as a participant of a new account.
   void keepSignedIn() {
     if (signedIn()) return;
-    auto reply = dispatcher->answer(
-        {"POST", "/api/qir/authenticate", {}, "", R"({"email":")" + email() + R"(","password":"secret-12"})", {}});
-    if (reply.status != 200) {
+    const auto form = [this] { return R"({"email":")" + email() + R"(","password":"secret-12"})"; };
+    if (!verifiedAfter(dispatcher->answer({"POST", "/api/qir/authenticate", {}, "", form(), {}}))) {
       ++accounts;
-      reply = dispatcher->answer(
-          {"POST", "/api/qir/registerUser", {}, "", R"({"email":")" + email() + R"(","password":"secret-12"})", {}});
+      verifiedAfter(dispatcher->answer({"POST", "/api/qir/registerUser", {}, "", form(), {}}));
     }
+    velm_fuzz::require(signedIn(), "the harness's participant is signed in");
+  }
+  // The session of a sign-in's reply, once its code is accepted.
+  bool verifiedAfter(const study_server::Reply& reply) {
+    if (reply.status != 200) return false;
     token = nlohmann::json::parse(reply.body)["data"]["authToken"].get<std::string>();
-    // The session opens every call once its code is accepted.
     dispatcher->answer({"POST", "/api/otp/sendOtp", {{"type", "email"}}, "Bearer " + token, "", {}});
     dispatcher->answer({"POST", "/api/otp/verifyOtp", {}, "Bearer " + token, R"({"code":"2468"})", {}});
-    velm_fuzz::require(signedIn(), "the harness's participant is signed in");
+    return signedIn();
   }
   bool signedIn() {
     if (token.empty()) return false;

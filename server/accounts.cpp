@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "server/account_bounds.h"
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
@@ -70,6 +71,7 @@ bool isPassword(const Row& stored, const std::string& password) {
 }
 
 std::string newCode(StudyState& state, std::int64_t userId, const std::string& email) {
+  AccountBounds(state.database()).count(userId, codesSent);
   std::string code = state.settings().demoCode.value_or("");
   if (code.empty()) {
     unsigned char bytes[4];
@@ -148,17 +150,31 @@ ordered_json settingsReply(StudyState& state, std::int64_t userId, const std::st
           {"pushEnabled", integerOf(user[7]) != 0}};
 }
 
-// A refused profile edit: the account as it stands beside the reason, since the profile screen
-// reads the account first and shows the error's message only with it.
-Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& token, const std::string& reason) {
-  ordered_json body{{"data", settingsReply(state, userId, token)}, {"error", {{"code", 400}, {"message", reason}}}};
-  return Reply{400, written(body)};
-}
-
 std::optional<std::int64_t> userByEmail(StudyState& state, const std::string& email) {
   auto rows = state.database().query("SELECT id FROM users WHERE email = ?1", {email});
   if (rows.empty()) return std::nullopt;
   return integerOf(rows.front()[0]);
+}
+
+// The channel screen shows a refusal's reason only as a reply's `responseMessage` beside
+// `isSuccess` false; an error's message it turns into a network text.
+Reply codesWait(const std::string& reason) {
+  return Reply{429, written(ordered_json{{"data", {{"isSuccess", false}, {"responseMessage", reason}}}})};
+}
+
+// The account's texts within their bounds: they ride along in the sign-in reply, and the names
+// in every listing's rows.
+void checkAccountTexts(const Call& call) {
+  for (const char* key : {"firstName", "lastName"}) checkTextLength(call.text(key), longestName);
+  for (const char* key : {"email", "phone", "dateOfBirth", "healthConditions"}) checkTextLength(call.text(key));
+}
+
+// A refused profile edit: the account as it stands beside the error, since the profile screen
+// reads the account first and shows the error's message only with it.
+Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& token, int status,
+                  const std::string& message) {
+  ordered_json body{{"data", settingsReply(state, userId, token)}, {"error", {{"code", status}, {"message", message}}}};
+  return Reply{status, written(body)};
 }
 
 }  // namespace
@@ -170,6 +186,7 @@ Reply signUp(StudyState& state, const Call& call) {
     return failureReply(400, "Please enter a valid email address and a password of at least 6 characters");
   }
   if (userByEmail(state, email)) return failureReply(409, "An account with this email address already exists");
+  checkAccountTexts(call);
   Transaction transaction(state.database());
   const std::string salt = randomHex(16);
   const std::int64_t userId = state.database().run(
@@ -203,12 +220,14 @@ Reply signIn(StudyState& state, const Call& call) {
 
 Reply sendCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  if (auto reason = AccountBounds(state.database()).whyCodesWait(userId)) return codesWait(*reason);
   newCode(state, userId, textOf(userRow(state, userId)[1]));
   return acknowledgement("OTP sent successfully");
 }
 
 Reply resendCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  if (auto reason = AccountBounds(state.database()).whyCodesWait(userId)) return failureReply(429, *reason);
   newCode(state, userId, textOf(userRow(state, userId)[1]));
   return acknowledgement("A new verification code has been sent");
 }
@@ -241,6 +260,8 @@ Reply verifyCode(StudyState& state, const Call& call) {
   if (verifiedWith(state, *call.token, call.text("code"))) return codeAccepted(state, userId, *call.token);
   Database& database = state.database();
   auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
+  AccountBounds bounds(database);
+  if (auto reason = bounds.whyEntryWaits(userId)) return failureReply(429, *reason);
   if (rows.empty()) return failureReply(400, "The verification code is invalid or has expired");
   const Row& stored = rows.front();
   if (StudyState::now() - integerOf(stored[1]) > codeLifeSeconds) {
@@ -248,6 +269,11 @@ Reply verifyCode(StudyState& state, const Call& call) {
     return failureReply(400, "The verification code has expired. Please ask for a new code.");
   }
   if (!sameSecret(textOf(stored[0]), call.text("code"))) {
+    bounds.count(userId, wrongCodes);
+    if (auto reason = bounds.whyEntryWaits(userId)) {
+      database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+      return failureReply(429, *reason);
+    }
     if (integerOf(stored[2]) + 1 >= codeTries) {
       database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
       return failureReply(400, "Too many wrong codes. Please ask for a new code.");
@@ -258,6 +284,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
+  bounds.clearVerification(userId);
   // This session is now the participant's one signed-in session.
   state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
                        {*call.token, tokenDigest(call.text("code"))});
@@ -320,27 +347,31 @@ Reply editPatient(StudyState& state, const Call& call) {
   const std::string firstName = call.text("firstName");
   const std::string lastName = call.text("lastName");
   if (firstName.empty() || lastName.empty()) {
-    return refusedEdit(state, userId, *call.token, "Please enter your first and last name");
+    return refusedEdit(state, userId, *call.token, 400, "Please enter your first and last name");
   }
   const std::string photo = call.text("file");
-  // The photograph is served to anyone holding its address, so only a picture is kept.
-  if (!photo.empty() && !isWholeJpegPicture(photo)) {
-    return refusedEdit(state, userId, *call.token, "The photo could not be read as a JPEG picture. Please choose another photo.");
+  if (call.refusal) return refusedEdit(state, userId, *call.token, call.refusal->status, call.refusal->message);
+  try {
+    checkTextLength(firstName, longestName);
+    checkTextLength(lastName, longestName);
+  } catch (const CallError& tooLong) {
+    return refusedEdit(state, userId, *call.token, tooLong.status, tooLong.message);
   }
   Transaction transaction(state.database());
   if (const std::string password = call.text("newPassword"); !password.empty()) {
     // Whatever else the form holds, a new password takes the current one.
     const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
     if (!isPassword(stored, call.text("oldPassword"))) {
-      return refusedEdit(state, userId, *call.token, "The current password is not correct");
+      return refusedEdit(state, userId, *call.token, 400, "The current password is not correct");
     }
-    if (password.size() < 6) return refusedEdit(state, userId, *call.token, "Please choose a password of at least 6 characters");
+    if (password.size() < 6) return refusedEdit(state, userId, *call.token, 400, "Please choose a password of at least 6 characters");
     const std::string salt = randomHex(16);
     state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
                          {salt, passwordHash(password, salt), userId});
     // Whoever held the old password holds nothing now: its codes, its sign-ins waiting for one
     // and every other session end; the session that changed it stays.
     state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+    AccountBounds(state.database()).clearVerification(userId);
     state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
@@ -357,6 +388,18 @@ Reply editPatient(StudyState& state, const Call& call) {
   }
   transaction.commit();
   return dataReply(account);
+}
+
+void checkProfilePhoto(StudyState& state, Call& call) {
+  const std::string photo = call.text("file");
+  if (photo.empty()) return;
+  // The photograph is served to anyone holding its address, so only a picture is kept.
+  bool whole = false;
+  if (!state.pictureTurns().inTurn([&] { whole = isWholeJpegPicture(photo); })) {
+    call.refusal = CallError{503, "The server is busy. Please try again in a moment."};
+  } else if (!whole) {
+    call.refusal = CallError{400, "The photo could not be read as a JPEG picture. Please choose another photo."};
+  }
 }
 
 Reply withdraw(StudyState& state, const Call& call) {

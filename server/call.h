@@ -11,6 +11,13 @@ namespace study_server {
 
 using nlohmann::ordered_json;
 
+// Thrown by a handler for a request it cannot carry out; the server answers the status with the
+// message in the error envelope.
+struct CallError {
+  int status;
+  std::string message;
+};
+
 // One call as a handler sees it: who made it, its fields and what follows the path prefix.
 struct Call {
   std::string method;
@@ -24,6 +31,9 @@ struct Call {
   // The number and text in a path such as "userVoiceDiary/getUserVoiceDiaries/12".
   std::optional<std::int64_t> pathNumber;
   std::string pathText;
+  // What the route's check outside the lock refused (a picture that does not decode whole, no
+  // turn to decode it in); the handler answers it in its own reply's shape.
+  std::optional<CallError> refusal;
 
   // A field as text: strings as they are, numbers written out, anything else empty.
   std::string text(const std::string& key) const;
@@ -47,13 +57,6 @@ Reply dataReply(const ordered_json& data);
 Reply failureReply(int status, const std::string& message);
 // {"data": {"isSuccess": true, "responseMessage": ...}}
 Reply acknowledgement(const std::string& message);
-
-// Thrown by a handler for a request it cannot carry out; the server answers the status with the
-// message in the error envelope.
-struct CallError {
-  int status;
-  std::string message;
-};
 
 // A call without a live session: the error envelope with code 401, on which the app's screens
 // send the participant back to sign-in.

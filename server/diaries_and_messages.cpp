@@ -122,9 +122,16 @@ Reply addMedicine(StudyState& state, const Call& call) {
 Reply updateMedication(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto id = call.number("id").value_or(call.number("medicationId").value_or(0));
-  state.database().run(
-      "UPDATE records SET fields = json_set(fields, '$.endDate', ?1) WHERE id = ?2 AND user_id = ?3 AND kind = 'medicine'",
-      {call.text("endDate").empty() ? std::to_string(StudyState::now() * 1000) : call.text("endDate"), id, userId});
+  const std::string ended = call.text("endDate");
+  checkTextLength(ended);
+  const auto rows = state.database().query(
+      "SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'medicine'", {id, userId});
+  if (!rows.empty()) {
+    ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
+    if (!fields.is_object()) fields = ordered_json::object();
+    fields["endDate"] = ended.empty() ? std::to_string(StudyState::now() * 1000) : ended;
+    rewriteRecord(state, userId, id, fields);
+  }
   return acknowledgement("Medication end date updated successfully");
 }
 
@@ -229,11 +236,12 @@ Reply saveVoiceNote(StudyState& state, const Call& call) {
     keepRecord(state, call, "voiceNote");
   } else {
     const std::string& bytes = file->get_ref<const std::string&>();
+    if (!isMpeg4Recording(bytes)) return failureReply(400, unreadableRecording);
+    checkTextLength(call.text("title"));
     ordered_json fields{{"title", call.text("title")},
                         {"file", state.storeFile(userId, "voiceNote", bytes, "m4a", "")},
                         {"duration", recordingSeconds(bytes)}};
-    state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, 'voiceNote', ?2, ?3)",
-                         {userId, written(fields), StudyState::now()});
+    insertRecord(state, userId, "voiceNote", fields);
   }
   return acknowledgement("Voice note saved successfully");
 }

@@ -158,25 +158,39 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   if (auto reason = readFields(request, call)) return failureReply(400, *reason);
   // The outside services need no state, so a slow one (a large picture to rate) holds nobody.
   if (!match.route->sharesState) return match.route->handler(state_, call);
-  std::lock_guard guard(state_.lock());
-  if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
-    const std::string token = request.authorization.substr(7);
-    if (const auto session = sessionOf(state_, token)) {
-      if (session->verified || opensBeforeVerification(match.route->handler)) {
-        call.userId = session->userId;
-        call.token = token;
-      } else if (match.route->signedIn) {
-        return failureReply(403, "Please enter the verification code we sent you");
-      }
-    }
+  std::unique_lock guard(state_.lock());
+  if (auto refused = admit(request, *match.route, call)) return *refused;
+  if (match.route->checkOutsideLock) {
+    guard.unlock();
+    match.route->checkOutsideLock(state_, call);
+    guard.lock();
+    // The session may have ended meanwhile (a sign-out, a new password).
+    if (auto refused = admit(request, *match.route, call)) return *refused;
   }
-  if (match.route->signedIn && !call.userId) throw sessionEnded();
   // A replaced file leaves the disk only once its call has ended, kept or rolled back.
   struct Settle {
     StudyState& state;
     ~Settle() { state.settleFiles(); }
   } settle{state_};
   return match.route->handler(state_, call);
+}
+
+std::optional<Reply> Dispatcher::admit(const Request& request, const Route& route, Call& call) {
+  call.userId.reset();
+  call.token.reset();
+  if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
+    const std::string token = request.authorization.substr(7);
+    if (const auto session = sessionOf(state_, token)) {
+      if (session->verified || opensBeforeVerification(route.handler)) {
+        call.userId = session->userId;
+        call.token = token;
+      } else if (route.signedIn) {
+        return failureReply(403, "Please enter the verification code we sent you");
+      }
+    }
+  }
+  if (route.signedIn && !call.userId) throw sessionEnded();
+  return std::nullopt;
 }
 
 }  // namespace study_server

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/call.h"
+#include "server/routes.h"
 #include "server/study_state.h"
 
 namespace study_server {
@@ -28,6 +29,8 @@ class Dispatcher {
 
  private:
   Reply dispatch(const Request& request, Call& call);
+  // The call's session, under the lock: whether its bearer may make the call.
+  std::optional<Reply> admit(const Request& request, const Route& route, Call& call);
   StudyState& state_;
 };
 

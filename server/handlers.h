@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,10 +34,28 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
 // The bytes of a picture or recording sent as Base64 text; none for text that is none.
 std::optional<std::string> decodedMedia(const std::string& text);
-// A picture or recording sent as Base64 text, stored as a file: its stored name, or nothing
-// for text that is none.
+// A picture or recording sent as Base64 text, stored as a file: its stored name; nothing for the
+// empty text. A text that is not the picture (for a voice note, the recording) the kind's media
+// fields hold is refused with a 400 and its reason, as `checkMedia` refuses it before anything
+// is stored.
 std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, const std::string& kind,
                                       const std::string& text);
+void checkMedia(const std::string& kind, const std::string& text);
+// Whether bytes are an MPEG-4 file, as the app's recordings are; the refusal of others.
+bool isMpeg4Recording(const std::string& bytes);
+inline constexpr const char* unreadableRecording = "The recording could not be read. Please record it again.";
+
+// The longest text a stored field keeps, in characters: pages of a note, far more than a title
+// or an answer. A name is carried in every listing's rows, so it is kept shorter.
+inline constexpr std::size_t longestText = 64'000;
+inline constexpr std::size_t longestName = 100;
+// Refuses a longer text with a 400 and its reason.
+void checkTextLength(const std::string& text, std::size_t longest = longestText);
+
+// Every write of a participant's record: refused with a 400 and its reason once the
+// participant's records would pass what their listings can carry to the app.
+std::int64_t insertRecord(StudyState& state, std::int64_t userId, const std::string& kind, const ordered_json& fields);
+void rewriteRecord(StudyState& state, std::int64_t userId, std::int64_t id, const ordered_json& fields);
 
 // A bearer token's session: whose it is and whether its verification code was accepted.
 struct Session {
@@ -63,6 +82,8 @@ Reply changeForgottenPassword(StudyState&, const Call&);
 Reply signOut(StudyState&, const Call&);
 Reply accountSettings(StudyState&, const Call&);
 Reply editPatient(StudyState&, const Call&);
+// Decodes the edit's photograph whole, in a picture turn, before `editPatient` runs.
+void checkProfilePhoto(StudyState&, Call&);
 Reply withdraw(StudyState&, const Call&);
 Reply notificationSchedule(StudyState&, const Call&);
 Reply saveNotificationSchedule(StudyState&, const Call&);

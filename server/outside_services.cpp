@@ -2,10 +2,7 @@
 // the image-quality check and the weather and allergen forecast.
 #include <cstddef>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <variant>
 
 #include "server/handlers.h"
@@ -14,44 +11,6 @@
 
 namespace study_server {
 namespace {
-
-// What one rating may hold while it decodes. A progressive JPEG keeps every coefficient of the
-// whole picture, whatever the scale it is decoded at: two bytes a sample, so this takes a
-// progressive photograph of 16 million pixels (4:2:0) and no larger.
-constexpr std::size_t decodingBudget = 48 * 1024 * 1024;
-// Ratings at once, and how long another waits for its turn before it is answered busy: their
-// memory is at most this many budgets.
-constexpr int ratingsAtOnce = 4;
-constexpr std::chrono::seconds ratingWait{10};
-
-// Hands out the turns to rate.
-class RatingTurns {
- public:
-  bool take() {
-    std::unique_lock lock(mutex_);
-    if (!free_.wait_for(lock, ratingWait, [this] { return taken_ < ratingsAtOnce; })) return false;
-    ++taken_;
-    return true;
-  }
-  void give() {
-    {
-      std::lock_guard guard(mutex_);
-      --taken_;
-    }
-    free_.notify_one();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable free_;
-  int taken_ = 0;
-};
-
-struct RatingTurn {
-  explicit RatingTurn(RatingTurns& turns) : turns(turns) {}
-  ~RatingTurn() { turns.give(); }
-  RatingTurns& turns;
-};
 
 struct Measure {
   double sharpness = 0;
@@ -112,10 +71,10 @@ Reply rateImageQuality(StudyState& state, const Call& call) {
       !sameSecret(account->secret, call.text("api_secret"))) {
     return Reply{401, serviceError("Invalid api_user or api_secret").dump()};
   }
-  static RatingTurns turns;
-  if (!turns.take()) return Reply{503, serviceError("The service is busy. Please try again in a moment.").dump()};
-  const RatingTurn turn(turns);
-  const auto measured = measure(call.text("media"));
+  std::variant<Measure, Refusal> measured;
+  if (!state.pictureTurns().inTurn([&] { measured = measure(call.text("media")); })) {
+    return Reply{503, serviceError("The service is busy. Please try again in a moment.").dump()};
+  }
   if (const auto* refusal = std::get_if<Refusal>(&measured)) return Reply{400, serviceError(*refusal).dump()};
   const auto* rated = &std::get<Measure>(measured);
   const double score = (rated->sharpness + rated->brightness + rated->contrast) / 3.0;

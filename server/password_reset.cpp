@@ -1,5 +1,6 @@
 // A forgotten password: the mail with a reset link, kept in the outbox, and the page the link
 // opens, where a new password is chosen once.
+#include "server/account_bounds.h"
 #include "server/handlers.h"
 #include "server/passwords.h"
 
@@ -47,31 +48,40 @@ bool isMailAddress(const std::string& address) {
   return address.find('@') != std::string::npos;
 }
 
+// Past its bound an address gets no more mail until the window ends, and the same answer as
+// ever, so the answer still tells nobody whether the address has an account.
+void mailResetLink(StudyState& state, std::int64_t userId, const std::string& address) {
+  AccountBounds bounds(state.database());
+  if (const std::int64_t wait = bounds.wait(userId, resetMails); wait > 0) {
+    state.announce("No password reset mail for " + address + ": " + std::to_string(resetMails.most) +
+                   " were sent within the hour; the next may go in " + waitText(wait));
+    return;
+  }
+  const std::string token = randomHex(32);
+  Transaction transaction(state.database());
+  // Only the newest link works.
+  state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {userId});
+  state.database().run("INSERT INTO password_resets (token_digest, user_id, expires_at) VALUES (?1, ?2, ?3)",
+                       {tokenDigest(token), userId, StudyState::now() + resetLinkLifetime});
+  bounds.count(userId, resetMails);
+  transaction.commit();
+  // Mailed once the token is kept, so a link never names a token that is not.
+  const std::string mail = state.deliverMail(
+      address, "Reset your password",
+      "Hello,\r\n\r\nsomeone asked to reset the password of the study account of this address. To choose a new "
+      "password, open this link within an hour:\r\n\r\n" +
+          state.address() + "/password/reset?token=" + token +
+          "\r\n\r\nThe link works once. If you did not ask for it, ignore this mail: your password stays as it is."
+          "\r\n\r\nThe Demo Eczema Study team\r\n");
+  state.announce("Password reset mail for " + address + " is in the outbox: " + mail);
+}
+
 }  // namespace
 
 Reply resetPassword(StudyState& state, const Call& call) {
   const auto rows = state.database().query("SELECT id, email FROM users WHERE email = ?1 AND withdrawn = 0",
                                            {call.text("email")});
-  if (!rows.empty() && isMailAddress(textOf(rows[0][1]))) {
-    const std::int64_t userId = integerOf(rows[0][0]);
-    const std::string address = textOf(rows[0][1]);
-    const std::string token = randomHex(32);
-    Transaction transaction(state.database());
-    // Only the newest link works.
-    state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {userId});
-    state.database().run("INSERT INTO password_resets (token_digest, user_id, expires_at) VALUES (?1, ?2, ?3)",
-                         {tokenDigest(token), userId, StudyState::now() + resetLinkLifetime});
-    transaction.commit();
-    // Mailed once the token is kept, so a link never names a token that is not.
-    const std::string mail = state.deliverMail(
-        address, "Reset your password",
-        "Hello,\r\n\r\nsomeone asked to reset the password of the study account of this address. To choose a new "
-        "password, open this link within an hour:\r\n\r\n" +
-            state.address() + "/password/reset?token=" + token +
-            "\r\n\r\nThe link works once. If you did not ask for it, ignore this mail: your password stays as it is."
-            "\r\n\r\nThe Demo Eczema Study team\r\n");
-    state.announce("Password reset mail for " + address + " is in the outbox: " + mail);
-  }
+  if (!rows.empty() && isMailAddress(textOf(rows[0][1]))) mailResetLink(state, integerOf(rows[0][0]), textOf(rows[0][1]));
   // The same answer for any address, so it tells nobody which addresses have accounts.
   return acknowledgement("If an account exists for this address, a link to reset its password has been sent to it");
 }
@@ -100,6 +110,7 @@ Reply changeForgottenPassword(StudyState& state, const Call& call) {
   state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {*userId});
   state.database().run("DELETE FROM sessions WHERE user_id = ?1", {*userId});
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {*userId});
+  AccountBounds(state.database()).clearVerification(*userId);
   transaction.commit();
   return htmlPage("Your password has been changed", "<p>Sign in with the new password in the app.</p>");
 }

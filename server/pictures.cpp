@@ -10,10 +10,6 @@
 namespace study_server {
 namespace {
 
-// What a profile photograph's check may hold while it decodes: a progressive photograph of the
-// largest size the app takes fits.
-constexpr std::size_t wholePictureBudget = 256 * 1024 * 1024;
-
 struct JpegFailure {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
@@ -89,8 +85,36 @@ JpegReading readGreyJpeg(const std::string& bytes, unsigned scaleDenominator, st
 
 bool isWholeJpegPicture(const std::string& bytes) {
   // Every pixel is read, at an eighth of the size: a fault anywhere in the data shows.
-  const JpegReading reading = readGreyJpeg(bytes, 8, wholePictureBudget, [](const unsigned char*, std::size_t) {});
+  const JpegReading reading = readGreyJpeg(bytes, 8, decodingBudget, [](const unsigned char*, std::size_t) {});
   return !reading.refusal && reading.warnings == 0;
+}
+
+bool DecodingTurns::inTurn(const std::function<void()>& decode) {
+  {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    const bool given = free_.wait_for(lock, wait_, [this] { return taken_ < count_; });
+    --waiting_;
+    if (!given) return false;
+    ++taken_;
+  }
+  struct Given {
+    DecodingTurns& turns;
+    ~Given() {
+      {
+        std::lock_guard guard(turns.mutex_);
+        --turns.taken_;
+      }
+      turns.free_.notify_one();
+    }
+  } given{*this};
+  decode();
+  return true;
+}
+
+int DecodingTurns::waiting() {
+  std::lock_guard guard(mutex_);
+  return waiting_;
 }
 
 }  // namespace study_server

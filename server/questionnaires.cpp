@@ -73,6 +73,8 @@ std::optional<Row> storedAnswer(Database& database, const AnswerSheet& sheet, st
 }
 
 void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position, const Call& call) {
+  checkTextLength(call.text("answer"));
+  checkTextLength(call.text("answerDescription"));
   database.run(
       "INSERT OR REPLACE INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",

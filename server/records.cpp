@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "server/handlers.h"
 
@@ -25,15 +26,16 @@ std::optional<std::string> decodedMedia(const std::string& text) {
 
 namespace {
 
-std::string extensionOf(const std::string& bytes) {
-  if (bytes.starts_with("\xFF\xD8")) return "jpg";
-  if (bytes.starts_with("\x89PNG")) return "png";
-  if (bytes.size() > 8 && bytes.compare(4, 4, "ftyp") == 0) return "m4a";
-  return "bin";
+// What media bytes are, by how they start: a JPEG or PNG picture, or an MPEG-4 recording.
+std::optional<std::string> mediaExtension(const std::string& bytes, bool recording) {
+  if (recording) return isMpeg4Recording(bytes) ? std::optional<std::string>("m4a") : std::nullopt;
+  if (bytes.starts_with("\xFF\xD8\xFF")) return "jpg";
+  if (bytes.starts_with("\x89PNG\r\n\x1A\n")) return "png";
+  return std::nullopt;
 }
 
-// The fields of each kind of record that carry a picture or a recording as Base64 text; every
-// other field is kept as the text it came in, however long or however it looks.
+// The fields of each kind of record that carry a picture (a voice note's, a recording) as Base64
+// text; every other field is kept as the text it came in, within the bound on texts.
 bool isMediaField(const std::string& kind, const std::string& key) {
   static const std::map<std::string, std::set<std::string>, std::less<>> media{
       {"surveyImage", {"partImage"}}, {"affectedImage", {"partImage"}}, {"galleryImage", {"partImage"}},
@@ -45,21 +47,29 @@ bool isMediaField(const std::string& kind, const std::string& key) {
   return found != media.end() && found->second.contains(key);
 }
 
-// The longest text a record's field keeps: pages of a note, and far more than a title or an
-// answer. Every listing carries its records whole, so one huge field would slow each of them.
-constexpr std::size_t longestText = 64'000;
-
-// The fields kept as text however long: the consent's drawn signatures.
-bool isLongTextField(const std::string& kind, const std::string& key) {
-  return kind == "consent" && (key == "parentSignature" || key == "patientSignature");
+// A media field's bytes and the extension they are stored under. A field that must hold a
+// picture or a recording holds one, or the call is refused: kept as text, it would ride along
+// in every listing of the record.
+std::pair<std::string, std::string> fieldMedia(const std::string& kind, const std::string& text) {
+  const bool recording = kind == "voiceNote";
+  if (auto bytes = decodedMedia(text)) {
+    if (auto extension = mediaExtension(*bytes, recording)) return {std::move(*bytes), *extension};
+  }
+  throw CallError{400, recording ? unreadableRecording
+                                 : "The photo could not be read as a picture. Please take or choose another photo."};
 }
 
-// A field's text within the bound, counted in characters as the participant typed them.
-void checkLength(const std::string& kind, const std::string& key, const std::string& text) {
-  if (text.size() <= longestText || isLongTextField(kind, key)) return;
-  const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-  if (static_cast<std::size_t>(characters) > longestText) {
-    throw CallError{400, "The text entered is too long. Please keep it under 64,000 characters."};
+// What a participant's records may cost the listings together: the bytes they keep, with 1 KiB a
+// record for what a listing adds to it (the database's triggers count both). A listing carries
+// a stored field at most twice, so even the longest stays well under the 64 MiB the app reads.
+constexpr std::int64_t recordBudget = 24 * 1024 * 1024;
+constexpr std::int64_t recordAllowance = 1024;
+
+void checkRoom(StudyState& state, std::int64_t userId, std::int64_t growth) {
+  if (growth <= 0) return;
+  const auto rows = state.database().query("SELECT record_bytes FROM users WHERE id = ?1", {userId});
+  if (!rows.empty() && integerOf(rows[0][0]) + growth > recordBudget) {
+    throw CallError{400, "You have stored as much as the study keeps for one participant. Please contact the study team."};
   }
 }
 
@@ -97,11 +107,42 @@ std::int64_t participant(const Call& call) {
   return *call.userId;
 }
 
+bool isMpeg4Recording(const std::string& bytes) { return bytes.size() > 8 && bytes.compare(4, 4, "ftyp") == 0; }
+
+void checkTextLength(const std::string& text, std::size_t longest) {
+  if (text.size() <= longest) return;
+  // Counted in characters as the participant typed them.
+  const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  if (static_cast<std::size_t>(characters) <= longest) return;
+  if (longest == longestName) throw CallError{400, "The name entered is too long. Please keep it under 100 characters."};
+  throw CallError{400, "The text entered is too long. Please keep it under 64,000 characters."};
+}
+
+void checkMedia(const std::string& kind, const std::string& text) {
+  if (!text.empty()) fieldMedia(kind, text);
+}
+
 std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, const std::string& kind,
                                       const std::string& text) {
-  const auto media = decodedMedia(text);
-  if (!media) return std::nullopt;
-  return state.storeFile(userId, kind, *media, extensionOf(*media), "");
+  if (text.empty()) return std::nullopt;
+  const auto [bytes, extension] = fieldMedia(kind, text);
+  return state.storeFile(userId, kind, bytes, extension, "");
+}
+
+std::int64_t insertRecord(StudyState& state, std::int64_t userId, const std::string& kind, const ordered_json& fields) {
+  const std::string text = written(fields);
+  checkRoom(state, userId, static_cast<std::int64_t>(text.size()) + recordAllowance);
+  return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
+                              {userId, kind, text, StudyState::now()});
+}
+
+void rewriteRecord(StudyState& state, std::int64_t userId, std::int64_t id, const ordered_json& fields) {
+  const std::string text = written(fields);
+  const auto kept = state.database().query(
+      "SELECT LENGTH(CAST(fields AS BLOB)) FROM records WHERE id = ?1 AND user_id = ?2", {id, userId});
+  if (kept.empty()) return;
+  checkRoom(state, userId, static_cast<std::int64_t>(text.size()) - integerOf(kept[0][0]));
+  state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2 AND user_id = ?3", {text, id, userId});
 }
 
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind) {
@@ -111,14 +152,20 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
     if (!fields.contains(key)) fields[key] = value;
   }
   for (auto& [key, value] : fields.items()) {
-    if (!isMediaField(kind, key)) checkLength(kind, key, value.get<std::string>());
+    isMediaField(kind, key) ? checkMedia(kind, value.get<std::string>()) : checkTextLength(value.get<std::string>());
   }
+  std::vector<std::string> stored;
   for (auto& [key, value] : fields.items()) {
     if (!isMediaField(kind, key)) continue;
-    if (auto stored = storeMedia(state, userId, kind, value.get<std::string>())) value = *stored;
+    if (auto name = storeMedia(state, userId, kind, value.get<std::string>())) stored.push_back(value = *name);
   }
-  return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
-                              {userId, kind, written(fields), StudyState::now()});
+  try {
+    return insertRecord(state, userId, kind, fields);
+  } catch (const CallError&) {
+    // A record refused keeps no picture of its own.
+    for (const std::string& name : stored) state.discardFile(userId, name);
+    throw;
+  }
 }
 
 std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind) {
@@ -133,8 +180,9 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
   if (!fields.is_object()) fields = ordered_json::object();
   const ordered_json sent = asTextFields(call.fields);
   for (const auto& [key, value] : sent.items()) {
-    if (!isMediaField(kind, key)) checkLength(kind, key, value.get<std::string>());
+    isMediaField(kind, key) ? checkMedia(kind, value.get<std::string>()) : checkTextLength(value.get<std::string>());
   }
+  std::vector<std::string> stored, replaced;
   for (const auto& [key, value] : sent.items()) {
     if (key == "id") continue;
     const std::string text = value.get<std::string>();
@@ -148,12 +196,23 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
                                {userId, fields[key].get<std::string>()}).size() == 1) {
       continue;
     }
-    const auto stored = storeMedia(state, userId, kind, text);
-    // The picture it replaces goes with its row: nothing serves it any more.
-    if (stored && fields.contains(key) && fields[key].is_string()) state.discardFile(userId, fields[key].get<std::string>());
-    fields[key] = stored ? *stored : text;
+    const auto name = storeMedia(state, userId, kind, text);
+    if (!name) {
+      fields[key] = text;
+      continue;
+    }
+    stored.push_back(*name);
+    if (fields.contains(key) && fields[key].is_string()) replaced.push_back(fields[key].get<std::string>());
+    fields[key] = *name;
   }
-  state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2", {written(fields), id});
+  try {
+    rewriteRecord(state, userId, id, fields);
+  } catch (const CallError&) {
+    for (const std::string& name : stored) state.discardFile(userId, name);
+    throw;
+  }
+  // The pictures it replaces go with their rows: nothing serves them any more.
+  for (const std::string& name : replaced) state.discardFile(userId, name);
   return id;
 }
 

@@ -57,7 +57,7 @@ const std::vector<Route>& apiRoutes() {
       get("kestrin/surveyImages/getImage", storedFile),
       get("affectedAreaImage/getAffectedAreaImage", storedFile),
       post("users/withdrawalAccount", withdraw),
-      {"POST", "users/editPatient/", S::number, true, editPatient},
+      {"POST", "users/editPatient/", S::number, true, editPatient, true, checkProfilePhoto},
       post("notifications/addNotificationSchedule", saveNotificationSchedule),
       get("affectedAreaImage/getImageMonthsAndStatusForQir", weeksAndStatus),
       get("affectedAreaImage/getImagesByMonthForQirStudy", monthPhotos),

@@ -18,6 +18,9 @@ struct Route {
   Handler handler;
   // Whether the handler reads or writes the study's state, and so runs under its lock.
   bool sharesState = true;
+  // Slow work on the call that needs no stored state (a picture decoded whole), run for a
+  // signed-in call before the handler with the lock let go, so it holds nobody else.
+  void (*checkOutsideLock)(StudyState&, Call&) = nullptr;
 };
 
 // The app's calls, under "/api/".

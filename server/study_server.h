@@ -27,6 +27,8 @@ class StudyServer {
   void run();
   void stop();
   int port() const { return port_; }
+  // What the handlers share, for tools and tests that look beside the calls.
+  StudyState& state() { return state_; }
 
  private:
   void bind();

@@ -10,6 +10,7 @@
 
 #include "server/connection_guard.h"
 #include "server/database.h"
+#include "server/pictures.h"
 
 namespace study_server {
 
@@ -41,6 +42,8 @@ class StudyState {
   Database& database() { return database_; }
   const ServerSettings& settings() const { return settings_; }
   std::mutex& lock() { return lock_; }
+  // The turns of every check that decodes a picture; taken outside the lock.
+  DecodingTurns& pictureTurns() { return pictureTurns_; }
 
   // Seconds since 1970, the server's clock for every stored time.
   static std::int64_t now();
@@ -82,6 +85,7 @@ class StudyState {
   std::filesystem::path outboxDir_;
   Database database_;
   std::mutex lock_;
+  DecodingTurns pictureTurns_;
   std::string address_;
   // The files the call under way stored or discarded; guarded by `lock_` like the database.
   std::vector<std::string> unsettledFiles_;

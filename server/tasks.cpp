@@ -120,15 +120,12 @@ void addNamedMedicine(StudyState& state, const Call& call, std::int64_t taskId) 
   const std::string name = described["SEARCH"];
   if (name.empty()) return;
   const std::string type = call.text("questionCondition");
-  state.database().run(
-      "INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, 'medicine', ?2, ?3)",
-      {userId,
-       written(ordered_json{{"medicineName", name},
-                            {"dosage", described["TEXT_SELECTION"]},
-                            {"frequency", described["MULTIPLE_CHOICE"]},
-                            {"condition", "Eczema"},
-                            {"type", type.empty() ? "Prescription medication" : type}}),
-       StudyState::now()});
+  insertRecord(state, userId, "medicine",
+               {{"medicineName", name},
+                {"dosage", described["TEXT_SELECTION"]},
+                {"frequency", described["MULTIPLE_CHOICE"]},
+                {"condition", "Eczema"},
+                {"type", type.empty() ? "Prescription medication" : type}});
 }
 
 bool eventRecordExists(StudyState& state, std::int64_t userId, std::int64_t eventId) {
@@ -142,8 +139,7 @@ bool eventRecordExists(StudyState& state, std::int64_t userId, std::int64_t even
 // id the app sends from then on. The list shows it once its questionnaire is done.
 std::int64_t adverseEventFor(StudyState& state, std::int64_t userId, std::int64_t eventId) {
   if (eventRecordExists(state, userId, eventId)) return eventId;
-  return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, 'adverseEvent', ?2, ?3)",
-                              {userId, ordered_json{{"reported", false}}.dump(), StudyState::now()});
+  return insertRecord(state, userId, "adverseEvent", {{"reported", false}});
 }
 
 ordered_json adverseEventFields(StudyState& state, std::int64_t userId, std::int64_t eventId) {
@@ -153,8 +149,7 @@ ordered_json adverseEventFields(StudyState& state, std::int64_t userId, std::int
 }
 
 void saveAdverseEventFields(StudyState& state, std::int64_t userId, std::int64_t eventId, const ordered_json& fields) {
-  state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2 AND user_id = ?3",
-                       {written(fields), eventId, userId});
+  rewriteRecord(state, userId, eventId, fields);
 }
 
 std::string answerAt(StudyState& state, std::int64_t userId, const std::string& questionnaire, std::int64_t taskId,
@@ -283,6 +278,8 @@ Reply flareSurveyStep(StudyState& state, const Call& call) {
 
 Reply medicationStep(StudyState& state, const Call& call) {
   const std::int64_t taskId = call.number("taskId").value_or(0);
+  // The medicine the last step adds is of this type: refused before any step is taken.
+  checkTextLength(call.text("questionCondition"));
   auto step = questionnaireStep(state, call, "medication", 0, taskId, {"medicationQuestions", "medicationAnswers"});
   if (step.finished && !step.repeated) {
     Transaction transaction(state.database());
@@ -313,6 +310,8 @@ Reply medicalHistoryStep(StudyState& state, const Call& call) {
 
 Reply adverseEventStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  // Refused before the step is taken, so a step sent again with pictures finishes the event.
+  for (const char* key : {"image1", "image2"}) checkMedia("adverseEvent", call.text(key));
   const std::int64_t eventId = adverseEventFor(state, userId, call.number("adverseEventId").value_or(0));
   auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
                                 {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded", true});

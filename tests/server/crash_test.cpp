@@ -42,7 +42,8 @@ TEST(StudyServerCrashTest, AKillMidWriteLosesNothingConfirmed) {
   std::set<std::string> confirmed;
   std::atomic<bool> killed = false;
   std::vector<std::thread> writers;
-  const std::string attachment(4096, 'A');  // Base64 of zero bits: stored as a file
+  // Base64 of bytes that begin as a JPEG does: stored as a file.
+  const std::string attachment = "/9j/" + std::string(4092, 'A');
   for (int writer = 0; writer < 4; ++writer) {
     writers.emplace_back([&, writer] {
       httplib::Client client("127.0.0.1", server.port());

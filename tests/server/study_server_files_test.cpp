@@ -64,7 +64,9 @@ TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolde
 TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
   signUp();
   data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Small"}, {"attachment", photoBase64()}});
-  const std::string large = platform::base64Encode(platform::Data(2 * 1024 * 1024, 0xFF));
+  platform::Data picture(2 * 1024 * 1024, 0xFF);
+  picture[1] = 0xD8;  // begins as a JPEG does
+  const std::string large = platform::base64Encode(picture);
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
   // Writes past 1 MiB fail in this process as on a full disk; the signal would end the test.

@@ -5,12 +5,17 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
+#include <future>
+#include <iterator>
+#include <thread>
 // After cstdio: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/security/base64.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -91,6 +96,68 @@ TEST_F(StudyServerGuardTest, AVerificationSentAgainByTheSessionItVerifiedIsAnswe
   EXPECT_EQ(verify(code).first, 400) << "another session is not verified by the code of this one";
   token = verified;
   EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200);
+}
+
+TEST_F(StudyServerGuardTest, ResendingDoesNotOutguessTheAccountsBoundOnWrongCodes) {
+  signUp();
+  const std::string owner = token;
+  const auto codesPrinted = [this] {
+    std::size_t count = 0;
+    for (std::size_t at = console.find("Verification code for"); at != std::string::npos;
+         at = console.find("Verification code for", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  // Someone holding the password signs in and guesses, asking for a new code whenever one is void.
+  pendingSignIn();
+  int refused = 0, waiting = 0;
+  for (int guess = 0; guess < 60; ++guess) {
+    auto [status, message] = verify(std::to_string(1000 + guess));
+    if (message == "Too many wrong codes. Please ask for a new code.") call("POST", "/api/otp/resend-code");
+    status == 429 ? ++waiting : ++refused;
+  }
+  EXPECT_EQ(refused, 9);
+  EXPECT_EQ(waiting, 51);
+  const std::string reason =
+      "Too many wrong codes were entered. To keep your account safe, please wait 24 hours before trying again.";
+  EXPECT_EQ(verify(code), std::make_pair(429, reason)) << "not even the right code opens it now";
+  const auto resent = call("POST", "/api/otp/resend-code");
+  EXPECT_EQ(resent->status, 429);
+  EXPECT_EQ(json::parse(resent->body)["error"]["message"], reason);
+  // A new sign-in waits as well: the channel screen shows a refusal's `responseMessage`.
+  token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})
+              .value("authToken", "");
+  const auto sent = call("POST", "/api/otp/sendOtp?type=email");
+  EXPECT_EQ(json::parse(sent->body)["data"], (json{{"isSuccess", false}, {"responseMessage", reason}}));
+  EXPECT_EQ(verify(code), std::make_pair(429, reason));
+  EXPECT_EQ(codesPrinted(), 3u) << console;
+
+  token = owner;
+  EXPECT_EQ(call("POST", "/api/users/getAccountSettingData")->status, 200) << "the owner's session holds";
+
+  runSQL("UPDATE account_bounds SET window_start = window_start - 24 * 60 * 60");
+  pendingSignIn();
+  EXPECT_EQ(verify(code).first, 200) << "a day later the code is taken again";
+}
+
+TEST_F(StudyServerGuardTest, FiveCodesAreSentInADayUnlessOneIsTaken) {
+  signUp();
+  pendingSignIn();
+  for (int resend = 2; resend <= 5; ++resend) EXPECT_EQ(call("POST", "/api/otp/resend-code")->status, 200) << resend;
+  const auto refused = call("POST", "/api/otp/resend-code");
+  EXPECT_EQ(refused->status, 429);
+  EXPECT_EQ(json::parse(refused->body)["error"]["message"],
+            "Too many codes were sent to your account. Please wait 24 hours before asking for another code.");
+  runSQL("UPDATE account_bounds SET window_start = window_start - 23 * 60 * 60 - 15 * 60");
+  EXPECT_EQ(json::parse(call("POST", "/api/otp/resend-code")->body)["error"]["message"],
+            "Too many codes were sent to your account. Please wait 45 minutes before asking for another code.");
+
+  EXPECT_EQ(verify(code).first, 200) << "the last code sent still opens the account";
+  for (int signIn = 0; signIn < 6; ++signIn) {
+    pendingSignIn();
+    EXPECT_EQ(verify(code).first, 200) << "a participant who verifies never meets the bound";
+  }
 }
 
 TEST_F(StudyServerGuardTest, ACodeLastsTenMinutes) {
@@ -228,6 +295,142 @@ TEST_F(StudyServerGuardTest, ARecordsTextIsRefusedPast64000CharactersWithTheReas
               "The text entered is too long. Please keep it under 64,000 characters.");
   }
   EXPECT_EQ(data("GET", "/api/userTextDiary/getUserTextDiaries/1").size(), 1u) << "only the note within the bound";
+}
+
+TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrIsRefused) {
+  signUp();
+  const std::string longText(64'001, 'x');
+  const std::string longName(101, 'n');
+  const std::string tooLong = "The text entered is too long. Please keep it under 64,000 characters.";
+  const std::string notAPhoto = "The photo could not be read as a picture. Please take or choose another photo.";
+  const struct {
+    const char* what;
+    const char* path;
+    json body;
+    std::string message;
+  } refused[] = {
+      {"a questionnaire's answer", "/api/adverseEventAnswers/save",
+       {{"forward", "TRUE"}, {"answer", longText}, {"adverseEventId", "0"}, {"taskId", "0"}}, tooLong},
+      {"a medicine's end date", "/api/medicationAnswers/updateMedicineEndDateQirStudy", {{"id", 1}, {"endDate", longText}},
+       tooLong},
+      {"an attachment that is text", "/api/suggestionTicket/saveSuggestionTicket",
+       {{"title", "Rash"}, {"attachment", "not a picture at all"}}, notAPhoto},
+      {"an attachment that is Base64 of no picture", "/api/suggestionTicket/saveSuggestionTicket",
+       {{"title", "Rash"}, {"attachment", std::string(4096, 'A')}}, notAPhoto},
+      {"a photograph that is text", "/api/affectedAreaImage/saveAffectedAreaImage",
+       {{"title", "Front"}, {"partImage", "https://example.org/rash.jpg"}}, notAPhoto},
+      {"an adverse event's picture", "/api/adverseEventAnswers/save",
+       {{"forward", "TRUE"}, {"answer", "yes"}, {"image1", "1234"}, {"adverseEventId", "0"}}, notAPhoto},
+  };
+  for (const auto& [what, path, body, message] : refused) {
+    const auto reply = call("POST", path, body);
+    ASSERT_TRUE(reply) << what;
+    EXPECT_EQ(reply->status, 400) << what << ": " << reply->body.substr(0, 200);
+    EXPECT_EQ(json::parse(reply->body)["error"]["message"], message) << what;
+  }
+
+  const json signUpForm{{"email", "long@example.org"}, {"password", "secret-12"}, {"firstName", longName}, {"lastName", "Demo"}};
+  const auto signedUp = call("POST", "/api/qir/registerUser", signUpForm);
+  EXPECT_EQ(signedUp->status, 400);
+  EXPECT_EQ(json::parse(signedUp->body)["error"]["message"],
+            "The name entered is too long. Please keep it under 100 characters.");
+  json conditions = signUpForm;
+  conditions["firstName"] = "Long";
+  conditions["healthConditions"] = longText;
+  EXPECT_EQ(call("POST", "/api/qir/registerUser", conditions)->status, 400);
+
+  httplib::Client client("127.0.0.1", server->port());
+  const auto edited = client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}},
+                                  httplib::MultipartFormDataItems{{"firstName", "Dana", "", ""},
+                                                                  {"lastName", longName, "", ""},
+                                                                  {"file", "", "", "image/jpeg"}});
+  EXPECT_EQ(edited->status, 400);
+  EXPECT_EQ(json::parse(edited->body)["error"]["message"],
+            "The name entered is too long. Please keep it under 100 characters.");
+  EXPECT_EQ(json::parse(edited->body)["data"]["lastName"], "Demo") << "the profile screen reads the account beside it";
+  const auto recorded = client.Post("/api/userVoiceDiary/qirUploadUserVoice", {{"Authorization", "Bearer " + token}},
+                                    httplib::MultipartFormDataItems{{"title", "Itch", "", ""},
+                                                                    {"file", "not a recording", "voice.m4a", "audio/m4a"}});
+  EXPECT_EQ(recorded->status, 400);
+  EXPECT_EQ(json::parse(recorded->body)["error"]["message"], "The recording could not be read. Please record it again.");
+
+  EXPECT_TRUE(data("GET", "/api/suggestionTicket/getAllSuggestionTicket").empty());
+  EXPECT_TRUE(data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1").empty());
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Kept"}, {"attachment", photoBase64()}});
+  EXPECT_TRUE(data("GET", "/api/suggestionTicket/getAllSuggestionTicket")[0]["attachment"].get<std::string>().ends_with(".jpg"));
+}
+
+TEST_F(StudyServerGuardTest, AParticipantsListStaysWithinWhatTheAppReadsHoweverManyRecords) {
+  signUp();
+  // Each character of a control code is written as six bytes: the costliest text there is.
+  const std::string costly(64'000, '\x01');
+  int kept = 0;
+  std::optional<std::string> refusal;
+  for (int ticket = 0; ticket < 100 && !refusal; ++ticket) {
+    const auto reply = call("POST", "/api/suggestionTicket/saveSuggestionTicket",
+                            {{"title", costly}, {"description", costly}, {"attachment", photoBase64()}});
+    ASSERT_TRUE(reply);
+    if (reply->status == 200) {
+      ++kept;
+    } else {
+      EXPECT_EQ(reply->status, 400);
+      refusal = json::parse(reply->body)["error"]["message"];
+    }
+  }
+  EXPECT_EQ(refusal, "You have stored as much as the study keeps for one participant. Please contact the study team.");
+  const auto list = call("GET", "/api/suggestionTicket/getAllSuggestionTicket");
+  ASSERT_TRUE(list);
+  EXPECT_LT(list->body.size(), 64u * 1024 * 1024);
+  EXPECT_GT(list->body.size(), 20u * 1024 * 1024) << "the bound leaves room for a great deal";
+  EXPECT_EQ(json::parse(list->body)["data"].size(), static_cast<std::size_t>(kept));
+  const auto files = std::distance(std::filesystem::directory_iterator(folder / "files"), {});
+  EXPECT_EQ(files, kept) << "the refused ticket's picture is not kept";
+
+  // Another participant's room is their own.
+  signUp("other@example.org");
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", costly}, {"description", costly}});
+}
+
+TEST_F(StudyServerGuardTest, AProfilePhotographIsCheckedInAPictureTurnWithTheLockLetGo) {
+  signUp();
+  const std::string mine = token;
+  signUp("other@example.org");
+  const std::string other = token;
+  // Every turn is taken, as by large pictures being checked.
+  study_server::DecodingTurns& turns = server->state().pictureTurns();
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> holding = 0;
+  std::vector<std::thread> holders;
+  for (int turn = 0; turn < 4; ++turn) {
+    holders.emplace_back([&] {
+      turns.inTurn([&] {
+        ++holding;
+        released.wait();
+      });
+    });
+  }
+  while (holding < 4) std::this_thread::yield();
+  const auto bytes = platform::base64Decode(photoBase64()).value();
+  const std::string photo(bytes.begin(), bytes.end());
+  auto edit = std::async(std::launch::async, [&] {
+    httplib::Client client("127.0.0.1", server->port());
+    return client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + mine}},
+                       httplib::MultipartFormDataItems{{"firstName", "Dana", "", ""},
+                                                       {"lastName", "Demo", "", ""},
+                                                       {"file", photo, "image1.png", "application/octet-stream"}});
+  });
+  while (turns.waiting() == 0) std::this_thread::yield();
+
+  token = other;
+  EXPECT_EQ(call("POST", "/api/users/getAccountSettingData")->status, 200) << "another participant is answered";
+  EXPECT_EQ(edit.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "while the photograph waits its turn";
+  release.set_value();
+  for (auto& holder : holders) holder.join();
+  const auto reply = edit.get();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200) << reply->body;
+  EXPECT_TRUE(json::parse(reply->body)["data"]["imageUrl"].get<std::string>().ends_with(".jpg"));
 }
 
 }  // namespace

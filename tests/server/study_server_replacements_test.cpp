@@ -453,6 +453,20 @@ TEST_F(StudyServerPasswordResetTest, ALinkSentBeforeAWithdrawalOpensNothingAfter
   EXPECT_THAT(reply->body, HasSubstr("Your account is deactivated")) << "the password it had still opens nothing";
 }
 
+TEST_F(StudyServerPasswordResetTest, AnAddressGetsThreeMailsAnHourWithTheSameAnswerToEveryAsk) {
+  signUp();
+  const json answer = askForReset("nobody@example.org");
+  for (int ask = 0; ask < 5; ++ask) EXPECT_EQ(askForReset("demo@example.org"), answer) << ask;
+  EXPECT_EQ(mails().size(), 3u);
+  EXPECT_THAT(console, HasSubstr("No password reset mail for demo@example.org"));
+  {
+    study_server::Database database(folder / "study.sqlite3");
+    database.run("UPDATE account_bounds SET window_start = window_start - 60 * 60");
+  }
+  askForReset("demo@example.org");
+  EXPECT_EQ(mails().size(), 4u) << "an hour later the next one goes";
+}
+
 TEST_F(StudyServerReplacementTest, SignInAnswersInTheWordsTheSignInScreenShows) {
   signUp("kept@example.org");
   signUp("left@example.org");

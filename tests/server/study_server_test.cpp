@@ -658,9 +658,9 @@ TEST_F(StudyServerStateTest, EveryRecordIsKeptAsTheTextItCameInSoNoOddFieldBreak
   };
   const Case cases[] = {
       {"/api/userTextDiary/saveUserTextDiary", {{"title", 5}, {"text", {{"a", 1}}}}, "/api/userTextDiary/getUserTextDiaries/1"},
-      {"/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy", {{"title", true}, {"photo", 7}, {"description", nullptr}},
+      {"/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy", {{"title", true}, {"description", nullptr}},
        "/api/userPhotoDiary/getUserPhotoDiaries"},
-      {"/api/suggestionTicket/saveSuggestionTicket", {{"title", {"x"}}, {"attachment", 1.5}},
+      {"/api/suggestionTicket/saveSuggestionTicket", {{"title", {"x"}}, {"description", 1.5}},
        "/api/suggestionTicket/getAllSuggestionTicket"},
       {"/api/patientMedication/savePatientMedication", {{"medicineName", 3}, {"dosage", false}},
        "/api/patientMedication/getPatientMedication"},
@@ -668,7 +668,7 @@ TEST_F(StudyServerStateTest, EveryRecordIsKeptAsTheTextItCameInSoNoOddFieldBreak
        "/api/studyDrugLog/getStudyDrugLogByPatientId"},
       {"/api/appointment/saveAppointment", {{"title", 4}, {"startDate", 0}},
        "/api/appointment/getAppointmentsAndTasks/studyId=1"},
-      {"/api/qir/surveyImage/save-survey-image", {{"title", 9}, {"description", {{"b", 2}}}, {"partImage", 3}},
+      {"/api/qir/surveyImage/save-survey-image", {{"title", 9}, {"description", {{"b", 2}}}},
        "/api/qir/surveyImage/getAllImages", "POST"},
   };
   for (const Case& odd : cases) {
