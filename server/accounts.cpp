@@ -257,10 +257,15 @@ bool verifiedWith(StudyState& state, const std::string& token, const std::string
 
 Reply verifyCode(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  if (verifiedWith(state, *call.token, call.text("code"))) return codeAccepted(state, userId, *call.token);
   Database& database = state.database();
-  auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
   AccountBounds bounds(database);
+  if (verifiedWith(state, *call.token, call.text("code"))) {
+    // The code this session was verified with, sent again: accepted as the first time, the
+    // account's counts starting afresh as they did then.
+    bounds.clearVerification(userId);
+    return codeAccepted(state, userId, *call.token);
+  }
+  auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
   if (auto reason = bounds.whyEntryWaits(userId)) return failureReply(429, *reason);
   if (rows.empty()) return failureReply(400, "The verification code is invalid or has expired");
   const Row& stored = rows.front();

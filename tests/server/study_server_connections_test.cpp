@@ -236,7 +236,8 @@ TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundA
   connectionLimits.exchange = std::chrono::seconds(2);
   restart();
   signUp();
-  const std::string recording(105'000, 'A');
+  // About 105 KB of an MPEG-4 recording, its "ftyp" box first.
+  const std::string recording = std::string("\0\0\0\x18" "ftypM4A ", 12) + std::string(104'988, 'A');
   const std::string body = json{{"title", "Monday"}, {"file", recording}}.dump();
   const int socket = connectFrom();
   const std::string header = "POST /api/userVoiceDiary/uploadUserVoice/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
