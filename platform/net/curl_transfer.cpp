@@ -1,5 +1,6 @@
 #include "platform/net/curl_transfer.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -89,8 +90,21 @@ size_t CurlTransfer::onBody(char* bytes, size_t size, size_t count, void* self) 
     transfer.oversized_ = true;
     return CURL_WRITEFUNC_ERROR;
   }
+  if (transfer.body_.empty()) transfer.reserveAnnouncedLength();
   transfer.body_.insert(transfer.body_.end(), bytes, bytes + length);
   return length;
+}
+
+void CurlTransfer::reserveAnnouncedLength() {
+  // Room for the announced length at once: a body grown by doubling holds up to twice its size,
+  // and every reply waiting for the main loop holds its body.
+  // A length past the largest reply accepted reserves nothing; that reply fails as it grows.
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK || announced <= 0 ||
+      static_cast<std::uint64_t>(announced) > request_.maximumReplySize) {
+    return;
+  }
+  body_.reserve(static_cast<std::size_t>(announced));
 }
 
 size_t CurlTransfer::onHeader(char* bytes, size_t size, size_t count, void* self) {

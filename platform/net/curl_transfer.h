@@ -46,6 +46,7 @@ class CurlTransfer {
   static size_t onHeader(char* bytes, size_t size, size_t count, void* self);
   static int onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
   void configure();
+  void reserveAnnouncedLength();
   URLError failure(CURLcode result) const;
   std::optional<Redirect> follow(int status, const std::string& location);
   void deliver(HTTPReply reply);

@@ -361,7 +361,13 @@ UIEdgeInsets UIView::safeAreaInsets() const {
 void UIView::setBarInsets(UIEdgeInsets insets) {
   if (insets == barInsets_) return;
   barInsets_ = insets;
+  // The safe area of every view inside moves with the bars, so each lays itself out again.
+  setNeedsLayoutInTree();
+}
+
+void UIView::setNeedsLayoutInTree() {
   setNeedsLayout();
+  for (const auto& sub : subviews_) sub->setNeedsLayoutInTree();
 }
 
 void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {

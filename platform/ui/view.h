@@ -158,7 +158,7 @@ class UIView : public UIResponder {
   // the views that cover it.
   virtual UIEdgeInsets safeAreaInsets() const;
   // What a container's bars cover of this view (the navigation bar above, the tab bar below); set
-  // by the container as it places them.
+  // by the container as it places them. A change lays out the whole tree again.
   UIEdgeInsets barInsets() const { return barInsets_; }
   void setBarInsets(UIEdgeInsets insets);
   const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
@@ -205,6 +205,7 @@ class UIView : public UIResponder {
   void resizeSubviews(CGSize oldSize);
   void moveToWindow(const std::shared_ptr<UIWindow>& oldWindow);
   void notifyTintChanged();
+  void setNeedsLayoutInTree();
 
   CGRect bounds_;
   CGPoint center_;

@@ -1,5 +1,7 @@
 #include "src/adverse_events/side_effect_table_view_cell.h"
 
+#include <algorithm>
+
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
@@ -73,19 +75,28 @@ void SideEffectTableViewCell::configure(const std::string& day, const std::strin
 }
 
 void SideEffectTableViewCell::layOutControls() {
-  // The shown controls line up at the card's right end; the description takes the rest, so a
-  // resolved row, with View alone, shows more of it.
+  // The shown controls stand at the card's right end, Follow up above View and Edit where an
+  // ongoing row has all three, so the description keeps its two lines across most of the card.
   constexpr platform::CGFloat gap = 4;
-  platform::CGFloat right = outerView->frame().size.width;
-  for (const auto& control : {editBtn, viewBtn, followUpBtn}) {
+  const platform::CGFloat cardWidth = outerView->frame().size.width;
+  const platform::CGFloat cardHeight = outerView->frame().size.height;
+  const bool stacked = !followUpBtn->isHidden();
+  const platform::CGFloat rowHeight = stacked ? cardHeight / 2 - 2 : 32;
+  const platform::CGFloat lowerTop = stacked ? cardHeight / 2 : (cardHeight - rowHeight) / 2;
+  platform::CGFloat left = cardWidth;
+  for (const auto& control : {editBtn, viewBtn}) {
     if (control->isHidden()) continue;
-    CGRect frame = control->frame();
-    frame.origin.x = right - frame.size.width;
-    control->setFrame(frame);
-    right = frame.origin.x;
+    const platform::CGFloat width = control->frame().size.width;
+    control->setFrame(CGRect{left - width, lowerTop, width, rowHeight});
+    left -= width;
+  }
+  if (stacked) {
+    const platform::CGFloat width = followUpBtn->frame().size.width;
+    followUpBtn->setFrame(CGRect{cardWidth - width, 2, width, rowHeight});
+    left = std::min(left, cardWidth - width);
   }
   CGRect label = sideEffectLabel->frame();
-  label.size.width = right - gap - label.origin.x;
+  label.size.width = left - gap - label.origin.x;
   sideEffectLabel->setFrame(label);
 }
 

@@ -13,4 +13,31 @@ DecodeFunction<platform::Data> storedPictureDecoder(StoredPictureSource source) 
                                                            : &DataViewModel::passSurveyImageData;
 }
 
+RequestStart PictureRequestQueue::queued(RequestStart start) {
+  std::weak_ptr<PictureRequestQueue> weak = weak_from_this();
+  return [weak, start = std::move(start)](NetworkRouterCompletion done) {
+    auto queue = weak.lock();
+    if (!queue) return;
+    queue->waiting_.push_back([weak, start, done = std::move(done)] {
+      start([weak, done](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+        done(std::move(body), std::move(response), std::move(failure));
+        if (auto alive = weak.lock()) {
+          --alive->sent_;
+          alive->sendWaiting();
+        }
+      });
+    });
+    queue->sendWaiting();
+  };
+}
+
+void PictureRequestQueue::sendWaiting() {
+  while (sent_ < sentAtOnce && !waiting_.empty()) {
+    auto send = std::move(waiting_.front());
+    waiting_.pop_front();
+    ++sent_;
+    send();
+  }
+}
+
 }  // namespace app

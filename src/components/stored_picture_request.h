@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,14 +28,33 @@ struct PictureReply {
 WebApiType storedPictureRoute(StoredPictureSource source, const std::string& imagePath);
 DecodeFunction<platform::Data> storedPictureDecoder(StoredPictureSource source);
 
+// Sends a screen's picture requests a few at a time. Each reply holds a whole photograph until the
+// main loop has shown it, so a month of them asked for at once holds them all together; asked for
+// a few at a time, each is shown and let go before the next arrives. Owned by the screen that
+// shows the pictures: requests still waiting when it goes are never sent. Main loop only.
+class PictureRequestQueue : public std::enable_shared_from_this<PictureRequestQueue> {
+ public:
+  static constexpr int sentAtOnce = 4;
+  // `start` sent through the queue: its completion frees the place for the next.
+  RequestStart queued(RequestStart start);
+
+ private:
+  void sendWaiting();
+  std::deque<std::function<void()>> waiting_;
+  int sent_ = 0;
+};
+
 // Asks for the picture at `imagePath` ("imageUrl" + "/" + file name) for the view that shows it (a
 // tile, a cell), which keeps its own spinner: no offline alert and no loader. `shown` runs once,
 // on the main loop, while the view lives.
 template <typename View>
 void requestStoredPicture(const std::shared_ptr<View>& view, StoredPictureSource source, const std::string& imagePath,
-                          std::type_identity_t<std::function<void(View&, PictureReply)>> shown) {
+                          std::type_identity_t<std::function<void(View&, PictureReply)>> shown,
+                          const std::shared_ptr<PictureRequestQueue>& queue = nullptr) {
+  RequestStart start = routerStart(storedPictureRoute(source, imagePath), RouterSend::data);
+  if (queue) start = queue->queued(std::move(start));
   requestForScreen<View, platform::Data>(
-      view, storedPictureRoute(source, imagePath), storedPictureDecoder(source),
+      view, std::move(start), storedPictureDecoder(source),
       [shown](View& owner, const platform::Data& bytes) {
         forwardResultOrError(bytes, std::nullopt, std::nullopt, [&](auto errorText, auto data) {
           shown(owner, {std::move(errorText), std::move(data)});

@@ -54,7 +54,8 @@ void CustomWeekView::loadImage() {
   requestStoredPicture<CustomWeekView>(sharedAs<CustomWeekView>(), StoredPictureSource::surveyImages, photoPath,
                                        [](CustomWeekView& self, PictureReply reply) {
                                          self.handleImageResponse(reply.bytes, reply.errorText);
-                                       });
+                                       },
+                                       pictureQueue);
 }
 
 void CustomWeekView::handleImageResponse(const std::optional<platform::Data>& data,

@@ -9,6 +9,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
+#include "src/components/stored_picture_request.h"
 
 namespace app {
 
@@ -35,6 +36,8 @@ class CustomWeekView : public platform::UIView {
   std::shared_ptr<platform::UILabel> imageName;
   // The content: the picture over the caption, filling the thumbnail.
   std::shared_ptr<platform::UIView> view;
+  // The queue of the screen that shows the thumbnail, which asks for its pictures a few at a time.
+  std::shared_ptr<PictureRequestQueue> pictureQueue;
 
  private:
   void loadFromNib();

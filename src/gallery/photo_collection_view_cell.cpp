@@ -55,7 +55,8 @@ void PhotoCollectionViewCell::load(bool affectedArea) {
         // The tile shows another photograph by now: this picture is not its own.
         if (self.filling_ != filling) return;
         self.handleImageResponse(reply.bytes, reply.errorText);
-      });
+      },
+      pictureQueue);
 }
 
 void PhotoCollectionViewCell::handleImageResponse(const std::optional<platform::Data>& data,

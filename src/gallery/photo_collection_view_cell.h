@@ -10,6 +10,7 @@
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "src/components/stored_picture_request.h"
 
 namespace app {
 
@@ -35,6 +36,8 @@ class PhotoCollectionViewCell : public platform::UICollectionViewCell {
   std::string photoPath;
   std::string photoName;
   bool isAffectedArea = false;
+  // The queue of the screen that shows the tile, which asks for its pictures a few at a time.
+  std::shared_ptr<PictureRequestQueue> pictureQueue;
 
  private:
   void load(bool affectedArea);

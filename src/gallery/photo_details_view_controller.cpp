@@ -61,6 +61,7 @@ std::shared_ptr<platform::UICollectionViewCell> PhotoDetailsViewController::cell
     platform::UICollectionView& collection, platform::IndexPath indexPath) {
   auto cell = collection.dequeueReusableCell<PhotoCollectionViewCell>(PhotoCollectionViewCell::nibName, indexPath);
   if (!cell) cell = std::make_shared<PhotoCollectionViewCell>();
+  cell->pictureQueue = pictureQueue_;
   if (const auto* record = viewModel->record(indexPath.item())) {
     cell->configure(tilePath(*record), tileCaption(*record), viewModel->isAffectedArea);
   }

@@ -7,6 +7,7 @@
 #include "platform/ui/collections/collection_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/view_controller.h"
+#include "src/components/stored_picture_request.h"
 #include "src/gallery/gallery_sections.h"
 #include "src/gallery/photo_details_view_model.h"
 
@@ -40,6 +41,10 @@ class PhotoDetailsViewController : public platform::UIViewController,
   bool isAffectedArea = false, isFullBody = false, isCloseUp = false, isOptional = false, isSection5 = false,
        isAdditional = false;
   const std::shared_ptr<PhotoDetailsViewModel> viewModel = std::make_shared<PhotoDetailsViewModel>();
+
+ private:
+  // The tiles ask for their photographs through it, a few at a time.
+  std::shared_ptr<PictureRequestQueue> pictureQueue_ = std::make_shared<PictureRequestQueue>();
 };
 
 }  // namespace app

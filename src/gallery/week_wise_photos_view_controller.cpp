@@ -140,6 +140,7 @@ void WeekWisePhotosViewController::loadStrip(MonthStrip& strip) {
   for (const StripThumbnail& thumbnail : content.thumbnails) {
     auto view = CustomWeekView::make(CGRect{x, 0, CustomWeekView::width, CustomWeekView::height});
     strip.scrollView->addSubview(view);
+    view->pictureQueue = pictureQueue_;
     view->configure(thumbnail.path, thumbnail.caption);
     x += CustomWeekView::width + CUSTOM_VIEW_SEPARATER;
   }

@@ -12,6 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/components/stored_picture_request.h"
 #include "src/gallery/gallery_sections.h"
 
 namespace app {
@@ -63,6 +64,8 @@ class WeekWisePhotosViewController : public platform::UIViewController {
 
   std::shared_ptr<platform::UIScrollView> page_;
   std::array<MonthStrip, 6> strips_;
+  // The month's thumbnails ask for their photographs through it, a few at a time.
+  std::shared_ptr<PictureRequestQueue> pictureQueue_ = std::make_shared<PictureRequestQueue>();
 };
 
 }  // namespace app

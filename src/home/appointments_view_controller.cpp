@@ -110,6 +110,7 @@ void AppointmentsViewController::setUpView() {
   appointmentDatePicker->setMinimumDate(platform::Date::now());
   datePickerView->setHidden(true);
   for (const auto& field : {titleTextField, noteTextField}) field->setFont(screenFont("Roboto-Regular", 17));
+  memberNameField->setFont(screenFont("Roboto-Regular", 15));
   for (const auto& label : {appointDateLbl, startTimeLbl, endTimeLbl}) {
     label->setFont(screenFont("Roboto-Regular", 14));
     label->setTextColor(appNavy());

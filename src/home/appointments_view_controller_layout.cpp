@@ -32,29 +32,31 @@ void AppointmentsViewController::loadView() {
   notificationBtn = header.notificationButton;
   titleTextField = makeField(CGRect{20, 108, 350, 44}, "Title", "titleTextField");
   noteTextField = makeField(CGRect{20, 160, 350, 44}, "Description", "noteTextField");
-  memberNameField = makeField(CGRect{20, 212, 270, 44}, "Study team member", "memberNameField");
-  selectTeamMemberBtn = makeButton(CGRect{296, 212, 74, 44}, "Choose", "selectTeamMemberBtn");
+  // The member field has the row to itself: a reopened appointment shows the whole reference it was
+  // booked with, an address and the name.
+  memberNameField = makeField(CGRect{20, 212, 350, 44}, "Study team member", "memberNameField");
+  selectTeamMemberBtn = makeButton(CGRect{270, 262, 100, 36}, "Choose", "selectTeamMemberBtn");
   selectTeamMemberBtn->setBackgroundColor(appCyan());
 
-  selDateBtn = makeButton(CGRect{20, 270, 120, 32}, "Date", "selDateBtn");
-  startTimeBtn = makeButton(CGRect{20, 312, 120, 32}, "Start time", "startTimeBtn");
-  endTimeBtn = makeButton(CGRect{20, 354, 120, 32}, "End time", "endTimeBtn");
+  selDateBtn = makeButton(CGRect{20, 316, 120, 32}, "Date", "selDateBtn");
+  startTimeBtn = makeButton(CGRect{20, 358, 120, 32}, "Start time", "startTimeBtn");
+  endTimeBtn = makeButton(CGRect{20, 400, 120, 32}, "End time", "endTimeBtn");
   for (const auto& button : {selDateBtn, startTimeBtn, endTimeBtn}) {
     button->setTitleColor(appNavy(), platform::UIControlStateNormal);
     button->setBackgroundColor(UIColor::clear());
   }
-  appointDateLbl = makeLabel(CGRect{150, 270, 220, 32}, "", "appointDateLbl");
-  startTimeLbl = makeLabel(CGRect{150, 312, 220, 32}, "", "startTimeLbl");
-  endTimeLbl = makeLabel(CGRect{150, 354, 220, 32}, "", "endTimeLbl");
+  appointDateLbl = makeLabel(CGRect{150, 316, 220, 32}, "", "appointDateLbl");
+  startTimeLbl = makeLabel(CGRect{150, 358, 220, 32}, "", "startTimeLbl");
+  endTimeLbl = makeLabel(CGRect{150, 400, 220, 32}, "", "endTimeLbl");
 
-  termImgCheck = std::make_shared<platform::UIImageView>(CGRect{20, 408, 24, 24});
-  termsBtn = makeButton(CGRect{52, 404, 318, 32}, "End twelve hours after the start", "termsBtn");
+  termImgCheck = std::make_shared<platform::UIImageView>(CGRect{20, 454, 24, 24});
+  termsBtn = makeButton(CGRect{52, 450, 318, 32}, "End twelve hours after the start", "termsBtn");
   freqSegmentControl = std::make_shared<platform::UISegmentedControl>(std::vector<std::string>{"One Time", "Daily", "Weekly"});
-  freqSegmentControl->setFrame(CGRect{20, 452, 350, 34});
+  freqSegmentControl->setFrame(CGRect{20, 498, 350, 34});
   freqSegmentControl->setAccessibilityIdentifier("freqSegmentControl");
-  createEvent = makeButton(CGRect{20, 510, 350, 52}, "CREATE NEW TASK", "createEvent");
+  createEvent = makeButton(CGRect{20, 556, 350, 52}, "CREATE NEW TASK", "createEvent");
 
-  tableView = std::make_shared<platform::UITableView>(CGRect{20, 258, 350, 180});
+  tableView = std::make_shared<platform::UITableView>(CGRect{20, 304, 350, 180});
   tableView->setAccessibilityIdentifier("memberList");
   tableView->setBackgroundColor(UIColor::white());
 

@@ -136,6 +136,22 @@ void SaveDrugLogViewController::showSelectedDrugLog() {
   commentsTextView->setText(entry.comments.value_or(""));
   commentsTextView->isEditable = false;
   submitButton->setHidden(true);
+  disableDateAndTimeButtons();
+}
+
+void SaveDrugLogViewController::disableDateAndTimeButtons() {
+  // A recorded dose keeps its date and time: the buttons that would change them read as off.
+  const UIColor off = UIColor::lightGray();
+  for (const auto& button : {todayButton, nowButton, datePickerButton, timePickerButton}) {
+    button->setEnabled(false);
+    button->setTitleColor(off, platform::UIControlStateDisabled);
+  }
+  for (const auto& button : {datePickerButton, timePickerButton}) {
+    setBorder(*button, 5, off, 1);
+    for (const auto& subview : button->subviews()) {
+      if (auto caption = std::dynamic_pointer_cast<platform::UILabel>(subview)) caption->setTextColor(off);
+    }
+  }
 }
 
 void SaveDrugLogViewController::showDatePicker() { presentDateTimePicker(Mode::date); }

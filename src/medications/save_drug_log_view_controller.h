@@ -61,6 +61,7 @@ class SaveDrugLogViewController : public platform::UIViewController {
 
  private:
   void presentDateTimePicker(platform::UIDatePicker::Mode mode);
+  void disableDateAndTimeButtons();
   void applyPickedDate(platform::UIDatePicker::Mode mode, platform::Date picked);
 };
 

@@ -141,7 +141,10 @@ std::string weekScript(const Pictures& picture) {
          "wait-for Study drug log updated successfully\n"
          "alert OK\n"
          "wait-for Evening dose with dinner\n"
-         "snapshot " + picture("32-drug-log-after") + "\n";
+         "snapshot " + picture("32-drug-log-after") + "\n"
+         "tap Evening dose with dinner\n"
+         "wait-for #locationField\n"
+         "snapshot " + picture("33-recorded-dose") + "\n";
 }
 
 // The study team's approval comes a moment after the screening photograph, as it would later.
@@ -204,6 +207,11 @@ TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndF
   EXPECT_THAT(screenAfter("snapshot " + picture("29-medications")), HasSubstr("Demo mild steroid cream"));
   EXPECT_THAT(screenAfter("snapshot " + picture("31-dose")), HasSubstr("Please take Kit Number 1001"));
   EXPECT_THAT(screenAfter("snapshot " + picture("32-drug-log-after")), HasSubstr("Evening dose with dinner"));
+  // The recorded dose opens read only: its date and time buttons are off.
+  for (const char* button : {"#todayButton (disabled)", "#nowButton (disabled)", "#datePickerButton (disabled)",
+                             "#timePickerButton (disabled)"}) {
+    EXPECT_THAT(screenAfter("snapshot " + picture("33-recorded-dose")), HasSubstr(button));
+  }
 
   // The server restarts between two walks; the participant signs out, signs in again and finds
   // the survey still done and the photographs in the gallery.

@@ -100,6 +100,11 @@ void UITabBarController::installChildViews() {
   placeTabBar(*own);
 }
 
+void UITabBarController::viewWillLayoutSubviews() {
+  UIViewController::viewWillLayoutSubviews();
+  if (auto own = viewIfLoaded()) placeTabBar(*own);
+}
+
 void UITabBarController::placeTabBar(UIView& own) {
   // The bar lies over the selected screen and reaches down over the bottom of the safe area.
   const CGFloat bottom = own.window() ? own.safeAreaInsets().bottom : UIScreen::main().safeAreaInsets().bottom;

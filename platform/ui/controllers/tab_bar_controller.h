@@ -41,6 +41,9 @@ class UITabBarController : public UIViewController {
  protected:
   std::vector<std::shared_ptr<UIViewController>> childrenOnScreen() const override;
   void installChildViews() override;
+  // The bar is placed again at every layout: showing or hiding it lays this view out, and the
+  // selected screen's safe area follows at once, whatever was presented over the tabs meanwhile.
+  void viewWillLayoutSubviews() override;
 
  private:
   void select(int index);

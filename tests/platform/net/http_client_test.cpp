@@ -207,6 +207,21 @@ TEST_F(HTTPClientTest, LargeBodyArrivesWhole) {
   EXPECT_TRUE(received[0].body == platform::stringFromData(body));
 }
 
+// Every reply waiting for the main loop holds its body, so a body of an announced length takes
+// just that room, not the slack of a buffer grown by doubling.
+TEST_F(HTTPClientTest, ABodyOfAnAnnouncedLengthTakesJustItsRoom) {
+  const std::string picture(3'000'000, 'x');
+  backEnd.reply("GET", "/picture", ScriptedReply(200, picture).typed("image/jpeg"));
+  // Read in the completion itself: a copy of the reply would hide the slack.
+  auto held = std::make_shared<std::optional<std::pair<std::size_t, std::size_t>>>();
+  HTTPClient::shared().send(URLRequest(url("picture")), [held](HTTPReply reply) {
+    if (reply.data) *held = std::pair(reply.data->size(), reply.data->capacity());
+  });
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return held->has_value(); })) << "no body came";
+  EXPECT_EQ((*held)->first, picture.size());
+  EXPECT_EQ((*held)->second, picture.size());
+}
+
 TEST_F(HTTPClientTest, NoStatusIsAnError) {
   for (const int status : {200, 201, 204, 400, 401, 403, 404, 409, 422, 500, 502, 503}) {
     SCOPED_TRACE(status);

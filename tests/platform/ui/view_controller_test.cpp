@@ -325,5 +325,51 @@ TEST_F(NavigationTest, TheSafeAreaLeavesOutTheStatusNavigationAndTabBars) {
   EXPECT_EQ(screen->view()->safeAreaInsets().bottom, 34) << "the home indicator alone";
 }
 
+// Keeps a button 16 points above the bottom of its safe area, as the app's screens do.
+class BottomButtonScreen : public RecordingController {
+ public:
+  using RecordingController::RecordingController;
+  std::shared_ptr<UIView> button = std::make_shared<UIView>(CGRect{0, 0, 100, 52});
+  void viewDidLoad() override {
+    RecordingController::viewDidLoad();
+    view()->addSubview(button);
+  }
+  void viewDidLayoutSubviews() override {
+    const CGFloat bottom = view()->bounds().height() - view()->safeAreaInsets().bottom - 16;
+    button->setFrame({0, bottom - 52, 100, 52});
+  }
+};
+
+// Showing or hiding the tab bar moves the safe area of the screen under it at the next layout,
+// whatever happened in between: a full-screen presentation dismissed while the bar was hidden
+// (a picker over a form that hides it) leaves no stale room behind once the bar shows again.
+TEST_F(NavigationTest, TheTabBarsRoomFollowsItsVisibilityAtTheNextLayout) {
+  window->setSafeAreaInsets({47, 0, 34, 0});
+  auto list = std::make_shared<BottomButtonScreen>("List", journal);
+  auto form = make("Form");
+  auto stack = UINavigationController::withRoot(list);
+  stack->setNavigationBarHidden(true, false);
+  auto tabs = std::make_shared<UITabBarController>();
+  tabs->setViewControllers({stack, make("Other")}, false);
+  show(tabs);
+  RunLoop::main().runUntilIdle();
+  const CGFloat barTop = window->bounds().height() - tabs->tabBar().frame().height();
+  EXPECT_EQ(list->button->frame().maxY(), barTop - 16);
+
+  stack->pushViewController(form, false);
+  tabs->tabBar().setHidden(true);
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(form->view()->safeAreaInsets().bottom, 34) << "a hidden bar gives its room back";
+  auto picker = make("Picker");
+  picker->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+  form->present(picker, false);
+  picker->dismiss(false);
+  stack->popViewController(false);
+  tabs->tabBar().setHidden(false);
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(list->view()->safeAreaInsets().bottom, tabs->tabBar().frame().height());
+  EXPECT_EQ(list->button->frame().maxY(), barTop - 16) << "the button sits above the bar, not under it";
+}
+
 }  // namespace
 }  // namespace platform

@@ -47,7 +47,7 @@ class AdverseEventsSessionTest : public AdverseEventsScreenTest {
 TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEvent) {
   platform::UserDefaults::standard().set(std::string("Alex Morgan"), SessionKey::userName);
   backEnd.reply("GET", kListPath, ScriptedReply(200, R"({"data":[
-      {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on both arms","isResolved":"ongoing"},
+      {"adverseEventId":31,"createdDate":1708560000000,"description":"Itchy rash on both wrists and ankles","isResolved":"ongoing"},
       {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes after the new cream","isResolved":"Resolved"}]})"));
   playAlong({
       R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","indexValue":1,
@@ -62,7 +62,7 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
       R"({"data":{"message":"Your adverse event has been recorded"}})",
   });
 
-  ASSERT_EQ(runOnList("wait-for Rash on both arms\n"
+  ASSERT_EQ(runOnList("wait-for Itchy rash on both wrists and ankles\n"
                       "snapshot " +
                       picture("1-list") +
                       "\n"
@@ -113,7 +113,7 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
                       picture("6-resolved") +
                       "\n"
                       "tap #backBtn\n"
-                      "wait-for Rash on both arms\n"
+                      "wait-for Itchy rash on both wrists and ankles\n"
                       "tap #viewBtn\n"
                       "wait-for View Ongoing Adverse Event Details\n"
                       "snapshot " +
@@ -122,7 +122,7 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
       << errors.str() << output.str();
 
   const std::string list = screenAfter("snapshot " + picture("1-list"));
-  EXPECT_THAT(list, HasSubstr("Rash on both arms"));
+  EXPECT_THAT(list, HasSubstr("Itchy rash on both wrists and ankles"));
   EXPECT_THAT(list, HasSubstr("22nd"));
   EXPECT_THAT(list, HasSubstr("Dry, itchy eyes"));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-question")), HasSubstr("1. Did you notice a new skin reaction?"));
@@ -135,7 +135,7 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
   EXPECT_THAT(screenAfter("snapshot " + picture("6-resolved")), HasSubstr("Dry, itchy eyes"));
 
   EXPECT_THAT(screenAfter("snapshot " + picture("7-ongoing")), HasSubstr("View Ongoing Adverse Event Details"));
-  EXPECT_THAT(screenAfter("snapshot " + picture("7-ongoing")), HasSubstr("Rash on both arms"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("7-ongoing")), HasSubstr("Itchy rash on both wrists and ankles"));
 
   const auto bodies = bodiesSentTo(kReportPath);
   ASSERT_EQ(bodies.size(), 4u);

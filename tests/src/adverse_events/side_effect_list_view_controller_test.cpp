@@ -103,7 +103,8 @@ std::string drawnText(const platform::UILabel& label) {
 
 TEST_F(SideEffectListViewControllerTest, ADescriptionTakesTheRoomItsRowLeaves) {
   openList(R"({"data":[
-      {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on both arms","isResolved":"ongoing"},
+      {"adverseEventId":31,"createdDate":1708560000000,"description":"Itchy rash on both wrists and ankles",
+       "isResolved":"ongoing"},
       {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes after the new cream",
        "isResolved":"Resolved"}]})");
   const auto resolved = row(1, 0);
@@ -117,7 +118,13 @@ TEST_F(SideEffectListViewControllerTest, ADescriptionTakesTheRoomItsRowLeaves) {
       }
     }
   }
-  EXPECT_THAT(drawnText(*row(0, 0)->sideEffectLabel), testing::Not(testing::HasSubstr("…")));
+  EXPECT_EQ(drawnText(*row(0, 0)->sideEffectLabel), "Itchy rash on both wrists and ankles ")
+      << "an ongoing row's Follow up, View and Edit leave its description two whole lines";
+  const auto ongoing = row(0, 0);
+  for (const auto& control : {ongoing->followUpBtn, ongoing->viewBtn, ongoing->editBtn}) {
+    EXPECT_TRUE(ongoing->outerView->bounds().contains(control->frame())) << "each control lies on the card";
+  }
+  EXPECT_LE(ongoing->followUpBtn->frame().maxY(), ongoing->viewBtn->frame().minY()) << "Follow up above View";
 }
 
 TEST_F(SideEffectListViewControllerTest, AFailedOrEmptyFetchReadsAsNoEvents) {

@@ -1,7 +1,11 @@
 // The gallery's month list, a month's strips and a section's tiles, against the test back end.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
+#include "platform/net/http_client.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
+#include "src/components/stored_picture_request.h"
 #include "src/gallery/custom_week_view.h"
 #include "src/gallery/photo_collection_view_cell.h"
 #include "src/gallery/photo_details_view_controller.h"
@@ -111,6 +115,30 @@ TEST_F(PhotoGalleryScreensTest, AMonthsStripsShowTheirThumbnailsAndCollapseWhenE
   for (const auto& request : requestsTo(surveyImagePath)) paths.push_back(request.query.find("imagePath")->second);
   std::sort(paths.begin(), paths.end());
   EXPECT_THAT(paths, ElementsAre("ae/a.jpg", "ae/b.jpg", "close/p1.jpg", "close/p2.jpg", "full/back.jpg"));
+}
+
+// Each picture's reply holds a whole photograph until its thumbnail shows it, so a month's
+// thumbnails ask a few at a time instead of holding the month at once.
+TEST_F(PhotoGalleryScreensTest, AMonthsThumbnailsAskForAFewPicturesAtATime) {
+  backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, monthReply));
+  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.5));
+  auto screen = pushScreen<WeekWisePhotosViewController>(
+      "PhotoGallery", "WeekWisePhotosViewController",
+      std::function<void(WeekWisePhotosViewController&)>([](auto& month) { month.selectedWeek = "3"; }));
+  const auto picturesAsked = [] {
+    const auto flying = platform::HTTPClient::requestsInFlight();
+    return std::count_if(flying.begin(), flying.end(),
+                         [](const std::string& request) { return request.ends_with(surveyImagePath); });
+  };
+  ASSERT_TRUE(testing_support::waitOnMainLoop(
+      [&] { return screen->strip(GallerySection::additional).scrollView->subviews().size() == 2; }));
+  EXPECT_EQ(picturesAsked(), PictureRequestQueue::sentAtOnce) << "five thumbnails, four asked for";
+  // Each answer lets the next request go, and every thumbnail gets its picture.
+  awaitRequests(1 + 5);
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return picturesAsked() == 0; }));
+  for (const auto& view : screen->strip(GallerySection::additional).scrollView->subviews()) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<CustomWeekView>(view)->imageView->image());
+  }
 }
 
 TEST_F(PhotoGalleryScreensTest, AMonthWithoutPhotographsSaysSo) {

@@ -1,3 +1,4 @@
+#include "platform/graphics/text_layout.h"
 #include "src/home/appointments_view_controller.h"
 
 #include "src/base/navigation_flags.h"
@@ -210,12 +211,17 @@ TEST_F(AppointmentsViewControllerTest, UpdateModeKeepsTheHandedOverValues) {
     s.titleData = "Skin check";
     s.descriptionStr = "Bring your diary";
     s.frequencyStr = "Monthly";
-    s.memberEmail = "jo@study.org(Jo Lee)";
+    s.memberEmail = "coordinator@velm-study.local(Demo Coordinator)";
     s.appointmentID = "17";
     s.startDateA = "2026-03-10 09:00:00.0";
     s.endDateA = "2026-03-10 10:00:00.0";
   });
   EXPECT_EQ(screen->createEvent->title(platform::UIControlStateNormal), "UPDATE TASK");
+  // The member reference it was booked with shows whole.
+  const auto& member = *screen->memberNameField;
+  EXPECT_EQ(member.text(), "coordinator@velm-study.local(Demo Coordinator)");
+  EXPECT_LE(platform::measureText(*member.text(), member.font(), 10'000, 1).width,
+            member.textRect(member.bounds()).width());
   EXPECT_TRUE(screen->createEvent->isEnabled());
   EXPECT_EQ(screen->appointDateLbl->text(), "Mar 10,2026");
   EXPECT_EQ(screen->startTimeLbl->text(), "09:00 AM");

@@ -5,6 +5,7 @@
 #include "src/medications/drug_log_listing_view_controller.h"
 #include "src/medications/save_drug_log_view_controller.h"
 #include "src/components/study_drug_log_list_table_view_cell.h"
+#include "src/base/palette.h"
 #include "tests/src/medications/medications_screen_test.h"
 
 namespace app {
@@ -113,9 +114,16 @@ TEST_F(DrugLogScreensTest, ARecordedDoseOpensReadOnly) {
   EXPECT_EQ(screen->commentsTextView->text(), "With breakfast");
   EXPECT_FALSE(screen->commentsTextView->isEditable);
   EXPECT_TRUE(screen->submitButton->isHidden());
-  ASSERT_TRUE(driver.tap("#todayButton"));
+  // The buttons that would change the recorded date and time are off, and look it.
+  for (const auto& button : {screen->todayButton, screen->nowButton, screen->datePickerButton,
+                             screen->timePickerButton}) {
+    EXPECT_FALSE(button->isEnabled()) << button->accessibilityIdentifier().value_or("");
+  }
+  EXPECT_NE(screen->todayButton->titleLabel()->textColor(), appCyan());
+  EXPECT_NE(screen->datePickerButton->layer()->borderColor, appNavy());
+  EXPECT_FALSE(driver.tap("#todayButton"));
   EXPECT_EQ(screen->form.selectedLongDate(), 0);
-  ASSERT_TRUE(driver.tap("#datePickerButton"));
+  EXPECT_FALSE(driver.tap("#datePickerButton"));
   settle();
   EXPECT_FALSE(driver.currentAlert());
 }

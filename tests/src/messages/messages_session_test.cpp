@@ -37,6 +37,27 @@ class MessagesSessionTest : public MessagesScreenTest {
       navigation->setNavigationBarHidden(true, false);
       return navigation;
     });
+    return runScript(commands);
+  }
+  // Starts the program on the app's own tabs, on the bar-less stack it pushes them onto, with the
+  // tab named `title` selected before they show, as the participant finds it after tapping it.
+  int runInTabs(const std::string& title, const std::string& commands) {
+    platform::UIStoryboard::registerScene("Main", "MessagesSession", [title] {
+      auto tabs = platform::UIStoryboard::named("Main")->instantiateViewController<platform::UITabBarController>(
+          "TabBarController");
+      tabs->loadViewIfNeeded();
+      for (const auto& tab : tabs->viewControllers()) {
+        if (tab->title() == title) tabs->setSelectedViewController(*tab);
+      }
+      auto navigation = platform::UINavigationController::withRoot(tabs);
+      navigation->setNavigationBarHidden(true, false);
+      return navigation;
+    });
+    return runScript(commands);
+  }
+
+ private:
+  int runScript(const std::string& commands) {
     platform::UIStoryboard::setInitialScene("Main", "MessagesSession");
     const auto script = (dataFolder() / "session.txt").string();
     std::ofstream(script) << commands;
@@ -72,8 +93,8 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
                                                        {"description", "d"},
                                                        {"userId", 7}}}}}}}
                                        .dump()));
-  ASSERT_EQ(runOn("Main", "ChatViewController",
-                  "wait-for Hello Pat, how is your skin?\n"
+  ASSERT_EQ(runInTabs(chatTabTitle,
+                      "wait-for Hello Pat, how is your skin?\n"
                   "snapshot " +
                       picture("1-chat") +
                       "\n"
@@ -92,6 +113,9 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
 
   EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("Hello Pat, how is your skin?"));
   EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("Study Team"));
+  // The chat shows inside the tabs, its own tab selected, as the participant sees it.
+  EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("[Chat]*"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2-sent")), HasSubstr("[Chat]*"));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-sent")), HasSubstr("Much better, thank you!"));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-sent")), HasSubstr("Today"));
   EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("Itch survey pending"));
