@@ -189,7 +189,7 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
     const std::string text = errorText.value_or(reply_texts::unexpectedReply);
     const std::string title = text == reply_texts::unexpectedReply
                                   ? text
-                                  : alertTitleForError(text, ErrorTitleList::verificationChannel);
+                                  : alertTitleForError(text, ErrorTitleList::network);
     return showAlert(title, "", "Retry");
   }
   const SettingsModel* model = &*reply;

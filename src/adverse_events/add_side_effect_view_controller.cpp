@@ -155,7 +155,7 @@ void AddSideEffectViewController::answerFailed(const RequestFailure& failure) {
     return showAlert(failure.text, "", "Retry");
   }
   platform::Log::debug("Adverse event answer not saved: " + failure.text);
-  showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+  showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
   leave();
 }
 

@@ -28,7 +28,7 @@ constexpr std::initializer_list<TitleRule> signInRules = {
     {"bad credentials", nullptr},
 };
 
-constexpr std::initializer_list<TitleRule> verificationChannelRules = {
+constexpr std::initializer_list<TitleRule> networkRules = {
     {"the request timed", connectionLost},
     {"json could not be serialized", requestTakingLongerTitle},
     {"network", checkNetwork},
@@ -50,8 +50,8 @@ std::initializer_list<TitleRule> rulesOf(ErrorTitleList list) {
   switch (list) {
     case ErrorTitleList::signIn:
       return signInRules;
-    case ErrorTitleList::verificationChannel:
-      return verificationChannelRules;
+    case ErrorTitleList::network:
+      return networkRules;
     case ErrorTitleList::signUp:
       return signUpRules;
   }

@@ -5,10 +5,11 @@
 
 namespace app {
 
-// Sign-in, the channel choice and registration turn a failure text into an alert title by the
-// first listed words the lower-cased text contains. Each screen has its own list; texts that
-// name none of the words get the catch-all title.
-enum class ErrorTitleList { signIn, verificationChannel, signUp };
+// A failure text becomes an alert title by the first listed words the lower-cased text contains.
+// Sign-in and registration have lists of their own; every other screen (the channel choice, the
+// task list, the notifications, the chat...) reads the network failures alone. Texts that name
+// none of the words get the catch-all title.
+enum class ErrorTitleList { signIn, network, signUp };
 
 // The catch-all: the participant is asked to retry rather than shown a text nobody wrote for them.
 inline constexpr const char* requestTakingLongerTitle =

@@ -178,7 +178,7 @@ void MyDiaryViewController::segmentChanged() {
 void MyDiaryViewController::showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty,
                                      bool emptyOnError) {
   if (errorText) {
-    showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+    showAlert(alertTitleForError(errorText, ErrorTitleList::network), "", "Retry");
     if (!emptyOnError) return;
     hasEntries = false;
   }

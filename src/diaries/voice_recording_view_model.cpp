@@ -20,7 +20,7 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
       screen, uploadStart(file, title, path), &VoiceRecordingViewModel::decodeUploadReply,
       [](VoiceRecordingViewController& self, const platform::Data& result) { self.handleUploadReply(result, true); },
       [](VoiceRecordingViewController& self, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::verificationChannel), "", "Retry");
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
         self.handleUploadReply(std::nullopt, true);
       },
       {.whenOffline = [weak] {

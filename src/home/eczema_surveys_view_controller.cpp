@@ -5,6 +5,7 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
@@ -99,7 +100,10 @@ void EczemaSurveysViewController::handleSurveyListReply(const std::optional<std:
                                                         std::optional<std::int64_t> code,
                                                         const std::optional<EczemaSurveyModel>& reply) {
   if (code == 401) return logout();
-  if (message || !reply) return showAlert(taskListAlertTitle(message.value_or(reply_texts::unexpectedReply)), "", "Retry");
+  if (message || !reply) {
+    return showAlert(alertTitleForError(message.value_or(reply_texts::unexpectedReply), ErrorTitleList::network), "",
+                     "Retry");
+  }
   viewModel->groupSurveysByStatus(*reply);
   const bool hasSurveys = reply->list && !reply->list->empty();
   noDataFoundLbl->setHidden(hasSurveys);

@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/alerts.h"
 #include "src/base/encryption.h"
 #include "src/base/loading_indicator.h"
@@ -184,7 +185,7 @@ void HomeViewController::fetchTaskList() {
 
 void HomeViewController::showTaskListFailure(const std::string& message, std::optional<std::int64_t> code) {
   if (code == 401) return logout();
-  showAlert(taskListAlertTitle(message), "", "Retry");
+  showAlert(alertTitleForError(message, ErrorTitleList::network), "", "Retry");
 }
 
 void HomeViewController::handleTaskListReply(const std::optional<std::string>& message,

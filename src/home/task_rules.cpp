@@ -5,7 +5,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "src/base/error_alert_title.h"
 
 namespace app {
 
@@ -66,16 +65,6 @@ std::optional<TaskRoute> routeForTask(const std::string& name, SegmentType segme
   if (name == "Study Drug Log") return TaskRoute{"Medications", "DrugLogListingViewController", std::nullopt, true};
   if (isAdverseEvents(name)) return TaskRoute{"SideEffect", "AddSideEffectViewController", std::nullopt, false};
   return std::nullopt;
-}
-
-std::string taskListAlertTitle(const std::string& message) {
-  const std::string text = lowered(message);
-  if (text.find("the request timed") != std::string::npos) return "Network connection was lost";
-  if (text.find("json could not be serialized") != std::string::npos) return requestTakingLongerTitle;
-  if (text.find("network") != std::string::npos || text.find("internet") != std::string::npos) {
-    return "Please check network connection";
-  }
-  return requestTakingLongerTitle;
 }
 
 }  // namespace app

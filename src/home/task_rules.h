@@ -22,7 +22,4 @@ struct TaskRoute {
 // The Completed segment opens nothing.
 std::optional<TaskRoute> routeForTask(const std::string& name, SegmentType segment);
 
-// The alert title for a failed task or survey list: by the words the lower-cased message holds.
-std::string taskListAlertTitle(const std::string& message);
-
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
@@ -181,7 +182,7 @@ void ChatViewController::withChatUser(std::function<void(ChatViewController&)> n
       },
       // The typed text stays in the input; the next appearance, Send or Photo asks again.
       [](ChatViewController&, const RequestFailure& failure) {
-        showAlert(notificationAlertTitle(failure.text), "", "Retry");
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
       });
 }
 

@@ -29,11 +29,6 @@ int wholeUnits(const Calendar& calendar, Calendar::Component component, Date& fr
   return count;
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 }  // namespace
 
 NotificationDateTexts notificationDateTexts(const std::string& date, Date now) {
@@ -64,18 +59,6 @@ std::string timeAgoText(Date date, Date now, const Calendar& calendar) {
   const int minutes = static_cast<int>(std::floor(seconds / 60));
   if (minutes >= 1) return std::to_string(minutes) + " mins ago";
   return "just now";
-}
-
-std::string notificationAlertTitle(const std::string& errorText) {
-  const std::string text = lowered(errorText);
-  if (text.find("the request timed") != std::string::npos) return "Network connection was lost";
-  if (text.find("json could not be serialized") != std::string::npos) {
-    return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
-  }
-  if (text.find("network") != std::string::npos || text.find("internet") != std::string::npos) {
-    return "Please check network connection";
-  }
-  return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
 }
 
 }  // namespace app

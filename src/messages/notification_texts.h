@@ -26,7 +26,4 @@ NotificationDateTexts notificationDateTexts(const std::string& date, platform::D
 std::string timeAgoText(platform::Date date, platform::Date now,
                         const platform::Calendar& calendar = platform::Calendar::current());
 
-// The alert title the list shows for a failed request.
-std::string notificationAlertTitle(const std::string& errorText);
-
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
@@ -78,7 +79,7 @@ std::function<void(const std::optional<std::string>&)> NotificationsViewControll
 }
 
 void NotificationsViewController::handleNotificationReply(const std::optional<std::string>& errorText) {
-  if (errorText) return showAlert(notificationAlertTitle(*errorText), "", "Retry");
+  if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::network), "", "Retry");
   showNotifications();
 }
 
@@ -142,7 +143,7 @@ void NotificationsViewController::fetchPendingTask() {
       sharedAs<NotificationsViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
       [](NotificationsViewController& screen, const TaskListDataModel& reply) { screen.openPendingTask(reply.data); },
       [](NotificationsViewController&, const RequestFailure& failure) {
-        showAlert(notificationAlertTitle(failure.text), "", "Retry");
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
       },
       {.send = RouterSend::data, .offlineTitle = "Please Connect to Internet!"});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "src/base/error_alert_title.h"
 #include "src/base/session_store.h"
 #include "src/components/screen_request.h"
 #include "src/messages/notification_texts.h"
@@ -39,7 +40,7 @@ std::string ticketListAlertTitle(const std::string& errorText) {
   std::string text = errorText;
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   for (const char* word : {"timed out", "network", "internet", "could not connect"}) {
-    if (text.find(word) != std::string::npos) return notificationAlertTitle(errorText);
+    if (text.find(word) != std::string::npos) return alertTitleForError(errorText, ErrorTitleList::network);
   }
   return "Please login again";
 }

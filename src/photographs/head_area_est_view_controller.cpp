@@ -136,7 +136,7 @@ std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaM
 HeadAreaEstViewController::estimationSaved() {
   std::weak_ptr<HeadAreaEstViewController> weak = sharedAs<HeadAreaEstViewController>();
   return [weak](std::optional<std::string> errorText, std::optional<HeadEstimationAreaModel>) {
-    if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::verificationChannel), "", "Retry");
+    if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::network), "", "Retry");
     if (auto self = weak.lock()) self->markEstimationSaved();
   };
 }

@@ -135,7 +135,7 @@ void InstructionSetupViewController::didFinish(platform::WKWebView&) {
 void InstructionSetupViewController::didFail(platform::WKWebView&, const platform::URLError& error) {
   hideLoader(view());
   platform::Log::warning("The instruction page did not load: " + error.localizedDescription());
-  showAlert(alertTitleForError(error.localizedDescription(), ErrorTitleList::verificationChannel), "", "OK");
+  showAlert(alertTitleForError(error.localizedDescription(), ErrorTitleList::network), "", "OK");
 }
 
 void InstructionSetupViewController::openInstructionDetails(int topic) {

@@ -126,7 +126,7 @@ void PhotographViewController::handlePhotographsReply(const std::optional<std::s
                                                       std::optional<PhotographModel> model, PhotographViewController&) {
   if (errorText || !model) {
     return showAlert(alertTitleForError(errorText.value_or(reply_texts::unexpectedReply),
-                                        ErrorTitleList::verificationChannel),
+                                        ErrorTitleList::network),
                      "", "Retry");
   }
   showPhotographs(std::move(*model));

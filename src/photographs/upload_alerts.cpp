@@ -10,7 +10,7 @@ namespace app {
 void showUploadError(platform::UIViewController& screen, const std::optional<std::string>& errorText) {
   hideLoader(screen.view());
   if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
-  showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  showAlert(alertTitleForError(errorText, ErrorTitleList::network), "", "Retry");
 }
 
 void showSaveRefusal(const ConsentModel& result) {

@@ -193,7 +193,7 @@ void MedHistorySurveyViewController::answerFailed(const std::string& errorText) 
   isSubmitPending = false;
   redrawAfterFailure();
   isAddNewHistory = true;
-  showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  showAlert(alertTitleForError(errorText, ErrorTitleList::network), "", "Retry");
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   platform::RunLoop::main().postAfter(0.5, [weak] {
     if (auto self = weak.lock()) self->disableNextAfterError();

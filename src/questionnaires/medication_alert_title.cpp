@@ -7,7 +7,7 @@ namespace app {
 
 std::string medicationAlertTitle(const std::string& errorText) {
   const std::string lowered = lowercased(errorText);
-  const std::string title = alertTitleForError(errorText, ErrorTitleList::verificationChannel);
+  const std::string title = alertTitleForError(errorText, ErrorTitleList::network);
   const bool unmatched =
       title == requestTakingLongerTitle && lowered.find("json could not be serialized") == std::string::npos;
   return unmatched ? errorText : title;

@@ -90,7 +90,7 @@ void ReceiveVerificationCodeViewController::showSendResult(const std::optional<s
                                                            std::optional<bool> isSuccess) {
   // A refused request stays on the list with the back end's reason, so the participant can pick again.
   if (errorText && isSuccess == false) return showAlert(*errorText, "", "Retry");
-  if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::network), "", "Retry");
   if (!isSuccess.value_or(false)) return;
   pushScene(*this, "Main", "OtpNotificationScreenViewController");
 }

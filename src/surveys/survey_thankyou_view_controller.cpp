@@ -94,7 +94,7 @@ void SurveyThankyouViewController::lookUpTaskList() {
 
 void SurveyThankyouViewController::taskListFailed(const std::string& errorText) {
   stopWaiting(false);
-  showAlert(alertTitleForError(errorText, ErrorTitleList::verificationChannel), "", "Retry");
+  showAlert(alertTitleForError(errorText, ErrorTitleList::network), "", "Retry");
 }
 
 void SurveyThankyouViewController::chooseNextSurvey() {

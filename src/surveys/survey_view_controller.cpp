@@ -173,7 +173,7 @@ void SurveyViewController::stepFinished(const std::optional<std::string>& errorT
 }
 
 void SurveyViewController::showStepFailure(const std::string& errorText) {
-  const std::string title = alertTitleForError(errorText, ErrorTitleList::verificationChannel);
+  const std::string title = alertTitleForError(errorText, ErrorTitleList::network);
   if (hasShownStep) return showAlert(title, "", "Retry");
   progressLbl->setHidden(true);
   progressView->setHidden(true);

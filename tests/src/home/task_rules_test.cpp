@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/device.h"
+#include "src/base/error_alert_title.h"
 #include "src/home/home_view_model.h"
 #include "src/base/reply_dates.h"
 #include "src/home/task_rules.h"
@@ -48,11 +49,12 @@ TEST(TaskRules, AcceptsOnlyTheListedNames) {
 }
 
 TEST(TaskRules, AlertTitleByTheWordsOfTheMessage) {
-  EXPECT_EQ(taskListAlertTitle("The Request Timed out."), "Network connection was lost");
-  EXPECT_EQ(taskListAlertTitle("The Internet connection appears to be offline."), "Please check network connection");
-  EXPECT_EQ(taskListAlertTitle("JSON could not be serialized: network"),
+  EXPECT_EQ(alertTitleForError("The Request Timed out.", ErrorTitleList::network), "Network connection was lost");
+  EXPECT_EQ(alertTitleForError("The Internet connection appears to be offline.", ErrorTitleList::network),
+            "Please check network connection");
+  EXPECT_EQ(alertTitleForError("JSON could not be serialized: network", ErrorTitleList::network),
             "Request is taking longer than expected. Please try restarting the app or check your internet connection");
-  EXPECT_EQ(taskListAlertTitle("No Data found"),
+  EXPECT_EQ(alertTitleForError("No Data found", ErrorTitleList::network),
             "Request is taking longer than expected. Please try restarting the app or check your internet connection");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/user_defaults.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/session_store.h"
 #include "src/base/chat_documents.h"
 #include "src/messages/chat_timeline.h"
@@ -138,11 +139,12 @@ TEST_F(MessagesRulesTest, NotificationRowsShowTheTimeSinceTodayAndTheDateBefore)
 TEST_F(MessagesRulesTest, FailedRequestsPickTheirAlertTitle) {
   const std::string later =
       "Request is taking longer than expected. Please try restarting the app or check your internet connection";
-  EXPECT_EQ(notificationAlertTitle("The request timed out. network"), "Network connection was lost");
-  EXPECT_EQ(notificationAlertTitle("JSON could not be serialized because of error"), later);
-  EXPECT_EQ(notificationAlertTitle("The Internet connection appears to be offline."),
+  EXPECT_EQ(alertTitleForError("The request timed out. network", ErrorTitleList::network),
+            "Network connection was lost");
+  EXPECT_EQ(alertTitleForError("JSON could not be serialized because of error", ErrorTitleList::network), later);
+  EXPECT_EQ(alertTitleForError("The Internet connection appears to be offline.", ErrorTitleList::network),
             "Please check network connection");
-  EXPECT_EQ(notificationAlertTitle("No Data found"), later);
+  EXPECT_EQ(alertTitleForError("No Data found", ErrorTitleList::network), later);
 
   EXPECT_EQ(ticketListAlertTitle("The Internet connection appears to be offline."), "Please check network connection");
   EXPECT_EQ(ticketListAlertTitle("Could not connect to the server."), later);
