@@ -1,6 +1,7 @@
 #include "platform/ui/text/text_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/text/attributed_text_layout.h"
 
@@ -19,6 +20,7 @@ void UITextView::setDelegate(std::weak_ptr<UITextViewDelegate> delegate) {
 
 void UITextView::setText(std::optional<std::string> text) {
   text_ = std::move(text);
+  plainText_ = true;
   attributedText_ = text_ ? std::optional<NSAttributedString>(NSAttributedString(*text_)) : std::nullopt;
   selection_ = {characterCount(text_.value_or("")), 0};
   textDidChange();
@@ -26,6 +28,7 @@ void UITextView::setText(std::optional<std::string> text) {
 
 void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
   attributedText_ = std::move(text);
+  plainText_ = false;
   text_ = attributedText_ ? std::optional<std::string>(attributedText_->string()) : std::nullopt;
   selection_ = {characterCount(text_.value_or("")), 0};
   textDidChange();
@@ -33,6 +36,7 @@ void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
 
 void UITextView::setFont(UIFont font) {
   font_ = std::move(font);
+  wrapped_ = {};
   textDidChange();
 }
 
@@ -86,6 +90,7 @@ void UITextView::replace(NSRange range, const std::string& replacement) {
   // Typing keeps the view's own font and colour; the attributed runs give way to plain text.
   text_ = replacingCharacters(text_.value_or(""), range, replacement);
   attributedText_ = NSAttributedString(*text_);
+  plainText_ = true;
   selection_ = {range.location + characterCount(replacement), 0};
   textDidChange();
   if (auto observer = delegate_.lock()) observer->textViewDidChangeSelection(*this);
@@ -123,12 +128,45 @@ CGSize UITextView::textSize(CGFloat width) const {
   const UIEdgeInsets& inset = textContainerInset_;
   const CGFloat wrapWidth = width > 0 ? std::max(1.0, width - inset.left - inset.right - 2 * lineFragmentPadding) : 0;
   CGSize size = CGSize::zero();
-  if (attributedText_) {
+  if (attributedText_ && plainText_) {
+    size = plainTextSize(wrapWidth);
+  } else if (attributedText_) {
     size = layOutAttributedText(*attributedText_, font_, textColor, textAlignment, wrapWidth, 0).size();
   }
   // An empty view still holds the caret's line.
   if (size.height <= 0) size.height = font_.lineHeight();
   return {size.width + inset.left + inset.right + 2 * lineFragmentPadding, size.height + inset.top + inset.bottom};
+}
+
+CGSize UITextView::plainTextSize(CGFloat wrapWidth) const {
+  const std::string& text = attributedText_->string();
+  std::size_t kept = 0;
+  if (wrapped_.wrapWidth == wrapWidth && text != wrapped_.text) {
+    const auto same = static_cast<std::size_t>(
+        std::mismatch(text.begin(), text.end(), wrapped_.text.begin(), wrapped_.text.end()).first - text.begin());
+    while (kept < wrapped_.lines.size() && wrapped_.lines[kept].to < same) ++kept;
+    // A change may pull a word back onto the line before it, so that line is laid out again too.
+    if (kept > 0) --kept;
+  } else if (wrapped_.wrapWidth == wrapWidth) {
+    kept = wrapped_.lines.size();
+  }
+  if (kept < wrapped_.lines.size() || kept == 0) {
+    const std::size_t from = kept < wrapped_.lines.size() ? wrapped_.lines[kept].from : 0;
+    wrapped_.lines.resize(kept);
+    const auto rest =
+        layOutAttributedText(NSAttributedString(text.substr(from)), font_, textColor, textAlignment, wrapWidth, 0);
+    for (const TextLine& line : rest.lines) {
+      wrapped_.lines.push_back({from + line.from, from + line.to, line.width, line.height});
+    }
+    wrapped_.text = text;
+    wrapped_.wrapWidth = wrapWidth;
+  }
+  CGFloat width = 0, height = 0;
+  for (const WrappedLine& line : wrapped_.lines) {
+    width = std::max(width, line.width);
+    height += line.height;
+  }
+  return {std::ceil(width), std::ceil(height)};
 }
 
 void UITextView::updateContentSize() {

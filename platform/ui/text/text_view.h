@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/font.h"
 #include "platform/ui/scroll_view.h"
@@ -90,6 +91,10 @@ class UITextView : public UIScrollView {
   void replace(NSRange range, const std::string& replacement);
   // The text laid out at `width`, with the container insets.
   CGSize textSize(CGFloat width) const;
+  // The wrapped size of plain text in the view's font, laid out again only from the line before
+  // the first byte that changed since the last time, so typing costs the length of a line, not of
+  // the text.
+  CGSize plainTextSize(CGFloat wrapWidth) const;
   void updateContentSize();
   void textDidChange();
 
@@ -100,6 +105,20 @@ class UITextView : public UIScrollView {
   std::weak_ptr<UITextViewDelegate> delegate_;
   bool editing_ = false;
   NSRange selection_;
+  // True while the text carries no runs of its own look (set as plain text or typed).
+  bool plainText_ = true;
+  struct WrappedLine {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    CGFloat width = 0;
+    CGFloat height = 0;
+  };
+  struct WrappedText {
+    std::string text;
+    CGFloat wrapWidth = -1;
+    std::vector<WrappedLine> lines;
+  };
+  mutable WrappedText wrapped_;
 };
 
 }  // namespace platform
