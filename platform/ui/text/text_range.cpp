@@ -9,8 +9,9 @@ namespace {
 
 bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-// Where the character `index` starts, in bytes, stepping over each character's lead byte and the
-// continuation bytes after it, without decoding the text; past the end, the text's length.
+}  // namespace
+
+// Steps over each character's lead byte and the continuation bytes after it, without decoding.
 std::size_t byteOffsetOf(std::string_view text, std::size_t index) {
   std::size_t at = 0;
   for (std::size_t passed = 0; at < text.size() && passed < index; ++passed) {
@@ -19,8 +20,6 @@ std::size_t byteOffsetOf(std::string_view text, std::size_t index) {
   }
   return at;
 }
-
-}  // namespace
 
 std::size_t characterCount(std::string_view text) {
   std::size_t count = 0;

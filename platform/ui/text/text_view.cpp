@@ -22,7 +22,9 @@ void UITextView::setText(std::optional<std::string> text) {
   text_ = std::move(text);
   plainText_ = true;
   attributedText_ = text_ ? std::optional<NSAttributedString>(NSAttributedString(*text_)) : std::nullopt;
-  selection_ = {characterCount(text_.value_or("")), 0};
+  characters_ = characterCount(text_.value_or(""));
+  changedFrom_ = 0;
+  selection_ = {characters_, 0};
   textDidChange();
 }
 
@@ -30,13 +32,16 @@ void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
   attributedText_ = std::move(text);
   plainText_ = false;
   text_ = attributedText_ ? std::optional<std::string>(attributedText_->string()) : std::nullopt;
-  selection_ = {characterCount(text_.value_or("")), 0};
+  characters_ = characterCount(text_.value_or(""));
+  changedFrom_ = 0;
+  selection_ = {characters_, 0};
   textDidChange();
 }
 
 void UITextView::setFont(UIFont font) {
   font_ = std::move(font);
   wrapped_ = {};
+  changedFrom_ = 0;
   textDidChange();
 }
 
@@ -51,9 +56,8 @@ void UITextView::textDidChange() {
 }
 
 void UITextView::setSelectedRange(NSRange range) {
-  const std::size_t count = characterCount(text_.value_or(""));
-  range.location = std::min(range.location, count);
-  range.length = std::min(range.length, count - range.location);
+  range.location = std::min(range.location, characters_);
+  range.length = std::min(range.length, characters_ - range.location);
   if (range == selection_) return;
   selection_ = range;
   if (auto observer = delegate_.lock(); observer && editing_) observer->textViewDidChangeSelection(*this);
@@ -66,7 +70,7 @@ bool UITextView::becomeFirstResponder() {
   if (auto observer = delegate_.lock(); observer && !observer->textViewShouldBeginEditing(*this)) return false;
   if (!takeFirstResponder()) return false;
   editing_ = true;
-  selection_ = {characterCount(text_.value_or("")), 0};
+  selection_ = {characters_, 0};
   if (auto observer = delegate_.lock()) observer->textViewDidBeginEditing(*this);
   return true;
 }
@@ -88,10 +92,20 @@ void UITextView::replace(NSRange range, const std::string& replacement) {
     return;
   }
   // Typing keeps the view's own font and colour; the attributed runs give way to plain text.
-  text_ = replacingCharacters(text_.value_or(""), range, replacement);
-  attributedText_ = NSAttributedString(*text_);
+  if (!text_) text_.emplace();
+  std::string& typed = *text_;
+  range.location = std::min(range.location, characters_);
+  range.length = std::min(range.length, characters_ - range.location);
+  // A key at the end, as typing mostly is, needs no walk through the text to find its place.
+  const std::size_t start = range.location == characters_ ? typed.size() : byteOffsetOf(typed, range.location);
+  const std::size_t end = start + byteOffsetOf(std::string_view(typed).substr(start), range.length);
+  typed.replace(start, end - start, replacement);
+  attributedText_ = NSAttributedString(typed);
   plainText_ = true;
-  selection_ = {range.location + characterCount(replacement), 0};
+  const std::size_t added = characterCount(replacement);
+  characters_ = characters_ - range.length + added;
+  changedFrom_ = std::min(changedFrom_, start);
+  selection_ = {range.location + added, 0};
   textDidChange();
   if (auto observer = delegate_.lock()) observer->textViewDidChangeSelection(*this);
   if (auto observer = delegate_.lock()) observer->textViewDidChange(*this);
@@ -139,30 +153,25 @@ CGSize UITextView::textSize(CGFloat width) const {
 }
 
 CGSize UITextView::plainTextSize(CGFloat wrapWidth) const {
-  const std::string& text = attributedText_->string();
-  std::size_t kept = 0;
-  if (wrapped_.wrapWidth == wrapWidth && text != wrapped_.text) {
-    const auto same = static_cast<std::size_t>(
-        std::mismatch(text.begin(), text.end(), wrapped_.text.begin(), wrapped_.text.end()).first - text.begin());
-    while (kept < wrapped_.lines.size() && wrapped_.lines[kept].to < same) ++kept;
-    // A change may pull a word back onto the line before it, so that line is laid out again too.
-    if (kept > 0) --kept;
-  } else if (wrapped_.wrapWidth == wrapWidth) {
-    kept = wrapped_.lines.size();
-  }
-  if (kept < wrapped_.lines.size() || kept == 0) {
-    const std::size_t from = kept < wrapped_.lines.size() ? wrapped_.lines[kept].from : 0;
-    wrapped_.lines.resize(kept);
-    const auto rest =
-        layOutAttributedText(NSAttributedString(text.substr(from)), font_, textColor, textAlignment, wrapWidth, 0);
-    for (const TextLine& line : rest.lines) {
-      wrapped_.lines.push_back({from + line.from, from + line.to, line.width, line.height});
+  auto& lines = wrapped_.lines;
+  const bool sameWidth = wrapped_.wrapWidth == wrapWidth;
+  if (!sameWidth || changedFrom_ != std::string::npos) {
+    std::size_t kept = 0;
+    if (sameWidth) {
+      while (kept < lines.size() && lines[kept].to < changedFrom_) ++kept;
+      // A change may pull a word back onto the line before it, so that line is laid out again too.
+      if (kept > 0) --kept;
     }
-    wrapped_.text = text;
+    const std::size_t from = kept == 0 ? 0 : lines[kept].from;
+    lines.resize(kept);
+    const auto rest = layOutAttributedText(NSAttributedString(attributedText_->string().substr(from)), font_,
+                                           textColor, textAlignment, wrapWidth, 0);
+    for (const TextLine& line : rest.lines) lines.push_back({from + line.from, from + line.to, line.width, line.height});
     wrapped_.wrapWidth = wrapWidth;
+    changedFrom_ = std::string::npos;
   }
   CGFloat width = 0, height = 0;
-  for (const WrappedLine& line : wrapped_.lines) {
+  for (const WrappedLine& line : lines) {
     width = std::max(width, line.width);
     height += line.height;
   }

@@ -92,8 +92,7 @@ class UITextView : public UIScrollView {
   // The text laid out at `width`, with the container insets.
   CGSize textSize(CGFloat width) const;
   // The wrapped size of plain text in the view's font, laid out again only from the line before
-  // the first byte that changed since the last time, so typing costs the length of a line, not of
-  // the text.
+  // the first byte that changed since it was last measured, so a key costs a line, not the text.
   CGSize plainTextSize(CGFloat wrapWidth) const;
   void updateContentSize();
   void textDidChange();
@@ -107,6 +106,10 @@ class UITextView : public UIScrollView {
   NSRange selection_;
   // True while the text carries no runs of its own look (set as plain text or typed).
   bool plainText_ = true;
+  // The text's characters, kept as it changes, so a key typed at the end finds its place at once.
+  std::size_t characters_ = 0;
+  // The first byte changed since the text was last measured; npos when nothing has changed.
+  mutable std::size_t changedFrom_ = 0;
   struct WrappedLine {
     std::size_t from = 0;
     std::size_t to = 0;
@@ -114,7 +117,6 @@ class UITextView : public UIScrollView {
     CGFloat height = 0;
   };
   struct WrappedText {
-    std::string text;
     CGFloat wrapWidth = -1;
     std::vector<WrappedLine> lines;
   };
