@@ -77,8 +77,9 @@ class ScreenDriver {
   // The navigation bar's back button of the front-most navigation stack; on a presented screen
   // without one, its Cancel button.
   DriverStatus goBack();
-  // Drags the scroll view (or the one holding the view) a screenful "up", "down", "left" or
-  // "right", "top" or "bottom" all the way, as far as its content goes.
+  // Drags the scroll view `query` names (the view itself, one inside it, the one holding it, or one
+  // beside a title that names it) a screenful "up", "down", "left" or "right", or "top" or
+  // "bottom" all the way, as far as its content goes; the finger lifts at the end.
   DriverStatus scroll(std::string_view query, std::string_view direction);
   // Turns a picker's wheel to the row with that title, or a date picker to the date "yyyy-MM-dd"
   // (or "yyyy-MM-dd HH:mm"), on the picker's clock, as a finger turns them.
