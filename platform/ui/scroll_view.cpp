@@ -40,13 +40,29 @@ void UIScrollView::scrollRectToVisible(const CGRect& rect, bool animated) {
   setContentOffset(offset, animated);
 }
 
-void UIScrollView::simulateScroll(CGPoint offset) {
-  if (!isScrollEnabled || !isUserInteractionEnabled()) return;
+CGPoint UIScrollView::clampedOffset(CGPoint offset) const {
+  const CGSize shown = bounds().size;
+  const CGFloat firstX = -contentInset.left, firstY = -contentInset.top;
+  const CGFloat lastX = std::max(firstX, contentSize_.width + contentInset.right - shown.width);
+  const CGFloat lastY = std::max(firstY, contentSize_.height + contentInset.bottom - shown.height);
+  return {std::clamp(offset.x, firstX, lastX), std::clamp(offset.y, firstY, lastY)};
+}
+
+void UIScrollView::simulateDrag(const std::vector<CGPoint>& offsets) {
+  if (!isScrollEnabled || !isUserInteractionEnabled() || offsets.empty()) return;
   auto keep = sharedAs<UIScrollView>();
   if (auto observer = scrollDelegate()) observer->scrollViewWillBeginDragging(*this);
   if (keyboardDismissMode != UIScrollViewKeyboardDismissMode::none) endEditing(true);
-  setContentOffset(offset);
-  if (auto observer = scrollDelegate()) observer->scrollViewDidEndDragging(*this, false);
+  for (const CGPoint offset : offsets) setContentOffset(offset);
+  // The finger stops before it lifts, so the content would rest where it is.
+  CGPoint resting = contentOffset();
+  if (auto observer = scrollDelegate()) observer->scrollViewWillEndDragging(*this, {0, 0}, resting);
+  const bool decelerates = resting != contentOffset();
+  if (auto observer = scrollDelegate()) observer->scrollViewDidEndDragging(*this, decelerates);
+  if (!decelerates) return;
+  if (auto observer = scrollDelegate()) observer->scrollViewWillBeginDecelerating(*this);
+  setContentOffset(resting);
+  if (auto observer = scrollDelegate()) observer->scrollViewDidEndDecelerating(*this);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/view.h"
 
@@ -13,7 +14,11 @@ class UIScrollViewDelegate {
   virtual ~UIScrollViewDelegate() = default;
   virtual void scrollViewDidScroll(UIScrollView& /*scrollView*/) {}
   virtual void scrollViewWillBeginDragging(UIScrollView& /*scrollView*/) {}
+  // As the finger lifts: where the content would come to rest, which the delegate may move.
+  virtual void scrollViewWillEndDragging(UIScrollView& /*scrollView*/, CGPoint /*velocity*/,
+                                         CGPoint& /*targetContentOffset*/) {}
   virtual void scrollViewDidEndDragging(UIScrollView& /*scrollView*/, bool /*decelerate*/) {}
+  virtual void scrollViewWillBeginDecelerating(UIScrollView& /*scrollView*/) {}
   virtual void scrollViewDidEndDecelerating(UIScrollView& /*scrollView*/) {}
   virtual void scrollViewDidEndScrollingAnimation(UIScrollView& /*scrollView*/) {}
 };
@@ -54,7 +59,13 @@ class UIScrollView : public UIView {
   void didResize() override;
 
   // A user's drag to `offset`: begin dragging, scroll, end dragging.
-  void simulateScroll(CGPoint offset);
+  void simulateScroll(CGPoint offset) { simulateDrag({offset}); }
+  // A user's finger moving the content through `offsets` and lifting at the last, where it stops:
+  // begin dragging, a scroll for each move, will end dragging with the last as the resting offset,
+  // end dragging, and, when the delegate moved the resting offset, the deceleration to it.
+  void simulateDrag(const std::vector<CGPoint>& offsets);
+  // The offset kept inside the content and its insets.
+  CGPoint clampedOffset(CGPoint offset) const;
 
  protected:
   // Subclasses that show content by offset (tables, collections) follow it here.

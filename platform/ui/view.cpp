@@ -383,6 +383,20 @@ void UIView::removeConstraint(const NSLayoutConstraint& constraint) {
   std::erase_if(constraints_, [&](const auto& c) { return c.get() == &constraint; });
 }
 
+std::shared_ptr<UIView> UIView::hitTest(CGPoint point) {
+  VELM_ASSERT_MAIN_THREAD();
+  if (isHidden() || alpha() < 0.01 || !userInteractionEnabled_ || !pointInside(point)) return nullptr;
+  const auto children = subviews_;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const UIView& child = **it;
+    const CGRect frame = child.frame();
+    const CGPoint inChild{point.x - frame.origin.x + child.bounds_.origin.x,
+                          point.y - frame.origin.y + child.bounds_.origin.y};
+    if (auto hit = (*it)->hitTest(inChild)) return hit;
+  }
+  return sharedAs<UIView>();
+}
+
 bool UIView::endEditing(bool force) {
   VELM_ASSERT_MAIN_THREAD();
   auto responder = std::dynamic_pointer_cast<UIView>(currentFirstResponder());

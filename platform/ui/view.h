@@ -96,6 +96,9 @@ class UIView : public UIResponder {
   std::shared_ptr<UIView> viewWithTag(int tag);
   // The window this view is in, if any.
   std::shared_ptr<UIWindow> window() const;
+  // The controller whose root view this is (on the phone, the view's next responder); none for
+  // any other view.
+  std::shared_ptr<UIViewController> owningController() const { return controller_.lock(); }
 
   // Look.
   std::shared_ptr<CALayer> layer() const { return layer_; }
@@ -130,6 +133,9 @@ class UIView : public UIResponder {
   void setAccessibilityIdentifier(std::optional<std::string> id) { accessibilityIdentifier_ = std::move(id); }
   const std::optional<std::string>& accessibilityLabel() const { return accessibilityLabel_; }
   void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
+  // The value an adjustable view holds now, as a reader would hear it ("7" on a ruler); none for
+  // views that hold no value.
+  virtual std::optional<std::string> accessibilityValue() const { return std::nullopt; }
   bool isAccessibilityElement() const { return accessibilityElement_; }
   void setIsAccessibilityElement(bool element) { accessibilityElement_ = element; }
   // The text a user reads on this view itself (a label's text, a button's title...).
@@ -164,6 +170,12 @@ class UIView : public UIResponder {
   const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
   void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
   void removeConstraint(const NSLayoutConstraint& constraint);
+
+  // Touches. The deepest view at `point` (in this view's bounds) that takes a touch: none when this
+  // view is hidden, all but transparent (alpha under 0.01), ignores user interaction, or the point
+  // lies outside it; subviews are asked front-most first, so what lies in front takes the touch.
+  virtual std::shared_ptr<UIView> hitTest(CGPoint point);
+  virtual bool pointInside(CGPoint point) const { return bounds_.contains(point); }
 
   // Ends editing of the first responder in this view's tree, at once. Answers whether it did.
   bool endEditing(bool force);

@@ -537,10 +537,8 @@ void DropDown::hide() {
 }
 
 std::shared_ptr<platform::UIView> DropDown::hitTest(CGPoint point) {
-  const bool insideList = tableViewContainer_->frame().contains(point);
-  std::shared_ptr<platform::UIView> view = insideList ? std::shared_ptr<platform::UIView>(tableView_)
-                                                      : dismissableView_;
-  if (dismissMode_ == DismissMode::automatic && view == dismissableView_) {
+  auto view = UIView::hitTest(point);
+  if (dismissMode_ == DismissMode::automatic && view != nullptr && view == dismissableView_) {
     hide();
     if (cancelAction) cancelAction();
     return nullptr;

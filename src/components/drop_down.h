@@ -166,7 +166,7 @@ class DropDown : public platform::UIView,
   void layoutSubviews() override;
   // The view a touch at `point` lands on; in automatic mode a touch outside the list hides it
   // and answers none, so the touch reaches what lies below.
-  std::shared_ptr<platform::UIView> hitTest(CGPoint point);
+  std::shared_ptr<platform::UIView> hitTest(CGPoint point) override;
   // A participant's touch at `point` (window coordinates) while the list is shown.
   void simulateTouch(CGPoint point);
 

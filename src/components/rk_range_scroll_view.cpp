@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/graphics/transaction.h"
@@ -28,6 +29,12 @@ void RKRangeScrollView::setRange(RKRange<float> range) {
 void RKRangeScrollView::setMarkerTypes(std::optional<std::vector<std::shared_ptr<RKRangeMarkerType>>> types) {
   markerTypes_ = std::move(types);
   setUpScrollView();
+}
+
+std::optional<std::string> RKRangeScrollView::accessibilityValue() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", currentValue);
+  return text;
 }
 
 void RKRangeScrollView::awakeFromNib() {

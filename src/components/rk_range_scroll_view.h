@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/controls/control.h"
@@ -44,6 +45,8 @@ class RKRangeScrollView : public platform::UIControl, public platform::UIScrollV
 
   void layoutSubviews() override;
   void awakeFromNib() override;
+  // The value under the centre, as a reader hears it: "12", "2.5".
+  std::optional<std::string> accessibilityValue() const override;
 
   platform::CGPoint offsetForValue(float value) const;
   float valueForOffset(platform::CGPoint offset) const;
@@ -56,7 +59,7 @@ class RKRangeScrollView : public platform::UIControl, public platform::UIScrollV
   // deceleration would rest at; the ruler moves it onto a tick.
   void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
   void scrollViewWillEndDragging(platform::UIScrollView& scrollView, platform::CGPoint velocity,
-                                 platform::CGPoint& targetContentOffset);
+                                 platform::CGPoint& targetContentOffset) override;
   void scrollViewDidEndDecelerating(platform::UIScrollView& scrollView) override;
   // The ruler never moves on a tap on the status bar.
   bool scrollViewShouldScrollToTop(platform::UIScrollView& /*scrollView*/) const { return false; }

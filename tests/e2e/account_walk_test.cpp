@@ -137,7 +137,7 @@ TEST_F(AccountWalkTest, AWithdrawalIsKeptWithItsReasonAndSignatureAndEndsTheSess
   ASSERT_EQ(walk(lines(afterFirstStart(
                 {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #deactivateBtn",
                  "tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",
-                 "draw #signatureView", snapshot("account-5-withdrawal"), "tap #submitBtn",
+                 "draw #signatureView", snapshot("account-5-withdrawal"), "tap #doneBtn", "scroll #scrollView bottom", "tap #submitBtn",
                  "wait-for LoginViewController", snapshot("account-6-withdrawn")}))),
             0)
       << output;

@@ -72,6 +72,8 @@ TEST_F(TwoParticipantsWalkTest, TheSecondParticipantOnAPhoneFindsNothingOfTheFir
                  "tap #deactivateBtn\n"
                  "type #reasonTextView Moving abroad\n"
                  "draw #signatureView\n"
+                 "tap #doneBtn\n"
+                 "scroll #scrollView bottom\n"
                  "tap #submitBtn\n"
                  "wait-for #logInButton\n" +
                  shot("ana-withdrawn")),

@@ -15,4 +15,10 @@ inline std::string inQuotes(std::string_view text) {
   return quoted;
 }
 
+// What a driver query names, for its messages: "with identifier "x"" for "#x", else "showing "x"".
+inline std::string describeQuery(std::string_view query) {
+  if (query.starts_with('#')) return "with identifier " + inQuotes(query.substr(1));
+  return "showing " + inQuotes(query);
+}
+
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/driver/class_name.h"
+#include "platform/ui/driver/view_search.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tables/table_view.h"
@@ -23,22 +24,9 @@ namespace platform {
 
 namespace {
 
-std::string describeQuery(std::string_view query) {
-  if (query.starts_with('#')) return "with identifier " + inQuotes(query.substr(1));
-  return "showing " + inQuotes(query);
-}
-
 bool matches(const UIView& view, std::string_view query) {
   if (query.starts_with('#')) return view.accessibilityIdentifier() == query.substr(1);
   return view.displayedText() == query || view.accessibilityLabel() == query;
-}
-
-template <class Container>
-std::shared_ptr<Container> ancestorOfType(const UIView& view) {
-  for (auto up = view.superview(); up; up = up->superview()) {
-    if (auto typed = std::dynamic_pointer_cast<Container>(up)) return typed;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -253,10 +241,16 @@ DriverResult<std::shared_ptr<UIView>> ScreenDriver::find(std::string_view query)
   return found->view;
 }
 
+DriverResult<std::shared_ptr<UIView>> ScreenDriver::reach(std::string_view query) const { return reach<UIView>(query); }
+
 DriverStatus ScreenDriver::tap(std::string_view query) {
   VELM_ASSERT_MAIN_THREAD();
   auto found = locate(query);
-  if (found) return tapView(*found);
+  if (found) {
+    auto landed = touch(found->view, query);
+    if (!landed) return DriverError{landed.error()};
+    return tapView(found->segment ? *found : Match{*landed, std::nullopt}, *found->view);
+  }
   if (!currentAlert() && !query.starts_with('#')) {
     if (auto tapped = tapBarItem(query)) return *tapped;
   }
@@ -268,7 +262,7 @@ std::optional<DriverStatus> ScreenDriver::cancelPresentedScreen() {
   if (layers.size() < 2) return std::nullopt;
   auto view = layers.back()->viewIfLoaded();
   auto found = view ? searchTree(view, "Cancel") : std::nullopt;
-  if (found && std::dynamic_pointer_cast<UIControl>(found->view)) return tapView(*found);
+  if (found && std::dynamic_pointer_cast<UIControl>(found->view)) return tapView(*found, *found->view);
   // Or the Cancel in the navigation bar of the presented screen.
   for (auto c = std::static_pointer_cast<UIViewController>(frontNavigationController()); c; c = c->parent()) {
     if (c == layers.back()) return tapBarItem("Cancel");
@@ -296,8 +290,54 @@ DriverStatus ScreenDriver::tapAroundAlert() {
   return DriverError{"The dimmed screen around the alert does not respond to a tap"};
 }
 
-DriverStatus ScreenDriver::tapView(const Match& match) {
-  const std::string name = className(*match.view);
+namespace {
+
+// Where a finger touches `view`: the centre of the part of it the window shows, inside every
+// ancestor that clips what it holds; none when nothing of it shows.
+std::optional<CGPoint> touchPoint(const UIView& view, const UIWindow& window) {
+  CGRect shown = view.convert(view.bounds(), nullptr).intersection(window.bounds());
+  for (auto up = view.superview(); up && up.get() != &window; up = up->superview()) {
+    if (up->clipsToBounds()) shown = shown.intersection(up->convert(up->bounds(), nullptr));
+  }
+  if (shown.isEmpty()) return std::nullopt;
+  return shown.center();
+}
+
+// A view as a message names it: its class and identifier or text, or the nearest identified view
+// it lies in.
+std::string describeView(const UIView& view) {
+  const std::string name = className(view);
+  if (const auto& id = view.accessibilityIdentifier()) return name + " #" + *id;
+  if (const auto text = view.displayedText(); text && !text->empty()) return name + " " + inQuotes(*text);
+  for (auto up = view.superview(); up; up = up->superview()) {
+    if (const auto& id = up->accessibilityIdentifier()) return name + " in " + className(*up) + " #" + *id;
+  }
+  return name;
+}
+
+// Controls and scroll views take a touch themselves; a label or an image lets it through.
+bool takesOwnTouches(const UIView& view) {
+  return dynamic_cast<const UIControl*>(&view) != nullptr || dynamic_cast<const UIScrollView*>(&view) != nullptr;
+}
+
+}  // namespace
+
+DriverResult<std::shared_ptr<UIView>> ScreenDriver::touch(const std::shared_ptr<UIView>& target,
+                                                          std::string_view query) const {
+  const std::string named = "The view " + describeQuery(query);
+  auto key = window();
+  const auto point = key ? touchPoint(*target, *key) : std::nullopt;
+  if (!point) return DriverError{named + " is off screen"};
+  auto landed = key->hitTest(*point);
+  if (landed == target || (landed && landed->isDescendant(*target))) return landed;
+  const bool under = landed == nullptr || target->isDescendant(*landed);
+  if (under && landed && !takesOwnTouches(*target)) return landed;
+  if (under) return DriverError{named + " takes no touches"};
+  return DriverError{named + " is covered by " + describeView(*landed)};
+}
+
+DriverStatus ScreenDriver::tapView(const Match& match, const UIView& target) {
+  const std::string name = className(target);
   if (match.segment) {
     auto segments = std::static_pointer_cast<UISegmentedControl>(match.view);
     if (!segments->acceptsTouches() || !segments->isEnabledForSegment(*match.segment)) {
@@ -382,8 +422,12 @@ DriverStatus ScreenDriver::type(std::string_view query, std::string_view text) {
   const std::string named = std::string(field ? "The text field " : "The text view ") + describeQuery(query);
   if (field && !field->acceptsTouches()) return DriverError{named + " is disabled"};
   if (textView && !textView->isEditable) return DriverError{named + " is not editable"};
-  if (field) field->simulateTap();
-  if (textView) textView->simulateTap();
+  // A field that has the focus already takes the keys without a touch, whatever lies over it.
+  if (!found->view->isFirstResponder()) {
+    if (auto landed = touch(found->view, query); !landed) return DriverError{landed.error()};
+    if (field) field->simulateTap();
+    if (textView) textView->simulateTap();
+  }
   if (!found->view->isFirstResponder()) return DriverError{named + " did not begin editing"};
   // One key at a time, each to whatever has the focus when it arrives: a screen may move the
   // focus on as a key fills a field.
@@ -431,49 +475,6 @@ DriverStatus ScreenDriver::goBack() {
     return DriverError{"There is no back button on this screen"};
   }
   navigation->popViewController(true);
-  return driverDone();
-}
-
-}  // namespace platform
-
-namespace platform {
-
-DriverStatus ScreenDriver::scroll(std::string_view query, std::string_view direction) {
-  VELM_ASSERT_MAIN_THREAD();
-  auto found = locate(query);
-  if (!found) return DriverError{found.error()};
-  auto scrollView = std::dynamic_pointer_cast<UIScrollView>(found->view);
-  if (!scrollView) scrollView = ancestorOfType<UIScrollView>(*found->view);
-  if (!scrollView) return DriverError{"The view " + describeQuery(query) + " does not scroll"};
-  if (!scrollView->isScrollEnabled) return DriverError{"The scroll view " + describeQuery(query) + " does not scroll now"};
-  const CGRect bounds = scrollView->bounds();
-  const UIEdgeInsets inset = scrollView->contentInset;
-  const CGSize content = scrollView->contentSize();
-  const CGFloat minX = -inset.left, minY = -inset.top;
-  const CGFloat maxX = std::max(minX, content.width + inset.right - bounds.width());
-  const CGFloat maxY = std::max(minY, content.height + inset.bottom - bounds.height());
-  CGPoint offset = bounds.origin;
-  // A screenful, keeping a little of what was seen.
-  const CGFloat pageY = std::max<CGFloat>(1, bounds.height() * 0.8);
-  const CGFloat pageX = std::max<CGFloat>(1, bounds.width() * 0.8);
-  if (direction == "down") {
-    offset.y += pageY;
-  } else if (direction == "up") {
-    offset.y -= pageY;
-  } else if (direction == "right") {
-    offset.x += pageX;
-  } else if (direction == "left") {
-    offset.x -= pageX;
-  } else if (direction == "bottom") {
-    offset.y = maxY;
-  } else if (direction == "top") {
-    offset.y = minY;
-  } else {
-    return DriverError{"scroll goes up, down, left, right, top or bottom, not " + inQuotes(direction)};
-  }
-  offset.x = std::clamp(offset.x, minX, maxX);
-  offset.y = std::clamp(offset.y, minY, maxY);
-  scrollView->simulateScroll(offset);
   return driverDone();
 }
 

@@ -14,6 +14,7 @@
 namespace platform {
 
 class UINavigationController;
+class UIScrollView;
 class UITabBarController;
 
 // What an alert or action sheet shows.
@@ -30,7 +31,10 @@ struct AlertContent {
 // views in the window, not hidden, not transparent. A presented screen covers what it is
 // presented over, as on the phone, where it takes every touch (the lock over the full screen, a
 // sheet over its dimmed screen): only the front-most screen, and what lies on the window in front
-// of it, can be read or touched; an alert lets nothing beneath it be touched.
+// of it, can be read or touched; an alert lets nothing beneath it be touched. A command that
+// touches a view touches it as a finger would, at the centre of the part of it that shows: the
+// window's hit test decides which view the touch lands on, and a view that lies under another
+// (a dimming view, a card, anything in front) or off screen cannot be touched.
 class ScreenDriver {
  public:
   std::shared_ptr<UIWindow> window() const;
@@ -55,6 +59,11 @@ class ScreenDriver {
   template <class T>
   DriverResult<std::shared_ptr<T>> find(std::string_view query) const;
 
+  // The view `query` names, when a finger can reach it (see `touch`).
+  DriverResult<std::shared_ptr<UIView>> reach(std::string_view query) const;
+  template <class T>
+  DriverResult<std::shared_ptr<T>> reach(std::string_view query) const;
+
   // Taps a button, switch, segment (by its title), row or item, field, gesture-bearing view,
   // navigation bar button or tab.
   DriverStatus tap(std::string_view query);
@@ -68,9 +77,16 @@ class ScreenDriver {
   // The navigation bar's back button of the front-most navigation stack; on a presented screen
   // without one, its Cancel button.
   DriverStatus goBack();
-  // Drags the scroll view (or the one holding the view) a screenful "up", "down", "left" or
-  // "right", "top" or "bottom" all the way, as far as its content goes.
+  // Drags the scroll view `query` names (the view itself, one inside it, the one holding it, or one
+  // beside a title that names it) a screenful "up", "down", "left" or "right", or "top" or
+  // "bottom" all the way, as far as its content goes; the finger lifts at the end.
   DriverStatus scroll(std::string_view query, std::string_view direction);
+  // Turns a picker's wheel to the row with that title, or a date picker to the date "yyyy-MM-dd"
+  // (or "yyyy-MM-dd HH:mm"), on the picker's clock, as a finger turns them.
+  DriverStatus pick(std::string_view query, std::string_view value);
+  // Slides a slider's thumb, or drags a ruler (a control whose value a scroll view moves), to
+  // `value`.
+  DriverStatus slide(std::string_view query, std::string_view value);
 
   // Whether a user could see the view: in the key window, not hidden, not transparent.
   bool isVisible(const UIView& view) const;
@@ -94,7 +110,17 @@ class ScreenDriver {
   std::optional<Match> searchTree(const std::shared_ptr<UIView>& view, std::string_view query) const;
   std::shared_ptr<UINavigationController> frontNavigationController() const;
   std::shared_ptr<UITabBarController> frontTabBarController() const;
-  DriverStatus tapView(const Match& match);
+  // The view a finger touching `target` lands on: `target`, a view inside it, or the container a
+  // target that takes no touches of its own (a label) lets the touch through to. Fails, naming
+  // what is in the way, when the target is off screen or something else takes the touch.
+  DriverResult<std::shared_ptr<UIView>> touch(const std::shared_ptr<UIView>& target, std::string_view query) const;
+  // The scroll view a drag on what `query` names moves: the view itself, one inside it, or the one
+  // holding it.
+  DriverResult<std::shared_ptr<UIScrollView>> draggedScrollView(std::string_view query) const;
+  // Drags the scroll view that moves `holder`'s value until the value it reads out is `wanted`.
+  DriverStatus dragRuler(const std::shared_ptr<UIView>& holder, std::string_view query, double wanted);
+  // Taps where `match` lies; messages name `target`, the view the command was aimed at.
+  DriverStatus tapView(const Match& match, const UIView& target);
   std::optional<DriverStatus> tapBarItem(std::string_view title);
   // Taps the visible Cancel button of the front-most presented screen; none when there is none.
   std::optional<DriverStatus> cancelPresentedScreen();
@@ -106,6 +132,14 @@ DriverResult<std::shared_ptr<T>> ScreenDriver::find(std::string_view query) cons
   if (!found) return DriverError{found.error()};
   if (auto typed = std::dynamic_pointer_cast<T>(*found)) return typed;
   return DriverError{"\"" + std::string(query) + "\" is not the kind of view asked for"};
+}
+
+template <class T>
+DriverResult<std::shared_ptr<T>> ScreenDriver::reach(std::string_view query) const {
+  auto found = find<T>(query);
+  if (!found) return found;
+  if (auto landed = touch(*found, query); !landed) return DriverError{landed.error()};
+  return found;
 }
 
 }  // namespace platform

@@ -138,7 +138,11 @@ class OutlineWriter {
     }
     if (view.accessibilityIdentifier()) text += " #" + *view.accessibilityIdentifier();
     if (auto toggle = dynamic_cast<const UISwitch*>(&view)) text += toggle->isOn() ? " on" : " off";
-    if (auto slider = dynamic_cast<const UISlider*>(&view)) text += " value " + number(slider->value());
+    if (auto slider = dynamic_cast<const UISlider*>(&view)) {
+      text += " value " + number(slider->value());
+    } else if (auto value = view.accessibilityValue()) {
+      text += " value " + *value;
+    }
     if (auto bar = dynamic_cast<const UIProgressView*>(&view)) text += " progress " + number(bar->progress());
     if (auto segments = dynamic_cast<const UISegmentedControl*>(&view)) {
       const int selected = segments->selectedSegmentIndex();

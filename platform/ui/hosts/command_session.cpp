@@ -37,6 +37,18 @@ std::pair<std::string_view, std::string_view> splitWord(std::string_view text) {
   return {text.substr(0, space), trimmed(text.substr(space + 1))};
 }
 
+// The view a command aims at and the rest of the line: "#id", one word, or a text of several words
+// in double quotes.
+std::pair<std::string_view, std::string_view> splitTarget(std::string_view text) {
+  if (text.starts_with('"')) {
+    const auto closing = text.find('"', 1);
+    if (closing != std::string_view::npos && closing > 1) {
+      return {text.substr(1, closing - 1), trimmed(text.substr(closing + 1))};
+    }
+  }
+  return splitWord(text);
+}
+
 // A number of seconds: finite and not negative.
 std::optional<double> secondsIn(std::string_view text) {
   double seconds = -1;
@@ -85,6 +97,16 @@ std::string secondsText(double seconds) {
   return text.str();
 }
 
+// The commands that touch the screen.
+bool touchesTheScreen(std::string_view command) {
+  for (const std::string_view touching : {"tap", "type", "scroll", "pick", "slide", "draw"}) {
+    if (command == touching) return true;
+  }
+  return false;
+}
+
+std::vector<std::shared_ptr<ProgressHUD>> shownLoaders(const ScreenDriver& driver);
+
 }  // namespace
 
 CommandSession::Result CommandSession::execute(std::string_view line) {
@@ -105,6 +127,10 @@ CommandSession::Result CommandSession::execute(std::string_view line) {
 }
 
 DriverStatus CommandSession::perform(std::string_view command, std::string_view argument) {
+  // A loading indicator takes every touch while it shows; a participant waits until it goes.
+  if (touchesTheScreen(command)) {
+    if (auto gone = waitForLoadersToGo(); !gone) return gone;
+  }
   if (command == "tap") {
     if (argument.empty()) return DriverError{"tap needs a text or #id"};
     return driver_.tap(argument);
@@ -120,9 +146,19 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
   }
   if (command == "tap-around") return driver_.tapAroundAlert();
   if (command == "scroll") {
-    auto [target, direction] = splitWord(argument);
-    if (target.empty() || direction.empty()) return DriverError{"scroll needs a view (#id) and a direction: up, down, top or bottom"};
+    auto [target, direction] = splitTarget(argument);
+    if (target.empty() || direction.empty()) {
+      return DriverError{"scroll needs a view (#id or its text) and a direction: up, down, left, right, top or bottom"};
+    }
     return driver_.scroll(target, direction);
+  }
+  if (command == "pick" || command == "slide") {
+    auto [target, value] = splitTarget(argument);
+    if (target.empty() || value.empty()) {
+      return DriverError{std::string(command) + " needs a view (#id or its text) and a value: " + std::string(command) +
+                         (command == "pick" ? " #id ROW-TITLE or yyyy-MM-dd" : " #id NUMBER")};
+    }
+    return command == "pick" ? driver_.pick(target, value) : driver_.slide(target, value);
   }
   if (command == "back") return driver_.goBack();
   if (command == "done") {
@@ -134,7 +170,7 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
   }
   if (command == "draw") {
     if (argument.empty()) return DriverError{"draw needs a signature pad (#id)"};
-    auto pad = driver_.find<SignatureView>(argument);
+    auto pad = driver_.reach<SignatureView>(argument);
     if (!pad) return DriverError{pad.error()};
     // A looping scrawl across the middle of the pad, as a finger signs.
     const CGRect bounds = (*pad)->bounds();
@@ -177,8 +213,21 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, done, draw, alert, back, scroll, wait, wait-for, wait-for-gone, settle, "
+                     "\" (commands: tap, type, done, draw, alert, back, scroll, pick, slide, wait, wait-for, wait-for-gone, settle, "
                      "background, snapshot, screen, quit)"};
+}
+
+DriverStatus CommandSession::waitForLoadersToGo() {
+  std::vector<std::shared_ptr<ProgressHUD>> loaders;
+  const bool gone = RunLoop::main().runUntil(
+      [&] {
+        loaders = shownLoaders(driver_);
+        return loaders.empty();
+      },
+      defaultSettleSeconds);
+  if (gone) return driverDone();
+  return DriverError{"A loading indicator " + inQuotes(loaders.front()->label()->text().value_or("")) +
+                     " still covers the screen after " + secondsText(defaultSettleSeconds)};
 }
 
 DriverStatus CommandSession::waitFor(const std::string& text, double seconds, bool gone) {
@@ -204,6 +253,12 @@ void collectLoaders(const std::shared_ptr<UIView>& view, const ScreenDriver& dri
   for (const auto& subview : view->subviews()) collectLoaders(subview, driver, loaders);
 }
 
+std::vector<std::shared_ptr<ProgressHUD>> shownLoaders(const ScreenDriver& driver) {
+  std::vector<std::shared_ptr<ProgressHUD>> loaders;
+  if (auto window = driver.window()) collectLoaders(window, driver, loaders);
+  return loaders;
+}
+
 // What keeps the screen from having settled, as a sentence; empty once it has.
 std::string stillUnderWay(const ScreenDriver& driver) {
   std::vector<std::string> busy;
@@ -213,9 +268,7 @@ std::string stillUnderWay(const ScreenDriver& driver) {
     busy.push_back(std::to_string(requests.size()) + (requests.size() == 1 ? " request is" : " requests are") +
                    " not answered (" + named + ")");
   }
-  std::vector<std::shared_ptr<ProgressHUD>> loaders;
-  if (auto window = driver.window()) collectLoaders(window, driver, loaders);
-  for (const auto& loader : loaders) {
+  for (const auto& loader : shownLoaders(driver)) {
     busy.push_back("a loading indicator " + inQuotes(loader->label()->text().value_or("")) + " is shown");
   }
   if (const auto end = AnimationsUnderWay::lastEnd(); end && !Clock::current().isManual()) {

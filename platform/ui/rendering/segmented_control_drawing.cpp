@@ -6,7 +6,7 @@
 namespace platform {
 
 namespace {
-constexpr CGFloat kCornerRadius = 8;
+constexpr CGFloat kSegmentCornerRadius = 8;
 // The selected segment's plate sits this far inside its segment.
 constexpr CGFloat kPlateInset = 2;
 constexpr CGFloat kTitlePadding = 4;
@@ -58,14 +58,14 @@ void drawScrollingSegments(const UISegmentedControl& segments, const UISegmented
 void drawSegmentedControl(const UISegmentedControl& segments, CGContext& context, const CGRect& bounds) {
   if (const auto& style = segments.scrollingStyle()) return drawScrollingSegments(segments, *style, context, bounds);
   const int count = segments.numberOfSegments();
-  fillRoundedRect(context, bounds, kCornerRadius, UIColor::systemGray5());
+  fillRoundedRect(context, bounds, kSegmentCornerRadius, UIColor::systemGray5());
   if (count == 0) return;
   const CGFloat width = bounds.size.width / count;
   const int selected = segments.selectedSegmentIndex();
   for (int i = 0; i < count; ++i) {
     const CGRect segment{bounds.minX() + width * i, bounds.minY(), width, bounds.size.height};
     if (i == selected) {
-      fillRoundedRect(context, segment.insetBy(kPlateInset, kPlateInset), kCornerRadius - kPlateInset,
+      fillRoundedRect(context, segment.insetBy(kPlateInset, kPlateInset), kSegmentCornerRadius - kPlateInset,
                       segments.selectedSegmentTintColor.value_or(UIColor::white()));
     } else if (i > 0 && i - 1 != selected) {
       // Separators stand between two segments that are not selected.

@@ -2,18 +2,45 @@
 
 #include <algorithm>
 
-#include "platform/graphics/utf8.h"
 
 namespace platform {
 
-std::size_t characterCount(std::string_view text) { return decodeUtf8(text).size(); }
+namespace {
 
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+// Steps over each character's lead byte and the continuation bytes after it, without decoding.
+std::size_t byteOffsetOf(std::string_view text, std::size_t index) {
+  std::size_t at = 0;
+  for (std::size_t passed = 0; at < text.size() && passed < index; ++passed) {
+    ++at;
+    while (at < text.size() && continuesCharacter(text[at])) ++at;
+  }
+  return at;
+}
+
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    ++at;
+    while (at < text.size() && continuesCharacter(text[at])) ++at;
+  }
+  return count;
+}
+
+// Works on the bytes: a keystroke in a long text costs a walk over it, not a copy of it into
+// scalars and back.
 std::string replacingCharacters(std::string_view text, NSRange range, std::string_view replacement) {
-  std::u32string scalars = decodeUtf8(text);
-  const std::size_t start = std::min(range.location, scalars.size());
-  const std::size_t length = std::min(range.length, scalars.size() - start);
-  scalars.replace(start, length, decodeUtf8(replacement));
-  return encodeUtf8(scalars);
+  const std::size_t start = byteOffsetOf(text, range.location);
+  const std::size_t end = start + byteOffsetOf(text.substr(start), range.length);
+  std::string replaced;
+  replaced.reserve(text.size() - (end - start) + replacement.size());
+  replaced.append(text.substr(0, start));
+  replaced.append(replacement);
+  replaced.append(text.substr(end));
+  return replaced;
 }
 
 }  // namespace platform

@@ -15,6 +15,8 @@ struct NSRange {
 };
 
 std::size_t characterCount(std::string_view text);
+// Where the character `index` starts, in bytes; past the end, the text's length.
+std::size_t byteOffsetOf(std::string_view text, std::size_t index);
 // `text` with the characters in `range` (clamped to the text) replaced by `replacement`.
 std::string replacingCharacters(std::string_view text, NSRange range, std::string_view replacement);
 

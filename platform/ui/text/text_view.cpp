@@ -1,6 +1,7 @@
 #include "platform/ui/text/text_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/text/attributed_text_layout.h"
 
@@ -19,20 +20,28 @@ void UITextView::setDelegate(std::weak_ptr<UITextViewDelegate> delegate) {
 
 void UITextView::setText(std::optional<std::string> text) {
   text_ = std::move(text);
+  plainText_ = true;
   attributedText_ = text_ ? std::optional<NSAttributedString>(NSAttributedString(*text_)) : std::nullopt;
-  selection_ = {characterCount(text_.value_or("")), 0};
+  characters_ = characterCount(text_.value_or(""));
+  changedFrom_ = 0;
+  selection_ = {characters_, 0};
   textDidChange();
 }
 
 void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
   attributedText_ = std::move(text);
+  plainText_ = false;
   text_ = attributedText_ ? std::optional<std::string>(attributedText_->string()) : std::nullopt;
-  selection_ = {characterCount(text_.value_or("")), 0};
+  characters_ = characterCount(text_.value_or(""));
+  changedFrom_ = 0;
+  selection_ = {characters_, 0};
   textDidChange();
 }
 
 void UITextView::setFont(UIFont font) {
   font_ = std::move(font);
+  wrapped_ = {};
+  changedFrom_ = 0;
   textDidChange();
 }
 
@@ -47,9 +56,8 @@ void UITextView::textDidChange() {
 }
 
 void UITextView::setSelectedRange(NSRange range) {
-  const std::size_t count = characterCount(text_.value_or(""));
-  range.location = std::min(range.location, count);
-  range.length = std::min(range.length, count - range.location);
+  range.location = std::min(range.location, characters_);
+  range.length = std::min(range.length, characters_ - range.location);
   if (range == selection_) return;
   selection_ = range;
   if (auto observer = delegate_.lock(); observer && editing_) observer->textViewDidChangeSelection(*this);
@@ -62,7 +70,7 @@ bool UITextView::becomeFirstResponder() {
   if (auto observer = delegate_.lock(); observer && !observer->textViewShouldBeginEditing(*this)) return false;
   if (!takeFirstResponder()) return false;
   editing_ = true;
-  selection_ = {characterCount(text_.value_or("")), 0};
+  selection_ = {characters_, 0};
   if (auto observer = delegate_.lock()) observer->textViewDidBeginEditing(*this);
   return true;
 }
@@ -84,9 +92,20 @@ void UITextView::replace(NSRange range, const std::string& replacement) {
     return;
   }
   // Typing keeps the view's own font and colour; the attributed runs give way to plain text.
-  text_ = replacingCharacters(text_.value_or(""), range, replacement);
-  attributedText_ = NSAttributedString(*text_);
-  selection_ = {range.location + characterCount(replacement), 0};
+  if (!text_) text_.emplace();
+  std::string& typed = *text_;
+  range.location = std::min(range.location, characters_);
+  range.length = std::min(range.length, characters_ - range.location);
+  // A key at the end, as typing mostly is, needs no walk through the text to find its place.
+  const std::size_t start = range.location == characters_ ? typed.size() : byteOffsetOf(typed, range.location);
+  const std::size_t end = start + byteOffsetOf(std::string_view(typed).substr(start), range.length);
+  typed.replace(start, end - start, replacement);
+  attributedText_ = NSAttributedString(typed);
+  plainText_ = true;
+  const std::size_t added = characterCount(replacement);
+  characters_ = characters_ - range.length + added;
+  changedFrom_ = std::min(changedFrom_, start);
+  selection_ = {range.location + added, 0};
   textDidChange();
   if (auto observer = delegate_.lock()) observer->textViewDidChangeSelection(*this);
   if (auto observer = delegate_.lock()) observer->textViewDidChange(*this);
@@ -123,12 +142,40 @@ CGSize UITextView::textSize(CGFloat width) const {
   const UIEdgeInsets& inset = textContainerInset_;
   const CGFloat wrapWidth = width > 0 ? std::max(1.0, width - inset.left - inset.right - 2 * lineFragmentPadding) : 0;
   CGSize size = CGSize::zero();
-  if (attributedText_) {
+  if (attributedText_ && plainText_) {
+    size = plainTextSize(wrapWidth);
+  } else if (attributedText_) {
     size = layOutAttributedText(*attributedText_, font_, textColor, textAlignment, wrapWidth, 0).size();
   }
   // An empty view still holds the caret's line.
   if (size.height <= 0) size.height = font_.lineHeight();
   return {size.width + inset.left + inset.right + 2 * lineFragmentPadding, size.height + inset.top + inset.bottom};
+}
+
+CGSize UITextView::plainTextSize(CGFloat wrapWidth) const {
+  auto& lines = wrapped_.lines;
+  const bool sameWidth = wrapped_.wrapWidth == wrapWidth;
+  if (!sameWidth || changedFrom_ != std::string::npos) {
+    std::size_t kept = 0;
+    if (sameWidth) {
+      while (kept < lines.size() && lines[kept].to < changedFrom_) ++kept;
+      // A change may pull a word back onto the line before it, so that line is laid out again too.
+      if (kept > 0) --kept;
+    }
+    const std::size_t from = kept == 0 ? 0 : lines[kept].from;
+    lines.resize(kept);
+    const auto rest = layOutAttributedText(NSAttributedString(attributedText_->string().substr(from)), font_,
+                                           textColor, textAlignment, wrapWidth, 0);
+    for (const TextLine& line : rest.lines) lines.push_back({from + line.from, from + line.to, line.width, line.height});
+    wrapped_.wrapWidth = wrapWidth;
+    changedFrom_ = std::string::npos;
+  }
+  CGFloat width = 0, height = 0;
+  for (const WrappedLine& line : lines) {
+    width = std::max(width, line.width);
+    height += line.height;
+  }
+  return {std::ceil(width), std::ceil(height)};
 }
 
 void UITextView::updateContentSize() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/font.h"
 #include "platform/ui/scroll_view.h"
@@ -90,6 +91,9 @@ class UITextView : public UIScrollView {
   void replace(NSRange range, const std::string& replacement);
   // The text laid out at `width`, with the container insets.
   CGSize textSize(CGFloat width) const;
+  // The wrapped size of plain text in the view's font, laid out again only from the line before
+  // the first byte that changed since it was last measured, so a key costs a line, not the text.
+  CGSize plainTextSize(CGFloat wrapWidth) const;
   void updateContentSize();
   void textDidChange();
 
@@ -100,6 +104,23 @@ class UITextView : public UIScrollView {
   std::weak_ptr<UITextViewDelegate> delegate_;
   bool editing_ = false;
   NSRange selection_;
+  // True while the text carries no runs of its own look (set as plain text or typed).
+  bool plainText_ = true;
+  // The text's characters, kept as it changes, so a key typed at the end finds its place at once.
+  std::size_t characters_ = 0;
+  // The first byte changed since the text was last measured; npos when nothing has changed.
+  mutable std::size_t changedFrom_ = 0;
+  struct WrappedLine {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    CGFloat width = 0;
+    CGFloat height = 0;
+  };
+  struct WrappedText {
+    CGFloat wrapWidth = -1;
+    std::vector<WrappedLine> lines;
+  };
+  mutable WrappedText wrapped_;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_outline.h"
 #include "tests/support/ui_test.h"
@@ -235,6 +237,108 @@ TEST_F(ScreenDriverTest, APresentedScreenCoversWhatItIsPresentedOver) {
     scene->view()->endEditing(true);
   }
   EXPECT_EQ(scene->nameField->text(), "AAA");
+}
+
+// A finger touches the middle of what shows of a view; whatever a hit test finds there takes the
+// touch, as on the phone.
+TEST_F(ScreenDriverTest, ATouchLandsOnWhatTheHitTestFindsAtTheMiddleOfTheView) {
+  using testing_support::TestSceneController;
+  auto card = [](CGRect frame, const std::string& id) {
+    auto view = std::make_shared<UIView>(frame);
+    view->setAccessibilityIdentifier(id);
+    return view;
+  };
+  using Arrange = std::function<void(TestSceneController&, UIWindow&)>;
+  const auto coverNext = [&](std::function<void(UIView&)> adjust) -> Arrange {
+    return [=](TestSceneController& scene, UIWindow&) {
+      auto front = card({0, 150, 390, 100}, "card");
+      adjust(*front);
+      scene.view()->addSubview(front);
+    };
+  };
+  // Moves the Next button into a container of that frame, where it lies at `at`.
+  const auto holdNext = [&](CGRect frame, CGPoint at, std::function<void(UIView&)> adjust) -> Arrange {
+    return [=](TestSceneController& scene, UIWindow&) {
+      auto holder = card(frame, "holder");
+      adjust(*holder);
+      scene.view()->addSubview(holder);
+      scene.nextButton->setFrame({at, {100, 44}});
+      holder->addSubview(scene.nextButton);
+    };
+  };
+  const std::string covered = "The view showing \"Next\" is covered by ";
+  struct Case {
+    const char* what;
+    Arrange arrange;
+    std::string error;  // empty: the tap goes through
+  };
+  const Case cases[] = {
+      {"nothing in front", [](TestSceneController&, UIWindow&) {}, ""},
+      {"a card in front", coverNext([](UIView&) {}), covered + "UIView #card"},
+      {"a card that lets touches through", coverNext([](UIView& v) { v.setUserInteractionEnabled(false); }), ""},
+      {"a hidden card", coverNext([](UIView& v) { v.setHidden(true); }), ""},
+      {"an all but transparent card", coverNext([](UIView& v) { v.setAlpha(0.005); }), ""},
+      {"a faint card", coverNext([](UIView& v) { v.setAlpha(0.05); }), covered + "UIView #card"},
+      {"a label in front", [](TestSceneController& scene, UIWindow&) {
+         auto label = std::make_shared<UILabel>(CGRect{0, 150, 390, 100});
+         scene.view()->addSubview(label);
+       }, ""},
+      {"a plain view in front, inside a card",
+       [&](TestSceneController& scene, UIWindow&) {
+         auto front = card({0, 150, 390, 100}, "instructions");
+         front->addSubview(std::make_shared<UIView>(CGRect{0, 0, 390, 100}));
+         scene.view()->addSubview(front);
+       },
+       covered + "UIView in UIView #instructions"},
+      {"a dimmed pop-up on the window", [&](TestSceneController&, UIWindow& window) {
+         window.addSubview(card(window.bounds(), "popUpView"));
+       }, covered + "UIView #popUpView"},
+      {"below the window's edge", [](TestSceneController& scene, UIWindow&) {
+         scene.nextButton->setFrame({16, 900, 100, 44});
+       }, "The view showing \"Next\" is off screen"},
+      {"outside a container that clips", holdNext({0, 600, 390, 40}, {16, 100}, [](UIView& v) { v.setClipsToBounds(true); }),
+       "The view showing \"Next\" is off screen"},
+      {"partly inside a container that clips", holdNext({0, 150, 390, 40}, {16, 20}, [](UIView& v) { v.setClipsToBounds(true); }),
+       ""},
+      {"outside a container that does not clip", holdNext({16, 170, 10, 10}, {0, 0}, [](UIView&) {}),
+       "The view showing \"Next\" takes no touches"},
+      {"in a container that ignores touches", holdNext({0, 150, 390, 100}, {16, 20}, [](UIView& v) {
+         v.setUserInteractionEnabled(false);
+       }), "The view showing \"Next\" takes no touches"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto navigation = testing_support::makeTestScene();
+    auto fresh = std::static_pointer_cast<testing_support::TestSceneController>(navigation->topViewController());
+    show(navigation);
+    RunLoop::main().runUntilIdle();
+    c.arrange(*fresh, *window);
+    RunLoop::main().runUntilIdle();
+    const auto tapped = driver.tap("Next");
+    EXPECT_EQ(tapped.error(), c.error);
+    EXPECT_EQ(driver.navigationStack().size(), c.error.empty() ? 2u : 1u);
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>(window->subviews())) {
+      if (view->accessibilityIdentifier() == "popUpView") view->removeFromSuperview();
+    }
+  }
+}
+
+// What covers a view keeps every command that touches it from reaching it, not only taps.
+TEST_F(ScreenDriverTest, APopUpOnTheWindowKeepsFieldsAndListsFromTheFinger) {
+  auto dimming = std::make_shared<UIView>(window->bounds());
+  dimming->setAccessibilityIdentifier("popUpView");
+  window->addSubview(dimming);
+  EXPECT_EQ(driver.type("#name", "Al").error(), "The view with identifier \"name\" is covered by UIView #popUpView");
+  EXPECT_EQ(driver.scroll("#rows", "down").error(), "The view with identifier \"rows\" is covered by UIView #popUpView");
+  EXPECT_EQ(driver.tap("Row 2").error(), "The view showing \"Row 2\" is covered by UIView #popUpView");
+  EXPECT_EQ(scene->nameField->text().value_or(""), "");
+  dimming->removeFromSuperview();
+  EXPECT_TRUE(driver.tap("Row 2"));
+  // The keyboard types into the field that has the focus, whatever lies over it.
+  ASSERT_TRUE(scene->nameField->becomeFirstResponder());
+  window->addSubview(dimming);
+  EXPECT_TRUE(driver.type("#name", "Al"));
+  EXPECT_EQ(scene->nameField->text(), "Al");
 }
 
 TEST(ScreenDriverWithoutWindow, SaysNothingIsOnScreen) {

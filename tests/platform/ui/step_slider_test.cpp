@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_driver.h"
 #include "tests/support/ui_test.h"
 
@@ -28,8 +29,10 @@ TEST_F(StepSliderTest, AParticipantsTapOnAStopMovesTheIndexAndReportsOnce) {
   int changes = 0;
   slider->addTarget(nullptr, [&](UIControl&) { ++changes; }, UIControlEventValueChanged);
 
+  // The stops are laid out on the next turn of the main loop, before a finger can reach them.
+  RunLoop::main().runUntilIdle();
   ScreenDriver driver;
-  ASSERT_TRUE(driver.tap("7"));
+  ASSERT_EQ(driver.tap("7").error(), "");
   EXPECT_EQ(slider->index(), 7u);
   EXPECT_EQ(changes, 1);
   ASSERT_TRUE(driver.tap("#step-7"));

@@ -128,5 +128,35 @@ TEST_F(UITextViewTest, ContentGrowsWithTheWrappedText) {
   EXPECT_EQ(view->intrinsicContentSize().height, view->contentSize().height);
 }
 
+// Typing lays the text out again only from the line before the change; what it measures must be
+// what laying out the whole text measures, whether words wrap onto a new line, fall back when a
+// word is deleted, or a line is broken in the middle.
+TEST_F(UITextViewTest, TypedTextMeasuresAsTheWholeTextLaidOutAtOnce) {
+  view->setFont(*UIFont::named("Roboto-Regular", 18));
+  auto whole = std::make_shared<UITextView>(CGRect{0, 0, 200, 100});
+  whole->setFont(view->font());
+  const auto sameAsWhole = [&](const std::string& step) {
+    whole->setAttributedText(NSAttributedString(view->text().value_or("")));
+    EXPECT_EQ(view->contentSize(), whole->contentSize()) << step << ": " << *view->text();
+  };
+  ASSERT_TRUE(view->becomeFirstResponder());
+  for (const char key : std::string("Itchy patches behind both knees, worse at night\nand after a warm bath")) {
+    view->insertText(std::string(1, key));
+    sameAsWhole("typed");
+  }
+  // A long word in the middle of the first line pushes what follows down, then goes again.
+  view->setSelectedRange({6, 0});
+  for (const char key : std::string("-and-very-very-red")) view->insertText(std::string(1, key));
+  sameAsWhole("inserted");
+  for (int i = 0; i < 18; ++i) view->deleteBackward();
+  sameAsWhole("deleted");
+  view->setSelectedRange({0, 0});
+  view->insertText("\n");
+  sameAsWhole("broken");
+  view->setSelectedRange({0, characterCount(*view->text())});
+  view->deleteBackward();
+  sameAsWhole("emptied");
+}
+
 }  // namespace
 }  // namespace platform

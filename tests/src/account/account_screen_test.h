@@ -63,7 +63,7 @@ class AccountScreenTest : public ScreenTest {
   }
 
   void tap(const std::string& query) {
-    ASSERT_TRUE(driver.tap(query)) << query;
+    ASSERT_EQ(driver.tap(query).error(), "") << query;
     settle();
   }
   // The requests received on `path` ("/api/...").

@@ -141,6 +141,8 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                       "snapshot " +
                       picture("8-withdrawal") +
                       "\n"
+                      "tap #doneBtn\n"
+                      "scroll #scrollView bottom\n"
                       "tap #submitBtn\n"
                       "wait-for LoginViewController\n"
                       "snapshot " +

@@ -25,7 +25,12 @@ class WithdrawalTest : public AccountScreenTest {
     form.signatureView->drawStroke({{10, 10}, {60, 40}, {120, 20}});
     settle();
   }
-  void submit() { tap("#submitBtn"); }
+  // Submit lies below the fold: the participant ends the signature with Done, then scrolls to it.
+  void submit() {
+    tap("#doneBtn");
+    ASSERT_TRUE(driver.scroll("#scrollView", "bottom"));
+    tap("#submitBtn");
+  }
 };
 
 TEST_F(WithdrawalTest, TheStatementNamesTheParticipant) {

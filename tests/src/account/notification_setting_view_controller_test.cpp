@@ -113,7 +113,10 @@ TEST_F(ScheduleTest, AStoredCustomWindowIsShownAndBoundsTheEndTime) {
 TEST_F(ScheduleTest, SaveWaitsForTheLoadAndIsRefusedAfterATransportFailure) {
   backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5,"timezone":"UTC"}})").delayedBy(0.5));
   auto screen = openSchedule();
-  tap("#saveBtn");
+  // The loader takes a finger's touch while the schedule loads; Save's own guard still answers.
+  EXPECT_EQ(driver.tap("#saveBtn").error(), "The view with identifier \"saveBtn\" is covered by ProgressHUD");
+  screen->validateAndSaveSchedule();
+  settle();
   EXPECT_EQ(alertTitle(), scheduleStillLoadingText);
   dismissAlert();
   awaitReply(*screen);

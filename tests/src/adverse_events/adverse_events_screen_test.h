@@ -49,7 +49,7 @@ class AdverseEventsScreenTest : public ScreenTest {
   }
 
   void tap(const std::string& query) {
-    ASSERT_TRUE(driver.tap(query)) << query;
+    ASSERT_EQ(driver.tap(query).error(), "") << query;
     settle();
   }
 

@@ -335,8 +335,9 @@ TEST_F(ParticipantRoadsSessionTest, ThreeRoundTripsOfASurveyAndThePhotographHubL
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return top() == name; })) << "top: " << top();
   };
   auto tapWhenShown = [&](const std::string& query) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return bool(driver.find(query)); })) << query;
-    ASSERT_TRUE(driver.tap(query)) << query;
+    // Shown and within the finger's reach: no loading indicator over it.
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return bool(driver.reach(query)); })) << query;
+    ASSERT_EQ(driver.tap(query).error(), "") << query;
     settle();
   };
   awaitTop("HomeViewController");

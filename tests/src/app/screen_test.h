@@ -67,6 +67,8 @@ class ScreenTest : public ShellTest {
   std::shared_ptr<Screen> pushScreen(const std::string& storyboard, const std::string& identifier,
                                      const std::function<void(Screen&)>& prepare = {}) {
     navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);

@@ -28,6 +28,8 @@ class SetPasscodeTest : public ShellTest {
   }
   // Pushed on a navigation controller, as registration and settings show it.
   void showPushed() {
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     navigation->pushViewController(screen, false);

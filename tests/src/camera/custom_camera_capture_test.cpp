@@ -181,6 +181,8 @@ TEST_F(CameraScreenTest, QualityRefusalsAndUnreadableRatings) {
     EXPECT_EQ(alertTitle(), c.alert) << c.reply;
     EXPECT_FALSE(camera->mPreviewUse->isHidden()) << c.reply;
     if (driver.alert()) driver.tapAlertButton("OK");
+    // The photograph's preview covers the camera's Close: the participant retakes first.
+    tap("Retake");
     tap("Close");
     wait(1);
   }

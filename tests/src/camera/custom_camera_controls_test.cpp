@@ -79,6 +79,8 @@ TEST_F(CameraScreenTest, FlashLightsTheTorchAndIsRememberedForTheNextOpening) {
   EXPECT_EQ(back->torchMode(), platform::AVCaptureTorchMode::off);
   EXPECT_EQ(flashIcon(*camera), "Icon_ Flash");
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isFlashOnKey));
+  // The photograph's preview covers the camera's Close: the participant retakes first.
+  tap("Retake");
   tap("Close");
   wait(1);
 

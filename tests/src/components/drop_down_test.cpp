@@ -228,6 +228,9 @@ TEST_F(DropDownTest, TouchesOutsideTheListByDismissMode) {
     int cancels = 0;
     dropDown->cancelAction = [&] { ++cancels; };
     dropDown->show();
+    auto inside = dropDown->hitTest({30, 150});
+    ASSERT_NE(inside, nullptr);
+    EXPECT_TRUE(inside->isDescendant(*dropDown->tableView())) << static_cast<int>(c.mode);
     const platform::CGPoint outside{300, 700};
     if (c.mode == DismissMode::automatic) {
       EXPECT_EQ(dropDown->hitTest(outside), nullptr);
@@ -236,7 +239,6 @@ TEST_F(DropDownTest, TouchesOutsideTheListByDismissMode) {
     }
     EXPECT_EQ(DropDown::shownDropDown() == nullptr, c.hides) << static_cast<int>(c.mode);
     EXPECT_EQ(cancels, c.hides ? 1 : 0) << static_cast<int>(c.mode);
-    EXPECT_EQ(dropDown->hitTest({30, 150}), dropDown->tableView());
     dropDown->hide();
   }
 }

@@ -64,15 +64,13 @@ TEST_F(RKRangeScrollViewTest, DragAnnouncesEachSnappedStepAndSettlesOnATick) {
   auto view = ruler({0, 105}, {1, 5}, 10);
   auto& scroll = *view->scrollView();
   ASSERT_TRUE(announced.empty());
-  for (const float value : {10.3f, 10.8f, 11.2f, 11.9f, 12.4f}) scroll.simulateScroll(view->offsetForValue(value));
-  EXPECT_EQ(announced, (std::vector<float>{11, 12}));
-
-  CGPoint target = view->offsetForValue(12.4f);
-  view->scrollViewWillEndDragging(scroll, {0, 0}, target);
-  EXPECT_EQ(target, view->offsetForValue(12));
-  scroll.setContentOffset(target);
-  view->scrollViewDidEndDecelerating(scroll);
+  std::vector<CGPoint> moves;
+  for (const float value : {10.3f, 10.8f, 11.2f, 11.9f, 12.4f}) moves.push_back(view->offsetForValue(value));
+  // The finger lifts at 12.4: the content comes to rest with 12 under the centre, and the end of
+  // the deceleration announces 12 once more.
+  scroll.simulateDrag(moves);
   EXPECT_EQ(announced, (std::vector<float>{11, 12, 12}));
+  EXPECT_EQ(scroll.contentOffset(), view->offsetForValue(12));
 
   // Exactly halfway settles away from zero.
   CGPoint half = view->offsetForValue(12.5f);

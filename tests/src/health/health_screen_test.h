@@ -24,6 +24,8 @@ class HealthScreenTest : public HealthFixture<SignInScreenTest> {
   std::shared_ptr<Screen> showSceneOf(const std::string& storyboard, const std::string& identifier) {
     auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
     navigation = platform::UINavigationController::withRoot(screen);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     return screen;

@@ -81,6 +81,8 @@ class HomeScreenTest : public ScreenTest {
   std::shared_ptr<Screen> showScene(const std::string& storyboard, const std::string& identifier) {
     auto screen = platform::UIStoryboard::named(storyboard)->template instantiateViewController<Screen>(identifier);
     navigation = platform::UINavigationController::withRoot(screen);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     return screen;

@@ -61,6 +61,8 @@ class MessagesScreenTest : public ScreenTest {
     auto chat =
         platform::UIStoryboard::named("Main")->instantiateViewController<ChatViewController>("ChatViewController");
     navigation = platform::UINavigationController::withRoot(chat);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     navigation->setTabBarItem(std::make_shared<platform::UITabBarItem>(chatTabTitle, nullptr, nullptr));
     navigation->tabBarItem()->badgeValue = "3";
     auto home = std::make_shared<SceneDouble>("Home");
@@ -81,6 +83,8 @@ class MessagesScreenTest : public ScreenTest {
   template <class Screen>
   std::shared_ptr<Screen> pushOverRoot(const std::string& storyboard, const std::string& identifier) {
     navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);

@@ -12,6 +12,7 @@
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/hosts/command_session.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/graphics/cg_image.h"
 #include "platform/media/camera_feed.h"
@@ -114,6 +115,8 @@ class PhotographsScreenTest : public ScreenTest {
   std::shared_ptr<Screen> pushScreen(const std::string& storyboard, const std::string& identifier,
                                      const std::function<void(Screen&)>& prepare = {}) {
     navigation = platform::UINavigationController::withRoot(std::make_shared<HomeViewController>());
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);
@@ -139,8 +142,10 @@ class PhotographsScreenTest : public ScreenTest {
     ASSERT_TRUE(driver.tapAlertButton(title)) << title << " on " << alertTitle();
     settle();
   }
+  // The participant waits for the loading indicator to go: it takes every touch while it shows.
   void tap(const std::string& query) {
-    ASSERT_TRUE(driver.tap(query)) << query;
+    ASSERT_EQ(platform::settleScreen(driver).error(), "") << query;
+    ASSERT_EQ(driver.tap(query).error(), "") << query;
     settle();
   }
   // Lets `seconds` pass on the test clock for the screens' delayed follow-up work.

@@ -325,6 +325,10 @@ TEST_F(MedicationSurveyTest, AValueTypedOverAStoredAnswerIsShownAfterAFailedStep
     openForTask(step);
     type(c.field, "5");
     driver.visibleController()->view()->endEditing(true);
+    // A picker the field opened covers Next; the participant closes it first.
+    if (driver.find("#pickerCancelBtn")) {
+      ASSERT_TRUE(driver.tap("#pickerCancelBtn")) << c.type;
+    }
     answer(kMedicationPath, R"({"data": null})");
     tapAndAwait("Next");
     EXPECT_EQ(alertTitle(), "No Data found") << c.type;

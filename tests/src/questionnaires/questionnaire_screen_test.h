@@ -102,6 +102,8 @@ class QuestionnaireScreenTest : public ScreenTest {
                                const std::function<void(Screen&)>& prepare = {}) {
     auto root = std::make_shared<SceneDouble>("Root");
     navigation = platform::UINavigationController::withRoot(root);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     auto screen = platform::UIStoryboard::named(storyboard)->instantiateViewController<Screen>(identifier);

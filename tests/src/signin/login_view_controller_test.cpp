@@ -123,7 +123,8 @@ TEST_F(LoginScreenTest, OpensPasswordResetAndRegistration) {
   ASSERT_TRUE(driver.tap("#forgotPassBtn"));
   settle();
   EXPECT_EQ(topScreen(), "ForgotPasswordViewController");
-  ASSERT_TRUE(driver.goBack());
+  // The stand-in screen has no back button of its own and the bar is hidden, as in the app.
+  navigation->popViewController(false);
   settle();
   ASSERT_TRUE(driver.tap("#signUpButton"));
   settle();

@@ -33,6 +33,8 @@ class SignInScreenTest : public ScreenTest {
   std::shared_ptr<Screen> showScene(const std::string& identifier) {
     auto screen = platform::UIStoryboard::named("Main")->instantiateViewController<Screen>(identifier);
     navigation = platform::UINavigationController::withRoot(screen);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     return screen;
@@ -42,6 +44,8 @@ class SignInScreenTest : public ScreenTest {
   std::shared_ptr<Screen> pushScene(const std::string& identifier) {
     auto root = std::make_shared<SceneDouble>("Root");
     navigation = platform::UINavigationController::withRoot(root);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     auto screen = platform::UIStoryboard::named("Main")->instantiateViewController<Screen>(identifier);

@@ -66,6 +66,8 @@ class SurveyScreenTest : public SignInScreenTest {
                                                    bool flare = false) {
     auto root = std::make_shared<SceneDouble>("Root");
     navigation = platform::UINavigationController::withRoot(root);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     auto survey =

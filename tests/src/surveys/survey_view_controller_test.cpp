@@ -39,6 +39,8 @@ TEST_F(SurveyScreenTest, ATaskOpensTheSurveyWithItsIdAndTitle) {
   for (const auto segment : {SegmentType::Pending, SegmentType::Flare}) {
     auto root = std::make_shared<SceneDouble>("Root");
     navigation = platform::UINavigationController::withRoot(root);
+    // The app's navigation stacks hide the bar: each screen draws its own header.
+    navigation->setNavigationBarHidden(true, false);
     show(navigation);
     settle();
     openTask(*root, segment, "12", "Itch Survey");
