@@ -225,7 +225,10 @@ TEST_F(PhotographReviewTest, CloseUpsAreRetakenByRegionAndContinueFollowsTheOpti
   backEnd.reply("POST", "qir/surveyImage/getAllImages",
                 photographsReply(R"({"standardizedCloseUp": {"part2": [{"filename": ["t.jpg"]}]}})").delayedBy(1.0));
   auto screen = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
-  tap("#img2");
+  // The loader takes a finger's touch until the reply is in; the screen's own action, called
+  // early, still opens nothing.
+  screen->img2ClickedAction();
+  settle();
   EXPECT_FALSE(presentedReview()) << "the stored file is not known yet";
   awaitReply(*screen);
   tap("#img1");
@@ -291,7 +294,9 @@ TEST_F(PhotographReviewTest, TilesAreDownloadedOnceAndKeptInMemory) {
   settle();
   EXPECT_EQ(requestsTo("kestrin/surveyImages/getImage").size(), 1u) << "a cached tile needs no request";
 
-  tap("Front");
+  // The tile's picture shows at the top of the list; its name lies below the list's edge.
+  screen->imagesCollectionView->simulateSelectItem(platform::IndexPath{0, 0});
+  settle();
   ASSERT_TRUE(presentedReview());
   EXPECT_EQ(screen->previousImageName, "front.jpg");
   EXPECT_EQ(presentedReview()->showingImage, screen->imageCache["images/7/front.jpg"]);
