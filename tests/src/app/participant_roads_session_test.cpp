@@ -353,6 +353,8 @@ TEST_F(ParticipantRoadsSessionTest, ThreeRoundTripsOfASurveyAndThePhotographHubL
 
     tapWhenShown("Photographs");
     awaitTop("PhotographViewController");
+    // The hub's own requests are not scripted here: each answers with an alert, however late.
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
     while (driver.currentAlert()) dismissAlert();
     tapWhenShown("#backBtn");
     awaitTop("HomeViewController");
