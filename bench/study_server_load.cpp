@@ -414,8 +414,9 @@ void BM_StudyServerCallBesideBodyFlood(benchmark::State& state) {
     const SlowConnections flood(server.port(), 17 * 64, bodyTrickle);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     callTaskListBeside(state, client, bearer);
-    // A participant's recording of 5 MB, sent at loopback speed, answered within the caller's patience.
-    const std::string recording(5 * 1000 * 1000 - 64, 'A');
+    // A participant's recording of 5 MB (an MPEG-4 one, its "ftyp" box first), sent at loopback speed,
+    // answered within the caller's patience.
+    const std::string recording = std::string("\0\0\0\x18" "ftypM4A ", 12) + std::string(5 * 1000 * 1000 - 76, 'A');
     const auto upload = client.Post("/api/userVoiceDiary/uploadUserVoice/", bearer,
                                     json{{"title", "Monday"}, {"file", recording}}.dump(), "application/json");
     state.counters["upload_5MB_answered"] = upload && upload->status == 200 ? 1 : 0;
