@@ -141,7 +141,9 @@ int tilesShown(const app::PhotoDetailsViewController& details) {
 }
 
 void tap(platform::ScreenDriver& driver, const char* query) {
-  if (!driver.tap(query)) throw std::runtime_error(std::string("cannot tap ") + query);
+  if (const auto tapped = driver.tap(query); !tapped) {
+    throw std::runtime_error(std::string("cannot tap ") + query + ": " + tapped.error());
+  }
   platform::RunLoop::main().runUntilIdle();
 }
 
@@ -164,6 +166,10 @@ StepPeaks walkTheGallery(platform::UIWindow& window) {
   if (!month) throw std::runtime_error("the month did not open");
   runUntil([&] { return thumbnailsShown(*month) == kPhotographs; }, "thumbnails");
   peaks.month = resident().peak;
+  // The additional photographs' strip is the last, below the fold.
+  if (const auto scrolled = driver.scroll("#monthStripsScrollView", "bottom"); !scrolled) {
+    throw std::runtime_error("cannot scroll to the additional strip: " + scrolled.error());
+  }
   tap(driver, "#additionalOuterView");
   auto details = topScreen<app::PhotoDetailsViewController>(*navigation);
   if (!details) throw std::runtime_error("the strip did not open");

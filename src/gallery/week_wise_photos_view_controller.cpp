@@ -55,6 +55,7 @@ void WeekWisePhotosViewController::loadView() {
   backBtn = header.backButton;
   notificationBtn = header.notificationButton;
   page_ = std::make_shared<platform::UIScrollView>(CGRect{0, 100, 390, 744});
+  page_->setAccessibilityIdentifier("monthStripsScrollView");
   for (std::size_t k = 0; k < strips_.size(); ++k) {
     MonthStrip& strip = strips_[k];
     strip.section = gallerySections()[k].section;
