@@ -8,6 +8,7 @@
 #include "platform/graphics/utf8.h"
 #include "platform/ui/application.h"
 #include "platform/ui/collections/collection_view.h"
+#include "platform/ui/controllers/bar_layout.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/controls/control.h"
@@ -247,9 +248,19 @@ DriverStatus ScreenDriver::tap(std::string_view query) {
   VELM_ASSERT_MAIN_THREAD();
   auto found = locate(query);
   if (found) {
+    if (found->segment) {
+      // A segment scrolled out of the control's bounds shows nowhere, so no finger can reach it.
+      auto segments = std::static_pointer_cast<UISegmentedControl>(found->view);
+      const CGRect segment = segments->segmentFrame(*found->segment).intersection(segments->bounds());
+      if (segment.isEmpty()) {
+        return DriverError{"The segment " + inQuotes(query) + " is off screen; scroll the control to it first"};
+      }
+      if (auto landed = touchArea(found->view, segment, query); !landed) return DriverError{landed.error()};
+      return tapView(*found, *found->view);
+    }
     auto landed = touch(found->view, query);
     if (!landed) return DriverError{landed.error()};
-    return tapView(found->segment ? *found : Match{*landed, std::nullopt}, *found->view);
+    return tapView(Match{*landed, std::nullopt}, *found->view);
   }
   if (!currentAlert() && !query.starts_with('#')) {
     if (auto tapped = tapBarItem(query)) return *tapped;
@@ -270,10 +281,61 @@ std::optional<DriverStatus> ScreenDriver::cancelPresentedScreen() {
   return std::nullopt;
 }
 
+std::optional<DriverStatus> ScreenDriver::touchOutsideOverlay() {
+  const auto overlays = overlayViews();
+  auto key = window();
+  if (overlays.empty() || !key) return std::nullopt;
+  const auto& front = overlays.back();
+  // A finger touches near the window's corners and edges, away from a list at its anchor, and the
+  // first place that lands on the overlay's own background decides.
+  const CGRect area = key->bounds();
+  const CGFloat inset = 4;
+  const CGPoint places[] = {{area.minX() + inset, area.minY() + inset}, {area.maxX() - inset, area.minY() + inset},
+                            {area.minX() + inset, area.maxY() - inset}, {area.maxX() - inset, area.maxY() - inset},
+                            {area.midX(), area.minY() + inset},          {area.midX(), area.maxY() - inset}};
+  for (const CGPoint& place : places) {
+    auto landed = key->hitTest(place);
+    // An overlay that closes on any touch outside it is gone once the touch has been tested.
+    if (!front->isDescendant(*key)) return driverDone();
+    if (!landed || (landed != front && !landed->isDescendant(*front))) continue;
+    for (auto view = landed; view; view = view == front ? nullptr : view->superview()) {
+      if (std::dynamic_pointer_cast<UIControl>(view) || std::dynamic_pointer_cast<UITableViewCell>(view)) break;
+      for (const auto& recognizer : view->gestureRecognizers()) {
+        auto tapRecognizer = std::dynamic_pointer_cast<UITapGestureRecognizer>(recognizer);
+        if (!tapRecognizer || !tapRecognizer->isEnabled) continue;
+        const CGPoint origin = view->convert(CGPoint::zero(), nullptr);
+        tapRecognizer->simulateTap({place.x - origin.x, place.y - origin.y});
+        return driverDone();
+      }
+    }
+  }
+  return DriverError{"The " + className(*front) + " on the window does not close on a touch outside it"};
+}
+
+DriverStatus ScreenDriver::longPress(std::string_view query) {
+  VELM_ASSERT_MAIN_THREAD();
+  auto found = locate(query);
+  if (!found) return DriverError{found.error()};
+  auto landed = touchArea(found->view, found->view->bounds(), query);
+  if (!landed) return DriverError{landed.error()};
+  // The press goes to the nearest view that watches for one, as the touch rises through the views.
+  for (auto view = landed->view; view; view = view->superview()) {
+    for (const auto& recognizer : view->gestureRecognizers()) {
+      auto press = std::dynamic_pointer_cast<UILongPressGestureRecognizer>(recognizer);
+      if (!press || !press->isEnabled) continue;
+      const CGPoint origin = view->convert(CGPoint::zero(), nullptr);
+      press->simulateLongPress({landed->point.x - origin.x, landed->point.y - origin.y});
+      return driverDone();
+    }
+  }
+  return DriverError{"Nothing under the view " + describeQuery(query) + " answers a long press"};
+}
+
 DriverStatus ScreenDriver::tapAroundAlert() {
   VELM_ASSERT_MAIN_THREAD();
   auto shown = currentAlert();
   if (!shown) {
+    if (auto closed = touchOutsideOverlay()) return *closed;
     if (auto cancelled = cancelPresentedScreen()) return *cancelled;
     return DriverError{"No alert is showing"};
   }
@@ -292,10 +354,10 @@ DriverStatus ScreenDriver::tapAroundAlert() {
 
 namespace {
 
-// Where a finger touches `view`: the centre of the part of it the window shows, inside every
-// ancestor that clips what it holds; none when nothing of it shows.
-std::optional<CGPoint> touchPoint(const UIView& view, const UIWindow& window) {
-  CGRect shown = view.convert(view.bounds(), nullptr).intersection(window.bounds());
+// Where a finger touches `area` of `view`: the centre of the part of it the window shows, inside
+// every ancestor that clips what it holds; none when nothing of it shows.
+std::optional<CGPoint> touchPoint(const UIView& view, const CGRect& area, const UIWindow& window) {
+  CGRect shown = view.convert(area, nullptr).intersection(window.bounds());
   for (auto up = view.superview(); up && up.get() != &window; up = up->superview()) {
     if (up->clipsToBounds()) shown = shown.intersection(up->convert(up->bounds(), nullptr));
   }
@@ -324,14 +386,21 @@ bool takesOwnTouches(const UIView& view) {
 
 DriverResult<std::shared_ptr<UIView>> ScreenDriver::touch(const std::shared_ptr<UIView>& target,
                                                           std::string_view query) const {
+  auto landed = touchArea(target, target->bounds(), query);
+  if (!landed) return DriverError{landed.error()};
+  return landed->view;
+}
+
+DriverResult<ScreenDriver::Touch> ScreenDriver::touchArea(const std::shared_ptr<UIView>& target, const CGRect& area,
+                                                          std::string_view query) const {
   const std::string named = "The view " + describeQuery(query);
   auto key = window();
-  const auto point = key ? touchPoint(*target, *key) : std::nullopt;
+  const auto point = key ? touchPoint(*target, area, *key) : std::nullopt;
   if (!point) return DriverError{named + " is off screen"};
   auto landed = key->hitTest(*point);
-  if (landed == target || (landed && landed->isDescendant(*target))) return landed;
+  if (landed == target || (landed && landed->isDescendant(*target))) return Touch{landed, *point};
   const bool under = landed == nullptr || target->isDescendant(*landed);
-  if (under && landed && !takesOwnTouches(*target)) return landed;
+  if (under && landed && !takesOwnTouches(*target)) return Touch{landed, *point};
   if (under) return DriverError{named + " takes no touches"};
   return DriverError{named + " is covered by " + describeView(*landed)};
 }
@@ -385,22 +454,24 @@ DriverStatus ScreenDriver::tapView(const Match& match, const UIView& target) {
 
 std::optional<DriverStatus> ScreenDriver::tapBarItem(std::string_view title) {
   if (auto navigation = frontNavigationController(); navigation && !navigation->isNavigationBarHidden()) {
-    if (auto top = navigation->topViewController()) {
-      auto& item = top->navigationItem();
-      for (const auto* items : {&item.leftBarButtonItems, &item.rightBarButtonItems}) {
-        for (const auto& button : *items) {
-          if (button->title != title) continue;
-          if (!button->isEnabled) return DriverError{"The bar button " + inQuotes(title) + " is disabled"};
-          button->simulateTap();
-          return driverDone();
-        }
-      }
+    auto bar = std::static_pointer_cast<UIView>(navigation->navigationBar().shared_from_this());
+    const auto& navigationBar = navigation->navigationBar();
+    for (const auto& [button, frame] : layoutNavigationBar(navigationBar, navigationBar.bounds()).buttons) {
+      if (button->title != title) continue;
+      if (auto landed = touchArea(bar, frame, title); !landed) return DriverError{landed.error()};
+      if (!button->isEnabled) return DriverError{"The bar button " + inQuotes(title) + " is disabled"};
+      button->simulateTap();
+      return driverDone();
     }
   }
   if (auto tabs = frontTabBarController(); tabs && !tabs->tabBar().isHidden()) {
     const auto& items = tabs->tabBar().items();
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (items[i]->title != title) continue;
+      auto bar = std::static_pointer_cast<UIView>(tabs->tabBar().shared_from_this());
+      if (auto landed = touchArea(bar, tabBarItemFrame(tabs->tabBar(), i), title); !landed) {
+        return DriverError{landed.error()};
+      }
       if (!items[i]->isEnabled) return DriverError{"The tab " + inQuotes(title) + " is disabled"};
       tabs->simulateTapTab(static_cast<int>(i));
       return driverDone();
@@ -473,6 +544,10 @@ DriverStatus ScreenDriver::goBack() {
       navigation->topViewController()->navigationItem().hidesBackButton) {
     if (auto cancelled = cancelPresentedScreen()) return *cancelled;
     return DriverError{"There is no back button on this screen"};
+  }
+  auto bar = std::static_pointer_cast<UIView>(navigation->navigationBar().shared_from_this());
+  if (const auto back = layoutNavigationBar(navigation->navigationBar(), bar->bounds()).back) {
+    if (auto landed = touchArea(bar, *back, "the back button"); !landed) return DriverError{landed.error()};
   }
   navigation->popViewController(true);
   return driverDone();

@@ -15,6 +15,7 @@ namespace platform {
 
 class UINavigationController;
 class UIScrollView;
+class UISegmentedControl;
 class UITabBarController;
 
 // What an alert or action sheet shows.
@@ -71,9 +72,13 @@ class ScreenDriver {
   DriverStatus type(std::string_view query, std::string_view text);
   // Taps the alert's button with that title; its handler has run when this returns.
   DriverStatus tapAlertButton(std::string_view title);
-  // Taps the dimmed screen around the alert; most alerts ignore it. With no alert, a presented
+  // Taps the dimmed screen around the alert; most alerts ignore it. With no alert, a list on the
+  // window that closes on a touch outside it (a drop-down) is touched outside, else a presented
   // screen that offers Cancel (a picker) is closed by it, as a swipe down closes it.
   DriverStatus tapAroundAlert();
+  // Presses and holds where the view `query` names lies, for the nearest view under the finger
+  // that watches for a long press.
+  DriverStatus longPress(std::string_view query);
   // The navigation bar's back button of the front-most navigation stack; on a presented screen
   // without one, its Cancel button.
   DriverStatus goBack();
@@ -114,9 +119,20 @@ class ScreenDriver {
   // target that takes no touches of its own (a label) lets the touch through to. Fails, naming
   // what is in the way, when the target is off screen or something else takes the touch.
   DriverResult<std::shared_ptr<UIView>> touch(const std::shared_ptr<UIView>& target, std::string_view query) const;
+  struct Touch {
+    std::shared_ptr<UIView> view;  // what the touch landed on
+    CGPoint point;                 // where, in the window
+  };
+  // The same for a finger aimed at `area` of the target, in the target's coordinates.
+  DriverResult<Touch> touchArea(const std::shared_ptr<UIView>& target, const CGRect& area, std::string_view query) const;
+  // Touches the window outside the front-most view on it that is no screen, when that view takes
+  // such a touch; none when no such view lies on the window.
+  std::optional<DriverStatus> touchOutsideOverlay();
   // The scroll view a drag on what `query` names moves: the view itself, one inside it, or the one
   // holding it.
   DriverResult<std::shared_ptr<UIScrollView>> draggedScrollView(std::string_view query) const;
+  DriverStatus scrollSegments(const std::shared_ptr<UISegmentedControl>& segments, std::string_view query,
+                              std::string_view direction);
   // Drags the scroll view that moves `holder`'s value until the value it reads out is `wanted`.
   DriverStatus dragRuler(const std::shared_ptr<UIView>& holder, std::string_view query, double wanted);
   // Taps where `match` lies; messages name `target`, the view the command was aimed at.

@@ -12,6 +12,7 @@
 #include "platform/graphics/animation.h"
 #include "platform/ui/controls/date_picker.h"
 #include "platform/ui/controls/picker_view.h"
+#include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/driver/class_name.h"
 #include "platform/ui/driver/quoted.h"
@@ -88,6 +89,9 @@ DriverResult<std::shared_ptr<UIScrollView>> ScreenDriver::draggedScrollView(std:
 
 DriverStatus ScreenDriver::scroll(std::string_view query, std::string_view direction) {
   VELM_ASSERT_MAIN_THREAD();
+  if (auto segments = find<UISegmentedControl>(query); segments && (*segments)->scrollingStyle()) {
+    return scrollSegments(*segments, query, direction);
+  }
   auto dragged = draggedScrollView(query);
   if (!dragged) return DriverError{dragged.error()};
   UIScrollView& scrollView = **dragged;
@@ -112,6 +116,23 @@ DriverStatus ScreenDriver::scroll(std::string_view query, std::string_view direc
     return DriverError{"scroll goes up, down, left, right, top or bottom, not " + inQuotes(direction)};
   }
   scrollView.simulateScroll(scrollView.clampedOffset(offset));
+  return driverDone();
+}
+
+// A segmented control whose segments run past its edges is dragged sideways as a scroll view is.
+DriverStatus ScreenDriver::scrollSegments(const std::shared_ptr<UISegmentedControl>& segments, std::string_view query,
+                                          std::string_view direction) {
+  if (auto landed = touch(segments, query); !landed) return DriverError{landed.error()};
+  const CGFloat page = std::max<CGFloat>(1, segments->bounds().width() * 0.8);
+  const CGFloat offset = segments->scrollOffset();
+  if (direction == "right") {
+    segments->setScrollOffset(offset + page);
+  } else if (direction == "left") {
+    segments->setScrollOffset(offset - page);
+  } else {
+    return DriverError{"The segmented control " + describeQuery(query) + " scrolls left or right, not " +
+                       inQuotes(direction)};
+  }
   return driverDone();
 }
 

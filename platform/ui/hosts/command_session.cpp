@@ -99,7 +99,7 @@ std::string secondsText(double seconds) {
 
 // The commands that touch the screen.
 bool touchesTheScreen(std::string_view command) {
-  for (const std::string_view touching : {"tap", "type", "scroll", "pick", "slide", "draw"}) {
+  for (const std::string_view touching : {"tap", "long-press", "type", "scroll", "pick", "slide", "draw"}) {
     if (command == touching) return true;
   }
   return false;
@@ -134,6 +134,10 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
   if (command == "tap") {
     if (argument.empty()) return DriverError{"tap needs a text or #id"};
     return driver_.tap(argument);
+  }
+  if (command == "long-press") {
+    if (argument.empty()) return DriverError{"long-press needs a text or #id"};
+    return driver_.longPress(argument);
   }
   if (command == "type") {
     auto [target, text] = splitWord(argument);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/controllers/bar_layout.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/rendering/shape_drawing.h"
 #include "platform/ui/rendering/text_drawing.h"
@@ -11,49 +12,36 @@ namespace platform {
 
 namespace {
 
-constexpr CGFloat kMargin = 8;
-constexpr CGFloat kItemSpacing = 16;
 constexpr CGFloat kImageSide = 24;
 constexpr CGFloat kChevronWidth = 12;
 constexpr CGFloat kBarFontSize = 17;
 
 UIColor barColor(const UINavigationBar& bar) { return bar.barTintColor.value_or(UIColor::white(0.97, 1)); }
 
-CGFloat buttonWidth(const UIBarButtonItem& item, const UIFont& font) {
-  if (item.title) return font.widthOf(*item.title);
-  return item.image ? kImageSide : 0;
-}
-
-UIFont buttonFont(const UIBarButtonItem& item) {
-  return item.style == UIBarButtonItem::Style::done ? UIFont::boldSystemFont(kBarFontSize) : UIFont::systemFont(kBarFontSize);
-}
-
 // Draws the bar button in the box; a custom view is not drawn here.
 void drawButton(const UIBarButtonItem& item, const UIColor& tint, const CGRect& box, CGContext& context) {
   const UIColor color = item.isEnabled ? item.tintColor.value_or(tint) : UIColor::systemGray3();
   if (item.title) {
-    const UIFont font = buttonFont(item);
+    const UIFont font = barButtonFont(item);
     drawLines({truncatedToFit(*item.title, font, box.size.width)}, font, color, NSTextAlignment::left, box, context);
   } else if (item.image) {
     drawImageFitting(*item.image, {box.minX(), box.midY() - kImageSide / 2, kImageSide, kImageSide}, context);
   }
 }
 
-// The back button: a chevron and the title; answers where it ends.
-CGFloat drawBackButton(const std::string& title, const UIColor& tint, const CGRect& bounds, CGFloat maxWidth,
-                       CGContext& context) {
-  const CGFloat x = bounds.minX() + kMargin;
-  const CGFloat midY = bounds.midY();
+// The back button in its box: a chevron and the title.
+void drawBackButton(const std::string& title, const UIColor& tint, const CGRect& box, CGContext& context) {
+  const CGFloat x = box.minX();
+  const CGFloat midY = box.midY();
   CGPath chevron;
   chevron.moveTo({x + 9, midY - 9});
   chevron.addLineTo({x + 1, midY});
   chevron.addLineTo({x + 9, midY + 9});
   strokeShape(context, chevron, tint, 2.5);
   const UIFont font = UIFont::systemFont(kBarFontSize);
-  const std::string shown = truncatedToFit(title, font, maxWidth - kChevronWidth - kMargin);
-  const CGRect box{x + kChevronWidth + 4, bounds.minY(), font.widthOf(shown), bounds.size.height};
-  drawLines({shown}, font, tint, NSTextAlignment::left, box, context);
-  return box.maxX();
+  const CGRect titleBox{x + kChevronWidth + 4, box.minY(), box.maxX() - (x + kChevronWidth + 4), box.size.height};
+  drawLines({truncatedToFit(title, font, titleBox.size.width + 0.5)}, font, tint, NSTextAlignment::left, titleBox,
+            context);
 }
 
 }  // namespace
@@ -70,23 +58,10 @@ void drawNavigationBar(const UINavigationBar& bar, CGContext& context, const CGR
   if (!top) return;
   const UIColor tint = bar.tintColor();
   UINavigationItem& item = top->navigationItem();
-
-  CGFloat left = bounds.minX() + kMargin;
-  if (auto back = navigation->backButtonTitle()) {
-    left = drawBackButton(*back, tint, bounds, bounds.size.width / 3, context) + kItemSpacing;
-  }
-  for (const auto& button : item.leftBarButtonItems) {
-    const CGFloat width = buttonWidth(*button, buttonFont(*button));
-    drawButton(*button, tint, {left, bounds.minY(), width, bounds.size.height}, context);
-    left += width + kItemSpacing;
-  }
-  CGFloat right = bounds.maxX() - kMargin;
-  for (const auto& button : item.rightBarButtonItems) {
-    const CGFloat width = buttonWidth(*button, buttonFont(*button));
-    right -= width;
-    drawButton(*button, tint, {right, bounds.minY(), width, bounds.size.height}, context);
-    right -= kItemSpacing;
-  }
+  const NavigationBarLayout layout = layoutNavigationBar(bar, bounds);
+  if (layout.back) drawBackButton(*navigation->backButtonTitle(), tint, *layout.back, context);
+  for (const auto& [button, box] : layout.buttons) drawButton(*button, tint, box, context);
+  const CGFloat left = layout.titleLeft, right = layout.titleRight;
 
   const auto title = item.title ? item.title : top->title();
   if (!title || title->empty()) return;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/ui/controllers/bars.h"
+#include "platform/ui/controllers/bar_layout.h"
 #include "platform/ui/rendering/shape_drawing.h"
 #include "platform/ui/rendering/text_drawing.h"
 #include "platform/ui/rendering/view_content.h"
@@ -37,15 +38,16 @@ void drawTabBar(const UITabBar& bar, CGContext& context, const CGRect& bounds) {
              UIColor::separator(), 0.5);
   const auto& items = bar.items();
   if (items.empty()) return;
-  const CGFloat width = bounds.size.width / static_cast<CGFloat>(items.size());
   const UIFont font = UIFont::systemFont(kTitleFontSize);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const UITabBarItem& item = *items[i];
     const bool selected = items[i] == bar.selectedItem();
     UIColor color = selected ? bar.tintColor() : bar.unselectedItemTintColor.value_or(UIColor::systemGray());
     if (!item.isEnabled) color = UIColor::systemGray3();
-    const CGFloat left = bounds.minX() + width * static_cast<CGFloat>(i);
-    const CGFloat centreX = left + width / 2;
+    const CGRect slot = tabBarItemFrame(bar, i).offsetBy(bounds.minX() - bar.bounds().minX(),
+                                                         bounds.minY() - bar.bounds().minY());
+    const CGFloat left = slot.minX(), width = slot.size.width;
+    const CGFloat centreX = slot.midX();
     const auto image = selected && item.selectedImage ? item.selectedImage : item.image;
     if (image) {
       drawImageFitting(*image, {centreX - kImageSide / 2, bounds.minY() + kImageTop, kImageSide, kImageSide},

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/gestures/gesture_recognizer.h"
 #include "platform/ui/driver/screen_outline.h"
 #include "tests/support/ui_test.h"
 #include "tests/support/test_scene.h"
@@ -198,6 +199,61 @@ TEST_F(ScreenDriverTest, BarButtonsAreTappedByTitle) {
       "Done", UIBarButtonItem::Style::done, [&](UIBarButtonItem&) { done = true; }));
   ASSERT_TRUE(driver.tap("Done"));
   EXPECT_TRUE(done);
+}
+
+// The bars' items, a segment, a long press and a touch outside a list are all touches that land
+// where the item lies, so what covers that place, or a scroll that moved it out, keeps them back.
+TEST_F(ScreenDriverTest, BarItemsSegmentsAndPressesLandWhereTheyLie) {
+  bool done = false;
+  scene->navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(
+      "Done", UIBarButtonItem::Style::done, [&](UIBarButtonItem&) { done = true; }));
+  auto dimming = std::make_shared<UIView>(window->bounds());
+  dimming->setAccessibilityIdentifier("popUpView");
+  window->addSubview(dimming);
+  EXPECT_EQ(driver.tap("Done").error(), "The view showing \"Done\" is covered by UIView #popUpView");
+  EXPECT_FALSE(done);
+  dimming->removeFromSuperview();
+  ASSERT_TRUE(driver.tap("Done"));
+  EXPECT_TRUE(done);
+
+  // Segments of one width, two in view: the third lies past the control's right edge.
+  scene->period->insertSegment(std::string("Month"), 2);
+  UISegmentedControl::ScrollingStyle twoInView;
+  twoInView.visibleSegments = 2;
+  scene->period->setScrollingStyle(twoInView);
+  EXPECT_EQ(driver.tap("Month").error(), "The segment \"Month\" is off screen; scroll the control to it first");
+  EXPECT_EQ(driver.scroll("Day", "up").error(), "The segmented control showing \"Day\" scrolls left or right, not \"up\"");
+  ASSERT_TRUE(driver.scroll("Day", "right"));
+  ASSERT_TRUE(driver.tap("Month"));
+  EXPECT_EQ(scene->period->selectedSegmentIndex(), 2);
+  ASSERT_TRUE(driver.scroll("Month", "left"));
+  EXPECT_EQ(scene->period->scrollOffset(), 0);
+
+  // A long press goes to the nearest view under the finger that watches for one.
+  std::vector<CGPoint> pressed;
+  auto press = std::make_shared<UILongPressGestureRecognizer>();
+  press->addTarget(this, [&](UIGestureRecognizer& recognizer) {
+    if (recognizer.state() == UIGestureRecognizer::State::began) pressed.push_back(recognizer.location(scene->rows.get()));
+  });
+  EXPECT_EQ(driver.longPress("Row 2").error(), "Nothing under the view showing \"Row 2\" answers a long press");
+  scene->rows->addGestureRecognizer(press);
+  ASSERT_TRUE(driver.longPress("Row 2"));
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_TRUE(scene->rows->rectForRow({0, 1}).contains(pressed.front())) << "pressed where Row 2 lies";
+
+  // A list on the window that closes on a touch outside it: only a touch outside the list.
+  auto list = std::make_shared<UIView>(window->bounds());
+  auto rowsOfList = std::make_shared<UIView>(CGRect{0, 0, 390, 200});
+  list->addSubview(rowsOfList);
+  int closed = 0;
+  list->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([&](UIGestureRecognizer&) { ++closed; }));
+  window->addSubview(list);
+  EXPECT_EQ(driver.tap("Row 2").error(), "The view showing \"Row 2\" is covered by UIView");
+  ASSERT_TRUE(driver.tapAroundAlert());
+  EXPECT_EQ(closed, 1);
+  list->gestureRecognizers().front()->isEnabled = false;
+  EXPECT_EQ(driver.tapAroundAlert().error(), "The UIView on the window does not close on a touch outside it");
+  list->removeFromSuperview();
 }
 
 // A presented screen takes every touch meant for what it is presented over, even where that

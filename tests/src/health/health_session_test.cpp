@@ -129,6 +129,7 @@ TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabs
                        "tap Physical Activity\n"
                        "wait-for CATextLayer \"0\"\n"
                        "snapshot " + picture("2-activity") + "\n"
+                       "scroll #segmentControl right\n"
                        "tap Stand Hours\n"
                        "wait-for CATextLayer \"12\"\n"
                        "snapshot " + picture("2-stand-hours") + "\n"

@@ -49,6 +49,9 @@ TEST_F(ActivityScreenTest, StandHoursAreDrawnNoHigherThanTheirValueAndInsideTheP
                                                             dayJSON("2024-03-05", "8000", "300") + "," +
                                                             dayJSON("2024-03-06", "8000", "300") + "]}"));
   auto screen = open();
+  // Three segments show at a time: the fourth is dragged into view first, as a finger must.
+  EXPECT_FALSE(driver.tap("Stand Hours"));
+  ASSERT_TRUE(driver.scroll("#segmentControl", "right"));
   ASSERT_TRUE(driver.tap("Stand Hours"));
   settle();
   screen->lineChart->layoutIfNeeded();
@@ -75,6 +78,7 @@ TEST_F(ActivityScreenTest, EmptyDataAlertsOnEverySelectionAndFailuresStayQuiet) 
   EXPECT_EQ(alertTitle(), PhysicalActivityViewController::noDataTitle);
   EXPECT_EQ(driver.alert()->message, PhysicalActivityViewController::noDataMessage);
   dismissAlert();
+  ASSERT_TRUE(driver.scroll("#segmentControl", "right"));
   ASSERT_TRUE(driver.tap("Stand Hours"));
   EXPECT_EQ(alertTitle(), PhysicalActivityViewController::noDataTitle);
   dismissAlert();

@@ -98,6 +98,12 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
                   "snapshot " +
                       picture("1-chat") +
                       "\n"
+                      "long-press Hello Pat, how is your skin?\n"
+                      "wait-for Are you sure you want to flag this message?\n"
+                      "snapshot " +
+                      picture("1-flag") +
+                      "\n"
+                      "alert Yes\n"
                       "type #chatTextView Much better, thank you!\n"
                       "tap Send\n"
                       "wait-for Today\n"
@@ -122,6 +128,7 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("2 hours ago"));
   EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("03/01/2024"));
   ASSERT_EQ(storedMessages().size(), 2u);
+  EXPECT_EQ(storedMessages().front()["isFlagged"], true) << "the team's message was pressed and flagged";
   EXPECT_EQ(storedMessages().back()["text"], "Much better, thank you!");
   EXPECT_TRUE(std::filesystem::exists(picture("3-notifications")));
   EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
