@@ -25,10 +25,13 @@ std::string noteOfLength(std::size_t length) {
   return note;
 }
 
-void TypeIntoTextView(benchmark::State& state) {
+// One word with no space to break at, which the view must break between its characters.
+std::string unbrokenRunOfLength(std::size_t length) { return std::string(length, 'a'); }
+
+void TypeIntoTextView(benchmark::State& state, std::string (*textOfLength)(std::size_t)) {
   bench_support::DataFolder folder("typing");
   platform::AppFolders::setDataRoot(folder.path());
-  const std::string note = noteOfLength(static_cast<std::size_t>(state.range(0)));
+  const std::string note = textOfLength(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     platform::UIApplication::shared().reset();
@@ -49,7 +52,16 @@ void TypeIntoTextView(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(TypeIntoTextView)->RangeMultiplier(4)->Range(1000, 64000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_CAPTURE(TypeIntoTextView, words, noteOfLength)
+    ->RangeMultiplier(4)
+    ->Range(1000, 64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_CAPTURE(TypeIntoTextView, unbroken_run, unbrokenRunOfLength)
+    ->RangeMultiplier(4)
+    ->Range(1000, 64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

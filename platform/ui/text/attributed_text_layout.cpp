@@ -164,6 +164,51 @@ void AttributedTextLayout::truncateToWidth(CGFloat width) {
   for (TextLine& line : lines) fitWithEllipsis(line, width);
 }
 
+namespace {
+
+std::size_t nextCharacter(const std::string& string, std::size_t at) {
+  ++at;
+  while (at < string.size() && (static_cast<unsigned char>(string[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
+// The end of the longest run of whole characters from `from` (at least one) that fits in
+// `maxWidth`, or `to` when all of it fits. The run is found by doubling and then halving its
+// length, so breaking a long word costs its length, not its square.
+std::size_t fittingEnd(const StyledText& styled, std::size_t from, std::size_t to, CGFloat maxWidth) {
+  const std::string& string = styled.string();
+  const auto fits = [&](std::size_t end) { return styled.widthOf(from, end) <= maxWidth; };
+  std::size_t good = nextCharacter(string, from);
+  if (good >= to) return to;
+  std::size_t step = 1;
+  std::size_t bad = to;
+  while (true) {
+    std::size_t probe = good;
+    for (std::size_t i = 0; i < step && probe < to; ++i) probe = nextCharacter(string, probe);
+    if (probe >= to) {
+      if (fits(to)) return to;
+      break;
+    }
+    if (!fits(probe)) {
+      bad = probe;
+      break;
+    }
+    good = probe;
+    step *= 2;
+  }
+  // Between a run that fits and one that does not, by halving the characters between them.
+  while (true) {
+    std::size_t count = 0;
+    for (std::size_t at = good; at < bad; at = nextCharacter(string, at)) ++count;
+    if (count <= 1) return good;
+    std::size_t middle = good;
+    for (std::size_t i = 0; i < count / 2; ++i) middle = nextCharacter(string, middle);
+    (fits(middle) ? good : bad) = middle;
+  }
+}
+
+}  // namespace
+
 AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const UIFont& font, const UIColor& color,
                                           NSTextAlignment alignment, CGFloat maxWidth, int maxLines) {
   AttributedTextLayout layout;
@@ -187,6 +232,11 @@ AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const 
         if (lineEnd > lineStart && styled.widthOf(lineStart, space) > maxWidth) {
           layout.lines.push_back(styled.line(lineStart, lineEnd));
           lineStart = at;
+        }
+        // A word wider than a whole line is broken between its characters, as the phone breaks it.
+        for (std::size_t cut; !full() && (cut = fittingEnd(styled, lineStart, space, maxWidth)) < space;) {
+          layout.lines.push_back(styled.line(lineStart, cut));
+          lineStart = cut;
         }
         lineEnd = space;
         at = space + 1;

@@ -158,7 +158,9 @@ CGSize UITextView::plainTextSize(CGFloat wrapWidth) const {
   if (!sameWidth || changedFrom_ != std::string::npos) {
     std::size_t kept = 0;
     if (sameWidth) {
-      while (kept < lines.size() && lines[kept].to < changedFrom_) ++kept;
+      kept = static_cast<std::size_t>(
+          std::partition_point(lines.begin(), lines.end(), [&](const WrappedLine& line) { return line.to < changedFrom_; }) -
+          lines.begin());
       // A change may pull a word back onto the line before it, so that line is laid out again too.
       if (kept > 0) --kept;
     }

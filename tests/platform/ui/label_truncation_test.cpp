@@ -52,8 +52,9 @@ TEST_F(LabelTruncationTest, TheLastLineShownEndsInAnEllipsisWhenTextIsLeftOver) 
       {"one line over", "Dry skin on both wrists and the elbows since Monday", 2, tall,
        NSLineBreakMode::byTruncatingTail, 2, true},
       {"many lines", kTruncatedLabelText, 2, tall, NSLineBreakMode::byTruncatingTail, 2, true},
+      // A word wider than the label is broken between its characters, then cut on its last line.
       {"a single long word", "Hyperpigmentationinflammationdermatitisoverreaction", 2, tall,
-       NSLineBreakMode::byTruncatingTail, 1, true},
+       NSLineBreakMode::byTruncatingTail, 2, true},
       {"one line", kTruncatedLabelText, 1, tall, NSLineBreakMode::byTruncatingTail, 1, true},
       {"a second paragraph on one line", "Dry skin\nSince Monday", 1, tall, NSLineBreakMode::byTruncatingTail, 1,
        true},
@@ -92,9 +93,12 @@ TEST_F(LabelTruncationTest, TheLastLineShownEndsInAnEllipsisWhenTextIsLeftOver) 
     }
     // The cut line runs on with the text after it: it is longer than a word-wrapped line, and
     // what it shows is the start of the rest of the text.
+    // Lines meet at a space or, inside a broken word, at none: compared without spaces.
     std::string beforeEllipsis = shown.substr(0, shown.size() - std::string(kLabelEllipsis).size());
     std::string text = c.text;
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    for (std::string* letters : {&beforeEllipsis, &text}) {
+      std::erase_if(*letters, [](char letter) { return letter == ' ' || letter == '\n'; });
+    }
     EXPECT_EQ(text.rfind(beforeEllipsis, 0), 0u) << c.name << ": " << shown;
   }
 }
