@@ -6,6 +6,7 @@
 
 #include "src/enrolment/approval_status.h"
 #include "src/enrolment/consent_form_rules.h"
+#include "src/enrolment/patient_approval_view_model.h"
 #include "src/network/records/approval_data_model.h"
 #include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/save_outcome.h"
@@ -211,6 +212,54 @@ TEST(ApprovalRules, OnlyTheExactStatusesLeaveTheWaitingState) {
   EXPECT_EQ(approvalState(std::string("Enrolled")), ApprovalState::waiting);
   EXPECT_EQ(approvalState(std::string("DISQUALIFIED")), ApprovalState::notEligible);
   EXPECT_EQ(approvalState(std::nullopt), ApprovalState::waiting);
+}
+
+TEST(ApprovalRelay, TheEnvelopeWinsThenTheTextThenTheDataAndNoneCallsNothing) {
+  ApprovalDataModel reply;
+  reply.data.status = "ENROLLED";
+  const ApprovalDataModel noFields;  // status and isSuccess both absent: passed on as decoded
+  const FailureModel envelope{{403, "Not yours"}};
+  const FailureModel emptyEnvelope{{0, ""}};
+  struct Case {
+    const char* name;
+    std::optional<ApprovalDataModel> reply;
+    std::optional<FailureModel> failure;
+    std::optional<std::string> errorText;
+    int calls;
+    std::optional<std::string> message;
+    std::optional<std::string> status;
+    bool data;
+  };
+  const Case cases[] = {
+      {"reply alone", reply, {}, {}, 1, {}, "ENROLLED", true},
+      {"reply without fields", noFields, {}, {}, 1, {}, {}, true},
+      {"envelope beside a reply", reply, envelope, {}, 1, "Not yours", {}, false},
+      {"text alone", {}, {}, "No Data found", 1, "No Data found", {}, false},
+      {"envelope beside a text", {}, envelope, "No Data found", 1, "Not yours", {}, false},
+      {"all three", reply, envelope, "No Data found", 1, "Not yours", {}, false},
+      {"text beside a reply", reply, {}, "No Data found", 1, "No Data found", {}, false},
+      {"empty envelope message", reply, emptyEnvelope, "No Data found", 1, "", {}, false},
+      {"empty text", reply, {}, "", 1, "", {}, false},
+      {"none of the three", {}, {}, {}, 0, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    int calls = 0;
+    std::optional<std::string> message;
+    std::optional<ApprovalDataClass> data;
+    PatientApprovalViewModel::relayApprovalReply(c.reply, c.failure, c.errorText,
+                                                 [&](std::optional<std::string> text, std::optional<ApprovalDataClass> got) {
+                                                   ++calls;
+                                                   message = text;
+                                                   data = got;
+                                                 });
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(message, c.message) << c.name;
+    EXPECT_EQ(data.has_value(), c.data) << c.name;
+    if (data) {
+      EXPECT_EQ(data->status, c.status) << c.name;
+      EXPECT_FALSE(data->isSuccess.has_value()) << c.name;
+    }
+  }
 }
 
 TEST(ConsentFormRules, EachKindFillsItsOwnMembers) {
