@@ -3,6 +3,7 @@
 #include "platform/security/keychain.h"
 #include "platform/ui/application.h"
 #include "src/base/app_config.h"
+#include "src/components/drop_down.h"
 #include "src/base/encryption.h"
 #include "src/base/session_store.h"
 #include "src/base/error_alert_title.h"
@@ -159,6 +160,18 @@ TEST_F(SignUpScreenTest, ChoicesAndTheTermsPage) {
   EXPECT_TRUE(screen->rules.isTermsChecked) << "the first tap selects the caption and keeps the box ticked";
   ASSERT_TRUE(driver.tap("#termsBtn"));
   EXPECT_FALSE(screen->rules.isTermsChecked);
+
+  // The participant-type list closes on a touch outside it, choosing nothing.
+  ASSERT_TRUE(driver.tap("#typeOfPatientBtn"));
+  ASSERT_TRUE(driver.find("Psoriasis"));
+  ASSERT_TRUE(driver.tapAroundAlert());
+  settle();
+  EXPECT_EQ(DropDown::shownDropDown(), nullptr);
+  EXPECT_FALSE(driver.find("Psoriasis"));
+  ASSERT_TRUE(driver.tap("#typeOfPatientBtn"));
+  ASSERT_TRUE(driver.tap("Psoriasis"));
+  settle();
+  EXPECT_EQ(DropDown::shownDropDown(), nullptr);
 
   ASSERT_TRUE(driver.tap("#termsUrlBtn"));
   EXPECT_EQ(platform::UIApplication::shared().openedURLs().back(), AppConfig::shared().termsURL);
