@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,13 +22,19 @@ class StudyServerTest : public ::testing::Test {
   static constexpr const char* code = "2468";
   // A small JPEG photograph, Base64 as the app sends it.
   static std::string photoBase64();
+  // How long a test waits for a reply or for the server to act: far beyond what the slowest,
+  // busiest machine takes, so that a test waits for the work and never for a clock.
+  static constexpr std::chrono::seconds patience{600};
+  // Whether `condition` came to hold within the patience, asked again every few milliseconds.
+  static bool eventually(const std::function<bool()>& condition);
 
  protected:
-
   void SetUp() override;
   void TearDown() override;
   void restart();
 
+  // A client of the server that waits the patience for every reply.
+  httplib::Client loopbackClient() const;
   // A call over HTTP with the current bearer token; the reply's status and body.
   httplib::Result call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
   // The "data" of a call's reply, failing the test when the call did not succeed.
