@@ -279,7 +279,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
   // What httplib refuses before a handler sees it (a request it cannot read).
   http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
-    if (!response.body.empty()) return;
+    // An answer of the dispatcher's own goes out in slices, from a provider.
+    if (!response.body.empty() || response.content_length_ > 0) return;
     const char* reason = response.status == 404   ? "No such call"
                          : response.status == 413 ? "The request is larger than 64 MiB"
                                                   : "The request cannot be read";

@@ -166,10 +166,11 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
   connectionLimits.bodyHeadStart = patience;
   connectionLimits.bodyFloor = 1;
   restart();
-  // Four requests whose headers are in and whose bodies come a few bytes a second, so that none
-  // falls silent long enough to be dropped.
+  // Four requests from four addresses, whose headers are in and whose bodies come a few bytes a
+  // second, so that none falls silent long enough to be dropped: no address holds more than a
+  // newcomer's would, so none gives way.
   std::vector<int> held;
-  for (int i = 0; i < 4; ++i) held.push_back(bodyConnection("127.0.0.2"));
+  for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) held.push_back(bodyConnection(source));
   {
     // Ends with the block, whether the test goes on or fails out of it.
     const std::jthread trickle([&held](std::stop_token stop) {
@@ -200,7 +201,8 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
 // body that has taken the most gives way, and the others keep coming.
 TEST_F(StudyServerConnectionsTest, BodiesAboveTheFloorGiveWayByWhatTheyHaveTakenToMemoryAndToANewCaller) {
   signUp();
-  // No body stalls while the test runs, however slowly this machine runs.
+  // No body stalls or falls silent while the test runs, however slowly this machine runs.
+  connectionLimits.silence = patience;
   connectionLimits.patience = patience;
   connectionLimits.bodyHeadStart = patience;
   connectionLimits.bodyFloor = 1;

@@ -45,7 +45,7 @@ bool StudyServerTest::eventually(const std::function<bool()>& condition) {
 }
 
 httplib::Client StudyServerTest::loopbackClient() const {
-  httplib::Client client = loopbackClient();
+  httplib::Client client("127.0.0.1", server->port());
   client.set_connection_timeout(patience);
   client.set_read_timeout(patience);
   client.set_write_timeout(patience);
