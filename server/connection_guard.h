@@ -31,7 +31,7 @@ struct ConnectionLimits {
   std::chrono::milliseconds silence{5'000};
   // What the bodies being read may hold in memory together: past it, the bodies that have taken
   // the most give way, so that a flood of bodies never fills the server's memory.
-  std::size_t bodiesInMemory = 256 * 1024 * 1024;
+  std::size_t bodiesInMemory = 128 * 1024 * 1024;
   // A connection that has waited this long for a header, or whose body has fallen behind its
   // rate (after this long free at its start), has stalled: it gives way to a new connection of
   // its address past that address's bound, or of a lighter address past the bound in all.
