@@ -281,7 +281,7 @@ class Participant {
     call("GET", "/api/patientMedication/getPatientMedication");
     call("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "1"}, {"location", "Home"}});
     call("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId");
-    call("POST", "/api/userVoiceDiary/uploadUserVoice/", {{"title", "Monday"}, {"file", recordingBase64()}});
+    call("POST", "/api/userVoiceDiary/uploadUserVoice/", {{"title", "Monday"}, {"file", recording()}});
     call("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1");
     call("POST", "/api/adverseEvents/saveAdverseEvents", {{"description", "Redness"}});
     call("GET", "/api/adverseEventAnswers/getPatientAdverseEvents");
@@ -292,8 +292,8 @@ class Participant {
   }
 
  private:
-  // A short MPEG-4 recording's Base64: its "ftyp" box first.
-  static std::string recordingBase64() { return "AAAAGGZ0eXBNNEEg" + std::string(2032, 'A'); }
+  // A short MPEG-4 recording's bytes, as a JSON body carries them: its "ftyp" box first.
+  static std::string recording() { return std::string("\0\0\0\x18" "ftypM4A ", 12) + std::string(2036, 'A'); }
 
   // A questionnaire from its first question to its last, each answered as the question asks.
   void answerEveryQuestion(const std::string& path, const json& which) {

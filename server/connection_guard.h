@@ -26,8 +26,8 @@ struct ConnectionLimits {
   // Once the request is in whole, the call's own work, until its answer starts to go out; the
   // answer is then judged by its progress as a body is, at the same floor rate.
   std::chrono::milliseconds exchange{120'000};
-  // A connection that sends or takes nothing at all for this long is dropped, and so is an idle
-  // kept-alive one.
+  // A connection that sends nothing at all for this long is dropped, and so is an idle kept-alive
+  // one.
   std::chrono::milliseconds silence{5'000};
   // What the bodies being read may hold in memory together: past it, the bodies that have taken
   // the most give way, so that a flood of bodies never fills the server's memory.

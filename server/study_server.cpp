@@ -268,11 +268,13 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     return httplib::Server::HandlerResponse::Handled;
   });
   http_->set_payload_max_length(maximumBody);
-  // A client that sends or takes nothing for this long is dropped; one that sends or takes a
-  // little now and then is bounded by the connection guard instead.
-  const auto silence = state_.settings().connectionLimits.silence;
+  // A client that sends nothing for this long is dropped; one that sends a little now and then is
+  // bounded by the connection guard instead. An answer waits longer for room in the socket: a
+  // slow reader behind full buffers takes bytes all the while, and the guard judges its progress.
+  const ConnectionLimits& limits = state_.settings().connectionLimits;
+  const auto silence = limits.silence;
   http_->set_read_timeout(silence);
-  http_->set_write_timeout(silence);
+  http_->set_write_timeout(std::max(silence, limits.bodyLag));
   http_->set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(silence).count()));
   http_->new_task_queue = [] { return new ConnectionWorkers(); };
   // Called once an answer is sent: the connection now waits for its next request's header.

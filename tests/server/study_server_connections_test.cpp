@@ -238,8 +238,6 @@ TEST_F(StudyServerConnectionsTest, BodiesAboveTheFloorGiveWayByWhatTheyHaveTaken
 // (through a small window, a slice at a time) for longer than the bound on the server's own work
 // arrives whole.
 TEST_F(StudyServerConnectionsTest, AnAnswerTakenAboveTheFloorRateOutlastsTheExchangeBoundAndArrivesWhole) {
-  connectionLimits.exchange = std::chrono::seconds(2);
-  restart();
   signUp();
   // A photograph of noise, which compresses to several megabytes: more than the connection's
   // buffers hold, so that most of it goes out only as it is read.
@@ -252,6 +250,10 @@ TEST_F(StudyServerConnectionsTest, AnAnswerTakenAboveTheFloorRateOutlastsTheExch
   ASSERT_GT(jpeg.size(), 6'000'000u);
   data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Rash"}, {"attachment", platform::base64Encode(jpeg)}});
   const std::string name = data("GET", "/api/suggestionTicket/getAllSuggestionTicket")[0]["attachment"];
+  // Bounds the server's work on the call, far above what finding a file takes, and far below
+  // what taking the answer does.
+  connectionLimits.exchange = std::chrono::seconds(2);
+  restart();
 
   const int socket = connectFrom("127.0.0.1", 16 * 1024);
   const std::string request = "GET /api/suggestionTicket/getTicketAttachment?imagePath=" + name +

@@ -171,7 +171,7 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   testing_support::StudyServerProcess server(wrapper, folder / "server",
                                              {testing_support::studyServerProgram().string(), "--demo-code", "2468"});
   ASSERT_TRUE(server.start()) << server.console();
-  httplib::Client client("127.0.0.1", server.port());
+  httplib::Client client = patientClient(server.port());
   const json account{{"email", "full@example.org"}, {"password", "secret-12"}};
   auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
   ASSERT_TRUE(signedUp && signedUp->status == 200) << server.console();

@@ -44,11 +44,11 @@ bool StudyServerTest::eventually(const std::function<bool()>& condition) {
   return true;
 }
 
-httplib::Client StudyServerTest::loopbackClient() const {
-  httplib::Client client("127.0.0.1", server->port());
-  client.set_connection_timeout(patience);
-  client.set_read_timeout(patience);
-  client.set_write_timeout(patience);
+httplib::Client patientClient(int port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(StudyServerTest::patience);
+  client.set_read_timeout(StudyServerTest::patience);
+  client.set_write_timeout(StudyServerTest::patience);
   return client;
 }
 

@@ -14,6 +14,9 @@
 
 namespace study_server_test {
 
+// A client of the server on `port` that waits the patience of the server tests for every reply.
+httplib::Client patientClient(int port);
+
 // A study server in the test process on a free loopback port, its data in a fresh folder, the
 // verification code fixed and approval at once. `restart` stops it and starts a new one on the
 // same folder.
@@ -33,8 +36,8 @@ class StudyServerTest : public ::testing::Test {
   void TearDown() override;
   void restart();
 
-  // A client of the server that waits the patience for every reply.
-  httplib::Client loopbackClient() const;
+  // A client of this server that waits the patience for every reply.
+  httplib::Client loopbackClient() const { return patientClient(server->port()); }
   // A call over HTTP with the current bearer token; the reply's status and body.
   httplib::Result call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
   // The "data" of a call's reply, failing the test when the call did not succeed.
