@@ -108,9 +108,9 @@ void sendFile(const Reply& reply, httplib::Response& response, ConnectionGuard& 
 }
 
 // Sends an answer's body from memory.
-void sendBody(const Reply& reply, httplib::Response& response, ConnectionGuard& guard) {
+void sendBody(Reply reply, httplib::Response& response, ConnectionGuard& guard) {
   response.status = reply.status;
-  const auto body = std::make_shared<const std::string>(reply.body);
+  const auto body = std::make_shared<const std::string>(std::move(reply.body));
   sendInSlices(
       response, guard, body->size(), reply.contentType,
       [body](char* buffer, std::size_t length, std::size_t offset) {
@@ -228,11 +228,11 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   };
   const auto answer = [this](const Request& request, httplib::Response& response) {
     guard_.requestRead();
-    const Reply reply = dispatcher_.answer(request);
+    Reply reply = dispatcher_.answer(request);
     // A stored file is served as the type the server decided, never as one a browser guesses.
     response.set_header("X-Content-Type-Options", "nosniff");
     if (!reply.file.empty()) return sendFile(reply, response, guard_);
-    sendBody(reply, response, guard_);
+    sendBody(std::move(reply), response, guard_);
   };
   // A refusal before the whole body was read ends the connection: the rest of the body is
   // never read as a next request.
