@@ -1,5 +1,7 @@
-// velm-study-server under a study's load: 100 participants at once, each making a week of the
-// app's calls (sign-up, sign-in, the daily task list, two surveys step by step, photographs,
+// velm-study-server under a study's load: 100 participants at once, each enrolling as the app
+// does (sign-up, the screening answered question by question, a screening photograph, approval,
+// a consent signed with a real picture) and then making a week of the app's calls (sign-in,
+// the daily task list, two surveys step by step, photographs,
 // medicines, the drug log, a voice note, an adverse event, a ticket, the lists behind them),
 // over loopback HTTP. The server runs on one core (its threads pinned to CPU 0, the
 // participants elsewhere); the participants arrive over two seconds. Run with no pause between
@@ -18,6 +20,10 @@
 // a 5 MB voice note, which must be answered. Needs an open-file limit of about 12,000; the
 // program raises its own to the hard limit.
 //
+// Then a flood of bodies kept just above the floor rate (the calls refused, the peak memory and
+// the memory once it ends), the CPU time and memory of request bodies of costly shapes, and the
+// time a participant's list at the bound on what one participant keeps takes to answer.
+//
 // Last, a call on a kept connection against a call on a new one: 500 calls of the task list
 // each way, and the ratio of their rates (1 or more when a kept connection answers at loopback
 // speed, far below when each answer waits on the client's delayed acknowledgement).
@@ -29,8 +35,13 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdio>
+// After cstdio: jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -62,11 +73,13 @@ void pinTo(int cpu) {
 }
 
 // What slow connections send, from loopback addresses of their own (127.0.<subnet>.1 onwards),
-// as other hosts would: the start of a request, then one byte every two seconds.
+// as other hosts would: the start of a request, then `bytesPerTick` bytes each tick.
 struct Trickle {
   std::string start;
   unsigned subnet;
   int addresses;
+  std::size_t bytesPerTick = 1;
+  std::chrono::milliseconds tick{2'000};
 };
 // A header never finished, from 50 addresses.
 const Trickle headerTrickle{"GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ", 1, 50};
@@ -76,6 +89,9 @@ const Trickle bodyTrickle{
     "Content-Length: 5000000\r\n\r\n",
     3, 17};
 
+// The same bodies kept just above the floor rate of 8 KiB a second: 9 KiB each second.
+const Trickle bodyStream{bodyTrickle.start, 3, 17, 9 * 1024, std::chrono::milliseconds(1'000)};
+
 // Connections that trickle a request and never finish it. One the server ends is opened again
 // at the next tick, as an attacker would, until they are closed.
 class SlowConnections {
@@ -84,9 +100,13 @@ class SlowConnections {
     for (int i = 0; i < count; ++i) sockets_.push_back(open(i));
     ticking_ = std::thread([this] {
       std::unique_lock lock(mutex_);
-      while (!closing_.wait_for(lock, std::chrono::seconds(2), [this] { return closed_; })) {
+      const std::string bytes(trickle_.bytesPerTick, ' ');
+      while (!closing_.wait_for(lock, trickle_.tick, [this] { return closed_; })) {
         for (std::size_t i = 0; i < sockets_.size(); ++i) {
-          if (sockets_[i] < 0 || endedByServer(sockets_[i]) || send(sockets_[i], "x", 1, MSG_NOSIGNAL) != 1) {
+          // Never waits on a full socket: a connection the server does not read falls behind.
+          const bool ended = sockets_[i] < 0 || endedByServer(sockets_[i]);
+          const ssize_t sent = ended ? -1 : send(sockets_[i], bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (ended || (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
             if (sockets_[i] >= 0) close(sockets_[i]);
             sockets_[i] = open(static_cast<int>(i));
             ++reopened_;
@@ -164,6 +184,57 @@ struct Timings {
   int slow = 0;
 };
 
+// A small real JPEG photograph, Base64 as the app sends it: the server decodes what it keeps.
+std::string photoBase64() {
+  static const std::string photo = [] {
+    jpeg_compress_struct encoder{};
+    jpeg_error_mgr errors{};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&encoder, &buffer, &size);
+    encoder.image_width = 64;
+    encoder.image_height = 48;
+    encoder.input_components = 3;
+    encoder.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&encoder);
+    jpeg_start_compress(&encoder, TRUE);
+    std::vector<unsigned char> row(64 * 3);
+    while (encoder.next_scanline < encoder.image_height) {
+      for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 5 + encoder.next_scanline * 3);
+      unsigned char* line = row.data();
+      jpeg_write_scanlines(&encoder, &line, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    std::string text(4 * ((size + 2) / 3), '\0');
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), buffer, static_cast<int>(size));
+    std::free(buffer);
+    jpeg_destroy_compress(&encoder);
+    return text;
+  }();
+  return photo;
+}
+
+// What a participant with eczema answers to a question as the server sends it: a number where
+// it asks for one, words where it asks for them, else a choice ("Yes", "1 to 5 years" or the
+// first).
+std::string answerTo(const json& step) {
+  std::string type;
+  for (const auto& member : step) {
+    if (member.is_object() && member.contains("questionType")) type = member.value("questionType", "");
+  }
+  const json choices = step.value("choices", json::array());
+  if (type == "SLIDER" || type == "SCALE" || type == "SCROLL BAR") return "3";
+  if (type.find("OPEN_ENDED") != std::string::npos) return "Creams and rest";
+  for (const char* preferred : {"Yes", "1 to 5 years"}) {
+    for (const json& choice : choices) {
+      if (choice.value("choice", "") == preferred) return std::to_string(choice.value("id", 0));
+    }
+  }
+  return choices.empty() ? "3" : std::to_string(choices[0].value("id", 0));
+}
+
 class Participant {
  public:
   Participant(int port, int number, int pauseMilliseconds, Timings& timings)
@@ -178,15 +249,18 @@ class Participant {
 
   void liveAWeek() {
     const json account{{"email", "p" + std::to_string(number_) + "@example.org"}, {"password", "secret-12"}};
-    token_ = call("POST", "/api/qir/registerUser", account, true).value("authToken", "");
+    json registration = account;
+    registration.update({{"firstName", "Pat"}, {"lastName", "Number " + std::to_string(number_)},
+                         {"dateOfBirth", "01/15/1990"}});
+    token_ = call("POST", "/api/qir/registerUser", registration, true).value("authToken", "");
     call("POST", "/api/otp/sendOtp?type=email");
     call("POST", "/api/otp/verifyOtp", {{"code", "2468"}});
-    for (int question = 0; question < 5; ++question) {
-      call("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(question)}});
-    }
-    call("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photo()}});
+    answerEveryQuestion("/api/answers/save", {{"studyId", "1"}});
+    call("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
     call("GET", "/api/patient/getPatientStudyStatus");
-    call("POST", "/api/consent/saveUserConsent", json::object());
+    call("POST", "/api/consent/saveUserConsent",
+         {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", "Pat"}, {"parentSignature", ""},
+          {"patientSignature", photoBase64()}});
     for (int day = 0; day < 7; ++day) {
       if (day == 3) {
         token_ = call("POST", "/api/qir/authenticate", account, true).value("authToken", "");
@@ -196,15 +270,10 @@ class Participant {
       call("GET", "/api/qir/patient/task-list");
       call("GET", "/api/notifications/list");
     }
-    for (const char* survey : {"101", "102"}) {
-      call("POST", "/api/qir/survey/answer-save", {{"surveyId", survey}, {"forward", "NONE"}});
-      for (int question = 0; question < 8; ++question) {
-        call("POST", "/api/qir/survey/answer-save", {{"surveyId", survey}, {"forward", "TRUE"}, {"answer", "3"}});
-      }
-    }
+    for (const char* survey : {"101", "102"}) answerEveryQuestion("/api/qir/survey/answer-save", {{"surveyId", survey}});
     for (const char* part : {"frontOfYourBody", "backOfYourBody", "leftSideOfYourBody", "rightSideOfYourBody"}) {
       call("POST", "/api/qir/surveyImage/save-survey-image",
-           {{"title", "fullBody"}, {"description", part}, {"partImage", photo()}});
+           {{"title", "fullBody"}, {"description", part}, {"partImage", photoBase64()}});
     }
     call("POST", "/api/qir/surveyImage/getAllImages");
     call("GET", "/api/medicine/getAllMedicineContent");
@@ -212,7 +281,7 @@ class Participant {
     call("GET", "/api/patientMedication/getPatientMedication");
     call("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "1"}, {"location", "Home"}});
     call("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId");
-    call("POST", "/api/userVoiceDiary/uploadUserVoice/", {{"title", "Monday"}, {"file", photo()}});
+    call("POST", "/api/userVoiceDiary/uploadUserVoice/", {{"title", "Monday"}, {"file", recording()}});
     call("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1");
     call("POST", "/api/adverseEvents/saveAdverseEvents", {{"description", "Redness"}});
     call("GET", "/api/adverseEventAnswers/getPatientAdverseEvents");
@@ -223,7 +292,21 @@ class Participant {
   }
 
  private:
-  static std::string photo() { return "/9j/" + std::string(2044, 'A'); }
+  // A short MPEG-4 recording's bytes, as a JSON body carries them: its "ftyp" box first.
+  static std::string recording() { return std::string("\0\0\0\x18" "ftypM4A ", 12) + std::string(2036, 'A'); }
+
+  // A questionnaire from its first question to its last, each answered as the question asks.
+  void answerEveryQuestion(const std::string& path, const json& which) {
+    json opening = which;
+    opening["forward"] = "NONE";
+    json step = call("POST", path, opening);
+    const int questions = step.value("totalQuestions", 0);
+    for (int question = 0; question < questions; ++question) {
+      json forward = which;
+      forward.update({{"forward", "TRUE"}, {"answer", answerTo(step)}});
+      step = call("POST", path, forward);
+    }
+  }
 
   json call(const std::string& method, const std::string& path, const json& body = nullptr, bool hashing = false) {
     if (pause_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_));
@@ -424,6 +507,119 @@ void BM_StudyServerCallBesideBodyFlood(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StudyServerCallBesideBodyFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The process's memory in MiB: its resident size now, or its peak since `resetPeakMemory`.
+double memoryMiB(const char* field) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  double kibibytes = 0;
+  while (status && std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, field, std::strlen(field)) == 0) kibibytes = std::atof(line + std::strlen(field) + 1);
+  }
+  if (status) std::fclose(status);
+  return kibibytes / 1024;
+}
+void resetPeakMemory() {
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+
+// 17 addresses of 64 connections each, every body kept coming at 9 KiB a second, just above the
+// floor rate, for the given seconds, while a caller calls the task list four times a second: the
+// calls refused, the server's peak memory during the flood and its memory once it has ended.
+void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
+  raiseOpenFileLimit();
+  for (auto _ : state) {
+    const BenchServer server("velm-stream-");
+    httplib::Client client("127.0.0.1", server.port());
+    setCallerPatience(client);
+    const httplib::Headers bearer = signedUpCaller(client);
+    const double before = memoryMiB("VmRSS:");
+    resetPeakMemory();
+    int calls = 0, refused = 0, reopened = 0;
+    {
+      const SlowConnections flood(server.port(), 17 * 64, bodyStream);
+      const auto until = Clock::now() + std::chrono::seconds(state.range(0));
+      while (Clock::now() < until) {
+        const auto reply = client.Get("/api/qir/patient/task-list", bearer);
+        ++calls;
+        if (!reply || reply->status != 200) ++refused;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      }
+      reopened = flood.reopened();
+    }
+    state.counters["peak_MiB"] = memoryMiB("VmHWM:");
+    // The connections' threads see their ends and the memory is handed back.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    state.counters["calls"] = calls;
+    state.counters["refused"] = refused;
+    state.counters["before_MiB"] = before;
+    state.counters["after_MiB"] = memoryMiB("VmRSS:");
+    state.counters["flood_reopened"] = reopened;
+  }
+}
+BENCHMARK(BM_StudyServerFloodAboveTheFloorRate)->ArgName("seconds")->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Request bodies of the shapes that cost a reader the most for their length: the CPU time the
+// server takes to answer `POST /api/qir/authenticate` with a list of 40,000 empty objects, and
+// its peak memory for 10 MB of zeros.
+void BM_StudyServerCostlyBodies(benchmark::State& state) {
+  for (auto _ : state) {
+    const BenchServer server("velm-bodies-");
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(std::chrono::seconds(600));
+    std::string objects = "[{}";
+    for (int i = 1; i < 40'000; ++i) objects += ",{}";
+    objects += "]";
+    const auto cpuSeconds = [] {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double started = cpuSeconds();
+    const auto listed = client.Post("/api/qir/authenticate", objects, "application/json");
+    state.counters["objects_40k_cpu_s"] = cpuSeconds() - started;
+    state.counters["objects_40k_status"] = listed ? listed->status : 0;
+
+    std::string zeros = "[0";
+    while (zeros.size() < 10'000'000) zeros += ",0";
+    zeros += "]";
+    const double before = memoryMiB("VmRSS:");
+    resetPeakMemory();
+    const auto zeroed = client.Post("/api/qir/authenticate", zeros, "application/json");
+    state.counters["zeros_10MB_peak_MiB"] = memoryMiB("VmHWM:");
+    state.counters["zeros_10MB_before_MiB"] = before;
+    state.counters["zeros_10MB_status"] = zeroed ? zeroed->status : 0;
+  }
+}
+BENCHMARK(BM_StudyServerCostlyBodies)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A participant's text notes filled to the bound on what one participant keeps, each of 64,000
+// control characters (six bytes each when written out): the time their list takes to answer.
+void BM_StudyServerListAtTheBound(benchmark::State& state) {
+  const BenchServer server("velm-list-");
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(std::chrono::seconds(600));
+  const httplib::Headers bearer = signedUpCaller(client);
+  const std::string note = json{{"title", "Note"}, {"text", std::string(64'000, '\x01')}}.dump();
+  int kept = 0;
+  for (int i = 0; i < 200; ++i) {
+    const auto reply = client.Post("/api/userTextDiary/saveUserTextDiary", bearer, note, "application/json");
+    if (!reply || reply->status != 200) break;
+    ++kept;
+  }
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const auto list = client.Get("/api/userTextDiary/getUserTextDiaries/1", bearer);
+    size = list ? list->body.size() : 0;
+  }
+  state.counters["notes"] = kept;
+  state.counters["list_MiB"] = static_cast<double>(size) / (1024 * 1024);
+}
+BENCHMARK(BM_StudyServerListAtTheBound)->Unit(benchmark::kMillisecond);
 
 // The same 500 calls on one kept connection (the app's HTTP client keeps its connections) and
 // each on a new one; the server ends a kept connection after httplib's count of five requests,

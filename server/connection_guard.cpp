@@ -3,12 +3,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 namespace study_server {
 namespace {
+
+// Memory let go by this much is worth handing back.
+constexpr std::size_t trimAfter = 64 * 1024 * 1024;
 
 // The connection the calling thread serves, between `admit` and `release`.
 thread_local std::uint64_t connectionOfThread = 0;
@@ -60,26 +64,45 @@ void ConnectionGuard::headerRead() {
   if (Connection* connection = ofThread()) enter(*connection, Phase::body);
 }
 
-// Each byte moves the body's due time on by what it is worth at the floor rate, and a burst
-// buys no more than the head start: a body that once came fast may not then trickle for long.
-void ConnectionGuard::bodyReceived(std::size_t bytes) {
+bool ConnectionGuard::bodyReceived(std::size_t bytes) {
   std::lock_guard guard(mutex_);
   Connection* connection = ofThread();
-  if (!connection || connection->phase != Phase::body) return;
-  const auto worth = std::chrono::nanoseconds(static_cast<std::int64_t>(bytes) * 1'000'000'000 /
-                                              static_cast<std::int64_t>(std::max<std::size_t>(limits_.bodyFloor, 1)));
-  connection->stalls = std::min(connection->stalls + worth, Clock::now() + limits_.bodyHeadStart);
-  connection->due = connection->stalls + limits_.bodyLag;
+  if (!connection || connection->cut) return false;
+  if (connection->phase != Phase::body) return true;
+  progress(*connection, bytes);
+  connection->held += bytes;
+  bodiesHeld_ += bytes;
+  if (bodiesHeld_ > limits_.bodiesInMemory) makeRoomForBodies();
+  return !connection->cut;
 }
 
 void ConnectionGuard::requestRead() {
   std::lock_guard guard(mutex_);
+  if (Connection* connection = ofThread()) enter(*connection, Phase::work);
+}
+
+void ConnectionGuard::answerStarts() {
+  std::lock_guard guard(mutex_);
   if (Connection* connection = ofThread()) enter(*connection, Phase::answer);
+}
+
+void ConnectionGuard::answerSent(std::size_t bytes) {
+  std::lock_guard guard(mutex_);
+  Connection* connection = ofThread();
+  if (connection && connection->phase == Phase::answer) progress(*connection, bytes);
 }
 
 void ConnectionGuard::answered() {
   std::lock_guard guard(mutex_);
-  if (Connection* connection = ofThread()) enter(*connection, Phase::header);
+  if (Connection* connection = ofThread()) {
+    letGo(*connection);
+    enter(*connection, Phase::header);
+  }
+}
+
+std::size_t ConnectionGuard::bodiesHeld() {
+  std::lock_guard guard(mutex_);
+  return bodiesHeld_;
 }
 
 void ConnectionGuard::release() {
@@ -90,6 +113,7 @@ void ConnectionGuard::release() {
   if (!found->second.cut) {
     --perAddress_[found->second.address];
     --counted_;
+    letGo(found->second);
   }
   if (perAddress_[found->second.address] == 0) perAddress_.erase(found->second.address);
   close(found->second.watched);
@@ -101,9 +125,9 @@ ConnectionGuard::Connection* ConnectionGuard::ofThread() {
   return found == connections_.end() ? nullptr : &found->second;
 }
 
-// A header stalls after the patience and is due within its bound; a body starts with the
-// patience free and then keeps to the floor rate; an answer, the server's own work and the
-// client's reading, never gives way and is due within the exchange bound.
+// A header stalls after the patience and is due within its bound; a body and an answer start
+// with the patience free and then keep to the floor rate; the server's own work on a call never
+// gives way and is due within the exchange bound.
 void ConnectionGuard::enter(Connection& connection, Phase phase) {
   const Clock::time_point now = Clock::now();
   connection.phase = phase;
@@ -113,14 +137,45 @@ void ConnectionGuard::enter(Connection& connection, Phase phase) {
       connection.due = now + limits_.header;
       break;
     case Phase::body:
+    case Phase::answer:
       connection.stalls = now + limits_.patience;
       connection.due = connection.stalls + limits_.bodyLag;
       break;
-    case Phase::answer:
+    case Phase::work:
       connection.stalls = Clock::time_point::max();
       connection.due = now + limits_.exchange;
       break;
   }
+}
+
+// Each byte moves the due time on by what it is worth at the floor rate, and a burst buys no
+// more than the head start: a body or answer that once went fast may not then trickle for long.
+void ConnectionGuard::progress(Connection& connection, std::size_t bytes) {
+  const auto worth = std::chrono::nanoseconds(static_cast<std::int64_t>(bytes) * 1'000'000'000 /
+                                              static_cast<std::int64_t>(std::max<std::size_t>(limits_.bodyFloor, 1)));
+  connection.stalls = std::min(connection.stalls + worth, Clock::now() + limits_.bodyHeadStart);
+  connection.due = connection.stalls + limits_.bodyLag;
+}
+
+// Past the memory for bodies, the bodies being read that have taken the most give way until the
+// rest fit. A body already read stays: its call is being answered.
+void ConnectionGuard::makeRoomForBodies() {
+  while (bodiesHeld_ > limits_.bodiesInMemory) {
+    Connection* heaviest = nullptr;
+    for (auto& [id, connection] : connections_) {
+      if (connection.cut || connection.phase != Phase::body) continue;
+      if (!heaviest || connection.held > heaviest->held) heaviest = &connection;
+    }
+    if (!heaviest) return;
+    cut(*heaviest);
+  }
+}
+
+// A cut connection's body is dropped as its thread ends.
+void ConnectionGuard::letGo(Connection& connection) {
+  bodiesHeld_ -= connection.held;
+  letGoSinceTrim_ += connection.held;
+  connection.held = 0;
 }
 
 // Past the address's own bound, its connection that stalled first makes room.
@@ -136,10 +191,12 @@ bool ConnectionGuard::cutStalled(const std::string& address) {
   return true;
 }
 
-// Past the bound in all, the address holding the most connections makes room with one waiting
-// for a header or stalled, the one that stalled first, when it holds more than the newcomer's
-// would then hold: many addresses that fill the server hold each other off, and a caller of its
-// own still comes in.
+// Past the bound in all, the address holding the most connections makes room, when it holds
+// more than the newcomer's would then hold: many addresses that fill the server hold each other
+// off, and a caller of its own still comes in. Of its connections, one waiting for a header or
+// stalled gives way first, the one that stalled first; then the body that has taken the most, so
+// that bodies kept just above the floor rate cannot hold every place. A call being worked on or
+// an answer going out keeps its place.
 bool ConnectionGuard::cutForNewcomer(const std::string& address) {
   // Most newcomers in a flood are refused here, without a look at every connection.
   const std::size_t newcomerHolds = holds(address);
@@ -147,12 +204,21 @@ bool ConnectionGuard::cutForNewcomer(const std::string& address) {
                                         [&](const auto& entry) { return entry.second > newcomerHolds + 1; });
   if (!anyHoldsMore) return false;
   const Clock::time_point now = Clock::now();
+  const auto waiting = [now](const Connection& connection) {
+    return connection.phase == Phase::header || connection.stalls <= now;
+  };
+  const auto givesWayBefore = [&](const Connection& one, const Connection& other) {
+    if (waiting(one) != waiting(other)) return waiting(one);
+    return waiting(one) ? one.stalls < other.stalls : one.held > other.held;
+  };
   Connection* chosen = nullptr;
   std::size_t chosenHolds = 0;
   for (auto& [id, connection] : connections_) {
-    if (connection.cut || (connection.phase != Phase::header && connection.stalls > now)) continue;
+    if (connection.cut || connection.phase == Phase::work || (connection.phase == Phase::answer && !waiting(connection))) {
+      continue;
+    }
     const std::size_t held = holds(connection.address);
-    if (!chosen || held > chosenHolds || (held == chosenHolds && connection.stalls < chosen->stalls)) {
+    if (!chosen || held > chosenHolds || (held == chosenHolds && givesWayBefore(connection, *chosen))) {
       chosen = &connection;
       chosenHolds = held;
     }
@@ -173,6 +239,7 @@ void ConnectionGuard::cut(Connection& connection) {
   connection.cut = true;
   --perAddress_[connection.address];
   --counted_;
+  letGo(connection);
 }
 
 void ConnectionGuard::watch() {
@@ -182,6 +249,14 @@ void ConnectionGuard::watch() {
     const Clock::time_point now = Clock::now();
     for (auto& [id, connection] : connections_) {
       if (!connection.cut && now > connection.due) cut(connection);
+    }
+    // Bodies let go are handed back to the system once they add up: each connection's thread
+    // keeps its own pool of memory, which a flood would otherwise leave filled.
+    if (letGoSinceTrim_ > trimAfter && bodiesHeld_ < trimAfter) {
+      letGoSinceTrim_ = 0;
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
     }
   }
 }

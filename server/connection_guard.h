@@ -23,8 +23,15 @@ struct ConnectionLimits {
   // ... a burst counting for at most this far ahead of the rate; a body this far behind it is cut.
   std::chrono::milliseconds bodyHeadStart{10'000};
   std::chrono::milliseconds bodyLag{120'000};
-  // Once the request is in whole: the call answered and the answer sent.
+  // Once the request is in whole, the call's own work, until its answer starts to go out; the
+  // answer is then judged by its progress as a body is, at the same floor rate.
   std::chrono::milliseconds exchange{120'000};
+  // A connection that sends nothing at all for this long is dropped, and so is an idle kept-alive
+  // one.
+  std::chrono::milliseconds silence{5'000};
+  // What the bodies being read may hold in memory together: past it, the bodies that have taken
+  // the most give way, so that a flood of bodies never fills the server's memory.
+  std::size_t bodiesInMemory = 128 * 1024 * 1024;
   // A connection that has waited this long for a header, or whose body has fallen behind its
   // rate (after this long free at its start), has stalled: it gives way to a new connection of
   // its address past that address's bound, or of a lighter address past the bound in all.
@@ -43,20 +50,27 @@ class ConnectionGuard {
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
   // Counts a new connection in, making room past a bound by cutting a connection: its own
-  // address's stalled one past its share, the heaviest address's stalled one or one waiting for a
-  // header past the bound in all; false when none may be cut.
+  // address's stalled one past its share; past the bound in all, one of the address holding the
+  // most, a stalled one or one waiting for a header first, else the body that has taken the
+  // most; false when none may be cut.
   bool admit(int socket);
   // The calling thread's connection has sent a whole request header, then `bytes` more of its
-  // body, then its whole request; then its request is answered.
+  // body (false once the connection has been cut, so that its reading stops), then its whole
+  // request; then its answer starts to go out, `bytes` of it are taken, and it is answered.
   void headerRead();
-  void bodyReceived(std::size_t bytes);
+  bool bodyReceived(std::size_t bytes);
   void requestRead();
+  void answerStarts();
+  void answerSent(std::size_t bytes);
   void answered();
   void release();
+  // The bytes of bodies held in memory now, in all.
+  std::size_t bodiesHeld();
 
  private:
   using Clock = std::chrono::steady_clock;
-  enum class Phase { header, body, answer };
+  // The header, the body, the server's work on the call, and its answer going out.
+  enum class Phase { header, body, work, answer };
   struct Connection {
     int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
     std::string address;
@@ -65,9 +79,14 @@ class ConnectionGuard {
     Clock::time_point stalls;
     Clock::time_point due;
     bool cut = false;
+    // The bytes of its body in memory, until it is answered.
+    std::size_t held = 0;
   };
   Connection* ofThread();
   void enter(Connection& connection, Phase phase);
+  void progress(Connection& connection, std::size_t bytes);
+  void makeRoomForBodies();
+  void letGo(Connection& connection);
   bool cutStalled(const std::string& address);
   bool cutForNewcomer(const std::string& address);
   std::size_t holds(const std::string& address) const;
@@ -79,6 +98,9 @@ class ConnectionGuard {
   std::map<std::uint64_t, Connection> connections_;
   std::unordered_map<std::string, std::size_t> perAddress_;
   std::size_t counted_ = 0;
+  std::size_t bodiesHeld_ = 0;
+  // Bytes let go since memory was last handed back to the system.
+  std::size_t letGoSinceTrim_ = 0;
   std::uint64_t nextId_ = 1;
   bool stopping_ = false;
   std::condition_variable wake_;

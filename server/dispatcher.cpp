@@ -71,6 +71,62 @@ Match routeFor(const std::string& method, const std::string& path) {
 // The deepest a request body may nest: the same bound as the app's reader of replies.
 constexpr int maximumNesting = 512;
 
+// The most values a request body may hold: a tree takes several times the memory of its text
+// (16 bytes a value for the two bytes of "0,"), and no call of the app sends more than a few
+// thousand.
+constexpr std::size_t maximumValues = 100'000;
+
+// Builds a body's tree as the parser reads it, in one pass, and stops at the container that
+// would nest past the bound or the value past the count. (The parser's own callback re-examines
+// the tree at each value, so that a list of many small objects costs time with the square of
+// its length.)
+class BoundedTreeBuilder {
+ public:
+  explicit BoundedTreeBuilder(ordered_json& tree) : tree_(tree, false) {}
+  // Why the body was refused before it was read whole, if it was.
+  const std::optional<std::string>& refusal() const { return refusal_; }
+
+  bool null() { return counted() && tree_.null(); }
+  bool boolean(bool value) { return counted() && tree_.boolean(value); }
+  bool number_integer(ordered_json::number_integer_t value) { return counted() && tree_.number_integer(value); }
+  bool number_unsigned(ordered_json::number_unsigned_t value) { return counted() && tree_.number_unsigned(value); }
+  bool number_float(ordered_json::number_float_t value, const std::string& text) {
+    return counted() && tree_.number_float(value, text);
+  }
+  bool string(std::string& value) { return counted() && tree_.string(value); }
+  bool binary(ordered_json::binary_t& value) { return counted() && tree_.binary(value); }
+  bool start_object(std::size_t members) { return counted() && deeper() && tree_.start_object(members); }
+  bool key(std::string& name) { return tree_.key(name); }
+  bool end_object() {
+    --depth_;
+    return tree_.end_object();
+  }
+  bool start_array(std::size_t elements) { return counted() && deeper() && tree_.start_array(elements); }
+  bool end_array() {
+    --depth_;
+    return tree_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
+    return tree_.parse_error(position, token, error);
+  }
+
+ private:
+  bool counted() {
+    if (++values_ > maximumValues) {
+      refusal_ = "The request body holds more than " + std::to_string(maximumValues) + " values";
+    }
+    return !refusal_;
+  }
+  bool deeper() {
+    if (++depth_ > maximumNesting) refusal_ = "The request body is nested more than " + std::to_string(maximumNesting) + " deep";
+    return !refusal_;
+  }
+  nlohmann::detail::json_sax_dom_parser<ordered_json> tree_;
+  std::size_t values_ = 0;
+  int depth_ = 0;
+  std::optional<std::string> refusal_;
+};
+
 bool isUTF8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -99,20 +155,13 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
   }
   if (request.body.empty()) return std::nullopt;
   // Copying, comparing or writing a tree recurses once per level, so a deeper one is refused
-  // before it is built rather than left to overflow the stack later.
-  bool tooDeep = false;
-  auto parsed = ordered_json::parse(
-      request.body,
-      [&tooDeep](int depth, ordered_json::parse_event_t event, ordered_json&) {
-        if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start) &&
-            depth >= maximumNesting) {
-          tooDeep = true;
-        }
-        return !tooDeep;
-      },
-      false);
-  if (tooDeep) return "The request body is nested more than " + std::to_string(maximumNesting) + " deep";
-  if (parsed.is_discarded()) return "The request body is not valid JSON";
+  // before it is built rather than left to overflow the stack later; a tree of very many values
+  // is refused before it fills the memory.
+  ordered_json parsed;
+  BoundedTreeBuilder builder(parsed);
+  const bool read = ordered_json::sax_parse(request.body, &builder);
+  if (builder.refusal()) return builder.refusal();
+  if (!read) return "The request body is not valid JSON";
   // A list body (the health upload) is kept as one field.
   if (parsed.is_array()) {
     call.fields["list"] = std::move(parsed);

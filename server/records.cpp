@@ -216,16 +216,30 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
   return id;
 }
 
+// A participant's records may hold 24 MiB of text: SQLite's JSON functions read each stored
+// record where every member is text (as every record is now kept), and only a record kept
+// before every field was text is read by the JSON library, the same way.
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind) {
+  Database& database = state.database();
   ordered_json list = ordered_json::array();
-  for (const Row& row : state.database().query(
-           "SELECT id, fields, created_at FROM records WHERE user_id = ?1 AND kind = ?2 ORDER BY id", {userId, kind})) {
-    // Records kept before every field was text are read the same way.
-    const ordered_json stored = ordered_json::parse(textOf(row[1]), nullptr, false);
-    if (!stored.is_object()) continue;
-    ordered_json record = asTextFields(stored);
-    record["id"] = integerOf(row[0]);
-    record["createdAt"] = integerOf(row[2]);
+  for (const Row& row : database.query(
+           "SELECT id, created_at, EXISTS (SELECT 1 FROM json_each(records.fields) WHERE type NOT IN ('text', 'null')) "
+           "FROM records WHERE user_id = ?1 AND kind = ?2 AND "
+           "CASE WHEN json_valid(fields) THEN json_type(fields) END = 'object' ORDER BY id",
+           {userId, kind})) {
+    const std::int64_t id = integerOf(row[0]);
+    ordered_json record = ordered_json::object();
+    if (integerOf(row[2]) != 0) {
+      const auto stored = database.query("SELECT fields FROM records WHERE id = ?1", {id});
+      record = asTextFields(ordered_json::parse(textOf(stored.at(0).at(0)), nullptr, false));
+    } else {
+      for (const Row& member :
+           database.query("SELECT key, value FROM json_each((SELECT fields FROM records WHERE id = ?1))", {id})) {
+        record[textOf(member[0])] = textOf(member[1]);
+      }
+    }
+    record["id"] = id;
+    record["createdAt"] = integerOf(row[1]);
     list.push_back(std::move(record));
   }
   return list;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -22,9 +23,6 @@ namespace {
 
 // The largest request body, however it is sent: with a length or in chunks.
 constexpr std::size_t maximumBody = 64 * 1024 * 1024;
-// A client that sends nothing for this long is dropped, and so is an idle kept-alive connection.
-// A client that sends a little now and then is bounded by the connection limits instead.
-constexpr std::chrono::seconds readTimeout{5};
 // Threads serving connections at once: above the connection limits, so that a connection past
 // them is still refused at once rather than left waiting for a thread.
 constexpr std::size_t maximumWorkers = 4096;
@@ -68,9 +66,30 @@ class GuardedServer : public httplib::Server {
   ConnectionGuard& guard_;
 };
 
+// An answer's body goes out a slice at a time, each slice counted to the guard as the client
+// takes it: a slow reader is judged by its progress, as a slow sender is.
+constexpr std::size_t answerSlice = 64 * 1024;
+
+// Sends `size` bytes read by `slice` (into a buffer, from an offset: how many it read) as the
+// answer's body; `finished` runs once it has gone or the connection has ended.
+void sendInSlices(httplib::Response& response, ConnectionGuard& guard, std::size_t size, const std::string& type,
+                  std::function<ssize_t(char*, std::size_t, std::size_t)> slice, std::function<void()> finished) {
+  guard.answerStarts();
+  response.set_content_provider(
+      size, type,
+      [&guard, slice = std::move(slice)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        char chunk[answerSlice];
+        const ssize_t read = slice(chunk, std::min(length, sizeof chunk), offset);
+        if (read <= 0 || !sink.write(chunk, static_cast<std::size_t>(read))) return false;
+        guard.answerSent(static_cast<std::size_t>(read));
+        return true;
+      },
+      [finished = std::move(finished)](bool) { finished(); });
+}
+
 // Sends a stored file as the answer's body, read as it goes out; a file gone since it was
 // looked up is answered as none.
-void sendFile(const Reply& reply, httplib::Response& response) {
+void sendFile(const Reply& reply, httplib::Response& response, ConnectionGuard& guard) {
   const int file = ::open(reply.file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat status {};
   if (file < 0 || fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -80,14 +99,24 @@ void sendFile(const Reply& reply, httplib::Response& response) {
     return;
   }
   response.status = reply.status;
-  response.set_content_provider(
-      static_cast<std::size_t>(status.st_size), reply.contentType,
-      [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        char chunk[64 * 1024];
-        const ssize_t read = pread(file, chunk, std::min(length, sizeof chunk), static_cast<off_t>(offset));
-        return read > 0 && sink.write(chunk, static_cast<std::size_t>(read));
+  sendInSlices(
+      response, guard, static_cast<std::size_t>(status.st_size), reply.contentType,
+      [file](char* buffer, std::size_t length, std::size_t offset) {
+        return pread(file, buffer, length, static_cast<off_t>(offset));
       },
-      [file](bool) { ::close(file); });
+      [file] { ::close(file); });
+}
+
+// Sends an answer's body from memory.
+void sendBody(Reply reply, httplib::Response& response, ConnectionGuard& guard) {
+  response.status = reply.status;
+  const auto body = std::make_shared<const std::string>(std::move(reply.body));
+  sendInSlices(
+      response, guard, body->size(), reply.contentType,
+      [body](char* buffer, std::size_t length, std::size_t offset) {
+        return static_cast<ssize_t>(body->copy(buffer, length, offset));
+      },
+      [] {});
 }
 
 // A worker idle this long ends; the next connection starts another.
@@ -153,10 +182,10 @@ enum class BodyReading { whole, tooLarge, broken };
 BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received,
                      ConnectionGuard& guard) {
   std::size_t total = 0;
+  // A body the guard has cut (it gave way to others) is read no further.
   const auto counted = [&total, &guard](std::size_t length) {
-    guard.bodyReceived(length);
     total += length;
-    return total <= maximumBody;
+    return guard.bodyReceived(length) && total <= maximumBody;
   };
   bool whole = false;
   if (request.is_multipart_form_data()) {
@@ -199,12 +228,11 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   };
   const auto answer = [this](const Request& request, httplib::Response& response) {
     guard_.requestRead();
-    const Reply reply = dispatcher_.answer(request);
+    Reply reply = dispatcher_.answer(request);
     // A stored file is served as the type the server decided, never as one a browser guesses.
     response.set_header("X-Content-Type-Options", "nosniff");
-    if (!reply.file.empty()) return sendFile(reply, response);
-    response.status = reply.status;
-    response.set_content(reply.body, reply.contentType);
+    if (!reply.file.empty()) return sendFile(reply, response, guard_);
+    sendBody(std::move(reply), response, guard_);
   };
   // A refusal before the whole body was read ends the connection: the rest of the body is
   // never read as a next request.
@@ -240,15 +268,21 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     return httplib::Server::HandlerResponse::Handled;
   });
   http_->set_payload_max_length(maximumBody);
-  http_->set_read_timeout(readTimeout);
-  http_->set_write_timeout(readTimeout);
-  http_->set_keep_alive_timeout(readTimeout.count());
+  // A client that sends nothing for this long is dropped; one that sends a little now and then is
+  // bounded by the connection guard instead. An answer waits longer for room in the socket: a
+  // slow reader behind full buffers takes bytes all the while, and the guard judges its progress.
+  const ConnectionLimits& limits = state_.settings().connectionLimits;
+  const auto silence = limits.silence;
+  http_->set_read_timeout(silence);
+  http_->set_write_timeout(std::max(silence, limits.bodyLag));
+  http_->set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(silence).count()));
   http_->new_task_queue = [] { return new ConnectionWorkers(); };
   // Called once an answer is sent: the connection now waits for its next request's header.
   http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
   // What httplib refuses before a handler sees it (a request it cannot read).
   http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
-    if (!response.body.empty()) return;
+    // An answer of the dispatcher's own goes out in slices, from a provider.
+    if (!response.body.empty() || response.content_length_ > 0) return;
     const char* reason = response.status == 404   ? "No such call"
                          : response.status == 413 ? "The request is larger than 64 MiB"
                                                   : "The request cannot be read";

@@ -277,7 +277,7 @@ TEST_F(StudyServerContractTest, TheProfileScreenShowsWhyTheServerRefusedAnEdit) 
     if (*refusal.oldPassword) form.push_back({"oldPassword", refusal.oldPassword, "", ""});
     form.push_back({"newPassword", refusal.newPassword, "", ""});
     form.push_back({"file", refusal.photo, refusal.photo.empty() ? "" : "image1.png", "application/octet-stream"});
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     const auto reply = client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}}, form);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 400);

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/server/study_server_fixture.h"
 #include "tests/support/study_server_process.h"
 
 namespace study_server_test {
@@ -18,7 +19,7 @@ using nlohmann::json;
 using testing_support::StudyServerProcess;
 
 std::string signIn(const StudyServerProcess& server, bool newAccount) {
-  httplib::Client client("127.0.0.1", server.port());
+  httplib::Client client = patientClient(server.port());
   const json account{{"email", "crash@example.org"}, {"password", "secret-12"}};
   auto reply = client.Post(newAccount ? "/api/qir/registerUser" : "/api/qir/authenticate", account.dump(),
                            "application/json");
@@ -46,7 +47,7 @@ TEST(StudyServerCrashTest, AKillMidWriteLosesNothingConfirmed) {
   const std::string attachment = "/9j/" + std::string(4092, 'A');
   for (int writer = 0; writer < 4; ++writer) {
     writers.emplace_back([&, writer] {
-      httplib::Client client("127.0.0.1", server.port());
+      httplib::Client client = patientClient(server.port());
       for (int i = 0; !killed; ++i) {
         const std::string title = std::to_string(writer) + "-" + std::to_string(i);
         const json ticket{{"title", title}, {"description", "written before the crash"}, {"attachment", attachment}};
@@ -71,7 +72,7 @@ TEST(StudyServerCrashTest, AKillMidWriteLosesNothingConfirmed) {
   ASSERT_TRUE(server.start()) << server.console();
   const std::string again = signIn(server, false);
   ASSERT_FALSE(again.empty());
-  httplib::Client client("127.0.0.1", server.port());
+  httplib::Client client = patientClient(server.port());
   auto list = client.Get("/api/suggestionTicket/getAllSuggestionTicket", {{"Authorization", "Bearer " + again}});
   ASSERT_TRUE(list && list->status == 200);
   std::set<std::string> stored;

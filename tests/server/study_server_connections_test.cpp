@@ -9,13 +9,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <thread>
 
+#include "platform/graphics/cg_image.h"
 #include "platform/graphics/image.h"
 #include "platform/media/camera_feed.h"
+#include "platform/security/base64.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -26,8 +30,10 @@ using nlohmann::json;
 class StudyServerConnectionsTest : public StudyServerTest {
  protected:
   // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
-  int connectFrom(const char* source = "127.0.0.1") {
+  // A `window` of bytes, when given, bounds what the connection takes in before it is read.
+  int connectFrom(const char* source = "127.0.0.1", int window = 0) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (window > 0) setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     inet_pton(AF_INET, source, &local.sin_addr);
@@ -38,6 +44,12 @@ class StudyServerConnectionsTest : public StudyServerTest {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     return socket;
+  }
+
+  // A socket's reads wait the patience for the server's reply.
+  static void waitForReplies(int socket) {
+    const timeval wait{patience.count(), 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   }
 
   // A connection that sends the start of a request and then, from the caller, a byte now and
@@ -57,8 +69,7 @@ class StudyServerConnectionsTest : public StudyServerTest {
         "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
         "Content-Length: 1000000\r\nExpect: 100-continue\r\n\r\n";
     send(socket, header.data(), header.size(), MSG_NOSIGNAL);
-    const timeval patience{5, 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    waitForReplies(socket);
     char line[32] = "";
     EXPECT_GT(recv(socket, line, sizeof line - 1, 0), 0);
     EXPECT_TRUE(std::string(line).starts_with("HTTP/1.1 100")) << line;
@@ -79,13 +90,18 @@ class StudyServerConnectionsTest : public StudyServerTest {
     return false;
   }
 
+  static std::size_t endedAmong(const std::vector<int>& sockets) {
+    return static_cast<std::size_t>(std::count_if(sockets.begin(), sockets.end(), [](int socket) {
+      return endedByServer(socket, std::chrono::milliseconds(0));
+    }));
+  }
+
   // A plain GET on its own connection from `source`: the status line, or "" without one.
   std::string statusLineFrom(const char* source, const std::string& path) {
     const int socket = connectFrom(source);
     const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     send(socket, request.data(), request.size(), MSG_NOSIGNAL);
-    const timeval patience{5, 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    waitForReplies(socket);
     char line[64] = "";
     const ssize_t got = recv(socket, line, sizeof line - 1, 0);
     close(socket);
@@ -98,11 +114,9 @@ TEST_F(StudyServerConnectionsTest, AHeaderThatTricklesPastItsDeadlineEndsItsConn
   connectionLimits.header = std::chrono::seconds(1);
   restart();
   const int slow = slowConnection();
-  bool ended = false;
-  // A byte every tenth of a second never leaves the connection silent; ten seconds at most.
-  for (int tick = 0; tick < 100 && !ended; ++tick) {
-    ended = send(slow, "x", 1, MSG_NOSIGNAL) != 1 || endedByServer(slow, std::chrono::milliseconds(100));
-  }
+  // A byte every tenth of a second never leaves the connection silent.
+  const bool ended = eventually(
+      [&] { return send(slow, "x", 1, MSG_NOSIGNAL) != 1 || endedByServer(slow, std::chrono::milliseconds(100)); });
   close(slow);
   EXPECT_TRUE(ended) << "the server still waits for the header";
   EXPECT_EQ(statusLineFrom("127.0.0.1", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
@@ -115,13 +129,8 @@ TEST_F(StudyServerConnectionsTest, OneAddressHoldsItsShareAndItsOwnNewCallGoesBe
   std::vector<int> slow;
   for (int i = 0; i < 12; ++i) slow.push_back(slowConnection("127.0.0.2"));
   // Past the share, each new connection is refused or ends an older one: four end, whichever.
-  std::size_t ended = 0;
-  for (int tick = 0; tick < 50 && ended < 4; ++tick) {
-    ended = 0;
-    for (const int socket : slow) ended += endedByServer(socket, std::chrono::milliseconds(0)) ? 1 : 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(ended, 4u) << "connections of one address the server ended";
+  EXPECT_TRUE(eventually([&] { return endedAmong(slow) >= 4; }));
+  EXPECT_EQ(endedAmong(slow), 4u) << "connections of one address the server ended";
 
   // Another address is served at once; the same one once its oldest have waited their patience.
   EXPECT_EQ(statusLineFrom("127.0.0.3", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
@@ -140,13 +149,8 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundInAllTheAddressHoldingMostGivesWa
   std::vector<int> slow;
   for (int i = 0; i < 9; ++i) slow.push_back(slowConnection("127.0.0.2"));
   const auto endedCount = [&](std::size_t atLeast) {
-    std::size_t ended = 0;
-    for (int tick = 0; tick < 50 && ended < atLeast; ++tick) {
-      ended = 0;
-      for (const int socket : slow) ended += endedByServer(socket, std::chrono::milliseconds(0)) ? 1 : 0;
-      if (ended < atLeast) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return ended;
+    eventually([&] { return endedAmong(slow) >= atLeast; });
+    return endedAmong(slow);
   };
   EXPECT_EQ(endedCount(1), 1u) << "the ninth of one address finds no place";
   EXPECT_EQ(statusLineFrom("127.0.0.3", "/pages/privacy-policy"), "HTTP/1.1 200 OK");
@@ -156,36 +160,120 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundInAllTheAddressHoldingMostGivesWa
 
 TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsTheServerIsBusy) {
   connectionLimits.connections = 4;
-  connectionLimits.patience = std::chrono::seconds(60);
+  // However slowly this machine runs, no held body stalls while the test runs: each starts with
+  // the test's whole patience free and keeps ahead of a floor of a byte a second.
+  connectionLimits.patience = patience;
+  connectionLimits.bodyHeadStart = patience;
+  connectionLimits.bodyFloor = 1;
   restart();
-  // Four requests whose headers are in and whose bodies come a byte at a time, so that none
-  // falls silent long enough to be dropped however slowly this machine runs; below the floor
-  // rate, but within the patience a body starts with, so none has stalled.
+  // Four requests from four addresses, whose headers are in and whose bodies come a few bytes a
+  // second, so that none falls silent long enough to be dropped: no address holds more than a
+  // newcomer's would, so none gives way.
   std::vector<int> held;
-  for (int i = 0; i < 4; ++i) held.push_back(bodyConnection("127.0.0.2"));
-  std::atomic<bool> done = false;
-  std::thread trickle([&] {
-    for (int sent = 0; sent < 99 && !done; ++sent) {
-      for (const int socket : held) send(socket, " ", 1, MSG_NOSIGNAL);
-      for (int tick = 0; tick < 5 && !done; ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  });
-  httplib::Client client("127.0.0.1", server->port());
-  const auto busy = client.Get("/pages/privacy-policy");
-  ASSERT_TRUE(busy);
-  EXPECT_EQ(busy->status, 503);
-  EXPECT_EQ(json::parse(busy->body, nullptr, false).value("error", json::object()).value("message", ""),
-            "The server is busy. Please try again in a moment.");
-
-  done = true;
-  trickle.join();
-  for (const int socket : held) close(socket);
-  int status = 0;
-  for (int tick = 0; tick < 50 && status != 200; ++tick) {
-    if (const auto reply = client.Get("/pages/privacy-policy")) status = reply->status;
-    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) held.push_back(bodyConnection(source));
+  {
+    // Ends with the block, whether the test goes on or fails out of it.
+    const std::jthread trickle([&held](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        for (const int socket : held) send(socket, " ", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    httplib::Client client = loopbackClient();
+    const auto busy = client.Get("/pages/privacy-policy");
+    ASSERT_TRUE(busy) << httplib::to_string(busy.error());
+    EXPECT_EQ(busy->status, 503);
+    const json refusal = json::parse(busy->body, nullptr, false);
+    ASSERT_TRUE(refusal.is_object()) << busy->body.substr(0, 80);
+    EXPECT_EQ(refusal.value("error", json::object()).value("message", ""),
+              "The server is busy. Please try again in a moment.");
   }
-  EXPECT_EQ(status, 200) << "the places of ended connections are free again";
+  for (const int socket : held) close(socket);
+  httplib::Client client = loopbackClient();
+  EXPECT_TRUE(eventually([&] {
+    const auto reply = client.Get("/pages/privacy-policy");
+    return reply && reply->status == 200;
+  })) << "the places of ended connections are free again";
+}
+
+// Bodies that keep coming above the floor rate hold their places only while there is room:
+// past the memory that bodies may hold together, and past the bound in all for a new caller, the
+// body that has taken the most gives way, and the others keep coming.
+TEST_F(StudyServerConnectionsTest, BodiesAboveTheFloorGiveWayByWhatTheyHaveTakenToMemoryAndToANewCaller) {
+  signUp();
+  // No body stalls or falls silent while the test runs, however slowly this machine runs.
+  connectionLimits.silence = patience;
+  connectionLimits.patience = patience;
+  connectionLimits.bodyHeadStart = patience;
+  connectionLimits.bodyFloor = 1;
+  connectionLimits.bodiesInMemory = 1'000'000;
+  restart();
+  {
+    const int most = bodyConnection("127.0.0.2", 500'000);
+    const int less = bodyConnection("127.0.0.3", 300'000);
+    const int last = bodyConnection("127.0.0.4", 300'000);
+    EXPECT_TRUE(endedByServer(most, patience)) << "past the memory for bodies, the one that has taken the most";
+    EXPECT_FALSE(endedByServer(less, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(endedByServer(last, std::chrono::milliseconds(0)));
+    // A new body finds room beside those that keep coming.
+    const json note{{"title", "Monday"}, {"text", std::string(60'000, 'w')}};
+    EXPECT_EQ(call("POST", "/api/userTextDiary/saveUserTextDiary", note)->status, 200);
+    for (const int socket : {most, less, last}) close(socket);
+  }
+
+  connectionLimits.connections = 4;
+  connectionLimits.bodiesInMemory = 64 * 1024 * 1024;
+  restart();
+  const std::vector<int> bodies{bodyConnection("127.0.0.2", 64 * 1024), bodyConnection("127.0.0.2", 128 * 1024),
+                                bodyConnection("127.0.0.2", 64 * 1024), bodyConnection("127.0.0.2", 64 * 1024)};
+  const auto reply = call("GET", "/api/userTextDiary/getUserTextDiaries/1");
+  ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+  EXPECT_EQ(reply->status, 200) << "past the bound in all, a new caller is served: " << reply->body.substr(0, 80);
+  EXPECT_TRUE(endedByServer(bodies[1], patience)) << "the body that has taken the most made room";
+  for (const std::size_t other : {0u, 2u, 3u}) EXPECT_FALSE(endedByServer(bodies[other], std::chrono::milliseconds(0))) << other;
+  for (const int socket : bodies) close(socket);
+}
+
+// An answer is judged by its progress, as a body is: a participant's large picture taken slowly
+// (through a small window, a slice at a time) for longer than the bound on the server's own work
+// arrives whole.
+TEST_F(StudyServerConnectionsTest, AnAnswerTakenAboveTheFloorRateOutlastsTheExchangeBoundAndArrivesWhole) {
+  signUp();
+  // A photograph of noise, which compresses to several megabytes: more than the connection's
+  // buffers hold, so that most of it goes out only as it is read.
+  constexpr std::size_t width = 2400, height = 1800;
+  platform::Data rgba(width * height * 4);
+  std::minstd_rand noise(7);
+  for (std::size_t at = 0; at < rgba.size(); ++at) rgba[at] = at % 4 == 3 ? 255 : static_cast<std::uint8_t>(noise());
+  const platform::Data jpeg =
+      platform::UIImage::withCGImage(platform::CGImage::create(width, height, std::move(rgba), width * 4))->jpegData(1.0);
+  ASSERT_GT(jpeg.size(), 6'000'000u);
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Rash"}, {"attachment", platform::base64Encode(jpeg)}});
+  const std::string name = data("GET", "/api/suggestionTicket/getAllSuggestionTicket")[0]["attachment"];
+  // Bounds the server's work on the call, far above what finding a file takes, and far below
+  // what taking the answer does.
+  connectionLimits.exchange = std::chrono::seconds(2);
+  restart();
+
+  const int socket = connectFrom("127.0.0.1", 16 * 1024);
+  const std::string request = "GET /api/suggestionTicket/getTicketAttachment?imagePath=" + name +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                              "\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+  waitForReplies(socket);
+  // 16 KiB each 20 ms: some 800 KB a second, a hundred times the floor, for several seconds.
+  std::string answer;
+  char slice[16 * 1024];
+  for (ssize_t got = 0; (got = recv(socket, slice, sizeof slice, 0)) > 0;) {
+    answer.append(slice, static_cast<std::size_t>(got));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  close(socket);
+  const auto headerEnd = answer.find("\r\n\r\n");
+  ASSERT_NE(headerEnd, std::string::npos);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer.substr(0, 40);
+  EXPECT_EQ(answer.size() - headerEnd - 4, jpeg.size()) << "the picture arrived whole";
+  EXPECT_EQ(answer.substr(headerEnd + 4), platform::stringFromData(jpeg));
 }
 
 // Bodies that trickle fill the server: past a bound, one that has fallen behind the floor rate
@@ -211,7 +299,7 @@ TEST_F(StudyServerConnectionsTest, ABodyBehindTheFloorRateGivesWayToANewCallerAn
     const int lighter = bodyConnection("127.0.0.3", 1);
     const int steady = bodyConnection("127.0.0.2", 64 * 1024);
 
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     client.set_interface(caller);
     const std::string text(50'000, 'w');
     const auto reply = client.Post("/api/userTextDiary/saveUserTextDiary", {{"Authorization", "Bearer " + token}},
@@ -219,7 +307,7 @@ TEST_F(StudyServerConnectionsTest, ABodyBehindTheFloorRateGivesWayToANewCallerAn
     ASSERT_TRUE(reply) << what << ": " << httplib::to_string(reply.error());
     EXPECT_EQ(reply->status, 200) << what << ": " << reply->body;
 
-    EXPECT_TRUE(endedByServer(trickling[0], std::chrono::seconds(5))) << what << ": the body that stalled first";
+    EXPECT_TRUE(endedByServer(trickling[0], patience)) << what << ": the body that stalled first";
     EXPECT_FALSE(endedByServer(trickling[1], std::chrono::milliseconds(0))) << what;
     EXPECT_FALSE(endedByServer(lighter, std::chrono::milliseconds(0))) << what << ": the lighter address's";
     EXPECT_FALSE(endedByServer(steady, std::chrono::milliseconds(0))) << what << ": the body that keeps coming";
@@ -250,8 +338,7 @@ TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundA
     ASSERT_EQ(send(socket, body.data() + at, length, MSG_NOSIGNAL), static_cast<ssize_t>(length)) << "at " << at;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  const timeval patience{10, 0};
-  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  waitForReplies(socket);
   char line[64] = "";
   const ssize_t got = recv(socket, line, sizeof line - 1, 0);
   close(socket);
@@ -271,8 +358,7 @@ TEST_F(StudyServerConnectionsTest, AKeptConnectionIsServedWithoutNaglesDelay) {
   const int socket = connectFrom();
   const std::string request = "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-  const timeval patience{5, 0};
-  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  waitForReplies(socket);
   char answer[64] = "";
   ASSERT_GT(recv(socket, answer, sizeof answer - 1, 0), 0);
   ASSERT_TRUE(std::string(answer).starts_with("HTTP/1.1 200")) << answer;
@@ -304,33 +390,30 @@ TEST_F(StudyServerConnectionsTest, SlowConnectionsHoldNoOtherCaller) {
   signUp();
   std::vector<int> slow;
   for (int i = 0; i < 40; ++i) slow.push_back(slowConnection());
-  std::atomic<bool> done = false;
-  std::thread trickle([&] {
-    while (!done) {
+  std::jthread trickle([&slow](std::stop_token stop) {
+    while (!stop.stop_requested()) {
       for (const int socket : slow) send(socket, "x", 1, MSG_NOSIGNAL);
-      for (int tick = 0; tick < 10 && !done; ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int tick = 0; tick < 10 && !stop.stop_requested(); ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
     }
   });
-  // Generous next to a call's usual few milliseconds; a server with its workers held by the
-  // slow connections answers not at all while they trickle.
-  httplib::Client client("127.0.0.1", server->port());
-  client.set_read_timeout(std::chrono::seconds(3));
+  // A server with its workers held by the slow connections answers not at all while they trickle.
+  httplib::Client client = loopbackClient();
   for (int i = 0; i < 5; ++i) {
     auto reply = client.Get("/api/study/fetchStudies", {{"Authorization", "Bearer " + token}});
     EXPECT_TRUE(reply) << "call " << i << ": " << httplib::to_string(reply.error());
     if (!reply) break;
     EXPECT_EQ(reply->status, 200);
   }
-  done = true;
+  trickle.request_stop();
   trickle.join();
   for (const int socket : slow) close(socket);
 }
 
 TEST_F(StudyServerConnectionsTest, AChunkedBodyPastTheCapIsRefusedAndNothingIsStored) {
   signUp();
-  httplib::Client client("127.0.0.1", server->port());
-  client.set_read_timeout(std::chrono::seconds(60));
-  client.set_write_timeout(std::chrono::seconds(60));
+  httplib::Client client = loopbackClient();
   std::string megabyte;
   while (megabyte.size() < 1024 * 1024) megabyte += "words ";
   std::size_t sent = 0;
@@ -380,7 +463,7 @@ TEST_F(StudyServerConnectionsTest, TheQualityCheckRefusesAPictureLargerThanTheAp
     jpeg[at] = static_cast<char>(0xFF);
     jpeg[at + 1] = static_cast<char>(0xDC);  // 65,500
   }
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   const httplib::MultipartFormDataItems form{{"api_user", "demo", "", ""},
                                               {"api_secret", "demo", "", ""},
                                               {"media", jpeg, "velm.jpg", "image/jpg"}};

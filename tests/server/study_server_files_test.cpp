@@ -132,20 +132,15 @@ TEST_F(StudyServerFilesTest, AFileBeingReadHoldsNoOtherCall) {
   ASSERT_EQ(mkfifo(stored.c_str(), 0600), 0);
 
   std::thread fetch([&] {
-    httplib::Client client("127.0.0.1", server->port());
-    client.set_read_timeout(std::chrono::seconds(30));
+    httplib::Client client = loopbackClient();
     client.Get("/api/suggestionTicket/getTicketAttachment?imagePath=" + name, {{"Authorization", "Bearer " + token}});
   });
   // Once the server has the pipe open for reading, a writer may open it without waiting.
   int writer = -1;
-  for (int tick = 0; tick < 100 && writer < 0; ++tick) {
-    writer = open(stored.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_GE(writer, 0) << "the server never opened the file";
+  EXPECT_TRUE(eventually([&] { return (writer = open(stored.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }))
+      << "the server never opened the file";
 
-  httplib::Client client("127.0.0.1", server->port());
-  client.set_read_timeout(std::chrono::seconds(5));
+  httplib::Client client = loopbackClient();
   const auto listed = client.Get("/api/suggestionTicket/getAllSuggestionTicket", {{"Authorization", "Bearer " + token}});
   EXPECT_TRUE(listed && listed->status == 200) << "a listing waits for the file being read";
   if (writer >= 0) close(writer);
@@ -176,7 +171,7 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   testing_support::StudyServerProcess server(wrapper, folder / "server",
                                              {testing_support::studyServerProgram().string(), "--demo-code", "2468"});
   ASSERT_TRUE(server.start()) << server.console();
-  httplib::Client client("127.0.0.1", server.port());
+  httplib::Client client = patientClient(server.port());
   const json account{{"email", "full@example.org"}, {"password", "secret-12"}};
   auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
   ASSERT_TRUE(signedUp && signedUp->status == 200) << server.console();

@@ -1,6 +1,7 @@
 #include "tests/server/study_server_fixture.h"
 
 #include <random>
+#include <thread>
 
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
@@ -34,8 +35,25 @@ void StudyServerTest::restart() {
   server->start();
 }
 
+bool StudyServerTest::eventually(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + patience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+httplib::Client patientClient(int port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(StudyServerTest::patience);
+  client.set_read_timeout(StudyServerTest::patience);
+  client.set_write_timeout(StudyServerTest::patience);
+  return client;
+}
+
 httplib::Result StudyServerTest::call(const std::string& method, const std::string& path, const nlohmann::json& body) {
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   httplib::Headers headers;
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
   const std::string text = body.is_null() ? "" : body.dump();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +13,9 @@
 #include "server/study_server.h"
 
 namespace study_server_test {
+
+// A client of the server on `port` that waits the patience of the server tests for every reply.
+httplib::Client patientClient(int port);
 
 // A study server in the test process on a free loopback port, its data in a fresh folder, the
 // verification code fixed and approval at once. `restart` stops it and starts a new one on the
@@ -20,13 +25,19 @@ class StudyServerTest : public ::testing::Test {
   static constexpr const char* code = "2468";
   // A small JPEG photograph, Base64 as the app sends it.
   static std::string photoBase64();
+  // How long a test waits for a reply or for the server to act: far beyond what the slowest,
+  // busiest machine takes, so that a test waits for the work and never for a clock.
+  static constexpr std::chrono::seconds patience{600};
+  // Whether `condition` came to hold within the patience, asked again every few milliseconds.
+  static bool eventually(const std::function<bool()>& condition);
 
  protected:
-
   void SetUp() override;
   void TearDown() override;
   void restart();
 
+  // A client of this server that waits the patience for every reply.
+  httplib::Client loopbackClient() const { return patientClient(server->port()); }
   // A call over HTTP with the current bearer token; the reply's status and body.
   httplib::Result call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
   // The "data" of a call's reply, failing the test when the call did not succeed.

@@ -54,7 +54,7 @@ class StudyServerGuardTest : public StudyServerTest {
     httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""}, {"lastName", "Demo", "", ""}};
     form.insert(form.end(), parts.begin(), parts.end());
     form.push_back({"file", "", "", "image/jpeg"});
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     return client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + bearer}}, form);
   }
 };
@@ -264,8 +264,7 @@ TEST_F(StudyServerGuardTest, TheQualityCheckRatesForItsAccountWithinAMemoryBudge
       {"another account", "demo", "guess", jpegDeclaring(64, false), 401, "Invalid api_user or api_secret"},
       {"no account", "", "", jpegDeclaring(64, false), 401, "Missing api_user or api_secret"},
   };
-  httplib::Client client("127.0.0.1", server->port());
-  client.set_read_timeout(std::chrono::seconds(60));
+  httplib::Client client = loopbackClient();
   for (const auto& [what, user, secret, jpeg, status, message] : cases) {
     const auto reply = client.Post("/quality/1.0/check.json", httplib::MultipartFormDataItems{
                                                                   {"models", "properties,quality", "", ""},
@@ -339,7 +338,7 @@ TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrI
   conditions["healthConditions"] = longText;
   EXPECT_EQ(call("POST", "/api/qir/registerUser", conditions)->status, 400);
 
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   const auto edited = client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}},
                                   httplib::MultipartFormDataItems{{"firstName", "Dana", "", ""},
                                                                   {"lastName", longName, "", ""},
@@ -414,7 +413,7 @@ TEST_F(StudyServerGuardTest, AProfilePhotographIsCheckedInAPictureTurnWithTheLoc
   const auto bytes = platform::base64Decode(photoBase64()).value();
   const std::string photo(bytes.begin(), bytes.end());
   auto edit = std::async(std::launch::async, [&] {
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     return client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + mine}},
                        httplib::MultipartFormDataItems{{"firstName", "Dana", "", ""},
                                                        {"lastName", "Demo", "", ""},

@@ -45,7 +45,7 @@ class StudyServerReplacementTest : public StudyServerTest {
   }
   // The profile edit as the app sends it: a multipart form with the photograph's bytes.
   httplib::Result editProfile(const std::string& photo) {
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     const httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""},
                                                {"lastName", "Demo", "", ""},
                                                {"newPassword", "", "", ""},
@@ -113,7 +113,7 @@ TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
   enrol();
   const std::string photo = photoBase64();
   const auto save = [this, &photo](const std::string& previous) {
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     json body{{"title", "Front of your body"}, {"description", "Front of your body"}, {"partImage", photo}};
     if (!previous.empty()) body["prevFileName"] = previous;
     return client.Post("/api/qir/surveyImage/save-survey-image", {{"Authorization", "Bearer " + token}}, body.dump(),
@@ -127,7 +127,10 @@ TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
   std::vector<std::thread> retakes;
   std::atomic<int> saved = 0;
   for (int i = 0; i < 2; ++i) {
-    retakes.emplace_back([&] { saved += save(first)->status == 200; });
+    retakes.emplace_back([&] {
+      const auto reply = save(first);
+      saved += reply && reply->status == 200;
+    });
   }
   for (auto& retake : retakes) retake.join();
   EXPECT_EQ(saved, 2);
@@ -190,7 +193,7 @@ TEST_F(StudyServerReplacementTest, AProfilePhotographMustBeAWholeJpegPicture) {
   ASSERT_EQ(first->status, 200) << first->body;
   const std::string firstName = json::parse(first->body)["data"]["imageName"];
   EXPECT_TRUE(firstName.ends_with(".jpg"));
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   const auto served = client.Get("/pictures/" + firstName);
   ASSERT_EQ(served->status, 200);
   EXPECT_EQ(served->get_header_value("Content-Type"), "image/jpeg");
@@ -223,7 +226,7 @@ TEST_F(StudyServerReplacementTest, ADaySentAgainTakesThePlaceOfTheDayKept) {
     }
     return days;
   };
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   for (int steps : {1000, 2000}) {
     ASSERT_EQ(client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
                           week(steps).dump(), "application/json")
@@ -272,7 +275,7 @@ TEST_F(StudyServerReplacementTest, DaysKeptTwiceBeforeAreKeptOnceAfterTheUpgrade
 TEST_F(StudyServerReplacementTest, ADayIsKeptUnderItsDateAloneWhateverFormItCameIn) {
   signUp();
   const auto upload = [this](const json& days) {
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     return client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
                        days.dump(), "application/json");
   };
@@ -330,7 +333,7 @@ class StudyServerPasswordResetTest : public StudyServerTest {
     return data("POST", "/api/password/forget-password", {{"email", email}});
   }
   httplib::Result choose(const std::string& link, const std::string& password, const std::string& confirmation) {
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     const std::string token = link.substr(link.find("token=") + 6);
     return client.Post("/password/reset", httplib::MultipartFormDataItems{{"token", token, "", ""},
                                                                            {"password", password, "", ""},
@@ -375,7 +378,7 @@ TEST_F(StudyServerPasswordResetTest, TheMailInTheOutboxResetsThePasswordOnce) {
         << "kept as its digest";
   }
 
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   const auto page = client.Get(link.substr(link.find("/password")));
   ASSERT_EQ(page->status, 200);
   EXPECT_THAT(page->body, HasSubstr("name=\"password\""));
@@ -404,7 +407,7 @@ TEST_F(StudyServerPasswordResetTest, AnExpiredLinkOrAnOlderOneOpensNothing) {
     const auto start = mail.find("http://");
     links.push_back(mail.substr(start, mail.find("\r\n", start) - start));
   }
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   int open = 0;
   for (const auto& link : links) open += client.Get(link.substr(link.find("/password")))->status == 200;
   EXPECT_EQ(open, 1) << "only the newest link works";
@@ -445,7 +448,7 @@ TEST_F(StudyServerPasswordResetTest, ALinkSentBeforeAWithdrawalOpensNothingAfter
   ASSERT_FALSE(link.empty());
   signIn();
   data("POST", "/api/users/withdrawalAccount", {{"reason", "Moving"}});
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
   EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
   token.clear();

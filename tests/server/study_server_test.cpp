@@ -393,7 +393,7 @@ TEST_F(StudyServerStateTest, ThePhotographInstructionPageIsServedWithoutAToken) 
 TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackADarkOne) {
   const auto rate = [this](const std::shared_ptr<const platform::CGImage>& frame) {
     const platform::Data jpeg = platform::UIImage::withCGImage(frame)->jpegData(0.0);
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     const httplib::MultipartFormDataItems form{{"models", "properties,quality", "", ""},
                                                 {"api_user", "demo", "", ""},
                                                 {"api_secret", "demo", "", ""},
@@ -413,7 +413,7 @@ TEST_F(StudyServerStateTest, TheQualityServicePassesACameraPictureAndTurnsBackAD
 }
 
 TEST_F(StudyServerStateTest, TheTermsAndPrivacyPagesAreServedAsHtmlWithoutSigningIn) {
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   for (const auto& [path, title] : {std::pair{"/pages/terms-and-conditions", "<h1>Terms of Use</h1>"},
                                     std::pair{"/pages/privacy-policy", "<h1>Privacy Policy</h1>"}}) {
     auto reply = client.Get(path);
@@ -490,7 +490,7 @@ TEST_F(StudyServerStateTest, ARecordingUploadedAsAFormIsListedWithItsLength) {
   ASSERT_FALSE(platform::writeAACFile(sound, std::vector<float>(16000 * 4, 0.0f), 16000, 16000));
   std::ifstream stream(sound, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(stream), {}};
-  httplib::Client client("127.0.0.1", server->port());
+  httplib::Client client = loopbackClient();
   const auto reply = client.Post("/api/userVoiceDiary/qirUploadUserVoice", {{"Authorization", "Bearer " + token}},
                                  httplib::MultipartFormDataItems{{"title", "Evening itch", "", ""},
                                                                  {"file", bytes, "1765600000000.m4a",
@@ -633,7 +633,7 @@ TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
       {"/api/userTextDiary/saveUserTextDiary?title=%FF%FE", "", "The request's query is not valid UTF-8"},
   };
   for (const Case& bad : cases) {
-    httplib::Client client("127.0.0.1", server->port());
+    httplib::Client client = loopbackClient();
     auto result = client.Post(bad.path, {{"Authorization", "Bearer " + token}}, bad.body, "application/json");
     ASSERT_TRUE(result) << bad.body.substr(0, 80);
     EXPECT_EQ(result->status, 400) << bad.body.substr(0, 80);
@@ -641,6 +641,50 @@ TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
   }
   EXPECT_TRUE(data("GET", "/api/userTextDiary/getUserTextDiaries/1").empty()) << "nothing half-stored";
   EXPECT_EQ(call("GET", "/api/no/such/call")->status, 404);
+}
+
+// A body's nesting and its count of values are bounded in the same single pass that reads it, so
+// that no shape costs more than its length: many small containers, deep ones, very many values,
+// and brackets or escapes inside strings.
+TEST_F(StudyServerStateTest, EveryShapeOfBodyIsReadInOnePassWithItsNestingBounded) {
+  signUp();
+  const auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  std::string manyObjects = "[{}" + repeated(",{}", 65'535) + "]";
+  const std::string deepObjects = repeated("{\"a\":", 512) + "1" + std::string(512, '}');
+  const std::string tooDeep = "The request body is nested more than 512 deep";
+  const std::string tooLong = "The text entered is too long. Please keep it under 64,000 characters.";
+  struct Case {
+    std::string body;
+    int status;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"{\"title\": " + manyObjects + "}", 400, tooLong},
+      {"{\"title\": " + std::string(512, '[') + std::string(512, ']') + "}", 400, tooDeep},
+      {"{\"title\": " + deepObjects + "}", 400, tooDeep},
+      {"{\"title\": [0" + repeated(",0", 100'000) + "]}", 400, "The request body holds more than 100000 values"},
+      {"{\"title\": \"" + std::string(600, '[') + "\"}", 200, ""},
+      {"{\"title\": \"\\\"" + std::string(600, '{') + "\"}", 200, ""},
+      {"{\"title\": \"\\\\\", \"text\": " + std::string(600, '[') + std::string(600, ']') + "}", 400, tooDeep},
+  };
+  // Far above what a linear read of a quarter of a megabyte takes on the slowest machine; a
+  // read whose time grows with the square of the body's length takes minutes.
+  httplib::Client client = loopbackClient();
+  client.set_read_timeout(std::chrono::seconds(60));
+  for (const Case& shape : cases) {
+    const auto reply = client.Post("/api/userTextDiary/saveUserTextDiary", {{"Authorization", "Bearer " + token}},
+                                   shape.body, "application/json");
+    ASSERT_TRUE(reply) << shape.body.substr(0, 40) << ": " << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, shape.status) << shape.body.substr(0, 40);
+    if (shape.status != 200) {
+      EXPECT_EQ(json::parse(reply->body)["error"]["message"], shape.reason) << shape.body.substr(0, 40);
+    }
+  }
+  EXPECT_EQ(data("GET", "/api/userTextDiary/getUserTextDiaries/1").size(), 2u) << "the strings that hold brackets";
 }
 
 // Whatever type a field came in, it is kept as text and read back as text: one odd record

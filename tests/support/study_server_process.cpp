@@ -36,9 +36,11 @@ bool StudyServerProcess::start() {
     execv(argv[0], argv.data());
     _exit(127);
   }
-  // The first console line names the port it answers on.
+  // The first console line names the port it answers on; a server that neither answers nor ends
+  // within ten minutes, far beyond the slowest start, has hung.
   static const std::regex answering(R"(answers on http://127\.0\.0\.1:([0-9]+)/)");
-  for (int attempt = 0; attempt < 1000; ++attempt) {
+  const auto hung = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+  while (std::chrono::steady_clock::now() < hung) {
     std::smatch match;
     const std::string text = console();
     if (std::regex_search(text, match, answering)) {

@@ -18,7 +18,7 @@ class StudyServerProcess {
   StudyServerProcess(const StudyServerProcess&) = delete;
   StudyServerProcess& operator=(const StudyServerProcess&) = delete;
 
-  // Starts it and waits until it answers; false when it did not within ten seconds.
+  // Starts it and waits until it answers; false when it ended first (or hung).
   bool start();
   // SIGTERM and wait (a clean stop), or SIGKILL and wait (a crash).
   void stop();
