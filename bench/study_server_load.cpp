@@ -177,12 +177,14 @@ class Participant {
   }
 
   void liveAWeek() {
-    const json account{{"email", "p" + std::to_string(number_) + "@example.org"}, {"password", "secret-12"}};
+    const json account{
+        {"email", "p" + std::to_string(number_) + "@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
     token_ = call("POST", "/api/qir/registerUser", account, true).value("authToken", "");
     call("POST", "/api/otp/sendOtp?type=email");
     call("POST", "/api/otp/verifyOtp", {{"code", "2468"}});
-    for (int question = 0; question < 5; ++question) {
-      call("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(question)}});
+    // The screening's answers as the app sends them: a choice of each question, words for S4.
+    for (const char* answer : {"10101", "10202", "10301", "A moisturiser", "10501"}) {
+      call("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}});
     }
     call("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photo()}});
     call("GET", "/api/patient/getPatientStudyStatus");
@@ -336,7 +338,7 @@ class BenchServer {
 
 // A participant signed up and verified on `client`: the header their calls carry.
 httplib::Headers signedUpCaller(httplib::Client& client) {
-  const json account{{"email", "caller@example.org"}, {"password", "secret-12"}};
+  const json account{{"email", "caller@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
   const auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
   const httplib::Headers bearer{
       {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
