@@ -16,6 +16,6 @@ std::optional<int> ageToday(std::string_view dateOfBirth);
 
 // The refusal of a date of birth that cannot be read; the registration screen shows a refusal's
 // own words only when they name an invalid dob.
-inline constexpr const char* unreadableBirthDate = "Invalid dob: please enter your date of birth as MM/DD/YYYY.";
+inline constexpr const char* unreadableBirthDate = "Invalid dob: please enter a real date of birth as MM/DD/YYYY.";
 
 }  // namespace study_server

@@ -47,7 +47,7 @@ TEST_F(SignInBoundsWalkTest, PastTenWrongPasswordsTheSignInScreenShowsTheWaitFor
 
 TEST_F(SignInBoundsWalkTest, ADateOfBirthTheServerCannotReadIsShownOnTheRegistrationForm) {
   WalkingParticipant mo{"Mo", "Month", "mo@example.org", "Secret#M3"};
-  mo.dateOfBirth = "13011990";  // a thirteenth month, which the form's own checks let through
+  mo.dateOfBirth = "01011850";  // a year no participant was born in, which the form's own checks let through
   const std::string signUp = signUpToStudyListScript(mo, [this](const std::string& step) { return picture("bounds-" + step); });
   const std::string tap = "tap #signUpButton\n";
   const std::string form = signUp.substr(0, signUp.find(tap, signUp.find("#passwordTextField")) + tap.size());
@@ -56,7 +56,7 @@ TEST_F(SignInBoundsWalkTest, ADateOfBirthTheServerCannotReadIsShownOnTheRegistra
             0)
       << output;
   EXPECT_THAT(printedAt("sign-in-bounds-2-invalid-dob"),
-              HasSubstr("\"Invalid dob: please enter your date of birth as MM/DD/YYYY.\""));
+              HasSubstr("\"Invalid dob: please enter a real date of birth as MM/DD/YYYY.\""));
   EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 0) << "no account was made";
 }
 

@@ -104,7 +104,7 @@ TEST_F(StudyServerRulesTest, FiveEmptyOrStrangeAnswersScreenNobody) {
 }
 
 TEST_F(StudyServerRulesTest, ADateOfBirthTheServerCannotReadIsRefusedAtRegistration) {
-  const std::string refused = "Invalid dob: please enter your date of birth as MM/DD/YYYY.";
+  const std::string refused = "Invalid dob: please enter a real date of birth as MM/DD/YYYY.";
   int number = 0;
   for (const char* born : {"", "2014-01-01", "01/01/14", "1/1/2014", "01-01-2014", " 01/01/2014", "01/01/2014 ",
                            "13/01/2014", "02/30/2014", "01/01/1899", "01/01/2999", "0a/01/2014", "not a date"}) {
