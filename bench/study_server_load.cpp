@@ -248,7 +248,7 @@ class Participant {
   }
 
   void liveAWeek() {
-    const json account{{"email", "p" + std::to_string(number_) + "@example.org"}, {"password", "secret-12"}};
+    const json account{{"email", "p" + std::to_string(number_) + "@example.org"}, {"password", "Secret#12"}};
     json registration = account;
     registration.update({{"firstName", "Pat"}, {"lastName", "Number " + std::to_string(number_)},
                          {"dateOfBirth", "01/15/1990"}});
@@ -419,7 +419,7 @@ class BenchServer {
 
 // A participant signed up and verified on `client`: the header their calls carry.
 httplib::Headers signedUpCaller(httplib::Client& client) {
-  const json account{{"email", "caller@example.org"}, {"password", "secret-12"}};
+  const json account{{"email", "caller@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
   const auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
   const httplib::Headers bearer{
       {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};

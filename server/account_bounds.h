@@ -21,8 +21,16 @@ struct AccountBound {
 inline constexpr AccountBound codesSent{"codeSent", 5, 24 * 60 * 60};
 inline constexpr AccountBound wrongCodes{"wrongCode", 10, 24 * 60 * 60};
 inline constexpr AccountBound resetMails{"resetMail", 3, 60 * 60};
+// Wrong passwords: ten an hour at one account, and thirty an hour from one address whatever the
+// accounts they name (an address may be a clinic's or a household's, several participants
+// behind it). Only a verification or a new password starts the account's count afresh, so a
+// guesser gains nothing by signing in to an account of their own; an address's count ends only
+// with its window.
+inline constexpr AccountBound wrongPasswords{"wrongPassword", 10, 60 * 60};
+inline constexpr AccountBound wrongPasswordsFromAddress{"wrongPassword", 30, 60 * 60};
 
-// The counts of every account, kept in the database so a restart forgets none.
+// The counts of every account and caller's address, kept in the database so a restart forgets
+// none.
 class AccountBounds {
  public:
   explicit AccountBounds(Database& database) : database_(database) {}
@@ -32,14 +40,31 @@ class AccountBounds {
   void count(std::int64_t userId, const AccountBound& bound);
   void clear(std::int64_t userId, const AccountBound& bound);
 
+  // Why a sign-in waits, in words the sign-in screen shows as they are: past the bound on wrong
+  // passwords at the account (when the address names one) or from the caller's address. The
+  // right password waits too.
+  std::optional<std::string> whySignInWaits(std::optional<std::int64_t> userId, const std::string& address);
+  // A wrong password, or an address with no account: counted against the account, if any, and
+  // the caller's address.
+  void countWrongPassword(std::optional<std::int64_t> userId, const std::string& address);
+
   // Why the account's verification waits, in the words the code screen shows: no code is sent
   // past either bound, and no code is taken past the bound on wrong ones.
   std::optional<std::string> whyCodesWait(std::int64_t userId);
   std::optional<std::string> whyEntryWaits(std::int64_t userId);
-  // A verification, or a new password, starts the account's counts of codes afresh.
+  // A verification, or a new password, starts the account's counts of codes and of wrong
+  // passwords afresh.
   void clearVerification(std::int64_t userId);
 
  private:
+  // Whose counts: an account's row or an address's.
+  struct Holder {
+    const char* table;
+    const char* column;
+    Value key;
+  };
+  std::int64_t wait(const Holder& holder, const AccountBound& bound);
+  void count(const Holder& holder, const AccountBound& bound);
   Database& database_;
 };
 

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include "server/account_bounds.h"
+#include "server/birth_date.h"
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
@@ -182,11 +183,13 @@ Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& tok
 Reply signUp(StudyState& state, const Call& call) {
   const std::string email = call.text("email");
   const std::string password = call.text("password");
-  if (email.find('@') == std::string::npos || password.size() < 6) {
-    return failureReply(400, "Please enter a valid email address and a password of at least 6 characters");
-  }
+  if (email.find('@') == std::string::npos) return failureReply(400, "Please enter a valid email address");
+  if (!meetsPasswordRule(password)) return failureReply(400, passwordRuleText);
   if (userByEmail(state, email)) return failureReply(409, "An account with this email address already exists");
   checkAccountTexts(call);
+  // The date decides whose consent the study asks for: one it cannot read is never taken for an
+  // adult's.
+  if (!birthDate(call.text("dateOfBirth"))) return failureReply(400, unreadableBirthDate);
   Transaction transaction(state.database());
   const std::string salt = randomHex(16);
   const std::int64_t userId = state.database().run(
@@ -203,10 +206,20 @@ Reply signIn(StudyState& state, const Call& call) {
   const std::string email = call.text("email");
   auto rows = state.database().query("SELECT id, password_salt, password_hash, withdrawn FROM users WHERE email = ?1",
                                      {email});
-  // The sign-in screen shows these three texts as they are; any other reads as a network fault.
-  if (rows.empty()) return failureReply(401, "User not found");
+  const auto account = rows.empty() ? std::nullopt : std::optional<std::int64_t>(integerOf(rows[0][0]));
+  // Past a bound on wrong passwords nothing is tried, the right password included; the wrong one
+  // that reaches it is answered with the wait already.
+  AccountBounds bounds(state.database());
+  if (auto reason = bounds.whySignInWaits(account, call.address)) return failureReply(429, *reason);
+  const auto refused = [&](const char* why) {
+    bounds.countWrongPassword(account, call.address);
+    if (auto reason = bounds.whySignInWaits(account, call.address)) return failureReply(429, *reason);
+    return failureReply(401, why);
+  };
+  // The sign-in screen shows these texts as they are; any other reads as a network fault.
+  if (rows.empty()) return refused("User not found");
   const Row& user = rows.front();
-  if (!isPassword({user[1], user[2]}, call.text("password"))) return failureReply(401, "Bad credentials");
+  if (!isPassword({user[1], user[2]}, call.text("password"))) return refused("Bad credentials");
   // Only the right password learns that the account has left the study.
   if (integerOf(user[3]) != 0) {
     return failureReply(401, "Your account is deactivated. Please contact the study team if you wish to rejoin.");
@@ -369,7 +382,7 @@ Reply editPatient(StudyState& state, const Call& call) {
     if (!isPassword(stored, call.text("oldPassword"))) {
       return refusedEdit(state, userId, *call.token, 400, "The current password is not correct");
     }
-    if (password.size() < 6) return refusedEdit(state, userId, *call.token, 400, "Please choose a password of at least 6 characters");
+    if (!meetsPasswordRule(password)) return refusedEdit(state, userId, *call.token, 400, passwordRuleText);
     const std::string salt = randomHex(16);
     state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
                          {salt, passwordHash(password, salt), userId});

@@ -180,6 +180,7 @@ Reply Dispatcher::answer(const Request& request) {
   Call call;
   call.method = request.method;
   call.path = request.path;
+  call.address = request.address;
   Reply reply;
   try {
     reply = dispatch(request, call);

@@ -1,8 +1,7 @@
 // The study list, screening, the screening photographs, approval and consent.
-#include <cstdio>
-#include <ctime>
 #include <string_view>
 
+#include "server/birth_date.h"
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
@@ -38,31 +37,19 @@ bool isSignaturePicture(const std::string& text) {
   return bytes && isWholeJpegPicture(*bytes);
 }
 
-// Whole years from a date of birth as the registration sends it ("MM/dd/yyyy") to today; none
-// for a text of another shape.
-std::optional<int> ageToday(const std::string& dateOfBirth) {
-  int month = 0, day = 0, year = 0;
-  char end = 0;
-  if (std::sscanf(dateOfBirth.c_str(), "%2d/%2d/%4d%c", &month, &day, &year, &end) != 3) return std::nullopt;
-  const std::time_t now = StudyState::now();
-  std::tm today{};
-  gmtime_r(&now, &today);
-  const bool birthdayToCome = today.tm_mon + 1 < month || (today.tm_mon + 1 == month && today.tm_mday < day);
-  return today.tm_year + 1900 - year - (birthdayToCome ? 1 : 0);
-}
-
 struct ConsentDocument {
   std::int64_t id;
   const char* type;
   const char* html;  // none: the study's consent text
 };
 
-// The form a participant signs next: an adult (or one whose date of birth cannot be read) the
-// study's consent; a participant under 18 first a parent's consent, then their own assent.
+// The form a participant signs next: an adult the study's consent; a participant under 18, or one
+// whose date of birth cannot be read (kept before registration read it), first a parent's
+// consent, then their own assent.
 ConsentDocument dueConsent(StudyState& state, std::int64_t userId) {
   const auto born = state.database().query("SELECT date_of_birth FROM users WHERE id = ?1", {userId});
   const auto age = born.empty() ? std::nullopt : ageToday(textOf(born[0][0]));
-  if (!age || *age >= 18) return {1, "CONSENT_FORM", nullptr};
+  if (age && *age >= 18) return {1, "CONSENT_FORM", nullptr};
   const bool parentConsented =
       !state.database()
            .query("SELECT 1 FROM records WHERE user_id = ?1 AND kind = 'consent' AND "
@@ -137,7 +124,8 @@ Reply screeningStep(StudyState& state, const Call& call) {
                                 {.questionKey = "screeningQuestions",
                                  .answerKey = "screeningAnswers",
                                  .closingMessage = "",
-                                 .keepsAnswerOnPrevious = true});
+                                 .keepsAnswerOnPrevious = true,
+                                 .checksAnswers = true});
   const bool disqualifiedNow =
       standing.status <= StudyStatus::screening && screeningAnswerMeets(state, userId, &ScreeningRule::disqualifies);
   if (disqualifiedNow) {

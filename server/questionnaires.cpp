@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
@@ -82,6 +83,50 @@ void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t posi
        StudyState::now()});
 }
 
+// Why an answer cannot be its question's, if it cannot: a choice question's answer is the id of
+// one of its choices (a checkbox's the ids of the ticked ones, each once), a number question's a
+// whole number; a free-text question takes any words. What a participant wrote beside a choice
+// rides in the description, which is not checked.
+std::optional<std::string> misfit(const DemoQuestion& question, const std::string& answer) {
+  const auto whole = [](std::string_view text) -> std::optional<std::int64_t> {
+    std::int64_t number = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+  };
+  const std::string& type = question.type;
+  if (type == "DICHOTOMOUS" || type == "MULTIPLE_CHOICE" || type == "RADIO") {
+    const auto id = whole(answer);
+    if (!id || !isChoiceOf(question, *id)) return "Please choose one of the answers shown";
+  } else if (type == "CHECKBOX") {
+    std::vector<std::int64_t> ticked;
+    for (std::string_view rest = answer;;) {
+      const auto id = whole(rest.substr(0, rest.find(',')));
+      if (!id || !isChoiceOf(question, *id) || std::find(ticked.begin(), ticked.end(), *id) != ticked.end()) {
+        return "Please tick the answers that apply from those shown";
+      }
+      ticked.push_back(*id);
+      if (rest.find(',') == std::string_view::npos) break;
+      rest.remove_prefix(rest.find(',') + 1);
+    }
+  } else if (type == "SCROLL BAR" || type == "SLIDER" || type == "SCALE") {
+    const auto number = whole(answer);
+    if (!number || *number < 0) return "Please enter a whole number";
+  }
+  return std::nullopt;
+}
+
+// Whether a screened step's answer is kept in place of the one stored: an empty answer to a
+// question shown with its stored answer (Next without answering again) leaves that one; any
+// other must be an answer to the question, or the step is refused with the reason.
+bool replacesStoredAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position,
+                          const DemoQuestion& question, const std::string& sent) {
+  if (sent.empty() && storedAnswer(database, sheet, position)) return false;
+  if (sent.empty()) throw CallError{400, "Please answer the question before going on"};
+  if (auto problem = misfit(question, sent)) throw CallError{400, *problem};
+  return true;
+}
+
 ordered_json choicesReply(const DemoQuestion& question, std::int64_t position) {
   ordered_json choices = ordered_json::array();
   for (std::size_t i = 0; i < question.choices.size(); ++i) {
@@ -143,7 +188,10 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
     step.repeated = true;
     step.finished = wasFinished;
   } else if (forward == "TRUE") {
-    storeAnswer(database, sheet, position, call);
+    const DemoQuestion& shown = questions[static_cast<std::size_t>(position)];
+    if (!shape.checksAnswers || replacesStoredAnswer(database, sheet, position, shown, sent)) {
+      storeAnswer(database, sheet, position, call);
+    }
     step.finished = position == last;
     // The step that finished it once, sent again after its reply was lost, finishes nothing new.
     step.repeated = wasFinished;
@@ -151,7 +199,11 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   } else if (forward == "FALSE") {
     // Only a screen that sends the answer on screen as it goes back; an empty one keeps the
     // answer stored, as a question with nothing chosen yet sends nothing to keep.
-    if (shape.keepsAnswerOnPrevious && !late && !sent.empty()) storeAnswer(database, sheet, position, call);
+    if (shape.keepsAnswerOnPrevious && !late && !sent.empty() &&
+        (!shape.checksAnswers ||
+         replacesStoredAnswer(database, sheet, position, questions[static_cast<std::size_t>(position)], sent))) {
+      storeAnswer(database, sheet, position, call);
+    }
     position = std::max<std::int64_t>(position - 1, 0);
   } else if (wasFinished) {
     // Opened again once finished: it starts at its first question, its answers kept.

@@ -17,6 +17,9 @@ struct QuestionnaireShape {
   const char* closingMessage = "Thank you, your answers are saved";
   // Whether its screen's Previous sends the answer on screen, to be kept before moving back.
   bool keepsAnswerOnPrevious = false;
+  // Whether each answer must be one of its question's (the screening, which decides who takes
+  // part): one refused is answered 400 with the reason, and an empty one leaves the answer stored.
+  bool checksAnswers = false;
 };
 
 // Where a questionnaire stands after one step.

@@ -122,23 +122,29 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
     EXPECT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
     return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
   };
-  // Steps through a questionnaire to its end, each question answered in words of its own.
-  const auto answerAll = [&post](const std::string& path, const std::string& token) {
+  // Steps through a questionnaire to its end, each question answered with the choice or words
+  // `answers` give for it, or words of its own.
+  const auto answerAll = [&post](const std::string& path, const std::string& token,
+                                 const std::vector<std::string>& answers = {}) {
     const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
     const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
     for (int question = 0; question < questions; ++question) {
-      const std::string answer = "Yes, answer " + std::to_string(question + 1);
+      const std::string answer = static_cast<std::size_t>(question) < answers.size()
+                                     ? answers[static_cast<std::size_t>(question)]
+                                     : "Yes, answer " + std::to_string(question + 1);
       post(path, {{"forward", "TRUE"}, {"answer", answer}, {"answerDescription", answer}, {"studyId", "1"}}, token);
     }
   };
   const nlohmann::json signedUp = post("qir/registerUser",
                                        {{"email", email}, {"password", password}, {"firstName", "Sam"},
-                                        {"lastName", "Week"}, {"typeOfPatient", "Eczema"}},
+                                        {"lastName", "Week"}, {"dateOfBirth", "02/28/1990"}, {"typeOfPatient", "Eczema"}},
                                        "");
   const std::string token = signedUp.contains("data") ? signedUp["data"].value("authToken", "") : "";
   post("otp/sendOtp?type=email", nlohmann::json::object(), token);
   post("otp/verifyOtp", {{"code", verificationCode}, {"email", email}, {"isNew", "true"}}, token);
-  answerAll("answers/save", token);
+  // The screening's answers are its questions' own: a doctor's diagnosis, one to five years,
+  // arms or hands, words, a little.
+  answerAll("answers/save", token, {"10101", "10202", "10302", "A moisturiser", "10501"});
   post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
   // Approved at once (no delay), an adult signs the consent on the pad.
   post("consent/saveUserConsent",

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "server/database.h"
+#include "server/passwords.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/device.h"
 #include "src/account/profile_edit_upload.h"
@@ -31,10 +32,11 @@ using nlohmann::json;
 // What a participant's app would send for the calls that need more than an empty body.
 json requestBody(std::string_view name) {
   const std::string photo = StudyServerTest::photoBase64();
-  if (name == "UserAuthentication") return {{"email", "demo@example.org"}, {"password", "secret-12"}};
+  if (name == "UserAuthentication") return {{"email", "demo@example.org"}, {"password", "Secret#12"}};
   if (name == "UserRegister") {
     static int registered = 0;
-    return {{"email", "new" + std::to_string(++registered) + "@example.org"}, {"password", "secret-12"}};
+    return {{"email", "new" + std::to_string(++registered) + "@example.org"}, {"password", "Secret#12"},
+            {"dateOfBirth", "02/28/1990"}};
   }
   if (name == "VerifyOTP") return {{"code", StudyServerTest::code}};
   if (name == "FetchAllQuest") return {{"forward", "NONE"}, {"studyId", "1"}};
@@ -266,8 +268,8 @@ TEST_F(StudyServerContractTest, TheProfileScreenShowsWhyTheServerRefusedAnEdit) 
     std::string photo;
     const char* reason;
   } refusals[] = {
-      {"Dana", "secret-13", "Changed#34", "", "The current password is not correct"},
-      {"Dana", "secret-12", "Ch#3", "", "Please choose a password of at least 6 characters"},
+      {"Dana", "Secret#13", "Changed#34", "", "The current password is not correct"},
+      {"Dana", "Secret#12", "Ch#3", "", study_server::passwordRuleText},
       {"", "", "", "", "Please enter your first and last name"},
       {"Dana", "", "", "not a picture", "The photo could not be read as a JPEG picture. Please choose another photo."},
   };
@@ -286,7 +288,7 @@ TEST_F(StudyServerContractTest, TheProfileScreenShowsWhyTheServerRefusedAnEdit) 
     EXPECT_EQ(outcome.message, refusal.reason) << reply->body;
   }
   EXPECT_EQ(data("POST", "/api/users/getAccountSettingData")["lastName"], "Demo") << "nothing refused was kept";
-  signIn("demo@example.org", "secret-12");
+  signIn("demo@example.org", "Secret#12");
 }
 
 // The chat token, asked for beside the catalogue: read by the app, the participant's own, the
@@ -309,7 +311,7 @@ TEST_F(StudyServerContractTest, TheChatTokenIsTheParticipantsOwnAndKept) {
   ASSERT_TRUE(carls);
   EXPECT_NE(carls, anas);
 
-  const json waiting = data("POST", "/api/qir/authenticate", {{"email", "ana@example.org"}, {"password", "secret-12"}});
+  const json waiting = data("POST", "/api/qir/authenticate", {{"email", "ana@example.org"}, {"password", "Secret#12"}});
   for (const std::string& presented : {waiting.value("authToken", ""), std::string()}) {
     token = presented;
     EXPECT_FALSE(chatToken()) << "session: " << (presented.empty() ? "none" : "waiting for its code");

@@ -20,7 +20,7 @@ using testing_support::StudyServerProcess;
 
 std::string signIn(const StudyServerProcess& server, bool newAccount) {
   httplib::Client client = patientClient(server.port());
-  const json account{{"email", "crash@example.org"}, {"password", "secret-12"}};
+  const json account{{"email", "crash@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
   auto reply = client.Post(newAccount ? "/api/qir/registerUser" : "/api/qir/authenticate", account.dump(),
                            "application/json");
   if (!reply || reply->status != 200) return "";

@@ -77,19 +77,17 @@ std::string birthDate(int years, bool dayLater) {
 TEST_F(EnrolmentOutcomeTest, TheConsentFormFollowsTheDateOfBirth) {
   const std::pair<std::string, const char*> participants[] = {
       {birthDate(18, false), "CONSENT_FORM"},
-      {birthDate(18, true), "CONSENT_FORM_FOR_BELOW_18"},
-      {"", "CONSENT_FORM"},
-      {"not a date", "CONSENT_FORM"}};
+      {birthDate(18, true), "CONSENT_FORM_FOR_BELOW_18"}};
   int number = 0;
   for (const auto& [born, form] : participants) {
     SCOPED_TRACE(born);
-    signUp("born" + std::to_string(++number) + "@example.org", "secret-12", born);
+    signUp("born" + std::to_string(++number) + "@example.org", "Secret#12", born);
     EXPECT_EQ(consentType(), form);
   }
 }
 
 TEST_F(EnrolmentOutcomeTest, AMinorEnrolsWithAParentsConsentAndThenTheirOwnAssent) {
-  signUp("minor@example.org", "secret-12", birthDate(15, false));
+  signUp("minor@example.org", "Secret#12", birthDate(15, false));
   for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser", "A lot"}) answer(given);
   EXPECT_EQ(approval(), "ENROLLED");
   EXPECT_EQ(consentType(), "CONSENT_FORM_FOR_BELOW_18");
@@ -183,7 +181,7 @@ TEST_F(EnrolmentOutcomeTest, AConsentIsTakenOnlyFromAnApprovedParticipantSignedO
 // After the parent's consent, Back from the assent's description to the parent's form, still
 // signed, and Submit: the parent's form is not the participant's assent.
 TEST_F(EnrolmentOutcomeTest, AMinorIsEnrolledOnlyByTheirOwnAssent) {
-  signUp("minor@example.org", "secret-12", birthDate(15, false));
+  signUp("minor@example.org", "Secret#12", birthDate(15, false));
   for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser", "A lot"}) answer(given);
   const std::string signature = photoBase64();
   const auto status = [this](const nlohmann::json& form) {

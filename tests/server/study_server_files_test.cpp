@@ -172,7 +172,7 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
                                              {testing_support::studyServerProgram().string(), "--demo-code", "2468"});
   ASSERT_TRUE(server.start()) << server.console();
   httplib::Client client = patientClient(server.port());
-  const json account{{"email", "full@example.org"}, {"password", "secret-12"}};
+  const json account{{"email", "full@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
   auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
   ASSERT_TRUE(signedUp && signedUp->status == 200) << server.console();
   const httplib::Headers bearer{

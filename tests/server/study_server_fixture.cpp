@@ -87,10 +87,8 @@ void StudyServerTest::signIn(const std::string& email, const std::string& passwo
 }
 
 void StudyServerTest::enrol() {
-  const auto questions = data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}})["totalQuestions"];
-  for (int step = 0; step < questions.get<int>(); ++step) {
-    data("POST", "/api/answers/save",
-         {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(step)}, {"studyId", "1"}});
+  for (const char* answer : screeningAnswers) {
+    data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}});
   }
   data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   data("POST", "/api/consent/saveUserConsent",

@@ -23,6 +23,9 @@ httplib::Client patientClient(int port);
 class StudyServerTest : public ::testing::Test {
  public:
   static constexpr const char* code = "2468";
+  // The demo screening answered as the app answers it, question by question: a choice of each
+  // question's own (a doctor's diagnosis, 1 to 5 years, arms or hands), words, "A little".
+  static constexpr const char* screeningAnswers[] = {"10101", "10202", "10302", "A moisturiser", "10501"};
   // A small JPEG photograph, Base64 as the app sends it.
   static std::string photoBase64();
   // How long a test waits for a reply or for the server to act: far beyond what the slowest,
@@ -45,9 +48,9 @@ class StudyServerTest : public ::testing::Test {
 
   // Signs up or signs in a participant and verifies the code, as the app does; the token is
   // kept for the next calls.
-  void signUp(const std::string& email = "demo@example.org", const std::string& password = "secret-12",
-              const std::string& dateOfBirth = "");
-  void signIn(const std::string& email = "demo@example.org", const std::string& password = "secret-12");
+  void signUp(const std::string& email = "demo@example.org", const std::string& password = "Secret#12",
+              const std::string& dateOfBirth = "02/28/1990");
+  void signIn(const std::string& email = "demo@example.org", const std::string& password = "Secret#12");
   // Answers every screening question, sends a screening photograph and, approved at once,
   // signs an adult's consent.
   void enrol();

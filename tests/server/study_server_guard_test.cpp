@@ -26,7 +26,7 @@ using nlohmann::json;
 class StudyServerGuardTest : public StudyServerTest {
  protected:
   // A sign-in that waits for its code, with the code sent: its token.
-  std::string pendingSignIn(const std::string& password = "secret-12") {
+  std::string pendingSignIn(const std::string& password = "Secret#12") {
     token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", password}})
                 .value("authToken", "");
     data("POST", "/api/otp/sendOtp?type=email");
@@ -77,7 +77,8 @@ TEST_F(StudyServerGuardTest, ACodeIsVoidAfterFiveWrongTriesUntilANewOneIsSent) {
 // same code again, in the same session. It is answered as the first time; no other session and no
 // other code gains anything by it.
 TEST_F(StudyServerGuardTest, AVerificationSentAgainByTheSessionItVerifiedIsAnsweredAsTheFirstWas) {
-  token = data("POST", "/api/qir/registerUser", {{"email", "demo@example.org"}, {"password", "secret-12"}})
+  token = data("POST", "/api/qir/registerUser",
+               {{"email", "demo@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}})
               .value("authToken", "");
   data("POST", "/api/otp/sendOtp?type=email");
   const auto first = call("POST", "/api/otp/verifyOtp", {{"code", code}});
@@ -91,7 +92,7 @@ TEST_F(StudyServerGuardTest, AVerificationSentAgainByTheSessionItVerifiedIsAnswe
   EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200) << "the session stays signed in";
 
   const std::string verified = token;
-  token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})
+  token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Secret#12"}})
               .value("authToken", "");
   EXPECT_EQ(verify(code).first, 400) << "another session is not verified by the code of this one";
   token = verified;
@@ -126,7 +127,7 @@ TEST_F(StudyServerGuardTest, ResendingDoesNotOutguessTheAccountsBoundOnWrongCode
   EXPECT_EQ(resent->status, 429);
   EXPECT_EQ(json::parse(resent->body)["error"]["message"], reason);
   // A new sign-in waits as well: the channel screen shows a refusal's `responseMessage`.
-  token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})
+  token = data("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Secret#12"}})
               .value("authToken", "");
   const auto sent = call("POST", "/api/otp/sendOtp?type=email");
   EXPECT_EQ(json::parse(sent->body)["data"], (json{{"isSuccess", false}, {"responseMessage", reason}}));
@@ -186,9 +187,9 @@ TEST_F(StudyServerGuardTest, ANewPasswordNeedsTheCurrentOneAndEndsEverySignInBut
     const char* what;
     httplib::MultipartFormDataItems parts;
   } refused[] = {
-      {"no current password", {{"newPassword", "changed-34", "", ""}}},
-      {"an empty current password", {{"oldPassword", "", "", ""}, {"newPassword", "changed-34", "", ""}}},
-      {"a wrong current password", {{"oldPassword", "secret-13", "", ""}, {"newPassword", "changed-34", "", ""}}},
+      {"no current password", {{"newPassword", "Changed#34", "", ""}}},
+      {"an empty current password", {{"oldPassword", "", "", ""}, {"newPassword", "Changed#34", "", ""}}},
+      {"a wrong current password", {{"oldPassword", "Secret#13", "", ""}, {"newPassword", "Changed#34", "", ""}}},
   };
   for (const auto& [what, parts] : refused) {
     const auto reply = editProfile(mine, parts);
@@ -198,7 +199,7 @@ TEST_F(StudyServerGuardTest, ANewPasswordNeedsTheCurrentOneAndEndsEverySignInBut
   }
   EXPECT_EQ(editProfile(mine, {{"newPassword", "", "", ""}})->status, 200) << "names alone need no password";
 
-  const auto changed = editProfile(mine, {{"oldPassword", "secret-12", "", ""}, {"newPassword", "changed-34", "", ""}});
+  const auto changed = editProfile(mine, {{"oldPassword", "Secret#12", "", ""}, {"newPassword", "Changed#34", "", ""}});
   ASSERT_TRUE(changed);
   EXPECT_EQ(changed->status, 200) << changed->body;
 
@@ -207,8 +208,8 @@ TEST_F(StudyServerGuardTest, ANewPasswordNeedsTheCurrentOneAndEndsEverySignInBut
   EXPECT_EQ(verify(code).first, 401);
   token = mine;
   EXPECT_EQ(call("POST", "/api/users/getAccountSettingData")->status, 200);
-  EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}})->status, 401);
-  signIn("demo@example.org", "changed-34");
+  EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Secret#12"}})->status, 401);
+  signIn("demo@example.org", "Changed#34");
 }
 
 // A JPEG as libjpeg writes it (progressive when asked), with the frame's height and width then
@@ -328,7 +329,8 @@ TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrI
     EXPECT_EQ(json::parse(reply->body)["error"]["message"], message) << what;
   }
 
-  const json signUpForm{{"email", "long@example.org"}, {"password", "secret-12"}, {"firstName", longName}, {"lastName", "Demo"}};
+  const json signUpForm{{"email", "long@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"},
+                        {"firstName", longName},         {"lastName", "Demo"}};
   const auto signedUp = call("POST", "/api/qir/registerUser", signUpForm);
   EXPECT_EQ(signedUp->status, 400);
   EXPECT_EQ(json::parse(signedUp->body)["error"]["message"],

@@ -384,10 +384,10 @@ TEST_F(StudyServerPasswordResetTest, TheMailInTheOutboxResetsThePasswordOnce) {
   EXPECT_THAT(page->body, HasSubstr("name=\"password\""));
   EXPECT_EQ(choose(link, "short", "short")->status, 400);
   EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#2")->status, 400);
-  EXPECT_EQ(signInStatus("secret-12"), 200) << "nothing changed yet";
+  EXPECT_EQ(signInStatus("Secret#12"), 200) << "nothing changed yet";
   ASSERT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 200);
 
-  EXPECT_EQ(signInStatus("secret-12"), 401);
+  EXPECT_EQ(signInStatus("Secret#12"), 401);
   EXPECT_EQ(signInStatus("NewSecret#1"), 200);
   token = signedIn;
   EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 401) << "the sessions of the old password ended";
@@ -416,7 +416,7 @@ TEST_F(StudyServerPasswordResetTest, AnExpiredLinkOrAnOlderOneOpensNothing) {
     database.run("UPDATE password_resets SET expires_at = ?1", {std::int64_t{1}});
   }
   for (const auto& link : links) EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
-  EXPECT_EQ(signInStatus("secret-12"), 200);
+  EXPECT_EQ(signInStatus("Secret#12"), 200);
 }
 
 TEST_F(StudyServerPasswordResetTest, ThePageHoldsANewPasswordToTheRegistrationsRule) {
@@ -437,7 +437,7 @@ TEST_F(StudyServerPasswordResetTest, ThePageHoldsANewPasswordToTheRegistrationsR
     if (!kept) {
       EXPECT_THAT(reply->body, HasSubstr("Password must be a minimum of 8 characters")) << password;
     }
-    EXPECT_EQ(signInStatus(kept ? password : "secret-12"), 200) << password;
+    EXPECT_EQ(signInStatus(kept ? password : "Secret#12"), 200) << password;
   }
 }
 
@@ -452,7 +452,7 @@ TEST_F(StudyServerPasswordResetTest, ALinkSentBeforeAWithdrawalOpensNothingAfter
   EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
   EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
   token.clear();
-  const auto reply = call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "secret-12"}});
+  const auto reply = call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Secret#12"}});
   EXPECT_THAT(reply->body, HasSubstr("Your account is deactivated")) << "the password it had still opens nothing";
 }
 
@@ -481,10 +481,10 @@ TEST_F(StudyServerReplacementTest, SignInAnswersInTheWordsTheSignInScreenShows) 
     const char* message;
   };
   const Case cases[] = {
-      {"nobody@example.org", "secret-12", "User not found"},
-      {"kept@example.org", "secret-13", "Bad credentials"},
-      {"left@example.org", "secret-13", "Bad credentials"},
-      {"left@example.org", "secret-12",
+      {"nobody@example.org", "Secret#12", "User not found"},
+      {"kept@example.org", "Secret#13", "Bad credentials"},
+      {"left@example.org", "Secret#13", "Bad credentials"},
+      {"left@example.org", "Secret#12",
        "Your account is deactivated. Please contact the study team if you wish to rejoin."}};
   for (const Case& attempt : cases) {
     const auto reply = call("POST", "/api/qir/authenticate", {{"email", attempt.email}, {"password", attempt.password}});

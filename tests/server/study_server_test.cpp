@@ -35,23 +35,23 @@ class StudyServerStateTest : public StudyServerTest {
 };
 
 TEST_F(StudyServerStateTest, SignUpNeedsTheCodePrintedOnTheConsoleAndSignInNeedsThePassword) {
-  token = data("POST", "/api/qir/registerUser", {{"email", "kim@example.org"}, {"password", "secret-12"}})["authToken"];
+  token = data("POST", "/api/qir/registerUser", {{"email", "kim@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}})["authToken"];
   data("POST", "/api/otp/sendOtp?type=email");
   EXPECT_NE(console.find("Verification code for kim@example.org: 2468"), std::string::npos) << console;
   auto wrong = call("POST", "/api/otp/verifyOtp", {{"code", "1111"}});
   EXPECT_EQ(wrong->status, 400);
   EXPECT_EQ(json::parse(wrong->body)["error"]["message"], "The verification code is invalid or has expired");
   data("POST", "/api/otp/verifyOtp", {{"code", code}});
-  EXPECT_EQ(call("POST", "/api/qir/registerUser", {{"email", "KIM@example.org"}, {"password", "secret-12"}})->status,
+  EXPECT_EQ(call("POST", "/api/qir/registerUser", {{"email", "KIM@example.org"}, {"password", "Secret#12"}})->status,
             409);
 
   token.clear();
-  EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "kim@example.org"}, {"password", "secret-13"}})->status,
+  EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "kim@example.org"}, {"password", "Secret#13"}})->status,
             401);
   signIn("kim@example.org");
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "0");
   // The log names each call and never a password, a token or a body.
-  for (const std::string& secret : {std::string("secret-12"), token, std::string("kim@example.org\"")}) {
+  for (const std::string& secret : {std::string("Secret#12"), token, std::string("kim@example.org\"")}) {
     EXPECT_EQ(console.find(secret), std::string::npos) << secret;
   }
   EXPECT_NE(console.find("POST /api/qir/authenticate 401"), std::string::npos);
@@ -63,8 +63,8 @@ TEST_F(StudyServerStateTest, ApprovalComesAfterScreeningAndPhotographsOnceTheDel
   signUp();
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "PENDING");
   json last;
-  for (int i = 0; i < 5; ++i) {
-    last = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(i)}});
+  for (const char* answer : screeningAnswers) {
+    last = data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}});
   }
   // A message would make the app's outcome screen a dead end instead of offering the photographs.
   EXPECT_EQ(last["message"], "");
@@ -141,7 +141,7 @@ TEST_F(StudyServerStateTest, ASessionOpensEveryCallOnlyOnceItsCodeIsAcceptedAndE
     token = session;
     return call("GET", "/api/study/fetchStudies")->status;
   };
-  const json account{{"email", "lee@example.org"}, {"password", "secret-12"}};
+  const json account{{"email", "lee@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
   const std::string signedUp = data("POST", "/api/qir/registerUser", account)["authToken"];
   EXPECT_EQ(status(signedUp), 403);
   token = signedUp;
@@ -373,9 +373,7 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
 
 TEST_F(StudyServerStateTest, AParticipantWhoTakesNoScreeningPhotographIsApprovedAfterTheDelay) {
   signUp();
-  for (int i = 0; i < 5; ++i) {
-    data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(i)}});
-  }
+  for (const char* answer : screeningAnswers) data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}});
   EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "ENROLLED");
 }
 

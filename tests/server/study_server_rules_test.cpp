@@ -1,0 +1,276 @@
+// What the server takes from whoever calls it: screening answers that answer their question, a
+// date of birth it can read, one password rule on every road, a bound on wrong passwords per
+// account and per address, and an upgrade that keeps each day's newest health values and lets a
+// participant already past a new bound keep what they have.
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+#include "server/migrations.h"
+#include "server/passwords.h"
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::HasSubstr;
+
+class StudyServerRulesTest : public StudyServerTest {
+ protected:
+  // A call's status and the message of its error, if any.
+  std::pair<int, std::string> refusal(const std::string& path, const json& body) {
+    const auto reply = call("POST", path, body);
+    if (!reply) return {0, "no reply"};
+    const json parsed = json::parse(reply->body, nullptr, false);
+    const bool failed = parsed.is_object() && parsed.contains("error");
+    return {reply->status, failed ? parsed["error"].value("message", "") : ""};
+  }
+  std::pair<int, std::string> screeningStep(const std::string& forward, const std::string& answer) {
+    return refusal("/api/answers/save", {{"forward", forward}, {"answer", answer}, {"answerDescription", answer}, {"studyId", "1"}});
+  }
+  std::vector<std::string> storedScreening() {
+    study_server::Database database(folder / "study.sqlite3");
+    std::vector<std::string> answers;
+    for (const auto& row : database.query("SELECT answer FROM answers WHERE questionnaire = 'screening' ORDER BY position")) {
+      answers.push_back(study_server::textOf(row[0]));
+    }
+    return answers;
+  }
+  std::int64_t screeningStatus() {
+    study_server::Database database(folder / "study.sqlite3");
+    const auto rows = database.query("SELECT status FROM enrolments");
+    return rows.empty() ? 0 : study_server::integerOf(rows[0][0]);
+  }
+  std::pair<int, std::string> signInAs(const std::string& email, const std::string& password) {
+    token.clear();
+    return refusal("/api/qir/authenticate", {{"email", email}, {"password", password}});
+  }
+};
+
+TEST_F(StudyServerRulesTest, ScreeningAnswersMustAnswerTheirQuestion) {
+  signUp();
+  const std::string choose = "Please choose one of the answers shown";
+  const std::string tick = "Please tick the answers that apply from those shown";
+  const std::string empty = "Please answer the question before going on";
+  struct Step {
+    const char* forward;
+    const char* answer;
+    int status;
+    std::string message;
+  };
+  const Step steps[] = {
+      // S1, a yes or no: nothing, words and numbers that are no choice of it are refused.
+      {"TRUE", "", 400, empty},
+      {"TRUE", "maybe", 400, choose},
+      {"TRUE", "99999", 400, choose},
+      {"TRUE", "10101,10102", 400, choose},
+      {"TRUE", "10101", 200, ""},
+      // S2: Previous and Next without answering again leave S1's answer standing.
+      {"FALSE", "", 200, ""},
+      {"TRUE", "", 200, ""},
+      {"TRUE", " 10202", 400, choose},
+      {"TRUE", "10202", 200, ""},
+      // S3, ticked boxes: each a choice of its own, once.
+      {"TRUE", "10301,10301", 400, tick},
+      {"TRUE", "10301,", 400, tick},
+      {"TRUE", "10302,10304", 200, ""},
+      // S4, words: any, but some.
+      {"TRUE", "", 400, empty},
+      {"TRUE", "Creams, twice a day", 200, ""},
+      // S5, a choice with words of the participant's own beside it.
+      {"FALSE", "99999", 400, choose},
+      {"TRUE", "10503", 200, ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.forward) + " \"" + step.answer + "\"");
+    EXPECT_EQ(screeningStep(step.forward, step.answer), std::make_pair(step.status, step.message));
+  }
+  EXPECT_EQ(storedScreening(), (std::vector<std::string>{"10101", "10202", "10302,10304", "Creams, twice a day", "10503"}));
+  EXPECT_EQ(screeningStatus(), 2) << "screened";
+}
+
+TEST_F(StudyServerRulesTest, FiveEmptyOrStrangeAnswersScreenNobody) {
+  signUp();
+  for (const char* answer : {"", "", "", "", ""}) EXPECT_EQ(screeningStep("TRUE", answer).first, 400);
+  for (const char* answer : {"maybe", "99999", "x", "", "y"}) EXPECT_EQ(screeningStep("TRUE", answer).first, 400);
+  EXPECT_TRUE(storedScreening().empty());
+  EXPECT_EQ(screeningStatus(), 1) << "still screening";
+  EXPECT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "PENDING");
+}
+
+TEST_F(StudyServerRulesTest, ADateOfBirthTheServerCannotReadIsRefusedAtRegistration) {
+  const std::string refused = "Invalid dob: please enter a real date of birth as MM/DD/YYYY.";
+  int number = 0;
+  for (const char* born : {"", "2014-01-01", "01/01/14", "1/1/2014", "01-01-2014", " 01/01/2014", "01/01/2014 ",
+                           "13/01/2014", "02/30/2014", "01/01/1899", "01/01/2999", "0a/01/2014", "not a date"}) {
+    SCOPED_TRACE(born);
+    const std::string email = "born" + std::to_string(++number) + "@example.org";
+    EXPECT_EQ(refusal("/api/qir/registerUser", {{"email", email}, {"password", "Secret#12"}, {"dateOfBirth", born}}),
+              std::make_pair(400, refused));
+    EXPECT_EQ(signInAs(email, "Secret#12"), std::make_pair(401, std::string("User not found"))) << "no account was made";
+  }
+  EXPECT_EQ(refusal("/api/qir/registerUser", {{"email", "unsent@example.org"}, {"password", "Secret#12"}}),
+            std::make_pair(400, refused));
+  // The form's own date reads: a participant of twelve is asked for a parent's consent first.
+  signUp("minor@example.org", "Secret#12", "01/01/2014");
+  EXPECT_EQ(data("GET", "/api/consent/getConsentForm")["consentType"], "CONSENT_FORM_FOR_BELOW_18");
+  signUp("leap@example.org", "Secret#12", "02/29/2000");
+  EXPECT_EQ(data("GET", "/api/consent/getConsentForm")["consentType"], "CONSENT_FORM");
+}
+
+TEST_F(StudyServerRulesTest, OnePasswordRuleOnEveryRoad) {
+  for (const char* weak : {"secret-12", "Secret12", "secret#12", "SECRET#12", "Sec#12", "Secret#12 "}) {
+    SCOPED_TRACE(weak);
+    EXPECT_EQ(refusal("/api/qir/registerUser",
+                      {{"email", "weak@example.org"}, {"password", weak}, {"dateOfBirth", "02/28/1990"}}),
+              std::make_pair(400, std::string(study_server::passwordRuleText)));
+  }
+  signUp();
+  httplib::Client client("127.0.0.1", server->port());
+  const auto edit = [&](const std::string& newPassword) {
+    const httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""},
+                                               {"lastName", "Demo", "", ""},
+                                               {"oldPassword", "Secret#12", "", ""},
+                                               {"newPassword", newPassword, "", ""}};
+    const auto reply = client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}}, form);
+    const json body = reply ? json::parse(reply->body) : json();
+    return std::make_pair(reply ? reply->status : 0, body.contains("error") ? body["error"].value("message", "") : "");
+  };
+  EXPECT_EQ(edit("secret"), std::make_pair(400, std::string(study_server::passwordRuleText)));
+  EXPECT_EQ(edit("Changed#34"), std::make_pair(200, std::string()));
+  EXPECT_EQ(signInAs("demo@example.org", "Changed#34").first, 200);
+}
+
+TEST_F(StudyServerRulesTest, WrongPasswordsAtOneAccountMakeItWaitTheRightOneIncluded) {
+  signUp();
+  const std::string owner = token;
+  const std::string wait =
+      "Bad credentials were entered too many times. To keep your account safe, please wait 60 minutes before "
+      "signing in again.";
+  // An accepted password alone starts nothing afresh: a guesser could sign in to learn that.
+  for (int guess = 1; guess <= 5; ++guess) EXPECT_EQ(signInAs("demo@example.org", "Guess#" + std::to_string(guess)).first, 401);
+  EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 200);
+  for (int guess = 6; guess <= 9; ++guess) {
+    EXPECT_EQ(signInAs("demo@example.org", "Guess#" + std::to_string(guess)),
+              std::make_pair(401, std::string("Bad credentials")));
+  }
+  EXPECT_EQ(signInAs("demo@example.org", "Guess#10"), std::make_pair(429, wait));
+  EXPECT_EQ(signInAs("demo@example.org", "Secret#12"), std::make_pair(429, wait)) << "the right password waits too";
+  EXPECT_EQ(signInAs("DEMO@example.org", "Secret#12"), std::make_pair(429, wait));
+  // Another participant at the same address signs in; the owner's session goes on.
+  signUp("other@example.org", "Secret#34");
+  token = owner;
+  EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200);
+  // A new password starts the count afresh, as a verification does.
+  signUp("third@example.org", "Secret#56");
+  token = owner;
+  httplib::Client client("127.0.0.1", server->port());
+  const httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""},
+                                             {"lastName", "Demo", "", ""},
+                                             {"oldPassword", "Secret#12", "", ""},
+                                             {"newPassword", "Changed#34", "", ""}};
+  ASSERT_EQ(client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + owner}}, form)->status, 200);
+  EXPECT_EQ(signInAs("demo@example.org", "Changed#34").first, 200);
+}
+
+TEST_F(StudyServerRulesTest, WrongPasswordsFromOneAddressMakeItWaitWhateverTheAccount) {
+  signUp();
+  for (int guess = 1; guess <= 29; ++guess) {
+    const std::string email = "guess" + std::to_string(guess) + "@example.org";
+    EXPECT_EQ(signInAs(email, "Secret#12"), std::make_pair(401, std::string("User not found")));
+  }
+  const auto last = signInAs("guess30@example.org", "Secret#12");
+  EXPECT_EQ(last.first, 429);
+  EXPECT_THAT(last.second, HasSubstr("please wait 60 minutes"));
+  EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 429) << "an account of no wrong password, from here";
+  study_server::Database database(folder / "study.sqlite3");
+  const auto counted = database.query("SELECT address, count FROM address_bounds");
+  ASSERT_EQ(counted.size(), 1u);
+  EXPECT_EQ(study_server::textOf(counted[0][0]), "127.0.0.1");
+  EXPECT_EQ(study_server::integerOf(counted[0][1]), 30);
+}
+
+// A folder written before a day was kept under one date and before records were bounded: one day
+// kept under two spellings, whose first row was sent again last (100, then 200 under the other
+// spelling, then 300 in place of the 100), and a participant holding 30 MB of notes.
+class StudyServerUpgradeTest : public StudyServerRulesTest {
+ protected:
+  void writeOldFolder() {
+    server.reset();
+    for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) fs::remove(folder / name);
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+    const auto run = [database](const std::string& sql) {
+      char* message = nullptr;
+      const int status = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message);
+      EXPECT_EQ(status, SQLITE_OK) << (message ? message : "") << "\n" << sql.substr(0, 200);
+      sqlite3_free(message);
+    };
+    // The schema up to the migration that keeps a day under one date.
+    const auto& migrations = study_server::migrations();
+    std::size_t before = 0;
+    while (before < migrations.size() && migrations[before].find("CREATE TEMP TABLE health_days") == std::string_view::npos) {
+      run(std::string(migrations[before++]));
+    }
+    ASSERT_LT(before, migrations.size());
+    run("PRAGMA user_version=" + std::to_string(before));
+    run("INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES (1, 'demo@example.org', "
+        "'00', '" + study_server::passwordHash("Secret#12", "00") + "', 1, 0)");
+    const auto day = [&](const char* date, const char* steps) {
+      run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'health', '" +
+          json{{"date", date}, {"steps", steps}, {"userId", "1"}}.dump() + "', 0)");
+    };
+    day("2026-12-12", "100");
+    day("2026-12-12 00:00:00", "200");
+    run("UPDATE records SET fields = json_set(fields, '$.steps', '300') WHERE id = 1");
+    day("2026-12-11", "5000");
+    const std::string note = json{{"title", "Notes"}, {"text", std::string(1024 * 1024, 'n')}}.dump();
+    for (int i = 0; i < 30; ++i) run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'textNote', '" + note + "', 0)");
+    sqlite3_close(database);
+  }
+  json days() { return data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week"); }
+  std::pair<int, std::string> upload(const json& list) {
+    httplib::Client client("127.0.0.1", server->port());
+    const auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
+                                   list.dump(), "application/json");
+    if (!reply) return {0, "no reply"};
+    const json parsed = json::parse(reply->body, nullptr, false);
+    return {reply->status, parsed.contains("error") ? parsed["error"].value("message", "") : ""};
+  }
+};
+
+TEST_F(StudyServerUpgradeTest, TheNewestValueOfADayAndWhatAParticipantPastANewBoundHeldSurviveTheUpgrade) {
+  writeOldFolder();
+  restart();
+  signIn();
+  const json kept = days();
+  ASSERT_EQ(kept.size(), 2u) << kept;
+  EXPECT_EQ(kept[0]["date"], "2026-12-12");
+  EXPECT_EQ(kept[0]["steps"], "300") << "the upload sent last, not the row made last";
+  EXPECT_EQ(kept[1]["steps"], "5000");
+  const auto notes = [this] {
+    study_server::Database database(folder / "study.sqlite3");
+    return study_server::integerOf(database.query("SELECT COUNT(*) FROM records WHERE kind = 'textNote'").at(0).at(0));
+  };
+  EXPECT_EQ(notes(), 30) << "every note is kept";
+
+  // Past the new bound: what keeps or shrinks the total is taken, what adds to it is refused.
+  const std::string full = "You have stored as much as the study keeps for one participant. Please contact the study team.";
+  EXPECT_EQ(upload(json::array({{{"date", "2026-12-12"}, {"steps", "300"}, {"userId", "1"}}})), std::make_pair(200, std::string()));
+  EXPECT_EQ(upload(json::array({{{"date", "2026-12-11"}, {"steps", "4999"}, {"userId", "1"}}})), std::make_pair(200, std::string()));
+  EXPECT_EQ(upload(json::array({{{"date", "2026-12-13"}, {"steps", "1"}, {"userId", "1"}}})), std::make_pair(400, full));
+  EXPECT_EQ(refusal("/api/userTextDiary/saveUserTextDiary", {{"title", "One more"}, {"text", "A line"}}),
+            std::make_pair(400, full));
+  EXPECT_EQ(notes(), 30);
+  const json after = days();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1]["steps"], "4999");
+}
+
+}  // namespace
+}  // namespace study_server_test
