@@ -20,6 +20,8 @@ class StudyServerTest : public ::testing::Test {
   static constexpr const char* code = "2468";
   // A small JPEG photograph, Base64 as the app sends it.
   static std::string photoBase64();
+  // The bytes of an MPEG-4 AAC recording of that many seconds, as the app's recorder writes it.
+  static std::string recordingBytes(double seconds);
 
  protected:
 
@@ -43,6 +45,7 @@ class StudyServerTest : public ::testing::Test {
 
   int approvalDelaySeconds = 0;
   study_server::ConnectionLimits connectionLimits;
+  std::int64_t participantStorageBytes = study_server::ServerSettings{}.participantStorageBytes;
   std::filesystem::path folder;
   std::string token;
   std::string console;
