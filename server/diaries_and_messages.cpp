@@ -118,22 +118,22 @@ Reply drugLog(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto saved = recordsOf(state, userId, "drugLog");
   const Participation standing = participation(state, userId);
-  const std::int64_t firstDose = standing.enrolledAt ? *standing.enrolledAt : StudyState::now();
+  const std::int64_t firstDay = firstStudyDay(standing.enrolledAt ? *standing.enrolledAt : StudyState::now());
   ordered_json list = ordered_json::array();
-  // Four weekly doses of the demo study drug, one a week from enrolment, each titled until the
-  // participant's comment on the recorded dose replaces it; a saved dose fills its week's entry
-  // with the day and time the participant picked.
-  for (std::int64_t week = 1; week <= 4; ++week) {
-    ordered_json entry{{"drugLogId", week},
-                       {"week", week},
-                       {"kitNo", 1000 + week},
+  // Four weekly doses of the demo study drug, one on the first day of each study week, named as
+  // every study day is; each titled until the participant's comment on the recorded dose
+  // replaces it; a saved dose fills its week's entry with the day and time the participant picked.
+  for (std::int64_t number = 1; number <= 4; ++number) {
+    ordered_json entry{{"drugLogId", number},
+                       {"week", number},
+                       {"kitNo", 1000 + number},
                        {"patientId", userId},
-                       {"comments", "Week " + std::to_string(week) + " dose"},
-                       {"startDate", (firstDose + (week - 1) * 7 * 24 * 60 * 60) * 1000},
-                       {"taskId", week * 100 + 5},
+                       {"comments", "Week " + std::to_string(number) + " dose"},
+                       {"startDate", studyDayNoon(firstDay + (number - 1) * week) * 1000},
+                       {"taskId", number * 100 + 5},
                        {"initiatedDate", 0}};
     for (const auto& dose : saved) {
-      if (dose.value("drugLogId", std::string()) != std::to_string(week)) continue;
+      if (dose.value("drugLogId", std::string()) != std::to_string(number)) continue;
       entry["initiatedDate"] = millisecondsIn(dose, "initiatedDate").value_or(millis(dose));
       entry["initiatedTime"] = millisecondsIn(dose, "initiatedTime").value_or(millis(dose));
       entry["location"] = dose.value("location", std::string());

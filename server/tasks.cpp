@@ -35,11 +35,9 @@ const DemoTask* flareTaskOf(std::int64_t taskId) {
   return &demoFlareTasks()[static_cast<std::size_t>(index)];
 }
 
-// A study day (from its UTC midnight) as the replies name it: its noon in UTC, whose date is that
-// day's in every zone from eleven hours behind UTC to eleven ahead. The app dates a task by its
-// own zone's day, so every zone the study offers (Los Angeles to Tokyo) shows a task on the same
-// days; at midnight they fell a day early west of UTC, and a day's last second a day late east.
-std::string studyDay(std::int64_t dayStart) { return isoTime(dayStart + day / 2); }
+// A study day (from its UTC midnight) as the replies name it, at `studyDayNoon`: at midnight it
+// fell a day early west of UTC, and at a day's last second a day late east.
+std::string studyDay(std::int64_t dayStart) { return isoTime(studyDayNoon(dayStart)); }
 
 std::int64_t currentWeekOf(std::int64_t enrolledAt) {
   const std::int64_t start = enrolledAt - enrolledAt % day;
