@@ -18,6 +18,9 @@ pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler-glib)
 find_package(SQLite3 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(SERVER_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+# It decodes every picture it keeps whole and opens every recording with FFmpeg.
+pkg_check_modules(SERVER_PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(SERVER_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
 
 # The fuzz preset links libjpeg, libpng and giflib built with its own instrumentation
 # (scripts/fuzz-picture-libraries) in place of the system's, so that the fuzzers are steered by
@@ -31,7 +34,7 @@ if(VELM_PICTURE_LIBRARIES_DIR)
     endif()
   endforeach()
   find_package(ZLIB REQUIRED)
-  foreach(target PkgConfig::GRAPHICS PkgConfig::SERVER_JPEG)
+  foreach(target PkgConfig::GRAPHICS PkgConfig::SERVER_JPEG PkgConfig::SERVER_PNG)
     get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
     list(TRANSFORM libraries REPLACE "^.*/libjpeg\\.so$" "${instrumented}/libjpeg.a")
     list(TRANSFORM libraries REPLACE "^.*/libpng16\\.so$" "${instrumented}/libpng16.a")

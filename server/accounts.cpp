@@ -9,7 +9,7 @@
 #include "server/handlers.h"
 #include "server/participation.h"
 #include "server/passwords.h"
-#include "server/pictures.h"
+#include "server/stored_media.h"
 
 namespace study_server {
 namespace {
@@ -367,13 +367,12 @@ Reply editPatient(StudyState& state, const Call& call) {
   if (firstName.empty() || lastName.empty()) {
     return refusedEdit(state, userId, *call.token, 400, "Please enter your first and last name");
   }
-  const std::string photo = call.text("file");
-  if (call.refusal) return refusedEdit(state, userId, *call.token, call.refusal->status, call.refusal->message);
   try {
+    checkMedia(call, "profilePhoto", "file");
     checkTextLength(firstName, longestName);
     checkTextLength(lastName, longestName);
-  } catch (const CallError& tooLong) {
-    return refusedEdit(state, userId, *call.token, tooLong.status, tooLong.message);
+  } catch (const CallError& refused) {
+    return refusedEdit(state, userId, *call.token, refused.status, refused.message);
   }
   Transaction transaction(state.database());
   if (const std::string password = call.text("newPassword"); !password.empty()) {
@@ -394,30 +393,23 @@ Reply editPatient(StudyState& state, const Call& call) {
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
   ordered_json account = settingsReply(state, userId, *call.token);
-  if (!photo.empty()) {
+  if (hasMedia(call, "file")) {
     // The new photograph takes the place of the one before, whose address answers no more.
     for (const Row& earlier : state.database().query(
              "SELECT stored_name FROM files WHERE user_id = ?1 AND kind = 'profilePhoto'", {userId})) {
       state.discardFile(userId, textOf(earlier[0]));
     }
-    const std::string name = state.storeFile(userId, "profilePhoto", photo, "jpg", "");
+    std::string name;
+    try {
+      name = keepMedia(state, call, "profilePhoto", "file").value();
+    } catch (const CallError& refused) {
+      return refusedEdit(state, userId, *call.token, refused.status, refused.message);
+    }
     account["imageName"] = name;
     account["imageUrl"] = state.address() + "/pictures/" + name;
   }
   transaction.commit();
   return dataReply(account);
-}
-
-void checkProfilePhoto(StudyState& state, Call& call) {
-  const std::string photo = call.text("file");
-  if (photo.empty()) return;
-  // The photograph is served to anyone holding its address, so only a picture is kept.
-  bool whole = false;
-  if (!state.pictureTurns().inTurn([&] { whole = isWholeJpegPicture(photo); })) {
-    call.refusal = CallError{503, "The server is busy. Please try again in a moment."};
-  } else if (!whole) {
-    call.refusal = CallError{400, "The photo could not be read as a JPEG picture. Please choose another photo."};
-  }
 }
 
 Reply withdraw(StudyState& state, const Call& call) {

@@ -21,6 +21,14 @@ std::optional<std::int64_t> Call::number(const std::string& key) const {
   return number;
 }
 
+std::vector<std::string> Call::writtenFiles() const {
+  std::vector<std::string> names;
+  for (const auto& [key, staged] : media) {
+    if (!staged.storedName.empty()) names.push_back(staged.storedName);
+  }
+  return names;
+}
+
 // Text that is not UTF-8 (a multipart part's bytes) is written with replacement characters
 // rather than failing the whole reply.
 std::string written(const ordered_json& value) { return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }

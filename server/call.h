@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace study_server {
 
@@ -16,6 +17,14 @@ using nlohmann::ordered_json;
 struct CallError {
   int status;
   std::string message;
+};
+
+// A picture or recording a call carries, checked and written to a file before its handler runs.
+struct StagedMedia {
+  std::string storedName;  // empty when it did not pass
+  std::int64_t bytes = 0;
+  std::int64_t seconds = 0;  // a recording's length
+  std::optional<CallError> refusal;
 };
 
 // One call as a handler sees it: who made it, its fields and what follows the path prefix.
@@ -33,13 +42,14 @@ struct Call {
   // The number and text in a path such as "userVoiceDiary/getUserVoiceDiaries/12".
   std::optional<std::int64_t> pathNumber;
   std::string pathText;
-  // What the route's check outside the lock refused (a picture that does not decode whole, no
-  // turn to decode it in); the handler answers it in its own reply's shape.
-  std::optional<CallError> refusal;
+  // Its pictures and recordings by field, as the check outside the lock left them.
+  std::map<std::string, StagedMedia> media;
 
   // A field as text: strings as they are, numbers written out, anything else empty.
   std::string text(const std::string& key) const;
   std::optional<std::int64_t> number(const std::string& key) const;
+  // The files its pictures and recordings were written to.
+  std::vector<std::string> writtenFiles() const;
 };
 
 struct Reply {

@@ -110,6 +110,8 @@ void Database::script(std::string_view sql) {
   }
 }
 
+bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
+
 void Database::rollBack() noexcept {
   if (sqlite3_get_autocommit(handle_) == 0) sqlite3_exec(handle_, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
@@ -148,17 +150,29 @@ std::optional<std::int64_t> optionalIntegerOf(const Value& value) {
   return std::nullopt;
 }
 
-Transaction::Transaction(Database& database) : database_(database) { database_.script("BEGIN IMMEDIATE;"); }
+Transaction::Transaction(Database& database) : database_(database), nested_(database.inTransaction()) {
+  // One inside another (a record kept within a call's transaction) is a savepoint of the outer.
+  database_.script(nested_ ? "SAVEPOINT nested;" : "BEGIN IMMEDIATE;");
+}
 
 // SQLite has rolled the transaction back itself after some failures (a full disk, an I/O error),
 // and a destructor may run while an exception unwinds: it rolls back only what is still open
 // and never throws.
 Transaction::~Transaction() {
-  if (!done_) database_.rollBack();
+  if (done_) return;
+  if (!nested_) {
+    database_.rollBack();
+  } else if (database_.inTransaction()) {
+    try {
+      database_.script("ROLLBACK TO nested; RELEASE nested;");
+    } catch (const DatabaseError&) {
+      // The outer transaction's end settles it.
+    }
+  }
 }
 
 void Transaction::commit() {
-  database_.script("COMMIT;");
+  database_.script(nested_ ? "RELEASE nested;" : "COMMIT;");
   done_ = true;
 }
 

@@ -39,6 +39,8 @@ class Database {
   // Several statements without parameters (the migrations).
   void script(std::string_view sql);
 
+  // Whether a transaction is open.
+  bool inTransaction() const;
   // Rolls back the open transaction, if SQLite has not already; never throws.
   void rollBack() noexcept;
 
@@ -56,7 +58,7 @@ std::string textOf(const Value& value, std::string fallback = "");
 std::optional<std::int64_t> optionalIntegerOf(const Value& value);
 
 // Runs its statements as one transaction: committed when `commit` is called, rolled back when
-// it is left without.
+// it is left without. Within another, it is a part of that one, undone alone when left without.
 class Transaction {
  public:
   explicit Transaction(Database& database);
@@ -65,6 +67,7 @@ class Transaction {
 
  private:
   Database& database_;
+  const bool nested_;
   bool done_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
+#include "server/stored_media.h"
 
 namespace study_server {
 namespace {
@@ -28,28 +29,6 @@ std::string textField(const ordered_json& record, const char* key, const std::st
   const auto found = record.find(key);
   return found != record.end() && found->is_string() && !found->get<std::string>().empty() ? found->get<std::string>()
                                                                                            : fallback;
-}
-
-// An MPEG-4 recording's length in whole seconds, from its movie header; 0 when it has none.
-std::int64_t recordingSeconds(const std::string& bytes) {
-  const auto header = bytes.find("mvhd");
-  if (header == std::string::npos) return 0;
-  const auto number = [&bytes](std::size_t at, std::size_t size) -> std::optional<std::uint64_t> {
-    if (at + size > bytes.size()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-  };
-  // After the box name: version and flags, two times, the time scale and the duration, the
-  // times and the duration 8 bytes wide in version 1 and 4 bytes in version 0.
-  const std::size_t start = header + 4;
-  const auto version = number(start, 1);
-  if (!version) return 0;
-  const std::size_t wide = *version == 1 ? 8 : 4;
-  const auto scale = number(start + 4 + 2 * wide, 4);
-  const auto duration = number(start + 8 + 2 * wide, wide);
-  if (!scale || !duration || *scale == 0) return 0;
-  return static_cast<std::int64_t>(std::min<std::uint64_t>(*duration / *scale, 24 * 60 * 60));
 }
 
 std::int64_t millis(const ordered_json& record) { return record["createdAt"].get<std::int64_t>() * 1000; }
@@ -139,22 +118,22 @@ Reply drugLog(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto saved = recordsOf(state, userId, "drugLog");
   const Participation standing = participation(state, userId);
-  const std::int64_t firstDose = standing.enrolledAt ? *standing.enrolledAt : StudyState::now();
+  const std::int64_t firstDay = firstStudyDay(standing.enrolledAt ? *standing.enrolledAt : StudyState::now());
   ordered_json list = ordered_json::array();
-  // Four weekly doses of the demo study drug, one a week from enrolment, each titled until the
-  // participant's comment on the recorded dose replaces it; a saved dose fills its week's entry
-  // with the day and time the participant picked.
-  for (std::int64_t week = 1; week <= 4; ++week) {
-    ordered_json entry{{"drugLogId", week},
-                       {"week", week},
-                       {"kitNo", 1000 + week},
+  // Four weekly doses of the demo study drug, one on the first day of each study week, named as
+  // every study day is; each titled until the participant's comment on the recorded dose
+  // replaces it; a saved dose fills its week's entry with the day and time the participant picked.
+  for (std::int64_t number = 1; number <= 4; ++number) {
+    ordered_json entry{{"drugLogId", number},
+                       {"week", number},
+                       {"kitNo", 1000 + number},
                        {"patientId", userId},
-                       {"comments", "Week " + std::to_string(week) + " dose"},
-                       {"startDate", (firstDose + (week - 1) * 7 * 24 * 60 * 60) * 1000},
-                       {"taskId", week * 100 + 5},
+                       {"comments", "Week " + std::to_string(number) + " dose"},
+                       {"startDate", studyDayNoon(firstDay + (number - 1) * week) * 1000},
+                       {"taskId", number * 100 + 5},
                        {"initiatedDate", 0}};
     for (const auto& dose : saved) {
-      if (dose.value("drugLogId", std::string()) != std::to_string(week)) continue;
+      if (dose.value("drugLogId", std::string()) != std::to_string(number)) continue;
       entry["initiatedDate"] = millisecondsIn(dose, "initiatedDate").value_or(millis(dose));
       entry["initiatedTime"] = millisecondsIn(dose, "initiatedTime").value_or(millis(dose));
       entry["location"] = dose.value("location", std::string());
@@ -235,13 +214,16 @@ Reply saveVoiceNote(StudyState& state, const Call& call) {
   if (file == call.fields.end() || !file->is_string() || file->get<std::string>().empty()) {
     keepRecord(state, call, "voiceNote");
   } else {
-    const std::string& bytes = file->get_ref<const std::string&>();
-    if (!isMpeg4Recording(bytes)) return failureReply(400, unreadableRecording);
+    checkMedia(call, "voiceNote", "file");
     checkTextLength(call.text("title"));
+    // The recording's row and its record together: one refused by the participant's bound
+    // keeps neither, and its file goes.
+    Transaction transaction(state.database());
     ordered_json fields{{"title", call.text("title")},
-                        {"file", state.storeFile(userId, "voiceNote", bytes, "m4a", "")},
-                        {"duration", recordingSeconds(bytes)}};
+                        {"file", keepMedia(state, call, "voiceNote", "file").value()},
+                        {"duration", call.media.at("file").seconds}};
     insertRecord(state, userId, "voiceNote", fields);
+    transaction.commit();
   }
   return acknowledgement("Voice note saved successfully");
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "server/routes.h"
+#include "server/stored_media.h"
 
 namespace study_server {
 namespace {
@@ -210,18 +211,22 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   if (!match.route->sharesState) return match.route->handler(state_, call);
   std::unique_lock guard(state_.lock());
   if (auto refused = admit(request, *match.route, call)) return *refused;
-  if (match.route->checkOutsideLock) {
+  if (match.route->media) {
     guard.unlock();
-    match.route->checkOutsideLock(state_, call);
+    stageMedia(state_, call, match.route->media);
     guard.lock();
-    // The session may have ended meanwhile (a sign-out, a new password).
-    if (auto refused = admit(request, *match.route, call)) return *refused;
   }
-  // A replaced file leaves the disk only once its call has ended, kept or rolled back.
+  // A file the call wrote or replaced leaves the disk once the call has ended, kept or rolled
+  // back, unless a row names it.
   struct Settle {
     StudyState& state;
-    ~Settle() { state.settleFiles(); }
-  } settle{state_};
+    const Call& call;
+    ~Settle() { state.settleFiles(call.writtenFiles()); }
+  } settle{state_, call};
+  // The session may have ended meanwhile (a sign-out, a new password).
+  if (match.route->media) {
+    if (auto refused = admit(request, *match.route, call)) return *refused;
+  }
   return match.route->handler(state_, call);
 }
 

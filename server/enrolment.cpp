@@ -5,7 +5,7 @@
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
-#include "server/pictures.h"
+#include "server/stored_media.h"
 #include "server/questionnaires.h"
 
 namespace study_server {
@@ -30,12 +30,6 @@ bool screeningAnswerMeets(StudyState& state, std::int64_t userId, std::optional<
 
 constexpr const char* parentConsentType = "CONSENT_FORM_FOR_BELOW_18";
 constexpr const char* assentType = "ASSENT_FORM";
-
-// A drawn signature as the app sends it: a JPEG picture in Base64 that decodes whole.
-bool isSignaturePicture(const std::string& text) {
-  const auto bytes = decodedMedia(text);
-  return bytes && isWholeJpegPicture(*bytes);
-}
 
 struct ConsentDocument {
   std::int64_t id;
@@ -214,9 +208,10 @@ Reply saveConsent(StudyState& state, const Call& call) {
   }
   const ConsentDocument due = dueConsent(state, userId);
   const bool byParent = std::string_view(due.type) == parentConsentType;
-  if (!isSignaturePicture(call.text(byParent ? "parentSignature" : "patientSignature"))) {
+  // A drawn signature as the app sends it: a JPEG picture, decoded whole before the lock.
+  if (!hasMedia(call, byParent ? "parentSignature" : "patientSignature")) {
     // The parent's form sent again from its screen, once the assent is due.
-    if (!byParent && std::string_view(due.type) == assentType && isSignaturePicture(call.text("parentSignature"))) {
+    if (!byParent && std::string_view(due.type) == assentType && hasMedia(call, "parentSignature")) {
       return failureReply(400, "The parent's consent is saved. The assent needs the participant's own signature.");
     }
     return failureReply(400, "Signature is mandatory for the submission of consent");

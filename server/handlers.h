@@ -32,18 +32,9 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
 // The participant's records of `kind`, oldest first: every field a text, typed by its reader,
 // and the record's "id" and "createdAt" numbers.
 ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
-// The bytes of a picture or recording sent as Base64 text; none for text that is none.
-std::optional<std::string> decodedMedia(const std::string& text);
-// A picture or recording sent as Base64 text, stored as a file: its stored name; nothing for the
-// empty text. A text that is not the picture (for a voice note, the recording) the kind's media
-// fields hold is refused with a 400 and its reason, as `checkMedia` refuses it before anything
-// is stored.
-std::optional<std::string> storeMedia(StudyState& state, std::int64_t userId, const std::string& kind,
-                                      const std::string& text);
-void checkMedia(const std::string& kind, const std::string& text);
-// Whether bytes are an MPEG-4 file, as the app's recordings are; the refusal of others.
-bool isMpeg4Recording(const std::string& bytes);
-inline constexpr const char* unreadableRecording = "The recording could not be read. Please record it again.";
+// A field's value as a record keeps it: strings as they are, numbers and true or false written
+// out, a list or an object as its JSON text, null as the empty text.
+std::string fieldText(const ordered_json& value);
 
 // The longest text a stored field keeps, in characters: pages of a note, far more than a title
 // or an answer. A name is carried in every listing's rows, so it is kept shorter.
@@ -52,8 +43,11 @@ inline constexpr std::size_t longestName = 100;
 // Refuses a longer text with a 400 and its reason.
 void checkTextLength(const std::string& text, std::size_t longest = longestText);
 
-// Every write of a participant's record: refused with a 400 and its reason once the
-// participant's records would pass what their listings can carry to the app.
+// What a participant stores is bounded twice: their records by what their listings can carry to
+// the app, and their records and files together by the settings' `participantStorageBytes`.
+// Refuses, with a 400 and its reason, a change that grows them past either.
+void checkRoom(StudyState& state, std::int64_t userId, std::int64_t recordGrowth, std::int64_t fileGrowth);
+// Every write of a participant's record, within `checkRoom`.
 std::int64_t insertRecord(StudyState& state, std::int64_t userId, const std::string& kind, const ordered_json& fields);
 void rewriteRecord(StudyState& state, std::int64_t userId, std::int64_t id, const ordered_json& fields);
 
@@ -82,8 +76,6 @@ Reply changeForgottenPassword(StudyState&, const Call&);
 Reply signOut(StudyState&, const Call&);
 Reply accountSettings(StudyState&, const Call&);
 Reply editPatient(StudyState&, const Call&);
-// Decodes the edit's photograph whole, in a picture turn, before `editPatient` runs.
-void checkProfilePhoto(StudyState&, Call&);
 Reply withdraw(StudyState&, const Call&);
 Reply notificationSchedule(StudyState&, const Call&);
 Reply saveNotificationSchedule(StudyState&, const Call&);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "server/demo_study.h"
 #include "server/study_state.h"
 
 namespace study_server {
@@ -30,5 +31,13 @@ struct Participation {
 // approved once the approval delay has passed.
 Participation participation(StudyState& state, std::int64_t userId);
 void setStatus(StudyState& state, std::int64_t userId, std::int64_t status);
+
+// The study's days are days in UTC, the first the day of enrolment: its start (UTC midnight).
+inline std::int64_t firstStudyDay(std::int64_t enrolledAt) { return enrolledAt - enrolledAt % day; }
+// The instant every reply names a study day by (from its start): its noon in UTC, whose date is
+// that day's in every zone from twelve hours behind UTC to eleven ahead. The app dates a task by
+// its own zone's day, so every zone the study offers (Los Angeles to Tokyo) shows a task on the
+// same days; further east (Auckland, Tonga) every day shows a day late.
+inline std::int64_t studyDayNoon(std::int64_t dayStart) { return dayStart + day / 2; }
 
 }  // namespace study_server

@@ -3,7 +3,9 @@
 #include <cstdio>
 // After cstdio: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
+#include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
@@ -79,14 +81,68 @@ JpegReading readGreyJpeg(const std::string& bytes, unsigned scaleDenominator, st
   }
   jpeg_finish_decompress(&decoder);
   const int warnings = static_cast<int>(failure.manager.num_warnings);
+  const std::size_t trailing = decoder.src->bytes_in_buffer;
   jpeg_destroy_decompress(&decoder);
-  return {std::nullopt, warnings};
+  return {std::nullopt, warnings, trailing};
 }
 
 bool isWholeJpegPicture(const std::string& bytes) {
   // Every pixel is read, at an eighth of the size: a fault anywhere in the data shows.
   const JpegReading reading = readGreyJpeg(bytes, 8, decodingBudget, [](const unsigned char*, std::size_t) {});
-  return !reading.refusal && reading.warnings == 0;
+  return !reading.refusal && reading.warnings == 0 && reading.trailingBytes == 0;
+}
+
+namespace {
+
+struct PngInput {
+  const std::string& bytes;
+  std::size_t read = 0;
+  std::jmp_buf jump;
+  int warnings = 0;
+};
+
+}  // namespace
+
+bool isWholePngPicture(const std::string& bytes) {
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return false;
+  PngInput input{bytes, 0, {}, 0};
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, &input,
+      [](png_structp reader, png_const_charp) { std::longjmp(static_cast<PngInput*>(png_get_error_ptr(reader))->jump, 1); },
+      [](png_structp reader, png_const_charp) { ++static_cast<PngInput*>(png_get_error_ptr(reader))->warnings; });
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  // Made before the jump point, so a jump back never leaves its scope.
+  std::vector<unsigned char> row;
+  if (!info || setjmp(input.jump)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &input, [](png_structp reader, png_bytep out, png_size_t length) {
+    auto& from = *static_cast<PngInput*>(png_get_io_ptr(reader));
+    if (length > from.bytes.size() - from.read) png_error(reader, "cut short");
+    std::copy_n(from.bytes.data() + from.read, length, out);
+    from.read += length;
+  });
+  // A few bytes can declare a picture of billions of pixels, or a chunk of gigabytes.
+  png_set_user_limits(png, 1'000'000, 1'000'000);
+  png_set_chunk_malloc_max(png, decodingBudget);
+  png_read_info(png, info);
+  const std::uint64_t width = png_get_image_width(png, info);
+  const std::uint64_t height = png_get_image_height(png, info);
+  bool whole = width * height <= maximumPicturePixels;
+  if (whole) {
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    row.resize(png_get_rowbytes(png, info));
+    for (int pass = 0; pass < passes; ++pass) {
+      for (std::uint64_t line = 0; line < height; ++line) png_read_row(png, row.data(), nullptr);
+    }
+    png_read_end(png, info);
+    whole = input.warnings == 0 && input.read == bytes.size();
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return whole;
 }
 
 bool DecodingTurns::inTurn(const std::function<void()>& decode) {

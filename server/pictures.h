@@ -46,6 +46,8 @@ enum class JpegRefusal { notAJpeg, tooManyPixels, tooLargeToDecode };
 struct JpegReading {
   std::optional<JpegRefusal> refusal;
   int warnings = 0;
+  // What follows the picture's end marker.
+  std::size_t trailingBytes = 0;
 };
 
 // Decodes a JPEG to grey rows at 1/`scaleDenominator` of its size (1, 2, 4 or 8), handing each
@@ -55,8 +57,11 @@ struct JpegReading {
 JpegReading readGreyJpeg(const std::string& bytes, unsigned scaleDenominator, std::size_t memoryBudget,
                          const std::function<void(const unsigned char* pixels, std::size_t width)>& row);
 
-// Whether the bytes are a JPEG picture that decodes whole, without a fault, within
-// `maximumPicturePixels` and `decodingBudget`. Run it in a turn, outside the lock.
+// Whether the bytes are a JPEG picture that decodes whole, without a fault and with nothing after
+// its end, within `maximumPicturePixels` and `decodingBudget`. Run it in a turn, outside the lock.
 bool isWholeJpegPicture(const std::string& bytes);
+// The same for a PNG picture: every row of every pass, every chunk's checksum, nothing after its
+// last chunk.
+bool isWholePngPicture(const std::string& bytes);
 
 }  // namespace study_server

@@ -9,6 +9,11 @@ Route post(std::string path, Handler handler, bool signedIn = true) {
   return {"POST", std::move(path), S::exact, signedIn, handler};
 }
 Route get(std::string path, Handler handler, S shape = S::exact) { return {"GET", std::move(path), shape, true, handler}; }
+// A call whose fields carry the pictures or recordings of a record of `kind`.
+Route carrying(Route route, const char* kind) {
+  route.media = kind;
+  return route;
+}
 
 }  // namespace
 
@@ -20,9 +25,9 @@ const std::vector<Route>& apiRoutes() {
       post("password/forget-password", resetPassword, false),
       post("answers/save", screeningStep),
       post("otp/sendOtp", sendCode),
-      post("consent/saveUserConsent", saveConsent),
-      post("images/save-part-image", savePartImage),
-      post("images/save-affected-image", saveAffectedImage),
+      carrying(post("consent/saveUserConsent", saveConsent), "consent"),
+      carrying(post("images/save-part-image", savePartImage), "partImage"),
+      carrying(post("images/save-affected-image", saveAffectedImage), "affectedImage"),
       post("qir/survey/answer-save", surveyStep),
       post("flareTask/save-flare-survey-ans", flareSurveyStep),
       post("appointment/saveAppointment", saveAppointment),
@@ -36,10 +41,10 @@ const std::vector<Route>& apiRoutes() {
       get("patientSleep/getPatientSleepInfo/", sleepInfo, S::numberAndText),
       get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),
       get("flareTask/getUserFlareVoiceDiaries/", voiceNotes, S::numberAndText),
-      post("userVoiceDiary/uploadUserVoice/", saveVoiceNote),
+      carrying(post("userVoiceDiary/uploadUserVoice/", saveVoiceNote), "voiceNote"),
       // The recording screen's multipart upload, sent beside the catalogue.
-      post("userVoiceDiary/qirUploadUserVoice", saveVoiceNote),
-      post("flareTask/uploadUserFlareVoice", saveVoiceNote),
+      carrying(post("userVoiceDiary/qirUploadUserVoice", saveVoiceNote), "voiceNote"),
+      carrying(post("flareTask/uploadUserFlareVoice", saveVoiceNote), "voiceNote"),
       post("userTextDiary/saveUserTextDiary", saveTextNote),
       get("userTextDiary/getUserTextDiaries/", textNotes, S::number),
       post("users/updateAccountSettings", accountSettings),
@@ -48,24 +53,24 @@ const std::vector<Route>& apiRoutes() {
       get("study/getImage", storedFile),
       post("qir/surveyImage/getAllImages", bodyImages),
       post("flareTask/getAllImages", flareBodyImages),
-      post("qir/surveyImage/save-survey-image", saveSurveyImage),
-      post("flareTask/save-flare-image", saveFlareSurveyImage),
+      carrying(post("qir/surveyImage/save-survey-image", saveSurveyImage), "surveyImage"),
+      carrying(post("flareTask/save-flare-image", saveFlareSurveyImage), "surveyImage"),
       post("patientSelfEstimation/savePatientSelfEstimation", saveEstimation),
       post("kestrin/surveyImages/getImage", storedFile),
       post("affectedAreaImage/getAffectedAreaImage", storedFile),
       // POST in the catalogue, but the app's raw-reply sender asks for every call with GET.
       get("kestrin/surveyImages/getImage", storedFile),
       get("affectedAreaImage/getAffectedAreaImage", storedFile),
-      post("users/withdrawalAccount", withdraw),
-      {"POST", "users/editPatient/", S::number, true, editPatient, true, checkProfilePhoto},
+      carrying(post("users/withdrawalAccount", withdraw), "withdrawal"),
+      {"POST", "users/editPatient/", S::number, true, editPatient, true, "profilePhoto"},
       post("notifications/addNotificationSchedule", saveNotificationSchedule),
       get("affectedAreaImage/getImageMonthsAndStatusForQir", weeksAndStatus),
       get("affectedAreaImage/getImagesByMonthForQirStudy", monthPhotos),
-      post("suggestionTicket/saveSuggestionTicket", saveTicket),
+      carrying(post("suggestionTicket/saveSuggestionTicket", saveTicket), "ticket"),
       get("suggestionTicket/getAllSuggestionTicket", tickets),
       get("suggestionTicket/getTicketAttachment", storedFile),
-      post("affectedAreaImage/saveAffectedAreaImage", saveGalleryImage),
-      post("userPhotoDiary/saveUserPhotoDiaryForQirStudy", savePhotoDiary),
+      carrying(post("affectedAreaImage/saveAffectedAreaImage", saveGalleryImage), "galleryImage"),
+      carrying(post("userPhotoDiary/saveUserPhotoDiaryForQirStudy", savePhotoDiary), "photoDiary"),
       get("userPhotoDiary/getUserPhotoDiaries", photoDiary),
       get("userPhotoDiary/getPhoto", storedFile),
       get("patientMedication/getPatientMedication", takenMedication),
@@ -78,9 +83,9 @@ const std::vector<Route>& apiRoutes() {
       post("medicalHistory/answers/save", medicalHistoryStep),
       post("qir/medicalHistory/answers/saveAnswers", medicalHistoryStep),
       get("adverseEventAnswers/getPatientAdverseEvents", adverseEvents),
-      post("adverseEvents/saveAdverseEvents", saveAdverseEvent),
+      carrying(post("adverseEvents/saveAdverseEvents", saveAdverseEvent), "adverseEvent"),
       get("adverseEvents/getPhoto", storedFile),
-      post("adverseEventAnswers/save", adverseEventStep),
+      carrying(post("adverseEventAnswers/save", adverseEventStep), "adverseEvent"),
       post("environmentFactor/saveEnvironmentFactors", saveEnvironment),
       post("AdverseEventFollowUp/save", adverseEventFollowUpStep),
       get("studyDrugLog/getStudyDrugLogByPatientId", drugLog),

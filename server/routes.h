@@ -18,9 +18,9 @@ struct Route {
   Handler handler;
   // Whether the handler reads or writes the study's state, and so runs under its lock.
   bool sharesState = true;
-  // Slow work on the call that needs no stored state (a picture decoded whole), run for a
-  // signed-in call before the handler with the lock let go, so it holds nobody else.
-  void (*checkOutsideLock)(StudyState&, Call&) = nullptr;
+  // The kind of record whose pictures and recordings the call carries: each is checked whole and
+  // written to its file before the handler runs, with the lock let go, so it holds nobody else.
+  const char* media = nullptr;
 };
 
 // The app's calls, under "/api/".

@@ -2,10 +2,19 @@
 
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include "server/demo_study.h"
 #include "server/passwords.h"
@@ -41,12 +50,49 @@ bool isStoredName(const std::string& name) {
   return name.front() != '.';
 }
 
-// What a crash left half written: never named by a row, so never served.
-void removePartialFiles(const fs::path& folder) {
+// Writes the bytes to a new file and forces them to the disk, so that a row committed after it
+// never names a file a power cut could leave empty.
+void writeDurably(const fs::path& file, const std::string& bytes) {
+  const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (out < 0) throw DatabaseError("cannot write " + file.string() + ": " + std::strerror(errno));
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t wrote = ::write(out, bytes.data() + written, bytes.size() - written);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    written += static_cast<std::size_t>(wrote);
+  }
+  const int error = written < bytes.size() ? errno : ::fsync(out) == 0 ? 0 : errno;
+  ::close(out);
+  if (written < bytes.size() || error != 0) {
+    throw DatabaseError("cannot write " + file.string() + ": " + std::strerror(error ? error : EIO));
+  }
+}
+
+// A file no row names was written by a call the server did not live to end (a kill between the
+// file and its row, or a transaction it never committed): nothing serves it, so it goes at the
+// next start, as does anything half written.
+void removeUnnamedFiles(Database& database, const fs::path& folder) {
+  std::set<std::string> named;
+  for (const Row& row : database.query("SELECT stored_name FROM files")) named.insert(textOf(row[0]));
   std::error_code failed;
   for (const auto& entry : fs::directory_iterator(folder, failed)) {
-    if (entry.path().extension() == ".partial") fs::remove(entry.path(), failed);
+    if (!named.contains(entry.path().filename().string())) fs::remove(entry.path(), failed);
   }
+}
+
+// Files stored before their rows kept their size are measured once, so that they count toward
+// what their participant stores.
+void measureFiles(Database& database, const fs::path& folder) {
+  const auto unmeasured = database.query("SELECT id, stored_name FROM files WHERE bytes IS NULL");
+  if (unmeasured.empty()) return;
+  Transaction transaction(database);
+  for (const Row& row : unmeasured) {
+    std::error_code failed;
+    const auto size = fs::file_size(folder / textOf(row[1]), failed);
+    database.run("UPDATE files SET bytes = ?1 WHERE id = ?2", {failed ? std::int64_t{0} : static_cast<std::int64_t>(size), row[0]});
+  }
+  transaction.commit();
 }
 
 }  // namespace
@@ -58,7 +104,8 @@ StudyState::StudyState(ServerSettings settings, std::function<void(const std::st
       outboxDir_(prepared(settings_.dataDir / "outbox")),
       database_(ownerOnlyFile(settings_.dataDir / "study.sqlite3")) {
   seedDemoStudy(database_);
-  removePartialFiles(filesDir_);
+  removeUnnamedFiles(database_, filesDir_);
+  measureFiles(database_, filesDir_);
 }
 
 std::int64_t StudyState::now() {
@@ -66,8 +113,8 @@ std::int64_t StudyState::now() {
       .count();
 }
 
-std::string StudyState::storeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
-                                  const std::string& extension, const std::string& description) {
+std::string StudyState::writeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
+                                  const std::string& extension) const {
   // The name opens the file without a session, so its random part is as hard to guess as a
   // token: 128 bits from the system's random source.
   unsigned char random[16];
@@ -79,25 +126,32 @@ std::string StudyState::storeFile(std::int64_t userId, const std::string& kind, 
     suffix += digits;
   }
   const std::string name = kind + "_" + std::to_string(userId) + "_" + suffix + "." + extension;
-  // The file is whole on disk before a row names it, so a confirmed row never points at half a
-  // file; what a failure leaves (a full disk) is removed, here or by `settleFiles`.
+  // Whole on disk under its name, or not there at all.
   const auto partial = filesDir_ / (name + ".partial");
-  unsettledFiles_.push_back(name);
   try {
-    {
-      std::ofstream out(ownerOnlyFile(partial), std::ios::binary);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      if (!out.flush()) throw DatabaseError("cannot write " + partial.string());
-    }
+    writeDurably(partial, bytes);
     fs::rename(partial, filesDir_ / name);
   } catch (...) {
     std::error_code ignored;
     fs::remove(partial, ignored);
     throw;
   }
-  database_.run("INSERT INTO files (user_id, kind, stored_name, description, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
-                {userId, kind, name, description, now()});
+  stopHereWhenAsked("file-written");
   return name;
+}
+
+void StudyState::removeFile(const std::string& storedName) const noexcept {
+  if (!isStoredName(storedName)) return;
+  std::error_code ignored;
+  fs::remove(filesDir_ / storedName, ignored);
+}
+
+void StudyState::nameFile(std::int64_t userId, const std::string& kind, const std::string& storedName,
+                          std::int64_t bytes, const std::string& description) {
+  database_.run(
+      "INSERT INTO files (user_id, kind, stored_name, description, created_at, bytes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+      {userId, kind, storedName, description, now(), bytes});
+  stopHereWhenAsked("file-named");
 }
 
 std::optional<std::filesystem::path> StudyState::storedFile(const std::string& storedName) const {
@@ -130,21 +184,26 @@ void StudyState::discardFile(std::int64_t userId, const std::string& storedName)
   unsettledFiles_.push_back(storedName);
 }
 
-void StudyState::settleFiles() noexcept {
+void StudyState::settleFiles(const std::vector<std::string>& written) noexcept {
   std::vector<std::string> names;
   names.swap(unsettledFiles_);
+  names.insert(names.end(), written.begin(), written.end());
   for (const std::string& name : names) {
     if (!isStoredName(name)) continue;
-    // A file whose row cannot be looked up stays: a stray file is served to nobody.
+    // A file whose row cannot be looked up stays: a stray file is served to nobody, and the next
+    // start removes it.
     bool named = true;
     try {
       named = !database_.query("SELECT 1 FROM files WHERE stored_name = ?1", {name}).empty();
     } catch (const std::exception&) {
     }
-    if (named) continue;
-    std::error_code ignored;
-    fs::remove(filesDir_ / name, ignored);
+    if (!named) removeFile(name);
   }
+}
+
+void stopHereWhenAsked(const char* point) {
+  static const char* const asked = std::getenv("VELM_STUDY_SERVER_STOP_AT");
+  if (asked && std::strcmp(asked, point) == 0) std::raise(SIGKILL);
 }
 
 }  // namespace study_server

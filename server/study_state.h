@@ -31,6 +31,8 @@ struct ServerSettings {
   };
   std::optional<ServiceAccount> qualityAccount;
   ConnectionLimits connectionLimits;
+  // What one participant may store, records and files together; their photographs take most of it.
+  std::int64_t participantStorageBytes = std::int64_t{1} << 30;
 };
 
 // What every handler works on: the database, the folder of stored files, the settings and the
@@ -55,18 +57,25 @@ class StudyState {
     console_(line);
   }
 
-  // Stores a picture or recording under a fresh name and answers that name.
-  std::string storeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
-                        const std::string& extension, const std::string& description);
+  // Writes a picture or recording whole to a file of a fresh name and answers that name. Outside
+  // the lock: no row names it yet, so nothing serves it, and a start finds it without a row and
+  // removes it if the server stops before `nameFile`.
+  std::string writeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
+                        const std::string& extension) const;
+  // Removes a file `writeFile` wrote that no call will name.
+  void removeFile(const std::string& storedName) const noexcept;
+  // Gives the participant the file `writeFile` wrote: its row, in the call's transaction.
+  void nameFile(std::int64_t userId, const std::string& kind, const std::string& storedName, std::int64_t bytes,
+                const std::string& description = "");
   // Where the stored file of that name is, when the name is one the server gives.
   std::optional<std::filesystem::path> storedFile(const std::string& storedName) const;
   // Forgets the participant's stored file of that name (a retake, a replaced picture): its row
   // goes now, in the call's transaction, and its bytes once the call has ended with the row gone.
   void discardFile(std::int64_t userId, const std::string& storedName);
-  // Ends the call's file changes: every file it stored or discarded that no row names (a
-  // discarded one, or a new one whose row was rolled back) leaves the disk. The dispatcher runs
-  // it after every call that shares state, whatever the call's outcome.
-  void settleFiles() noexcept;
+  // Ends the call's file changes: every file it wrote (`written`) or discarded that no row names
+  // (a discarded one, or a new one whose row was rolled back or never made) leaves the disk. The
+  // dispatcher runs it after every call that shares state, whatever the call's outcome.
+  void settleFiles(const std::vector<std::string>& written) noexcept;
 
   // Hands a mail to the outbox folder ("outbox" in the data folder), one file a mail, in place
   // of sending it: a demo server mails nobody. Answers the file's name.
@@ -90,5 +99,10 @@ class StudyState {
   // The files the call under way stored or discarded; guarded by `lock_` like the database.
   std::vector<std::string> unsettledFiles_;
 };
+
+// Ends the process at once, as a kill would, when VELM_STUDY_SERVER_STOP_AT names `point`: the
+// crash tests stop the server between a file and its row ("file-written": the file is on disk,
+// no row names it; "file-named": its row is written, the call's transaction not yet committed).
+void stopHereWhenAsked(const char* point);
 
 }  // namespace study_server

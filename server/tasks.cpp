@@ -7,6 +7,7 @@
 #include "server/handlers.h"
 #include "server/participation.h"
 #include "server/questionnaires.h"
+#include "server/stored_media.h"
 
 namespace study_server {
 namespace {
@@ -34,11 +35,9 @@ const DemoTask* flareTaskOf(std::int64_t taskId) {
   return &demoFlareTasks()[static_cast<std::size_t>(index)];
 }
 
-// A study day (from its UTC midnight) as the replies name it: its noon in UTC, whose date is that
-// day's in every zone from eleven hours behind UTC to eleven ahead. The app dates a task by its
-// own zone's day, so every zone the study offers (Los Angeles to Tokyo) shows a task on the same
-// days; at midnight they fell a day early west of UTC, and a day's last second a day late east.
-std::string studyDay(std::int64_t dayStart) { return isoTime(dayStart + day / 2); }
+// A study day (from its UTC midnight) as the replies name it, at `studyDayNoon`: at midnight it
+// fell a day early west of UTC, and at a day's last second a day late east.
+std::string studyDay(std::int64_t dayStart) { return isoTime(studyDayNoon(dayStart)); }
 
 std::int64_t currentWeekOf(std::int64_t enrolledAt) {
   const std::int64_t start = enrolledAt - enrolledAt % day;
@@ -311,7 +310,7 @@ Reply medicalHistoryStep(StudyState& state, const Call& call) {
 Reply adverseEventStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   // Refused before the step is taken, so a step sent again with pictures finishes the event.
-  for (const char* key : {"image1", "image2"}) checkMedia("adverseEvent", call.text(key));
+  for (const char* key : {"image1", "image2"}) checkMedia(call, "adverseEvent", key);
   const std::int64_t eventId = adverseEventFor(state, userId, call.number("adverseEventId").value_or(0));
   auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
                                 {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded", true});
@@ -336,17 +335,23 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   // A repeated last step keeps the event and its photographs as the first one left them.
   if (step.repeated) return dataReply(step.data);
 
+  Transaction transaction(state.database());
   ordered_json event = adverseEventFields(state, userId, eventId);
   // An update through the questionnaire keeps what the form changed since the report.
   if (event.value("reported", false) != true) describeReportedEvent(state, userId, eventId, event);
   event["reported"] = true;
   event["description"] = firstAnswer(state, userId, "adverseEvent", eventId);
   for (const char* key : {"image1", "image2"}) {
-    if (auto stored = storeMedia(state, userId, "adverseEvent", call.text(key))) event[key] = *stored;
+    const auto stored = keepMedia(state, call, "adverseEvent", key);
+    if (!stored) continue;
+    // A new photograph takes the place of the one before, which nothing serves any more.
+    if (event.contains(key) && event[key].is_string()) state.discardFile(userId, event[key].get<std::string>());
+    event[key] = *stored;
   }
   saveAdverseEventFields(state, userId, eventId, event);
   const std::int64_t taskId = call.number("taskId").value_or(0);
   if (const DemoTask* task = taskOf(taskId); task && task->type == "adverseEvents") markDone(state, userId, taskId);
+  transaction.commit();
   return dataReply(step.data);
 }
 

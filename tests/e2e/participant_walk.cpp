@@ -25,7 +25,8 @@ namespace e2e {
 namespace {
 
 // A signature as the consent pad sends it: a JPEG picture in Base64.
-std::string drawnSignature() {
+// A small JPEG picture in Base64, as the app sends a drawn signature or a photograph.
+std::string jpegPicture() {
   platform::CameraFeed::shared().useGeneratedFrame(64, 48);
   return platform::base64Encode(platform::CameraFeed::shared().nextPhoto().value());
 }
@@ -145,11 +146,11 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
   // The screening's answers are its questions' own: a doctor's diagnosis, one to five years,
   // arms or hands, words, a little.
   answerAll("answers/save", token, {"10101", "10202", "10302", "A moisturiser", "10501"});
-  post("images/save-part-image", {{"description", "Back"}, {"partImage", "/9j/" + std::string(400, 'A')}}, token);
+  post("images/save-part-image", {{"description", "Back"}, {"partImage", jpegPicture()}}, token);
   // Approved at once (no delay), an adult signs the consent on the pad.
   post("consent/saveUserConsent",
        {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", "Sam Week"}, {"parentSignature", ""},
-        {"patientSignature", drawnSignature()}},
+        {"patientSignature", jpegPicture()}},
        token);
   answerAll("medicalHistory/answers/save", token);
 }

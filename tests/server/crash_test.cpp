@@ -9,6 +9,8 @@
 #include <set>
 #include <thread>
 
+#include "platform/security/base64.h"
+#include "server/database.h"
 #include "tests/server/study_server_fixture.h"
 #include "tests/support/study_server_process.h"
 
@@ -43,8 +45,9 @@ TEST(StudyServerCrashTest, AKillMidWriteLosesNothingConfirmed) {
   std::set<std::string> confirmed;
   std::atomic<bool> killed = false;
   std::vector<std::thread> writers;
-  // Base64 of bytes that begin as a JPEG does: stored as a file.
-  const std::string attachment = "/9j/" + std::string(4092, 'A');
+  const std::string attachment = StudyServerTest::photoBase64();
+  const platform::Data bytes = platform::base64Decode(attachment).value();
+  const std::string picture(bytes.begin(), bytes.end());
   for (int writer = 0; writer < 4; ++writer) {
     writers.emplace_back([&, writer] {
       httplib::Client client = patientClient(server.port());
@@ -83,11 +86,52 @@ TEST(StudyServerCrashTest, AKillMidWriteLosesNothingConfirmed) {
                            {{"Authorization", "Bearer " + again}});
     ASSERT_TRUE(file);
     EXPECT_EQ(file->status, 200) << "a stored ticket's attachment is whole";
-    EXPECT_EQ(file->body.size(), 3072u);
+    EXPECT_EQ(file->body, picture);
   }
   for (const auto& title : confirmed) EXPECT_TRUE(stored.contains(title)) << title;
   server.stop();
   std::filesystem::remove_all(folder);
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// The server killed between a photo diary's file and its row, and between its row and the
+// transaction's commit: the start after finds no file that no row names, and no row.
+TEST(StudyServerCrashTest, AKillBetweenAFileAndItsRowLeavesNeitherAfterTheRestart) {
+  for (const char* point : {"file-written", "file-named"}) {
+    SCOPED_TRACE(point);
+    std::random_device random;
+    const auto folder = std::filesystem::temp_directory_path() / ("velm-crash-" + std::to_string(random()));
+    StudyServerProcess server(testing_support::studyServerProgram(), folder, {"--demo-code", "2468"});
+    setenv("VELM_STUDY_SERVER_STOP_AT", point, 1);
+    const bool started = server.start();
+    unsetenv("VELM_STUDY_SERVER_STOP_AT");
+    ASSERT_TRUE(started) << server.console();
+    const std::string token = signIn(server, true);
+    ASSERT_FALSE(token.empty());
+    httplib::Client client("127.0.0.1", server.port());
+    const json diary{{"title", "Arm"}, {"photo", StudyServerTest::photoBase64()}};
+    const auto reply = client.Post("/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
+                                   {{"Authorization", "Bearer " + token}}, diary.dump(), "application/json");
+    EXPECT_FALSE(reply) << "the server stopped at " << point;
+    server.kill();
+    EXPECT_EQ(filesIn(folder / "files").size(), 1u) << "the file was written whole before the stop";
+
+    ASSERT_TRUE(server.start()) << server.console();
+    EXPECT_TRUE(filesIn(folder / "files").empty()) << "no row names it";
+    const std::string again = signIn(server, false);
+    httplib::Client restarted("127.0.0.1", server.port());
+    auto listed = restarted.Get("/api/userPhotoDiary/getUserPhotoDiaries", {{"Authorization", "Bearer " + again}});
+    ASSERT_TRUE(listed && listed->status == 200);
+    EXPECT_TRUE(json::parse(listed->body)["data"].empty());
+    server.stop();
+    EXPECT_TRUE(study_server::Database(folder / "study.sqlite3").query("SELECT 1 FROM files").empty());
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace

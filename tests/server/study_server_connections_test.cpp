@@ -324,9 +324,10 @@ TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundA
   connectionLimits.exchange = std::chrono::seconds(2);
   restart();
   signUp();
-  // About 105 KB of an MPEG-4 recording, its "ftyp" box first.
-  const std::string recording = std::string("\0\0\0\x18" "ftypM4A ", 12) + std::string(104'988, 'A');
-  const std::string body = json{{"title", "Monday"}, {"file", recording}}.dump();
+  // About 105 KB of an MPEG-4 recording, in Base64.
+  const std::string recording = recordingBytes(13);
+  const std::string body =
+      json{{"title", "Monday"}, {"voice", platform::base64Encode(platform::Data(recording.begin(), recording.end()))}}.dump();
   const int socket = connectFrom();
   const std::string header = "POST /api/userVoiceDiary/uploadUserVoice/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                              "Authorization: Bearer " + token + "\r\nContent-Type: application/json\r\n"

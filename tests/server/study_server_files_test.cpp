@@ -18,6 +18,8 @@
 #include <regex>
 #include <thread>
 
+#include "platform/graphics/cg_image.h"
+#include "platform/graphics/image.h"
 #include "platform/security/base64.h"
 #include "tests/server/study_server_fixture.h"
 #include "tests/support/study_server_process.h"
@@ -64,8 +66,13 @@ TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolde
 TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
   signUp();
   data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Small"}, {"attachment", photoBase64()}});
-  platform::Data picture(2 * 1024 * 1024, 0xFF);
-  picture[1] = 0xD8;  // begins as a JPEG does
+  // A picture of noise, which JPEG cannot make small: over 2 MB.
+  std::mt19937 noise(7);
+  platform::Data pixels(1200 * 1200 * 4);
+  for (auto& byte : pixels) byte = static_cast<std::uint8_t>(noise());
+  const platform::Data picture =
+      platform::UIImage::withCGImage(platform::CGImage::create(1200, 1200, std::move(pixels), 1200 * 4))->jpegData(1.0);
+  ASSERT_GT(picture.size(), 2u * 1024 * 1024);
   const std::string large = platform::base64Encode(picture);
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);

@@ -3,6 +3,11 @@
 #include <random>
 #include <thread>
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/media/aac_file.h"
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
 
@@ -29,6 +34,7 @@ void StudyServerTest::restart() {
   settings.approvalDelaySeconds = approvalDelaySeconds;
   settings.qualityAccount = {"demo", "demo"};
   settings.connectionLimits = connectionLimits;
+  settings.participantStorageBytes = participantStorageBytes;
   server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
     console += line + "\n";
   });
@@ -99,6 +105,27 @@ void StudyServerTest::enrol() {
 std::string StudyServerTest::photoBase64() {
   platform::CameraFeed::shared().useGeneratedFrame(64, 48);
   return platform::base64Encode(platform::CameraFeed::shared().nextPhoto().value());
+}
+
+}  // namespace study_server_test
+
+namespace study_server_test {
+
+std::string StudyServerTest::recordingBytes(double seconds) {
+  constexpr int rate = 44'100;
+  std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
+  // A tone that rises, so that every frame carries sound.
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = 0.4f * static_cast<float>(std::sin(0.05 * static_cast<double>(i) * (1.0 + static_cast<double>(i) / rate)));
+  }
+  std::random_device random;
+  const auto file = std::filesystem::temp_directory_path() / ("velm-recording-" + std::to_string(random()) + ".m4a");
+  EXPECT_FALSE(platform::writeAACFile(file, samples, rate, 64'000).has_value());
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::filesystem::remove(file);
+  return bytes.str();
 }
 
 }  // namespace study_server_test

@@ -33,6 +33,8 @@ class StudyServerTest : public ::testing::Test {
   static constexpr std::chrono::seconds patience{600};
   // Whether `condition` came to hold within the patience, asked again every few milliseconds.
   static bool eventually(const std::function<bool()>& condition);
+  // The bytes of an MPEG-4 AAC recording of that many seconds, as the app's recorder writes it.
+  static std::string recordingBytes(double seconds);
 
  protected:
   void SetUp() override;
@@ -57,6 +59,7 @@ class StudyServerTest : public ::testing::Test {
 
   int approvalDelaySeconds = 0;
   study_server::ConnectionLimits connectionLimits;
+  std::int64_t participantStorageBytes = study_server::ServerSettings{}.participantStorageBytes;
   std::filesystem::path folder;
   std::string token;
   std::string console;

@@ -122,3 +122,49 @@ TEST_F(HealthDayAggregatorTest, ActivitySummariesFillTheirOwnDayOnly) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// A day of 23 or 25 hours where the clocks change is one day: its steps all its own, and a night
+// across the change counted by the hours that passed.
+TEST_F(HealthDayAggregatorTest, ADayOfAClockChangeIsOneDayOfItsRealLength) {
+  const struct {
+    const char* zone;
+    double midnight;  // the local midnight that starts the day of the change, in UTC
+    int hours;        // how long that day is
+    const char* before;
+    const char* day;
+    const char* after;
+  } changes[] = {
+      {"Europe/London", 1711843200, 23, "2024-03-30", "2024-03-31", "2024-04-01"},     // 00:00 GMT
+      {"Europe/London", 1729983600, 25, "2024-10-26", "2024-10-27", "2024-10-28"},     // 23:00 UTC the day before
+      {"America/New_York", 1710046800, 23, "2024-03-09", "2024-03-10", "2024-03-11"},  // 05:00 UTC
+      {"America/New_York", 1730606400, 25, "2024-11-02", "2024-11-03", "2024-11-04"},  // 04:00 UTC
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(std::string(change.zone) + " " + change.day);
+    platform::Device device = platform::Device::current();
+    device.timeZoneIdentifier = change.zone;
+    platform::Device::set(device);
+    const auto local = [&](double hours) { return Date(change.midnight + hours * hour); };
+    HealthDayAggregator aggregator(platform::Calendar::current(), local(-12), local(change.hours + 12));
+    EXPECT_EQ(aggregator.dayTexts(), (std::vector<std::string>{change.before, change.day, change.after}));
+    // Steps from the day's first moment to its last, and a night in bed from 22:00 the evening
+    // before to 07:00 on the day.
+    aggregator.addSteps({{local(0), local(change.hours), 1000}});
+    aggregator.addSleep({{local(-2), local(7 + change.hours - 24), "In Bed"}});
+    const auto records = aggregator.records();
+    const auto* day = record(records, change.day);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->stepsCount, 1000);
+    EXPECT_EQ(day->time, (9 + change.hours - 24) * 60) << "the hours that passed in bed";
+    for (const char* other : {change.before, change.after}) {
+      const auto* neighbour = record(records, other);
+      EXPECT_TRUE(!neighbour || !neighbour->stepsCount || *neighbour->stepsCount == 0) << other;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app
