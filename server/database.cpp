@@ -114,6 +114,8 @@ void Database::rollBack() noexcept {
   if (sqlite3_get_autocommit(handle_) == 0) sqlite3_exec(handle_, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
+bool Database::inTransaction() const noexcept { return sqlite3_get_autocommit(handle_) == 0; }
+
 int Database::schemaVersion() { return static_cast<int>(integerOf(query("PRAGMA user_version").at(0).at(0))); }
 
 void Database::migrate() {
@@ -148,17 +150,28 @@ std::optional<std::int64_t> optionalIntegerOf(const Value& value) {
   return std::nullopt;
 }
 
-Transaction::Transaction(Database& database) : database_(database) { database_.script("BEGIN IMMEDIATE;"); }
+Transaction::Transaction(Database& database) : database_(database), nested_(database.inTransaction()) {
+  database_.script(nested_ ? "SAVEPOINT nested;" : "BEGIN IMMEDIATE;");
+}
 
 // SQLite has rolled the transaction back itself after some failures (a full disk, an I/O error),
 // and a destructor may run while an exception unwinds: it rolls back only what is still open
 // and never throws.
 Transaction::~Transaction() {
-  if (!done_) database_.rollBack();
+  if (done_) return;
+  if (!nested_) {
+    database_.rollBack();
+    return;
+  }
+  try {
+    if (database_.inTransaction()) database_.script("ROLLBACK TO nested; RELEASE nested;");
+  } catch (...) {
+    // The outer transaction is gone with it; its own destructor finds nothing to undo.
+  }
 }
 
 void Transaction::commit() {
-  database_.script("COMMIT;");
+  database_.script(nested_ ? "RELEASE nested;" : "COMMIT;");
   done_ = true;
 }
 

@@ -41,6 +41,8 @@ class Database {
 
   // Rolls back the open transaction, if SQLite has not already; never throws.
   void rollBack() noexcept;
+  // Whether a transaction is open on the connection.
+  bool inTransaction() const noexcept;
 
   // The schema version the file is at, as `PRAGMA user_version` keeps it.
   int schemaVersion();
@@ -56,7 +58,8 @@ std::string textOf(const Value& value, std::string fallback = "");
 std::optional<std::int64_t> optionalIntegerOf(const Value& value);
 
 // Runs its statements as one transaction: committed when `commit` is called, rolled back when
-// it is left without.
+// it is left without. Inside another (a request kept under its key), it is a savepoint of it:
+// its commit keeps its statements for the outer one to commit, its rollback undoes only them.
 class Transaction {
  public:
   explicit Transaction(Database& database);
@@ -65,6 +68,7 @@ class Transaction {
 
  private:
   Database& database_;
+  bool nested_;
   bool done_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "server/idempotency.h"
 #include "server/routes.h"
 
 namespace study_server {
@@ -172,7 +173,7 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
     StudyState& state;
     ~Settle() { state.settleFiles(); }
   } settle{state_};
-  return match.route->handler(state_, call);
+  return answerOnce(state_, request.idempotencyKey, call, match.route->handler);
 }
 
 std::optional<Reply> Dispatcher::admit(const Request& request, const Route& route, Call& call) {

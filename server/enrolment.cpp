@@ -136,8 +136,7 @@ Reply screeningStep(StudyState& state, const Call& call) {
   auto step = questionnaireStep(state, shown, "screening", 0, 0,
                                 {.questionKey = "screeningQuestions",
                                  .answerKey = "screeningAnswers",
-                                 .closingMessage = "",
-                                 .keepsAnswerOnPrevious = true});
+                                 .closingMessage = ""});
   const bool disqualifiedNow =
       standing.status <= StudyStatus::screening && screeningAnswerMeets(state, userId, &ScreeningRule::disqualifies);
   if (disqualifiedNow) {

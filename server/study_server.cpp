@@ -193,7 +193,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       guard_(state_.settings().connectionLimits),
       http_(std::make_unique<GuardedServer>(guard_)) {
   const auto received = [](const httplib::Request& request) {
-    Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {}};
+    Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {}, {}};
+    received.idempotencyKey = request.get_header_value("Idempotency-Key");
     for (const auto& [key, value] : request.params) received.query.emplace(key, value);
     return received;
   };

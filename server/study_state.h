@@ -14,6 +14,8 @@
 
 namespace study_server {
 
+class KeyedRequest;
+
 struct ServerSettings {
   std::string host = "127.0.0.1";
   int port = 8750;  // 0 picks a free port
@@ -68,6 +70,11 @@ class StudyState {
   // it after every call that shares state, whatever the call's outcome.
   void settleFiles() noexcept;
 
+  // The request under way when it came with an idempotency key (idempotency.h), else none; set
+  // for the length of its handler, under `lock`.
+  KeyedRequest* keyedRequest() const { return keyedRequest_; }
+  void setKeyedRequest(KeyedRequest* request) { keyedRequest_ = request; }
+
   // Hands a mail to the outbox folder ("outbox" in the data folder), one file a mail, in place
   // of sending it: a demo server mails nobody. Answers the file's name.
   std::string deliverMail(const std::string& to, const std::string& subject, const std::string& text);
@@ -89,6 +96,7 @@ class StudyState {
   std::string address_;
   // The files the call under way stored or discarded; guarded by `lock_` like the database.
   std::vector<std::string> unsettledFiles_;
+  KeyedRequest* keyedRequest_ = nullptr;
 };
 
 }  // namespace study_server
