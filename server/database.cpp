@@ -116,6 +116,8 @@ void Database::rollBack() noexcept {
   if (sqlite3_get_autocommit(handle_) == 0) sqlite3_exec(handle_, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
+bool Database::inTransaction() const noexcept { return sqlite3_get_autocommit(handle_) == 0; }
+
 int Database::schemaVersion() { return static_cast<int>(integerOf(query("PRAGMA user_version").at(0).at(0))); }
 
 void Database::migrate() {

@@ -43,6 +43,8 @@ class Database {
   bool inTransaction() const;
   // Rolls back the open transaction, if SQLite has not already; never throws.
   void rollBack() noexcept;
+  // Whether a transaction is open on the connection.
+  bool inTransaction() const noexcept;
 
   // The schema version the file is at, as `PRAGMA user_version` keeps it.
   int schemaVersion();

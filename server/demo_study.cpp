@@ -52,7 +52,8 @@ const std::vector<DemoQuestion> itchSurvey{
 // option row, or the app has no row to answer it in. The option of a TEXT_SELECTION question
 // that comes first is the value-and-unit row.
 const std::vector<DemoQuestion> medication{
-    {401, "DICHOTOMOUS", "Demo item M1: Did you use any medicine for your skin this week?", "", yesNo},
+    // "No" ends it: there is no medicine to ask about.
+    {401, "DICHOTOMOUS", "Demo item M1: Did you use any medicine for your skin this week?", "", yesNo, {}, 1},
     {402, "SEARCH", "Demo item M2: Which medicine did you use?", "", {"Medicine"}},
     {403, "TEXT_SELECTION", "Demo item M3: How much did you use each time?", "", {"Amount", "I am not sure"}},
     {404, "MULTIPLE_CHOICE", "Demo item M4: How often did you use it?", "",

@@ -28,6 +28,8 @@ struct DemoQuestion {
   // The app shows one answer row per choice, so a free-text or date question has one too.
   std::vector<std::string> choices;
   ScreeningRule rule = {};
+  // The choice that ends its questionnaire at once, its later questions not asked.
+  std::optional<std::size_t> ends = std::nullopt;
 };
 
 struct DemoTask {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "server/idempotency.h"
 #include "server/routes.h"
 #include "server/stored_media.h"
 
@@ -227,7 +228,7 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   if (match.route->media) {
     if (auto refused = admit(request, *match.route, call)) return *refused;
   }
-  return match.route->handler(state_, call);
+  return answerOnce(state_, request.idempotencyKey, call, match.route->handler);
 }
 
 std::optional<Reply> Dispatcher::admit(const Request& request, const Route& route, Call& call) {

@@ -19,6 +19,7 @@ struct Request {
   // A multipart form's parts by name, when the body was one.
   std::optional<std::map<std::string, std::string>> parts;
   std::string address;  // the caller's network address
+  std::string idempotencyKey;  // the Idempotency-Key header (idempotency.h)
 };
 
 // Finds the call a request names, reads its fields and its bearer, and answers it: the one

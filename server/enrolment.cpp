@@ -118,7 +118,6 @@ Reply screeningStep(StudyState& state, const Call& call) {
                                 {.questionKey = "screeningQuestions",
                                  .answerKey = "screeningAnswers",
                                  .closingMessage = "",
-                                 .keepsAnswerOnPrevious = true,
                                  .checksAnswers = true});
   const bool disqualifiedNow =
       standing.status <= StudyStatus::screening && screeningAnswerMeets(state, userId, &ScreeningRule::disqualifies);

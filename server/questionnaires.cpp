@@ -1,7 +1,6 @@
 #include "server/questionnaires.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
+#include "server/idempotency.h"
 
 namespace study_server {
 namespace {
@@ -29,32 +29,25 @@ ordered_json questionReply(const DemoQuestion& question, std::int64_t position, 
           {"indexValue", position + 1}};
 }
 
-bool isChoiceOf(const DemoQuestion& question, std::int64_t id) {
+// The choice an answer names: by its id ("answer") or by its text ("answerDescription").
+std::optional<std::size_t> chosenChoice(const DemoQuestion& question, const Call& call) {
+  const std::optional<std::int64_t> id = call.number("answer");
+  const std::string text = call.text("answerDescription");
   for (std::size_t i = 0; i < question.choices.size(); ++i) {
-    if (choiceId(question, i) == id) return true;
+    if (id == choiceId(question, i) || (!text.empty() && text == question.choices[i])) return i;
   }
-  return false;
+  return std::nullopt;
 }
 
-// An answer naming only choices of another question than the one at `position` (a list of ids
-// for ticked boxes) answers a question already behind: a step sent long before, arriving late.
-bool answersAnotherQuestion(const std::vector<DemoQuestion>& questions, std::int64_t position,
-                            const std::string& answer) {
-  const auto another = [&](std::int64_t id) {
-    if (isChoiceOf(questions[static_cast<std::size_t>(position)], id)) return false;
-    return std::any_of(questions.begin(), questions.end(),
-                       [id](const DemoQuestion& question) { return isChoiceOf(question, id); });
-  };
-  if (answer.empty()) return false;
-  std::string_view rest = answer;
-  while (true) {
-    const std::string_view entry = rest.substr(0, rest.find(','));
-    std::int64_t id = 0;
-    const auto [end, failure] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
-    if (entry.empty() || failure != std::errc() || end != entry.data() + entry.size() || !another(id)) return false;
-    if (entry.size() == rest.size()) return true;
-    rest.remove_prefix(entry.size() + 1);
+// The question a step names as the one it answers ("quesID", the question's own id), when it
+// names one of the questionnaire's.
+std::optional<std::int64_t> namedQuestion(const std::vector<DemoQuestion>& questions, const Call& call) {
+  if (call.text("quesID").empty()) return std::nullopt;
+  const std::optional<std::int64_t> id = call.number("quesID");
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    if (id == questions[i].id) return static_cast<std::int64_t>(i);
   }
+  return std::nullopt;
 }
 
 // One participant's answers to one questionnaire of one task.
@@ -66,7 +59,7 @@ struct AnswerSheet {
 
 std::optional<Row> storedAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position) {
   auto rows = database.query(
-      "SELECT answer, description, answered_at FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND "
+      "SELECT answer, description, answered_at, other_texts FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND "
       "task_id = ?3 AND position = ?4",
       {sheet.userId, sheet.questionnaire, sheet.taskId, position});
   if (rows.empty()) return std::nullopt;
@@ -76,11 +69,12 @@ std::optional<Row> storedAnswer(Database& database, const AnswerSheet& sheet, st
 void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position, const Call& call) {
   checkTextLength(call.text("answer"));
   checkTextLength(call.text("answerDescription"));
+  checkTextLength(call.text("choiceDescString"));
   database.run(
-      "INSERT OR REPLACE INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      "INSERT OR REPLACE INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at, "
+      "other_texts) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
       {sheet.userId, sheet.questionnaire, sheet.taskId, position, call.text("answer"), call.text("answerDescription"),
-       StudyState::now()});
+       StudyState::now(), call.text("choiceDescString")});
 }
 
 // Why an answer cannot be its question's, if it cannot: a choice question's answer is the id of
@@ -162,6 +156,13 @@ std::int64_t answeredCount(StudyState& state, std::int64_t userId, const std::st
                        .at(0));
 }
 
+void startAfresh(StudyState& state, std::int64_t userId, const std::string& questionnaire, std::int64_t taskId) {
+  for (const char* table : {"answers", "questionnaire_positions"}) {
+    state.database().run(std::string("DELETE FROM ") + table + " WHERE user_id = ?1 AND questionnaire = ?2 AND task_id = ?3",
+                         {userId, questionnaire, taskId});
+  }
+}
+
 QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const std::string& questionnaire,
                                     std::int64_t surveyId, std::int64_t taskId, const QuestionnaireShape& shape) {
   const AnswerSheet sheet{participant(call), questionnaire, taskId};
@@ -173,56 +174,64 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
       "AND task_id = ?3",
       {sheet.userId, questionnaire, taskId});
   std::int64_t position = stored.empty() ? 0 : std::clamp<std::int64_t>(integerOf(stored[0][0]), 0, last);
-  // The step that finished it is the one step that may come again on the question it answered:
-  // no question follows the last. Its position is kept until anything else happens.
+  // The position of a finished questionnaire is marked until anything else happens.
   const bool wasFinished =
-      !stored.empty() && position == last && optionalIntegerOf(stored[0][1]) == std::optional<std::int64_t>(last);
+      !stored.empty() && optionalIntegerOf(stored[0][1]) == std::optional<std::int64_t>(position);
   const std::string forward = call.text("forward");
-  const std::string sent = call.text("answer");
-  // A step answers the question the server showed last; one naming only another question's
-  // choices is a step sent long before, arriving late, and is kept nowhere.
-  const bool late = answersAnotherQuestion(questions, position, sent);
+  const bool sentAnAnswer = !call.text("answer").empty() || !call.text("answerDescription").empty();
+  bool keepsAnswer = forward == "TRUE" || (forward == "FALSE" && sentAnAnswer);
+  // The question the step answers: the one its first try answered when it is a repeat of a
+  // keyed step, else the one it names, else the one the server showed last.
+  KeyedRequest* keyed = state.keyedRequest();
+  const std::string answerKind = "answer:" + questionnaire + ":" + std::to_string(taskId);
+  const std::optional<std::int64_t> earlier = keyed ? keyed->earlier(answerKind) : std::nullopt;
+  const std::int64_t answered =
+      std::clamp<std::int64_t>(earlier ? *earlier : namedQuestion(questions, call).value_or(position), 0, last);
+  if (keyed) keyed->made(answerKind, answered);
+  const DemoQuestion& answeredQuestion = questions[static_cast<std::size_t>(answered)];
+  if (keepsAnswer && shape.checksAnswers) {
+    keepsAnswer = replacesStoredAnswer(database, sheet, answered, answeredQuestion, call.text("answer"));
+  }
+  const auto choice = chosenChoice(answeredQuestion, call);
+  const bool endsEarly = forward == "TRUE" && answeredQuestion.ends && choice == answeredQuestion.ends;
+
   QuestionnaireStep step;
   Transaction transaction(database);
-  if (forward == "TRUE" && late) {
-    step.repeated = true;
-    step.finished = wasFinished;
-  } else if (forward == "TRUE") {
-    const DemoQuestion& shown = questions[static_cast<std::size_t>(position)];
-    if (!shape.checksAnswers || replacesStoredAnswer(database, sheet, position, shown, sent)) {
-      storeAnswer(database, sheet, position, call);
-    }
-    step.finished = position == last;
-    // The step that finished it once, sent again after its reply was lost, finishes nothing new.
-    step.repeated = wasFinished;
-    if (!step.finished) ++position;
-  } else if (forward == "FALSE") {
-    // Only a screen that sends the answer on screen as it goes back; an empty one keeps the
-    // answer stored, as a question with nothing chosen yet sends nothing to keep.
-    if (shape.keepsAnswerOnPrevious && !late && !sent.empty() &&
-        (!shape.checksAnswers ||
-         replacesStoredAnswer(database, sheet, position, questions[static_cast<std::size_t>(position)], sent))) {
-      storeAnswer(database, sheet, position, call);
-    }
-    position = std::max<std::int64_t>(position - 1, 0);
-  } else if (wasFinished) {
-    // Opened again once finished: it starts at its first question, its answers kept.
-    position = 0;
+  // Previous keeps the answer on screen first; an empty one leaves the answer stored, as a
+  // question with nothing chosen yet sends nothing to keep.
+  if (keepsAnswer) storeAnswer(database, sheet, answered, call);
+  if (forward == "TRUE") {
+    step.finished = answered == last || endsEarly;
+    step.declined = endsEarly && answered != last;
   }
-  database.run(
-      "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position, repeatable_position) "
-      "VALUES (?1, ?2, ?3, ?4, ?5)",
-      {sheet.userId, questionnaire, taskId, position, step.finished ? Value(last) : Value(nullptr)});
+  // A repeat saying something else has taken the first one's place; where the questionnaire
+  // stands is as the first one left it.
+  if (!earlier) {
+    if (forward == "TRUE") {
+      position = step.finished ? answered : answered + 1;
+    } else if (forward == "FALSE") {
+      position = std::max<std::int64_t>(answered - 1, 0);
+    } else if (wasFinished) {
+      // Opened again once finished: it starts at its first question, its answers kept.
+      position = 0;
+    } else {
+      position = answered;
+    }
+    database.run(
+        "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position, "
+        "repeatable_position) VALUES (?1, ?2, ?3, ?4, ?5)",
+        {sheet.userId, questionnaire, taskId, position, step.finished ? Value(position) : Value(nullptr)});
+  }
   transaction.commit();
 
   const DemoQuestion& question = questions[static_cast<std::size_t>(position)];
   ordered_json answer = nullptr;
-  if (const auto answered = storedAnswer(database, sheet, position)) {
-    answer = {{"createdDate", isoTime(integerOf((*answered)[2]))},
+  if (const auto kept = storedAnswer(database, sheet, position)) {
+    answer = {{"createdDate", isoTime(integerOf((*kept)[2]))},
               {"id", answerId(taskId, position)},
-              {"answerDescription", textOf((*answered)[1])},
-              {"choiceDescription", textOf((*answered)[1])},
-              {"answerChoice", textOf((*answered)[0])},
+              {"answerDescription", textOf((*kept)[1])},
+              {"choiceDescription", textOf((*kept)[shape.choiceDescriptionIsOtherTexts ? 3 : 1])},
+              {"answerChoice", textOf((*kept)[0])},
               {"answeredById", sheet.userId},
               {"questionId", position + 1},
               {"studyId", demoStudyId},

@@ -8,6 +8,7 @@
 
 #include "server/handlers.h"
 #include "server/stored_media.h"
+#include "server/idempotency.h"
 
 namespace study_server {
 
@@ -77,19 +78,40 @@ void checkTextLength(const std::string& text, std::size_t longest) {
 }
 
 std::int64_t insertRecord(StudyState& state, std::int64_t userId, const std::string& kind, const ordered_json& fields) {
+  KeyedRequest* keyed = state.keyedRequest();
+  // A repeat of a keyed request puts its words in the record its first try made.
+  if (const auto earlier = keyed ? keyed->earlier(kind) : std::nullopt;
+      earlier && !state.database()
+                      .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = ?3", {*earlier, userId, kind})
+                      .empty()) {
+    rewriteRecord(state, userId, *earlier, fields);
+    keyed->made(kind, *earlier);
+    return *earlier;
+  }
   const std::string text = written(fields);
   checkRoom(state, userId, static_cast<std::int64_t>(text.size()) + recordAllowance, 0);
-  return state.database().run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
-                              {userId, kind, text, StudyState::now()});
+  const std::int64_t id = state.database().run(
+      "INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
+      {userId, kind, text, StudyState::now()});
+  if (keyed) keyed->made(kind, id);
+  return id;
 }
 
 void rewriteRecord(StudyState& state, std::int64_t userId, std::int64_t id, const ordered_json& fields) {
   const std::string text = written(fields);
   const auto kept = state.database().query(
-      "SELECT LENGTH(CAST(fields AS BLOB)) FROM records WHERE id = ?1 AND user_id = ?2", {id, userId});
+      "SELECT LENGTH(CAST(fields AS BLOB)), fields FROM records WHERE id = ?1 AND user_id = ?2", {id, userId});
   if (kept.empty()) return;
   checkRoom(state, userId, static_cast<std::int64_t>(text.size()) - integerOf(kept[0][0]), 0);
   state.database().run("UPDATE records SET fields = ?1 WHERE id = ?2 AND user_id = ?3", {text, id, userId});
+  // A stored file the record named and names no more (a photograph given anew) goes with it.
+  const ordered_json before = ordered_json::parse(textOf(kept[0][1]), nullptr, false);
+  if (!before.is_object() || !fields.is_object()) return;
+  for (const auto& [key, value] : before.items()) {
+    if (!value.is_string() || value.get<std::string>().empty()) continue;
+    const bool stillNamed = std::any_of(fields.begin(), fields.end(), [&value](const ordered_json& now) { return now == value; });
+    if (!stillNamed) state.discardFile(userId, value.get<std::string>());
+  }
 }
 
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind) {

@@ -14,6 +14,8 @@
 
 namespace study_server {
 
+class KeyedRequest;
+
 struct ServerSettings {
   std::string host = "127.0.0.1";
   int port = 8750;  // 0 picks a free port
@@ -77,6 +79,11 @@ class StudyState {
   // dispatcher runs it after every call that shares state, whatever the call's outcome.
   void settleFiles(const std::vector<std::string>& written) noexcept;
 
+  // The request under way when it came with an idempotency key (idempotency.h), else none; set
+  // for the length of its handler, under `lock`.
+  KeyedRequest* keyedRequest() const { return keyedRequest_; }
+  void setKeyedRequest(KeyedRequest* request) { keyedRequest_ = request; }
+
   // Hands a mail to the outbox folder ("outbox" in the data folder), one file a mail, in place
   // of sending it: a demo server mails nobody. Answers the file's name.
   std::string deliverMail(const std::string& to, const std::string& subject, const std::string& text);
@@ -98,6 +105,7 @@ class StudyState {
   std::string address_;
   // The files the call under way stored or discarded; guarded by `lock_` like the database.
   std::vector<std::string> unsettledFiles_;
+  KeyedRequest* keyedRequest_ = nullptr;
 };
 
 // Ends the process at once, as a kill would, when VELM_STUDY_SERVER_STOP_AT names `point`: the

@@ -279,11 +279,14 @@ Reply medicationStep(StudyState& state, const Call& call) {
   const std::int64_t taskId = call.number("taskId").value_or(0);
   // The medicine the last step adds is of this type: refused before any step is taken.
   checkTextLength(call.text("questionCondition"));
+  // Opened from the medications screen's "+" (no task), it asks about one new medicine each time.
+  const bool task = taskOf(taskId) || flareTaskOf(taskId);
+  if (!task && call.text("forward") == "NONE") startAfresh(state, participant(call), "medication", taskId);
   auto step = questionnaireStep(state, call, "medication", 0, taskId, {"medicationQuestions", "medicationAnswers"});
-  if (step.finished && !step.repeated) {
+  if (step.finished) {
     Transaction transaction(state.database());
-    addNamedMedicine(state, call, taskId);
-    if (taskOf(taskId) || flareTaskOf(taskId)) markDone(state, participant(call), taskId);
+    if (!step.declined) addNamedMedicine(state, call, taskId);
+    if (task) markDone(state, participant(call), taskId);
     transaction.commit();
   }
   step.data["medicationId"] = call.number("medicationId").value_or(0);
@@ -294,7 +297,7 @@ Reply medicationStep(StudyState& state, const Call& call) {
 
 Reply medicalHistoryStep(StudyState& state, const Call& call) {
   auto step = questionnaireStep(state, call, "medicalHistory", 0, 0,
-                                {"medicalHistoryQuestions", "medicalHistoryAnswers", "Medical history complete. Thank you!"});
+                                {"medicalHistoryQuestions", "medicalHistoryAnswers", "Medical history complete. Thank you!", true});
   // The participant information's rules go by the question's own id (the exclusive "None of
   // these" of questions 22 to 26 and 34), so its questions carry their ids; the index stays the
   // question's number.
@@ -309,11 +312,11 @@ Reply medicalHistoryStep(StudyState& state, const Call& call) {
 
 Reply adverseEventStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  // Refused before the step is taken, so a step sent again with pictures finishes the event.
+  // Refused before the step is taken, so the step can be sent again with other pictures.
   for (const char* key : {"image1", "image2"}) checkMedia(call, "adverseEvent", key);
   const std::int64_t eventId = adverseEventFor(state, userId, call.number("adverseEventId").value_or(0));
   auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
-                                {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded", true});
+                                {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded"});
   step.data["adverseEventId"] = eventId;
   if (!step.finished) {
     // The photo question's stored answer names the photograph kept with the event, so that an
@@ -332,9 +335,6 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   }
   // No question in the reply ends the questionnaire on the app's side.
   step.data.erase("adverseEventQuestions");
-  // A repeated last step keeps the event and its photographs as the first one left them.
-  if (step.repeated) return dataReply(step.data);
-
   Transaction transaction(state.database());
   ordered_json event = adverseEventFields(state, userId, eventId);
   // An update through the questionnaire keeps what the form changed since the report.
@@ -359,7 +359,7 @@ Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const std::int64_t eventId = call.number("adverseEventId").value_or(0);
   auto step = questionnaireStep(state, call, "adverseEventFollowUp", 0, eventId,
-                                {"eventFollowUpQuestions", "eventFollowUpAnswers", "Your follow-up has been recorded", true});
+                                {"eventFollowUpQuestions", "eventFollowUpAnswers", "Your follow-up has been recorded"});
   step.data["adverseEventId"] = eventId;
   if (!step.finished) return dataReply(step.data);
   if (eventRecordExists(state, userId, eventId)) {

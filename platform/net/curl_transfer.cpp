@@ -33,6 +33,12 @@ std::string logLabel(const URLRequest& request) {
   return "HTTP " + request.method + " " + std::string(authority);
 }
 
+// Methods that only read, which curl may send again when a kept connection died before any
+// reply came, as the phone's client does. Any other may have been acted on already.
+bool readsOnly(const std::string& method) {
+  return method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer(CURL* easy, URLRequest request, Completion completion, int hops)
@@ -79,6 +85,21 @@ void CurlTransfer::configure() {
   curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
   curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+
+  // curl has no switch for its resend on a fresh connection when a kept one dies with no reply
+  // byte; the server may have acted on the request already. Refusing the second sending makes
+  // such a request fail as the connection was lost, and keeps connection reuse for every method.
+  if (!readsOnly(method)) {
+    curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::beforeSending);
+    curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
+  }
+}
+
+int CurlTransfer::beforeSending(void* self, char*, char*, int, int) {
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  if (++transfer.sendings_ == 1) return CURL_PREREQFUNC_OK;
+  transfer.resendRefused_ = true;
+  return CURL_PREREQFUNC_ABORT;
 }
 
 size_t CurlTransfer::onBody(char* bytes, size_t size, size_t count, void* self) {
@@ -138,6 +159,7 @@ CurlTransfer::Clock::time_point CurlTransfer::idleDeadline() const {
 
 URLError CurlTransfer::failure(CURLcode result) const {
   if (oversized_) return URLError(URLError::Code::dataLengthExceedsMaximum);
+  if (resendRefused_) return URLError(URLError::Code::networkConnectionLost);
   return urlErrorFromCurl(result);
 }
 

@@ -45,6 +45,7 @@ class CurlTransfer {
   static size_t onBody(char* bytes, size_t size, size_t count, void* self);
   static size_t onHeader(char* bytes, size_t size, size_t count, void* self);
   static int onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
+  static int beforeSending(void* self, char*, char*, int, int);
   void configure();
   void reserveAnnouncedLength();
   URLError failure(CURLcode result) const;
@@ -63,6 +64,11 @@ class CurlTransfer {
   curl_off_t downloaded_ = 0;
   // The body grew past the request's maximumReplySize and the transfer was stopped.
   bool oversized_ = false;
+  // Times the request was about to go out; a second time is curl resending it on a fresh
+  // connection after a kept one died.
+  int sendings_ = 0;
+  // curl was about to send a state-changing request again, and was stopped.
+  bool resendRefused_ = false;
 };
 
 }  // namespace platform

@@ -164,7 +164,7 @@ void DeacivateFormViewController::sendWithdrawal(const std::string& signature, c
       [](DeacivateFormViewController& screen, const RequestFailure& failure) {
         screen.handleWithdrawalReply(failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,

@@ -233,8 +233,12 @@ void MyAccountViewController::saveProfileAction() {
 
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
-      sharedAs<MyAccountViewController>(), profileEditStart(edit), &decodeProfileEdit,
-      [](MyAccountViewController& screen, const ProfileEditOutcome& outcome) { screen.handleEditPatientResponse(outcome); },
+      sharedAs<MyAccountViewController>(), profileEditStart(edit, submission->key()), &decodeProfileEdit,
+      [](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
+        // A failure comes here too, told as an outcome: only a stored edit ends the submission.
+        if (outcome.saved) screen.submission->succeeded();
+        screen.handleEditPatientResponse(outcome);
+      },
       alertFailure<MyAccountViewController>());
 }
 

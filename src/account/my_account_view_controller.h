@@ -13,6 +13,7 @@
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/account/profile_edit_upload.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -78,6 +79,9 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   std::shared_ptr<platform::UIImage> selectedImage;
   bool isPopUpOpen = false;
   bool isGoingBack = false;
+
+  // What one Submit records, named for the back end until a reply accepts it.
+  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void bindActions();

@@ -182,7 +182,7 @@ void NotificationSettingViewController::sendSchedule() {
       sharedAs<NotificationSettingViewController>(), WebApiType::AddNotificationSchedule(schedule.body()),
       &DataViewModel::decodeAddNotificationSchedule,
       [](NotificationSettingViewController& screen, NotificationTimeDataModel reply) { screen.showSaved(reply.data); },
-      alertFailure<NotificationSettingViewController>("Ok"));
+      alertFailure<NotificationSettingViewController>("Ok"), {.submission = submission});
 }
 
 void NotificationSettingViewController::showSaved(const NotificationTimeModel& reply) {

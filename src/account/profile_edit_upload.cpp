@@ -8,6 +8,7 @@
 #include "src/network/records/my_account_data_model.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/http_start.h"
 
 namespace app {
@@ -39,7 +40,7 @@ void storeRecord(const DataClass& record) {
 
 }  // namespace
 
-platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date now) {
+platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date now, const std::string& idempotencyKey) {
   std::vector<std::string_view> contents = {edit.firstName, edit.lastName, edit.newPassword};
   if (edit.oldPassword) contents.push_back(*edit.oldPassword);
   if (edit.photo) contents.emplace_back(reinterpret_cast<const char*>(edit.photo->data()), edit.photo->size());
@@ -57,6 +58,7 @@ platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date 
   platform::URLRequest request(AppConfig::shared().apiBaseURL + editPatientPath + edit.userId, "POST");
   request.setMultipartBody(form);
   request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
+  addIdempotencyKey(request.headers, idempotencyKey);
   return request;
 }
 
@@ -69,12 +71,12 @@ ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& bo
   }
   if (reply.value().error) return failed(reply.value().error->message);
   storeRecord(reply.value().data);
-  return {"Success", "Profile Updated successfully"};
+  return {"Success", "Profile Updated successfully", true};
 }
 
-RequestStart profileEditStart(const ProfileEdit& edit) {
-  return [edit](NetworkRouterCompletion completion) {
-    auto request = profileEditRequest(edit, platform::Date::now());
+RequestStart profileEditStart(const ProfileEdit& edit, std::string idempotencyKey) {
+  return [edit, idempotencyKey = std::move(idempotencyKey)](NetworkRouterCompletion completion) {
+    auto request = profileEditRequest(edit, platform::Date::now(), idempotencyKey);
     platform::Log::info("POST " + std::string(editPatientPath) + " (" +
                         std::to_string(request.body ? request.body->size() : 0) + " bytes)");
     httpStart(std::move(request))(std::move(completion));

@@ -25,12 +25,14 @@ struct ProfileEdit {
 
 // The multipart POST of the edit to "users/editPatient/<user id>" with the bearer header; the
 // photo is named after `now` in milliseconds.
-platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date now);
+platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date now, const std::string& idempotencyKey);
 
 // What the participant is told about an upload.
 struct ProfileEditOutcome {
   std::string title;
   std::string message;
+  // The back end stored the edit.
+  bool saved = false;
 };
 
 // Reads the reply: a record without an error refreshes the session keys it carries; anything
@@ -38,7 +40,7 @@ struct ProfileEditOutcome {
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body);
 
 // Sends the edit over the HTTP client; calls back once, on the main loop.
-RequestStart profileEditStart(const ProfileEdit& edit);
+RequestStart profileEditStart(const ProfileEdit& edit, std::string idempotencyKey);
 
 // The outcome of a sent edit, with the reply applied; a failed transfer is an outcome too, so the
 // participant always hears how the upload went.

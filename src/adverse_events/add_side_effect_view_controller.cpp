@@ -133,9 +133,11 @@ void AddSideEffectViewController::submitAnswer() {
   const bool followUp = rules.isFollowup;
   requestForScreen(
       sharedAs<AddSideEffectViewController>(),
-      followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body),
+      (followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body))
+          .withIdempotencyKey(stepKeys.keyFor(rules.forwardOrBackward)),
       followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
+        screen.stepKeys.replyArrived();
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {

@@ -17,6 +17,7 @@
 #include "src/base/task_launch.h"
 #include "src/base/medicine_picker.h"
 #include "src/components/search_table_view_cell.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/records/failure_model.h"
 #include "src/components/free_text_table_view_cell.h"
 #include "src/components/frequency_table_view_cell.h"
@@ -106,6 +107,8 @@ class AddSideEffectViewController : public QuestionStepScreen,
   std::shared_ptr<platform::UITableView> questionTableView;
 
   SideEffectQuestionnaire rules;
+  // Names each step posted, for the back end to know a repeat.
+  QuestionnaireStepKeys stepKeys;
   // A photo source or the medicine picker is open: the next appearance sends nothing.
   bool isTakingImage = false;
   bool isFetchingMed = false;

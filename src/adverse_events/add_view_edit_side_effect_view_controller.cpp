@@ -281,7 +281,7 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
       [entries](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) {
         screen.showSaveOutcome(reply, entries);
       },
-      alertFailure<AddViewEditSideEffectViewController>("Retry"), {.offlineTitle = std::nullopt});
+      alertFailure<AddViewEditSideEffectViewController>("Retry"), {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent

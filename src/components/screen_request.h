@@ -13,6 +13,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/reply_texts.h"
 #include "src/network/router.h"
@@ -51,6 +52,10 @@ struct RequestOptions {
   std::optional<std::string> loaderLabel = "Loading";
   // Runs at once when the request is refused for want of a network (before the alert).
   std::function<void()> whenOffline = nullptr;
+  // The form submission the request records: a catalogue call carries its key (a request built
+  // by hand puts it on itself), and a value decoded from the reply ends the submission, so the
+  // next Submit records a new thing. After a failure the same key goes out again.
+  std::shared_ptr<SubmissionKey> submission = nullptr;
 };
 
 // A decoding operation of `DataViewModel` (or of an outside service's reply).
@@ -116,6 +121,12 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   if (!screen || refuseWhenOffline(loaderView(*screen), options)) return;
   const bool loader = options.loaderLabel.has_value();
   if (loader) showLoader(loaderView(*screen), *options.loaderLabel);
+  if (options.submission) {
+    onValue = [submission = options.submission, onValue = std::move(onValue)](Screen& onScreen, Model value) {
+      submission->succeeded();
+      onValue(onScreen, std::move(value));
+    };
+  }
   std::weak_ptr<Screen> weak = screen;
   start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure)](
             ReplyBody body, ReplyResponse response, ReplyFailure failure) {
@@ -148,6 +159,7 @@ template <typename Screen, typename Model>
 void requestForScreen(const std::shared_ptr<Screen>& screen, WebApiType route, DecodeFunction<Model> decode,
                       ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure,
                       const RequestOptions& options = {}) {
+  if (options.submission) route = route.withIdempotencyKey(options.submission->key());
   requestForScreen<Screen, Model>(screen, routerStart(std::move(route), options.send), decode, std::move(onValue),
                                   std::move(onFailure), options);
 }

@@ -75,7 +75,7 @@ void MyNotesViewController::saveNote(const TextParameters& body) {
       [](MyNotesViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(std::nullopt, failure.text);
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {

@@ -103,7 +103,7 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
       [](PhotosDiaryViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(failure.text, std::nullopt, "");
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,

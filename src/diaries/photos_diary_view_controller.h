@@ -11,6 +11,7 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/photo_diary_handover.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -46,6 +47,8 @@ class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTa
   std::string selPhotoStr;
   // Set once the entry is saved: the screen then closes when the participant comes back to it.
   bool isSaved = false;
+  // What one Submit records, named for the back end until a reply accepts it.
+  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 };
 
 }  // namespace app

@@ -17,7 +17,7 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
                                                    const std::shared_ptr<VoiceRecordingViewController>& screen) {
   std::weak_ptr<VoiceRecordingViewController> weak = screen;
   requestForScreen<VoiceRecordingViewController, platform::Data>(
-      screen, uploadStart(file, title, path), &VoiceRecordingViewModel::decodeUploadReply,
+      screen, uploadStart(file, title, path, submission->key()), &VoiceRecordingViewModel::decodeUploadReply,
       [](VoiceRecordingViewController& self, const platform::Data& result) { self.handleUploadReply(result, true); },
       [](VoiceRecordingViewController& self, const RequestFailure& failure) {
         showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
@@ -25,15 +25,17 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
       },
       {.whenOffline = [weak] {
         if (auto self = weak.lock()) self->handleUploadReply(std::nullopt, false);
-      }});
+      },
+       .submission = submission});
 }
 
 RequestStart VoiceRecordingViewModel::uploadStart(const std::optional<platform::Data>& file, const std::string& title,
-                                                  const std::string& path) {
+                                                  const std::string& path, const std::string& idempotencyKey) {
   platform::URLRequest request(AppConfig::shared().apiBaseURL + path, "POST");
   auto upload = voiceUpload(title, file, voiceUploadFileName(platform::Date::now()));
   request.headers.set("Content-Type", "multipart/form-data; boundary=" + upload.boundary);
   request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
+  addIdempotencyKey(request.headers, idempotencyKey);
   request.body = std::move(upload.body);
   platform::Log::info("Voice upload: POST " + path + ", " + std::to_string(request.body->size()) + " bytes");
   return httpStart(std::move(request), [](const platform::HTTPReply& reply) {

@@ -222,7 +222,7 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
       [](ConsentFormViewController& form, const RequestFailure& failure) {
         ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void ConsentViewModel::forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,

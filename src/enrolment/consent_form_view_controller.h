@@ -16,6 +16,7 @@
 #include "src/network/records/consent_data_model.h"
 #include "src/enrolment/consent_form_rules.h"
 #include "src/network/records/failure_model.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -81,6 +82,9 @@ class ConsentFormViewController : public BaseViewController,
   // The pad holds at least one stroke.
   bool signNonEmpty = false;
   ConsentViewModel viewModel;
+
+  // What one Submit records, named for the back end until a reply accepts it.
+  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void setupForm();

@@ -14,10 +14,14 @@ void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScre
   if (forward != "NONE") loader = "Loading";
   std::weak_ptr<ScreeningQuesViewModel> weak = weak_from_this();
   requestForScreen<QuestionStepScreen, ScreenQuesDataModel>(
-      screen, answerCall(studyId, forward), &DataViewModel::decodeScreeningQuestion,
+      screen, answerCall(studyId, forward).withIdempotencyKey(stepKeys.keyFor(forward)),
+      &DataViewModel::decodeScreeningQuestion,
       [weak, completion](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
         onScreen.takeReply([&weak, &completion, &reply] {
-          if (auto self = weak.lock()) self->handleQuestionReply(reply, std::nullopt, std::nullopt, completion);
+          auto self = weak.lock();
+          if (!self) return;
+          self->stepKeys.replyArrived();
+          self->handleQuestionReply(reply, std::nullopt, std::nullopt, completion);
         });
       },
       [weak, completion](QuestionStepScreen& onScreen, const RequestFailure& failure) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "src/network/idempotency_key.h"
 #include "src/app/question_step_screen.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/screen_ques_data_model.h"
@@ -56,6 +57,8 @@ class ScreeningQuesViewModel : public std::enable_shared_from_this<ScreeningQues
   std::function<void(double)> handleScroll = [](double) {};
   std::weak_ptr<ScreeningQuesDelegate> delegate;
   ScreeningQuestionState question;
+  // Names each step this engine posts, for the back end to know a repeat.
+  QuestionnaireStepKeys stepKeys;
 
  private:
   void reportAnswered();

@@ -134,7 +134,7 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
   }
   platform::Log::info("Uploading health data of " + std::to_string(records.size()) + " days");
   requestForScreen<DataViewController, BulkHealthModel>(
-      screen, httpStart(healthUploadRequest(records)), &decodeHealthUploadReply,
+      screen, httpStart(healthUploadRequest(records, submission->key())), &decodeHealthUploadReply,
       [](DataViewController& self, BulkHealthModel reply) {
         self.endUpload();
         const auto& data = reply.data;
@@ -146,7 +146,7 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
         self.endUpload();
         showAlert(transferFailureTitle(failure.text), "", "Retry");
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void DataViewController::endUpload() {

@@ -10,6 +10,7 @@
 #include "src/health/health_kit_data_model.h"
 #include "src/health/data_screen_header.h"
 #include "src/health/zoreda_zov_uzerevov_service.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -55,6 +56,9 @@ class DataViewController : public BaseViewController,
   const std::vector<std::string> dataArray{"Physical Activity", "Sleep Measures", "Environmental Factors", "Sync Data",
                                            "Lab Results"};
   const std::vector<std::string> dataImagesArray{"physical-activity", "sleep", "environment", "sync", "lab"};
+
+  // What one Submit records, named for the back end until a reply accepts it.
+  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void endUpload();

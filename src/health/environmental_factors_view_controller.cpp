@@ -173,7 +173,7 @@ void EnvironmentalFactorsViewController::saveEnvironmentFactors(const Environmen
       [](EnvironmentalFactorsViewController&, const RequestFailure& failure) {
         platform::Log::warning("Environment record not saved: " + failure.text);
       },
-      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt, .submission = submission});
 }
 
 int EnvironmentalFactorsViewController::numberOfSections(platform::UITableView&) {

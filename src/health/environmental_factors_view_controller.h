@@ -13,6 +13,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/health/chart_screen_bar.h"
 #include "src/health/environment_forecast.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -48,6 +49,9 @@ class EnvironmentalFactorsViewController : public platform::UIViewController,
   std::string locationKey;
   // Row titles and values, kept across lookups of one opening; a later reply replaces a value.
   std::vector<std::pair<std::string, std::string>> showingArray;
+
+  // What one Submit records, named for the back end until a reply accepts it.
+  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   // Sends a GET to the weather service; the reply's JSON, when it is a non-empty object or

@@ -7,6 +7,7 @@
 #include "platform/foundation/log.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 namespace {
@@ -41,12 +42,13 @@ nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records) 
   return body;
 }
 
-platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records) {
+platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& idempotencyKey) {
   platform::URLRequest request(AppConfig::shared().apiBaseURL + healthUploadPath, "POST");
   request.timeoutInterval = 60;
   request.headers.set("Content-Type", "application/json");
   request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
   request.setJSONBody(healthUploadBody(records));
+  addIdempotencyKey(request.headers, idempotencyKey);
   return request;
 }
 

@@ -19,7 +19,8 @@ inline constexpr const char* healthUploadPath = "appleHealth/saveAppleHeathAndSl
 nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records);
 
 // The POST of the body with the stored bearer token, built by hand beside the catalogue calls.
-platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records);
+// `idempotencyKey` names the upload for the back end until a reply confirms it.
+platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& idempotencyKey);
 
 // The upload's reply for a screen: a body decodes as a BulkHealthModel, one that does not as a
 // model without data (the participant reads "Something went wrong"); without a body, the

@@ -219,7 +219,7 @@ void ZoredaZovUzerevovService::uploadHealthData() {
   const std::string confirmedDay = days_->dayTexts().back();
   days_.reset();
   Log::info("Uploading health data of " + std::to_string(healthDataArr.size()) + " days");
-  httpStart(healthUploadRequest(healthDataArr))(
+  httpStart(healthUploadRequest(healthDataArr, upload_.key()))(
       [self = shared_from_this(), confirmedDay](ReplyBody body, ReplyResponse response, ReplyFailure) {
         self->handleUploadReply(body, response, confirmedDay);
       });
@@ -231,6 +231,7 @@ void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const Re
   const int status = response ? response->statusCode : 0;
   const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(body);
   Log::info("Health data upload answered with status " + std::to_string(status) + (confirmed ? ", confirmed" : ""));
+  if (confirmed) upload_.succeeded();
   if (confirmed && userId_) {
     Stored::healthSyncedThrough(*userId_).set(confirmedDay);
   }

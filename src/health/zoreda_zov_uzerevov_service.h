@@ -12,6 +12,7 @@
 #include "src/health/health_day_aggregator.h"
 #include "src/health/health_kit_data_model.h"
 #include "src/network/reply_callbacks.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -58,6 +59,8 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   static bool isSyncRunning();
 
  private:
+  // Names the upload being sent until a reply confirms it.
+  SubmissionKey upload_;
   void querySleep();
   void queryStepUnits();
   void querySteps(const std::string& unit);

@@ -301,7 +301,7 @@ void AppointmentsViewController::saveAppointment(const std::string& title) {
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(body), &DataViewModel::decodeAppointmentReply,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
-      alertFailure<AppointmentsViewController>("Retry"), {.offlineTitle = std::nullopt});
+      alertFailure<AppointmentsViewController>("Retry"), {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {

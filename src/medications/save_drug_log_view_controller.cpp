@@ -231,7 +231,7 @@ void SaveDrugLogViewController::submitDrugLog() {
         platform::Log::debug("Drug log save: not saved");
         showAlert("Failed", failure.text, "OK");
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void SaveDrugLogViewController::todayAction() { setTodayDate(); }

@@ -204,7 +204,7 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
       [](CreateTicketViewController& screen, const RequestFailure& failure) {
         screen.handleCreateTicketReply(failure.empty ? ticketNotSavedTitle : failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,

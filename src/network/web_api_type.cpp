@@ -5,6 +5,7 @@
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/network/base_url.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 namespace {
@@ -84,11 +85,24 @@ HTTPTask WebApiType::task() const {
 }
 
 std::optional<platform::HTTPHeaders> WebApiType::headers() const {
-  if (entry().headers == Headers::noHeaders) return std::nullopt;
-  // No stored token sends an empty value; a token stored as empty text sends the bare word.
-  const auto token = SessionStore::storedAccessToken();
-  return platform::HTTPHeaders{{"Content-Type", "application/json"},
-                               {"Authorization", token ? "Bearer " + *token : std::string()}};
+  std::optional<platform::HTTPHeaders> headers;
+  if (entry().headers == Headers::jsonWithBearer) {
+    // No stored token sends an empty value; a token stored as empty text sends the bare word.
+    const auto token = SessionStore::storedAccessToken();
+    headers = platform::HTTPHeaders{{"Content-Type", "application/json"},
+                                    {"Authorization", token ? "Bearer " + *token : std::string()}};
+  }
+  if (idempotencyKey_) {
+    if (!headers) headers.emplace();
+    addIdempotencyKey(*headers, idempotencyKey_);
+  }
+  return headers;
+}
+
+WebApiType WebApiType::withIdempotencyKey(std::string key) const {
+  WebApiType keyed = *this;
+  keyed.idempotencyKey_ = std::move(key);
+  return keyed;
 }
 
 std::optional<RequestDescription> WebApiType::asURLRequest() const {

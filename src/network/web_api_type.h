@@ -86,8 +86,13 @@ class WebApiType final : public EndPointType {
   std::string path() const override;
   HTTPMethod httpMethod() const override;
   HTTPTask task() const override;
-  // Read at each call, so a token stored a moment ago is used by the very next request.
+  // Read at each call, so a token stored a moment ago is used by the very next request. A call
+  // that records something adds its idempotency key.
   std::optional<platform::HTTPHeaders> headers() const override;
+
+  // The same call, naming what it records with `key` (see idempotency_key.h).
+  WebApiType withIdempotencyKey(std::string key) const;
+  const std::optional<std::string>& idempotencyKey() const { return idempotencyKey_; }
 
   // Nothing only when the base URL text does not parse ("baseURL could not be configured.").
   // URL parameters that cannot be written as a query leave the URL without one.
@@ -107,6 +112,7 @@ class WebApiType final : public EndPointType {
 
   Case case_;
   Payload payload_;
+  std::optional<std::string> idempotencyKey_;
 };
 
 }  // namespace app

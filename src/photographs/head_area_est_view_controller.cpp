@@ -129,7 +129,7 @@ void HeadAreaEstViewController::saveEstimation() {
       [](HeadAreaEstViewController& screen, const RequestFailure& failure) {
         handleHeadAreaEstimationResponse(std::nullopt, std::nullopt, failure.text, screen.estimationSaved());
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = submission});
 }
 
 std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)>

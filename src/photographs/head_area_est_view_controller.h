@@ -13,6 +13,7 @@
 #include "src/photographs/handprint_selection.h"
 #include "src/network/records/head_area_estimation_data_model.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -45,6 +46,9 @@ class HeadAreaEstViewController : public BaseViewController {
   std::string estimationId;
 
   const HandprintSelection& selection() const { return selection_; }
+
+  // What one Submit records, named for the back end until a reply accepts it.
+  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void setUpEstimationView();

@@ -13,12 +13,15 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
   std::weak_ptr<MedHistorySurveyViewModel> weak = weak_from_this();
   // Nothing of the answer is logged: the router notes the call, and the body stays private.
   requestForScreen<QuestionStepScreen, MedHistorySurveyDataModel>(
-      screen, WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID)),
+      screen,
+      WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID))
+          .withIdempotencyKey(stepKeys.keyFor(forward)),
       &DataViewModel::decodeMedicalHistoryQuestion,
       [weak, completion](QuestionStepScreen& onScreen, const MedHistorySurveyDataModel& reply) {
         onScreen.takeReply([&weak, &completion, &reply] {
           auto self = weak.lock();
           if (!self) return;
+          self->stepKeys.replyArrived();
           self->applyMedHistoryReply(reply);
           completion(std::nullopt, std::nullopt, reply.data);
         });

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "src/network/idempotency_key.h"
 #include "src/app/question_step_screen.h"
 #include "src/components/screen_request.h"
 #include "src/network/records/med_history_survey_data_model.h"
@@ -80,6 +81,8 @@ class MedHistorySurveyViewModel : public QuestionnaireEngine,
   std::function<void()> reloadTableView = [] {};
   std::weak_ptr<MedHistoryQuesDelegate> delegate;
   MedHistoryQuestion question;
+  // Names each step this engine posts, for the back end to know a repeat.
+  QuestionnaireStepKeys stepKeys;
 
  private:
   void reportNextEnabled(std::optional<bool> enabled);

@@ -9,7 +9,9 @@ void MedicineSurveyViewModel::submitMedicationAnswer(const std::shared_ptr<platf
                                                      const std::string& taskId, const std::string& studyId,
                                                      const std::string& forward, const std::string& medicationId,
                                                      Completion completion, bool withLoader) {
-  postStep(screen, WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
+  postStep(screen,
+           WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt))
+               .withIdempotencyKey(stepKeys.keyFor(forward)),
            &DataViewModel::decodeMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -19,7 +21,8 @@ void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<pl
                                                         const std::string& medicationType, Completion completion,
                                                         bool withLoader) {
   postStep(screen,
-           WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, medicationType)),
+           WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, medicationType))
+               .withIdempotencyKey(stepKeys.keyFor(forward)),
            &DataViewModel::decodeNewMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -28,7 +31,8 @@ void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<
                                                           const std::string& forward, const std::string& medicationId,
                                                           Completion completion, bool withLoader) {
   postStep(screen,
-           WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
+           WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt))
+               .withIdempotencyKey(stepKeys.keyFor(forward)),
            &DataViewModel::decodeFlareMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -36,9 +40,11 @@ void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<
 void MedicineSurveyViewModel::postStep(const std::shared_ptr<platform::UIViewController>& screen, WebApiType route,
                                        DecodeFunction<MedicationSurveyDataModel> decode, Completion completion,
                                        bool withLoader) {
+  std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, MedicationSurveyDataModel>(
       screen, std::move(route), decode,
-      [completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
+      [weak, completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
+        if (auto self = weak.lock()) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);
       },
       [completion](platform::UIViewController&, const RequestFailure& failure) {

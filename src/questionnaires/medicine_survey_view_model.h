@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/view_controller.h"
+#include "src/network/idempotency_key.h"
 #include "src/components/screen_request.h"
 #include "src/network/records/medication_survey_data_model.h"
 #include "src/questionnaires/medicine_question.h"
@@ -77,6 +78,8 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   // ("DATE", "TEXT_SELECTION", "FREQUENCY", "DURATION_SELECTION").
   std::weak_ptr<MedicineQuesDelegate> delegate;
   MedicineQuestion question;
+  // Names each step this engine posts, for the back end to know a repeat.
+  QuestionnaireStepKeys stepKeys;
 
  private:
   void postStep(const std::shared_ptr<platform::UIViewController>& screen, WebApiType route,

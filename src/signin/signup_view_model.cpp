@@ -12,11 +12,12 @@ namespace app {
 void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
                              Completion completion) {
   requestForScreen<platform::UIViewController, SignupSuccessModel>(
-      screen, routerStart(WebApiType::UserRegister(body), RouterSend::jsonWithoutErrorData),
+      screen,
+      routerStart(WebApiType::UserRegister(body).withIdempotencyKey(submission->key()), RouterSend::jsonWithoutErrorData),
       &SignupViewModel::decodeRegistration,
       [completion](platform::UIViewController&, const SignupSuccessModel& model) { completion(std::nullopt, model); },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
-      {.offlineTitle = "Please Connect to Internet!"});
+      {.offlineTitle = "Please Connect to Internet!", .submission = submission});
 }
 
 void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyResponse& response,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/view_controller.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/records/signup_success_model.h"
 #include "src/network/web_api_type.h"
@@ -30,6 +31,10 @@ class SignupViewModel {
   static void handleSignUpResponse(const std::optional<SignupSuccessModel>& model,
                                    const std::optional<FailureModel>& envelope, const std::optional<std::string>& text,
                                    const ModelCallback<SignupSuccessModel>& callback);
+
+  // The registration being sent, named for the back end until a reply accepts it: an account is
+  // made once however often Sign Up is tapped again after a lost reply.
+  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 };
 
 }  // namespace app

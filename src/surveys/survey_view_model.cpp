@@ -28,10 +28,15 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
                                  const std::string& surveyId, const std::string& direction, bool flare,
                                  StepCompletion completion) {
   TextParameters body = answerParameters(surveyId, direction);
+  auto route = flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body));
+  std::weak_ptr<SurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, SurveyDataModel>(
-      screen, flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body)),
+      screen, route.withIdempotencyKey(stepKeys.keyFor(direction)),
       flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
-      [completion](platform::UIViewController&, const SurveyDataModel& reply) { completion(std::nullopt, reply); },
+      [weak, completion](platform::UIViewController&, const SurveyDataModel& reply) {
+        if (auto self = weak.lock()) self->stepKeys.replyArrived();
+        completion(std::nullopt, reply);
+      },
       [completion](platform::UIViewController&, const RequestFailure& failure) {
         // An error envelope, or a reply with nothing in it, reads as a network fault here.
         completion(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text, std::nullopt);

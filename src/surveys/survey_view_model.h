@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/view_controller.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
 #include "src/network/records/survey_data_model.h"
@@ -57,6 +58,8 @@ class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {
 
   std::weak_ptr<SurveyQuesDelegate> delegate;
   SurveyQuestionState question;
+  // Names each step this engine posts, for the back end to know a repeat.
+  QuestionnaireStepKeys stepKeys;
 
  private:
   void postAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,

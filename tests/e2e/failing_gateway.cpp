@@ -2,18 +2,44 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <stdexcept>
 
-namespace e2e {
+// httplib's own serving of one connection, private to it; reached by its name, as the study
+// server reaches it.
+bool httplibServeConnection(httplib::Server* server, int socket) asm("_ZN7httplib6Server24process_and_close_socketEi");
 
-FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<httplib::Server>()) {
+namespace e2e {
+namespace {
+
+// The connection the gateway's thread serves, so a handler can end it without a reply.
+thread_local int servedSocket = -1;
+
+class GatewayServer : public httplib::Server {
+ private:
+  bool process_and_close_socket(int socket) override {
+    servedSocket = socket;
+    return httplibServeConnection(this, socket);
+  }
+};
+
+}  // namespace
+
+FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<GatewayServer>()) {
   const httplib::Server::Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
     if (const int status = failureFor(request.method, request.path)) {
       response.status = status;
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
       return;
     }
+    const bool losing = admit(request.method, request.path);
+    // The next call goes on once this one has its answer, so the server meets them in order.
+    struct Turn {
+      FailingGateway& gateway;
+      ~Turn() { gateway.passTurn(); }
+    } turn{*this};
     httplib::Client client("127.0.0.1", serverPort_);
     client.set_read_timeout(120, 0);
     httplib::Request passed;
@@ -28,6 +54,13 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     }
     passed.body = request.body;
     const auto answer = client.send(passed);
+    if (answer && losing) {
+      // The server has answered; the program never hears it: the connection ends unanswered.
+      ::shutdown(servedSocket, SHUT_RDWR);
+      std::lock_guard lock(mutex_);
+      ++lost_;
+      return;
+    }
     if (!answer) {
       response.status = 502;
       response.set_content("Bad Gateway", "text/plain");
@@ -65,6 +98,45 @@ int FailingGateway::failureFor(const std::string& method, const std::string& pat
   if (found == failures_.end() || found->second.first <= 0) return 0;
   --found->second.first;
   return found->second.second;
+}
+
+void FailingGateway::loseReply(const std::string& method, const std::string& path, int nth) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  losing_[call].insert(counted_[call] + nth);
+}
+
+void FailingGateway::holdFrom(const std::string& method, const std::string& path, int nth,
+                              std::chrono::seconds pause) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  holding_[call] = {counted_[call] + nth, pause};
+}
+
+void FailingGateway::passTurn() {
+  std::lock_guard lock(mutex_);
+  ++ticketLetOn_;
+  letOn_.notify_all();
+}
+
+int FailingGateway::lostReplies() {
+  std::lock_guard lock(mutex_);
+  return lost_;
+}
+
+bool FailingGateway::admit(const std::string& method, const std::string& path) {
+  std::unique_lock lock(mutex_);
+  const Call call{method, path};
+  const int number = ++counted_[call];
+  if (const auto held = holding_.find(call); held != holding_.end() && held->second.first == number) {
+    heldUntil_ = std::chrono::steady_clock::now() + held->second.second;
+  }
+  const std::uint64_t ticket = nextTicket_++;
+  letOn_.wait(lock, [&] { return ticket == ticketLetOn_; });
+  // A held call keeps every later one behind it until the pause is over.
+  while (std::chrono::steady_clock::now() < heldUntil_) letOn_.wait_until(lock, heldUntil_);
+  const auto losing = losing_.find(call);
+  return losing != losing_.end() && losing->second.erase(number) > 0;
 }
 
 }  // namespace e2e

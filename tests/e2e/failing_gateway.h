@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,7 +20,11 @@ namespace e2e {
 // A gateway on a loopback port of its own in front of the study server, as a back end's gateway
 // stands in front of its services: it passes every call on and hands back the server's answer,
 // except the first few of a call it is told to fail, which get the gateway's own status (a 404
-// for a back end that lacks the call, a 502 for a service that is down).
+// for a back end that lacks the call, a 502 for a service that is down). It can also lose the
+// reply to a chosen call after the server has handled it (the connection closes before a byte of
+// it comes back, as a train's tunnel does), and hold every call for a while from a chosen one on,
+// as a server paused for longer than the app waits: the held calls reach the server afterwards,
+// in the order they came, and their replies go to a program that has given up on them.
 class FailingGateway {
  public:
   explicit FailingGateway(int serverPort);
@@ -26,11 +34,22 @@ class FailingGateway {
 
   // The next `times` calls of `method` to `path` (under "/api/", without the query) get `status`.
   void fail(const std::string& method, const std::string& path, int times, int status);
+  // The `nth` call from now (1 for the next) of `method` to `path` reaches the server, and its
+  // reply is lost.
+  void loseReply(const std::string& method, const std::string& path, int nth);
+  // From the `nth` call from now of `method` to `path`, every call waits `pause` before it goes on.
+  void holdFrom(const std::string& method, const std::string& path, int nth, std::chrono::seconds pause);
+  // The calls whose reply the server gave and the gateway lost so far.
+  int lostReplies();
   std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   // The status a call gets from the gateway itself, or 0 when it goes on to the server.
   int failureFor(const std::string& method, const std::string& path);
+  // Counts the call of `method` to `path`; whether its reply is to be lost. Waits for its turn:
+  // calls go on one at a time in the order they came, none while calls are held.
+  bool admit(const std::string& method, const std::string& path);
+  void passTurn();
 
   int serverPort_;
   int port_ = 0;
@@ -39,6 +58,16 @@ class FailingGateway {
   std::mutex mutex_;
   // (method, path) -> (calls left to fail, status).
   std::map<std::pair<std::string, std::string>, std::pair<int, int>> failures_;
+  using Call = std::pair<std::string, std::string>;
+  // Calls counted since `loseReply` or `holdFrom` named them, and the numbers chosen.
+  std::map<Call, int> counted_;
+  std::map<Call, std::set<int>> losing_;
+  std::map<Call, std::pair<int, std::chrono::seconds>> holding_;
+  std::chrono::steady_clock::time_point heldUntil_{};
+  std::uint64_t nextTicket_ = 0;
+  std::uint64_t ticketLetOn_ = 0;
+  std::condition_variable letOn_;
+  int lost_ = 0;
 };
 
 }  // namespace e2e

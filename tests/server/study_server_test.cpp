@@ -106,34 +106,6 @@ TEST_F(StudyServerStateTest, SurveyStepsKeepTheirAnswersAndCompletionFollowsThem
   EXPECT_EQ(task["taskPercentage"], 100);
 }
 
-// A Next whose reply was lost is sent again with the same answer: the server has moved on, so
-// the answer names choices of a question already behind and is taken for the repeat it is.
-TEST_F(StudyServerStateTest, ARepeatedStepIsAnsweredWithTheQuestionNowDueAndStoredNowhere) {
-  signUp();
-  enrol();
-  const json first = step("NONE");
-  const std::string better = std::to_string(first["choices"][0]["id"].get<std::int64_t>());
-  EXPECT_EQ(step("TRUE", better)["surveyQuestion"]["indexValue"], 2);
-  const json repeated = step("TRUE", better);
-  EXPECT_EQ(repeated["surveyQuestion"]["indexValue"], 2) << "the question now due";
-  EXPECT_TRUE(repeated["surveyAnswer"].is_null()) << "nothing stored against question 2";
-
-  const json second = step("NONE");
-  const std::string yes = std::to_string(second["choices"][0]["id"].get<std::int64_t>());
-  const json third = step("TRUE", yes);
-  EXPECT_EQ(third["surveyQuestion"]["indexValue"], 3);
-  // Ticked boxes of the question behind, and a mix of both questions' choices.
-  EXPECT_EQ(step("TRUE", better + "," + yes)["surveyQuestion"]["indexValue"], 3);
-  EXPECT_TRUE(step("NONE")["surveyAnswer"].is_null());
-  const std::string ticked = std::to_string(third["choices"][0]["id"].get<std::int64_t>()) + "," +
-                             std::to_string(third["choices"][1]["id"].get<std::int64_t>());
-  EXPECT_EQ(step("TRUE", ticked)["surveyQuestion"]["indexValue"], 4) << "the question's own choices are its answer";
-
-  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], ticked);
-  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], yes);
-  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], better);
-}
-
 // The token of a sign-in opens the verification calls only; once the code is accepted it opens
 // everything and ends the participant's older sessions. Sign-out and a long idle time end it.
 TEST_F(StudyServerStateTest, ASessionOpensEveryCallOnlyOnceItsCodeIsAcceptedAndEndsAtSignOutOrWhenIdle) {

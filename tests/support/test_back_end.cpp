@@ -148,6 +148,8 @@ bool TestBackEnd::waitUnlessStopping(platform::TimeInterval seconds) {
 
 void TestBackEnd::handle(const httplib::Request& request, httplib::Response& response) {
   ReceivedRequest received{request.method, request.path, request.target, {}, {}, {}, {}, {}};
+  std::string clientAddress;
+  currentStream->get_remote_ip_and_port(clientAddress, received.clientPort);
   received.query.insert(request.params.begin(), request.params.end());
   const std::string_view wire = currentStream->consumed();
   received.headers = headersFrom(wire.substr(0, currentHeaderLength));
@@ -174,6 +176,11 @@ void TestBackEnd::handle(const httplib::Request& request, httplib::Response& res
     return;
   }
   if (scripted->delay > 0 && !waitUnlessStopping(scripted->delay)) return;
+  if (scripted->closeWithoutReply) {
+    // The reply httplib then writes goes nowhere, and the connection ends.
+    ::shutdown(currentStream->socket(), SHUT_RDWR);
+    return;
+  }
 
   response.status = scripted->status;
   for (const auto& [name, value] : scripted->headers) response.set_header(name, value);

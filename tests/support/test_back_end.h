@@ -42,6 +42,12 @@ struct ScriptedReply {
     dropAfterBytes = bytes;
     return *this;
   }
+  // Reads the request, then closes the connection before any byte of a reply: what a client
+  // sees when a reply is lost after the server has acted.
+  ScriptedReply& closedWithoutReply() {
+    closeWithoutReply = true;
+    return *this;
+  }
   // Sends the body gzip-compressed with "Content-Encoding: gzip", whatever the client accepts.
   ScriptedReply& gzipped() {
     gzipEncoded = true;
@@ -57,6 +63,7 @@ struct ScriptedReply {
   // Announce the whole body but close the connection after this many of its bytes.
   std::optional<size_t> dropAfterBytes;
   bool gzipEncoded = false;
+  bool closeWithoutReply = false;
 };
 
 struct ReceivedPart {
@@ -76,6 +83,8 @@ struct ReceivedRequest {
   std::string body;
   std::optional<nlohmann::json> json;  // when the body parses as JSON
   std::vector<ReceivedPart> parts;     // multipart form data, by name
+  // The client's port: the same for requests that came over one kept connection.
+  int clientPort = 0;
 };
 
 // A real HTTP server on 127.0.0.1, on a free port, serving from its own threads while the test

@@ -364,6 +364,63 @@ TEST_F(HTTPClientTest, RepliesUpToTheLimitArriveWholeAndDecoded) {
       << "compressed replies stay accepted";
 }
 
+// A kept connection that dies after the server read the request and before any reply byte: a
+// request that only reads may go out again on a fresh connection, any other may have been acted
+// on and fails as a lost connection, sent once.
+TEST_F(HTTPClientTest, OnlyARequestThatReadsIsSentAgainWhenItsKeptConnectionDies) {
+  struct Case {
+    std::string method;
+    bool sentAgain;
+  };
+  const std::vector<Case> cases = {
+      {"GET", true}, {"POST", false}, {"PUT", false}, {"PATCH", false}, {"DELETE", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string path = "/lost/" + c.method;
+    backEnd.reply("GET", "/warm", ScriptedReply(200, "{}"));
+    backEnd.replyInTurn(c.method, path, {ScriptedReply().closedWithoutReply(), ScriptedReply(200, "second")});
+    const auto warm = send(URLRequest(url("warm")));
+    ASSERT_FALSE(warm.error);
+    const int keptPort = backEnd.requests().back().clientPort;
+
+    URLRequest request(url(path.substr(1)), c.method);
+    if (c.method != "GET") request.body = platform::dataFromString("{\"answer\":\"4\"}");
+    const auto reply = send(request);
+
+    std::vector<testing_support::ReceivedRequest> received;
+    for (const auto& r : backEnd.requests()) {
+      if (r.path == path) received.push_back(r);
+    }
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front().clientPort, keptPort) << "the request went out on the kept connection";
+    if (c.sentAgain) {
+      EXPECT_EQ(received.size(), 2u);
+      ASSERT_FALSE(reply.error);
+      EXPECT_EQ(bodyText(reply), "second");
+    } else {
+      EXPECT_EQ(received.size(), 1u) << "sent again without the caller";
+      ASSERT_TRUE(reply.error);
+      EXPECT_EQ(reply.error->code, URLError::Code::networkConnectionLost);
+      EXPECT_EQ(reply.error->localizedDescription(), "The network connection was lost.");
+    }
+  }
+}
+
+TEST_F(HTTPClientTest, RequestsOfEveryMethodShareAKeptConnection) {
+  backEnd.reply("GET", "/read", ScriptedReply(200, "{}"));
+  backEnd.reply("POST", "/write", ScriptedReply(200, "{}"));
+  for (const char* method : {"GET", "POST", "GET", "POST"}) {
+    const bool reads = std::string(method) == "GET";
+    URLRequest request(url(reads ? "read" : "write"), method);
+    if (!reads) request.body = platform::dataFromString("{}");
+    ASSERT_FALSE(send(request).error);
+  }
+  const auto received = backEnd.requests();
+  ASSERT_EQ(received.size(), 4u);
+  for (const auto& request : received) EXPECT_EQ(request.clientPort, received.front().clientPort) << request.method;
+}
+
 TEST(TransportSecurityTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {
   using Code = URLError::Code;
   const std::pair<const char*, std::optional<Code>> cases[] = {

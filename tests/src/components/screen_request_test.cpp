@@ -1,10 +1,13 @@
 #include "src/components/screen_request.h"
 
+#include <gmock/gmock.h>
+
 #include "platform/ui/image_view.h"
 #include "src/components/stored_picture_request.h"
 
 #include "platform/net/reachability.h"
 #include "src/network/data_view_model.h"
+#include "src/network/records/forgot_pass_model.h"
 #include "src/network/records/notifications_data_model.h"
 #include "tests/src/app/screen_test.h"
 
@@ -201,6 +204,47 @@ TEST_F(ScreenRequestTest, ACallThatDecodesByItselfTakesTheSameRoad) {
   EXPECT_FALSE(sent);
   EXPECT_EQ(alertTitle(), "Please Connect to Internet!");
   platform::Reachability::shared().setReachable(true);
+}
+
+// A form's submission is named by one key until a reply accepts it: a lost reply or a refusal from
+// the back end keeps it for the next Submit, a decoded reply ends it, and the submission after that
+// has a key of its own.
+TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
+  struct Case {
+    const char* name;
+    testing_support::ScriptedReply reply;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"lost reply", testing_support::ScriptedReply().closedWithoutReply(), false},
+      {"error envelope", testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Down"}})"), false},
+      {"not JSON", testing_support::ScriptedReply(502, "<html>Bad gateway</html>"), false},
+      {"accepted", testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"),
+       true},
+      {"next submission", testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"),
+       true},
+  };
+  auto submission = std::make_shared<SubmissionKey>();
+  auto screen = showScreen();
+  std::vector<std::string> keys;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backEnd.reply("POST", "userTextDiary/saveUserTextDiary", c.reply);
+    auto accepted = std::make_shared<bool>(false);
+    requestForScreen(
+        screen, WebApiType::SaveTextNote({{"title", "Itchy"}}), &DataViewModel::decodeTextNoteReply,
+        [accepted](platform::UIViewController&, ForgotPassModel) { *accepted = true; },
+        [](platform::UIViewController&, const RequestFailure&) {}, {.submission = submission});
+    awaitReply(*screen);
+    EXPECT_EQ(*accepted, c.accepted);
+    keys.push_back(backEnd.requests().back().headers.value("Idempotency-Key").value_or(""));
+  }
+  ASSERT_EQ(backEnd.requests().size(), cases.size()) << "each Submit sent once";
+  EXPECT_THAT(keys[0], testing::MatchesRegex("[0-9a-f]{32}"));
+  EXPECT_EQ(keys[1], keys[0]);
+  EXPECT_EQ(keys[2], keys[0]);
+  EXPECT_EQ(keys[3], keys[0]) << "the Submit that succeeds";
+  EXPECT_NE(keys[4], keys[0]) << "a new submission";
 }
 
 }  // namespace

@@ -183,5 +183,36 @@ TEST_F(SupportScreensTest, ANewTicketIsCheckedSentAndConfirmed) {
   EXPECT_FALSE(isFromSideMenu);
 }
 
+// A ticket Submitted again after its reply was lost carries the key of the first Submit, so the back
+// end files it once; the app never sends it again by itself.
+TEST_F(SupportScreensTest, ATicketSubmittedAgainAfterALostReplyKeepsItsKey) {
+  backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket", ScriptedReply(200, R"({"data":[]})"));
+  auto list = openList();
+  tap("#addEventBtn");
+  auto form = topForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(driver.type("#titleField", "App freezes"));
+  ASSERT_TRUE(driver.type("#descriptionField", "On the photo step"));
+
+  backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket", ScriptedReply().closedWithoutReply());
+  tap("#newTicketBn");
+  awaitReply(*form);
+  EXPECT_EQ(alertTitle(), "The network connection was lost.");
+  dismissAlert();
+  backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  tap("#newTicketBn");
+  awaitReply(*form);
+  dismissAlert();
+
+  std::vector<std::string> keys;
+  for (const auto& request : backEnd.requests()) {
+    if (request.method == "POST") keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
+  }
+  ASSERT_EQ(keys.size(), 2u) << "each Submit sent once";
+  EXPECT_EQ(keys[0].size(), 32u);
+  EXPECT_EQ(keys[1], keys[0]);
+}
+
 }  // namespace
 }  // namespace app

@@ -384,6 +384,37 @@ TEST_F(MedHistorySurveyTest, OnlyASubmitWhoseReplyCameEndsTheQuestionnaire) {
   EXPECT_EQ(alertTitle(), kCompleted);
 }
 
+// A step whose reply was lost goes out again with its key and names its question as "quesID", and
+// it is not sent again until the participant sends it.
+TEST_F(MedHistorySurveyTest, AStepSentAgainAfterALostReplyNamesItsQuestionAndKeepsItsKey) {
+  ScriptedStep first;
+  first.id = 12;
+  auto screen = openOn(first);
+  tap("Yes");
+  backEnd.reply("POST", kHistoryPath, testing_support::ScriptedReply().closedWithoutReply());
+  tapAndAwait("Next");
+  EXPECT_EQ(alertTitle(), kCheckNetwork);
+  dismissAlert();
+  tap("No");
+
+  ScriptedStep second;
+  second.id = 13;
+  answer(kHistoryPath, second.json());
+  tapAndAwait("Next");
+  tap("Yes");
+  tapAndAwait("Next");
+
+  const auto sent = backEnd.requests();
+  ASSERT_EQ(sent.size(), 4u) << "nothing sent twice by itself";
+  const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
+  EXPECT_EQ(sent[1].json->at("quesID"), "");
+  EXPECT_EQ(sent[2].json->at("quesID"), "12") << "the post after a failure names the question";
+  EXPECT_EQ(key(2), key(1)) << "the same step, its answer changed";
+  EXPECT_EQ(sent[3].json->at("quesID"), "");
+  EXPECT_NE(key(3), key(1)) << "the next question's step";
+  EXPECT_NE(key(0), key(1));
+}
+
 TEST_F(MedHistorySurveyTest, AClosingMessageLeavesForTheHomeScreen) {
   struct Case {
     const char* message;

@@ -292,6 +292,34 @@ TEST_F(MedicationSurveyTest, FailuresAreReportedAndTheAnswerStays) {
   }
 }
 
+// A step whose reply was lost keeps its key when Next is tapped again; Previous is a step of its
+// own; the next question's step gets a new key.
+TEST_F(MedicationSurveyTest, AStepSentAgainAfterALostReplyKeepsItsKey) {
+  openForTask(medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}}));
+  tap("No");
+  backEnd.reply("POST", kMedicationPath, ScriptedReply().closedWithoutReply());
+  tapAndAwait("Next");
+  dismissAlert();
+  tapAndAwait("Previous");
+  dismissAlert();
+  auto next = medicationStep("DICHOTOMOUS", {{621, "Yes"}, {622, "No"}});
+  next.id = 302;
+  next.index = 3;
+  answer(kMedicationPath, withIdentifiers(next));
+  tap("Yes");
+  tapAndAwait("Next");
+  tap("Yes");
+  tapAndAwait("Next");
+
+  const auto sent = backEnd.requests();
+  ASSERT_EQ(sent.size(), 5u) << "nothing sent twice by itself";
+  const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
+  EXPECT_EQ(key(3), key(1)) << "Next again, its answer changed";
+  EXPECT_NE(key(2), key(1)) << "Previous is a step of its own";
+  EXPECT_NE(key(4), key(1)) << "the next question's step";
+  EXPECT_NE(key(4), key(2));
+}
+
 TEST_F(MedicationSurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {
   openForTask(medicationStep("OPEN_ENDED", {{1, ""}}));
   type("#blankTextField", "Twice daily");

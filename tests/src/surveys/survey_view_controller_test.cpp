@@ -1,5 +1,6 @@
 // The survey screen driven as a participant would, over the test back end.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/net/reachability.h"
@@ -244,6 +245,53 @@ TEST_F(SurveyScreenTest, AFirstQuestionThatNeverCameLeavesNoEmptyQuestionAndRetr
   EXPECT_EQ(stepBodies().size(), 3u) << "a later step's Retry only closes";
   EXPECT_EQ(survey->progressLbl->text(), "Question 1 of 3");
   EXPECT_TRUE(driver.find("a. Yes"));
+}
+
+// Each step names itself with a key the back end knows a repeat by. One whose reply was lost goes
+// out again with the same key, by Next tapped again or with a changed answer; Previous from the same
+// question is a step of its own; a reply brings the next question and new keys. A lost reply is
+// never sent again by the app on its own.
+TEST_F(SurveyScreenTest, AStepKeepsItsKeyUntilAReplyToItComes) {
+  StepReply second;
+  second.index = 2;
+  answerSteps(second);
+  auto survey = openSurvey("42", "EQ-5D");
+
+  backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
+  tap("a. Yes");
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  ASSERT_TRUE(driver.tapAlertButton("Retry"));
+  settle();
+  tapAndAwait(*survey, "Next");
+  dismissAlert();
+  tap("b. No");
+  tapAndAwait(*survey, "Next");
+  dismissAlert();
+  tapAndAwait(*survey, "Previous");
+  dismissAlert();
+
+  StepReply third;
+  third.index = 3;
+  answerSteps(third);
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(survey->progressLbl->text(), "Question 3 of 3");
+  tap("a. Yes");
+  tapAndAwait(*survey, "Next");
+
+  std::vector<std::string> keys;
+  for (const auto& request : backEnd.requests()) keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
+  ASSERT_EQ(keys.size(), 7u) << "each tap sent once";
+  for (const auto& key : keys) EXPECT_THAT(key, testing::MatchesRegex("[0-9a-f]{32}"));
+  const std::string& forward = keys[1];
+  EXPECT_EQ(keys[2], forward) << "Next again";
+  EXPECT_EQ(keys[3], forward) << "a changed answer";
+  EXPECT_EQ(keys[5], forward) << "Next after Previous failed";
+  EXPECT_NE(keys[4], forward) << "Previous is a step of its own";
+  EXPECT_NE(keys[0], forward);
+  EXPECT_EQ(stepBodies()[3]["answer"], "12");
+  EXPECT_NE(keys[6], forward) << "the next question's step";
+  EXPECT_NE(keys[6], keys[4]);
 }
 
 TEST_F(SurveyScreenTest, OfflineStepsAreNotPosted) {

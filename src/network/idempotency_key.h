@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/net/http_headers.h"
+
+namespace app {
+
+// A request that records something names the thing it records with a random key, so the back end
+// knows a repeat by its key, never by its words: sent again after a failure it carries the same
+// key, and the back end changes nothing further (or replaces what the first one stored).
+inline constexpr std::string_view idempotencyKeyHeader = "Idempotency-Key";
+
+// 32 hex digits from the platform's secure random.
+std::string newIdempotencyKey();
+
+// Puts the key on a request's headers; no key leaves them as they are.
+void addIdempotencyKey(platform::HTTPHeaders& headers, const std::optional<std::string>& key);
+
+// The key of one form's submission: the same on every Submit until one succeeds, a new one for
+// the submission after that.
+class SubmissionKey {
+ public:
+  const std::string& key();
+  // The back end has recorded the submission: the next Submit records a new thing.
+  void succeeded() { key_.reset(); }
+
+ private:
+  std::optional<std::string> key_;
+};
+
+// The keys of a questionnaire's steps. A step is what is sent from the question on screen in one
+// direction ("TRUE" forward, "FALSE" back, "NONE" to open): its key stays while no reply to a step
+// from that question has come, so the alert's Retry, Next tapped again and a changed answer all
+// name the same step, and Previous names another. A reply brings the next question, and with it
+// new steps.
+class QuestionnaireStepKeys {
+ public:
+  const std::string& keyFor(const std::string& direction);
+  void replyArrived() { keys_.clear(); }
+
+ private:
+  std::map<std::string, std::string, std::less<>> keys_;
+};
+
+}  // namespace app
