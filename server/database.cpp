@@ -110,8 +110,6 @@ void Database::script(std::string_view sql) {
   }
 }
 
-bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
-
 void Database::rollBack() noexcept {
   if (sqlite3_get_autocommit(handle_) == 0) sqlite3_exec(handle_, "ROLLBACK;", nullptr, nullptr, nullptr);
 }

@@ -39,8 +39,6 @@ class Database {
   // Several statements without parameters (the migrations).
   void script(std::string_view sql);
 
-  // Whether a transaction is open.
-  bool inTransaction() const;
   // Rolls back the open transaction, if SQLite has not already; never throws.
   void rollBack() noexcept;
   // Whether a transaction is open on the connection.
