@@ -134,7 +134,7 @@ void AddSideEffectViewController::submitAnswer() {
   requestForScreen(
       sharedAs<AddSideEffectViewController>(),
       (followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body))
-          .withIdempotencyKey(stepKeys.keyFor(rules.forwardOrBackward)),
+          .withIdempotencyKey(stepKeys.key()),
       followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();

@@ -14,7 +14,7 @@ void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScre
   if (forward != "NONE") loader = "Loading";
   std::weak_ptr<ScreeningQuesViewModel> weak = weak_from_this();
   requestForScreen<QuestionStepScreen, ScreenQuesDataModel>(
-      screen, answerCall(studyId, forward).withIdempotencyKey(stepKeys.keyFor(forward)),
+      screen, answerCall(studyId, forward).withIdempotencyKey(stepKeys.key()),
       &DataViewModel::decodeScreeningQuestion,
       [weak, completion](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
         onScreen.takeReply([&weak, &completion, &reply] {

@@ -24,10 +24,4 @@ const std::string& SubmissionKey::key() {
   return *key_;
 }
 
-const std::string& QuestionnaireStepKeys::keyFor(const std::string& direction) {
-  auto found = keys_.find(direction);
-  if (found == keys_.end()) found = keys_.emplace(direction, newIdempotencyKey()).first;
-  return found->second;
-}
-
 }  // namespace app

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,18 +31,18 @@ class SubmissionKey {
   std::optional<std::string> key_;
 };
 
-// The keys of a questionnaire's steps. A step is what is sent from the question on screen in one
-// direction ("TRUE" forward, "FALSE" back, "NONE" to open): its key stays while no reply to a step
-// from that question has come, so the alert's Retry, Next tapped again and a changed answer all
-// name the same step, and Previous names another. A reply brings the next question, and with it
-// new steps.
+// The key of a questionnaire's steps from the question on screen: whatever is sent from it (Next,
+// Previous, the alert's Retry, a changed answer) names the same step until a reply to a step from
+// that question comes, so a step sent again after its reply was lost, in either direction, is
+// known for a repeat and never answers another question. A reply brings the next question, and
+// with it a new key.
 class QuestionnaireStepKeys {
  public:
-  const std::string& keyFor(const std::string& direction);
-  void replyArrived() { keys_.clear(); }
+  const std::string& key() { return step_.key(); }
+  void replyArrived() { step_.succeeded(); }
 
  private:
-  std::map<std::string, std::string, std::less<>> keys_;
+  SubmissionKey step_;
 };
 
 }  // namespace app

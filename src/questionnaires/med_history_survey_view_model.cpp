@@ -15,7 +15,7 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
   requestForScreen<QuestionStepScreen, MedHistorySurveyDataModel>(
       screen,
       WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID))
-          .withIdempotencyKey(stepKeys.keyFor(forward)),
+          .withIdempotencyKey(stepKeys.key()),
       &DataViewModel::decodeMedicalHistoryQuestion,
       [weak, completion](QuestionStepScreen& onScreen, const MedHistorySurveyDataModel& reply) {
         onScreen.takeReply([&weak, &completion, &reply] {

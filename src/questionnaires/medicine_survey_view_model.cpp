@@ -11,7 +11,7 @@ void MedicineSurveyViewModel::submitMedicationAnswer(const std::shared_ptr<platf
                                                      Completion completion, bool withLoader) {
   postStep(screen,
            WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt))
-               .withIdempotencyKey(stepKeys.keyFor(forward)),
+               .withIdempotencyKey(stepKeys.key()),
            &DataViewModel::decodeMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -22,7 +22,7 @@ void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<pl
                                                         bool withLoader) {
   postStep(screen,
            WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, medicationType))
-               .withIdempotencyKey(stepKeys.keyFor(forward)),
+               .withIdempotencyKey(stepKeys.key()),
            &DataViewModel::decodeNewMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -32,7 +32,7 @@ void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<
                                                           Completion completion, bool withLoader) {
   postStep(screen,
            WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt))
-               .withIdempotencyKey(stepKeys.keyFor(forward)),
+               .withIdempotencyKey(stepKeys.key()),
            &DataViewModel::decodeFlareMedicationAnswerReply, std::move(completion), withLoader);
 }
 

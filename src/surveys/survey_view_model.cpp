@@ -31,7 +31,7 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
   auto route = flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body));
   std::weak_ptr<SurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, SurveyDataModel>(
-      screen, route.withIdempotencyKey(stepKeys.keyFor(direction)),
+      screen, route.withIdempotencyKey(stepKeys.key()),
       flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
       [weak, completion](platform::UIViewController&, const SurveyDataModel& reply) {
         if (auto self = weak.lock()) self->stepKeys.replyArrived();

@@ -69,10 +69,6 @@ TEST_F(LostRepliesWalkTest, TheItchSurveysFirstStepWithItsReplyLostIsStoredOnce)
 // Previous on W4 while the server is paused past the program's time-out, then Retry and Next:
 // W3 keeps its own answer, and the screen shows W3 as the Previous did.
 TEST_F(LostRepliesWalkTest, PoemsPreviousWhileTheServerIsPausedLeavesW3AsItWas) {
-  // The app names Previous and Next from one question with two keys, so the Next after the lost
-  // Previous is a new step for the question the server shows (W3). It passes once the app keeps
-  // one key for every step from the question on screen.
-  GTEST_SKIP() << "waits on the app's one key for Previous and Next from the same question";
   // Calls: W1 shown, W1, W2, W3 answered, then Previous from W4.
   gateway->holdFrom("POST", "qir/survey/answer-save", 5, pause);
   run({"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",

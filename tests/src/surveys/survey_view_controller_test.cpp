@@ -248,9 +248,9 @@ TEST_F(SurveyScreenTest, AFirstQuestionThatNeverCameLeavesNoEmptyQuestionAndRetr
 }
 
 // Each step names itself with a key the back end knows a repeat by. One whose reply was lost goes
-// out again with the same key, by Next tapped again or with a changed answer; Previous from the same
-// question is a step of its own; a reply brings the next question and new keys. A lost reply is
-// never sent again by the app on its own.
+// out again with the same key, by Next tapped again, with a changed answer or as Previous from the
+// same question, so none of them can answer another question; a reply brings the next question and
+// a new key. A lost reply is never sent again by the app on its own.
 TEST_F(SurveyScreenTest, AStepKeepsItsKeyUntilAReplyToItComes) {
   StepReply second;
   second.index = 2;
@@ -286,12 +286,11 @@ TEST_F(SurveyScreenTest, AStepKeepsItsKeyUntilAReplyToItComes) {
   const std::string& forward = keys[1];
   EXPECT_EQ(keys[2], forward) << "Next again";
   EXPECT_EQ(keys[3], forward) << "a changed answer";
+  EXPECT_EQ(keys[4], forward) << "Previous from the same question";
   EXPECT_EQ(keys[5], forward) << "Next after Previous failed";
-  EXPECT_NE(keys[4], forward) << "Previous is a step of its own";
   EXPECT_NE(keys[0], forward);
   EXPECT_EQ(stepBodies()[3]["answer"], "12");
   EXPECT_NE(keys[6], forward) << "the next question's step";
-  EXPECT_NE(keys[6], keys[4]);
 }
 
 TEST_F(SurveyScreenTest, OfflineStepsAreNotPosted) {
