@@ -62,7 +62,8 @@ endfunction()
 
 # One GoogleTest executable per folder of tests; CTest lists each test case. Tests run in the
 # build folder, where the compiler ran, so that source paths made relative there (ccache's base
-# folder rewrites __FILE__ so) still lead to the fixtures.
+# folder rewrites __FILE__ so) still lead to the fixtures. A test's time bound only stops one that
+# hangs: a long walk takes two minutes on a quiet machine and several on two busy cores.
 function(velm_test_suite name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -70,5 +71,5 @@ function(velm_test_suite name dir)
   velm_target_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "VELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES TIMEOUT 1200 ENVIRONMENT "VELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
