@@ -53,8 +53,8 @@ TEST_F(BodyMapWalkTest, BackDuringTheHandOverLosesNoKeptPhotograph) {
   add({"alert Keep (Save to Gallery)", "wait-for Image saved successfully", snapshot("body-map-2-kept-in-gallery"),
        "alert OK", "tap #backBtn", "wait-for NEXT"});
   ASSERT_EQ(walk(lines(script)), 0) << output;
-  EXPECT_THAT(output, HasSubstr("PhotosDiaryViewController"));
-  EXPECT_THAT(output, HasSubstr("AddSideEffectViewController"));
+  // Back closed the diary that had opened over the body map, not the body map.
+  EXPECT_THAT(screenAfter("tap #backBtn"), HasSubstr("[CameraViewController > SelectAffectedAreaViewController]"));
 
   const auto kept = storedRecords("affectedImage");
   ASSERT_EQ(kept.size(), 3u);
