@@ -298,11 +298,15 @@ TEST_F(PhotographReviewTest, AfterACameraRetakeTheCloseUpReviewShowsTheReplaceme
   tap("#img2");
   ASSERT_TRUE(presentedReview());
   retakeWith("Camera");
+  // Each load is in before the next is sent, so the replies go to them in this order.
+  constexpr const char* loads = "qir/surveyImage/getAllImages";
+  awaitRequests(loads, 2);
   useCameraPhoto(*screen);
+  awaitRequests(loads, 3);
   EXPECT_EQ(alertTitle(), "Close-up photograph saved successfully");
   tapAlertButton("OK");
   ASSERT_TRUE(testing_support::awaitRepliesHandled());
-  ASSERT_EQ(requestsTo("qir/surveyImage/getAllImages").size(), 4u);
+  ASSERT_EQ(requestsTo(loads).size(), 4u);
   EXPECT_EQ(firstFileName(screen->closeUpTrunkImg), "new.jpg");
   const auto downloads = requestsTo("kestrin/surveyImages/getImage");
   ASSERT_FALSE(downloads.empty());
