@@ -73,11 +73,10 @@ TEST_F(ProfilePhotosTest, AtMostThreePhotographsAreFetchedInOrder) {
 
 TEST_F(ProfilePhotosTest, ADownloadErrorStopsTheChainWithAnAlert) {
   backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(3)));
-  // The first photograph is on its way when the connection starts failing.
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(1.0));
+  // The first photograph comes; then the connection fails.
+  backEnd.replyInTurn("GET", studyImagePath,
+                      {ScriptedReply(200, pictureBytes(4, 4)), ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10)});
   auto screen = openFromScreening();
-  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return !fetchedPaths().empty(); }));
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10));
   EXPECT_EQ(alertTitle(), "The network connection was lost.");
   EXPECT_EQ(alertButton(), "Retry");
   EXPECT_TRUE(testing_support::awaitRepliesHandled());
