@@ -119,6 +119,9 @@ void SideBarViewController::viewDidLoad() {
 void SideBarViewController::setupUI() {
   const auto width = imageShadowView->frame().size.width;
   addShadow(*imageShadowView, UIColor::darkGray(), 0, 0, 8, 0.6f);
+  // The view behind the photograph is as round as the photograph, so its shadow is a ring and no
+  // white corner shows around the circle.
+  imageShadowView->layer()->cornerRadius = width * 0.5;
   userImageView->layer()->cornerRadius = width * 0.5;
   userImageView->layer()->borderWidth = 1;
   userImageView->layer()->borderColor = UIColor::white();

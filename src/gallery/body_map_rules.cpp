@@ -52,11 +52,15 @@ bool BodyMapRules::choose(BodyArea area) {
   if (areaCode.empty()) return false;
   photoDes = areaCode;
   const std::string image = isFront ? row.frontImage : row.backImage;
-  if (!image.empty()) (isFront ? selectedImgFront : selectedImgBack) = image;
+  if (!image.empty()) {
+    (isFront ? selectedImgFront : selectedImgBack) = image;
+    showsDefaultDrawing_ = false;
+  }
   return true;
 }
 
 std::string BodyMapRules::drawing() const {
+  if (showsDefaultDrawing_) return defaultDrawing();
   const std::string& selected = isFront ? selectedImgFront : selectedImgBack;
   return selected.empty() ? defaultDrawing() : selected;
 }

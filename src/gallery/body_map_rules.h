@@ -63,6 +63,14 @@ class BodyMapRules {
   // The drawing of the side shown: its highlighted area, else its default drawing.
   std::string drawing() const;
   std::string defaultDrawing() const { return isFront ? frontDrawing : backDrawing; }
+  // No photograph was taken after all (a cancelled sheet, camera or library): the drawing is the
+  // default one, also when the screen appears again as the camera or library closes, until an area
+  // is chosen or the sides are switched. The highlighted names and the part code stay.
+  void resetDrawing() { showsDefaultDrawing_ = true; }
+  void showSide(bool front) {
+    isFront = front;
+    showsDefaultDrawing_ = false;
+  }
   // Whether the area's button can be tapped on the side shown: not when it has no code there,
   // nor when a photograph of that code was saved on this visit. The whole-side button always can.
   bool isEnabled(BodyArea area) const;
@@ -71,6 +79,9 @@ class BodyMapRules {
   // The week control's segment for the stored study week: week 1 is the first segment; a week
   // below 1 or beyond the last segment selects none.
   static std::optional<int> weekSegment(long long currentWeek, int segmentCount);
+
+ private:
+  bool showsDefaultDrawing_ = false;
 };
 
 }  // namespace app

@@ -65,9 +65,17 @@ void SelectAffectedAreaViewController::didCancelPickingImage() { resetBodyImage(
 
 void SelectAffectedAreaViewController::didFinishPickingImageCamera(const std::shared_ptr<platform::UIImage>& image,
                                                                    const std::string& selFeature) {
+  // The loader covers the body map from the camera's closing until the photograph is handed on:
+  // the hand-over belongs to this screen (the diary or the report goes onto its stack, the
+  // gallery's alert shows on it), so the participant may not leave it in between, and sees that
+  // the photograph is being kept.
+  showLoader(view());
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
   platform::RunLoop::main().postAfter(cameraClosingDelay, [weak, image, selFeature] {
-    if (auto self = weak.lock()) self->handOverCameraPhoto(image, selFeature);
+    auto self = weak.lock();
+    if (!self) return;
+    hideLoader(self->view());
+    self->handOverCameraPhoto(image, selFeature);
   });
 }
 

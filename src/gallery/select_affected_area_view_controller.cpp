@@ -206,13 +206,13 @@ void SelectAffectedAreaViewController::refreshPartButtons() {
 }
 
 void SelectAffectedAreaViewController::frontBodyButtonPressed() {
-  rules.isFront = true;
+  rules.showSide(true);
   setUpBodyMap();
   refreshPartButtons();
 }
 
 void SelectAffectedAreaViewController::backBodyButtonPressed() {
-  rules.isFront = false;
+  rules.showSide(false);
   setUpBodyMap();
   refreshPartButtons();
 }
@@ -237,7 +237,8 @@ void SelectAffectedAreaViewController::showPhotoSourceSheet() {
 }
 
 void SelectAffectedAreaViewController::resetBodyImage() {
-  bodyImageView->setImage(platform::UIImage::named(rules.defaultDrawing()));
+  rules.resetDrawing();
+  bodyImageView->setImage(platform::UIImage::named(rules.drawing()));
 }
 
 void SelectAffectedAreaViewController::thumbnailBtnAction() {

@@ -11,7 +11,6 @@ std::shared_ptr<platform::UITableViewCell> CalendarRows::cellForRowAt(platform::
                                                                       platform::IndexPath indexPath) {
   const CalendarModel* item = model_->itemAt(indexPath.row);
   if (!item) return nullptr;
-  const std::string time = CalendarViewModel::itemTime(item->startDate.value_or(""));
   if (item->type == TypeEnum::task) {
     auto cell = table.dequeueReusableCell<EventTasksTableViewCell>(EventTasksTableViewCell::reuseIdentifier, indexPath);
     if (!cell) return cell;
@@ -25,13 +24,15 @@ std::shared_ptr<platform::UITableViewCell> CalendarRows::cellForRowAt(platform::
       cell->taskProgressLbl->setText("");
       cell->yetToStartLbl->setHidden(true);
     }
-    cell->timeLbl->setText(kind ? time : "");
+    // A task is due on a day, not at a time: the back end writes each day as its noon in UTC,
+    // which is no time the participant chose.
+    cell->timeLbl->setText("");
     return cell;
   }
   auto cell = table.dequeueReusableCell<EventCell>(EventCell::reuseIdentifier, indexPath);
   if (!cell) return cell;
   cell->eventLabel->setText(item->title);
-  cell->timeLbl->setText(time);
+  cell->timeLbl->setText(CalendarViewModel::itemTime(item->startDate.value_or("")));
   return cell;
 }
 

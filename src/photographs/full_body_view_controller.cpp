@@ -157,14 +157,16 @@ void FullBodyViewController::checkImageQuality() {
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
-// A photograph the service could not reach or read (no account, no reply) is sent as a passing
-// one is; one it refused (its account, its limit, busy) is not: the participant chooses again.
+// Only a photograph the service rated is sent. A check that could not run (no account, no reply,
+// a reply it cannot read) sends nothing and says nothing; one the service refused (its account,
+// its limit, busy) says why. Either way the participant chooses the view again.
 void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdict>& verdict) {
-  if (!verdict || verdict->passed) {
+  if (verdict && verdict->passed) {
     if (selectedImage) uploadPhotoLater(selectedImage);
     return;
   }
   hideLoader(view());
+  if (!verdict) return;
   if (!verdict->diagnostics) return showAlert(verdict->alert.value_or(kDailyLimitText), "", "OK");
   showQualityWarning(verdict->alert.value_or("Image quality is not good, please retake or choose another one."));
 }

@@ -51,6 +51,8 @@ void HeadAreaEstViewController::loadView() {
     answerImgs[answer]->setAccessibilityIdentifier(std::string(kAnswerIdentifiers[answer]) + "Img");
     answerBtns[answer] = makeButton(CGRect{x + 30, y, 136, 44}, kAnswerCaptions[answer], kAnswerIdentifiers[answer]);
     answerBtns[answer]->setTitleColor(appNavy(), platform::UIControlStateNormal);
+    // Each caption beside its circle, however short.
+    answerBtns[answer]->contentHorizontalAlignment = platform::UIControlContentHorizontalAlignment::left;
     bgStackView->addSubview(answerImgs[answer]);
     bgStackView->addSubview(answerBtns[answer]);
   }

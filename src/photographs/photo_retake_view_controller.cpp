@@ -58,12 +58,15 @@ void PhotoRetakeViewController::imagePickerControllerDidCancel(platform::UIImage
 }
 
 void PhotoRetakeViewController::loadStoredPhotographs() {
+  const std::uint64_t load = ++storedPhotographsLoad_;
   requestForScreen(
       sharedAs<PhotoRetakeViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
-      [](PhotoRetakeViewController& screen, PhotographDataModel reply) {
+      [load](PhotoRetakeViewController& screen, PhotographDataModel reply) {
+        if (load != screen.storedPhotographsLoad_) return;
         screen.handleStoredPhotographs(std::nullopt, std::move(reply.data));
       },
-      [](PhotoRetakeViewController& screen, const RequestFailure& failure) {
+      [load](PhotoRetakeViewController& screen, const RequestFailure& failure) {
+        if (load != screen.storedPhotographsLoad_) return;
         screen.handleStoredPhotographs(failure.text, std::nullopt);
       },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
@@ -74,13 +77,17 @@ void PhotoRetakeViewController::showStoredPhotographs(
     const std::array<std::shared_ptr<platform::UIImageView>, kViewsPerSection>& tiles) {
   const auto lists = sectionViewLists(model, section);
   if (!lists) return;
+  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
+  const std::uint64_t load = storedPhotographsLoad_;
   for (std::size_t part = 0; part < tiles.size(); ++part) {
     const std::string path = storedPhotoPath(*(*lists)[part]);
     if (path.empty() || !tiles[part]) continue;
     tiles[part]->setAccessibilityIdentifier(std::nullopt);
     requestStoredPicture<platform::UIImageView>(
         tiles[part], StoredPictureSource::surveyImages, path,
-        [shown = "storedPhoto" + std::to_string(part + 1)](platform::UIImageView& tile, PictureReply reply) {
+        [weak, load, shown = "storedPhoto" + std::to_string(part + 1)](platform::UIImageView& tile, PictureReply reply) {
+          auto screen = weak.lock();
+          if (!screen || load != screen->storedPhotographsLoad_) return;
           auto image = reply.bytes ? platform::UIImage::fromData(*reply.bytes) : nullptr;
           if (!image) {
             return platform::Log::info("A stored photograph could not be shown: " + reply.errorText.value_or("no image"));

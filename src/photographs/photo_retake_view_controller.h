@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,17 +56,24 @@ class PhotoRetakeViewController : public BaseViewController,
   // Opens the photograph full screen with Retake, this screen as its delegate.
   void openPhotoReview(std::shared_ptr<platform::UIImage> image, const std::string& name, int index,
                        platform::UIModalPresentationStyle style);
+  // Asks for the stored photographs again; a later load supersedes it, so its reply, and the
+  // pictures it asked for, never land over the later one's (an appearance while a retake is still
+  // uploading sends a load whose reply still names the photograph replaced).
   void loadStoredPhotographs();
   // Puts the participant's stored photographs of `section` into its four tiles, in part order,
-  // each as its download arrives; a view without one keeps what its tile shows.
-  static void showStoredPhotographs(const PhotographModel& model, int section,
-                                    const std::array<std::shared_ptr<platform::UIImageView>, kViewsPerSection>& tiles);
+  // each as its download arrives, unless a later load has begun; a view without one keeps what
+  // its tile shows.
+  void showStoredPhotographs(const PhotographModel& model, int section,
+                             const std::array<std::shared_ptr<platform::UIImageView>, kViewsPerSection>& tiles);
   void uploadReplacement(const platform::UIImage& image);
 
  private:
   void handleUploadReply(const ConsentModel& result);
   void showSavedReplacement();
   void showLeaveAlert(const std::string& title);
+
+  // Counts the loads of the stored photographs; only the newest one's replies are shown.
+  std::uint64_t storedPhotographsLoad_ = 0;
 };
 
 }  // namespace app

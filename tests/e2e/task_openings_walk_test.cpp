@@ -72,6 +72,8 @@ TEST_F(TaskOpeningsWalkTest, WestOfUTCTheDayBeforeTheStudysFirstListsNoTask) {
   EXPECT_THAT(dayBefore, HasSubstr("Nothing is planned for this day"));
   EXPECT_THAT(dayBefore, Not(HasSubstr("POEM")));
   EXPECT_THAT(printedAt("calendar-4-first-week"), HasSubstr("Current"));
+  // A task row shows no time of day: the server's noon in UTC is seven in the morning here.
+  EXPECT_THAT(printedAt("calendar-4-first-week"), Not(HasSubstr("07:00 am")));
 
   // The server's days: each task item on a day of the study from its first, at noon in UTC.
   const nlohmann::json calendar = storedData(email, password, "GET", "appointment/getAppointmentsAndTasks/studyId=1");

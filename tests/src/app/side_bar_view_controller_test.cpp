@@ -191,6 +191,12 @@ TEST_F(SideBarTest, TheMenuDrawsItsRowsInCyan) {
   EXPECT_GT(panel[0] + panel[1] + panel[2], 700);
   const auto* shade = at({350, 400});
   EXPECT_LT(shade[0] + shade[1] + shade[2], 500);
+  // The photograph is round, and so is its shadow: no square box or shadow shows at its corner.
+  const auto photo = menu->imageShadowView;
+  const auto* corner = at(photo->convert(platform::CGPoint{-2, -2}, menu->view().get()));
+  EXPECT_GT(corner[0] + corner[1] + corner[2], 740) << "the corner beside the round photograph is the panel's white";
+  const auto* rim = at(photo->convert(platform::CGPoint{40, -3}, menu->view().get()));
+  EXPECT_LT(rim[0] + rim[1] + rim[2], 740) << "the shadow follows the circle";
 }
 
 }  // namespace

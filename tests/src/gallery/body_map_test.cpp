@@ -6,6 +6,7 @@
 #include "platform/cloud/firestore.h"
 #include "platform/cloud/storage.h"
 #include "platform/media/image_picker_controller.h"
+#include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
 #include "platform/security/base64.h"
 #include "src/base/palette.h"
@@ -47,7 +48,15 @@ class BodyMapTest : public GalleryScreenTest {
   void cameraHandsOver(SelectAffectedAreaViewController& map, const std::shared_ptr<platform::UIImage>& picture,
                        const std::string& word) {
     map.didFinishPickingImageCamera(picture, word);
-    linger(1.0);
+    awaitHandOver(map);
+  }
+  // The body map's loader stays from the camera's closing through the hand-over and the upload it
+  // sends; once it has gone and nothing is in flight, the photograph has been handed on.
+  static void awaitHandOver(platform::UIViewController& map) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] {
+      return platform::ProgressHUD::allHUDs(*map.view()).empty() && platform::HTTPClient::requestsInFlight().empty();
+    })) << "the hand-over did not end";
+    settle();
   }
   // Leaves the photo source sheet without a photograph.
   void cancelSheet() {
@@ -190,6 +199,45 @@ TEST_F(BodyMapTest, CameraDestinationsHandThePhotographOn) {
   EXPECT_FALSE(map->thumbnailBtn->isHidden());
 }
 
+// The camera has closed and the hand-over waits for its closing: the loader covers the body map
+// until the photograph has been handed on, so a participant's Back then touches nothing, and the
+// photograph reaches the server and its destination.
+TEST_F(BodyMapTest, BackDuringTheHandOverLosesNoPhotograph) {
+  replySaves();
+  struct Case {
+    const char* word;
+    const char* destination;  // the screen on top once the photograph has been handed on
+    const char* alert;  // the gallery's confirmation, on the body map
+  };
+  const Case cases[] = {{"Gallery", "SelectAffectedAreaViewController", "Image saved to your gallery"},
+                        {"Diary", "PhotosDiaryViewController", nullptr},
+                        {"Adverse", "AddSideEffectViewController", nullptr}};
+  std::size_t kept = 0;
+  for (const Case& c : cases) {
+    std::weak_ptr<SelectAffectedAreaViewController> map = openBodyMap();
+    ASSERT_TRUE(driver.tap("#leftthighBtn")) << c.word;
+    settle();
+    cancelSheet();
+    map.lock()->didFinishPickingImageCamera(photo(6, 6), c.word);
+    settle();
+    EXPECT_FALSE(driver.tap("#backBtn")) << c.word << ": the loader takes the touch";
+    settle();
+    ASSERT_TRUE(map.lock()) << c.word << ": the body map was left before its photograph was handed on";
+    awaitHandOver(*map.lock());
+    ++kept;
+    EXPECT_EQ(requestsTo(affectedSavePath).size(), kept) << c.word;
+    EXPECT_EQ(requestsTo(affectedSavePath).back().json->at("description"), "front_left_thigh") << c.word;
+    EXPECT_EQ(topScreen(), c.destination) << c.word;
+    if (c.alert) {
+      EXPECT_EQ(alertTitle(), c.alert);
+      dismissAlert();
+    } else {
+      EXPECT_FALSE(driver.alert()) << c.word;
+    }
+  }
+  EXPECT_EQ(requestsTo(gallerySavePath).size(), 1u);
+}
+
 TEST_F(BodyMapTest, AChatPhotographGoesIntoTheSignedInParticipantsChat) {
   replySaves();
   const auto picture = photo(6, 6);
@@ -235,8 +283,9 @@ TEST_F(BodyMapTest, APhotographWithoutAJpegIsNeverUploaded) {
 
   map = openBodyMap(true);
   map->didFinishPickingImage(photo(65536, 1));
-  linger(0.3);
-  EXPECT_TRUE(backEnd.requests().empty()) << "nor as an optional photograph";
+  settle();
+  EXPECT_TRUE(platform::HTTPClient::requestsInFlight().empty()) << "nor as an optional photograph";
+  EXPECT_TRUE(backEnd.requests().empty());
 }
 
 TEST_F(BodyMapTest, ALibraryPhotoAsksWhereToKeepIt) {
@@ -249,7 +298,8 @@ TEST_F(BodyMapTest, ALibraryPhotoAsksWhereToKeepIt) {
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->allowsEditing);
   picker->simulatePickFromLibrary();
-  linger(0.5);
+  // The sheet follows once the picker has closed.
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
   auto sheet = driver.alert();
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->buttons, (std::vector<std::string>{"Keep (Save to Gallery)", "Keep and attach to My Diary",
@@ -266,7 +316,7 @@ TEST_F(BodyMapTest, ALibraryPhotoAsksWhereToKeepIt) {
   settle();
   std::dynamic_pointer_cast<platform::UIImagePickerController>(map->presentedViewController())
       ->simulatePickFromLibrary();
-  linger(0.5);
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
   isFromSideMenu = true;
   ASSERT_TRUE(driver.tapAlertButton("Keep and start Side Effect"));
   settle();
@@ -326,8 +376,9 @@ TEST_F(BodyMapTest, OptionalModeTakesThreePhotographsThenOpensTheHub) {
   EXPECT_EQ(topScreen(), "PhotographViewController");
 
   map->didFinishPickingImage(photo(4, 4));
-  linger(0.3);
-  EXPECT_EQ(requestsTo(surveySavePath).size(), 3u) << "a fourth photograph is not sent";
+  settle();
+  EXPECT_TRUE(platform::HTTPClient::requestsInFlight().empty()) << "a fourth photograph is not sent";
+  EXPECT_EQ(requestsTo(surveySavePath).size(), 3u);
 }
 
 TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesLeadsToTheHub) {

@@ -144,6 +144,25 @@ TEST(BodyMapRulesTest, AnAreaIsHighlightedPerSideAndKeepsItsCode) {
   EXPECT_EQ(rules.drawing(), "body-front-right-thigh");
 }
 
+// A cancelled photograph returns the drawing to its default until an area is chosen or the sides
+// are switched, whatever redraws it meanwhile (the screen appearing as the camera closes).
+TEST(BodyMapRulesTest, ACancelledPhotographShowsTheDefaultDrawingUntilTheSidesAreSwitched) {
+  BodyMapRules rules;
+  ASSERT_TRUE(rules.choose(BodyArea::rightThigh));
+  rules.resetDrawing();
+  EXPECT_EQ(rules.drawing(), "full_front");
+  EXPECT_EQ(rules.photoDes, "front_right_thigh") << "the code stays";
+  ASSERT_TRUE(rules.choose(BodyArea::wholeSide));
+  EXPECT_EQ(rules.drawing(), "full_front") << "the whole side leaves the drawing as it is";
+  ASSERT_TRUE(rules.choose(BodyArea::head));
+  EXPECT_EQ(rules.drawing(), "body-front-head");
+  rules.resetDrawing();
+  rules.showSide(false);
+  EXPECT_EQ(rules.drawing(), "body-back");
+  rules.showSide(true);
+  EXPECT_EQ(rules.drawing(), "body-front-head") << "a switch back shows the side's area again";
+}
+
 TEST(BodyMapRulesTest, TheBackHasNoGenitaliaAreaToPhotograph) {
   BodyMapRules rules;
   ASSERT_TRUE(rules.choose(BodyArea::head));

@@ -77,11 +77,6 @@ class GalleryScreenTest : public ScreenTest {
     platform::UserDefaults::standard().set(std::string("3"), SessionKey::studySelected);
   }
 
-  // Runs the main loop for a while, so that what is still on its way can arrive.
-  static void linger(double seconds) {
-    testing_support::waitOnMainLoop([] { return false; }, seconds);
-  }
-
   // A photograph shading from blue to orange, `width` by `height` pixels.
   static std::shared_ptr<platform::UIImage> photo(int width, int height) {
     platform::Data rgba(static_cast<std::size_t>(width) * height * 4, 255);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/media/camera_feed.h"
 #include "platform/ui/hosts/application_main.h"
@@ -14,6 +15,7 @@
 #include "src/gallery/camera_view_controller.h"
 #include "src/components/profile_photos_handover.h"
 #include "tests/src/gallery/gallery_screen_test.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace app {
@@ -47,6 +49,24 @@ class GallerySessionTest : public GalleryScreenTest {
   }
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "gallery-" + step).string();
+  }
+  // Where the body map draws the body, in points.
+  static constexpr platform::CGRect kBodyDrawing{95, 232, 200, 400};
+  static std::shared_ptr<platform::UIImage> snapshotImage(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return platform::UIImage::fromData(
+        platform::Data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  }
+  // How many pixels of `points` differ between two snapshots of one screen.
+  static int differingPixels(const platform::UIImage& a, const platform::UIImage& b, const platform::CGRect& points) {
+    const double scale = a.pixelSize().width / 390;
+    int differing = 0;
+    for (auto y = static_cast<std::size_t>(points.minY() * scale); y < points.maxY() * scale; ++y) {
+      for (auto x = static_cast<std::size_t>(points.minX() * scale); x < points.maxX() * scale; ++x) {
+        if (!(testing_support::pixelAt(a, x, y) == testing_support::pixelAt(b, x, y))) ++differing;
+      }
+    }
+    return differing;
   }
   // Starts the program on a navigation stack whose root `makeRoot` gives, its bar hidden as the
   // app keeps it, and runs the commands.
@@ -88,8 +108,8 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
                                                  "description": "Rash on arm"}]}}})"));
   backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, pictureBytes(120, 160)));
 
-  // The photographs of the details arrive with nothing on the screen's text to wait for, so their
-  // picture waits a fixed time; so does the pending month, whose tap shows nothing.
+  // The photographs of the details arrive with nothing on the screen's text to wait for: their
+  // picture settles first, as every snapshot does; so does the pending month, whose tap shows nothing.
   ASSERT_EQ(runSession("wait-for Alex Morgan\n"
                        "snapshot " +
                        picture("1-intro") +
@@ -112,12 +132,12 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
                        "snapshot " +
                        picture("4-months") +
                        "\n"
-                       "tap Month 2\nwait 0.3\n"
+                       "tap Month 2\nsettle\n"
                        "tap Month 1\nwait-for Rash on arm\n"
                        "snapshot " +
                        picture("5-month-strips") +
                        "\n"
-                       "tap #fullBodyOuterView\nwait-for PhotoDetailsViewController\nwait 1\n"
+                       "tap #fullBodyOuterView\nwait-for PhotoDetailsViewController\n"
                        "snapshot " +
                        picture("6-photo-details") +
                        "\n"
@@ -154,32 +174,44 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
   }
 }
 
-TEST_F(GallerySessionTest, ABodyMapPhotographFromTheLibraryAfterACancelledPick) {
+// A cancelled library and a closed camera leave the body map as it was before the area was
+// chosen: the drawing shows no highlighted area, also after the screen has appeared again.
+TEST_F(GallerySessionTest, ABodyMapPhotographFromTheLibraryAfterACancelledPickAndAClosedCamera) {
   backEnd.reply("POST", "images/save-affected-image",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
   backEnd.reply("POST", "affectedAreaImage/saveAffectedAreaImage",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Photo kept in your gallery"}})"));
   ASSERT_EQ(runSession("wait-for Alex Morgan\n"
                        "tap NEXT\nwait-for #rightthighBtn\n"
+                       "snapshot " + picture("2a-body-map") + "\n"
                        "tap #rightthighBtn\nwait-for Select Option\n"
                        "alert Gallery\nwait-for #photoLibraryGrid\n"
                        "back\nwait-for #rightthighBtn\n"
+                       "snapshot " + picture("2b-library-cancelled") + "\n"
+                       "tap #rightthighBtn\nwait-for Select Option\n"
+                       "alert Camera\nwait-for Take Picture\n"
+                       "tap #closeBtn\nwait-for #rightthighBtn\n"
+                       "snapshot " + picture("2c-camera-closed") + "\n"
                        "tap #rightthighBtn\nwait-for Select Option\n"
                        "alert Gallery\nwait-for #photoLibraryGrid\n"
-                       "snapshot " +
-                       picture("2b-library") +
-                       "\n"
+                       "snapshot " + picture("2d-library") + "\n"
                        "tap #libraryPhoto4\nwait-for Keep (Save to Gallery)\n"
                        "alert Keep (Save to Gallery)\nwait-for Photo kept in your gallery\n"
-                       "snapshot " +
-                       picture("3b-kept-from-library") + "\n"),
+                       "snapshot " + picture("3b-kept-from-library") + "\n"),
             0)
       << errors.str() << output.str();
   const auto saves = requestsTo("images/save-affected-image");
-  ASSERT_EQ(saves.size(), 1u) << "the cancelled pick sent nothing";
+  ASSERT_EQ(saves.size(), 1u) << "the cancelled pick and the closed camera sent nothing";
   EXPECT_EQ(saves[0].json->at("description"), "front_right_thigh");
   EXPECT_EQ(requestsTo("affectedAreaImage/saveAffectedAreaImage").size(), 1u);
-  EXPECT_THAT(screenAfter("snapshot " + picture("2b-library")), HasSubstr("libraryPhoto4"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("2d-library")), HasSubstr("libraryPhoto4"));
+  const auto before = snapshotImage(picture("2a-body-map"));
+  ASSERT_TRUE(before);
+  for (const char* step : {"2b-library-cancelled", "2c-camera-closed"}) {
+    const auto after = snapshotImage(picture(step));
+    ASSERT_TRUE(after) << step;
+    EXPECT_EQ(differingPixels(*before, *after, kBodyDrawing), 0) << step << ": the drawing is its default again";
+  }
 }
 
 TEST_F(GallerySessionTest, TheScreeningPhotographsAndTheAffectedAreaCard) {

@@ -71,8 +71,8 @@ TEST_F(PhotoGalleryScreensTest, AFailedOrOddReplyLeavesTheListSilently) {
   platform::UserDefaults::standard().removeObject(SessionKey::studySelected);
   const auto before = backEnd.requests().size();
   auto screen = pushScreen<PhotoGalleryViewController>("PhotoGallery", "PhotoGalleryViewController");
-  linger(0.2);
-  EXPECT_EQ(backEnd.requests().size(), before) << "no study, no request";
+  EXPECT_TRUE(platform::HTTPClient::requestsInFlight().empty()) << "no study, no request";
+  EXPECT_EQ(backEnd.requests().size(), before);
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
 }
 
@@ -198,15 +198,18 @@ TEST_F(PhotoGalleryScreensTest, AReusedTileShowsOnlyItsOwnPicture) {
   navigation = platform::UINavigationController::withRoot(std::make_shared<SceneDouble>("Root"));
   show(navigation);
   auto tile = std::make_shared<PhotoCollectionViewCell>();
-  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.5));
+  // The first item's picture answers once the second's has been asked for, well before it.
+  backEnd.replyInTurn("GET", surveyImagePath,
+                      {ScriptedReply(200, pictureBytes(4, 4)).delayedBy(0.5),
+                       ScriptedReply(200, pictureBytes(8, 8)).delayedBy(3)});
   tile->configure("first/a.jpg", "First", false);
-  linger(0.2);  // the request is on its way, its reply not yet
-  ASSERT_EQ(backEnd.requests().size(), 1u);
+  awaitRequests(1);
   tile->imageView->setImage(photo(2, 2));  // what the tile showed for its earlier item
-  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(8, 8)).delayedBy(1.5));
   tile->configure("second/b.jpg", "Second", false);
   EXPECT_FALSE(tile->imageView->image()) << "the earlier picture is gone as soon as the tile is filled again";
-  linger(1.0);  // the reply for the first item comes in meanwhile
+  // The first item's reply has been handled; the second's is still on its way.
+  ASSERT_TRUE(testing_support::waitOnMainLoop([] { return platform::HTTPClient::requestsInFlight().size() <= 1; }));
+  ASSERT_EQ(platform::HTTPClient::requestsInFlight().size(), 1u);
   EXPECT_FALSE(tile->imageView->image()) << "a reply for the path the tile no longer shows is dropped";
   EXPECT_TRUE(tile->activityIndicator->isAnimating());
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return tile->imageView->image() != nullptr; }));

@@ -62,7 +62,7 @@ TEST_F(ProfilePhotosTest, AtMostThreePhotographsAreFetchedInOrder) {
   backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
   auto screen = openFromScreening();
   awaitRows(*screen, 3);
-  linger(0.3);
+  EXPECT_TRUE(testing_support::awaitRepliesHandled()) << "a fourth would be on its way";
   EXPECT_EQ(requestsTo(reviewPath).at(0).json,
             (nlohmann::json{{"studyId", "3"}, {"type", "screening"}, {"userId", "7"}}));
   EXPECT_THAT(fetchedPaths(), ElementsAre("screening/file1.jpg", "screening/file2.jpg", "screening/file3.jpg"));
@@ -73,14 +73,13 @@ TEST_F(ProfilePhotosTest, AtMostThreePhotographsAreFetchedInOrder) {
 
 TEST_F(ProfilePhotosTest, ADownloadErrorStopsTheChainWithAnAlert) {
   backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(3)));
-  // The first photograph is on its way when the connection starts failing.
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)).delayedBy(1.0));
+  // The first photograph comes; then the connection fails.
+  backEnd.replyInTurn("GET", studyImagePath,
+                      {ScriptedReply(200, pictureBytes(4, 4)), ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10)});
   auto screen = openFromScreening();
-  linger(0.4);
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10));
   EXPECT_EQ(alertTitle(), "The network connection was lost.");
   EXPECT_EQ(alertButton(), "Retry");
-  linger(0.3);
+  EXPECT_TRUE(testing_support::awaitRepliesHandled());
   EXPECT_EQ(screen->imgDataArr.size(), 1u);
   EXPECT_EQ(fetchedPaths().size(), 2u);
 }
@@ -153,7 +152,7 @@ TEST_F(ProfilePhotosTest, ARetakeWithoutAJpegIsNotSent) {
   settle();
   screen->didFinishPickingImage(photo(65536, 1));
   EXPECT_EQ(alertTitle(), unreadablePhotoTitle);
-  linger(0.3);
+  EXPECT_TRUE(testing_support::awaitRepliesHandled());
   EXPECT_TRUE(requestsTo(partImagePath).empty());
 }
 
@@ -163,8 +162,12 @@ TEST_F(ProfilePhotosTest, OnlyIndexZeroStartsARetake) {
   auto screen = openFromScreening();
   awaitRows(*screen, 1);
   screen->retakePhoto(2);
-  linger(0.8);
-  EXPECT_FALSE(driver.alert());
+  screen->retakePhoto(0);
+  // The sheets come in the order asked for: once index 0's is up, any other's would be too, each
+  // with its loader.
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  settle();
+  EXPECT_EQ(platform::ProgressHUD::allHUDs(*screen->view()).size(), 1u) << "only index 0 offers the sources";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(CalendarViewControllerTest, TheSelectedDayIsHighlightedAtAnyHourOfIt) {
   EXPECT_EQ(selected->dayOfMonth->textColor(), platform::UIColor::white());
 }
 
-TEST_F(CalendarViewControllerTest, ItemsAreListedOnTheirDayAndTimeInTheDeviceZone) {
+TEST_F(CalendarViewControllerTest, ItemsAreListedOnTheirDayAndAppointmentsAtTheirTimeInTheDeviceZone) {
   replyCalendar(week());
   auto calendar = showCalendar();
   calendar->collectionView->simulateSelectItem({0, 4});  // Thursday 5 March
@@ -107,7 +107,7 @@ TEST_F(CalendarViewControllerTest, ItemsAreListedOnTheirDayAndTimeInTheDeviceZon
   auto task = std::dynamic_pointer_cast<EventTasksTableViewCell>(calendar->tableView->cellForRow({0, 1}));
   ASSERT_TRUE(appointment && task);
   EXPECT_EQ(appointment->timeLbl->text(), "11:30 pm");
-  EXPECT_EQ(task->timeLbl->text(), "11:30 pm");
+  EXPECT_EQ(task->timeLbl->text(), "") << "a task is due on a day, at no time the participant chose";
   EXPECT_EQ(task->taskProgressLbl->text(), "Current");
 
   calendar->collectionView->simulateSelectItem({0, 5});  // Friday 6 March

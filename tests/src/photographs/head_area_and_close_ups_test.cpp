@@ -44,6 +44,11 @@ TEST_F(HeadAreaAndCloseUpsTest, TheEarlierAnswerIsPreselectedAndSavingReturnsToT
   navigation->setViewControllers({navigation->viewControllers().front(), hub, screen}, false);
   EXPECT_TRUE(screen->selection().showsMark(3));
   EXPECT_TRUE(screen->prevBtn->isHidden());
+  // Each caption sits beside its circle, the short "None" as close as the longest.
+  for (const auto& answer : screen->answerBtns) {
+    answer->layoutIfNeeded();
+    EXPECT_LE(answer->titleLabel()->frame().minX(), 4) << answer->accessibilityIdentifier().value_or("");
+  }
   tap("#nextBtn");
   awaitReply(*screen);
   const auto sent = *requestsTo(kEstimationPath).front().json;

@@ -278,6 +278,42 @@ TEST_F(PhotographReviewTest, CloseUpsAreRetakenByRegionAndContinueFollowsTheOpti
   }
 }
 
+// The camera closes while its retake is still uploading, and the review appears again: the load
+// that appearance sends names the photograph replaced, and here its reply comes last. Only the
+// newest load lands, so the review shows the replacement, and a next retake names its file.
+TEST_F(PhotographReviewTest, AfterACameraRetakeTheCloseUpReviewShowsTheReplacementWhicheverLoadAnswersLast) {
+  const auto closeUps = [](const char* file) {
+    return photographsReply(std::string(R"({"standardizedCloseUp": {"part2": [{"filename": [")") + file +
+                            R"("], "imageUrl": "s"}]}})");
+  };
+  answerSave(true);
+  const auto png = photo()->pngData();
+  backEnd.reply("GET", "kestrin/surveyImages/getImage",
+                ScriptedReply(200, std::string(png.begin(), png.end())).typed("image/png"));
+  // Opened, the photograph review closed, the camera closed (the late one), then the saved alert's OK.
+  backEnd.replyInTurn("POST", "qir/surveyImage/getAllImages",
+                      {closeUps("old.jpg"), closeUps("old.jpg"), closeUps("old.jpg").delayedBy(2), closeUps("new.jpg")});
+  auto screen = pushScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
+  awaitReply(*screen);
+  tap("#img2");
+  ASSERT_TRUE(presentedReview());
+  retakeWith("Camera");
+  // Each load is in before the next is sent, so the replies go to them in this order.
+  constexpr const char* loads = "qir/surveyImage/getAllImages";
+  awaitRequests(loads, 2);
+  useCameraPhoto(*screen);
+  awaitRequests(loads, 3);
+  EXPECT_EQ(alertTitle(), "Close-up photograph saved successfully");
+  tapAlertButton("OK");
+  ASSERT_TRUE(testing_support::awaitRepliesHandled());
+  ASSERT_EQ(requestsTo(loads).size(), 4u);
+  EXPECT_EQ(firstFileName(screen->closeUpTrunkImg), "new.jpg");
+  const auto downloads = requestsTo("kestrin/surveyImages/getImage");
+  ASSERT_FALSE(downloads.empty());
+  EXPECT_EQ(downloads.back().query.find("imagePath")->second, "s/new.jpg") << "the tile shows the replacement";
+  EXPECT_EQ(screen->trunkImgView->accessibilityIdentifier(), "storedPhoto2");
+}
+
 TEST_F(PhotographReviewTest, TilesAreDownloadedOnceAndKeptInMemory) {
   const auto png = photo()->pngData();
   backEnd.reply("GET", "kestrin/surveyImages/getImage",

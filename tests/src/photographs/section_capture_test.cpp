@@ -127,36 +127,39 @@ TEST_F(SectionCaptureTest, ALibraryPhotographIsRatedBeforeItIsUploaded) {
   EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your upper body");
 }
 
-// A library photograph the service cannot reach or read is uploaded all the same.
-TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceCannotRateIsStillUploaded) {
+// A library photograph whose check could not run (no account, no reply, a reply it cannot read)
+// is not uploaded: the indicator goes, nothing is said, and the participant chooses again.
+TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceCannotRateIsNotUploaded) {
   struct Case {
     const char* name;
     bool account;
-    const char* reply;
+    std::optional<ScriptedReply> reply;
   };
-  const Case cases[] = {{"no account", false, ""}, {"unreadable reply", true, "not json"}};
+  const Case cases[] = {
+      {"no account", false, std::nullopt},
+      {"no reply", true, ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10)},
+      {"unreadable reply", true, ScriptedReply(200, "not json")},
+      {"a rating without its scores", true, ScriptedReply(200, R"({"status":"success"})")},
+  };
+  answerSave(true);
+  auto screen = openSection("Upper Body");
   for (const Case& c : cases) {
-    const auto savesBefore = requestsTo(kSavePath).size();
-    answerSave(true);
     AppConfig::shared().imageQualitySecret = c.account ? "abcdefghijklmnopqrstuvwxyz012345" : "";
-    if (*c.reply) backEnd.server.reply("POST", "/quality/1.0/check.json", ScriptedReply(200, c.reply));
-    auto screen = openSection("Upper Body");
+    if (c.reply) backEnd.server.reply("POST", "/quality/1.0/check.json", *c.reply);
     tap("Left side of your upper body");
     tapAlertButton("Gallery");
     auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
     ASSERT_TRUE(picker) << c.name;
     picker->simulatePickFromLibrary();
-    // The rating's reply comes in real time, the upload half a second after it on the test clock.
-    for (int turn = 0; turn < 100 && requestsTo(kSavePath).size() == savesBefore; ++turn) {
-      testing_support::waitOnMainLoop([] { return false; }, 0.05);
-      waitFor(0.5);
-    }
     awaitReply(*screen);
-    EXPECT_EQ(alertTitle(), "Photo successfully saved.") << c.name;
-    EXPECT_EQ(requestsTo(kSavePath).size(), savesBefore + 1) << c.name;
-    tapAlertButton("OK");
+    // An upload would follow half a second after the check.
+    waitFor(0.5);
+    EXPECT_TRUE(testing_support::awaitRepliesHandled()) << c.name;
+    EXPECT_TRUE(requestsTo(kSavePath).empty()) << c.name;
+    EXPECT_FALSE(driver.alert().ok()) << c.name;
     EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.name;
   }
+  EXPECT_TRUE(screen->rules().countedParts().empty());
 }
 
 // A check the service refuses (its account, its limit, busy) says why, and its one button only
@@ -187,8 +190,9 @@ TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceRefusesIsNotUploaded) {
     EXPECT_EQ(driver.alert()->buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.alert;
     tapAlertButton("OK");
-    waitFor(1);
-    testing_support::waitOnMainLoop([] { return false; }, 0.1);
+    // An upload would follow half a second after the check.
+    waitFor(0.5);
+    EXPECT_TRUE(testing_support::awaitRepliesHandled()) << c.alert;
     EXPECT_FALSE(driver.alert().ok()) << c.alert;
     EXPECT_TRUE(requestsTo(kSavePath).empty()) << c.alert;
   }
