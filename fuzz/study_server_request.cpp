@@ -36,9 +36,9 @@ struct Server {
   void keepSignedIn() {
     if (signedIn()) return;
     const auto form = [this] { return R"({"email":")" + email() + R"(","password":"Secret#12","dateOfBirth":"02/28/1990"})"; };
-    if (!verifiedAfter(dispatcher->answer({"POST", "/api/qir/authenticate", {}, "", form(), {}, "127.0.0.1"}))) {
+    if (!verifiedAfter(dispatcher->answer({"POST", "/api/qir/authenticate", {}, "", form(), {}, "127.0.0.1", {}}))) {
       ++accounts;
-      verifiedAfter(dispatcher->answer({"POST", "/api/qir/registerUser", {}, "", form(), {}, "127.0.0.1"}));
+      verifiedAfter(dispatcher->answer({"POST", "/api/qir/registerUser", {}, "", form(), {}, "127.0.0.1", {}}));
     }
     velm_fuzz::require(signedIn(), "the harness's participant is signed in");
   }
@@ -46,8 +46,8 @@ struct Server {
   bool verifiedAfter(const study_server::Reply& reply) {
     if (reply.status != 200) return false;
     token = nlohmann::json::parse(reply.body)["data"]["authToken"].get<std::string>();
-    dispatcher->answer({"POST", "/api/otp/sendOtp", {{"type", "email"}}, "Bearer " + token, "", {}, "127.0.0.1"});
-    dispatcher->answer({"POST", "/api/otp/verifyOtp", {}, "Bearer " + token, R"({"code":"2468"})", {}, "127.0.0.1"});
+    dispatcher->answer({"POST", "/api/otp/sendOtp", {{"type", "email"}}, "Bearer " + token, "", {}, "127.0.0.1", {}});
+    dispatcher->answer({"POST", "/api/otp/verifyOtp", {}, "Bearer " + token, R"({"code":"2468"})", {}, "127.0.0.1", {}});
     return signedIn();
   }
   bool signedIn() {

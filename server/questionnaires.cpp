@@ -1,6 +1,7 @@
 #include "server/questionnaires.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -27,6 +28,13 @@ ordered_json questionReply(const DemoQuestion& question, std::int64_t position, 
           {"studyId", demoStudyId},
           {"surveyId", surveyId},
           {"indexValue", position + 1}};
+}
+
+bool isChoiceOf(const DemoQuestion& question, std::int64_t id) {
+  for (std::size_t i = 0; i < question.choices.size(); ++i) {
+    if (choiceId(question, i) == id) return true;
+  }
+  return false;
 }
 
 // The choice an answer names: by its id ("answer") or by its text ("answerDescription").

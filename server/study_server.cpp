@@ -223,8 +223,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       http_(std::make_unique<GuardedServer>(guard_)) {
   const auto received = [](const httplib::Request& request) {
     Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {},
-                     request.remote_addr};
-    received.idempotencyKey = request.get_header_value("Idempotency-Key");
+                     request.remote_addr, request.get_header_value("Idempotency-Key")};
     for (const auto& [key, value] : request.params) received.query.emplace(key, value);
     return received;
   };
