@@ -14,6 +14,8 @@
 #include "src/base/session_store.h"
 #include "src/base/key_window.h"
 #include "src/base/sign_in_return.h"
+#include "src/base/sign_out_notices.h"
+#include "src/base/alerts.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 
@@ -62,7 +64,7 @@ void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>&
   } else if (*row == "5") {
     openSettings();
   } else if (*row == "6") {
-    logout();
+    logoutWhenTold();
   }
 }
 
@@ -89,6 +91,17 @@ void logLogoutReply(const std::optional<std::string>& message, std::optional<std
 }
 
 }  // namespace
+
+void BaseViewController::logoutWhenTold() {
+  const auto notices = SignOutNotices::pending();
+  if (notices.empty()) return logout();
+  std::string message;
+  for (const auto& notice : notices) message += (message.empty() ? "" : "\n") + notice;
+  std::weak_ptr<BaseViewController> weak = sharedAs<BaseViewController>();
+  showAlertWithTwoActions("Not yet sent", message, "Wait", nullptr, "Logout", [weak] {
+    if (auto self = weak.lock()) self->logout();
+  });
+}
 
 void BaseViewController::logout() {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session
