@@ -81,14 +81,19 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
   enrolThroughTheServer(email, password);
   httplib::Client client("127.0.0.1", server->port());
   const httplib::Headers bearer{{"Authorization", "Bearer " + enrolmentToken}};
-  const std::string costly(64'000, '\x01');  // six bytes a character in a list: the costliest text
+  // Tickets of ever smaller texts (six bytes a character in a list: the costliest text) until not
+  // even the smallest fits: no record of any kind fits after them.
   int status = 200;
-  for (int ticket = 0; ticket < 100 && status == 200; ++ticket) {
-    const nlohmann::json body{{"title", costly}, {"description", costly}};
-    const auto reply =
-        client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer, body.dump(), "application/json");
-    ASSERT_TRUE(reply);
-    status = reply->status;
+  for (const std::size_t characters : {64'000, 8'000, 1'000, 100, 1}) {
+    const std::string text(characters, '\x01');
+    status = 200;
+    for (int sent = 0; status == 200 && sent < 200; ++sent) {
+      const nlohmann::json body{{"title", text}, {"description", text}};
+      const auto reply =
+          client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer, body.dump(), "application/json");
+      ASSERT_TRUE(reply);
+      status = reply->status;
+    }
   }
   ASSERT_EQ(status, 400) << "the bound is reached";
 

@@ -74,7 +74,7 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Uploaded"}})"));
 
   // The microphone records as the clock runs, and a recording stops only after ten seconds.
-  // Played, the recording shows Stop until the clock passes its end.
+  // Played, the recording shows Stop from its first second until the clock passes its end.
   ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for 1:02:05 minutes",
                                                   snap("1-voice-list"),
                                                   "tap Text Notes",
@@ -106,6 +106,8 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
                                                   "wait-for Morning itch",
                                                   "tap Morning itch",
                                                   "tap #mPlayButton",
+                                                  "settle",
+                                                  "wait 1",
                                                   "wait-for Stop",
                                                   snap("7-playing"),
                                                   "wait 5",
