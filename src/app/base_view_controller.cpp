@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
@@ -97,9 +98,14 @@ void BaseViewController::logoutWhenTold() {
   if (notices.empty()) return logout();
   std::string message;
   for (const auto& notice : notices) message += (message.empty() ? "" : "\n") + notice;
+  // Asked on a later turn: the side menu that chose Logout closes first, and its closing would
+  // take an alert presented over it along.
   std::weak_ptr<BaseViewController> weak = sharedAs<BaseViewController>();
-  showAlertWithTwoActions("Not yet sent", message, "Wait", nullptr, "Logout", [weak] {
-    if (auto self = weak.lock()) self->logout();
+  platform::RunLoop::main().post([weak, message] {
+    if (!weak.lock()) return;
+    showAlertWithTwoActions("Not yet sent", message, "Wait", nullptr, "Logout", [weak] {
+      if (auto self = weak.lock()) self->logout();
+    });
   });
 }
 
