@@ -14,28 +14,27 @@ bool looksLikePng(const Data& bytes) {
   return bytes.size() >= 8 && std::equal(std::begin(signature), std::end(signature), bytes.begin());
 }
 
-namespace {
-
-// Every chunk up to IEND fits in the bytes there are. libpng allocates a chunk's buffer by its
-// declared length before reading it, so a few bytes claiming a text chunk of gigabytes would
-// otherwise ask for gigabytes.
-bool chunksFitTheData(const Data& bytes) {
+// libpng allocates a chunk's buffer by its declared length before reading it, so a few bytes
+// claiming a chunk of gigabytes would otherwise ask for gigabytes. Every chunk header the bytes
+// hold counts, the last one too: a header followed by fewer bytes than its chunk needs is refused
+// however few remain.
+bool pngChunksFitTheData(const Data& bytes) {
+  constexpr std::size_t headerSize = 8;  // length and type
+  constexpr std::size_t crcSize = 4;
   std::size_t at = 8;
-  while (at + 12 <= bytes.size()) {
+  while (at + headerSize <= bytes.size()) {
     const std::uint32_t length = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
                                  std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-    if (length > bytes.size() - at - 12) return false;
+    if (std::size_t{length} + headerSize + crcSize > bytes.size() - at) return false;
     if (std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IEND")) return true;
-    at += 12 + std::size_t{length};
+    at += headerSize + std::size_t{length} + crcSize;
   }
-  // What is left is too short for a chunk: libpng judges it.
+  // What is left is shorter than a chunk header: libpng judges it.
   return true;
 }
 
-}  // namespace
-
 std::shared_ptr<const CGImage> decodePng(const Data& bytes) {
-  if (!looksLikePng(bytes) || !chunksFitTheData(bytes)) return nullptr;
+  if (!looksLikePng(bytes) || !pngChunksFitTheData(bytes)) return nullptr;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;

@@ -1,9 +1,5 @@
 #include "platform/media/aac_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 extern "C" {
@@ -17,6 +13,9 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/foundation/secure_file.h"
 
 namespace platform {
 namespace {
@@ -43,12 +42,54 @@ struct Encoding {
   AVPacket* packet = nullptr;
   AVStream* stream = nullptr;
 
+  // The file's bytes: the muxer writes here and seeks back to fill in sizes, and the file is
+  // written whole once they are complete.
+  Data bytes;
+  std::int64_t position = 0;
+
   ~Encoding() {
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
-    if (format && format->pb) avio_closep(&format->pb);
+    if (format && format->pb) {
+      av_freep(&format->pb->buffer);
+      avio_context_free(&format->pb);
+    }
     avformat_free_context(format);
+  }
+
+  int openMemoryOutput() {
+    constexpr int bufferSize = 65536;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
+    if (!buffer) return AVERROR(ENOMEM);
+    format->pb = avio_alloc_context(buffer, bufferSize, 1, this, nullptr, &Encoding::write, &Encoding::seek);
+    if (!format->pb) {
+      av_free(buffer);
+      return AVERROR(ENOMEM);
+    }
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return 0;
+  }
+
+  static int write(void* opaque, std::uint8_t* data, int size) {
+    auto& self = *static_cast<Encoding*>(opaque);
+    const auto end = static_cast<std::size_t>(self.position) + static_cast<std::size_t>(size);
+    if (self.bytes.size() < end) self.bytes.resize(end);
+    std::memcpy(self.bytes.data() + self.position, data, static_cast<std::size_t>(size));
+    self.position = static_cast<std::int64_t>(end);
+    return size;
+  }
+
+  static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+    auto& self = *static_cast<Encoding*>(opaque);
+    const auto size = static_cast<std::int64_t>(self.bytes.size());
+    if (whence & AVSEEK_SIZE) return size;
+    std::int64_t target = offset;
+    if ((whence & 3) == SEEK_CUR) target += self.position;
+    if ((whence & 3) == SEEK_END) target += size;
+    if (target < 0) return AVERROR(EINVAL);
+    self.position = target;
+    return target;
   }
 
   // Sends a frame (none flushes) and writes every packet the encoder gives back.
@@ -66,9 +107,8 @@ struct Encoding {
   }
 };
 
-int encode(Encoding& encoding, const std::string& path, const std::vector<float>& samples, int sampleRate,
-           int bitRate) {
-  int result = avformat_alloc_output_context2(&encoding.format, nullptr, "ipod", path.c_str());
+int encode(Encoding& encoding, const std::vector<float>& samples, int sampleRate, int bitRate) {
+  int result = avformat_alloc_output_context2(&encoding.format, nullptr, "ipod", nullptr);
   if (result < 0) return result;
   const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
   if (!aac) return AVERROR_ENCODER_NOT_FOUND;
@@ -87,14 +127,7 @@ int encode(Encoding& encoding, const std::string& path, const std::vector<float>
   if ((result = avcodec_open2(&codec, aac, nullptr)) < 0) return result;
   if ((result = avcodec_parameters_from_context(encoding.stream->codecpar, &codec)) < 0) return result;
   encoding.stream->time_base = codec.time_base;
-  // A recording is the user's own: made readable by its owner only before FFmpeg opens it,
-  // which would make it with the default mode.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) return AVERROR(errno);
-  const bool ownerOnly = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-  ::close(fd);
-  if (!ownerOnly) return AVERROR(EPERM);
-  if ((result = avio_open(&encoding.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return result;
+  if ((result = encoding.openMemoryOutput()) < 0) return result;
   if ((result = avformat_write_header(encoding.format, nullptr)) < 0) return result;
 
   AVFrame& frame = *encoding.frame;
@@ -113,7 +146,9 @@ int encode(Encoding& encoding, const std::string& path, const std::vector<float>
     if ((result = encoding.push(&frame)) < 0) return result;
   }
   if ((result = encoding.push(nullptr)) < 0) return result;
-  return av_write_trailer(encoding.format);
+  if ((result = av_write_trailer(encoding.format)) < 0) return result;
+  avio_flush(encoding.format->pb);
+  return encoding.format->pb->error;
 }
 
 // Reads the bytes as FFmpeg's input, with seeking.
@@ -149,8 +184,14 @@ std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const 
                                        int sampleRate, int bitRate) {
   quietLibraries();
   Encoding encoding;
-  const int result = encode(encoding, file.string(), samples, sampleRate, bitRate);
+  const int result = encode(encoding, samples, sampleRate, bitRate);
   if (result < 0) return encodeError(result);
+  // Written beside the file and renamed over it once synced: a crash or a full disk leaves the
+  // old file or the new one under the name, never a part of one.
+  if (!SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(encoding.bytes.data()),
+                                                encoding.bytes.size()))) {
+    return MediaError{"The operation couldn’t be completed. (OSStatus error 2003334207.)"};
+  }
   return std::nullopt;
 }
 

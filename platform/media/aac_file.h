@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// Writes mono samples as AAC in an MPEG-4 audio file (".m4a"), replacing the file; the error
-// when the file cannot be written or the encoder refuses the settings.
+// Writes mono samples as AAC in an MPEG-4 audio file (".m4a"), replacing the file whole (a
+// temporary sibling, synced, then renamed; readable by its owner only); the error when the file
+// cannot be written or the encoder refuses the settings.
 std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
                                        int sampleRate, int bitRate);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
@@ -14,6 +15,8 @@
 #include "src/base/session_store.h"
 #include "src/base/key_window.h"
 #include "src/base/sign_in_return.h"
+#include "src/base/sign_out_notices.h"
+#include "src/base/alerts.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 
@@ -62,7 +65,7 @@ void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>&
   } else if (*row == "5") {
     openSettings();
   } else if (*row == "6") {
-    logout();
+    logoutWhenTold();
   }
 }
 
@@ -89,6 +92,22 @@ void logLogoutReply(const std::optional<std::string>& message, std::optional<std
 }
 
 }  // namespace
+
+void BaseViewController::logoutWhenTold() {
+  const auto notices = SignOutNotices::pending();
+  if (notices.empty()) return logout();
+  std::string message;
+  for (const auto& notice : notices) message += (message.empty() ? "" : "\n") + notice;
+  // Asked on a later turn: the side menu that chose Logout closes first, and its closing would
+  // take an alert presented over it along.
+  std::weak_ptr<BaseViewController> weak = sharedAs<BaseViewController>();
+  platform::RunLoop::main().post([weak, message] {
+    if (!weak.lock()) return;
+    showAlertWithTwoActions("Not yet sent", message, "Wait", nullptr, "Logout", [weak] {
+      if (auto self = weak.lock()) self->logout();
+    });
+  });
+}
 
 void BaseViewController::logout() {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session

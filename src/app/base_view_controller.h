@@ -26,6 +26,9 @@ class BaseViewController : public platform::UIViewController {
   // Sends the logout call with the session's bearer, then at once clears the session and makes
   // sign-in the window's root: nothing signed-in stays usable while the back end answers.
   virtual void logout();
+  // The participant's own sign-out (the side menu's Logout): when work of theirs has not reached
+  // the back end, it says so first and offers to wait (stay signed in) or go on.
+  void logoutWhenTold();
 
   void openMyAccount();
   void openMyDiary();

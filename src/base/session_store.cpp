@@ -34,6 +34,11 @@ std::map<std::string, std::function<void()>>& resetHooks() {
   return hooks;
 }
 
+std::map<std::string, std::function<void(std::int64_t)>>& participantHooks() {
+  static std::map<std::string, std::function<void(std::int64_t)>> hooks;
+  return hooks;
+}
+
 }  // namespace
 
 std::string SessionStore::accessToken() { return storedAccessToken().value_or(""); }
@@ -70,6 +75,7 @@ bool isEnrolmentFinished() { return platform::UserDefaults::standard().boolForKe
 void markEnrolmentFinished() { platform::UserDefaults::standard().set(true, SessionKey::enrolmentFinished); }
 
 void adoptParticipant(std::int64_t userId) {
+  ParticipantHooks::runAll(userId);
   auto& defaults = platform::UserDefaults::standard();
   const auto owner = defaults.object(SessionKey::choicesOwner);
   const auto* ownerId = owner ? owner->as<std::int64_t>() : nullptr;
@@ -86,6 +92,25 @@ void forgetParticipantChoices() {
                           SessionKey::healthConditions, SessionKey::dateOfBirth, SessionKey::phone,
                           SessionKey::esiScore, SessionKey::closeUpReview, SessionKey::choicesOwner}) {
     defaults.removeObject(key);
+  }
+}
+
+std::optional<std::int64_t> choicesOwnerId() {
+  const auto owner = platform::UserDefaults::standard().object(SessionKey::choicesOwner);
+  const auto* ownerId = owner ? owner->as<std::int64_t>() : nullptr;
+  return ownerId ? std::optional<std::int64_t>(*ownerId) : std::nullopt;
+}
+
+void ParticipantHooks::add(const std::string& name, std::function<void(std::int64_t userId)> hook) {
+  VELM_ASSERT_MAIN_THREAD();
+  participantHooks()[name] = std::move(hook);
+}
+
+void ParticipantHooks::runAll(std::int64_t userId) {
+  VELM_ASSERT_MAIN_THREAD();
+  const auto hooks = participantHooks();
+  for (const auto& [name, hook] : hooks) {
+    if (hook) hook(userId);
   }
 }
 

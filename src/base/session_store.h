@@ -213,6 +213,17 @@ void markEnrolmentFinished();
 // session. `forgetParticipantChoices` drops them for good, as a withdrawal does.
 void adoptParticipant(std::int64_t userId);
 void forgetParticipantChoices();
+// The participant whose choices the phone keeps (the last one adopted), also after a sign-out.
+std::optional<std::int64_t> choicesOwnerId();
+
+// Work other subsystems attach to every sign-in or registration, given the participant's user id
+// (`adoptParticipant` runs them): what a sign-out set aside for that participant comes back. Main
+// thread only; a second hook under a name replaces the first.
+class ParticipantHooks {
+ public:
+  static void add(const std::string& name, std::function<void(std::int64_t userId)> hook);
+  static void runAll(std::int64_t userId);
+};
 
 // The signed-in participant's user id, when it is stored as a whole number.
 std::optional<std::int64_t> storedUserId();

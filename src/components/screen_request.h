@@ -39,6 +39,8 @@ struct RequestFailure {
   // The reply brought neither a value nor an error (`text` then says so); some screens go on
   // quietly then.
   bool empty = false;
+  // The back end refused the call and said why (its error envelope): `text` is its own reason.
+  bool stated = false;
 };
 
 // What the road does around the call.
@@ -104,7 +106,10 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
     auto self = weak.lock();
     if (!self) return;
     if (loader) hideLoader(loaderView(*self));
-    if (envelope) return onFailure(*self, RequestFailure{.text = envelope->error.message, .code = envelope->error.code});
+    if (envelope) {
+      return onFailure(*self,
+                       RequestFailure{.text = envelope->error.message, .code = envelope->error.code, .stated = true});
+    }
     if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
     if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});
     onValue(*self, std::move(*model));

@@ -2,6 +2,7 @@
 
 #include "platform/ui/storyboard.h"
 #include "src/base/session_store.h"
+#include "src/base/sign_out_notices.h"
 #include "src/diaries/my_diary_view_controller.h"
 #include "src/diaries/my_notes_view_controller.h"
 #include "src/diaries/notes_view_controller.h"
@@ -29,11 +30,22 @@ void registerDiariesScenes() {
   registerDiaryScene<VoiceRecordingViewController>("VoiceRecordingViewController");
   registerDiaryScene<PlayRecordingViewController>("PlayRecordingViewController");
   registerDiaryScene<PhotosDiaryViewController>("PhotosDiaryViewController");
-  // The next participant on this device sees nothing of this one's diary.
+  // The next participant on this device sees nothing of this one's diary. A recording not yet on
+  // the server exists nowhere else: it is set aside for its owner, never deleted.
   SessionResetHooks::add("diaries", [] {
     diaryImageCache().removeAll();
     diaryPictureBytes().removeAll();
-    removeRecordingFiles();
+    holdRecordingsFor(choicesOwnerId());
+  });
+  ParticipantHooks::add("diaries", [](std::int64_t userId) { returnHeldRecordings(userId); });
+  SignOutNotices::add("diaries", []() -> std::optional<std::string> {
+    const std::size_t count = unsentRecordingCount();
+    if (count == 0) return std::nullopt;
+    const bool one = count == 1;
+    return std::to_string(count) + (one ? " voice recording has" : " voice recordings have") +
+           " not reached the study. " + (one ? "It stays" : "They stay") +
+           " on this phone, out of reach of anyone else who signs in here, and " + (one ? "comes" : "come") +
+           " back when you sign in again.";
   });
 }
 

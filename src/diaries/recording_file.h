@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -12,7 +15,20 @@ namespace app {
 // replaces another.
 std::filesystem::path recordingFileURL(const std::string& title);
 
-// Deletes every recording kept in the documents folder.
-void removeRecordingFiles();
+// The recordings in the documents folder: each one's upload has not been confirmed (a confirmed
+// one is removed), so none of them is known to be on the server.
+std::size_t unsentRecordingCount();
+
+// At sign-out: moves every recording of the documents folder into a private folder of the
+// participant `owner`, out of the next participant's reach (the documents folder is what the
+// chat's file picker offers). Nothing is deleted.
+void holdRecordingsFor(std::optional<std::int64_t> owner);
+
+// When `owner` signs in again: their held recordings return to the documents folder, each under
+// a name not taken there.
+void returnHeldRecordings(std::int64_t owner);
+
+// The private folder a sign-out sets `owner`'s recordings aside in.
+std::filesystem::path heldRecordingsFolder(std::optional<std::int64_t> owner);
 
 }  // namespace app

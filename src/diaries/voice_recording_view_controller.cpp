@@ -1,11 +1,11 @@
 #include "src/diaries/voice_recording_view_controller.h"
 
-#include <fstream>
-#include <iterator>
+#include <string_view>
 
-#include "platform/foundation/coding/json_decoder.h"
+#include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -28,16 +28,6 @@ namespace app {
 
 using platform::CGRect;
 using platform::UIColor;
-
-namespace {
-
-std::optional<platform::Data> readFile(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return std::nullopt;
-  return platform::Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 void VoiceRecordingViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -160,7 +150,11 @@ bool VoiceRecordingViewController::startRecording() {
   // A new take replaces this screen's own earlier one, never another recording.
   std::error_code ignored;
   if (newPathUrl) std::filesystem::remove(*newPathUrl, ignored);
-  const auto file = recordingFileURL(*title);
+  newPathUrl.reset();
+  recording.reset();
+  // Recorded aside first (one recording runs at a time): the finished recording is taken into
+  // memory, then stored under its title.
+  const auto file = platform::AppFolders::temporary() / "voice-note.m4a";
   const platform::AudioRecorderSettings settings{platform::kAudioFormatMPEG4AAC, 16000.0, 1,
                                                  platform::AVAudioQualityMedium};
   std::optional<platform::MediaError> error;
@@ -172,7 +166,7 @@ bool VoiceRecordingViewController::startRecording() {
     return false;
   }
   urlPath = file;
-  newPathUrl = file;
+  recordingTitle_ = *title;
   audioRecorder = recorder;
   audioRecorder->delegate =
       std::static_pointer_cast<platform::AVAudioRecorderDelegate>(sharedAs<VoiceRecordingViewController>());
@@ -199,6 +193,10 @@ void VoiceRecordingViewController::finishRecording(bool success) {
     urlPath.reset();
   }
   audioRecorder->stop();
+  if (!success) {
+    std::error_code ignored;
+    std::filesystem::remove(audioRecorder->url(), ignored);
+  }
   audioRecorder = nullptr;
   rules.recordingEnded();
   platform::Log::info("Voice diary: recording stopped");
@@ -211,16 +209,43 @@ void VoiceRecordingViewController::finishRecording(bool success) {
   recordButton->setImage(platform::UIImage::named("record"), platform::UIControlStateNormal);
 }
 
-void VoiceRecordingViewController::audioRecorderDidFinishRecording(platform::AVAudioRecorder&, bool successfully) {
-  if (!mTitleTextField->text()) return;
-  if (!successfully) {
-    // The file could not be written: there is nothing to upload.
-    urlPath.reset();
-    submitBtn->setHidden(true);
-    recordLabel->setText("Record");
-    return finishRecording(false);
-  }
+void VoiceRecordingViewController::audioRecorderDidFinishRecording(platform::AVAudioRecorder& recorder,
+                                                                    bool successfully) {
+  if (!successfully) return recordingNotMade();
+  platform::Data bytes;
+  const int error = platform::SecureFile::read(recorder.url(), bytes);
+  std::error_code ignored;
+  std::filesystem::remove(recorder.url(), ignored);
+  if (error != 0 || bytes.empty()) return recordingNotMade();
+  recording = std::move(bytes);
   platform::Log::info("Voice diary: recording finished");
+  storeRecording();
+}
+
+void VoiceRecordingViewController::recordingNotMade() {
+  // Nothing was recorded that could be kept: the participant hears so rather than finding Record again.
+  urlPath.reset();
+  submitBtn->setHidden(true);
+  recordLabel->setText("Record");
+  finishRecording(false);
+  showAlert("The recording could not be saved on this phone.",
+            "There may be no room left on it. Record again once there is.", "OK");
+}
+
+void VoiceRecordingViewController::storeRecording() {
+  if (!recording) return;
+  const auto file = recordingFileURL(recordingTitle_);
+  if (platform::SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(recording->data()),
+                                                          recording->size()))) {
+    newPathUrl = file;
+    return;
+  }
+  std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
+  showAlertWithTwoActions("The recording could not be saved on this phone.",
+                          "It is kept on this screen: you can submit it now, or make room on the phone and try again.",
+                          "OK", nullptr, "Try Again", [weak] {
+                            if (auto self = weak.lock()) self->storeRecording();
+                          });
 }
 
 void VoiceRecordingViewController::audioRecorderEncodeErrorDidOccur(platform::AVAudioRecorder&,
@@ -234,28 +259,25 @@ void VoiceRecordingViewController::submitBtnAction() {
     if (!problem->empty()) showAlert(*problem, "", "OK");
     return;
   }
-  auto file = newPathUrl ? readFile(*newPathUrl) : std::nullopt;
-  if (!file) return;
+  if (!recording) return;
+  const auto file = recording;
   setSubmitEnabled(false);
   const std::string path = isFlare ? "flareTask/uploadUserFlareVoice" : "userVoiceDiary/qirUploadUserVoice";
   viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>());
 }
 
-void VoiceRecordingViewController::handleUploadReply(const std::optional<platform::Data>& result, bool answered) {
+void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered) {
   // Without a reply (offline, or after the failure's alert) the recording can be submitted again.
-  if (!result || !answered) return setSubmitEnabled(true);
-  auto reply = platform::JSONDecoder::decode<ForgotPassModel>(*result);
-  if (!reply) {
-    showAlert("Failed", "Something went wrong", "Retry");
-    return setSubmitEnabled(true);
-  }
-  if (!reply.value().data.isSuccess) {
-    showAlert("Failed", reply.value().data.responseMessage, "OK");
+  if (!reply || !answered) return setSubmitEnabled(true);
+  if (!reply->data.isSuccess) {
+    showAlert("Failed", reply->data.responseMessage, "OK");
     return setSubmitEnabled(true);
   }
   // The back end keeps the recording now; the copy on the phone is not needed again.
   std::error_code ignored;
   if (newPathUrl) std::filesystem::remove(*newPathUrl, ignored);
+  newPathUrl.reset();
+  recording.reset();
   urlPath.reset();
   showSavedAlert("Recording saved successfully", "");
 }

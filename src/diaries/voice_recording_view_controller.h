@@ -17,6 +17,7 @@
 #include "src/diaries/voice_recording_rules.h"
 #include "src/diaries/voice_recording_view_model.h"
 #include "src/diaries/week_strip.h"
+#include "src/network/records/forgot_pass_model.h"
 
 namespace app {
 
@@ -42,8 +43,9 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
   void setUpView();
   bool startRecording();
   void finishRecording(bool success);
-  // The upload's outcome: the reply bytes when the back end answered (`answered`).
-  void handleUploadReply(const std::optional<platform::Data>& result, bool answered);
+  // The upload's outcome: the save reply when the back end answered with one; none after a
+  // failure (`answered` false when nothing was sent for want of a network).
+  void handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered);
   void showSavedAlert(const std::string& title, const std::string& message);
 
   std::shared_ptr<WeekStrip> weekStrip;
@@ -60,8 +62,11 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
   std::shared_ptr<platform::AVAudioRecorder> audioRecorder;
   // Set once a recording has been made on this screen; Submit needs it.
   std::optional<std::filesystem::path> urlPath;
-  // The file of the latest recording, which Submit uploads.
+  // The latest recording's file under its title in the documents folder, once written there.
   std::optional<std::filesystem::path> newPathUrl;
+  // The latest finished recording, which Submit uploads: held here until the back end has it, so
+  // one the phone could not store is not lost while the screen is open.
+  std::optional<platform::Data> recording;
   bool isPermission = false;
   bool isFlare = false;
   const platform::Date selectedDate = platform::Date::now();
@@ -70,6 +75,12 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
 
  private:
   void setSubmitEnabled(bool enabled);
+  // Writes `recording` whole under its title; when the phone cannot store it, says so and offers
+  // to try again, keeping it on screen meanwhile.
+  void storeRecording();
+  void recordingNotMade();
+  // The title the recording was started under names its file.
+  std::string recordingTitle_;
   std::shared_ptr<platform::Timer> recTime_;
 };
 

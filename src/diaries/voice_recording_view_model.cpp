@@ -1,7 +1,5 @@
 #include "src/diaries/voice_recording_view_model.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/foundation/log.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
@@ -9,6 +7,8 @@
 #include "src/base/error_alert_title.h"
 #include "src/diaries/voice_recording_view_controller.h"
 #include "src/diaries/voice_upload_body.h"
+#include "src/network/data_view_model.h"
+#include "src/network/records/forgot_pass_model.h"
 
 namespace app {
 
@@ -16,11 +16,17 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
                                                    const std::string& path,
                                                    const std::shared_ptr<VoiceRecordingViewController>& screen) {
   std::weak_ptr<VoiceRecordingViewController> weak = screen;
-  requestForScreen<VoiceRecordingViewController, platform::Data>(
-      screen, uploadStart(file, title, path, submission->key()), &VoiceRecordingViewModel::decodeUploadReply,
-      [](VoiceRecordingViewController& self, const platform::Data& result) { self.handleUploadReply(result, true); },
+  requestForScreen<VoiceRecordingViewController, ForgotPassModel>(
+      screen, uploadStart(file, title, path, submission->key()), &DataViewModel::decodeVoiceUploadReply,
+      [](VoiceRecordingViewController& self, const ForgotPassModel& reply) { self.handleUploadReply(reply, true); },
       [](VoiceRecordingViewController& self, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
+        // A refusal the back end explained (the participant's storage bound, an unreadable file)
+        // is told in its own words, as the text note and the photo diary tell theirs.
+        if (failure.stated) {
+          showAlert("Failed", failure.text, "OK");
+        } else {
+          showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
+        }
         self.handleUploadReply(std::nullopt, true);
       },
       {.whenOffline = [weak] {
@@ -41,16 +47,6 @@ RequestStart VoiceRecordingViewModel::uploadStart(const std::optional<platform::
   return httpStart(std::move(request), [](const platform::HTTPReply& reply) {
     platform::Log::info("Voice upload: status " + std::to_string(reply.response ? reply.response->statusCode : 0));
   });
-}
-
-void VoiceRecordingViewModel::decodeUploadReply(const ReplyBody& body, const ReplyResponse&,
-                                                const ReplyFailure& failure,
-                                                const ModelCallback<platform::Data>& callback) {
-  if (failure) return callback(std::nullopt, std::nullopt, failure->localizedDescription());
-  if (!body || nlohmann::json::parse(body->begin(), body->end(), nullptr, false).is_discarded()) {
-    return callback(std::nullopt, std::nullopt, "Something went wrong");
-  }
-  callback(*body, std::nullopt, std::nullopt);
 }
 
 }  // namespace app

@@ -15,18 +15,14 @@ class VoiceRecordingViewController;
 class VoiceRecordingViewModel {
  public:
   // Sends the recording through the road on behalf of `screen` (its loader, its life; offline,
-  // nothing is sent). The outcome reaches the screen's `handleUploadReply`: the reply bytes, or
-  // none after the failure's alert.
+  // nothing is sent). The outcome reaches the screen's `handleUploadReply`: the save reply, or
+  // none after the failure's alert (the back end's own reason when it gave one).
   void uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title, const std::string& path,
                             const std::shared_ptr<VoiceRecordingViewController>& screen);
 
   // Posts the title and the file to the base URL followed by `path`, named by `idempotencyKey`.
   static RequestStart uploadStart(const std::optional<platform::Data>& file, const std::string& title,
                                   const std::string& path, const std::string& idempotencyKey);
-  // The raw reply bytes when the back end answered with JSON; otherwise the transfer's failure,
-  // or "Something went wrong".
-  static void decodeUploadReply(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
-                                const ModelCallback<platform::Data>& callback);
 
   // The recording being uploaded, named for the back end until a reply accepts it.
   std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();

@@ -89,7 +89,7 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
     uploadAffectedImage(selBodyImg, rules.photoDes);
     savePhotoToGallery();
   } else if (word == "Diary") {
-    uploadAffectedImage(selBodyImg, rules.photoDes);
+    uploadAffectedImage(selBodyImg, rules.photoDes, StatedRefusal::toldByTheDiaryEntry);
     openDiary(photo);
   } else if (word == "Chat") {
     uploadAffectedImage(selBodyImg, rules.photoDes);
@@ -137,7 +137,8 @@ void SelectAffectedAreaViewController::showKeepPhotoSheet(const std::shared_ptr<
                      }),
               choice("Keep and attach to My Diary",
                      [photo](SelectAffectedAreaViewController& self) {
-                       self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes);
+                       self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes,
+                                                StatedRefusal::toldByTheDiaryEntry);
                        self.openDiary(photo);
                      }),
               choice("Keep and start Side Effect", [](SelectAffectedAreaViewController& self) {
@@ -175,7 +176,7 @@ void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<pla
 }
 
 void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& partImage,
-                                                           const std::string& description) {
+                                                           const std::string& description, StatedRefusal refusal) {
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImage({{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
@@ -183,7 +184,8 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
       [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
         screen.handleAffectedImageReply(std::nullopt, reply.data);
       },
-      [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
+      [refusal](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
+        if (failure.stated && refusal == StatedRefusal::toldByTheDiaryEntry) return;
         screen.handleAffectedImageReply(failure.text, std::nullopt);
       },
       {.offlineTitle = std::nullopt});

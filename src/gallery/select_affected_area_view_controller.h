@@ -60,7 +60,11 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
   void handOverCameraPhoto(const std::shared_ptr<platform::UIImage>& photo, const std::string& word);
   void showKeepPhotoSheet(const std::shared_ptr<platform::UIImage>& photo);
-  virtual void uploadAffectedImage(const std::string& partImage, const std::string& description);
+  // Where a refusal the back end explains is told: here, or by the photo-diary entry opened beside
+  // the upload, whose own save meets the same refusal and says why (one alert with the reason).
+  enum class StatedRefusal { alerted, toldByTheDiaryEntry };
+  virtual void uploadAffectedImage(const std::string& partImage, const std::string& description,
+                                   StatedRefusal refusal = StatedRefusal::alerted);
   void savePhotoToGallery();
   // The upload's outcome: a text's alert; a saved photograph empties the picture and its words.
   void handleAffectedImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply);

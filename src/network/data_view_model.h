@@ -201,6 +201,8 @@ class DataViewModel {
                                   const ModelCallback<ForgotPassModel>& callback);
   static void decodePhotoDiaryReply(const ReplyBody& body, const ReplyResponse& response,
                                     const ReplyFailure& failure, const ModelCallback<ForgotPassModel>& callback);
+  static void decodeVoiceUploadReply(const ReplyBody& body, const ReplyResponse& response,
+                                     const ReplyFailure& failure, const ModelCallback<ForgotPassModel>& callback);
   static void decodePhotoDiary(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                                const ModelCallback<PhotoDiaryDataModel>& callback);
   static void passPhotoDiaryImageData(const ReplyBody& body, const ReplyResponse& response,

@@ -83,6 +83,11 @@ void DataViewModel::decodePhotoDiaryReply(const ReplyBody& body, const ReplyResp
   decodeStatusReply(body, failure, callback);
 }
 
+void DataViewModel::decodeVoiceUploadReply(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                                           const ModelCallback<ForgotPassModel>& callback) {
+  decodeStatusReply(body, failure, callback);
+}
+
 void DataViewModel::decodePhotoDiary(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                      const ModelCallback<PhotoDiaryDataModel>& callback) {
   static constexpr Settings settings{.label = "Photo in diary response",

@@ -3,6 +3,10 @@
 // that keeps what was typed across a visit to the alerts.
 #include <gmock/gmock.h>
 
+#include <httplib.h>
+
+#include <filesystem>
+
 #include "tests/e2e/participant_walk.h"
 
 namespace e2e {
@@ -67,6 +71,77 @@ TEST_F(DiariesWalkTest, APhotoDiaryEntryKeepsItsTitleAcrossAVisitToTheAlerts) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0]["title"], "Right thigh, evening");
   EXPECT_FALSE(entries[0].value("photo", "").empty()) << "the photograph is kept as a file";
+}
+
+// At the participant's storage bound the server refuses what the diaries send, with its reason:
+// the photo-diary road tells it once, the voice note in the server's words. The refused recording
+// stays on the phone: a sign-out says so and offers to wait, sets it aside from whoever signs in
+// next, and the owner's sign-in brings it back.
+TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordingOutlivesASignOut) {
+  enrolThroughTheServer(email, password);
+  httplib::Client client("127.0.0.1", server->port());
+  const httplib::Headers bearer{{"Authorization", "Bearer " + enrolmentToken}};
+  // Tickets of ever smaller texts (six bytes a character in a list: the costliest text) until not
+  // even the smallest fits: no record of any kind fits after them.
+  int status = 200;
+  for (const std::size_t characters : {64'000, 8'000, 1'000, 100, 1}) {
+    const std::string text(characters, '\x01');
+    status = 200;
+    for (int sent = 0; status == 200 && sent < 200; ++sent) {
+      const nlohmann::json body{{"title", text}, {"description", text}};
+      const auto reply =
+          client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer, body.dump(), "application/json");
+      ASSERT_TRUE(reply);
+      status = reply->status;
+    }
+  }
+  ASSERT_EQ(status, 400) << "the bound is reached";
+
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn", "tap #rightthighBtn",
+           "wait-for Select Option", "alert Camera", "wait-for Take Picture", "tap #timerSelectionBtn", "tap Off",
+           "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for Keep and attach to My Diary",
+           "alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading",
+           "type #titleField Right thigh", "tap #saveBtn", "wait-for You have stored as much",
+           snapshot("diaries-bound-1-photo-refused"), "alert Retry", "tap #backBtn", "wait-for #wholeFrontBtn", "tap #backBtn", "wait-for #sideMenuBtn",
+           "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for #addVoiceNoteBtn",
+           "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Evening itch",
+           "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn",
+           "wait-for You have stored as much", snapshot("diaries-bound-2-voice-refused"), "alert OK", "tap #backBtn",
+           "wait-for #addVoiceNoteBtn", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
+           "wait-for Not yet sent", snapshot("diaries-bound-3-sign-out-told"), "alert Wait",
+           "wait-for #addVoiceNoteBtn", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
+           "wait-for Not yet sent", "alert Logout", "wait-for #emailAddressTextField",
+           snapshot("diaries-bound-4-signed-out")}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(output, Not(HasSubstr("Request is taking longer")))
+      << "the body map's refusal is told once, by the entry";
+  EXPECT_THAT(printedAt("diaries-bound-1-photo-refused"), HasSubstr("PhotosDiaryViewController"));
+  EXPECT_THAT(printedAt("diaries-bound-2-voice-refused"), HasSubstr("Failed"));
+  EXPECT_THAT(printedAt("diaries-bound-3-sign-out-told"), HasSubstr("1 voice recording has not reached the study"));
+  EXPECT_TRUE(storedRecords("photoDiary").empty());
+
+  const auto phone = folder / "phone";
+  const auto recordingsIn = [](const std::filesystem::path& place) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(place, ignored)) {
+      if (entry.path().extension() == ".m4a") found.push_back(entry.path());
+    }
+    return found;
+  };
+  EXPECT_TRUE(recordingsIn(phone / "Documents").empty()) << "out of the next participant's reach";
+  const auto held = recordingsIn(phone / "Library" / "Held recordings");
+  ASSERT_EQ(held.size(), 1u) << "kept, not deleted";
+  EXPECT_EQ(held[0].filename(), "Evening itch.m4a");
+
+  ASSERT_EQ(walk(lines(signInCommands(email, password))), 0) << output;
+  const auto back = recordingsIn(phone / "Documents");
+  ASSERT_EQ(back.size(), 1u) << "the owner finds it again";
+  EXPECT_EQ(back[0].filename(), "Evening itch.m4a");
 }
 
 }  // namespace

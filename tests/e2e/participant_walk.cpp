@@ -153,6 +153,7 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
         {"patientSignature", jpegPicture()}},
        token);
   answerAll("medicalHistory/answers/save", token);
+  enrolmentToken = token;
 }
 
 std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {

@@ -41,6 +41,8 @@ class ParticipantWalkTest : public ::testing::Test {
   // starts after it): sign-up with the code, every screening answer and a photograph, consent and
   // every question of the participant information.
   void enrolThroughTheServer(const std::string& email, const std::string& password);
+  // The verified session `enrolThroughTheServer` enrolled with; a sign-in on the phone ends it.
+  std::string enrolmentToken;
   // Signs in on screen as the program asks on a phone that has never seen the participant, or
   // after a sign-out: the code the server printed, then the tabs, where the health question comes.
   static std::vector<std::string> signInCommands(const std::string& email, const std::string& password);

@@ -4,12 +4,14 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "platform/graphics/image_limits.h"
 #include "platform/graphics/image_source.h"
 #include "platform/graphics/jpeg_codec.h"
+#include "platform/graphics/png_codec.h"
 #include "tests/support/pixel_probe.h"
 #include "tests/support/app_test.h"
 #include "tests/support/gif_fixture.h"
@@ -384,8 +386,34 @@ TEST_F(PictureBoundsTest, APngChunkLongerThanTheFileDoesNotDecode) {
     png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // after the signature and IHDR
     return png;
   };
-  EXPECT_NE(UIImage::fromData(withTextChunk(static_cast<std::uint32_t>(body.size()))), nullptr);
-  EXPECT_EQ(UIImage::fromData(withTextChunk(0x75000000)), nullptr);
+  // The signature and IHDR, then the file's last `tail` bytes: a chunk header claiming 1 GiB and
+  // whatever of its body there is.
+  auto endingInAHeader = [](std::size_t tail) {
+    Data png = pngClaiming(2);
+    png.resize(33 + tail);
+    putBigEndian(png, 33, 0x40000000, 4);
+    if (tail >= 8) std::copy_n("iCCP", 4, png.begin() + 37);
+    return png;
+  };
+  struct Case {
+    const char* name;
+    Data bytes;
+    bool fits;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"a text chunk as long as it says", withTextChunk(static_cast<std::uint32_t>(body.size())), true, true},
+      {"a text chunk claiming more than the file", withTextChunk(0x75000000), false, false},
+      {"44 bytes, the last 11 a header claiming 1 GiB", endingInAHeader(11), false, false},
+      {"a header claiming 1 GiB as the file's last 8 bytes", endingInAHeader(8), false, false},
+      // Left to libpng, which finds no picture data.
+      {"5 bytes of a header: too short to claim anything", endingInAHeader(5), true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pngChunksFitTheData(c.bytes), c.fits) << c.name;
+    EXPECT_EQ(UIImage::fromData(c.bytes) != nullptr, c.decodes) << c.name;
+  }
+  EXPECT_EQ(endingInAHeader(11).size(), 44u);
 }
 
 TEST_F(PictureBoundsTest, AnimationsAreBoundedByFrameCountAndMemory) {

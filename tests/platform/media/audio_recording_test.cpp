@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -71,6 +73,31 @@ TEST_F(AudioRecordingTest, ARecordingIsAnMpeg4AacFileAsLongAsTheClockRan) {
   ASSERT_TRUE(audioDuration(file));
   EXPECT_NEAR(*audioDuration(file), 12.0, 0.2);
   EXPECT_EQ(finished->outcomes, std::vector<bool>{true});
+}
+
+// A disk that takes only 4 KiB more of a file (the file-size limit, its signal ignored as the app
+// ignores it): the old recording stays whole under its name, and nothing is left beside it.
+TEST_F(AudioRecordingTest, ARecordingThatDoesNotFitLeavesTheOldFileWholeAndNothingBesideIt) {
+  const auto folder = AppFolders::documents();
+  const auto file = folder / "Walk.m4a";
+  ASSERT_FALSE(writeAACFile(file, std::vector<float>(16000, 0.1f), 16000, 16000));
+  const Data before = readAll(file);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto error = writeAACFile(file, std::vector<float>(16000 * 30, 0.1f), 16000, 64000);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+
+  EXPECT_TRUE(error) << "a recording that does not fit is an error";
+  EXPECT_EQ(readAll(file), before);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u);
 }
 
 TEST_F(AudioRecordingTest, AWavSourceIsRecordedAndFollowedBySilence) {

@@ -4,6 +4,7 @@
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/packages/progress_hud.h"
+#include "platform/ui/driver/screen_driver.h"
 #include "src/base/alerts.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
@@ -176,6 +177,21 @@ TEST_F(BaseViewControllerTest, ASignOutLeavesNoneOfTheParticipantsPicturesOrReco
   const ParticipantTraces traces(backEnd);
   showInNavigation();
   screen->didSelectSideMenuItem("6");
+  settle();
+  // The recording among the traces has not reached the study: the sign-out says so first.
+  platform::ScreenDriver driver;
+  auto told = driver.alert();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->title, "Not yet sent");
+  EXPECT_EQ(told->message,
+            "1 voice recording has not reached the study. It stays on this phone, out of reach of anyone else who "
+            "signs in here, and comes back when you sign in again.");
+  ASSERT_TRUE(driver.tapAlertButton("Wait"));
+  settle();
+  EXPECT_FALSE(SessionStore::accessToken().empty()) << "waiting keeps the participant signed in";
+  screen->didSelectSideMenuItem("6");
+  settle();
+  ASSERT_TRUE(driver.tapAlertButton("Logout"));
   waitForSignInAsRoot();
   traces.expectNoneLeft();
 }

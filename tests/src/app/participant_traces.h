@@ -41,13 +41,18 @@ class ParticipantTraces {
   }
 
  private:
-  // The participant's files still in the data folder, one a line.
+  // The participant's files still in the next participant's reach, one a line: an unsent recording
+  // is set aside in a private folder for its owner, not left in the documents folder.
   static std::string leftBehind() {
     std::string found;
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator entry(platform::AppFolders::dataRoot(), error), end;
          !error && entry != end; entry.increment(error)) {
       const auto path = entry->path();
+      if (path.filename() == "Held recordings") {
+        entry.disable_recursion_pending();
+        continue;
+      }
       const bool picture = path.parent_path().filename() == "remote-images";
       if ((picture || path.extension() == ".m4a") && entry->is_regular_file()) found += path.string() + "\n";
     }

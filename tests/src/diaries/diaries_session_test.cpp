@@ -52,6 +52,9 @@ class DiariesSessionTest : public DiariesScreenTest {
 };
 
 TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
+  // Recording and playback run on the test's clock, which only `wait` moves: the 4 s recording
+  // is still playing when the test looks, however slow the machine.
+  useTestClock(platform::Date::now());
   const auto sound = platform::AppFolders::temporary() / "morning.m4a";
   ASSERT_FALSE(platform::writeAACFile(sound, std::vector<float>(16000 * 4, 0.0f), 16000, 16000));
   std::ifstream stream(sound, std::ios::binary);
@@ -71,6 +74,7 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Uploaded"}})"));
 
   // The microphone records as the clock runs, and a recording stops only after ten seconds.
+  // Played, the recording shows Stop from its first second until the clock passes its end.
   ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for 1:02:05 minutes",
                                                   snap("1-voice-list"),
                                                   "tap Text Notes",
@@ -88,9 +92,11 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
                                                   "tap #addVoiceNoteBtn",
                                                   "type #mTitleTextField Evening",
                                                   "tap #recordButton",
+                                                  "wait 3",
                                                   "wait-for UILabel \"3\" #timerLbl",
                                                   snap("4-recording"),
-                                                  "wait-for UILabel \"11\" #timerLbl 15",
+                                                  "wait 8",
+                                                  "wait-for UILabel \"11\" #timerLbl",
                                                   "tap #recordButton",
                                                   snap("5-recorded"),
                                                   "tap #submitBtn",
@@ -100,8 +106,12 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
                                                   "wait-for Morning itch",
                                                   "tap Morning itch",
                                                   "tap #mPlayButton",
+                                                  "settle",
+                                                  "wait 1",
                                                   "wait-for Stop",
-                                                  snap("7-playing")})),
+                                                  snap("7-playing"),
+                                                  "wait 5",
+                                                  "wait-for UILabel \"Play\" #mPlayLabel"})),
             0)
       << errors.str() << output.str();
 

@@ -102,8 +102,11 @@ TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
     kept.push_back(file);
   }
   EXPECT_EQ(kept[1].filename().string(), "a_b 2.m4a");
-  removeRecordingFiles();
+  EXPECT_EQ(unsentRecordingCount(), 3u);
+  holdRecordingsFor(7);
   EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b.m4a");
+  returnHeldRecordings(7);
+  EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b 4.m4a") << "all three came back";
 }
 
 TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {

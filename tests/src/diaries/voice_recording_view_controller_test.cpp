@@ -13,7 +13,9 @@
 #include "platform/net/reachability.h"
 #include "src/base/date_helpers.h"
 #include "src/base/palette.h"
+#include "src/base/session_store.h"
 #include "src/components/calendar_cells.h"
+#include "src/diaries/recording_file.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {
@@ -135,7 +137,9 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
   } failures[] = {
       {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Upload quota reached"}})"), "Failed",
        "Upload quota reached"},
-      {ScriptedReply(500, R"({"error":{"code":500,"message":"Internal"}})"), "Failed", "Something went wrong"},
+      // The back end's own reason, as the text note and the photo diary show theirs.
+      {ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"),
+       "Failed", "You have stored as much as the study keeps."},
       {ScriptedReply(200, "Bad gateway").typed("text/plain"),
        "Request is taking longer than expected. Please try restarting the app or check your internet connection", ""},
       {std::nullopt, "Please check network connection.", ""},
@@ -239,6 +243,8 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThatCouldNotBeWrittenIsNotOff
   auto screen = openRecorder();
   record(*screen, "Walk", 11);
   settle();
+  EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.");
+  dismissAlert();
   EXPECT_EQ(screen->recordLabel->text(), "Record");
   EXPECT_TRUE(screen->submitBtn->isHidden());
   screen->submitBtn->setHidden(false);
@@ -246,18 +252,43 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThatCouldNotBeWrittenIsNotOff
   EXPECT_EQ(alertTitle(), "Please record an audio");
 }
 
-TEST_F(VoiceRecordingViewControllerTest, AFileWhereTheDocumentsFolderShouldBeOnlyStopsTheRecording) {
-  std::filesystem::remove_all(dataFolder() / "Documents");
-  std::ofstream(dataFolder() / "Documents") << "not a folder";
+// A documents folder that takes no file (a file in its place, which stops root as well as anyone):
+// the finished recording is told, kept on screen and stored once there is room.
+TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCannotStoreIsToldAndKeptToTryAgain) {
+  backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  const auto documents = platform::AppFolders::documents();
+  std::filesystem::remove_all(documents);
+  std::ofstream(documents) << "not a folder";
   auto screen = openRecorder();
-  typeTitle(*screen, "Walk");
-  tapRecord(*screen);
-  EXPECT_EQ(alertTitle(), "The recording could not be started.");
-  dismissAlert();
-  EXPECT_FALSE(screen->audioRecorder);
-  EXPECT_EQ(screen->recordLabel->text(), "Record");
-  LogoutViewModel().clearUserSession();  // the diaries' hook looks in the same folder
-  EXPECT_TRUE(std::filesystem::is_regular_file(dataFolder() / "Documents"));
+  record(*screen, "Walk", 11);
+  settle();
+  EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.");
+  tapAlertButton("Try Again");
+  settle();
+  EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.") << "still no room";
+  EXPECT_EQ(screen->recordLabel->text(), "Recorded");
+  EXPECT_FALSE(screen->submitBtn->isHidden());
+
+  std::filesystem::remove(documents);
+  platform::AppFolders::documents();
+  tapAlertButton("Try Again");
+  settle();
+  const auto stored = readFile(documents / "Walk.m4a");
+  ASSERT_TRUE(platform::audioDuration(stored)) << "stored whole once there is room";
+  EXPECT_NEAR(*platform::audioDuration(stored), 11, 0.2);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(documents)) ++files;
+  EXPECT_EQ(files, 1u) << "no part of a file is left beside it";
+
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Recording saved successfully");
+  const auto uploads = requestsTo(uploadPath);
+  ASSERT_EQ(uploads.size(), 1u);
+  bool sentTheRecording = false;
+  for (const auto& part : uploads[0].parts) {
+    if (part.name == "file") sentTheRecording = part.content == platform::stringFromData(stored);
+  }
+  EXPECT_TRUE(sentTheRecording);
 }
 
 TEST_F(VoiceRecordingViewControllerTest, RecordingsAreReadableByTheirOwnerOnly) {
@@ -268,16 +299,28 @@ TEST_F(VoiceRecordingViewControllerTest, RecordingsAreReadableByTheirOwnerOnly) 
   EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(VoiceRecordingViewControllerTest, TheSessionResetTakesTheRecordingsAndTheDiaryPictures) {
+// A recording not on the server exists nowhere else: a sign-out sets it aside for its owner, out
+// of the next participant's documents folder, and the owner's next sign-in brings it back.
+TEST_F(VoiceRecordingViewControllerTest, TheSessionResetSetsUnsentRecordingsAsideForTheirOwner) {
+  adoptParticipant(7);
   auto screen = openRecorder();
   record(*screen, "Kept after a failure", 11);
+  settle();
   const auto file = platform::AppFolders::documents() / "Kept after a failure.m4a";
   ASSERT_TRUE(std::filesystem::exists(file));
+  const auto recorded = readFile(file);
   diaryImageCache().insert("diary/1.jpg", platform::UIImage::named("record"));
 
   LogoutViewModel().clearUserSession();
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(diaryImageCache().byteCount(), 0u);
+  EXPECT_EQ(readFile(heldRecordingsFolder(7) / "Kept after a failure.m4a"), recorded);
+
+  adoptParticipant(8);
+  EXPECT_EQ(unsentRecordingCount(), 0u) << "another participant finds nothing";
+  LogoutViewModel().clearUserSession();
+  adoptParticipant(7);
+  EXPECT_EQ(readFile(file), recorded) << "the owner finds it again";
 }
 
 }  // namespace
