@@ -90,7 +90,7 @@ void logLogoutReply(const std::optional<std::string>& message, std::optional<std
 
 }  // namespace
 
-void BaseViewController::logout() {
+void signOut() {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session
   // ends here and now, not with the reply: a slow back end must not leave the signed-in screens
   // open to whoever holds the phone.
@@ -109,5 +109,7 @@ void BaseViewController::logout() {
   });
   endSessionAndShowSignIn();
 }
+
+void BaseViewController::logout() { signOut(); }
 
 }  // namespace app
