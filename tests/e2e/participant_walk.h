@@ -84,6 +84,8 @@ class ParticipantWalkTest : public ::testing::Test {
   int approvalDelaySeconds = 0;
   // Further settings of the program's environment, "NAME=value" each (a health data file...).
   std::vector<std::string> programSettings;
+  // Shell commands run before the program in its shell, such as a file-size limit ("ulimit -f 0").
+  std::string programShellSetup;
   std::filesystem::path folder;
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;

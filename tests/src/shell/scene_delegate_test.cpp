@@ -53,6 +53,7 @@ class SceneDelegateTest : public ShellTest {
 TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
   UserDefaults::standard().set(true, SessionKey::loggedIn);
   markEnrolmentFinished();
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
   Keychain::standard().set(Encryption::shared().encrypt("YES"), KeychainItem::isHomeScreenVisited);
   coldStart();
 
@@ -84,16 +85,20 @@ TEST_F(SceneDelegateTest, ASignedInStartWithEnrolmentUnfinishedOpensTheStudyList
   EXPECT_FALSE(isEnrolmentFinished());
 }
 
-TEST_F(SceneDelegateTest, ASignedInStartBeforeAnyPasscodeAsksForOneFirst) {
-  UserDefaults::standard().set(true, SessionKey::loggedIn);
-  coldStart();
+// Whoever holds the phone could choose the code of a session kept without one: its owner signs in
+// again instead, enrolled or not.
+TEST_F(SceneDelegateTest, ASignedInStartWithoutAPasscodeEndsTheSessionAtSignIn) {
+  for (const bool enrolled : {false, true}) {
+    UserDefaults::standard().set(true, SessionKey::loggedIn);
+    if (enrolled) markEnrolmentFinished();
+    coldStart();
 
-  auto navigation = rootNavigation();
-  ASSERT_TRUE(navigation);
-  auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(navigation->topViewController());
-  ASSERT_TRUE(passcode);
-  EXPECT_EQ(passcode->isFromNewUser, true) << "set with confirmation, then on to the study list";
-  EXPECT_FALSE(lockShown()) << "no lock asks for a code never set";
+    auto navigation = rootNavigation();
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(doubleName(navigation->topViewController()), "LoginViewController") << enrolled;
+    EXPECT_FALSE(lockShown()) << "no lock asks for a code never set";
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+  }
 }
 
 struct SignedOutCase {
