@@ -21,6 +21,11 @@ using platform::UserDefaults;
 
 class SceneDelegateTest : public ShellTest {
  protected:
+  // A signed-in phone keeps the participant's passcode; the test without one removes it.
+  void SetUp() override {
+    ShellTest::SetUp();
+    Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
+  }
   // Connects the scene and brings it to the front, as a cold start does.
   void coldStart() {
     scene.willConnectTo(windowScene);
@@ -88,6 +93,7 @@ TEST_F(SceneDelegateTest, ASignedInStartWithEnrolmentUnfinishedOpensTheStudyList
 // Whoever holds the phone could choose the code of a session kept without one: its owner signs in
 // again instead, enrolled or not.
 TEST_F(SceneDelegateTest, ASignedInStartWithoutAPasscodeEndsTheSessionAtSignIn) {
+  Keychain::standard().remove(KeychainItem::appPasscode);
   for (const bool enrolled : {false, true}) {
     UserDefaults::standard().set(true, SessionKey::loggedIn);
     if (enrolled) markEnrolmentFinished();
