@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
@@ -101,6 +104,37 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
     return false;
   }
   if (!syncFolder(path.parent_path())) reportFailure("sync the folder of", path, errno);
+  return true;
+}
+
+void SecureFile::sweepLeftovers(const fs::path& path) {
+  // mkstemp's names: the file's own, a dot and six letters or digits.
+  const std::string prefix = path.filename().string() + ".";
+  const auto isLeftover = [&prefix](const std::string& name) {
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+  };
+  std::error_code error;
+  std::vector<fs::path> leftovers;
+  for (const auto& item : fs::directory_iterator(path.parent_path(), error)) {
+    if (isLeftover(item.path().filename().string())) leftovers.push_back(item.path());
+  }
+  for (const auto& leftover : leftovers) {
+    if (fs::remove(leftover, error)) Log::info("Removed the leftover " + leftover.filename().string());
+  }
+}
+
+bool SecureFile::canStore() {
+  std::error_code error;
+  const fs::path folder = AppFolders::library(error);
+  if (error) {
+    Log::error("The app's data folder cannot be used: " + error.message());
+    return false;
+  }
+  const fs::path probe = folder / ".storage-check";
+  if (!write(probe, "The app's data folder takes files.\n")) return false;
+  fs::remove(probe, error);
   return true;
 }
 

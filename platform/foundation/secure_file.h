@@ -23,6 +23,15 @@ class SecureFile {
   // folder synced. The file is readable by its owner only. Answers false (and logs why) on failure.
   static bool write(const std::filesystem::path& path, std::string_view bytes);
 
+  // Removes the temporary siblings that `write` leaves when it is cut short (a kill, a power cut):
+  // each a whole copy of the store, keys and passcode included. Call it before the store's first
+  // read, while nothing writes the file.
+  static void sweepLeftovers(const std::filesystem::path& path);
+
+  // Whether the library folder takes a small file now: false when it cannot be made, is full, is
+  // read-only or the process may not write files (each reported).
+  static bool canStore();
+
   // Reads the whole file into `bytes`; answers 0 or the errno of the open or read that failed
   // (ENOENT when there is no file).
   static int read(const std::filesystem::path& path, std::string& bytes);

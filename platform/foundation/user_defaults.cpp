@@ -285,6 +285,7 @@ void UserDefaults::loadIfNeeded() {
   if (!located_) {
     located_ = true;
     file_ = SecureFile::locate(kFileName);
+    if (file_) SecureFile::sweepLeftovers(*file_);
   }
   if (!file_) {
     loaded_ = true;

@@ -109,7 +109,7 @@ void BaseViewController::logoutWhenTold() {
   });
 }
 
-void BaseViewController::logout() {
+void signOut() {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session
   // ends here and now, not with the reply: a slow back end must not leave the signed-in screens
   // open to whoever holds the phone.
@@ -128,5 +128,7 @@ void BaseViewController::logout() {
   });
   endSessionAndShowSignIn();
 }
+
+void BaseViewController::logout() { signOut(); }
 
 }  // namespace app

@@ -15,6 +15,10 @@ namespace app {
 // stays in the window after the screen that put it there goes.
 void addStatusBarStrip(platform::UIWindow& window);
 
+// Sends the logout call with the session's bearer, then at once clears the session and makes
+// sign-in the window's root: nothing signed-in stays usable while the back end answers.
+void signOut();
+
 // The base of most screens: paints the status-bar strip, routes side-menu rows to their screens
 // and performs the logout.
 class BaseViewController : public platform::UIViewController {
@@ -23,8 +27,7 @@ class BaseViewController : public platform::UIViewController {
 
   // Row "0" to "6" of the side menu; anything else does nothing.
   void didSelectSideMenuItem(const std::optional<std::string>& row);
-  // Sends the logout call with the session's bearer, then at once clears the session and makes
-  // sign-in the window's root: nothing signed-in stays usable while the back end answers.
+  // `signOut`, for the side menu's Logout and the screens that sign out.
   virtual void logout();
   // The participant's own sign-out (the side menu's Logout): when work of theirs has not reached
   // the back end, it says so first and offers to wait (stay signed in) or go on.

@@ -46,7 +46,7 @@ std::optional<PasscodeMode> PasscodeRules::modeFor(std::optional<bool> isFromNew
 }
 
 PasscodeStep PasscodeRules::set(PasscodeMode mode, const PasscodeDigits& entered, const PasscodeDigits& confirmation) {
-  if (anyMissing(entered) || anyMissing(confirmation)) return {};
+  if (mode == PasscodeMode::unlock || anyMissing(entered) || anyMissing(confirmation)) return {};
   if (anyEmpty(entered)) return alert(fillAllDigits);
   if (mode == PasscodeMode::set) {
     if (anyEmpty(confirmation)) return alert(enterConfirmation);
@@ -55,6 +55,11 @@ PasscodeStep PasscodeRules::set(PasscodeMode mode, const PasscodeDigits& entered
   auto store = step(PasscodeStep::Kind::store);
   store.passcode = joined(entered);
   return store;
+}
+
+SignedInStart PasscodeRules::signedInStart(bool enrolmentFinished, bool passcodeStored) {
+  if (!passcodeStored) return SignedInStart::signIn;
+  return enrolmentFinished ? SignedInStart::tabs : SignedInStart::studyList;
 }
 
 PasscodeStep PasscodeRules::submit(const PasscodeDigits& entered, const std::string& stored) {

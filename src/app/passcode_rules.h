@@ -13,6 +13,13 @@ using PasscodeDigits = std::array<std::optional<std::string>, 4>;
 // confirmation, settings change it, and the lock asks for the stored one.
 enum class PasscodeMode { set, change, unlock };
 
+// Where a start with a verified session begins.
+enum class SignedInStart {
+  tabs,       // enrolled: the tabs, behind the lock
+  studyList,  // still enrolling: the study list, behind the lock
+  signIn,     // no passcode kept on this phone: the lock would have nothing to ask for
+};
+
 // What a tap on Set or Submit, or the last confirmation digit, comes to.
 struct PasscodeStep {
   enum class Kind {
@@ -39,14 +46,23 @@ class PasscodeRules {
   static constexpr const char* confirmationMismatchWhileTyping =
       "Confirm passcode doesn't match, please re-enter confirm passcode";
   static constexpr const char* incorrectPasscode = "Incorrect Passcode!";
+  static constexpr const char* signInForPasscode =
+      "No passcode is kept on this phone. Please sign in again and choose your passcode.";
+  static constexpr const char* notStored = "Your passcode could not be saved";
+  static constexpr const char* notStoredMessage =
+      "This phone could not store it. Free some storage space and tap Set again.";
 
   // The screen's mode from how it was opened: a new participant's flag decides (true sets, false
   // unlocks), else the settings flag (true changes); none when neither says.
   static std::optional<PasscodeMode> modeFor(std::optional<bool> isFromNewUser, std::optional<bool> isFromSettings);
 
   // Set: a code of four digits is stored; a new participant's only once the confirmation matches,
-  // so a mistyped code never locks them out.
+  // so a mistyped code never locks them out. The lock stores nothing: four digits typed there
+  // would open the app for whoever holds the phone.
   static PasscodeStep set(PasscodeMode mode, const PasscodeDigits& entered, const PasscodeDigits& confirmation);
+  // A session without a passcode is sent to sign in, where its owner proves who they are and then
+  // chooses one.
+  static SignedInStart signedInStart(bool enrolmentFinished, bool passcodeStored);
   // Submit on the lock: the entered code against the stored one.
   static PasscodeStep submit(const PasscodeDigits& entered, const std::string& stored);
   // The last confirmation digit typed: an alert (and cleared confirmation boxes) on a mismatch.

@@ -25,6 +25,9 @@ using platform::UITextField;
 
 namespace {
 
+// A dot about 12 pt across, as a passcode screen's are.
+constexpr double kPasscodeDotFontSize = 48;
+
 // A passcode digit shows as a dot, as a password does.
 std::shared_ptr<UITextField> makePasscodeField(CGRect frame, const std::string& identifier) {
   auto field = makeDigitField(frame, identifier);
@@ -105,8 +108,10 @@ void SetPasscodeViewController::viewWillAppear(bool animated) {
   style();
   passcodeTextFields[0]->becomeFirstResponder();
   showMode();
-  submitBtn->setHidden(isPassCodeEnable != 1);
-  setButton->setHidden(isPassCodeEnable == 1);
+  // The lock only ever asks: without a stored code it sends its session to sign in.
+  const bool locks = PasscodeRules::modeFor(isFromNewUser, isFromSettings) == PasscodeMode::unlock;
+  submitBtn->setHidden(isPassCodeEnable != 1 && !locks);
+  setButton->setHidden(isPassCodeEnable == 1 || locks);
   skipButton->setHidden(true);
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
 }
@@ -118,7 +123,14 @@ void SetPasscodeViewController::viewDidAppear(bool animated) {
   // appear on.
   if (isFromNewUser != false) return;
   auto stored = platform::Keychain::standard().get(KeychainItem::appPasscode);
-  existPassCode = stored ? Encryption::shared().decrypt(*stored) : "";
+  if (!stored) return sendToSignIn();
+  existPassCode = Encryption::shared().decrypt(*stored);
+}
+
+void SetPasscodeViewController::sendToSignIn() {
+  liftAlertCover(false);
+  logout();
+  postAlert(PasscodeRules::signInForPasscode, "OK");
 }
 
 void SetPasscodeViewController::style() {
@@ -139,7 +151,8 @@ void SetPasscodeViewController::style() {
   for (auto* fields : {&passcodeTextFields, &confirmPassTextFields}) {
     for (const auto& field : *fields) {
       setWhiteBorder(*field, 5);
-      field->setFont(screenFont("Roboto-Regular", 20));
+      // The boxes only ever show a digit's dot; at 20 pt it would be a speck in a 56 pt box.
+      field->setFont(screenFont("Roboto-Regular", kPasscodeDotFontSize));
     }
   }
   informationText->setFont(screenFont("Roboto-Regular", 20));
@@ -203,12 +216,18 @@ void SetPasscodeViewController::textFieldDidChange(UITextField& field) {
 
 void SetPasscodeViewController::setBtnAction() {
   CoverAlerts own;
-  const auto step = PasscodeRules::set(isFromNewUser == true ? PasscodeMode::set : PasscodeMode::change, digits(passcodeTextFields), digits(confirmPassTextFields));
+  const auto mode = PasscodeRules::modeFor(isFromNewUser, isFromSettings).value_or(PasscodeMode::change);
+  const auto step = PasscodeRules::set(mode, digits(passcodeTextFields), digits(confirmPassTextFields));
   if (step.kind != PasscodeStep::Kind::store) {
     showStepAlert(step);
     return;
   }
-  platform::Keychain::standard().set(Encryption::shared().encrypt(step.passcode), KeychainItem::appPasscode);
+  // The screen stays, with what was typed, until the code is really kept: a code lost on the way
+  // would leave the next start asking for one nobody chose.
+  if (!platform::Keychain::standard().set(Encryption::shared().encrypt(step.passcode), KeychainItem::appPasscode)) {
+    showAlert(PasscodeRules::notStored, PasscodeRules::notStoredMessage, "OK");
+    return;
+  }
   // A lock screen is released once dismissed and has nowhere left to route.
   std::weak_ptr<SetPasscodeViewController> weakSelf = sharedAs<SetPasscodeViewController>();
   dismiss(true, [weakSelf] {
@@ -219,7 +238,7 @@ void SetPasscodeViewController::setBtnAction() {
 void SetPasscodeViewController::routeAfterSet() {
   if (isFromNewUser == true) {
     // A new participant enrols next: the study list leads on to screening and consent.
-    pushScene(*this, "Main", "ListOfStudiesViewController");
+    pushScene(*this, "Main", opensTabsAfterSet ? "TabBarController" : "ListOfStudiesViewController");
   } else if (isFromSettings == true) {
     std::weak_ptr<SetPasscodeViewController> weakSelf = sharedAs<SetPasscodeViewController>();
     presentChoices(*this, ChoiceStyle::alert, "Passcode has been updated", "", {AlertChoice{"OK", [weakSelf] {

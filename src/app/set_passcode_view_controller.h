@@ -53,6 +53,9 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   std::string existPassCode;
   std::optional<bool> isFromNewUser;
   std::optional<bool> isFromSettings;
+  // A returning participant choosing a passcode on a phone that holds none of theirs: the tabs,
+  // not enrolment, come after it.
+  bool opensTabsAfterSet = false;
   // Runs once the lock has gone after the right passcode.
   std::function<void()> onUnlock;
 
@@ -60,6 +63,8 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   void style();
   void showMode();
   void routeAfterSet();
+  // The lock found no passcode to ask for: the session ends and its owner signs in again.
+  void sendToSignIn();
 };
 
 }  // namespace app

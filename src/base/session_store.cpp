@@ -10,6 +10,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
+#include "src/base/app_config.h"
 
 namespace app {
 namespace {
@@ -79,9 +80,16 @@ void adoptParticipant(std::int64_t userId) {
   auto& defaults = platform::UserDefaults::standard();
   const auto owner = defaults.object(SessionKey::choicesOwner);
   const auto* ownerId = owner ? owner->as<std::int64_t>() : nullptr;
-  if (ownerId && *ownerId == userId) return;
+  const std::string& backEnd = AppConfig::shared().apiBaseURL;
+  // A phone that kept only the id (before back ends were told apart) counts it as this back end's.
+  const auto ownerBackEnd = defaults.stringForKey(SessionKey::choicesOwnerBackEnd);
+  if (ownerId && *ownerId == userId && ownerBackEnd.value_or(backEnd) == backEnd) {
+    defaults.set(backEnd, SessionKey::choicesOwnerBackEnd);
+    return;
+  }
   forgetParticipantChoices();
   defaults.set(userId, SessionKey::choicesOwner);
+  defaults.set(backEnd, SessionKey::choicesOwnerBackEnd);
 }
 
 void forgetParticipantChoices() {
@@ -90,7 +98,8 @@ void forgetParticipantChoices() {
   // What a sign-out keeps for the participant's return, none of it the next participant's.
   for (const char* key : {SessionKey::appleHealth, SessionKey::showWaitingScreen, SessionKey::userApprovalStatus,
                           SessionKey::healthConditions, SessionKey::dateOfBirth, SessionKey::phone,
-                          SessionKey::esiScore, SessionKey::closeUpReview, SessionKey::choicesOwner}) {
+                          SessionKey::esiScore, SessionKey::closeUpReview, SessionKey::choicesOwner,
+                          SessionKey::choicesOwnerBackEnd}) {
     defaults.removeObject(key);
   }
 }

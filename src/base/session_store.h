@@ -66,6 +66,8 @@ inline constexpr const char* healthSyncedThrough = "healthSyncedThrough";
 inline constexpr const char* enrolmentFinished = "enrolmentFinished";
 // The user id of the participant whose passcode and health-sync answer the phone keeps.
 inline constexpr const char* choicesOwner = "choicesOwner";
+// The back end that numbered that participant: two study back ends can each have a participant 1.
+inline constexpr const char* choicesOwnerBackEnd = "choicesOwnerBackEnd";
 }  // namespace SessionKey
 
 // One value of the preferences store under its key, read and written as `T` (text, flag, whole

@@ -46,7 +46,7 @@ const std::shared_ptr<platform::UIImage>& attachmentIcon() {
     sheet.addLine({4, 19});
     sheet.close();
     if (auto* context = platform::UIGraphicsGetCurrentContext()) context->setStrokeColor(UIColor::darkGray());
-    sheet.lineWidth = 1.5;
+    sheet.lineWidth = 2;
     sheet.stroke();
   });
   return icon;
@@ -142,7 +142,8 @@ ChatMessageCell::ChatMessageCell(Style style, std::optional<std::string> reuseId
   mInitialsView->addSubview(mInitialsLabel);
   mImage->setContentMode(platform::UIViewContentMode::scaleAspectFill);
   mImage->setClipsToBounds(true);
-  mAttachmentImage->setImage(attachmentIcon());
+  // Drawn in the bubble's text colour, so it shows on the dark sent bubble as on the white one.
+  mAttachmentImage->setImage(attachmentIcon()->withRenderingMode(platform::UIImage::RenderingMode::alwaysTemplate));
   mAttachmentImage->setHidden(true);
   mFlagImage->setImage(flagIcon());
   mFlagImage->setHidden(true);
@@ -253,6 +254,7 @@ void LeftViewCell::awakeFromNib() {
   messageContainerView->setClipsToBounds(true);
   messageContainerView->setBackgroundColor(UIColor::white());
   textMessageLabel->setTextColor(chatTextColorReceived());
+  mAttachmentImage->setTintColor(chatTextColorReceived());
   contentView()->setBackgroundColor(UIColor::clear());
   setBackgroundColor(UIColor::clear());
 }
@@ -271,6 +273,7 @@ void RightViewCell::awakeFromNib() {
   ChatMessageCell::awakeFromNib();
   messageContainerView->setBackgroundColor(chatBubbleColorSent());
   textMessageLabel->setTextColor(chatTextColorSent());
+  mAttachmentImage->setTintColor(chatTextColorSent());
   messageContainerView->layer()->cornerRadius = 5;
   messageContainerView->setClipsToBounds(true);
   contentView()->setBackgroundColor(UIColor::clear());

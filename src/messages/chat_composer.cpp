@@ -1,6 +1,7 @@
 // The composer of the chat screen: text, photographs from the camera or the library, and files.
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/alert_controller.h"
+#include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/app/tab_bar_controller.h"
 #include "src/base/camera_opening.h"
@@ -26,6 +27,13 @@ bool holdsText(const std::string& typed) {
   return text.find_first_not_of(" \t\n\r\f\v") != std::string::npos;
 }
 
+// A message the phone could not keep stays where it was typed, and the participant hears of it.
+void tellNotStored(ChatMessageStore::AddOutcome outcome) {
+  if (outcome != ChatMessageStore::AddOutcome::failed) return;
+  showAlert("Your message could not be saved",
+            "This phone could not store it. Free some storage space and send it again.", "OK");
+}
+
 }  // namespace
 
 void ChatViewController::sendAction() {
@@ -45,6 +53,7 @@ void ChatViewController::sendMessage(const std::string& imgPath) {
     self->mChatSendButton->setEnabled(true);
     setTabBarItemsEnabled(*self, true);
     hideLoader(self->view());
+    tellNotStored(outcome);
     if (outcome != ChatMessageStore::AddOutcome::stored) return;
     self->clearSentText(text);
     self->view()->endEditing(true);
@@ -180,6 +189,7 @@ void ChatViewController::sendAttachment(const std::string& attachmentPath, const
     if (!self) return;
     hideLoader(self->view());
     self->mChatSendButton->setEnabled(true);
+    tellNotStored(outcome);
     if (outcome == ChatMessageStore::AddOutcome::stored) self->view()->endEditing(true);
   });
 }

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -7,6 +8,9 @@
 #include "src/shell/app_scenes.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with EFBIG, which the app reports, instead of
+  // ending the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The data folder: VELM_DATA_DIR when set, else ~/.local/share/velm-qir.
   platform::AppFolders::setAppName("velm-qir");
   if (const char* folder = std::getenv("VELM_DATA_DIR"); folder && *folder) platform::AppFolders::setDataRoot(folder);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
@@ -12,6 +14,8 @@
 #include "src/base/session_store.h"
 #include "src/base/top_most_view_controller.h"
 #include "src/base/alerts.h"
+#include "src/app/base_view_controller.h"
+#include "src/app/passcode_rules.h"
 #include "src/app/set_passcode_view_controller.h"
 
 namespace app {
@@ -24,12 +28,38 @@ namespace {
 // Only a stored flag counts; anything else is no sign-in.
 std::optional<bool> storedLoggedIn() { return Stored::loggedIn.exactValue(); }
 
+// A data folder that takes nothing (full, read-only, not a folder) is told once, at start, over
+// whatever shows, the lock included: the participant must know before entering anything.
+void tellIfStorageUnusable() {
+  if (platform::SecureFile::canStore()) return;
+  platform::RunLoop::main().post([] {
+    CoverAlerts overTheLock;
+    showAlert("This phone cannot keep your study data",
+              "Its storage is full or cannot be used, so what you enter now may be lost. Free some space and "
+              "start the app again.",
+              "OK");
+  });
+}
+
 }  // namespace
 
-void SceneDelegate::willConnectTo(platform::UIWindowScene&) {
+void SceneDelegate::willConnectTo(platform::UIWindowScene& scene) {
+  showFirstScreen(scene);
+  tellIfStorageUnusable();
+}
+
+void SceneDelegate::showFirstScreen(platform::UIWindowScene&) {
   auto loggedIn = storedLoggedIn();
   if (!loggedIn) {
     showSignIn();
+    return;
+  }
+  const bool passcodeStored = platform::Keychain::standard().get(KeychainItem::appPasscode).has_value();
+  if (*loggedIn && PasscodeRules::signedInStart(isEnrolmentFinished(), passcodeStored) == SignedInStart::signIn) {
+    // Whoever holds the phone could otherwise choose the lock's code: the owner signs in again.
+    showSignIn();
+    signOut();
+    postAlert(PasscodeRules::signInForPasscode, "OK");
     return;
   }
   isUserLoggIn = *loggedIn;
@@ -48,15 +78,9 @@ void SceneDelegate::showSignedInRoot() {
   if (auto visited = platform::Keychain::standard().get(KeychainItem::isHomeScreenVisited)) {
     Encryption::shared().decrypt(*visited);
   }
-  // A participant who has not finished enrolling on this phone picks up at the study list, after
-  // choosing the passcode if they left before doing so.
-  const bool enrolled = isEnrolmentFinished();
-  const bool passcodeSet = platform::Keychain::standard().get(KeychainItem::appPasscode).has_value();
-  const char* first = enrolled      ? "TabBarController"
-                      : passcodeSet ? "ListOfStudiesViewController"
-                                    : "SetPasscodeViewController";
+  // A participant who has not finished enrolling on this phone picks up at the study list.
+  const char* first = isEnrolmentFinished() ? "TabBarController" : "ListOfStudiesViewController";
   auto root = storyboard ? storyboard->instantiateViewController(first) : nullptr;
-  if (auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(root)) passcode->isFromNewUser = true;
   if (!root) {
     Log::error("ViewController not found");
     return;

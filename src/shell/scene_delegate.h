@@ -28,6 +28,8 @@ class SceneDelegate : public platform::UIWindowSceneDelegate {
   bool showPasscode = true;
 
  private:
+  // The screen a start opens with, by the stored session.
+  void showFirstScreen(platform::UIWindowScene& scene);
   void showSignedInRoot();
   void showSignIn();
   // After time away, the unlock brings the covered screens back as a full-screen lock would, so

@@ -1,6 +1,7 @@
 #include "src/signin/enter_otp_screen_view_controller.h"
 
 #include "platform/foundation/log.h"
+#include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/palette.h"
@@ -138,7 +139,18 @@ void EnterOtpScreenViewController::showVerified(bool wasNew) {
   }
   // The back end has the participant's tasks: enrolled, so every later start opens the tabs too.
   markEnrolmentFinished();
-  if (Stored::userApprovalStatus.value()) pushScene(*this, "Main", "TabBarController");
+  if (!Stored::userApprovalStatus.value()) return;
+  if (platform::Keychain::standard().get(KeychainItem::appPasscode)) {
+    pushScene(*this, "Main", "TabBarController");
+    return;
+  }
+  // A phone without their passcode (a new phone, or another participant's sign-in removed it):
+  // they choose one, confirmed, before the tabs, so the lock never meets a code nobody chose.
+  pushScene<SetPasscodeViewController>(*this, "Main", "SetPasscodeViewController",
+                                       [](SetPasscodeViewController& passcode) {
+                                         passcode.isFromNewUser = true;
+                                         passcode.opensTabsAfterSet = true;
+                                       });
 }
 
 void EnterOtpScreenViewController::resendCodeBtnAction() {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,8 @@ int ParticipantWalkTest::walk(const std::string& script) {
     const auto equals = setting.find('=');
     settings += " " + setting.substr(0, equals + 1) + "'" + setting.substr(equals + 1) + "'";
   }
-  FILE* program = popen((environment + settings + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
+  const std::string setup = programShellSetup.empty() ? "" : programShellSetup + "; ";
+  FILE* program = popen((setup + environment + settings + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
                             .c_str(),
                         "r");
   if (!program) return -1;
@@ -156,7 +158,8 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
   enrolmentToken = token;
 }
 
-std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
+std::vector<std::string> ParticipantWalkTest::signInAgainCommands(const std::string& email,
+                                                                  const std::string& password) {
   return {"wait-for #emailAddressTextField",
           "type #emailAddressTextField " + email,
           "type #passwordTextField " + password,
@@ -171,6 +174,15 @@ std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& 
           "wait-for Apple health",
           "alert NO",
           "wait-for POEM"};
+}
+
+std::vector<std::string> ParticipantWalkTest::signInCommands(const std::string& email, const std::string& password) {
+  auto script = signInAgainCommands(email, password);
+  // Before the tabs' health question: the passcode, chosen and confirmed.
+  const auto tabs = std::find(script.begin(), script.end(), "wait-for Apple health");
+  script.insert(tabs, {"wait-for Enable personal passcode", std::string("type #passcodeTextField1 ") + passcode,
+                       std::string("type #confirmPassTextField1 ") + passcode, "tap #setButton"});
+  return script;
 }
 
 std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& serverFolder,
@@ -252,8 +264,8 @@ std::vector<std::string> ParticipantWalkTest::firstStart(const std::string& emai
 }
 
 std::vector<std::string> ParticipantWalkTest::secondStart() {
-  return {"type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Apple health", "alert NO",
-          "wait-for POEM"};
+  return {"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn",
+          "wait-for Apple health", "alert NO", "wait-for POEM"};
 }
 
 std::string ParticipantWalkTest::lines(const std::vector<std::string>& commands) {

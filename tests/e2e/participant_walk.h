@@ -43,9 +43,13 @@ class ParticipantWalkTest : public ::testing::Test {
   void enrolThroughTheServer(const std::string& email, const std::string& password);
   // The verified session `enrolThroughTheServer` enrolled with; a sign-in on the phone ends it.
   std::string enrolmentToken;
-  // Signs in on screen as the program asks on a phone that has never seen the participant, or
-  // after a sign-out: the code the server printed, then the tabs, where the health question comes.
+  // Signs in on screen as the program asks on a phone that does not keep the participant's
+  // passcode: the code the server printed, a new passcode with its confirmation, then the tabs,
+  // where the health question comes.
   static std::vector<std::string> signInCommands(const std::string& email, const std::string& password);
+  // The same after the participant's own sign-out on this phone, which keeps their passcode: the
+  // code, then the tabs.
+  static std::vector<std::string> signInAgainCommands(const std::string& email, const std::string& password);
   // The "data" of a call the participant makes in a session of their own on the server, to read
   // what it stored; null when the call fails.
   nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
@@ -64,7 +68,8 @@ class ParticipantWalkTest : public ::testing::Test {
 
   // The first start on a phone: the access code, then the sign-in.
   static std::vector<std::string> firstStart(const std::string& email, const std::string& password);
-  // The second start after `firstStart`: a new passcode, the study list, the home tab.
+  // The second start after `firstStart`: the lock opened with the passcode chosen at sign-in, the
+  // home tab.
   static std::vector<std::string> secondStart();
   // The script line that draws the screen into the picture named "walk-<step>", and the screen
   // the program printed there.
@@ -81,6 +86,8 @@ class ParticipantWalkTest : public ::testing::Test {
   int approvalDelaySeconds = 0;
   // Further settings of the program's environment, "NAME=value" each (a health data file...).
   std::vector<std::string> programSettings;
+  // Shell commands run before the program in its shell, such as a file-size limit ("ulimit -f 0").
+  std::string programShellSetup;
   std::filesystem::path folder;
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;

@@ -232,7 +232,12 @@ TEST_F(EnrolmentWalkTest, ANewParticipantEnrolsOnTheScreensDoesTheWeeksTasksAndF
                  "tap #continueButton\n"
                  "wait-for #otpTextField1\n"
                  "type #otpTextField1 2468\n"
-                 "tap #submitButton\n" +
+                 "tap #submitButton\n"
+                 // The phone keeps no passcode of hers after this sign-in: she chooses one again.
+                 "wait-for Enable personal passcode\n"
+                 "type #passcodeTextField1 2580\n"
+                 "type #confirmPassTextField1 2580\n"
+                 "tap #setButton\n" +
                  declineHealthSync +
                  "tap #completedTasks\n"
                  "wait-for POEM\n"

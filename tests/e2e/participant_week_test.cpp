@@ -104,12 +104,12 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
   EXPECT_THAT(at("5-adverse-event-photograph"), HasSubstr("Add a photograph of the area"));
   EXPECT_THAT(at("6-adverse-events"), HasSubstr("Ongoing"));
 
-  // The next start opens the tabs, enrolled, and the lock asks for a new passcode: a chat
+  // The next start opens the tabs, enrolled, behind the lock: a chat
   // message, a support ticket, an invitation switch turned off and the schedule moved to Berlin;
   // then a sign-out and a sign-in.
   std::vector<std::string> second{
-      "type #passcodeTextField1 " + std::string(passcode), "tap #setButton", "wait-for Apple health", "alert NO",
-      "wait-for POEM", "tap Chat", "wait-for #chatTextView",
+      "wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn",
+      "wait-for Apple health", "alert NO", "wait-for POEM", "tap Chat", "wait-for #chatTextView",
       "type #chatTextView Hello team, my wrists are itchy again", "tap Send", "wait-for Hello team, my wrists",
       shot("7-chat"), "tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Invitation to Future Studies",
       "tap Support", "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField",
@@ -122,7 +122,7 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
       "type #timeZoneSearchField Berlin", "tap Europe/Berlin", "wait-for #saveBtn", "tap #saveBtn",
       "wait-for Notification schedule saved", shot("11-schedule-saved"), "alert OK", "tap #sideMenuBtn",
       "wait-for Logout", "tap Logout"};
-  for (auto& line : signInCommands(email, password)) second.push_back(line);
+  for (auto& line : signInAgainCommands(email, password)) second.push_back(line);
   for (auto& line : everythingIsThere("12-after-sign-in")) second.push_back(line);
   ASSERT_EQ(walk(lines(second)), 0) << output;
   EXPECT_THAT(at("7-chat"), HasSubstr("Hello team, my wrists are itchy again"));

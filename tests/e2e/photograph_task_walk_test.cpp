@@ -36,10 +36,10 @@ constexpr const char* password = "Secret#56";
 
 const auto& sectionViews = testing_support::photographViewTitles;
 
-// The start after a sign-in on this phone opens the tabs, enrolled, and the lock asks for a new
-// passcode.
+// The start after a sign-in on this phone opens the tabs, enrolled, behind the lock.
 const std::string passcodeToHome =
-    "type #passcodeTextField1 2580\ntap #setButton\nwait-for Apple health\nalert NO\nwait-for POEM\n";
+    "wait-for Enter personal passcode\ntype #passcodeTextField1 2580\ntap #submitBtn\nwait-for Apple health\n"
+    "alert NO\nwait-for POEM\n";
 
 // A screen once its requests have answered; a review once its four photographs have arrived.
 const std::string answered = "wait-for-gone Loading\n";

@@ -45,6 +45,9 @@ TEST(PasscodeRulesTest, SetStoresOnlyACompleteCodeAndANewParticipantsOnlyWhenCon
       {PasscodeMode::change, "9876", "    ", Kind::store, "9876"},
       {PasscodeMode::change, "9876", "????", Kind::nothing, ""},
       {PasscodeMode::change, " 876", "    ", Kind::alert, PasscodeRules::fillAllDigits},
+      // The lock never takes four digits as a new code, confirmed or not.
+      {PasscodeMode::unlock, "9999", "    ", Kind::nothing, ""},
+      {PasscodeMode::unlock, "9999", "9999", Kind::nothing, ""},
   };
   for (const Case& c : cases) {
     const auto step = PasscodeRules::set(c.mode, boxes(c.entered), boxes(c.confirmation));
@@ -56,6 +59,22 @@ TEST(PasscodeRulesTest, SetStoresOnlyACompleteCodeAndANewParticipantsOnlyWhenCon
     if (c.kind == Kind::store) {
       EXPECT_EQ(step.passcode, c.alertOrCode);
     }
+  }
+}
+
+TEST(PasscodeRulesTest, ASessionWithoutAStoredPasscodeStartsAtSignIn) {
+  struct Case {
+    bool enrolled;
+    bool passcodeStored;
+    SignedInStart start;
+  };
+  const Case cases[] = {{true, true, SignedInStart::tabs},
+                        {false, true, SignedInStart::studyList},
+                        {true, false, SignedInStart::signIn},
+                        {false, false, SignedInStart::signIn}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PasscodeRules::signedInStart(c.enrolled, c.passcodeStored), c.start)
+        << "enrolled " << c.enrolled << ", passcode " << c.passcodeStored;
   }
 }
 

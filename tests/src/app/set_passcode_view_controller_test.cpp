@@ -1,9 +1,16 @@
 #include "src/app/set_passcode_view_controller.h"
 
+#include <filesystem>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/driver/screen_driver.h"
+#include "src/app/passcode_rules.h"
 #include "src/base/encryption.h"
+#include "src/base/key_window.h"
+#include "src/base/top_most_view_controller.h"
 #include "src/base/session_store.h"
 #include "src/app/tab_bar_controller.h"
 #include "tests/src/app/shell_test.h"
@@ -221,15 +228,46 @@ TEST_F(SetPasscodeTest, AScreenReleasedBeforeItsDismissalCompletesIsGoneAndItsCo
   EXPECT_EQ(storedPasscode(), "9876");
 }
 
-TEST_F(SetPasscodeTest, LockModeWithoutAStoredPasscodeSetsOneUnconfirmed) {
+// Four digits typed into a lock that finds no stored code would open the app for whoever holds
+// the phone: the lock ends the session and sign-in comes, saying why.
+TEST_F(SetPasscodeTest, LockModeWithoutAStoredPasscodeSendsTheSessionToSignIn) {
+  platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
+  SessionStore::setAccessToken("session");
   showLock();
-  EXPECT_EQ(screen->isPassCodeEnable, 0);
-  EXPECT_FALSE(screen->setButton->isHidden());
-  typeDigits("4321");
+  settle();
+  EXPECT_FALSE(Keychain::standard().get(KeychainItem::appPasscode)) << "nothing typed became a passcode";
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+  EXPECT_EQ(SessionStore::accessToken(), "");
+  auto alert = std::dynamic_pointer_cast<UIAlertController>(
+      topMostViewController(findKeyWindow()->rootViewController()));
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), PasscodeRules::signInForPasscode);
+}
+
+// The phone refuses the write: the screen stays, with the digits, and says so; Set works once the
+// phone takes it.
+TEST_F(SetPasscodeTest, APasscodeThePhoneCouldNotStoreKeepsTheScreenUntilItIs) {
+  screen->isFromNewUser = true;
+  showPushed();
+  typeDigits("1234");
+  screen->confirmPassTextFields[0]->simulateTap();
+  typeDigits("1234");
+  const auto keychainFile = platform::AppFolders::library() / "keychain.json";
+  std::filesystem::create_directory(keychainFile);  // a folder in the file's place: every save fails
+  screen->setButton->simulateTap();
+  auto alert = alertOver(screen);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), PasscodeRules::notStored);
+  EXPECT_EQ(navigation->topViewController(), screen) << "Set stays until the passcode is stored";
+  EXPECT_EQ(texts(screen->passcodeTextFields), (std::vector<std::string>{"1", "2", "3", "4"}));
+  alert->simulateTapAction("OK");
+  settle();
+
+  std::filesystem::remove(keychainFile);
   screen->setButton->simulateTap();
   settle();
-  EXPECT_EQ(storedPasscode(), "4321");
-  EXPECT_FALSE(home->presentedViewController());
+  EXPECT_EQ(storedPasscode(), "1234");
+  EXPECT_EQ(doubleName(navigation->topViewController()), "ListOfStudiesViewController");
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   const double yesterday = platform::Date::now().timeIntervalSince1970() - 86400;
   teamMessage("t1", yesterday,
               {{"firstName", "Study"}, {"lastName", "Team"}, {"text", "Hello Pat, how is your skin?"}});
+  // The participant's own file, whose icon shows on the dark sent bubble.
+  teamMessage("p1", yesterday + 60,
+              {{"userId", "u1"}, {"attachmentPath", "https://files.example.org/diary.pdf"},
+               {"attachmentName", "itch%20diary.pdf"}});
   const std::string today =
       dateToUTCString(platform::Date::now().addingTimeInterval(-2 * 3600), "yyyy-MM-dd'T'HH:mm:ss.SSS");
   backEnd.reply("GET", "notifications/list",
@@ -119,6 +123,7 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
 
   EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("Hello Pat, how is your skin?"));
   EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("Study Team"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("itch diary.pdf"));
   // The chat shows inside the tabs, its own tab selected, as the participant sees it.
   EXPECT_THAT(screenAfter("snapshot " + picture("1-chat")), HasSubstr("[Chat]*"));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-sent")), HasSubstr("[Chat]*"));
@@ -127,7 +132,7 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("Itch survey pending"));
   EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("2 hours ago"));
   EXPECT_THAT(screenAfter("snapshot " + picture("3-notifications")), HasSubstr("03/01/2024"));
-  ASSERT_EQ(storedMessages().size(), 2u);
+  ASSERT_EQ(storedMessages().size(), 3u);
   EXPECT_EQ(storedMessages().front()["isFlagged"], true) << "the team's message was pressed and flagged";
   EXPECT_EQ(storedMessages().back()["text"], "Much better, thank you!");
   EXPECT_TRUE(std::filesystem::exists(picture("3-notifications")));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/app_folders.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/hosts/application_main.h"
@@ -36,11 +37,36 @@ TEST_F(ProgramTest, ASignedOutStartShowsSignInWithTheAccessCodeGateOverIt) {
 
 TEST_F(ProgramTest, ASignedInStartShowsThePasscodeLockOverTheTabs) {
   platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
+  platform::Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
   markEnrolmentFinished();
   ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
   const std::string shown = output.str();
   EXPECT_THAT(shown, HasSubstr("SetPasscodeViewController"));
   EXPECT_THAT(shown, HasSubstr("Enter personal passcode"));
+}
+
+// A session kept without a passcode (the participant left while choosing it) opens no lock that
+// four new digits would answer: the session ends and sign-in says why.
+TEST_F(ProgramTest, ASignedInStartWithoutAPasscodeEndsTheSessionAtSignIn) {
+  platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
+  platform::UserDefaults::standard().set(true, SessionKey::isVelmPasscodeValid);
+  markEnrolmentFinished();
+  ASSERT_EQ(runProgram("wait-for No passcode is kept on this phone\n"), 0) << errors.str() << output.str();
+  const std::string shown = output.str();
+  EXPECT_THAT(shown, HasSubstr("LoginViewController"));
+  EXPECT_THAT(shown, testing::Not(HasSubstr("SetPasscodeViewController")));
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+}
+
+// A data folder where a file stands cannot be used: the start says so, once, and runs on.
+TEST_F(ProgramTest, AnUnusableDataFolderIsToldAtStart) {
+  const auto library = platform::AppFolders::library();
+  std::filesystem::remove_all(library);
+  std::ofstream(library) << "a file where the folder should be";
+  ASSERT_EQ(runProgram("wait-for This phone cannot keep your study data\nalert OK\nscreen\n"), 0)
+      << errors.str() << output.str();
+  EXPECT_THAT(output.str(), HasSubstr("VelmSecurityKeyViewController"));
+  std::filesystem::remove(library);
 }
 
 // Typed into the first box, the passcode fills all four as the screen moves the focus on; it

@@ -21,6 +21,11 @@ using platform::UserDefaults;
 
 class SceneDelegateTest : public ShellTest {
  protected:
+  // A signed-in phone keeps the participant's passcode; the test without one removes it.
+  void SetUp() override {
+    ShellTest::SetUp();
+    Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
+  }
   // Connects the scene and brings it to the front, as a cold start does.
   void coldStart() {
     scene.willConnectTo(windowScene);
@@ -53,6 +58,7 @@ class SceneDelegateTest : public ShellTest {
 TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
   UserDefaults::standard().set(true, SessionKey::loggedIn);
   markEnrolmentFinished();
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
   Keychain::standard().set(Encryption::shared().encrypt("YES"), KeychainItem::isHomeScreenVisited);
   coldStart();
 
@@ -84,16 +90,21 @@ TEST_F(SceneDelegateTest, ASignedInStartWithEnrolmentUnfinishedOpensTheStudyList
   EXPECT_FALSE(isEnrolmentFinished());
 }
 
-TEST_F(SceneDelegateTest, ASignedInStartBeforeAnyPasscodeAsksForOneFirst) {
-  UserDefaults::standard().set(true, SessionKey::loggedIn);
-  coldStart();
+// Whoever holds the phone could choose the code of a session kept without one: its owner signs in
+// again instead, enrolled or not.
+TEST_F(SceneDelegateTest, ASignedInStartWithoutAPasscodeEndsTheSessionAtSignIn) {
+  Keychain::standard().remove(KeychainItem::appPasscode);
+  for (const bool enrolled : {false, true}) {
+    UserDefaults::standard().set(true, SessionKey::loggedIn);
+    if (enrolled) markEnrolmentFinished();
+    coldStart();
 
-  auto navigation = rootNavigation();
-  ASSERT_TRUE(navigation);
-  auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(navigation->topViewController());
-  ASSERT_TRUE(passcode);
-  EXPECT_EQ(passcode->isFromNewUser, true) << "set with confirmation, then on to the study list";
-  EXPECT_FALSE(lockShown()) << "no lock asks for a code never set";
+    auto navigation = rootNavigation();
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(doubleName(navigation->topViewController()), "LoginViewController") << enrolled;
+    EXPECT_FALSE(lockShown()) << "no lock asks for a code never set";
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+  }
 }
 
 struct SignedOutCase {

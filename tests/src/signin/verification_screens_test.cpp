@@ -186,11 +186,27 @@ TEST_F(CodeEntryTest, ExistingParticipantGoesToTheTabBarOnlyWithAStoredStatus) {
   EXPECT_EQ(backEnd.requests().at(0).json->at("isNew"), "false");
 
   UserDefaults::standard().set("ENROLLED", SessionKey::userApprovalStatus);
+  Keychain::standard().set(Encryption::shared().encrypt("2580"), KeychainItem::appPasscode);
   enterCode("1234");
   ASSERT_TRUE(driver.tap("#submitButton"));
   awaitReply(*screen);
   EXPECT_EQ(topScreen(), "TabBarController");
   EXPECT_TRUE(isEnrolmentFinished()) << "every later start opens the tabs too";
+}
+
+// A phone without their passcode: the returning participant chooses one, confirmed, and the tabs
+// come after it, not enrolment.
+TEST_F(CodeEntryTest, AReturningParticipantWithoutTheirPasscodeHereChoosesOneBeforeTheTabs) {
+  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
+  UserDefaults::standard().set("ENROLLED", SessionKey::userApprovalStatus);
+  open();
+  enterCode("1234");
+  ASSERT_TRUE(driver.tap("#submitButton"));
+  awaitReply(*screen);
+  ASSERT_EQ(topScreen(), "SetPasscodeViewController");
+  auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(navigation->topViewController());
+  EXPECT_EQ(passcode->isFromNewUser, true) << "with its confirmation";
+  EXPECT_TRUE(passcode->opensTabsAfterSet);
 }
 
 TEST_F(CodeEntryTest, ANewParticipantSetsAPasscodeEvenWithOneOnThisPhone) {
