@@ -297,7 +297,10 @@ Reply medicationStep(StudyState& state, const Call& call) {
 
 Reply medicalHistoryStep(StudyState& state, const Call& call) {
   auto step = questionnaireStep(state, call, "medicalHistory", 0, 0,
-                                {"medicalHistoryQuestions", "medicalHistoryAnswers", "Medical history complete. Thank you!", true});
+                                {.questionKey = "medicalHistoryQuestions",
+                                 .answerKey = "medicalHistoryAnswers",
+                                 .closingMessage = "Medical history complete. Thank you!",
+                                 .choiceDescriptionIsOtherTexts = true});
   // The participant information's rules go by the question's own id (the exclusive "None of
   // these" of questions 22 to 26 and 34), so its questions carry their ids; the index stays the
   // question's number.

@@ -1,5 +1,7 @@
 #include "tests/server/study_server_fixture.h"
 
+#include <atomic>
+
 #include <random>
 #include <thread>
 
@@ -126,6 +128,27 @@ std::string StudyServerTest::recordingBytes(double seconds) {
   bytes << in.rdbuf();
   std::filesystem::remove(file);
   return bytes.str();
+}
+
+StudyServerTest::PictureTurnsHeld::PictureTurnsHeld(study_server::DecodingTurns& turns, int count) {
+  const std::shared_future<void> released = release_.get_future().share();
+  std::atomic<int> holding = 0;
+  for (int turn = 0; turn < count; ++turn) {
+    holders_.emplace_back([&turns, &holding, released] {
+      turns.inTurn([&] {
+        ++holding;
+        released.wait();
+      });
+    });
+  }
+  while (holding < count) std::this_thread::yield();
+}
+
+void StudyServerTest::PictureTurnsHeld::release() {
+  if (released_) return;
+  released_ = true;
+  release_.set_value();
+  for (auto& holder : holders_) holder.join();
 }
 
 }  // namespace study_server_test

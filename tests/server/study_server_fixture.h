@@ -6,10 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "server/pictures.h"
 #include "server/study_server.h"
 
 namespace study_server_test {
@@ -35,6 +39,19 @@ class StudyServerTest : public ::testing::Test {
   static bool eventually(const std::function<bool()>& condition);
   // The bytes of an MPEG-4 AAC recording of that many seconds, as the app's recorder writes it.
   static std::string recordingBytes(double seconds);
+
+  // Takes every picture turn, as large pictures being checked do, until it is released or gone.
+  class PictureTurnsHeld {
+   public:
+    explicit PictureTurnsHeld(study_server::DecodingTurns& turns, int count = 4);
+    ~PictureTurnsHeld() { release(); }
+    void release();
+
+   private:
+    std::promise<void> release_;
+    std::vector<std::thread> holders_;
+    bool released_ = false;
+  };
 
  protected:
   void SetUp() override;

@@ -399,19 +399,7 @@ TEST_F(StudyServerGuardTest, AProfilePhotographIsCheckedInAPictureTurnWithTheLoc
   const std::string other = token;
   // Every turn is taken, as by large pictures being checked.
   study_server::DecodingTurns& turns = server->state().pictureTurns();
-  std::promise<void> release;
-  const std::shared_future<void> released = release.get_future().share();
-  std::atomic<int> holding = 0;
-  std::vector<std::thread> holders;
-  for (int turn = 0; turn < 4; ++turn) {
-    holders.emplace_back([&] {
-      turns.inTurn([&] {
-        ++holding;
-        released.wait();
-      });
-    });
-  }
-  while (holding < 4) std::this_thread::yield();
+  PictureTurnsHeld held(turns);
   const auto bytes = platform::base64Decode(photoBase64()).value();
   const std::string photo(bytes.begin(), bytes.end());
   auto edit = std::async(std::launch::async, [&] {
@@ -426,8 +414,7 @@ TEST_F(StudyServerGuardTest, AProfilePhotographIsCheckedInAPictureTurnWithTheLoc
   token = other;
   EXPECT_EQ(call("POST", "/api/users/getAccountSettingData")->status, 200) << "another participant is answered";
   EXPECT_EQ(edit.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "while the photograph waits its turn";
-  release.set_value();
-  for (auto& holder : holders) holder.join();
+  held.release();
   const auto reply = edit.get();
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200) << reply->body;

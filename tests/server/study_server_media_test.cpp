@@ -120,9 +120,9 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
 // lock: another participant is answered meanwhile.
 TEST_F(StudyServerMediaTest, PicturesOfEveryKindWaitForADecodingTurnWithTheLockLetGo) {
   signUp();
-  const auto questions = data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}})["totalQuestions"];
-  for (int step = 0; step < questions.get<int>(); ++step) {
-    data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(step)}, {"studyId", "1"}});
+  data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}});
+  for (const char* answer : screeningAnswers) {
+    data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}});
   }
   const std::string mine = token;
   signUp("other@example.org");
@@ -139,19 +139,7 @@ TEST_F(StudyServerMediaTest, PicturesOfEveryKindWaitForADecodingTurnWithTheLockL
   };
   study_server::DecodingTurns& turns = server->state().pictureTurns();
   for (const auto& [what, path, body] : waiting) {
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> holding = 0;
-    std::vector<std::thread> holders;
-    for (int turn = 0; turn < 4; ++turn) {
-      holders.emplace_back([&] {
-        turns.inTurn([&] {
-          ++holding;
-          released.wait();
-        });
-      });
-    }
-    while (holding < 4) std::this_thread::yield();
+    PictureTurnsHeld held(turns);
     auto saved = std::async(std::launch::async, [&, path = path, body = body] {
       httplib::Client client("127.0.0.1", server->port());
       return client.Post(path, {{"Authorization", "Bearer " + mine}}, body.dump(), "application/json");
@@ -162,8 +150,7 @@ TEST_F(StudyServerMediaTest, PicturesOfEveryKindWaitForADecodingTurnWithTheLockL
     token = other;
     EXPECT_EQ(call("POST", "/api/users/getAccountSettingData")->status, 200) << what << ": another participant is answered";
     EXPECT_EQ(saved.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << what << " waits for its turn";
-    release.set_value();
-    for (auto& holder : holders) holder.join();
+    held.release();
     const auto reply = saved.get();
     ASSERT_TRUE(reply) << what;
     EXPECT_EQ(reply->status, 200) << what << ": " << reply->body;

@@ -132,7 +132,7 @@ TEST_F(QuestionnaireReplayTest, AStepWithoutAKeyIsStoredForTheQuestionShownLastA
   signUp();
   const nlohmann::json study{{"studyId", "1"}};
   step("/api/answers/save", study, "NONE");
-  for (const char* answer : {"Yes", "1 to 5 years", "Body"}) step("/api/answers/save", study, "TRUE", answer);
+  for (const char* answer : {"10101", "10202", "10302"}) step("/api/answers/save", study, "TRUE", answer);
   const nlohmann::json next = step("/api/answers/save", study, "TRUE", "10101");
   EXPECT_EQ(storedAt("screening", 0, 3), "10101");
   EXPECT_EQ(shownNumber(next), 5);

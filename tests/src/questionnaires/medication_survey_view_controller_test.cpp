@@ -315,9 +315,8 @@ TEST_F(MedicationSurveyTest, AStepSentAgainAfterALostReplyKeepsItsKey) {
   ASSERT_EQ(sent.size(), 5u) << "nothing sent twice by itself";
   const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
   EXPECT_EQ(key(3), key(1)) << "Next again, its answer changed";
-  EXPECT_NE(key(2), key(1)) << "Previous is a step of its own";
+  EXPECT_EQ(key(2), key(1)) << "Previous from the same question";
   EXPECT_NE(key(4), key(1)) << "the next question's step";
-  EXPECT_NE(key(4), key(2));
 }
 
 TEST_F(MedicationSurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {
