@@ -138,7 +138,7 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
   ASSERT_EQ(held.size(), 1u) << "kept, not deleted";
   EXPECT_EQ(held[0].filename(), "Evening itch.m4a");
 
-  ASSERT_EQ(walk(lines(signInCommands(email, password))), 0) << output;
+  ASSERT_EQ(walk(lines(signInAgainCommands(email, password))), 0) << output;
   const auto back = recordingsIn(phone / "Documents");
   ASSERT_EQ(back.size(), 1u) << "the owner finds it again";
   EXPECT_EQ(back[0].filename(), "Evening itch.m4a");
