@@ -188,7 +188,7 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
         if (failure.stated && refusal == StatedRefusal::toldByTheDiaryEntry) return;
         screen.handleAffectedImageReply(failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = affectedImageSubmission});
 }
 
 void SelectAffectedAreaViewController::savePhotoToGallery() {
@@ -206,7 +206,7 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
       [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
         screen.handleGalleryReply(failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt, .submission = galleryImageSubmission});
 }
 
 void SelectAffectedAreaViewController::handleAffectedImageReply(const std::optional<std::string>& errorText,
