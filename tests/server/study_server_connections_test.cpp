@@ -292,6 +292,8 @@ TEST_F(StudyServerConnectionsTest, ABodyBehindTheFloorRateGivesWayToANewCallerAn
     connectionLimits.connections = connections;
     connectionLimits.connectionsPerAddress = perAddress;
     connectionLimits.patience = std::chrono::milliseconds(0);
+    // Only the bounds decide who gives way: a slow machine's seconds must not read as silence.
+    connectionLimits.silence = patience;
     restart();
     // A byte each, far behind the floor; then one ahead of it by several seconds, opened last so
     // that it would be the last to have stalled in any case.
