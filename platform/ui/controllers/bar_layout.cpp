@@ -11,13 +11,10 @@ namespace {
 
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kItemSpacing = 16;
-constexpr CGFloat kImageSide = 24;
-constexpr CGFloat kChevronWidth = 12;
-constexpr CGFloat kBarFontSize = 17;
 
 CGFloat buttonWidth(const UIBarButtonItem& item) {
   if (item.title) return barButtonFont(item).widthOf(*item.title);
-  return item.image ? kImageSide : 0;
+  return item.image ? navigationBarImageSide : 0;
 }
 
 }  // namespace
@@ -30,8 +27,8 @@ CGRect tabBarItemFrame(const UITabBar& bar, std::size_t index) {
 }
 
 UIFont barButtonFont(const UIBarButtonItem& item) {
-  return item.style == UIBarButtonItem::Style::done ? UIFont::boldSystemFont(kBarFontSize)
-                                                    : UIFont::systemFont(kBarFontSize);
+  return item.style == UIBarButtonItem::Style::done ? UIFont::boldSystemFont(navigationBarFontSize)
+                                                    : UIFont::systemFont(navigationBarFontSize);
 }
 
 CGFloat backButtonMaxWidth(const CGRect& bounds) { return bounds.size.width / 3; }
@@ -43,9 +40,9 @@ NavigationBarLayout layoutNavigationBar(const UINavigationBar& bar, const CGRect
   if (!top) return layout;
   CGFloat left = bounds.minX() + kMargin;
   if (auto back = navigation->backButtonTitle()) {
-    const UIFont font = UIFont::systemFont(kBarFontSize);
-    const std::string shown = truncatedToFit(*back, font, backButtonMaxWidth(bounds) - kChevronWidth - kMargin);
-    const CGFloat end = left + kChevronWidth + 4 + font.widthOf(shown);
+    const UIFont font = UIFont::systemFont(navigationBarFontSize);
+    const std::string shown = truncatedToFit(*back, font, backButtonMaxWidth(bounds) - navigationBarChevronWidth - kMargin);
+    const CGFloat end = left + navigationBarChevronWidth + 4 + font.widthOf(shown);
     layout.back = CGRect{left, bounds.minY(), end - left, bounds.size.height};
     left = end + kItemSpacing;
   }

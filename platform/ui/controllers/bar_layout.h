@@ -11,6 +11,11 @@ namespace platform {
 // Where the bars lay out their items, in the bar's own coordinates: what the drawing draws and
 // what a finger touches are the same rectangles.
 
+// The navigation bar's measures, which its drawing keeps to as well.
+inline constexpr CGFloat navigationBarImageSide = 24;
+inline constexpr CGFloat navigationBarChevronWidth = 12;
+inline constexpr CGFloat navigationBarFontSize = 17;
+
 // Tab `index` of `bar`: the bar's width shared equally among its items.
 CGRect tabBarItemFrame(const UITabBar& bar, std::size_t index);
 

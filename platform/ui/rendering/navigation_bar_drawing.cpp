@@ -12,9 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr CGFloat kImageSide = 24;
-constexpr CGFloat kChevronWidth = 12;
-constexpr CGFloat kBarFontSize = 17;
 
 UIColor barColor(const UINavigationBar& bar) { return bar.barTintColor.value_or(UIColor::white(0.97, 1)); }
 
@@ -25,7 +22,7 @@ void drawButton(const UIBarButtonItem& item, const UIColor& tint, const CGRect& 
     const UIFont font = barButtonFont(item);
     drawLines({truncatedToFit(*item.title, font, box.size.width)}, font, color, NSTextAlignment::left, box, context);
   } else if (item.image) {
-    drawImageFitting(*item.image, {box.minX(), box.midY() - kImageSide / 2, kImageSide, kImageSide}, context);
+    drawImageFitting(*item.image, {box.minX(), box.midY() - navigationBarImageSide / 2, navigationBarImageSide, navigationBarImageSide}, context);
   }
 }
 
@@ -38,8 +35,8 @@ void drawBackButton(const std::string& title, const UIColor& tint, const CGRect&
   chevron.addLineTo({x + 1, midY});
   chevron.addLineTo({x + 9, midY + 9});
   strokeShape(context, chevron, tint, 2.5);
-  const UIFont font = UIFont::systemFont(kBarFontSize);
-  const CGRect titleBox{x + kChevronWidth + 4, box.minY(), box.maxX() - (x + kChevronWidth + 4), box.size.height};
+  const UIFont font = UIFont::systemFont(navigationBarFontSize);
+  const CGRect titleBox{x + navigationBarChevronWidth + 4, box.minY(), box.maxX() - (x + navigationBarChevronWidth + 4), box.size.height};
   drawLines({truncatedToFit(title, font, titleBox.size.width + 0.5)}, font, tint, NSTextAlignment::left, titleBox,
             context);
 }
@@ -65,7 +62,7 @@ void drawNavigationBar(const UINavigationBar& bar, CGContext& context, const CGR
 
   const auto title = item.title ? item.title : top->title();
   if (!title || title->empty()) return;
-  const UIFont font = bar.titleTextAttributes.font.value_or(UIFont::boldSystemFont(kBarFontSize));
+  const UIFont font = bar.titleTextAttributes.font.value_or(UIFont::boldSystemFont(navigationBarFontSize));
   const UIColor color = bar.titleTextAttributes.foregroundColor.value_or(UIColor::label());
   // Centred on the bar where it fits between the buttons, else in the room they leave.
   const CGFloat room = std::max(0.0, right - left);
