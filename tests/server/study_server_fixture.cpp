@@ -151,4 +151,13 @@ void StudyServerTest::PictureTurnsHeld::release() {
   for (auto& holder : holders_) holder.join();
 }
 
+void StudyServerTest::expectRefused(const std::vector<RefusedCall>& calls) {
+  for (const auto& [what, path, body, message] : calls) {
+    const auto reply = call("POST", path, body);
+    ASSERT_TRUE(reply) << what;
+    EXPECT_EQ(reply->status, 400) << what << ": " << reply->body.substr(0, 200);
+    EXPECT_EQ(nlohmann::json::parse(reply->body)["error"]["message"], message) << what;
+  }
+}
+
 }  // namespace study_server_test

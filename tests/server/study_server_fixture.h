@@ -40,6 +40,16 @@ class StudyServerTest : public ::testing::Test {
   // The bytes of an MPEG-4 AAC recording of that many seconds, as the app's recorder writes it.
   static std::string recordingBytes(double seconds);
 
+  // A call the server must refuse with a 400 naming `message`.
+  struct RefusedCall {
+    const char* what;
+    const char* path;
+    nlohmann::json body;
+    std::string message;
+  };
+  // Posts each call with the participant's token and checks its refusal and reason.
+  void expectRefused(const std::vector<RefusedCall>& calls);
+
   // Takes every picture turn, as large pictures being checked do, until it is released or gone.
   class PictureTurnsHeld {
    public:

@@ -303,12 +303,7 @@ TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrI
   const std::string longName(101, 'n');
   const std::string tooLong = "The text entered is too long. Please keep it under 64,000 characters.";
   const std::string notAPhoto = "The photo could not be read as a picture. Please take or choose another photo.";
-  const struct {
-    const char* what;
-    const char* path;
-    json body;
-    std::string message;
-  } refused[] = {
+  const std::vector<RefusedCall> refused = {
       {"a questionnaire's answer", "/api/adverseEventAnswers/save",
        {{"forward", "TRUE"}, {"answer", longText}, {"adverseEventId", "0"}, {"taskId", "0"}}, tooLong},
       {"a medicine's end date", "/api/medicationAnswers/updateMedicineEndDateQirStudy", {{"id", 1}, {"endDate", longText}},
@@ -322,12 +317,7 @@ TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrI
       {"an adverse event's picture", "/api/adverseEventAnswers/save",
        {{"forward", "TRUE"}, {"answer", "yes"}, {"image1", "1234"}, {"adverseEventId", "0"}}, notAPhoto},
   };
-  for (const auto& [what, path, body, message] : refused) {
-    const auto reply = call("POST", path, body);
-    ASSERT_TRUE(reply) << what;
-    EXPECT_EQ(reply->status, 400) << what << ": " << reply->body.substr(0, 200);
-    EXPECT_EQ(json::parse(reply->body)["error"]["message"], message) << what;
-  }
+  expectRefused(refused);
 
   const json signUpForm{{"email", "long@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"},
                         {"firstName", longName},         {"lastName", "Demo"}};

@@ -70,12 +70,7 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
   const std::string notARecording = "The recording could not be read. Please record it again.";
   const std::string html = "<html><script>alert(document.cookie)</script></html>";
   const std::string jpeg = jpegBytes();
-  const struct {
-    const char* what;
-    const char* path;
-    json body;
-    std::string message;
-  } refused[] = {
+  const std::vector<RefusedCall> refused = {
       {"a JPEG signature followed by HTML", "/api/suggestionTicket/saveSuggestionTicket",
        {{"title", "Rash"}, {"attachment", base64("\xFF\xD8\xFF\xE0" + html)}}, notAPhoto},
       {"a PNG with HTML after its end", "/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
@@ -91,12 +86,7 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
       {"a voice note of \"ftyp\" and HTML", "/api/userVoiceDiary/uploadUserVoice/",
        {{"title", "Itch"}, {"voice", base64(std::string("\0\0\0\x18" "ftypM4A ", 12) + html)}}, notARecording},
   };
-  for (const auto& [what, path, body, message] : refused) {
-    const auto reply = call("POST", path, body);
-    ASSERT_TRUE(reply) << what;
-    EXPECT_EQ(reply->status, 400) << what << ": " << reply->body.substr(0, 200);
-    EXPECT_EQ(json::parse(reply->body)["error"]["message"], message) << what;
-  }
+  expectRefused(refused);
   const auto recorded = uploadRecording(std::string("\0\0\0\x18" "ftypM4A ", 12) + html);
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->status, 400);
