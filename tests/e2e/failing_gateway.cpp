@@ -25,6 +25,25 @@ class GatewayServer : public httplib::Server {
   }
 };
 
+// httplib reads a form's parts as it takes the call and keeps no raw body of it, so
+// the gateway writes the parts out again, in one order and with one boundary, so that a form sent
+// twice with the same parts is the same bytes twice.
+void passFormOn(const httplib::Request& request, httplib::Request& passed) {
+  const std::string boundary = "velm-gateway-3f9c1a7e5b2d4860";
+  std::string body;
+  for (const auto& [name, part] : request.files) {
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"";
+    if (!part.filename.empty()) body += "; filename=\"" + part.filename + "\"";
+    body += "\r\n";
+    if (!part.content_type.empty()) body += "Content-Type: " + part.content_type + "\r\n";
+    body += "\r\n" + part.content + "\r\n";
+  }
+  body += "--" + boundary + "--\r\n";
+  passed.headers.erase("Content-Type");
+  passed.headers.emplace("Content-Type", "multipart/form-data; boundary=" + boundary);
+  passed.body = std::move(body);
+}
+
 }  // namespace
 
 FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<GatewayServer>()) {
@@ -59,6 +78,7 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       passed.headers.emplace(name, value);
     }
     passed.body = request.body;
+    if (request.is_multipart_form_data()) passFormOn(request, passed);
     const auto answer = client.send(passed);
     if (answer && fate == Fate::replyLost) {
       // The server has answered; the program never hears it: the connection ends unanswered.
