@@ -7,8 +7,11 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <set>
 
 #include <httplib.h>
 
@@ -55,6 +58,9 @@ struct Road {
   // A start of the program after the first walk, when the row restarts it.
   std::vector<std::string> restart;
   std::function<void(const LostReplyRoadsTest&)> check;
+  // What the phone holds before the first walk, and what changes on it before the restart.
+  std::function<void(LostReplyRoadsTest&)> prepare = nullptr;
+  std::function<void(LostReplyRoadsTest&)> beforeRestart = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }
@@ -90,6 +96,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     return reply ? reply->status : 0;
   }
   using ParticipantWalkTest::output;
+  using ParticipantWalkTest::programSettings;
+  using ParticipantWalkTest::folder;
   std::string passwordHashAtStart;
   // The server's stored files whose names start with `prefix`.
   std::size_t files(const std::string& prefix) const {
@@ -143,11 +151,12 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     return lines(script);
   }
 
-  // The program's words where its script stopped, and the screen it showed.
+  // The program's words where its script stopped, the screens before, and the one it showed.
   std::string whereItStopped() const {
     const auto stop = output.rfind("walk.txt:");
-    return stop == std::string::npos ? output.substr(output.size() > 3000 ? output.size() - 3000 : 0)
-                                     : output.substr(stop, 3000);
+    const std::size_t end = stop == std::string::npos ? output.size() : stop;
+    const std::size_t from = end > 3000 ? end - 3000 : 0;
+    return output.substr(from, end - from + 3000);
   }
 
   std::unique_ptr<FailingGateway> gateway;
@@ -157,6 +166,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
 TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   const Road& road = GetParam();
   failTheCall(road.failed);
+  if (road.prepare) road.prepare(*this);
   const std::vector<std::string> start =
       road.start == Start::enrolled
           ? firstStart(email, password)
@@ -170,6 +180,7 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   } else if (road.failed.fault == Fault::replyLost) {
     EXPECT_EQ(gateway->lostReplies(), 1);
   }
+  if (road.beforeRestart) road.beforeRestart(*this);
   if (!road.restart.empty()) {
     EXPECT_EQ(walk(scriptOf(secondStart(), road.restart)), 0) << whereItStopped();
   }
@@ -182,6 +193,17 @@ std::vector<std::string> alertAnswered(const std::string& button) {
 }
 const std::vector<std::string> retryAlert = alertAnswered("Retry");
 const std::vector<std::string> okAlert = alertAnswered("OK");
+const std::vector<std::string> okayAlert = alertAnswered("Ok");
+
+// A script's lines, one a command.
+std::vector<std::string> commandsOf(const std::string& script) {
+  std::vector<std::string> commands;
+  std::size_t start = 0;
+  for (std::size_t end; (end = script.find('\n', start)) != std::string::npos; start = end + 1) {
+    if (end > start) commands.push_back(script.substr(start, end - start));
+  }
+  return commands;
+}
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -369,17 +391,150 @@ std::vector<Road> enrolledRoads() {
   };
 }
 
-const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
-
-// A script's lines, one a command.
-std::vector<std::string> commandsOf(const std::string& script) {
-  std::vector<std::string> commands;
-  std::size_t start = 0;
-  for (std::size_t end; (end = script.find('\n', start)) != std::string::npos; start = end + 1) {
-    if (end > start) commands.push_back(script.substr(start, end - start));
+// Nights and walks of the days from `from` to `to` days back (0 is today), in the health store's
+// file the program reads at its start.
+void healthDays(LostReplyRoadsTest& test, int from, int to) {
+  const std::int64_t today = std::time(nullptr) / 86400 * 86400;
+  nlohmann::json days{{"steps", nlohmann::json::array()}, {"sleep", nlohmann::json::array()},
+                      {"activitySummaries", nlohmann::json::array()}};
+  for (int back = from; back >= to; --back) {
+    const std::int64_t day = today - back * 86400;
+    days["sleep"].push_back({{"start", day}, {"end", day + 6 * 3600}, {"value", "Asleep Core"}});
+    days["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", 6000 + 250 * back}});
   }
-  return commands;
+  std::ofstream(test.folder / "health.json") << days.dump();
 }
+
+// The adverse-event report up to its last question, answered with a photograph.
+const std::vector<std::string> reportAdverseEvent = {
+    "tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn", "tap #addEventBtn",
+    "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists", "tap #nextBtn",
+    "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn", "wait-for \"Question 3 of 5\"",
+    "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes", "tap #nextBtn",
+    "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture",
+    "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""};
+
+std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
+  std::size_t reported = 0;
+  for (const auto& event : test.records("adverseEvent")) reported += event.value("reported", true) ? 1 : 0;
+  return reported;
+}
+
+std::vector<Road> moreEnrolledRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"VoiceNoteHeldThenSentAgain", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
+                "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
+                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"},
+               retryAlert, {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "snapshot-end"}}),
+       {},
+       [](T test) {
+         ASSERT_EQ(test.records("voiceNote").size(), 1u);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
+       }},
+      {"PhotoDiaryLostThenCorrected", Start::enrolled,
+       {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
+       joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
+               bodyMapPhotograph("#rightthighBtn"),
+               {"alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading",
+                "type #titleField Right thigh", "tap #saveBtn"},
+               retryAlert,
+               {"type #titleField , evening", "tap #saveBtn", "wait-for Image saved to your diary", "alert OK",
+                "wait-for Right thigh, evening", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto entries = test.records("photoDiary");
+         ASSERT_EQ(entries.size(), 1u);
+         EXPECT_EQ(entries[0].value("title", ""), "Right thigh, evening");
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'photoDiary'"), 1);
+       }},
+      // The report's last step closes the questionnaire whatever its reply; after a lost reply the
+      // list, read again, shows the one event the server kept.
+      {"AdverseEventReportLostAtItsLastStep", Start::enrolled,
+       {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
+       joined({reportAdverseEvent, {"tap #nextBtn"}, retryAlert,
+               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(reportedAdverseEvents(test), 1u);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Itchy rash on both wrists"));
+       }},
+      {"AdverseEventEditLostThenCorrected", Start::enrolled,
+       {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
+       joined({reportAdverseEvent,
+               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
+                "wait-for Itchy rash on both wrists", "tap #viewBtn", "wait-for View Ongoing Adverse Event Details",
+                "tap #editButton", "wait-for Edit Adverse Event Details", "type #treatedWith Cool compress",
+                "tap #submitButton"},
+               retryAlert,
+               {"type #treatedWith , twice a day", "tap #submitButton", "wait-for Side Effect Updated", "alert OK",
+                "wait-for View Ongoing Adverse Event Details", "snapshot-end"}}),
+       {},
+       [](T test) {
+         ASSERT_EQ(reportedAdverseEvents(test), 1u);
+         for (const auto& event : test.records("adverseEvent")) {
+           if (event.value("reported", true)) {
+             EXPECT_EQ(event.value("treatedWith", ""), "Cool compress, twice a day");
+           }
+         }
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Cool compress, twice a day"));
+       }},
+      {"AppointmentDroppedThenSentAgain", Start::enrolled, {Fault::dropped, "POST", "appointment/saveAppointment", 1},
+       joined({{"tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
+                "type #titleTextField Skin check", "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn",
+                "wait-for Demo Coordinator", "tap Demo Coordinator", "tap #selDateBtn", "tap #doneBtn",
+                "tap #termsBtn", "tap #createEvent"},
+               retryAlert,
+               {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for Skin check",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto stored = test.records("appointment");
+         ASSERT_EQ(stored.size(), 1u);
+         EXPECT_EQ(stored[0].value("title", ""), "Skin check");
+       }},
+      {"GuidedPhotographLostThenRetaken", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
+                "tap Front of your body"},
+               commandsOf(cameraShot("[Retry]")), {"snapshot-fault", "alert Retry", "tap Front of your body"},
+               commandsOf(cameraShot("Photo successfully saved.")), {"alert OK", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 1);
+         EXPECT_EQ(test.files("surveyImage_"), 1u) << "the view holds one picture";
+       }},
+      {"ScheduleHeldThenSavedAgain", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "notifications/addNotificationSchedule", 1},
+       joined({{"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",
+                "tap Choose when notifications may arrive", "wait-for 08:00", "tap #fromTimeBtn", "tap #doneBtn",
+                "tap #saveBtn"},
+               okayAlert, {"tap #saveBtn", "wait-for Notification schedule saved 30", "alert OK", "snapshot-end"}}),
+       {},
+       [](T test) { EXPECT_EQ(test.records("notificationSchedule").size(), 1u); }},
+      {"HealthUploadLostThenANewDay", Start::enrolled,
+       {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
+       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert}),
+       {"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully", "alert Ok",
+        "snapshot-end"},
+       [](T test) {
+         std::set<std::string> dates;
+         const auto days = test.records("health");
+         for (const auto& day : days) dates.insert(day.value("date", ""));
+         EXPECT_EQ(dates.size(), days.size()) << "one record a day";
+         EXPECT_EQ(days.size(), 4u) << "three days, then a fourth: none lost";
+       },
+       [](LostReplyRoadsTest& test) {
+         healthDays(test, 3, 1);
+         test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
+       },
+       [](LostReplyRoadsTest& test) { healthDays(test, 3, 0); }},
+  };
+}
+
+const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
 
 std::vector<std::string> toStudyList() {
   return commandsOf(signUpToStudyListScript(newcomer, [](const std::string&) { return "/dev/null"; }));
@@ -456,6 +611,7 @@ std::vector<Road> newcomerRoads() {
 std::string roadName(const testing::TestParamInfo<Road>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(enrolledRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(moreEnrolledRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(Newcomer, LostReplyRoadsTest, testing::ValuesIn(newcomerRoads()), roadName);
 
 }  // namespace
