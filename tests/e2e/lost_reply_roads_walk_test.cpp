@@ -6,6 +6,7 @@
 // agreeing with what is stored.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -44,8 +45,8 @@ struct FailedCall {
 };
 
 // Where a road's walk begins: an enrolled participant's first start on the phone, to the home tab,
-// or a newcomer at the sign-in screen (the access code taken).
-enum class Start { enrolled, newcomer };
+// or at the sign-in screen (the access code taken); or a newcomer at the sign-in screen.
+enum class Start { enrolled, enrolledAtSignIn, newcomer };
 
 class LostReplyRoadsTest;
 
@@ -98,6 +99,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::output;
   using ParticipantWalkTest::programSettings;
   using ParticipantWalkTest::folder;
+  using ParticipantWalkTest::signInCommands;
+  using ParticipantWalkTest::verificationCode;
   std::string passwordHashAtStart;
   // The server's stored files whose names start with `prefix`.
   std::size_t files(const std::string& prefix) const {
@@ -112,7 +115,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
  protected:
   void SetUp() override {
     ParticipantWalkTest::SetUp();
-    if (GetParam().start == Start::enrolled) {
+    if (GetParam().start != Start::newcomer) {
       enrolThroughTheServer(email, password);
       passwordHashAtStart = text("SELECT password_hash FROM users");
     }
@@ -534,6 +537,62 @@ std::vector<Road> moreEnrolledRoads() {
   };
 }
 
+// The sign-in up to the code typed, before its Submit.
+std::vector<std::string> signInToTheCode() {
+  auto commands = LostReplyRoadsTest::signInCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password);
+  commands.resize(static_cast<std::size_t>(
+      std::find(commands.begin(), commands.end(), "tap #submitButton") - commands.begin()));
+  return commands;
+}
+
+std::vector<Road> lastRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"VerificationLostThenSubmittedAgain", Start::enrolledAtSignIn, {Fault::replyLost, "POST", "otp/verifyOtp", 1},
+       joined({signInToTheCode(), {"tap #submitButton"}, retryAlert,
+               {"type #otpTextField1 " + std::string(LostReplyRoadsTest::verificationCode), "tap #submitButton",
+                "wait-for Enable personal passcode", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions"), 1) << "the phone's one session";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("SetPasscodeViewController"));
+       }},
+      {"FlareItchStepHeldThenNext", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "flareTask/save-flare-survey-ans", 2},
+       joined({{"tap #flareTasks", "wait-for Itch Survey", "tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"},
+               retryAlert,
+               {"wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2 30", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+         const std::string flare = " FROM answers WHERE questionnaire NOT IN ('screening', 'medicalHistory')";
+         EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position = 0"), 1) << "I1 once";
+         EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position > 0"), 0) << "I2 not answered yet";
+       }},
+      {"MedicineEndDateLostThenSavedAgain", Start::enrolled,
+       {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
+       joined({{"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
+                "tap Demo cream, Prescription medication", "wait-for #editBtn", "tap #editBtn",
+                "tap #selectEndDateBtn", "wait-for #doneBtn", "tap #doneBtn", "tap #saveBtn"},
+               retryAlert,
+               {"tap #saveBtn", "wait-for Medication end date updated successfully", "alert OK", "tap Archived",
+                "wait-for Demo cream", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto medicines = test.records("medicine");
+         ASSERT_EQ(medicines.size(), 1u);
+         EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
+       },
+       [](LostReplyRoadsTest& test) {
+         study_server::Database database(test.folder / "server" / "study.sqlite3");
+         database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'medicine', ?1, ?2)",
+                      {std::string(R"({"medicineName":"Demo cream","type":"Prescription medication"})"),
+                       static_cast<std::int64_t>(std::time(nullptr))});
+       }},
+  };
+}
+
 const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
 
 std::vector<std::string> toStudyList() {
@@ -596,8 +655,8 @@ std::vector<Road> newcomerRoads() {
                screeningPhotograph("Arms and Hands", "wait-for [Retry] 30"), {"snapshot-fault", "alert Retry"},
                screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo"),
                screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
-               screeningPhotograph("Chest and Abdomen", "wait-for-gone Please choose your third photo"),
-               {"tap DONE", "wait-for We will review your answers and photos.", "snapshot-end"}}),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
@@ -612,6 +671,7 @@ std::string roadName(const testing::TestParamInfo<Road>& info) { return info.par
 
 INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(enrolledRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(moreEnrolledRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest, testing::ValuesIn(lastRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(Newcomer, LostReplyRoadsTest, testing::ValuesIn(newcomerRoads()), roadName);
 
 }  // namespace
