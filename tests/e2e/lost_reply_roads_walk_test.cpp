@@ -21,6 +21,7 @@
 #include "server/database.h"
 #include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
+#include "tests/support/photograph_view_titles.h"
 
 namespace e2e {
 namespace {
@@ -593,6 +594,50 @@ std::vector<Road> lastRoads() {
   };
 }
 
+// Every view of the photograph task's five sections from the camera, up to the close-up review.
+std::vector<std::string> everyPhotographSection() {
+  std::vector<std::string> commands = {"tap Photographs", "wait-for Full Body", "tap Full Body"};
+  for (const auto& section : testing_support::photographViewTitles) {
+    commands.push_back("wait-for " + std::string(section[0]));
+    for (const char* view : section) {
+      commands.push_back("tap " + std::string(view));
+      for (auto& line : commandsOf(cameraShot("Photo successfully saved."))) commands.push_back(line);
+      commands.push_back("alert OK");
+    }
+  }
+  commands.push_back("wait-for Upper Extremity");
+  commands.push_back("wait-for-gone Loading");
+  return commands;
+}
+
+// Yes (a tap that turns it on; tapped again it turns off), Next, and the camera's photograph.
+const std::vector<std::string> scalpPhotograph = {"tap Yes", "tap Next", "wait-for [Camera]", "alert Camera",
+                                                  "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
+                                                  "tap Use Photo"};
+
+std::vector<Road> photographTaskRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // The twenty views, then the right side of the scalp, whose reply is lost: taken again, it
+      // is the scalp's one picture; the left side declined; the estimate saved.
+      {"ScalpPhotographLostThenRetaken", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 21},
+       joined({everyPhotographSection(),
+               {"tap Continue", "wait-for Do you have eczema on the right side of your scalp?"}, scalpPhotograph,
+               retryAlert, {scalpPhotograph.begin() + 1, scalpPhotograph.end()},
+               {"wait-for photograph saved successfully", "alert OK", "wait-for left side of your scalp", "tap No",
+                "tap Next", "wait-for handprints", "tap #twoBtn", "tap #fiveBtn", "tap #twoBtn", "tap Next",
+                "wait-for Data saved successfully", "alert OK", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 21)
+             << "twenty views and the scalp's one picture";
+         EXPECT_EQ(test.files("surveyImage_"), 21u);
+         EXPECT_EQ(test.records("estimation").size(), 1u);
+       }},
+  };
+}
+
 const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
 
 std::vector<std::string> toStudyList() {
@@ -672,6 +717,7 @@ std::string roadName(const testing::TestParamInfo<Road>& info) { return info.par
 INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(enrolledRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(moreEnrolledRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest, testing::ValuesIn(lastRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(PhotographTask, LostReplyRoadsTest, testing::ValuesIn(photographTaskRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(Newcomer, LostReplyRoadsTest, testing::ValuesIn(newcomerRoads()), roadName);
 
 }  // namespace
