@@ -49,10 +49,10 @@ class QuestionnaireStepKeys {
 
 // The keys of things the app tells apart by what they are rather than by the screen that sends
 // them: a photograph by its call, the view or area it shows and its bytes; a switch of the
-// settings by its name; a medicine's end date by its medicine. The same thing asked for again (the
-// alert's Retry, another answer to the same switch, leaving the screen and coming back to it)
-// gets the key it had until a reply accepted it; any other thing gets its own. The most recent
-// things are kept, for the program's run.
+// settings by its name; a medicine's end date by its medicine; a code or a mail asked for an
+// account by its address. The same thing asked for again (the alert's Retry, another answer to
+// the same switch, leaving the screen and coming back to it) gets the key it had until a reply
+// accepted it; any other thing gets its own. The most recent things are kept, for the program's run.
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
