@@ -101,7 +101,6 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::programSettings;
   using ParticipantWalkTest::folder;
   using ParticipantWalkTest::signInCommands;
-  using ParticipantWalkTest::verificationCode;
   std::string passwordHashAtStart;
   // The server's stored files whose names start with `prefix`.
   std::size_t files(const std::string& prefix) const {
@@ -550,9 +549,8 @@ std::vector<Road> lastRoads() {
   using T = const LostReplyRoadsTest&;
   return {
       {"VerificationLostThenSubmittedAgain", Start::enrolledAtSignIn, {Fault::replyLost, "POST", "otp/verifyOtp", 1},
-       joined({signInToTheCode(), {"tap #submitButton"}, retryAlert,
-               {"type #otpTextField1 " + std::string(LostReplyRoadsTest::verificationCode), "tap #submitButton",
-                "wait-for Enable personal passcode", "snapshot-end"}}),
+       // The code stays typed, and the alert's Retry sends it again.
+       joined({signInToTheCode(), {"tap #submitButton"}, retryAlert, {"wait-for Enable personal passcode", "snapshot-end"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions"), 1) << "the phone's one session";
