@@ -55,6 +55,7 @@ class RepeatRuleTest : public StudyServerTest {
   using StudyServerTest::data;
   using StudyServerTest::enrol;
   using StudyServerTest::folder;
+  using StudyServerTest::restart;
   using StudyServerTest::signIn;
   using StudyServerTest::signUp;
   using StudyServerTest::token;
@@ -217,6 +218,19 @@ const std::vector<RepeatCase>& repeatCases() {
        Sent{"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x81'))},
        "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "1", 200, {{"/data/firstName", "Dana"}}, false, false, {},
        "/data/imageUrl"},
+      {"a profile edit with a photograph, the server restarted, then one without",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         EXPECT_EQ(test.send({"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x90'))}, "")->status, 200);
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
+       Sent{"/api/users/editPatient/1", nullptr, profileForm("Danielle", "")},
+       "SELECT COUNT(*) || ' ' || (SELECT first_name FROM users) FROM files WHERE kind = 'profilePhoto'", "1 Danielle", 200,
+       {{"/data/firstName", "Danielle"}}, false, false, [](RepeatRuleTest& test) { test.restart(); }, nullptr,
+       [](RepeatRuleTest& test) {
+         const std::string kept = test.stored("SELECT stored_name FROM files WHERE kind = 'profilePhoto'");
+         EXPECT_EQ(test.addressStatus("/pictures/" + kept), 200) << "the photograph before the first is back";
+       }},
       {"a profile edit with a new password, then a corrected name", signedUp,
        {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34")},
        Sent{"/api/users/editPatient/1", nullptr, profileForm("Danielle", "", "NewSecret#34")},
