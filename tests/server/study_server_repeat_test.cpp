@@ -368,5 +368,26 @@ TEST_F(RepeatRuleTest, ARepeatEndsAsIfOnlyItsLastWordsHadBeenSentAndItsReplySays
   }
 }
 
+// What a key keeps (its reply and the rows its call changed) counts toward the participant's
+// bound: fewer notes fit under it sent with keys than without.
+TEST_F(RepeatRuleTest, KeysCountTowardTheParticipantsStorageBound) {
+  participantStorageBytes = 48 * 1024;
+  const auto notesThatFit = [this](bool keyed) {
+    startAfresh();
+    signUp();
+    const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(4000, 'x')}}};
+    for (int saved = 0; saved < 100; ++saved) {
+      const auto reply = send(note, keyed ? "note-" + std::to_string(saved) : "");
+      if (!reply || reply->status != 200) return saved;
+    }
+    return 100;
+  };
+  const int plain = notesThatFit(false);
+  const int keyed = notesThatFit(true);
+  EXPECT_GE(plain, 8);
+  EXPECT_LT(keyed, plain);
+  EXPECT_GE(keyed, 4);
+}
+
 }  // namespace
 }  // namespace study_server_test
