@@ -84,12 +84,11 @@ bool undoKeptCall(StudyState& state, const KeptCall& kept) {
   if (!database.undo(kept.changes)) return false;
   // The triggers that keep a participant's record bytes ran again as the records were undone,
   // beside the undone count itself: the count is taken afresh.
-  for (const std::optional<std::int64_t>& userId : {kept.userId}) {
-    if (!userId) continue;
+  if (kept.userId) {
     database.run(
         "UPDATE users SET record_bytes = (SELECT COALESCE(SUM(LENGTH(CAST(fields AS BLOB)) + 1024), 0) FROM records "
         "WHERE records.user_id = users.id) WHERE id = ?1",
-        {*userId});
+        {*kept.userId});
   }
   // The files it stored lost their rows (a row it let go and one it made may be one change, when
   // the new row took the old one's id); the ones it let go have theirs back.
