@@ -150,9 +150,10 @@ std::string Database::stopRecording() {
   const int status = sqlite3session_changeset(recording_, &size, &bytes);
   sqlite3session_delete(recording_);
   recording_ = nullptr;
-  check(handle_, status, "read recorded changes");
-  std::string changes(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  std::string changes;
+  if (status == SQLITE_OK && bytes) changes.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
   sqlite3_free(bytes);
+  check(handle_, status, "read recorded changes");
   return changes;
 }
 

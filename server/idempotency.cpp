@@ -84,17 +84,17 @@ bool undoKeptCall(StudyState& state, const KeptCall& kept) {
   if (!database.undo(kept.changes)) return false;
   // The triggers that keep a participant's record bytes ran again as the records were undone,
   // beside the undone count itself: the count is taken afresh.
-  for (const std::optional<std::int64_t>& userId : {kept.userId}) {
-    if (!userId) continue;
+  if (kept.userId) {
     database.run(
         "UPDATE users SET record_bytes = (SELECT COALESCE(SUM(LENGTH(CAST(fields AS BLOB)) + 1024), 0) FROM records "
         "WHERE records.user_id = users.id) WHERE id = ?1",
-        {*userId});
+        {*kept.userId});
   }
-  // The files it stored lost their rows; the ones it let go have theirs back.
+  // The files it stored lost their rows (a row it let go and one it made may be one change, when
+  // the new row took the old one's id); the ones it let go have theirs back.
   for (const Change& change : changesIn(kept.changes)) {
-    if (change.table == "files" && change.kind == Change::Kind::inserted && change.after.size() > 3) {
-      state.settleLater(textOf(change.after[3]));
+    if (change.table == "files" && change.kind != Change::Kind::deleted && change.after.size() > 3) {
+      if (const auto* name = std::get_if<std::string>(&change.after[3])) state.settleLater(*name);
     }
   }
   for (const Row& row : database.query("SELECT stored_name FROM held_files WHERE call_key = ?1", {kept.id})) {
@@ -188,7 +188,14 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
       ended = true;
     }
     ~Recording() {
-      if (!ended) end();
+      if (!ended) {
+        // A handler that threw: its transaction is rolled back, and what it noted is not kept.
+        try {
+          end();
+        } catch (const std::exception&) {
+          held = state.takeHeldFiles();
+        }
+      }
       for (const auto& file : held) state.settleLater(file.storedName);
     }
   } recording{state, {}, {}, false};

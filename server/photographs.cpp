@@ -140,11 +140,18 @@ std::optional<ordered_json> photographStoredAs(StudyState& state, std::int64_t u
   return std::nullopt;
 }
 
-// The optional photograph's slot a record holds (the scalp's "optionalRightSideOfHead"): its
-// description, when it names no view.
+// The scalp's close-ups, each one picture of its side of the head. (The body map's optional
+// photographs, several of one area a visit, hold no slot.)
+const char* const scalpSlots[] = {"optionalRightSideOfHead", "optionalLeftSideOfHead"};
+
+// The scalp's slot a record holds, by its description; empty for any other.
 std::string optionalSlotOf(const ordered_json& record) {
   const auto described = record.find("description");
-  return described != record.end() && described->is_string() && !viewOf(record) ? described->get<std::string>() : "";
+  if (described == record.end() || !described->is_string()) return "";
+  for (const char* slot : scalpSlots) {
+    if (described->get<std::string>() == slot) return slot;
+  }
+  return "";
 }
 
 // The photographs a new one filed as `filed` takes the place of: the one it names, and whatever

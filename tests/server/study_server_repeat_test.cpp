@@ -55,6 +55,7 @@ class RepeatRuleTest : public StudyServerTest {
   using StudyServerTest::data;
   using StudyServerTest::enrol;
   using StudyServerTest::folder;
+  using StudyServerTest::restart;
   using StudyServerTest::signIn;
   using StudyServerTest::signUp;
   using StudyServerTest::token;
@@ -217,6 +218,19 @@ const std::vector<RepeatCase>& repeatCases() {
        Sent{"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x81'))},
        "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "1", 200, {{"/data/firstName", "Dana"}}, false, false, {},
        "/data/imageUrl"},
+      {"a profile edit with a photograph, the server restarted, then one without",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         EXPECT_EQ(test.send({"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x90'))}, "")->status, 200);
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
+       Sent{"/api/users/editPatient/1", nullptr, profileForm("Danielle", "")},
+       "SELECT COUNT(*) || ' ' || (SELECT first_name FROM users) FROM files WHERE kind = 'profilePhoto'", "1 Danielle", 200,
+       {{"/data/firstName", "Danielle"}}, false, false, [](RepeatRuleTest& test) { test.restart(); }, nullptr,
+       [](RepeatRuleTest& test) {
+         const std::string kept = test.stored("SELECT stored_name FROM files WHERE kind = 'profilePhoto'");
+         EXPECT_EQ(test.addressStatus("/pictures/" + kept), 200) << "the photograph before the first is back";
+       }},
       {"a profile edit with a new password, then a corrected name", signedUp,
        {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34")},
        Sent{"/api/users/editPatient/1", nullptr, profileForm("Danielle", "", "NewSecret#34")},
@@ -302,6 +316,10 @@ const std::vector<RepeatCase>& repeatCases() {
        {"/api/qir/surveyImage/save-survey-image", {{"description", "optionalRightSideOfHead"}, {"partImage", StudyServerTest::photoBase64()}}},
        Sent{"/api/qir/surveyImage/save-survey-image", {{"description", "optionalRightSideOfHead"}, {"partImage", StudyServerTest::photoBase64()}}},
        "SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'", "1", 200, {}, false, true},
+      {"the body map's optional photographs, two of one area", enrolled,
+       {"/api/qir/surveyImage/save-survey-image", {{"description", "front_head"}, {"title", "Optional"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/qir/surveyImage/save-survey-image", {{"description", "front_head"}, {"title", "Optional"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'", "2", 200, {}, false, true},
       {"the special area taken again after a lost reply", signedUp,
        {"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
        Sent{"/api/images/save-part-image", {{"description", "special_back_body"}, {"partImage", StudyServerTest::photoBase64()}}},
@@ -352,6 +370,27 @@ TEST_F(RepeatRuleTest, ARepeatEndsAsIfOnlyItsLastWordsHadBeenSentAndItsReplySays
     if (given.alsoHolds) given.alsoHolds(*this);
     expectNoOrphanFile();
   }
+}
+
+// What a key keeps (its reply and the rows its call changed) counts toward the participant's
+// bound: fewer notes fit under it sent with keys than without.
+TEST_F(RepeatRuleTest, KeysCountTowardTheParticipantsStorageBound) {
+  participantStorageBytes = 48 * 1024;
+  const auto notesThatFit = [this](bool keyed) {
+    startAfresh();
+    signUp();
+    const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(4000, 'x')}}};
+    for (int saved = 0; saved < 100; ++saved) {
+      const auto reply = send(note, keyed ? "note-" + std::to_string(saved) : "");
+      if (!reply || reply->status != 200) return saved;
+    }
+    return 100;
+  };
+  const int plain = notesThatFit(false);
+  const int keyed = notesThatFit(true);
+  EXPECT_GE(plain, 8);
+  EXPECT_LT(keyed, plain);
+  EXPECT_GE(keyed, 4);
 }
 
 }  // namespace
