@@ -365,7 +365,8 @@ std::vector<Road> enrolledRoads() {
        [](T test) {
          const std::string stored = test.text("SELECT email_enabled FROM users");
          const auto phone = phoneValue(test, "emailEnabled");
-         EXPECT_EQ(phone.value_or("none"), stored) << "the phone shows what the server holds";
+         EXPECT_EQ(phone.value_or("none"), stored) << "the phone keeps what the server holds";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(std::string("#emailNotifications ") + (stored == "1" ? "on" : "off")));
        }},
       {"WithdrawalLostThenSentAgain", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
        joined({openAccount,
