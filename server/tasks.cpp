@@ -2,6 +2,7 @@
 #include <charconv>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
@@ -39,9 +40,19 @@ const DemoTask* flareTaskOf(std::int64_t taskId) {
 // fell a day early west of UTC, and at a day's last second a day late east.
 std::string studyDay(std::int64_t dayStart) { return isoTime(studyDayNoon(dayStart)); }
 
+// The newest week whose tasks are open; the week before it is still open for its first half day.
 std::int64_t currentWeekOf(std::int64_t enrolledAt) {
-  const std::int64_t start = enrolledAt - enrolledAt % day;
-  return (StudyState::now() - start) / week + 1;
+  const std::int64_t start = firstStudyDay(enrolledAt);
+  return std::max<std::int64_t>(1, (StudyState::now() - weekOpensAt(start)) / week + 1);
+}
+
+std::int64_t weekStartOf(std::int64_t enrolledAt, std::int64_t number) {
+  return firstStudyDay(enrolledAt) + (number - 1) * week;
+}
+
+bool weekIsOpen(std::int64_t enrolledAt, std::int64_t number) {
+  return number >= 1 &&
+         std::string_view(weeklyTaskStatus(weekStartOf(enrolledAt, number), StudyState::now(), false)) == "current";
 }
 
 bool taskDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
@@ -62,8 +73,8 @@ void markDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
 std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t taskId, const DemoTask& task,
                         std::int64_t answersTaskId) {
   if (taskDone(state, userId, taskId)) return 100;
-  // A photograph task is done once every view the participant is asked for is stored, which is
-  // when the hub offers Submit.
+  // A photograph task is done once every view the participant is asked for is stored and, after
+  // the close-ups, the head-area estimate.
   if (task.type == "photo") return photographTaskProgress(state, userId, taskId);
   if (task.type != "survey") return 0;
   const auto total = static_cast<std::int64_t>(demoQuestions("survey", task.surveyId).size());
@@ -72,26 +83,23 @@ std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t tas
 
 // The tasks of the weeks from enrolment to the next one, newest first.
 ordered_json weeklyTasks(StudyState& state, std::int64_t userId, std::int64_t enrolledAt, std::int64_t& currentWeek) {
-  const std::int64_t start = enrolledAt - enrolledAt % day;
   currentWeek = currentWeekOf(enrolledAt);
   ordered_json list = ordered_json::array();
   for (std::int64_t number = currentWeek + 1; number >= std::max<std::int64_t>(1, currentWeek - 3); --number) {
-    const std::int64_t begins = start + (number - 1) * week;
+    const std::int64_t begins = weekStartOf(enrolledAt, number);
     for (std::size_t i = 0; i < demoWeeklyTasks().size(); ++i) {
       const DemoTask& task = demoWeeklyTasks()[i];
       const std::int64_t taskId = taskIdFor(number, i);
       const std::int64_t done = percentage(state, userId, taskId, task, taskId);
-      const char* status = done == 100             ? "completed"
-                           : number > currentWeek  ? "upcoming"
-                           : number < currentWeek  ? "overdue"
-                                                   : "current";
+      const char* status = weeklyTaskStatus(begins, StudyState::now(), done == 100);
+      // A task is shown available till its week's last day, the day it stays open through.
       list.push_back({{"taskId", taskId},
                       {"taskName", task.name},
                       {"startDate", studyDay(begins)},
                       {"dueDate", studyDay(begins + week - day)},
                       {"taskStatus", status},
                       {"taskType", task.type},
-                      {"graceEndDate", studyDay(begins + week + day)},
+                      {"graceEndDate", studyDay(begins + week - day)},
                       {"taskPercentage", done},
                       {"surveyPercentage", done},
                       {"seqNumber", number},
@@ -185,14 +193,22 @@ bool medicalHistoryDone(StudyState& state, std::int64_t userId) {
 
 }  // namespace
 
+// While two weeks are open the participant finishes the older week's photographs first: the
+// home list's older open row is the one the app takes for the task in progress.
 std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare) {
   const Participation standing = participation(state, userId);
   if (!standing.enrolledAt) return std::nullopt;
-  const std::int64_t number = currentWeekOf(*standing.enrolledAt);
+  const std::int64_t newest = currentWeekOf(*standing.enrolledAt);
   const auto& tasks = flare ? demoFlareTasks() : demoWeeklyTasks();
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     if (tasks[i].type != "photo") continue;
-    return PhotographTask{flare ? flareTaskIdFor(number, i) : taskIdFor(number, i), number};
+    if (flare) return PhotographTask{flareTaskIdFor(newest, i), newest};
+    const std::int64_t older = newest - 1;
+    if (weekIsOpen(*standing.enrolledAt, older) &&
+        photographTaskProgress(state, userId, taskIdFor(older, i)) < 100) {
+      return PhotographTask{taskIdFor(older, i), older};
+    }
+    return PhotographTask{taskIdFor(newest, i), newest};
   }
   return std::nullopt;
 }
@@ -229,7 +245,7 @@ Reply flareTaskList(StudyState& state, const Call& call) {
   ordered_json list = ordered_json::array();
   if (!standing.enrolledAt) return dataReply(list);
   const std::int64_t number = currentWeekOf(*standing.enrolledAt);
-  const std::int64_t begins = *standing.enrolledAt - *standing.enrolledAt % day + (number - 1) * week;
+  const std::int64_t begins = weekStartOf(*standing.enrolledAt, number);
   for (std::size_t i = 0; i < demoFlareTasks().size(); ++i) {
     const DemoTask& task = demoFlareTasks()[i];
     const std::int64_t taskId = flareTaskIdFor(number, i);
@@ -389,11 +405,10 @@ namespace {
 void addCalendarTasks(StudyState& state, std::int64_t userId, ordered_json& list) {
   const Participation standing = participation(state, userId);
   if (!standing.enrolledAt) return;
-  const std::int64_t start = *standing.enrolledAt - *standing.enrolledAt % day;
   std::int64_t currentWeek = 0;
   for (const auto& task : weeklyTasks(state, userId, *standing.enrolledAt, currentWeek)) {
     if (task["taskStatus"] == "completed") continue;
-    const std::int64_t begins = start + (task["seqNumber"].get<std::int64_t>() - 1) * week;
+    const std::int64_t begins = weekStartOf(*standing.enrolledAt, task["seqNumber"].get<std::int64_t>());
     for (std::int64_t offset = 0; offset < week; offset += day) {
       list.push_back({{"id", task["taskId"]},
                       {"type", "task"},
