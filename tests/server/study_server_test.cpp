@@ -1,6 +1,7 @@
 // What the study server keeps for a participant and how it answers what it cannot read.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -267,7 +268,9 @@ TEST_F(StudyServerPhotographTest, ARetakeReplacesThePhotographItNamesInItsViewWh
   EXPECT_EQ(hub()["fullBody"]["frontOfYourBody"].size(), 1u);
 }
 
-TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsViewsAndTheNextWeekStartsEmpty) {
+// Twenty photographs and the head-area estimate after them are the task's 21 steps: the last
+// photograph leaves it open, the estimate ends it.
+TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsEstimateAndTheNextWeekStartsEmpty) {
   signUp();
   enrol();
   const auto photographs = [this] { return taskNamed(data("GET", "/api/qir/patient/task-list"), 103); };
@@ -276,9 +279,12 @@ TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsViewsAndTheNextW
   for (std::size_t section = 0; section < sections.size(); ++section) {
     for (const auto& title : sections[section]) save(title);
     if (section == 0) {
-      EXPECT_EQ(photographs()["taskPercentage"], 20);
+      EXPECT_EQ(photographs()["taskPercentage"], 19);
     }
   }
+  EXPECT_EQ(photographs()["taskStatus"], "current");
+  EXPECT_EQ(photographs()["taskPercentage"], 95);
+  EXPECT_FALSE(hub().contains("estimation"));
   data("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
        {{"estimationId", ""}, {"rangeMaxVal", "3"}, {"studyId", "1"}});
   EXPECT_EQ(photographs()["taskStatus"], "completed");
@@ -310,7 +316,59 @@ TEST_F(StudyServerPhotographTest, AFlarePhotographIsFiledUnderTheFlareTaskAndRep
   const json after = hub("/api/flareTask/getAllImages?studyId=1");
   ASSERT_EQ(after["fullBody"]["leftSideOfYourBody"].size(), 1u);
   EXPECT_NE(fileOf(after["fullBody"]["leftSideOfYourBody"]), fileOf(flare["fullBody"]["leftSideOfYourBody"]));
-  EXPECT_EQ(taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152)["taskPercentage"], 5);
+  EXPECT_EQ(taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152)["taskPercentage"], 4);
+}
+
+// For the day two weeks are open, the older week's photograph task stays the one in progress
+// until it is done: its photographs are shown and new ones filed there.
+TEST_F(StudyServerPhotographTest, WhileTwoWeeksAreOpenTheOlderPhotographTaskIsFinishedFirst) {
+  signUp();
+  enrol();
+  save("Front of your body");
+  const std::int64_t now = std::time(nullptr);
+  const int daysBack = now % (24 * 60 * 60) < 12 * 60 * 60 ? 7 : 6;
+  {
+    std::lock_guard guard(server->state().lock());
+    server->state().database().run("UPDATE enrolments SET enrolled_at = ?1",
+                                   {now - now % (24 * 60 * 60) - daysBack * 24 * 60 * 60 + 60});
+  }
+  const json tasks = data("GET", "/api/qir/patient/task-list");
+  ASSERT_EQ(taskNamed(tasks, 103)["taskStatus"], "current");
+  ASSERT_EQ(taskNamed(tasks, 203)["taskStatus"], "current");
+  save("Back of your body");
+  const json shown = hub();
+  EXPECT_EQ(shown["fullBody"]["frontOfYourBody"].size(), 1u);
+  EXPECT_EQ(shown["fullBody"]["backOfYourBody"].size(), 1u);
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 103)["taskPercentage"], 9);
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 203)["taskPercentage"], 0);
+}
+
+// The estimate after a flare task's close-ups ends the flare task, not the week's; a healthy
+// control, asked for four sections and no estimate, is done with the sixteenth photograph.
+TEST_F(StudyServerPhotographTest, TheEstimateEndsTheTaskWaitingForItAndAHealthyControlNeedsNone) {
+  signUp();
+  enrol();
+  const auto flareTask = [this] { return taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152); };
+  save("Front of your body");
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title, "", "flareTask");
+  }
+  EXPECT_EQ(flareTask()["taskPercentage"], 95);
+  data("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
+       {{"estimationId", ""}, {"rangeMaxVal", "4"}, {"studyId", "1"}});
+  EXPECT_EQ(flareTask()["taskStatus"], "completed");
+  EXPECT_EQ(hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "4");
+  EXPECT_FALSE(hub().contains("estimation"));
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 103)["taskPercentage"], 4);
+
+  {
+    std::lock_guard guard(server->state().lock());
+    server->state().database().run("UPDATE users SET health_conditions = 'HEALTHY_CONTROL'");
+  }
+  for (std::size_t section = 0; section < 4; ++section) {
+    for (const auto& title : testing_support::photographViewTitles[section]) save(title);
+  }
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 103)["taskStatus"], "completed");
 }
 
 TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetakeReplacesOne) {
