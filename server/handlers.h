@@ -101,6 +101,10 @@ Reply medicationStep(StudyState&, const Call&);
 Reply medicalHistoryStep(StudyState&, const Call&);
 Reply adverseEventStep(StudyState&, const Call&);
 Reply adverseEventFollowUpStep(StudyState&, const Call&);
+// An adverse event's description, onset day and doctor answer are kept twice: in its record, as
+// the form shows them, and as its questionnaire's answers. A form edit of the event writes the
+// answers of what it sends, as the questionnaire's end writes the record.
+void answerAsTheEventFormSays(StudyState& state, std::int64_t userId, std::int64_t eventId, const Call& edit);
 Reply appointments(StudyState&, const Call&);
 Reply saveAppointment(StudyState&, const Call&);
 Reply studyTeam(StudyState&, const Call&);
