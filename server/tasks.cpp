@@ -51,9 +51,15 @@ std::int64_t weekStartOf(std::int64_t enrolledAt, std::int64_t number) {
   return firstStudyDay(enrolledAt) + (number - 1) * week;
 }
 
+// The status of a week's tasks now; the first week's are open from enrolment, whatever its hour.
+const char* weekStatus(std::int64_t enrolledAt, std::int64_t number, bool done) {
+  const std::int64_t begins = weekStartOf(enrolledAt, number);
+  const std::int64_t now = StudyState::now();
+  return weeklyTaskStatus(begins, number == 1 ? std::max(now, weekOpensAt(begins)) : now, done);
+}
+
 bool weekIsOpen(std::int64_t enrolledAt, std::int64_t number) {
-  return number >= 1 &&
-         std::string_view(weeklyTaskStatus(weekStartOf(enrolledAt, number), StudyState::now(), false)) == "current";
+  return number >= 1 && std::string_view(weekStatus(enrolledAt, number, false)) == "current";
 }
 
 bool taskDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
@@ -92,7 +98,7 @@ ordered_json weeklyTasks(StudyState& state, std::int64_t userId, std::int64_t en
       const DemoTask& task = demoWeeklyTasks()[i];
       const std::int64_t taskId = taskIdFor(number, i);
       const std::int64_t done = percentage(state, userId, taskId, task, taskId);
-      const char* status = weeklyTaskStatus(begins, StudyState::now(), done == 100);
+      const char* status = weekStatus(enrolledAt, number, done == 100);
       // A task is shown available till its week's last day, the day it stays open through.
       list.push_back({{"taskId", taskId},
                       {"taskName", task.name},
