@@ -19,6 +19,7 @@
 #include "src/base/styling.h"
 #include "src/components/photo_source_sheet.h"
 #include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -238,8 +239,20 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
         if (outcome.saved) screen.submission->succeeded();
         screen.handleEditPatientResponse(outcome);
+        if (outcome.replyLost) screen.readProfileAgain();
       },
       alertFailure<MyAccountViewController>());
+}
+
+// The edit may have been stored without its reply: the names and photograph the rest of the app
+// shows are read again from the back end, while the form keeps what the participant typed for
+// the next Save, which goes under the same key.
+void MyAccountViewController::readProfileAgain() {
+  requestForScreen(
+      sharedAs<MyAccountViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
+      [](MyAccountViewController&, const SettingsDataModel& reply) { storeProfile(reply.data); },
+      [](MyAccountViewController&, const RequestFailure&) {},
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 void MyAccountViewController::handleEditPatientResponse(const ProfileEditOutcome& outcome) {

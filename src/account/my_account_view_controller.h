@@ -43,6 +43,7 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   // Tells the participant how the upload went. The reply itself is read as it arrives (the
   // session keys refresh then), so a screen closed meanwhile still gets its keys refreshed.
   void handleEditPatientResponse(const ProfileEditOutcome& outcome);
+  void readProfileAgain();
   void openCamera();
   void openGallery();
 

@@ -24,21 +24,28 @@ void storeText(const std::optional<std::string>& value, const StoredText& stored
   if (value) stored.set(*value);
 }
 
+void storeNamesAndPhoto(const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
+                        const std::optional<std::string>& imageUrl, const std::optional<std::string>& imageName) {
+  if (firstName || lastName) Stored::userName.set(firstName.value_or("") + " " + lastName.value_or(""));
+  storeText(imageUrl, Stored::imageURL);
+  storeText(imageName, Stored::imageName);
+}
+
 void storeRecord(const DataClass& record) {
   if (record.authToken) SessionStore::setAccessToken(*record.authToken);
-  if (record.firstName || record.lastName) {
-    Stored::userName.set(record.firstName.value_or("") + " " + record.lastName.value_or(""));
-  }
+  storeNamesAndPhoto(record.firstName, record.lastName, record.imageUrl, record.imageName);
   storeText(record.email, Stored::emailID);
   storeText(record.phoneNumber, Stored::phone);
   Stored::isNewUser.set(false);
   storeText(record.userStatus, Stored::userApprovalStatus);
   if (record.id) Stored::userIdNumber.set(*record.id);
-  storeText(record.imageUrl, Stored::imageURL);
-  storeText(record.imageName, Stored::imageName);
 }
 
 }  // namespace
+
+void storeProfile(const SettingsModel& account) {
+  storeNamesAndPhoto(account.firstName, account.lastName, account.imageURL, account.imageName);
+}
 
 platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date now, const std::string& idempotencyKey) {
   std::vector<std::string_view> contents = {edit.firstName, edit.lastName, edit.newPassword};
@@ -87,7 +94,9 @@ void decodeProfileEdit(const ReplyBody& body, const ReplyResponse& response, con
                        const ModelCallback<ProfileEditOutcome>& callback) {
   if (failure) {
     platform::Log::error("Profile edit failed: " + failure->localizedDescription());
-    return callback(failed(failure->localizedDescription()), std::nullopt, std::nullopt);
+    ProfileEditOutcome outcome = failed(failure->localizedDescription());
+    outcome.replyLost = failure->kind() == RequestError::Kind::transport;
+    return callback(std::move(outcome), std::nullopt, std::nullopt);
   }
   if (response) {
     platform::Log::info("Profile edit reply " + std::to_string(response->statusCode) + " (" +

@@ -8,6 +8,7 @@
 #include "platform/foundation/date.h"
 #include "platform/net/url_request.h"
 #include "src/components/screen_request.h"
+#include "src/network/records/settings_data_model.h"
 
 namespace app {
 
@@ -33,11 +34,17 @@ struct ProfileEditOutcome {
   std::string message;
   // The back end stored the edit.
   bool saved = false;
+  // No reply came: whether the back end stored the edit is not known.
+  bool replyLost = false;
 };
 
 // Reads the reply: a record without an error refreshes the session keys it carries; anything
 // else changes no key.
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body);
+
+// Stores the names and photograph of the account record the settings calls answer with, as a
+// profile edit's reply would: what the header and the side menu show.
+void storeProfile(const SettingsModel& account);
 
 // Sends the edit over the HTTP client; calls back once, on the main loop.
 RequestStart profileEditStart(const ProfileEdit& edit, std::string idempotencyKey);

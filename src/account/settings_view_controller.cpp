@@ -63,6 +63,7 @@ void SettingsViewController::viewWillAppear(bool animated) {
   setUpTableView();
   setUpHeader();
   settingsTableView->reloadData();
+  if (storedSettingsInDoubt) readSettingsAgain();
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
 }
 
@@ -163,16 +164,45 @@ void SettingsViewController::showConfirmation(const std::string& message, const 
 }
 
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
+  // One switch is one thing: turned again after a lost reply, it goes under the same key, so the
+  // back end keeps the position the participant chose last.
+  const auto type = parameters.find("Type");
+  auto key = ThingKeys::of({"UpdateSettings", type == parameters.end() ? "" : type->second});
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::UpdateSettings(parameters), &DataViewModel::decodeAccountSettings,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
         screen.viewModel.handleUpdateSettingsResponse(reply, std::nullopt, std::nullopt, screen.settingsReplyHandler());
       },
       [](SettingsViewController& screen, const RequestFailure& failure) {
+        // No reply: the switch may or may not have been stored, so the switches are read again;
+        // a refusal stored nothing, and they show what was stored before.
+        screen.storedSettingsInDoubt = failure.transport;
         screen.viewModel.handleUpdateSettingsResponse(std::nullopt, std::nullopt, failure.text,
                                                        screen.settingsReplyHandler());
       },
-      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
+}
+
+void SettingsViewController::readSettingsAgain() {
+  requestForScreen(
+      sharedAs<SettingsViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
+      [](SettingsViewController& screen, const SettingsDataModel& reply) {
+        screen.storedSettingsInDoubt = false;
+        screen.showSwitches(reply.data);
+      },
+      // Still no word: the switches stay as they were stored, and are read again next time.
+      [](SettingsViewController& screen, const RequestFailure&) { screen.settingsTableView->reloadData(); },
+      {.offlineTitle = std::nullopt});
+}
+
+void SettingsViewController::showSwitches(const SettingsModel& model) {
+  isEmailEnabled = model.emailEnabled;
+  isPushEnabled = model.pushEnabled;
+  isStudyInvitationEnabled = model.studyInviteEnabled;
+  Stored::emailEnabled.setOrRemove(isEmailEnabled);
+  Stored::studyInviteEnabled.setOrRemove(isStudyInvitationEnabled);
+  Stored::pushEnabled.setOrRemove(isPushEnabled);
+  settingsTableView->reloadData();
 }
 
 SettingsViewModel::SettingsCompletion SettingsViewController::settingsReplyHandler() {
@@ -190,18 +220,13 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
     const std::string title = text == reply_texts::unexpectedReply
                                   ? text
                                   : alertTitleForError(text, ErrorTitleList::network);
-    return showAlert(title, "", "Retry");
+    showAlert(title, "", "Retry");
+    if (storedSettingsInDoubt) return readSettingsAgain();
+    return settingsTableView->reloadData();
   }
-  const SettingsModel* model = &*reply;
-  isEmailEnabled = model->emailEnabled;
-  isPushEnabled = model->pushEnabled;
-  isStudyInvitationEnabled = model->studyInviteEnabled;
-  Stored::emailEnabled.setOrRemove(isEmailEnabled);
-  Stored::studyInviteEnabled.setOrRemove(isStudyInvitationEnabled);
-  Stored::pushEnabled.setOrRemove(isPushEnabled);
-  if (model->userStatus == "DEACTIVE") return endSessionAndShowSignIn();
+  showSwitches(*reply);
+  if (reply->userStatus == "DEACTIVE") return endSessionAndShowSignIn();
   showAlert("Settings updated successfully", "", "OK");
-  settingsTableView->reloadData();
 }
 
 void SettingsViewController::sideMenuBtnAction() {

@@ -40,6 +40,10 @@ class SettingsViewController : public BaseViewController,
   // The update's outcome: an alert for a text, the switches and the stored values otherwise.
   void handleUpdateSettingsReply(const std::optional<std::string>& errorText, const std::optional<SettingsModel>& reply);
   SettingsViewModel::SettingsCompletion settingsReplyHandler();
+  // After an update whose reply never came, the switches as the back end holds them.
+  void readSettingsAgain();
+  // The switches and their stored values as `model` gives them.
+  void showSwitches(const SettingsModel& model);
   void sideMenuBtnAction();
   void notificationBtnAction();
 
@@ -71,6 +75,8 @@ class SettingsViewController : public BaseViewController,
   std::optional<bool> isPushEnabled;
   SettingsViewModel viewModel;
   std::optional<bool> isStudyInvitationEnabled;
+  // An update went without a reply: what is stored here may not be what the back end holds.
+  bool storedSettingsInDoubt = false;
 
  private:
   void openFromRow(const std::string& storyboard, const std::string& identifier);

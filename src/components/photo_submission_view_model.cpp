@@ -22,8 +22,17 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
                                              const std::map<std::string, std::string>& body,
                                              Completion<ConsentModel> completion, const RequestOptions& options,
                                              std::function<void(bool saved)> heard) {
+  const auto field = [&body](const std::string& name) -> std::string_view {
+    const auto found = body.find(name);
+    return found == body.end() ? std::string_view() : std::string_view(found->second);
+  };
+  // The part names the photograph's slot: the same photograph of the same part sent again is a
+  // repeat, a retake or another part a thing of its own.
+  RequestOptions keyed = options;
+  keyed.submission = ThingKeys::of({"SavePartImage", field("id"), field("description"), field("partImage")});
   requestForScreen<platform::UIViewController, ConsentDataModel>(
-      screen, routerStart(WebApiType::SavePartImage(body), RouterSend::json),
+      screen,
+      routerStart(WebApiType::SavePartImage(body).withIdempotencyKey(keyed.submission->key()), RouterSend::json),
       [heard](const ReplyBody& reply, const ReplyResponse& response, const ReplyFailure& failure,
               const ModelCallback<ConsentDataModel>& callback) {
         DataViewModel::decodePartImageReply(reply, response, failure, [heard, callback](auto model, auto envelope, auto text) {
@@ -33,7 +42,7 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
       },
       [completion](platform::UIViewController&, const ConsentDataModel& reply) { completion(std::nullopt, reply.data); },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
-      options);
+      keyed);
 }
 
 }  // namespace app

@@ -24,7 +24,7 @@ class PhotoSubmissionViewModel {
   // The body parts that can be photographed and how many photographs the study already holds.
   void fetchBodyPartList(const std::shared_ptr<platform::UIViewController>& screen,
                          Completion<PhotoSubmissionModel> completion);
-  // Saves one part's photograph. `heard`, when given, learns whether it was saved as soon as the
+  // Saves one part's photograph, under the key of that photograph of that part. `heard`, when given, learns whether it was saved as soon as the
   // reply is read, even when the screen that sent it has closed.
   void savePartImage(const std::shared_ptr<platform::UIViewController>& screen,
                      const std::map<std::string, std::string>& body, Completion<ConsentModel> completion,

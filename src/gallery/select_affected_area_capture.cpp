@@ -177,6 +177,8 @@ void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<pla
 
 void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& partImage,
                                                            const std::string& description, StatedRefusal refusal) {
+  // Each save names the photograph and the area it shows: the same photograph of the same area
+  // sent again is a repeat; another area or another photograph is a record of its own.
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImage({{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
@@ -188,7 +190,7 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
         if (failure.stated && refusal == StatedRefusal::toldByTheDiaryEntry) return;
         screen.handleAffectedImageReply(failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt, .submission = affectedImageSubmission});
+      {.offlineTitle = std::nullopt, .submission = photographKey("SaveAffectedImage", description, partImage)});
 }
 
 void SelectAffectedAreaViewController::savePhotoToGallery() {
@@ -206,7 +208,9 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
       [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
         screen.handleGalleryReply(failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt, .submission = galleryImageSubmission});
+      {.offlineTitle = std::nullopt,
+       .loaderLabel = std::nullopt,
+       .submission = photographKey("SaveAffectedImgToPhotoGallery", rules.photoDes, selBodyImg)});
 }
 
 void SelectAffectedAreaViewController::handleAffectedImageReply(const std::optional<std::string>& errorText,

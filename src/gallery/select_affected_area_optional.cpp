@@ -34,7 +34,8 @@ void SelectAffectedAreaViewController::uploadOptionalPhoto(const std::string& pa
       // Every failed photo save reaches the screen with this one text.
       [](SelectAffectedAreaViewController&, const RequestFailure&) {
         showPhotoRequestError("The network connection was lost.");
-      });
+      },
+      {.submission = photographKey("SaveSurveyImage", "Optional " + description, partImage)});
 }
 
 void SelectAffectedAreaViewController::handleOptionalPhotoReply(const ConsentModel& reply,

@@ -15,7 +15,6 @@
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
-#include "src/network/idempotency_key.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/gallery/body_map_rules.h"
 
@@ -99,10 +98,6 @@ class SelectAffectedAreaViewController : public BaseViewController,
   std::optional<bool> isOptPhotoScreen;
   std::int64_t imgCount = 0;
   std::string selBodyImg;
-  // The kept photograph's two saves, each named for the back end until a reply accepts it, so one
-  // sent again after a lost reply is known for a repeat.
-  std::shared_ptr<SubmissionKey> affectedImageSubmission = std::make_shared<SubmissionKey>();
-  std::shared_ptr<SubmissionKey> galleryImageSubmission = std::make_shared<SubmissionKey>();
   long long currentWeek = 0;
   BodyMapRules rules;
 

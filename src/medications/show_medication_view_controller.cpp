@@ -172,18 +172,21 @@ void ShowMedicationViewController::saveBtnAction() {
 
 void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
   const Archived entry = currentArrData.value_or(Archived{});
+  const std::string medicationId = std::to_string(entry.id.value_or(0));
+  const std::string supplementId = std::to_string(entry.supplementId.value_or(0));
+  // The medicine's end date is one thing: another date chosen after a lost reply, here or after
+  // coming back, goes under the same key and takes the first's place.
+  auto key = ThingKeys::of({"UpdateMedication", medicationId, supplementId});
   requestForScreen(
       sharedAs<ShowMedicationViewController>(),
-      WebApiType::UpdateMedication({{"medicationId", std::to_string(entry.id.value_or(0))},
-                                    {"endDate", endDate},
-                                    {"supplementId", std::to_string(entry.supplementId.value_or(0))}}),
+      WebApiType::UpdateMedication({{"medicationId", medicationId}, {"endDate", endDate}, {"supplementId", supplementId}}),
       &DataViewModel::decodeMedicationUpdateReply,
       [](ShowMedicationViewController& screen, ForgotPassModel reply) {
         if (reply.data.isSuccess) return screen.showSuccessAlert(reply.data.responseMessage);
         showAlert("Please login again", "", "Retry");
       },
       alertFailure<ShowMedicationViewController>("Retry"),
-      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
 }
 
 void ShowMedicationViewController::showSuccessAlert(const std::string& title) {

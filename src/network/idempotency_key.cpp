@@ -1,6 +1,12 @@
 #include "src/network/idempotency_key.h"
 
+#include <deque>
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "platform/security/secure_random.h"
+#include "platform/security/sha256.h"
 
 namespace app {
 
@@ -22,6 +28,30 @@ void addIdempotencyKey(platform::HTTPHeaders& headers, const std::optional<std::
 const std::string& SubmissionKey::key() {
   if (!key_) key_ = newIdempotencyKey();
   return *key_;
+}
+
+std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what) {
+  platform::Sha256 digest;
+  for (const std::string_view piece : what) {
+    // Each piece's length goes first, so ("ab", "c") and ("a", "bc") are two things.
+    digest.add(std::to_string(piece.size()) + ':');
+    digest.add(piece);
+  }
+  const platform::Data name = digest.finish();
+
+  static std::mutex guard;
+  static std::map<platform::Data, std::shared_ptr<SubmissionKey>> keys;
+  static std::deque<platform::Data> oldestFirst;
+  const std::lock_guard lock(guard);
+  if (const auto found = keys.find(name); found != keys.end()) return found->second;
+  auto key = std::make_shared<SubmissionKey>();
+  keys.emplace(name, key);
+  oldestFirst.push_back(name);
+  if (oldestFirst.size() > kept) {
+    keys.erase(oldestFirst.front());
+    oldestFirst.pop_front();
+  }
+  return key;
 }
 
 }  // namespace app

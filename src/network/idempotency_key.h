@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +46,26 @@ class QuestionnaireStepKeys {
  private:
   SubmissionKey step_;
 };
+
+// The keys of things the app tells apart by what they are rather than by the screen that sends
+// them: a photograph by its call, the view or area it shows and its bytes; a switch of the
+// settings by its name; a medicine's end date by its medicine; a code or a mail asked for an
+// account by its address. The same thing asked for again (the alert's Retry, another answer to
+// the same switch, leaving the screen and coming back to it) gets the key it had until a reply
+// accepted it; any other thing gets its own. The most recent things are kept, for the program's run.
+class ThingKeys {
+ public:
+  static constexpr std::size_t kept = 64;
+  // `what` names the thing piece by piece, the call first.
+  static std::shared_ptr<SubmissionKey> of(std::initializer_list<std::string_view> what);
+};
+
+// One photograph of one view or area: a retake is another photograph and takes another key, the
+// same photograph sent again takes the same one. `view` names the view or area in the call's own
+// words (a part's id and title, an area's description).
+inline std::shared_ptr<SubmissionKey> photographKey(std::string_view call, std::string_view view,
+                                                    std::string_view photo) {
+  return ThingKeys::of({call, view, photo});
+}
 
 }  // namespace app

@@ -153,6 +153,7 @@ void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UI
 
 void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
   TextParameters body{{"description", photoDesc}, {"id", ""}, {"partImage", base64}, {"title", photoTitle}};
+  auto key = photographUploadKey(isFlare, body);
   requestForScreen(
       sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -161,7 +162,8 @@ void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
       },
       [](CloseUpPhotographsViewController& screen, const RequestFailure& failure) {
         handleUploadCompletion(std::nullopt, std::nullopt, failure.text, screen.uploadReplyHandler());
-      });
+      },
+      {.submission = key});
 }
 
 std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>

@@ -188,6 +188,7 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
   TextParameters body{
       {"description", rules_.viewTitle()}, {"id", ""}, {"partImage", base64}, {"title", rules_.viewTitle()}};
   // The indicator is up since the photograph was chosen; the reply takes it away.
+  auto key = photographUploadKey(isFlare, body);
   requestForScreen(
       sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -197,7 +198,7 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
       [](FullBodyViewController& screen, const RequestFailure& failure) {
         handleUploadCompletion(std::nullopt, std::nullopt, failure.text, screen.uploadReplyHandler());
       },
-      {.loaderLabel = std::nullopt});
+      {.loaderLabel = std::nullopt, .submission = key});
 }
 
 std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>

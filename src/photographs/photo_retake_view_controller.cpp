@@ -112,6 +112,7 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
                       {"partImage", *text},
                       {"title", replacementTitle()},
                       {"prevFileName", previousImageName}};
+  auto key = photographUploadKey(isFlare, body);
   requestForScreen(
       sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -126,7 +127,7 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
           self->showLeaveAlert(kPhotoSaveFailedText);
         });
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = key});
 }
 
 void PhotoRetakeViewController::handleUploadReply(const ConsentModel& result) {

@@ -31,4 +31,13 @@ DecodeFunction<ConsentDataModel> photographUploadDecoder(bool flare) {
   return flare ? &DataViewModel::decodeFlareSurveyImageReply : &DataViewModel::decodeSurveyImageReply;
 }
 
+std::shared_ptr<SubmissionKey> photographUploadKey(bool flare, const TextParameters& body) {
+  const auto field = [&body](const std::string& name) -> std::string_view {
+    const auto found = body.find(name);
+    return found == body.end() ? std::string_view() : std::string_view(found->second);
+  };
+  return ThingKeys::of(
+      {flare ? "SaveFlareSurveyImage" : "SaveSurveyImage", field("title"), field("description"), field("partImage")});
+}
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "src/signin/enter_otp_screen_view_controller.h"
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
@@ -113,14 +114,27 @@ void EnterOtpScreenViewController::submitBtnAction() {
       {"code", code}, {"email", *email}, {"isNew", wasNew ? "true" : "false"}, {"studyId", "2"}};
   std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
   enterOTPViewModel.verifyOTP(sharedAs<platform::UIViewController>(), body,
-                              [weak, wasNew](std::optional<std::string> errorText, std::optional<OTPSuccessModel>) {
+                              [weak, wasNew](std::optional<RequestFailure> failure, std::optional<OTPSuccessModel>) {
                                 auto screen = weak.lock();
                                 if (!screen) return;
-                                if (!errorText) return screen->showVerified(wasNew);
+                                if (!failure) return screen->showVerified(wasNew);
                                 Stored::loggedIn.set(false);
-                                postAlert(*errorText, "Retry");
+                                if (failure->transport) return screen->offerRetry(failure->text);
+                                postAlert(failure->text, "Retry");
                                 for (const auto& field : screen->codeFields()) field->setText("");
                               });
+}
+
+// No reply came, so the code may have been taken: it stays typed, and Retry sends it again under
+// the same key, which the back end answers as the first if it was.
+void EnterOtpScreenViewController::offerRetry(const std::string& text) {
+  std::weak_ptr<EnterOtpScreenViewController> weak = sharedAs<EnterOtpScreenViewController>();
+  platform::RunLoop::main().post([weak, text] {
+    if (!weak.lock()) return;
+    showAlertWithAction(text, "", "Retry", [weak] {
+      if (auto self = weak.lock()) self->submitBtnAction();
+    });
+  });
 }
 
 void EnterOtpScreenViewController::showVerified(bool wasNew) {

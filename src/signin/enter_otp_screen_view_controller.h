@@ -38,6 +38,7 @@ class EnterOtpScreenViewController : public platform::UIViewController, public p
  private:
   std::array<std::shared_ptr<platform::UITextField>, 4> codeFields() const;
   void showVerified(bool wasNew);
+  void offerRetry(const std::string& text);
   void showResent(const std::optional<DataClassOTP>& reply);
 };
 

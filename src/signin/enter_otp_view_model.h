@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/view_controller.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/otp_success_model.h"
 #include "src/network/records/resend_otp_model.h"
 #include "src/network/records/save_user_task_model.h"
@@ -21,9 +22,14 @@ class EnterOTPViewModel {
   template <typename Result>
   using Completion = std::function<void(std::optional<std::string>, std::optional<Result>)>;
 
-  // Verifies the code. Offline, nothing is sent: the participant stays signed out and is told so.
+  // (the failure, result): a failure marked `transport` came without a reply, so whether the code
+  // was taken is not known.
+  using VerifyCompletion = std::function<void(std::optional<RequestFailure>, std::optional<OTPSuccessModel>)>;
+  // Verifies the code, under the key of this account's verification until a reply accepts it, so
+  // the code sent again after a lost reply is known for a repeat. Offline, nothing is sent: the
+  // participant stays signed out and is told so.
   void verifyOTP(const std::shared_ptr<platform::UIViewController>& screen, const TextParameters& body,
-                 Completion<OTPSuccessModel> completion);
+                 VerifyCompletion completion);
   // Asks for a fresh code.
   void resendOTP(const std::shared_ptr<platform::UIViewController>& screen, Completion<DataClassOTP> completion);
   // Asks the back end to create a new participant's tasks, quietly: no loader and no offline

@@ -9,6 +9,8 @@ namespace app {
 void ForgotPassViewModel::forgotPassword(const std::shared_ptr<platform::UIViewController>& screen,
                                          const std::string& email) {
   // The handler the screen set travels with the request, which only answers while the screen lives.
+  // The mail to one address is one thing: asked again before a reply came, it is not sent twice.
+  auto key = ThingKeys::of({"NewPassword", email});
   requestForScreen<platform::UIViewController, ForgotPassModel>(
       screen, WebApiType::NewPassword({{"email", email}}), &DataViewModel::decodeForgotPassword,
       [reload = reloadScreen](platform::UIViewController&, const ForgotPassModel& reply) {
@@ -19,7 +21,7 @@ void ForgotPassViewModel::forgotPassword(const std::shared_ptr<platform::UIViewC
       [reload = reloadScreen](platform::UIViewController&, const RequestFailure& failure) {
         reload(failure.text, std::nullopt);
       },
-      {.send = RouterSend::jsonWithoutErrorData, .offlineTitle = "Please Connect to Internet!"});
+      {.send = RouterSend::jsonWithoutErrorData, .offlineTitle = "Please Connect to Internet!", .submission = key});
 }
 
 }  // namespace app

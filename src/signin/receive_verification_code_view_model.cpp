@@ -1,5 +1,6 @@
 #include "src/signin/receive_verification_code_view_model.h"
 
+#include "src/base/session_store.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/sent_otp_model.h"
@@ -9,6 +10,8 @@ namespace app {
 void ReceiveVerificationCodeViewModel::sendVerificationCode(const std::shared_ptr<platform::UIViewController>& screen,
                                                             const std::string& channel,
                                                             SendCompletion completion) const {
+  // One code asked by one channel for one account: asked again before a reply came, it is not sent twice.
+  auto key = ThingKeys::of({"SentOTP", Stored::emailID.valueOr(""), channel});
   requestForScreen<platform::UIViewController, SentOTPModel>(
       screen, WebApiType::SentOTP({{"type", channel}}), &DataViewModel::decodeSendOTP,
       [completion](platform::UIViewController&, const SentOTPModel& reply) {
@@ -16,7 +19,7 @@ void ReceiveVerificationCodeViewModel::sendVerificationCode(const std::shared_pt
         completion(std::nullopt, true);
       },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
-      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = "Please Connect to Internet!"});
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = "Please Connect to Internet!", .submission = key});
 }
 
 ReceiveVerificationCodeViewModel::ReceiveVerificationCodeViewModel()

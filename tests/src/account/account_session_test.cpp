@@ -176,6 +176,33 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
   EXPECT_TRUE(std::filesystem::exists(picture("9-signed-out")));
 }
 
+// A switch's reply is lost after the back end stored it: the switches are read again and show what
+// the back end holds, here also the push notifications this phone had not heard were on.
+TEST_F(AccountSessionTest, ASwitchWhoseReplyWasLostShowsWhatTheBackEndHolds) {
+  platform::UserDefaults::standard().set(true, SessionKey::emailEnabled);
+  platform::UserDefaults::standard().set(false, SessionKey::pushEnabled);
+  backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false,"pushEnabled":true}})"));
+  ASSERT_EQ(runOn("Settings", "SettingsViewController",
+                  "wait-for Invitation to Future Studies\n"
+                  "tap #emailNotifications\n"
+                  "alert Yes\n"
+                  "wait-for Retry\n"
+                  "alert Retry\n"
+                  "wait-for Choose when notifications may arrive\n"
+                  "snapshot " +
+                      picture("12-switch-read-again") + "\n"),
+            0)
+      << errors.str() << output.str();
+  const auto shown = screenAfter("snapshot " + picture("12-switch-read-again"));
+  EXPECT_THAT(shown, HasSubstr("#emailNotifications off"));
+  EXPECT_THAT(shown, HasSubstr("#pushNotifications on"));
+  EXPECT_EQ(requestsTo("/api/users/getAccountSettingData").size(), 1u);
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(SessionKey::emailEnabled));
+  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(SessionKey::pushEnabled));
+}
+
 TEST_F(AccountSessionTest, TheScreeningAnswersAndTheirPhotographs) {
   backEnd.reply("POST", "study/reviewStudy", ScriptedReply(200, R"({"data":[
                     {"question":"How long have you had eczema?","answer":"Since childhood"},

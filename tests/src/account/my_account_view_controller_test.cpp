@@ -157,6 +157,34 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
   EXPECT_EQ(SessionStore::accessToken(), "token-1");
 }
 
+// An edit whose reply never came may have been stored: the names and photograph the app shows are
+// read again from the back end, the form keeps what was typed, and Save sends it under the same key.
+TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWords) {
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alexa","lastName":"Morgan",
+                    "imageUrl":"https://img.example.org/7b.png","imageName":"7b.png"}})"));
+  auto screen = openAccount();
+  startEditing();
+  screen->mFirstNameTextField->setText("Alexa");
+  save(*screen);
+  EXPECT_EQ(driver.alert()->title, "Failed");
+  dismissAlert();
+  EXPECT_TRUE(testing_support::waitOnMainLoop(
+      [&] { return UserDefaults::standard().stringForKey(SessionKey::imageURL) == "https://img.example.org/7b.png"; }));
+  EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Alexa Morgan");
+  EXPECT_EQ(screen->mFirstNameTextField->text(), "Alexa");
+  EXPECT_EQ(screen->mLastNameTextField->text(), "Morgan Lee") << "the form keeps what was typed";
+
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+  save(*screen);
+  EXPECT_EQ(driver.alert()->title, "Success");
+  const auto sent = requestsTo(editPath);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+}
+
 TEST_F(MyAccountTest, ChecksAndTheOfflineStateSendNothing) {
   auto screen = openAccount();
   startEditing();

@@ -58,6 +58,31 @@ TEST_F(ScheduleTest, AFirstScheduleIsSavedAllDayInThePickedZone) {
   EXPECT_EQ(topScreen(), "Root") << "OK closes the screen";
 }
 
+// A save whose reply never came leaves the form as the participant set it, and Save sends it again
+// under the same key until a reply accepts it.
+TEST_F(ScheduleTest, AfterALostSaveTheFormKeepsItsChoicesAndSaveKeepsItsKey) {
+  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"error":{"code":404,"message":"No schedule"}})"));
+  backEnd.replyInTurn("POST", saveRoute,
+                      {ScriptedReply().closedWithoutReply(),
+                       ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Schedule saved"}})")});
+  auto screen = openSchedule();
+  awaitReply(*screen);
+  pickZone("berl", "Europe/Berlin");
+  tap("#saveBtn");
+  awaitReply(*screen);
+  EXPECT_NE(alertTitle(), "Schedule saved");
+  dismissAlert();
+  EXPECT_EQ(screen->timeZoneTextField->text(), "Europe/Berlin") << "the form keeps the choice";
+  tap("#saveBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Schedule saved");
+  const auto sent = saves();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].json, sent[0].json);
+  EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+}
+
 TEST_F(ScheduleTest, ThePickerClosedWithCancelKeepsTheEarlierZone) {
   backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5,"timezone":"UTC","type":"ALL_DAY"}})"));
   backEnd.reply("POST", saveRoute, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));

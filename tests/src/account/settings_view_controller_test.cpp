@@ -104,6 +104,54 @@ TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled)) << "a failure stores nothing";
 }
 
+// A switch whose reply never came may or may not be stored: the screen reads the switches again
+// and shows what the back end holds. Turned again, the same switch goes under the same key, so the
+// back end keeps the position chosen last; another switch is a thing of its own.
+TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeepsItsKey) {
+  backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false,"pushEnabled":false}})"));
+  auto screen = openSettings();
+  ASSERT_TRUE(switchOf(*screen, 0)->isOn());
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo("/api/users/getAccountSettingData").empty(); }));
+  awaitReply(*screen);
+  EXPECT_EQ(alertButton(), "Retry");
+  dismissAlert();
+  EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "the back end stored the switch off";
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled));
+
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  dismissAlert();
+  toggle(*screen, 1);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  dismissAlert();
+  const auto sent = requestsTo(updatePath);
+  ASSERT_EQ(sent.size(), 3u);
+  const auto key = [&](std::size_t i) { return sent[i].headers.value("Idempotency-Key").value_or(""); };
+  EXPECT_FALSE(key(0).empty());
+  EXPECT_EQ(sent[1].query.find("Value")->second, "true");
+  EXPECT_EQ(key(1), key(0)) << "the same switch, turned again";
+  EXPECT_NE(key(2), key(0)) << "another switch";
+}
+
+// A refusal stored nothing: the switch shows the stored position again, and nothing is read.
+TEST_F(SettingsTest, ARefusedSwitchGoesBackWithoutAskingAgain) {
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(400, R"({"error":{"code":400,"message":"Unknown setting"}})"));
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  dismissAlert();
+  EXPECT_TRUE(switchOf(*screen, 0)->isOn());
+  EXPECT_TRUE(requestsTo("/api/users/getAccountSettingData").empty());
+}
+
 TEST_F(SettingsTest, ADeactivatedAccountEndsTheSession) {
   backEnd.reply("POST", "users/updateAccountSettings",
                 ScriptedReply(200, R"({"data":{"emailEnabled":false,"userStatus":"DEACTIVE"}})"));

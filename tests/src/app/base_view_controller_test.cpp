@@ -1,5 +1,8 @@
 #include "src/app/base_view_controller.h"
 
+#include <gmock/gmock.h>
+
+
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -135,6 +138,7 @@ TEST_F(BaseViewControllerTest, LogoutEndsTheSessionAtOnceAndTellsTheBackEndWithI
   ASSERT_EQ(backEnd.requests().size(), 1u);
   EXPECT_EQ(backEnd.requests()[0].path, "/api/logout");
   EXPECT_EQ(backEnd.requests()[0].headers.value("Authorization"), "Bearer token-1") << "the session it ends";
+  EXPECT_THAT(backEnd.requests()[0].headers.value("Idempotency-Key").value_or(""), testing::MatchesRegex("[0-9a-f]{32}"));
   // Stored false, then removed with the rest of the session: it reads as false.
   EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_FALSE(UserDefaults::standard().object(SessionKey::userName));

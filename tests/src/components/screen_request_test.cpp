@@ -247,5 +247,33 @@ TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
   EXPECT_NE(keys[4], keys[0]) << "a new submission";
 }
 
+// A thing known by what it is gets one key wherever it is asked for, until a reply accepts it; a
+// thing that differs in any piece, or whose pieces split differently, gets its own.
+TEST(ThingKeysTest, TheSameThingTakesTheSameKeyUntilAcceptedAndAnyOtherThingItsOwn) {
+  const std::string photo(300000, 'P');
+  const std::string retake(300000, 'Q');
+  auto first = photographKey("SaveAffectedImage", "front_head", photo);
+  const std::string key = first->key();
+  EXPECT_EQ(photographKey("SaveAffectedImage", "front_head", photo)->key(), key) << "the same photograph again";
+  struct Other {
+    const char* why;
+    std::shared_ptr<SubmissionKey> thing;
+  };
+  const Other others[] = {
+      {"another area", photographKey("SaveAffectedImage", "front_right_thigh", photo)},
+      {"a retake", photographKey("SaveAffectedImage", "front_head", retake)},
+      {"the other save", photographKey("SaveAffectedImgToPhotoGallery", "front_head", photo)},
+      {"pieces split elsewhere", ThingKeys::of({"SaveAffectedImage", "front_hea", "d" + photo})},
+  };
+  for (const auto& other : others) EXPECT_NE(other.thing->key(), key) << other.why;
+
+  first->succeeded();
+  const std::string next = photographKey("SaveAffectedImage", "front_head", photo)->key();
+  EXPECT_NE(next, key) << "sent again after it was accepted, it is a new thing";
+
+  for (std::size_t i = 0; i < ThingKeys::kept; ++i) ThingKeys::of({"filler", std::to_string(i)})->key();
+  EXPECT_NE(photographKey("SaveAffectedImage", "front_head", photo)->key(), next) << "only the most recent are kept";
+}
+
 }  // namespace
 }  // namespace app

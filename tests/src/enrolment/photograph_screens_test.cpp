@@ -123,6 +123,41 @@ TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
   EXPECT_EQ(waiting->messageStr, screen->thankuMsg);
 }
 
+// After a lost reply, the same photograph of the same part sent again is a repeat; another part or
+// another photograph of the first is a photograph of its own.
+TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesItsKey) {
+  const auto picture = [](std::uint8_t shade) {
+    return platform::UIImage::withCGImage(platform::CGImage::create(8, 6, platform::Data(8 * 6 * 4, shade), 8 * 4));
+  };
+  auto screen = openSelection(parts(""));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
+  struct Row {
+    const char* why;
+    int row;
+    std::uint8_t shade;
+    bool sameAsFirst;
+  };
+  const Row rows[] = {{"the first", 1, 40, true},
+                      {"the same photograph of the same part again", 1, 40, true},
+                      {"another part", 0, 40, false},
+                      {"another photograph of the first part", 1, 200, false}};
+  std::string first;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    platform::UIImagePickerController::setLibraryImage(picture(row.shade));
+    const std::size_t before = backEnd.requests().size();
+    photographRow(*screen, row.row);
+    awaitRequests(before + 1);
+    awaitReply(*screen);
+    dismissAlert();
+    const std::string key = backEnd.requests().back().headers.value("Idempotency-Key").value_or("");
+    EXPECT_FALSE(key.empty());
+    if (first.empty()) first = key;
+    EXPECT_EQ(key == first, row.sameAsFirst);
+  }
+  EXPECT_EQ(screen->totalCount, 0) << "nothing confirmed";
+}
+
 TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
   auto screen = openSelection(parts(R"("totalCount":2,)"));
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved).delayedBy(0.5));

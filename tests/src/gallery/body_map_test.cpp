@@ -339,6 +339,49 @@ TEST_F(BodyMapTest, AFailedUploadSaysWhyAndKeepsTheCode) {
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
 }
 
+// After lost replies, the same photograph of the same area sent again is a repeat of both saves;
+// another area or a new photograph of the first is a record of its own, so the back end never
+// replaces the first area's record with it.
+TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKeys) {
+  backEnd.reply("POST", affectedSavePath, ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", gallerySavePath, ScriptedReply().closedWithoutReply());
+  auto map = openBodyMap();
+  const auto first = photo(12, 8);
+  const auto retake = photo(12, 9);
+  struct Row {
+    const char* why;
+    const char* area;
+    std::shared_ptr<platform::UIImage> picture;
+    bool sameAsFirst;
+  };
+  const Row rows[] = {{"the first", "#headBodySectionBtn", first, true},
+                      {"the same photograph of the same area again", "#headBodySectionBtn", first, true},
+                      {"another area", "#rightthighBtn", first, false},
+                      {"a new photograph of the first area", "#headBodySectionBtn", retake, false}};
+  std::optional<std::pair<std::string, std::string>> firstKeys;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    ASSERT_TRUE(driver.tap(row.area));
+    settle();
+    cancelSheet();
+    cameraHandsOver(*map, row.picture, "Gallery");
+    dismissAlert();
+    const auto affected = requestsTo(affectedSavePath);
+    const auto gallery = requestsTo(gallerySavePath);
+    ASSERT_FALSE(affected.empty());
+    ASSERT_FALSE(gallery.empty());
+    const std::pair keys{affected.back().headers.value("Idempotency-Key").value_or(""),
+                         gallery.back().headers.value("Idempotency-Key").value_or("")};
+    EXPECT_FALSE(keys.first.empty());
+    EXPECT_FALSE(keys.second.empty());
+    EXPECT_NE(keys.first, keys.second) << "the two saves are two calls";
+    if (!firstKeys) firstKeys = keys;
+    EXPECT_EQ(keys.first == firstKeys->first, row.sameAsFirst);
+    EXPECT_EQ(keys.second == firstKeys->second, row.sameAsFirst);
+  }
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), std::size(rows)) << "each hand-over sent once";
+}
+
 TEST_F(BodyMapTest, OptionalModeTakesThreePhotographsThenOpensTheHub) {
   platform::UserDefaults::standard().set(std::string("457"), SessionKey::photogrpahTaskId);
   backEnd.reply("POST", surveySavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"ok"}})"));

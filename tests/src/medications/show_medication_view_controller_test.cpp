@@ -107,6 +107,46 @@ TEST_F(ShowMedicationViewControllerTest, AFailedSaveIsToldAndTheScreenStays) {
   }
 }
 
+// A medicine's end date is one thing: after a lost reply, another date, on this screen or after
+// coming back to it, goes under the same key; another medicine's end date under its own.
+TEST_F(ShowMedicationViewControllerTest, AMedicinesEndDateKeepsItsKeyUntilAReplyAcceptsIt) {
+  backEnd.reply("POST", updatePath, ScriptedReply().closedWithoutReply());
+  struct Step {
+    const char* why;
+    std::int64_t medicine;
+    double date;
+  };
+  const Step steps[] = {{"the first", 42, march5},
+                        {"another date, after coming back", 42, march5 - 86400},
+                        {"another medicine", 43, march5}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.why);
+    Archived entry;
+    entry.id = step.medicine;
+    auto screen = openDetail(entry);
+    pickEndDate(*screen, platform::Date(step.date));
+    ASSERT_TRUE(driver.tap("#saveBtn"));
+    EXPECT_NE(alertTitle(), "(no alert)");
+    EXPECT_EQ(alertButton(), "Retry");
+    tapAlertButton("Retry");
+  }
+  backEnd.reply("POST", updatePath,
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"End date updated"}})"));
+  Archived first;
+  first.id = 42;
+  auto screen = openDetail(first);
+  pickEndDate(*screen, platform::Date(march5));
+  ASSERT_TRUE(driver.tap("#saveBtn"));
+  EXPECT_EQ(alertTitle(), "End date updated");
+  const auto requests = backEnd.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  const auto key = [&](std::size_t i) { return requests[i].headers.value("Idempotency-Key").value_or(""); };
+  EXPECT_FALSE(key(0).empty());
+  EXPECT_EQ(key(1), key(0));
+  EXPECT_NE(key(2), key(0));
+  EXPECT_EQ(key(3), key(0)) << "the try that is accepted";
+}
+
 TEST_F(ShowMedicationViewControllerTest, AnEndDateCannotFallBeforeTheStartOrAfterToday) {
   backEnd.reply("POST", updatePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Done"}})"));
   Archived entry;

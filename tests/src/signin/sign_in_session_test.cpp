@@ -74,6 +74,44 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
   EXPECT_TRUE(std::filesystem::exists(picture("5-study-list")));
 }
 
+// The verification's reply is lost: the code stays typed under the alert, and its Retry sends it
+// again under the same key and signs the participant in.
+TEST_F(SignInSessionTest, AVerificationWhoseReplyWasLostIsSentAgainByRetry) {
+  backEnd.reply("POST", "qir/authenticate",
+                ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
+                    "status":"NEW","dateOfBirth":"02/28/1990","email":"ana@example.org",
+                    "phoneNumber":"5551234567","tasksCreated":false}})"));
+  backEnd.reply("POST", "otp/sendOtp", ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Sent"}})"));
+  backEnd.replyInTurn("POST", "otp/verifyOtp",
+                      {ScriptedReply().closedWithoutReply(), ScriptedReply(200, R"({"data":{"authToken":"verified"}})")});
+  backEnd.reply("POST", "qir/patient/saveUserTasks", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
+
+  ASSERT_EQ(runProgram("type #emailAddressTextField ana@example.org\n"
+                       "type #passwordTextField Secret#12\n"
+                       "tap #logInButton\n"
+                       "wait-for ReceiveVerificationCodeViewController\n"
+                       "tap Email code to\n"
+                       "wait-for OtpNotificationScreenViewController\n"
+                       "tap #continueButton\n"
+                       "type #otpTextField1 1234\n"
+                       "tap #submitButton\n"
+                       "wait-for Retry\n"
+                       "snapshot " + picture("9-code-after-lost-reply") + "\n"
+                       "alert Retry\n"
+                       "wait-for Enable personal passcode\n"),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter("snapshot " + picture("9-code-after-lost-reply")), HasSubstr("Retry"));
+  std::vector<testing_support::ReceivedRequest> verifications;
+  for (const auto& request : backEnd.requests()) {
+    if (request.path == "/api/otp/verifyOtp") verifications.push_back(request);
+  }
+  ASSERT_EQ(verifications.size(), 2u);
+  EXPECT_EQ(verifications[1].json, verifications[0].json) << "the code as typed";
+  EXPECT_EQ(verifications[1].headers.value("Idempotency-Key"), verifications[0].headers.value("Idempotency-Key"));
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+}
+
 TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {
   backEnd.reply("POST", "qir/registerUser",
                 ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",

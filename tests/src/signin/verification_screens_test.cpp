@@ -5,6 +5,8 @@
 #include "src/base/session_store.h"
 #include "src/app/set_passcode_view_controller.h"
 #include "src/signin/enter_otp_screen_view_controller.h"
+#include "src/signin/forgot_pass_view_model.h"
+#include "src/signin/receive_verification_code_view_model.h"
 #include "src/base/error_alert_title.h"
 #include "src/signin/receive_verification_code_view_controller.h"
 #include "src/signin/recieve_code_table_view_cell.h"
@@ -247,6 +249,82 @@ TEST_F(CodeEntryTest, RefusedOrUnreadableVerificationEmptiesTheFieldsAndSignsOut
     EXPECT_EQ(codeTexts(), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
     EXPECT_EQ(SessionStore::accessToken(), "sign-in-token");
+  }
+}
+
+// No reply came, so the code may have been taken: it stays typed, and the alert's Retry sends it
+// again under the same key, whose reply then signs the participant in.
+TEST_F(CodeEntryTest, AfterALostReplyTheCodeStaysAndRetrySendsItAgainUnderTheSameKey) {
+  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply().closedWithoutReply());
+  open();
+  enterCode("1234");
+  ASSERT_TRUE(driver.tap("#submitButton"));
+  awaitReply(*screen);
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(codeTexts(), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+
+  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
+  ASSERT_TRUE(driver.tapAlertButton("Retry"));
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() == 2; }));
+  awaitReply(*screen);
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+  EXPECT_EQ(SessionStore::accessToken(), "verified");
+  const auto requests = backEnd.requests();
+  EXPECT_EQ(requests[1].json, requests[0].json) << "the same code";
+  const auto key = requests[0].headers.value("Idempotency-Key");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(requests[1].headers.value("Idempotency-Key"), key);
+}
+
+// Every call the sign-in road records carries a key: the same while its reply is lost, kept for
+// the try that is accepted, and a new one for the next thing asked.
+TEST_F(SignInScreenTest, EachSignInCallKeepsItsKeyUntilAReplyAcceptsIt) {
+  SessionStore::setAccessToken("sign-in-token");
+  UserDefaults::standard().set("ana@example.org", SessionKey::emailID);
+  auto screen = std::make_shared<platform::UIViewController>();
+  show(screen);
+  settle();
+  // Each call's answer, whatever it was, has been handed on.
+  auto heard = std::make_shared<int>(0);
+  const auto hear = [heard](auto, auto) { ++*heard; };
+  struct Row {
+    const char* what;
+    const char* path;
+    std::function<void()> send;
+    const char* accepted = R"({"data":{"isSuccess":true,"responseMessage":"Sent"}})";
+  };
+  EnterOTPViewModel code;
+  ForgotPassViewModel reset;
+  reset.reloadScreen = hear;
+  ReceiveVerificationCodeViewModel channel;
+  const Row rows[] = {
+      {"the reset mail", "password/forget-password", [&] { reset.forgotPassword(screen, "ana@example.org"); }},
+      {"a code by mail", "otp/sendOtp", [&] { channel.sendVerificationCode(screen, "email", hear); }},
+      {"a fresh code", "otp/resend-code", [&] { code.resendOTP(screen, hear); }},
+      {"the verification", "otp/verifyOtp",
+       [&] { code.verifyOTP(screen, {{"code", "1234"}, {"email", "ana@example.org"}}, hear); },
+       R"({"data":{"authToken":"verified"}})"},
+      {"the new participant's tasks", "qir/patient/saveUserTasks", [&] { code.saveUserTasks(screen, hear); },
+       R"({"data":{"isSuccess":true}})"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto sendWith = [&](ScriptedReply reply) {
+      backEnd.reply("POST", row.path, reply);
+      const std::size_t before = backEnd.requests().size();
+      const int answered = *heard;
+      row.send();
+      EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return *heard == answered + 1; }));
+      EXPECT_EQ(backEnd.requests().size(), before + 1);
+      settle();
+      dismissAlert();
+      return backEnd.requests().back().headers.value("Idempotency-Key").value_or("");
+    };
+    const std::string lost = sendWith(ScriptedReply().closedWithoutReply());
+    EXPECT_FALSE(lost.empty());
+    EXPECT_EQ(sendWith(ScriptedReply(200, row.accepted)), lost) << "sent again after the lost reply";
+    EXPECT_NE(sendWith(ScriptedReply(200, row.accepted)), lost) << "asked again after it was accepted";
   }
 }
 
