@@ -207,10 +207,12 @@ void MedHistorySurveyViewController::answerFailed(const std::string& errorText) 
 }
 
 void MedHistorySurveyViewController::firstQuestionFailed(const std::string& title) {
-  // No question to count or go back to: the line and its bar go, Back stays, and Retry asks for
-  // the first question again (no answer was given, so the call names no question).
+  // No question to count or step back to: the line, its bar and Previous go, Back stays, and
+  // Retry asks for the first question again (no answer was given, so the call names no question).
   progressLbl->setHidden(true);
   progressView->setHidden(true);
+  previousBtn->setHidden(true);
+  leftArrImg->setHidden(true);
   backBtnOutlt->setHidden(false);
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   showAlertWithAction(title, "", "Retry", [weak] {

@@ -495,6 +495,7 @@ TEST_F(MedHistorySurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
   EXPECT_EQ(alertTitle(), kTakingLonger);
   EXPECT_EQ(alertButton(), "Retry");
   EXPECT_TRUE(screen->progressLbl->isHidden()) << "no \"Question 1 of 0\"";
+  EXPECT_TRUE(screen->previousBtn->isHidden()) << "nothing to step back to";
   EXPECT_FALSE(screen->backBtnOutlt->isHidden());
 
   backEnd.reply("POST", kHistoryPath, testing_support::ScriptedReply(200, ScriptedStep().json()).delayedBy(2.0));
