@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
+#include "src/app/tab_bar_controller.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
@@ -48,6 +49,11 @@ void addStatusBarStrip(platform::UIWindow& window) {
 void BaseViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   if (auto window = UIApplication::shared().keyWindow()) addStatusBarStrip(*window);
+}
+
+void BaseViewController::viewWillAppear(bool animated) {
+  platform::UIViewController::viewWillAppear(animated);
+  if (auto tabs = std::dynamic_pointer_cast<TabBarController>(tabBarController())) tabs->screenWillAppear(*this);
 }
 
 void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
