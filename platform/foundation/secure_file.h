@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// The private files of the stand-in's stores (user defaults, keychain): owner-only, replaced
-// whole, and never the reason the app fails to start.
+// The app's private files (the stand-in's stores, recordings, the cloud stand-in's files):
+// owner-only, replaced whole, and never the reason the app fails to start.
 class SecureFile {
  public:
   // The store file `name` in the library folder, or none when the folder cannot be made. The

@@ -45,12 +45,12 @@ std::map<std::string, std::function<void(std::int64_t)>>& participantHooks() {
   return hooks;
 }
 
-// A token the keychain could not keep (a full phone): it still opens this run's session. It
-// belongs to the data folder it was given for, and answers for no other.
+// What the keychain could not be told (a full phone): a new token, or that the token is gone.
+// It holds for this run's session, in the data folder it was meant for and no other.
 struct TokenForTheRun {
   std::mutex mutex;
-  std::optional<std::filesystem::path> folder;
-  std::string token;
+  std::optional<std::filesystem::path> folder;  // none: the keychain is to be believed
+  std::optional<std::string> token;
 };
 
 TokenForTheRun& tokenForTheRun() {
@@ -58,11 +58,11 @@ TokenForTheRun& tokenForTheRun() {
   return kept;
 }
 
-void holdTokenForTheRun(std::optional<std::string> token) {
+void holdTokenForTheRun(bool hold, std::optional<std::string> token = std::nullopt) {
   auto& kept = tokenForTheRun();
   std::lock_guard lock(kept.mutex);
-  kept.folder = token ? std::optional(platform::AppFolders::dataRoot()) : std::nullopt;
-  kept.token = token.value_or("");
+  kept.folder = hold ? std::optional(platform::AppFolders::dataRoot()) : std::nullopt;
+  kept.token = std::move(token);
 }
 
 // Its presence says a sign-out could not be written whole; it is empty, so a full disk takes it.
@@ -100,9 +100,9 @@ void SessionStore::setAccessToken(const std::string& token) {
     platform::Log::error("An access token with a line break was refused");
     return;
   }
-  if (platform::Keychain::standard().set(token, KeychainItem::accessToken)) return holdTokenForTheRun(std::nullopt);
-  platform::Log::error("The access token could not be stored; it is kept for this run only");
-  holdTokenForTheRun(token);
+  const bool stored = platform::Keychain::standard().set(token, KeychainItem::accessToken);
+  if (!stored) platform::Log::error("The access token could not be stored; it is kept for this run only");
+  holdTokenForTheRun(!stored, token);
 }
 
 void LogoutViewModel::clearUserSession() {
@@ -114,8 +114,9 @@ void LogoutViewModel::clearUserSession() {
   for (const char* key : sessionKeys) {
     defaults.removeObject(key);
     if (std::string_view(key) == SessionKey::accessToken) {
-      holdTokenForTheRun(std::nullopt);
-      saved = platform::Keychain::standard().remove(KeychainItem::accessToken) && saved;
+      const bool removed = platform::Keychain::standard().remove(KeychainItem::accessToken);
+      holdTokenForTheRun(!removed);
+      saved = removed && saved;
     }
   }
   saved = platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited) && saved;

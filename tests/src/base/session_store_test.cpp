@@ -210,6 +210,7 @@ TEST_F(SessionStoreTest, ASignOutThatCouldNotBeWrittenEndsTheSessionAtTheNextSta
   ASSERT_TRUE(defaults.synchronize());
   platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) { return false; });
   LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(SessionStore::storedAccessToken()) << "gone for the rest of the run";
   platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
 
   platform::UserDefaults::resetStandard();
