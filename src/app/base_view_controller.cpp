@@ -109,7 +109,9 @@ void BaseViewController::logoutWhenTold() {
   std::weak_ptr<BaseViewController> weak = sharedAs<BaseViewController>();
   platform::RunLoop::main().post([weak, message] {
     if (!weak.lock()) return;
-    showAlertWithTwoActions("Not yet sent", message, "Wait", nullptr, "Logout", [weak] {
+    // Nothing on the phone can send a held recording again, so there is nothing to wait for:
+    // the participant signs out or stays, knowing it is kept.
+    showAlertWithTwoActions("Not yet sent", message, "Cancel", nullptr, "Logout", [weak] {
       if (auto self = weak.lock()) self->logout();
     });
   });

@@ -49,6 +49,7 @@ void SceneDelegate::willConnectTo(platform::UIWindowScene& scene) {
 }
 
 void SceneDelegate::showFirstScreen(platform::UIWindowScene&) {
+  finishUnsavedSignOut();
   auto loggedIn = storedLoggedIn();
   if (!loggedIn) {
     showSignIn();
