@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -108,10 +109,21 @@ StudyState::StudyState(ServerSettings settings, std::function<void(const std::st
   measureFiles(database_, filesDir_);
 }
 
+namespace {
+
+std::atomic<std::int64_t> clockShift = 0;
+
+}  // namespace
+
 std::int64_t StudyState::now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+             .count() +
+         clockShift.load();
 }
+
+void StudyState::moveClockOn(std::int64_t seconds) { clockShift += seconds; }
+
+void StudyState::resetClock() { clockShift = 0; }
 
 std::string StudyState::writeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
                                   const std::string& extension) const {
