@@ -66,7 +66,10 @@ void writeDurably(const fs::path& file, const std::string& bytes) {
   const int error = written < bytes.size() ? errno : ::fsync(out) == 0 ? 0 : errno;
   ::close(out);
   if (written < bytes.size() || error != 0) {
-    throw DatabaseError("cannot write " + file.string() + ": " + std::strerror(error ? error : EIO));
+    const std::string why = "cannot write " + file.string() + ": " + std::strerror(error ? error : EIO);
+    // A size limit fails a write as a full disk does.
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) throw DiskFull(why);
+    throw DatabaseError(why);
   }
 }
 
