@@ -17,11 +17,12 @@
 // other addresses, and a flood of 17 addresses with 64 connections each trickling a body. The
 // caller makes 200 calls of the task list: their median, 99th percentile and slowest, and the
 // calls that failed (refused, or unanswered within five seconds); beside the flood it then sends
-// a 5 MB voice note, which must be answered. Needs an open-file limit of about 12,000; the
-// program raises its own to the hard limit.
+// a real recording of some 5 MB, which must be answered. Needs an open-file limit of about
+// 12,000; the program raises its own to the hard limit. Every voice note is a real AAC recording.
 //
 // Then a flood of bodies kept just above the floor rate (the calls refused, the peak memory and
-// the memory once it ends), the CPU time and memory of request bodies of costly shapes, and the
+// the memory once it ends, and a participant's real recording of about 1 MB sent beside it at
+// 35 KB a second from an address of its own: its bytes, time and answer), the CPU time and memory of request bodies of costly shapes, and the
 // time a participant's list at the bound on what one participant keeps takes to answer.
 //
 // Last, a call on a kept connection against a call on a new one: 500 calls of the task list
@@ -540,7 +541,7 @@ void BM_StudyServerCallBesideBodyFlood(benchmark::State& state) {
     callTaskListBeside(state, client, bearer);
     // A participant's real recording of some 5 MB, sent at loopback speed, answered within the
     // caller's patience.
-    const std::string recording = recordingOf(160, 256'000);
+    const std::string recording = recordingOf(310, 256'000);
     const auto upload = client.Post("/api/userVoiceDiary/uploadUserVoice/", bearer, voiceNoteForm(recording));
     if (upload && upload->status != 200) std::fprintf(stderr, "5 MB upload: %d %s\n", upload->status, upload->body.substr(0, 200).c_str());
     state.counters["upload_MB"] = static_cast<double>(recording.size()) / 1e6;
