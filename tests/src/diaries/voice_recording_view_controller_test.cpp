@@ -147,6 +147,9 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
       // The back end's own reason, as the text note and the photo diary show theirs.
       {ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"),
        "Failed", "You have stored as much as the study keeps."},
+      // A server out of room says so, in words the participant can act on.
+      {ScriptedReply(507, R"({"error":{"code":507,"message":"The study's server has no room to store this now. Please try again later."}})"),
+       "Failed", "The study's server has no room to store this now. Please try again later."},
       {ScriptedReply(200, "Bad gateway").typed("text/plain"),
        "Request is taking longer than expected. Please try restarting the app or check your internet connection", ""},
       {std::nullopt, "Please check network connection.", ""},
@@ -165,7 +168,7 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
     EXPECT_TRUE(screen->submitBtn->isEnabled()) << failure.title;
     EXPECT_TRUE(std::filesystem::exists(file)) << failure.title;
   }
-  EXPECT_EQ(requestsTo("flareTask/uploadUserFlareVoice").size(), 3u);
+  EXPECT_EQ(requestsTo("flareTask/uploadUserFlareVoice").size(), 4u);
 }
 
 TEST_F(VoiceRecordingViewControllerTest, TheScreenAsksForWhatIsMissingBeforeRecordingOrSubmitting) {
