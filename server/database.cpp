@@ -1,5 +1,6 @@
 #include "server/database.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "server/migrations.h"
@@ -57,6 +58,56 @@ Value column(sqlite3_stmt* statement, int index) {
   }
 }
 
+Value valueOf(sqlite3_value* value) {
+  if (!value) return nullptr;
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      return static_cast<std::int64_t>(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(value);
+    case SQLITE_NULL:
+      return nullptr;
+    default: {
+      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+      return std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+    }
+  }
+}
+
+// The columns the database keeps by itself, which another call may have moved since a change
+// was made without touching what the change made: a participant's record bytes (kept by
+// triggers, which undoing fires again) and a session's last use.
+struct KeptColumns {
+  int recordBytes = -1;  // of users
+  int lastUsed = -1;     // of sessions
+};
+
+// An undo meets a row other than the one its change left: it goes ahead where the two differ
+// only in columns the database keeps by itself, and is abandoned otherwise.
+int onUndoConflict(void* context, int conflict, sqlite3_changeset_iter* iterator) {
+  if (conflict != SQLITE_CHANGESET_DATA) return SQLITE_CHANGESET_ABORT;
+  const auto& kept = *static_cast<const KeptColumns*>(context);
+  const char* table = nullptr;
+  int columns = 0;
+  int operation = 0;
+  sqlite3changeset_op(iterator, &table, &columns, &operation, nullptr);
+  const int allowed = std::string_view(table) == "users" ? kept.recordBytes
+                      : std::string_view(table) == "sessions" ? kept.lastUsed
+                                                              : -1;
+  for (int i = 0; i < columns; ++i) {
+    sqlite3_value* expected = nullptr;
+    sqlite3_value* found = nullptr;
+    if (sqlite3changeset_old(iterator, i, &expected) != SQLITE_OK || !expected) continue;
+    if (sqlite3changeset_conflict(iterator, i, &found) != SQLITE_OK) return SQLITE_CHANGESET_ABORT;
+    if (i != allowed && valueOf(expected) != valueOf(found)) return SQLITE_CHANGESET_ABORT;
+  }
+  return SQLITE_CHANGESET_REPLACE;
+}
+
+struct ChangesetIterator {
+  void operator()(sqlite3_changeset_iter* iterator) const { sqlite3changeset_finalize(iterator); }
+};
+
 }  // namespace
 
 Database::Database(const std::filesystem::path& file) {
@@ -74,7 +125,96 @@ Database::Database(const std::filesystem::path& file) {
   migrate();
 }
 
-Database::~Database() { sqlite3_close(handle_); }
+Database::~Database() {
+  if (recording_) sqlite3session_delete(recording_);
+  sqlite3_close(handle_);
+}
+
+void Database::startRecording(std::vector<std::string> ignoredTables) {
+  if (recording_) throw DatabaseError("a recording of changes is already under way");
+  check(handle_, sqlite3session_create(handle_, "main", &recording_), "record changes");
+  ignoredTables_ = std::move(ignoredTables);
+  sqlite3session_table_filter(
+      recording_,
+      [](void* context, const char* table) -> int {
+        const auto& ignored = *static_cast<const std::vector<std::string>*>(context);
+        return std::find(ignored.begin(), ignored.end(), table) == ignored.end();
+      },
+      &ignoredTables_);
+  check(handle_, sqlite3session_attach(recording_, nullptr), "record changes");
+}
+
+std::string Database::stopRecording() {
+  if (!recording_) return {};
+  int size = 0;
+  void* bytes = nullptr;
+  const int status = sqlite3session_changeset(recording_, &size, &bytes);
+  sqlite3session_delete(recording_);
+  recording_ = nullptr;
+  std::string changes;
+  if (status == SQLITE_OK && bytes) changes.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  check(handle_, status, "read recorded changes");
+  return changes;
+}
+
+bool Database::undo(const std::string& changes) {
+  if (changes.empty()) return true;
+  int size = 0;
+  void* inverse = nullptr;
+  check(handle_, sqlite3changeset_invert(static_cast<int>(changes.size()), const_cast<char*>(changes.data()), &size, &inverse),
+        "invert changes");
+  KeptColumns kept;
+  const auto columnOf = [this](const char* table, const char* name) {
+    const auto columns = query(std::string("PRAGMA table_info(") + table + ")");
+    for (const Row& column : columns) {
+      if (textOf(column[1]) == name) return static_cast<int>(integerOf(column[0]));
+    }
+    return -1;
+  };
+  kept.recordBytes = columnOf("users", "record_bytes");
+  kept.lastUsed = columnOf("sessions", "last_used_at");
+  const int status = sqlite3changeset_apply(handle_, size, inverse, nullptr, onUndoConflict, &kept);
+  sqlite3_free(inverse);
+  if (status == SQLITE_ABORT) return false;
+  check(handle_, status, "undo changes");
+  return true;
+}
+
+std::vector<Change> changesIn(const std::string& changes) {
+  std::vector<Change> found;
+  if (changes.empty()) return found;
+  sqlite3_changeset_iter* raw = nullptr;
+  if (sqlite3changeset_start(&raw, static_cast<int>(changes.size()), const_cast<char*>(changes.data())) != SQLITE_OK) {
+    throw DatabaseError("unreadable changes");
+  }
+  std::unique_ptr<sqlite3_changeset_iter, ChangesetIterator> iterator(raw);
+  while (sqlite3changeset_next(raw) == SQLITE_ROW) {
+    const char* table = nullptr;
+    int columns = 0;
+    int operation = 0;
+    sqlite3changeset_op(raw, &table, &columns, &operation, nullptr);
+    Change change{table, operation == SQLITE_INSERT   ? Change::Kind::inserted
+                         : operation == SQLITE_DELETE ? Change::Kind::deleted
+                                                      : Change::Kind::updated,
+                  {}, {}};
+    for (int i = 0; i < columns; ++i) {
+      sqlite3_value* value = nullptr;
+      if (operation != SQLITE_INSERT) {
+        value = nullptr;
+        sqlite3changeset_old(raw, i, &value);
+        change.before.push_back(valueOf(value));
+      }
+      if (operation != SQLITE_DELETE) {
+        value = nullptr;
+        sqlite3changeset_new(raw, i, &value);
+        change.after.push_back(valueOf(value));
+      }
+    }
+    found.push_back(std::move(change));
+  }
+  return found;
+}
 
 std::vector<Row> Database::query(std::string_view sql, const std::vector<Value>& parameters) {
   Statement statement = prepare(handle_, sql, parameters);

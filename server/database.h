@@ -53,10 +53,32 @@ class Database {
   // The schema version the file is at, as `PRAGMA user_version` keeps it.
   int schemaVersion();
 
+  // Notes every row the statements change from `startRecording` to `stopRecording`, in every
+  // table but `ignoredTables`, and answers them as SQLite's changeset; one recording at a time.
+  void startRecording(std::vector<std::string> ignoredTables);
+  std::string stopRecording();
+  // Undoes a recorded changeset in the open transaction. Answers false, with nothing undone,
+  // when a row it names has changed since in a column the database does not keep by itself.
+  bool undo(const std::string& changes);
+
  private:
   void migrate();
   sqlite3* handle_ = nullptr;
+  sqlite3_session* recording_ = nullptr;
+  std::vector<std::string> ignoredTables_;
 };
+
+// One row's change in a changeset: its table, and its columns before and after in the table's
+// order (an inserted row has no `before`, a deleted one no `after`; a column an update left
+// alone is null in both).
+struct Change {
+  enum class Kind { inserted, updated, deleted };
+  std::string table;
+  Kind kind;
+  Row before;
+  Row after;
+};
+std::vector<Change> changesIn(const std::string& changes);
 
 // Reading columns with a fallback for NULL or a different type.
 std::int64_t integerOf(const Value& value, std::int64_t fallback = 0);

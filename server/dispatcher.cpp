@@ -213,8 +213,10 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   if (auto reason = readFields(request, call)) return failureReply(400, *reason);
   // The outside services need no state, so a slow one (a large picture to rate) holds nobody.
   if (!match.route->sharesState) return match.route->handler(state_, call);
+  // The digest of the body is made before the lock: a large one takes a while.
+  const std::optional<CallKey> key = callKeyOf(request);
   std::unique_lock guard(state_.lock());
-  if (auto refused = admit(request, *match.route, call)) return *refused;
+  if (auto answered = admit(request, *match.route, key, call)) return *answered;
   if (match.route->media) {
     guard.unlock();
     stageMedia(state_, call, match.route->media);
@@ -227,26 +229,43 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
     const Call& call;
     ~Settle() { state.settleFiles(call.writtenFiles()); }
   } settle{state_, call};
-  // The session may have ended meanwhile (a sign-out, a new password).
+  // The session may have ended meanwhile (a sign-out, a new password), or a try of the same
+  // key been answered.
   if (match.route->media) {
-    if (auto refused = admit(request, *match.route, call)) return *refused;
+    if (auto answered = admit(request, *match.route, key, call)) return *answered;
   }
-  return answerOnce(state_, request.idempotencyKey, call, match.route->handler);
+  return answerOnce(state_, key, call, match.route->handler);
 }
 
-std::optional<Reply> Dispatcher::admit(const Request& request, const Route& route, Call& call) {
+std::optional<Reply> Dispatcher::admit(const Request& request, const Route& route, const std::optional<CallKey>& key,
+                                       Call& call) {
   call.userId.reset();
   call.token.reset();
+  std::optional<Session> session;
+  std::string token;
   if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
-    const std::string token = request.authorization.substr(7);
-    if (const auto session = sessionOf(state_, token)) {
-      if (session->verified || opensBeforeVerification(route.handler)) {
-        call.userId = session->userId;
-        call.token = token;
-      } else if (route.signedIn) {
-        return failureReply(403, "Please enter the verification code we sent you");
-      }
+    token = request.authorization.substr(7);
+    session = sessionOf(state_, token);
+  }
+  // The key is read before the session: a repeat is answered as the first was, even when the
+  // first ended the session.
+  const std::optional<KeptCall> kept = key ? keptCall(state_, *key, session ? std::optional(session->userId) : std::nullopt)
+                                           : std::nullopt;
+  if (kept && kept->route != key->route) {
+    return failureReply(422, "This Idempotency-Key was first sent with another call. Please try again.");
+  }
+  if (kept && kept->fingerprint == key->fingerprint) return kept->reply;
+  if (session) {
+    if (session->verified || opensBeforeVerification(route.handler)) {
+      call.userId = session->userId;
+      call.token = token;
+    } else if (route.signedIn) {
+      return failureReply(403, "Please enter the verification code we sent you");
     }
+  } else if (kept && kept->userId && endedSessionOf(*kept, token)) {
+    // Other words for a call that ended its own session: undoing the first brings it back.
+    call.userId = kept->userId;
+    call.token = token;
   }
   if (route.signedIn && !call.userId) throw sessionEnded();
   return std::nullopt;

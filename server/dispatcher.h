@@ -9,6 +9,8 @@
 
 namespace study_server {
 
+struct CallKey;
+
 // A request as it arrived, before any of it is trusted.
 struct Request {
   std::string method;
@@ -31,8 +33,9 @@ class Dispatcher {
 
  private:
   Reply dispatch(const Request& request, Call& call);
-  // The call's session, under the lock: whether its bearer may make the call.
-  std::optional<Reply> admit(const Request& request, const Route& route, Call& call);
+  // The call's key and session, under the lock: the kept reply of a repeat of the same bytes,
+  // else whether its bearer may make the call (a repeat of a call that ended its session may).
+  std::optional<Reply> admit(const Request& request, const Route& route, const std::optional<CallKey>& key, Call& call);
   StudyState& state_;
 };
 

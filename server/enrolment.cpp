@@ -262,29 +262,44 @@ std::string screeningPartOf(const std::string& description) {
 }  // namespace
 
 // A screening photograph is kept under its body part, so the list counts it against the limit
-// of three; a retake ("prevFileName") takes the place of the photograph it names.
+// of three parts. A part holds one picture however often it is sent: a retake, or the same
+// photograph after a lost reply, takes the place of the part's picture, as of the one
+// "prevFileName" names.
 Reply savePartImage(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   Database& database = state.database();
+  const std::string named = call.text("prevFileName");
   const auto replaced = database.query(
-      "SELECT id, description FROM files WHERE user_id = ?1 AND kind = 'partImage' AND stored_name = ?2",
-      {userId, call.text("prevFileName")});
+      "SELECT description FROM files WHERE user_id = ?1 AND kind = 'partImage' AND stored_name = ?2", {userId, named});
   std::string part = screeningPartOf(call.text("description"));
-  if (part.empty() && !replaced.empty()) part = textOf(replaced[0][1]);
+  if (part.empty() && !replaced.empty()) part = textOf(replaced[0][0]);
   Transaction transaction(database);
-  const Row kept =
-      database.query("SELECT COALESCE(MAX(id), 0), COUNT(*) FROM files WHERE user_id = ?1 AND kind = 'partImage'", {userId})
-          .at(0);
+  const std::int64_t otherParts = integerOf(
+      database
+          .query("SELECT COUNT(DISTINCT description) FROM files WHERE user_id = ?1 AND kind = 'partImage' AND "
+                 "description != ?2 AND stored_name != ?3",
+                 {userId, part, named})
+          .at(0)
+          .at(0));
   // The same limit as the app's photograph screen, whoever sends the photograph.
-  if (replaced.empty() && integerOf(kept[1]) >= maximumScreeningPhotographs) {
-    return failureReply(400, "Cannot upload more than 3 photos");
-  }
-  const std::int64_t before = integerOf(kept[0]);
+  if (otherParts >= maximumScreeningPhotographs) return failureReply(400, "Cannot upload more than 3 photos");
+  const std::int64_t before = integerOf(
+      database.query("SELECT COALESCE(MAX(id), 0) FROM files WHERE user_id = ?1 AND kind = 'partImage'", {userId}).at(0).at(0));
   keepRecord(state, call, "partImage");
   // Only the file this call stored, when it held a picture at all.
   database.run("UPDATE files SET description = ?1 WHERE user_id = ?2 AND kind = 'partImage' AND id > ?3",
                {part, userId, before});
-  if (!replaced.empty()) state.discardFile(userId, call.text("prevFileName"));
+  for (const Row& earlier : database.query(
+           "SELECT stored_name FROM files WHERE user_id = ?1 AND kind = 'partImage' AND id <= ?2 AND "
+           "(description = ?3 OR stored_name = ?4)",
+           {userId, before, part, named})) {
+    const std::string name = textOf(earlier[0]);
+    database.run(
+        "DELETE FROM records WHERE user_id = ?1 AND kind = 'partImage' AND "
+        "CASE WHEN json_valid(fields) THEN json_extract(fields, '$.partImage') END = ?2",
+        {userId, name});
+    state.discardFile(userId, name);
+  }
   transaction.commit();
   return acknowledgement("Image saved successfully");
 }

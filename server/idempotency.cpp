@@ -5,21 +5,6 @@
 #include <cstdio>
 
 namespace study_server {
-
-KeyedRequest::KeyedRequest(ordered_json madeBefore) : madeBefore_(std::move(madeBefore)) {
-  if (!madeBefore_.is_object()) madeBefore_ = ordered_json::object();
-}
-
-std::optional<std::int64_t> KeyedRequest::earlier(const std::string& what) {
-  const auto found = madeBefore_.find(what);
-  if (found == madeBefore_.end() || !found->is_array()) return std::nullopt;
-  std::size_t& next = taken_[what];
-  if (next >= found->size() || !(*found)[next].is_number_integer()) return std::nullopt;
-  return (*found)[next++].get<std::int64_t>();
-}
-
-void KeyedRequest::made(const std::string& what, std::int64_t id) { madeNow_[what].push_back(id); }
-
 namespace {
 
 // A key is the app's random text: short, printable and without blanks.
@@ -31,67 +16,206 @@ bool isUsableKey(const std::string& key) {
   return true;
 }
 
-// What a call says, as a digest: the same words give the same one.
-std::string fingerprint(const Call& call) {
-  std::string text = call.method + '\n' + call.path + '\n' + written(call.fields);
-  for (const auto& [key, value] : call.query) text += '\n' + key + '=' + value;
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("no digest for a request");
-  }
+// Feeds a text to the digest with its length first, so that no two lists of texts run together.
+void addText(EVP_MD_CTX* digest, const std::string& text) {
+  const std::string length = std::to_string(text.size()) + ':';
+  EVP_DigestUpdate(digest, length.data(), length.size());
+  EVP_DigestUpdate(digest, text.data(), text.size());
+}
+
+std::string hexOf(const unsigned char* bytes, unsigned int length) {
   std::string hex;
   for (unsigned int i = 0; i < length; ++i) {
     char pair[3];
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
     hex += pair;
   }
   return hex;
 }
 
+// The SHA-256 of the texts, in hex.
+std::string digestOf(std::initializer_list<const std::string*> texts, const Request* request = nullptr) {
+  EVP_MD_CTX* digest = EVP_MD_CTX_new();
+  if (!digest || EVP_DigestInit_ex(digest, EVP_sha256(), nullptr) != 1) {
+    EVP_MD_CTX_free(digest);
+    throw std::runtime_error("no digest for a request");
+  }
+  for (const std::string* text : texts) addText(digest, *text);
+  if (request) {
+    for (const auto& [key, value] : request->query) {
+      addText(digest, key);
+      addText(digest, value);
+    }
+    // A form's parts as they came (its boundary is the client's random choice), else the body.
+    if (request->parts) {
+      for (const auto& [name, content] : *request->parts) {
+        addText(digest, name);
+        addText(digest, content);
+      }
+    } else {
+      addText(digest, request->body);
+    }
+  }
+  unsigned char bytes[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  const bool done = EVP_DigestFinal_ex(digest, bytes, &length) == 1;
+  EVP_MD_CTX_free(digest);
+  if (!done) throw std::runtime_error("no digest for a request");
+  return hexOf(bytes, length);
+}
+
+// Keys older than their lifetime go, and with them the files their calls held back.
+void forgetOldKeys(StudyState& state) {
+  Database& database = state.database();
+  const std::int64_t oldest = StudyState::now() - requestKeyLifetime;
+  for (const Row& row : database.query(
+           "SELECT stored_name FROM held_files WHERE call_key IN (SELECT id FROM call_keys WHERE created_at < ?1)",
+           {oldest})) {
+    state.settleLater(textOf(row[0]));
+  }
+  database.run("DELETE FROM held_files WHERE call_key IN (SELECT id FROM call_keys WHERE created_at < ?1)", {oldest});
+  database.run("DELETE FROM call_keys WHERE created_at < ?1", {oldest});
+}
+
+// Undoes what the kept call changed and lets its key go; false, with nothing undone, when a row
+// it changed has changed since.
+bool undoKeptCall(StudyState& state, const KeptCall& kept) {
+  Database& database = state.database();
+  if (!database.undo(kept.changes)) return false;
+  // The triggers that keep a participant's record bytes ran again as the records were undone,
+  // beside the undone count itself: the count is taken afresh.
+  if (kept.userId) {
+    database.run(
+        "UPDATE users SET record_bytes = (SELECT COALESCE(SUM(LENGTH(CAST(fields AS BLOB)) + 1024), 0) FROM records "
+        "WHERE records.user_id = users.id) WHERE id = ?1",
+        {*kept.userId});
+  }
+  // The files it stored lost their rows (a row it let go and one it made may be one change, when
+  // the new row took the old one's id); the ones it let go have theirs back.
+  for (const Change& change : changesIn(kept.changes)) {
+    if (change.table == "files" && change.kind != Change::Kind::deleted && change.after.size() > 3) {
+      if (const auto* name = std::get_if<std::string>(&change.after[3])) state.settleLater(*name);
+    }
+  }
+  for (const Row& row : database.query("SELECT stored_name FROM held_files WHERE call_key = ?1", {kept.id})) {
+    state.settleLater(textOf(row[0]));
+  }
+  database.run("DELETE FROM held_files WHERE call_key = ?1", {kept.id});
+  database.run("DELETE FROM call_keys WHERE id = ?1", {kept.id});
+  return true;
+}
+
 }  // namespace
 
-Reply answerOnce(StudyState& state, const std::string& key, const Call& call, Handler handler) {
-  if (key.empty() || !call.userId || call.method == "GET") return handler(state, call);
-  if (!isUsableKey(key)) return failureReply(400, "The Idempotency-Key header must be up to 255 printable characters");
-  const std::int64_t userId = *call.userId;
+std::optional<CallKey> callKeyOf(const Request& request) {
+  if (request.idempotencyKey.empty() || request.method == "GET") return std::nullopt;
+  if (!isUsableKey(request.idempotencyKey)) {
+    throw CallError{400, "The Idempotency-Key header must be up to 255 printable characters"};
+  }
+  CallKey key;
+  key.key = request.idempotencyKey;
+  key.route = request.method + " " + request.path;
+  key.fingerprint = digestOf({&request.method, &request.path}, &request);
+  if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
+    const std::string token = request.authorization.substr(7);
+    key.tokenDigest = digestOf({&token});
+  }
+  return key;
+}
+
+std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> userId) {
+  // Only a key still within its lifetime: an older one waits for the next keyed call to go.
+  const std::string columns =
+      "SELECT id, route, fingerprint, user_id, status, reply, content_type, changes FROM call_keys WHERE "
+      "request_key = ?1 AND created_at >= ?2 AND ";
+  const std::int64_t oldest = StudyState::now() - requestKeyLifetime;
+  const auto rows =
+      key.tokenDigest.empty()
+          ? state.database().query(columns + "token_digest IS NULL AND route = ?3 AND fingerprint = ?4 "
+                                             "ORDER BY id DESC LIMIT 1",
+                                   {key.key, oldest, key.route, key.fingerprint})
+          : state.database().query(columns + "(token_digest = ?3 OR user_id = ?4) ORDER BY id DESC LIMIT 1",
+                                   {key.key, oldest, key.tokenDigest, userId ? Value(*userId) : Value(nullptr)});
+  if (rows.empty()) return std::nullopt;
+  const Row& row = rows[0];
+  return KeptCall{integerOf(row[0]),
+                  textOf(row[1]),
+                  textOf(row[2]),
+                  optionalIntegerOf(row[3]),
+                  Reply{static_cast<int>(integerOf(row[4])), textOf(row[5]), textOf(row[6])},
+                  textOf(row[7])};
+}
+
+bool endedSessionOf(const KeptCall& kept, const std::string& token) {
+  for (const Change& change : changesIn(kept.changes)) {
+    if (change.table == "sessions" && change.kind == Change::Kind::deleted && !change.before.empty() &&
+        textOf(change.before[0]) == token) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Call& call, Handler handler) {
+  if (!key) return handler(state, call);
   Database& database = state.database();
   // The handler's changes and the key that names them are kept together or not at all.
   Transaction transaction(database);
-  database.run("DELETE FROM request_keys WHERE created_at < ?1", {StudyState::now() - requestKeyLifetime});
-  const auto kept = database.query(
-      "SELECT fingerprint, status, reply, content_type, made FROM request_keys WHERE user_id = ?1 AND request_key = ?2",
-      {userId, key});
-  const std::string said = fingerprint(call);
-  if (!kept.empty() && textOf(kept[0][0]) == said) {
-    transaction.commit();
-    return Reply{static_cast<int>(integerOf(kept[0][1])), textOf(kept[0][2]), textOf(kept[0][3])};
+  forgetOldKeys(state);
+  if (const auto kept = keptCall(state, *key, call.userId)) {
+    if (kept->route != key->route) {
+      return failureReply(422, "This Idempotency-Key was first sent with another call. Please try again.");
+    }
+    if (kept->fingerprint == key->fingerprint) {
+      transaction.commit();
+      return kept->reply;
+    }
+    if (!undoKeptCall(state, *kept)) {
+      return failureReply(409, "What this was first sent with has been changed since. Please check it and try again.");
+    }
   }
 
-  KeyedRequest keyed(kept.empty() ? ordered_json::object()
-                                  : ordered_json::parse(textOf(kept[0][4]), nullptr, false));
-  struct Scope {
+  // Whatever ends the handler, the recording stops and the files it let go are settled unless
+  // the key holds them.
+  struct Recording {
     StudyState& state;
-    ~Scope() { state.setKeyedRequest(nullptr); }
-  } scope{state};
-  state.setKeyedRequest(&keyed);
-  Reply reply = handler(state, call);
-  state.setKeyedRequest(nullptr);
+    std::string changes;
+    std::vector<StudyState::HeldFile> held;
+    bool ended = false;
+    void end() {
+      changes = state.database().stopRecording();
+      held = state.takeHeldFiles();
+      ended = true;
+    }
+    ~Recording() {
+      if (!ended) {
+        // A handler that threw: its transaction is rolled back, and what it noted is not kept.
+        try {
+          end();
+        } catch (const std::exception&) {
+          held = state.takeHeldFiles();
+        }
+      }
+      for (const auto& file : held) state.settleLater(file.storedName);
+    }
+  } recording{state, {}, {}, false};
+  database.startRecording({"call_keys", "held_files"});
+  state.holdDiscardedFiles();
+  const Reply reply = handler(state, call);
+  recording.end();
   // A refusal names nothing made: the key stays free for the next try.
-  if (reply.status / 100 != 2 || !reply.file.empty()) {
-    transaction.commit();
-    return reply;
-  }
-  const std::string made = written(keyed.madeNow());
-  if (kept.empty()) {
-    database.run(
-        "INSERT INTO request_keys (user_id, request_key, fingerprint, status, reply, content_type, made, created_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-        {userId, key, said, std::int64_t{reply.status}, reply.body, reply.contentType, made, StudyState::now()});
-  } else {
-    database.run("UPDATE request_keys SET fingerprint = ?1, made = ?2 WHERE user_id = ?3 AND request_key = ?4",
-                 {said, made, userId, key});
-    reply = Reply{static_cast<int>(integerOf(kept[0][1])), textOf(kept[0][2]), textOf(kept[0][3])};
+  if (reply.status / 100 == 2 && reply.file.empty()) {
+    const std::int64_t id = database.run(
+        "INSERT INTO call_keys (request_key, token_digest, user_id, route, fingerprint, status, reply, content_type, "
+        "changes, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+        {key->key, key->tokenDigest.empty() ? Value(nullptr) : Value(key->tokenDigest),
+         call.userId ? Value(*call.userId) : Value(nullptr), key->route, key->fingerprint, std::int64_t{reply.status},
+         reply.body, reply.contentType, recording.changes, StudyState::now()});
+    for (const auto& file : recording.held) {
+      database.run("INSERT OR REPLACE INTO held_files (stored_name, call_key, user_id, bytes) VALUES (?1, ?2, ?3, ?4)",
+                   {file.storedName, id, call.userId ? Value(*call.userId) : Value(std::int64_t{0}), file.bytes});
+    }
+    recording.held.clear();
   }
   transaction.commit();
   return reply;

@@ -140,18 +140,35 @@ std::optional<ordered_json> photographStoredAs(StudyState& state, std::int64_t u
   return std::nullopt;
 }
 
+// The scalp's close-ups, each one picture of its side of the head. (The body map's optional
+// photographs, several of one area a visit, hold no slot.)
+const char* const scalpSlots[] = {"optionalRightSideOfHead", "optionalLeftSideOfHead"};
+
+// The scalp's slot a record holds, by its description; empty for any other.
+std::string optionalSlotOf(const ordered_json& record) {
+  const auto described = record.find("description");
+  if (described == record.end() || !described->is_string()) return "";
+  for (const char* slot : scalpSlots) {
+    if (described->get<std::string>() == slot) return slot;
+  }
+  return "";
+}
+
 // The photographs a new one filed as `filed` takes the place of: the one it names, and whatever
-// else its task holds for its view, since a view holds one picture. Two retakes of one view sent
-// together both name the picture they saw, so the second finds it gone and its view taken.
+// else its task holds for its view (or its optional photograph's slot), since a view holds one
+// picture however often it is sent. Two retakes of one view sent together both name the picture
+// they saw, so the second finds it gone and its view taken.
 std::vector<ordered_json> picturesInPlaceOf(StudyState& state, std::int64_t userId, const ordered_json& filed,
                                             const std::optional<ordered_json>& named) {
   std::vector<ordered_json> found;
   if (named) found.push_back(*named);
   const PhotographView* view = viewOf(filed);
+  const std::string slot = optionalSlotOf(filed);
   const auto taskId = numberIn(filed, "taskId");
-  if (!view || !taskId) return found;
+  if ((!view && slot.empty()) || !taskId) return found;
   for (auto& record : recordsOf(state, userId, "surveyImage")) {
-    if (belongsTo(record, *taskId) && viewOf(record) == view && (!named || record["id"] != (*named)["id"])) {
+    const bool sameSlot = view ? viewOf(record) == view : optionalSlotOf(record) == slot;
+    if (belongsTo(record, *taskId) && sameSlot && (!named || record["id"] != (*named)["id"])) {
       found.push_back(std::move(record));
     }
   }

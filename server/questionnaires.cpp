@@ -9,7 +9,6 @@
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
-#include "server/idempotency.h"
 
 namespace study_server {
 namespace {
@@ -188,14 +187,12 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   const std::string forward = call.text("forward");
   const bool sentAnAnswer = !call.text("answer").empty() || !call.text("answerDescription").empty();
   bool keepsAnswer = forward == "TRUE" || (forward == "FALSE" && sentAnAnswer);
-  // The question the step answers: the one its first try answered when it is a repeat of a
-  // keyed step, else the one it names, else the one the server showed last.
-  KeyedRequest* keyed = state.keyedRequest();
-  const std::string answerKind = "answer:" + questionnaire + ":" + std::to_string(taskId);
-  const std::optional<std::int64_t> earlier = keyed ? keyed->earlier(answerKind) : std::nullopt;
-  const std::int64_t answered =
-      std::clamp<std::int64_t>(earlier ? *earlier : namedQuestion(questions, call).value_or(position), 0, last);
-  if (keyed) keyed->made(answerKind, answered);
+  // The question the step answers: the one it names, else the one the server showed last. It
+  // may name only that one or one already answered, never one the participant has not reached.
+  const std::int64_t answered = std::clamp<std::int64_t>(namedQuestion(questions, call).value_or(position), 0, last);
+  if (answered > position && !storedAnswer(database, sheet, answered)) {
+    throw CallError{400, "This question has not been reached yet. Please answer the question on screen."};
+  }
   const DemoQuestion& answeredQuestion = questions[static_cast<std::size_t>(answered)];
   if (keepsAnswer && shape.checksAnswers) {
     keepsAnswer = replacesStoredAnswer(database, sheet, answered, answeredQuestion, call.text("answer"));
@@ -212,24 +209,20 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
     step.finished = answered == last || endsEarly;
     step.declined = endsEarly && answered != last;
   }
-  // A repeat saying something else has taken the first one's place; where the questionnaire
-  // stands is as the first one left it.
-  if (!earlier) {
-    if (forward == "TRUE") {
-      position = step.finished ? answered : answered + 1;
-    } else if (forward == "FALSE") {
-      position = std::max<std::int64_t>(answered - 1, 0);
-    } else if (wasFinished) {
-      // Opened again once finished: it starts at its first question, its answers kept.
-      position = 0;
-    } else {
-      position = answered;
-    }
-    database.run(
-        "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position, "
-        "repeatable_position) VALUES (?1, ?2, ?3, ?4, ?5)",
-        {sheet.userId, questionnaire, taskId, position, step.finished ? Value(position) : Value(nullptr)});
+  if (forward == "TRUE") {
+    position = step.finished ? answered : answered + 1;
+  } else if (forward == "FALSE") {
+    position = std::max<std::int64_t>(answered - 1, 0);
+  } else if (wasFinished) {
+    // Opened again once finished: it starts at its first question, its answers kept.
+    position = 0;
+  } else {
+    position = answered;
   }
+  database.run(
+      "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position, "
+      "repeatable_position) VALUES (?1, ?2, ?3, ?4, ?5)",
+      {sheet.userId, questionnaire, taskId, position, step.finished ? Value(position) : Value(nullptr)});
   transaction.commit();
 
   const DemoQuestion& question = questions[static_cast<std::size_t>(position)];

@@ -8,7 +8,6 @@
 
 #include "server/handlers.h"
 #include "server/stored_media.h"
-#include "server/idempotency.h"
 
 namespace study_server {
 
@@ -38,8 +37,12 @@ std::string fieldText(const ordered_json& value) {
 
 void checkRoom(StudyState& state, std::int64_t userId, std::int64_t recordGrowth, std::int64_t fileGrowth) {
   if (recordGrowth <= 0 && fileGrowth <= 0) return;
+  // The keys of the participant's calls and the files they hold back count too.
   const auto rows = state.database().query(
-      "SELECT record_bytes, (SELECT COALESCE(SUM(bytes), 0) FROM files WHERE user_id = ?1) FROM users WHERE id = ?1",
+      "SELECT record_bytes, (SELECT COALESCE(SUM(bytes), 0) FROM files WHERE user_id = ?1) + "
+      "(SELECT COALESCE(SUM(bytes), 0) FROM held_files WHERE user_id = ?1) + "
+      "(SELECT COALESCE(SUM(LENGTH(CAST(reply AS BLOB)) + LENGTH(CAST(changes AS BLOB))), 0) FROM call_keys "
+      "WHERE user_id = ?1) FROM users WHERE id = ?1",
       {userId});
   if (rows.empty()) return;
   const std::int64_t records = integerOf(rows[0][0]);
@@ -78,22 +81,11 @@ void checkTextLength(const std::string& text, std::size_t longest) {
 }
 
 std::int64_t insertRecord(StudyState& state, std::int64_t userId, const std::string& kind, const ordered_json& fields) {
-  KeyedRequest* keyed = state.keyedRequest();
-  // A repeat of a keyed request puts its words in the record its first try made.
-  if (const auto earlier = keyed ? keyed->earlier(kind) : std::nullopt;
-      earlier && !state.database()
-                      .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = ?3", {*earlier, userId, kind})
-                      .empty()) {
-    rewriteRecord(state, userId, *earlier, fields);
-    keyed->made(kind, *earlier);
-    return *earlier;
-  }
   const std::string text = written(fields);
   checkRoom(state, userId, static_cast<std::int64_t>(text.size()) + recordAllowance, 0);
   const std::int64_t id = state.database().run(
       "INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, ?2, ?3, ?4)",
       {userId, kind, text, StudyState::now()});
-  if (keyed) keyed->made(kind, id);
   return id;
 }
 

@@ -78,7 +78,9 @@ void writeDurably(const fs::path& file, const std::string& bytes) {
 // next start, as does anything half written.
 void removeUnnamedFiles(Database& database, const fs::path& folder) {
   std::set<std::string> named;
-  for (const Row& row : database.query("SELECT stored_name FROM files")) named.insert(textOf(row[0]));
+  for (const Row& row : database.query("SELECT stored_name FROM files UNION SELECT stored_name FROM held_files")) {
+    named.insert(textOf(row[0]));
+  }
   std::error_code failed;
   for (const auto& entry : fs::directory_iterator(folder, failed)) {
     if (!named.contains(entry.path().filename().string())) fs::remove(entry.path(), failed);
@@ -192,11 +194,22 @@ std::string StudyState::deliverMail(const std::string& to, const std::string& su
 
 void StudyState::discardFile(std::int64_t userId, const std::string& storedName) {
   // Only a file of this participant's: a name of someone else's is left alone.
-  if (database_.query("SELECT 1 FROM files WHERE user_id = ?1 AND stored_name = ?2", {userId, storedName}).empty()) {
-    return;
-  }
+  const auto kept =
+      database_.query("SELECT COALESCE(bytes, 0) FROM files WHERE user_id = ?1 AND stored_name = ?2", {userId, storedName});
+  if (kept.empty()) return;
   database_.run("DELETE FROM files WHERE user_id = ?1 AND stored_name = ?2", {userId, storedName});
-  unsettledFiles_.push_back(storedName);
+  if (holding_) {
+    heldFiles_.push_back({storedName, integerOf(kept[0][0])});
+  } else {
+    unsettledFiles_.push_back(storedName);
+  }
+}
+
+std::vector<StudyState::HeldFile> StudyState::takeHeldFiles() {
+  holding_ = false;
+  std::vector<HeldFile> held;
+  held.swap(heldFiles_);
+  return held;
 }
 
 void StudyState::settleFiles(const std::vector<std::string>& written) noexcept {
@@ -209,7 +222,8 @@ void StudyState::settleFiles(const std::vector<std::string>& written) noexcept {
     // start removes it.
     bool named = true;
     try {
-      named = !database_.query("SELECT 1 FROM files WHERE stored_name = ?1", {name}).empty();
+      named = !database_.query("SELECT 1 FROM files WHERE stored_name = ?1 UNION ALL SELECT 1 FROM held_files WHERE "
+                               "stored_name = ?1", {name}).empty();
     } catch (const std::exception&) {
     }
     if (!named) removeFile(name);

@@ -14,8 +14,6 @@
 
 namespace study_server {
 
-class KeyedRequest;
-
 struct ServerSettings {
   std::string host = "127.0.0.1";
   int port = 8750;  // 0 picks a free port
@@ -78,15 +76,22 @@ class StudyState {
   // Forgets the participant's stored file of that name (a retake, a replaced picture): its row
   // goes now, in the call's transaction, and its bytes once the call has ended with the row gone.
   void discardFile(std::int64_t userId, const std::string& storedName);
+  // While a keyed call runs, the files it discards keep their bytes on disk, since a repeat of
+  // the call may undo it and bring their rows back (idempotency.h): `holdDiscardedFiles` starts
+  // that, `takeHeldFiles` ends it and answers them.
+  struct HeldFile {
+    std::string storedName;
+    std::int64_t bytes = 0;
+  };
+  void holdDiscardedFiles() { holding_ = true; }
+  std::vector<HeldFile> takeHeldFiles();
+  // A file that may have lost its row (a kept repeat's undo, a key let go) is settled with the
+  // call's own.
+  void settleLater(const std::string& storedName) { unsettledFiles_.push_back(storedName); }
   // Ends the call's file changes: every file it wrote (`written`) or discarded that no row names
   // (a discarded one, or a new one whose row was rolled back or never made) leaves the disk. The
   // dispatcher runs it after every call that shares state, whatever the call's outcome.
   void settleFiles(const std::vector<std::string>& written) noexcept;
-
-  // The request under way when it came with an idempotency key (idempotency.h), else none; set
-  // for the length of its handler, under `lock`.
-  KeyedRequest* keyedRequest() const { return keyedRequest_; }
-  void setKeyedRequest(KeyedRequest* request) { keyedRequest_ = request; }
 
   // Hands a mail to the outbox folder ("outbox" in the data folder), one file a mail, in place
   // of sending it: a demo server mails nobody. Answers the file's name.
@@ -109,7 +114,8 @@ class StudyState {
   std::string address_;
   // The files the call under way stored or discarded; guarded by `lock_` like the database.
   std::vector<std::string> unsettledFiles_;
-  KeyedRequest* keyedRequest_ = nullptr;
+  bool holding_ = false;
+  std::vector<HeldFile> heldFiles_;
 };
 
 // Ends the process at once, as a kill would, when VELM_STUDY_SERVER_STOP_AT names `point`: the

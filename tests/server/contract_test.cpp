@@ -109,7 +109,16 @@ TEST_F(StudyServerContractTest, EveryReplyDecodesWithTheAppsDecoder) {
   }
   const json review = data("POST", "/api/study/reviewStudy", json::object());
   ASSERT_TRUE(review.is_array() && !review.empty());
-  picture = review.back()["studyImages"][0]["filename"][0].get<std::string>();
+  // A picture the second round keeps: a screening part or a guided view sent again takes the
+  // place of the one before.
+  {
+    study_server::Database database(folder / "study.sqlite3");
+    const auto kept = database.query(
+        "SELECT stored_name FROM files WHERE kind NOT IN ('partImage', 'surveyImage', 'profilePhoto') AND "
+        "stored_name LIKE '%.jpg' ORDER BY id LIMIT 1");
+    ASSERT_FALSE(kept.empty());
+    picture = study_server::textOf(kept[0][0]);
+  }
 
   std::map<std::string, app::decoding_test::Run> decoders = caseDecoders();
   decoders.emplace("GetAccountSettingData", run(&DVM::decodeAccountSettings));

@@ -145,20 +145,22 @@ TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
   EXPECT_EQ(pictureStatus(picture), 200);
 }
 
-TEST_F(StudyServerReplacementTest, AFourthScreeningPhotographIsRefusedButARetakeIsNot) {
+TEST_F(StudyServerReplacementTest, AFourthScreeningPartIsRefusedButARetakeIsNot) {
   signUp();
-  const auto save = [this](const std::string& previous) {
+  const auto save = [this](const std::string& part, const std::string& previous) {
     return call("POST", "/api/images/save-part-image",
-                {{"description", "Back"}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+                {{"description", part}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", previous}});
   };
-  for (int photograph = 0; photograph < 3; ++photograph) ASSERT_EQ(save("")->status, 200);
-  const auto fourth = save("");
+  for (const char* part : {"Back", "Arms and Hands", "special_back_body"}) ASSERT_EQ(save(part, "")->status, 200);
+  const auto fourth = save("Face and Neck", "");
   EXPECT_EQ(fourth->status, 400);
   EXPECT_EQ(json::parse(fourth->body)["error"]["message"], "Cannot upload more than 3 photos");
   EXPECT_EQ(data("GET", "/api/images/get-body-parts/1")["totalCount"], 3);
   EXPECT_EQ(filesOnDisk().size(), 3u);
 
-  ASSERT_EQ(save(storedName("partImage", "partImage"))->status, 200) << "a retake takes a place already counted";
+  ASSERT_EQ(save("", storedName("partImage", "partImage"))->status, 200) << "a retake takes a place already counted";
+  ASSERT_EQ(save("Back", "")->status, 200) << "a part sent again takes its own place";
+  ASSERT_EQ(save("special_front_body", "")->status, 200) << "the special area is one part";
   EXPECT_EQ(data("GET", "/api/images/get-body-parts/1")["totalCount"], 3);
   EXPECT_EQ(filesOnDisk().size(), 3u);
 }

@@ -163,13 +163,14 @@ TEST_F(QuestionnaireReplayTest, AStepSentAgainWithItsKeyIsAnsweredAsTheFirstTime
 }
 
 // The app keeps a step's key until a reply to a step from its question arrives, so Next tapped
-// again with a changed answer, or Next after a Previous whose reply was lost, reuse it.
-TEST_F(QuestionnaireReplayTest, ARepeatWithOtherWordsReplacesWhatTheFirstStoredAndAnswersAsTheFirst) {
+// again with a changed answer, or Next after a Previous whose reply was lost, reuse it: the
+// server stands as if only the last had been sent, and its reply says so.
+TEST_F(QuestionnaireReplayTest, ARepeatWithOtherWordsReplacesWhatTheFirstStoredAndAnswersWithTheNewState) {
   signUp();
   enrol();
-  const nlohmann::json first = step(survey, poem, "TRUE", "Better", "w1");
+  step(survey, poem, "TRUE", "Better", "w1");
   const nlohmann::json changed = step(survey, poem, "TRUE", "Worse", "w1");
-  EXPECT_EQ(changed, first);
+  EXPECT_EQ(shownNumber(changed), 2);
   EXPECT_EQ(storedAt("survey", 101, 0), "Worse");
   EXPECT_EQ(storedAt("survey", 101, 1), std::nullopt) << "W2 was never answered";
 
@@ -178,7 +179,7 @@ TEST_F(QuestionnaireReplayTest, ARepeatWithOtherWordsReplacesWhatTheFirstStoredA
   const nlohmann::json back = step(survey, poem, "FALSE", "8", "w4");
   EXPECT_EQ(shownNumber(back), 3);
   const nlohmann::json next = step(survey, poem, "TRUE", "8", "w4");
-  EXPECT_EQ(shownNumber(next), 3) << "answered as Previous was";
+  EXPECT_EQ(shownNumber(next), 5) << "the Next's own reply";
   EXPECT_EQ(storedAt("survey", 101, 2), "Dry skin") << "W3 kept its own";
   EXPECT_EQ(storedAt("survey", 101, 3), "8");
 
@@ -189,7 +190,7 @@ TEST_F(QuestionnaireReplayTest, ARepeatWithOtherWordsReplacesWhatTheFirstStoredA
   edited["description"] = "Dark pictures";
   const auto again = keyed("/api/suggestionTicket/saveSuggestionTicket", edited, "ticket-1");
   ASSERT_TRUE(saved && again);
-  EXPECT_EQ(again->body, saved->body);
+  EXPECT_EQ(again->status, 200);
   EXPECT_EQ(count("SELECT COUNT(*) FROM records WHERE kind = 'ticket'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM records WHERE kind = 'ticket' AND json_extract(fields, '$.description') = "
                   "'Dark pictures'"),
@@ -217,7 +218,8 @@ TEST_F(QuestionnaireReplayTest, TheFinishingStepSentAgainWithItsKeyReplacesTheMe
   const nlohmann::json first = step(medication, weekly, "TRUE", "Every day", "submit");
   EXPECT_EQ(first["message"], "Thank you, your answers are saved");
   const nlohmann::json again = step(medication, weekly, "TRUE", "Once a week", "submit");
-  EXPECT_EQ(again, first);
+  EXPECT_EQ(again["message"], first["message"]);
+  EXPECT_EQ(again["medicationAnswers"]["answerChoice"], "Once a week") << "the reply tells what is stored";
   EXPECT_EQ(storedAt("medication", 104, 3), "Once a week");
   EXPECT_EQ(count("SELECT COUNT(*) FROM records WHERE kind = 'medicine'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM records WHERE kind = 'medicine' AND json_extract(fields, '$.frequency') = "
@@ -244,11 +246,11 @@ TEST_F(QuestionnaireReplayTest, AKeyIsTheParticipantsOwnAndKeptForTwoDays) {
 
   {
     study_server::Database database(folder / "study.sqlite3");
-    database.run("UPDATE request_keys SET created_at = created_at - 2 * 86400 - 1");
+    database.run("UPDATE call_keys SET created_at = created_at - 2 * 86400 - 1");
   }
   const nlohmann::json later = step(survey, poem, "TRUE", "Worse", "shared-key");
   EXPECT_EQ(shownNumber(later), 3) << "an expired key is a new step";
-  EXPECT_EQ(count("SELECT COUNT(*) FROM request_keys"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM call_keys"), 1);
 }
 
 // After a failed post the medical history's next step names its question ("quesID", the

@@ -374,7 +374,8 @@ TEST_F(StudyServerPhotographTest, TheEstimateEndsTheTaskWaitingForItAndAHealthyC
 
 TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetakeReplacesOne) {
   signUp();
-  for (const char* part : {"Back", "Back", "special_front_body"}) {
+  // "Back" sent again (a retake after a lost reply) takes the place of the first.
+  for (const char* part : {"Back", "Back", "Arms and Hands", "special_front_body"}) {
     data("POST", "/api/images/save-part-image", {{"description", part}, {"id", ""}, {"partImage", photoBase64()}});
   }
   const auto countOf = [](const json& parts, const std::string& name) {
@@ -385,18 +386,19 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
   };
   json parts = data("GET", "/api/images/get-body-parts/1");
   EXPECT_EQ(parts["totalCount"], 3);
-  EXPECT_EQ(countOf(parts, "Back"), 2);
+  EXPECT_EQ(countOf(parts, "Back"), 1);
+  EXPECT_EQ(countOf(parts, "Arms and Hands"), 1);
   EXPECT_EQ(countOf(parts, "Special Areas of Interest"), 1);
 
   const json review = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}});
   const json images = review.back()["studyImages"][0];
-  EXPECT_EQ(images["fileDescription"], (json{"Back", "Back", "Special Areas of Interest"}));
+  EXPECT_EQ(images["fileDescription"], (json{"Back", "Arms and Hands", "Special Areas of Interest"}));
   // A retake from the account's screening photographs keeps the part and the count.
   data("POST", "/api/images/save-part-image",
        {{"description", ""}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", images["filename"][0]}});
   parts = data("GET", "/api/images/get-body-parts/1");
   EXPECT_EQ(parts["totalCount"], 3);
-  EXPECT_EQ(countOf(parts, "Back"), 2);
+  EXPECT_EQ(countOf(parts, "Back"), 1);
   const json retaken = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}});
   EXPECT_EQ(retaken.back()["studyImages"][0]["filename"].size(), 3u);
   EXPECT_NE(retaken.back()["studyImages"][0]["filename"][0], images["filename"][0]);

@@ -1,0 +1,397 @@
+// A call sent again under its Idempotency-Key, as the app sends one after a lost reply: with the
+// same bytes it is answered as the first and changes nothing; with other words the server ends as
+// if only the new words had been sent and its reply tells that state; a key is read before the
+// session and bound to the call it named. A view or a screening part holds one picture however
+// often it is sent, and a questionnaire step names no question the participant has not reached.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/security/base64.h"
+#include "server/database.h"
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// One call as the app sends it: a JSON body or a multipart form, with the participant's bearer
+// unless it is made before any session.
+struct Sent {
+  std::string path;
+  json body = nullptr;
+  httplib::MultipartFormDataItems form = {};
+  bool anonymous = false;
+};
+
+class RepeatRuleTest;
+
+struct RepeatCase {
+  const char* name;
+  std::function<void(RepeatRuleTest&)> arrange;  // where the participant stands before the first try
+  Sent first;
+  std::optional<Sent> second;                    // sent after the first's reply is lost
+  const char* storedSql;                         // what the server holds afterwards, as one text
+  std::string stored;
+  int status = 200;                              // of the last reply
+  std::vector<std::pair<std::string, json>> reply = {};  // JSON pointers into the last reply
+  bool replyAsFirst = false;                     // the last reply is the first's, byte for byte
+  bool secondHasItsOwnKey = false;               // a retake: a new key for the same thing
+  std::function<void(RepeatRuleTest&)> between = {};  // what happens between the two tries
+  const char* address = nullptr;                 // a picture address in each reply: the last one's answers, a replaced one's not
+  std::function<void(RepeatRuleTest&)> alsoHolds = {};
+};
+
+class RepeatRuleTest : public StudyServerTest {
+ public:
+  using StudyServerTest::data;
+  using StudyServerTest::enrol;
+  using StudyServerTest::folder;
+  using StudyServerTest::restart;
+  using StudyServerTest::signIn;
+  using StudyServerTest::signUp;
+  using StudyServerTest::token;
+
+  httplib::Result send(const Sent& sent, const std::string& key) {
+    httplib::Client client = loopbackClient();
+    httplib::Headers headers;
+    if (!sent.anonymous && !token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    if (!key.empty()) headers.emplace("Idempotency-Key", key);
+    if (!sent.form.empty()) return client.Post(sent.path, headers, sent.form);
+    return client.Post(sent.path, headers, sent.body.is_null() ? "" : sent.body.dump(), "application/json");
+  }
+  std::string stored(const std::string& sql) {
+    study_server::Database database(folder / "study.sqlite3");
+    const auto rows = database.query(sql);
+    return rows.empty() ? "" : study_server::textOf(rows[0][0], "NULL");
+  }
+  // A fresh server and folder for the next case.
+  void startAfresh() {
+    TearDown();
+    token.clear();
+    SetUp();
+  }
+  // Every file on disk is named by a row, or held back by a key that may still bring its row back.
+  void expectNoOrphanFile() {
+    std::set<std::string> named;
+    study_server::Database database(folder / "study.sqlite3");
+    for (const auto& row : database.query("SELECT stored_name FROM files UNION SELECT stored_name FROM held_files")) {
+      named.insert(study_server::textOf(row[0]));
+    }
+    for (const auto& entry : fs::directory_iterator(folder / "files")) {
+      EXPECT_TRUE(named.contains(entry.path().filename().string())) << "a file without a row: " << entry.path();
+    }
+    for (const auto& row : database.query("SELECT stored_name FROM files")) {
+      EXPECT_TRUE(fs::exists(folder / "files" / study_server::textOf(row[0]))) << "a row without its file";
+    }
+  }
+  int addressStatus(const std::string& url) {
+    const auto path = url.find("/pictures/");
+    if (path == std::string::npos) return 0;
+    return loopbackClient().Get(url.substr(path))->status;
+  }
+
+  void answerScreening(std::initializer_list<const char*> answers) {
+    for (const char* answer : answers) {
+      data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}});
+    }
+  }
+  void step(const std::string& path, json fields, const char* forward, const std::string& answer = "") {
+    fields["forward"] = forward;
+    fields["answer"] = answer;
+    fields["answerDescription"] = answer;
+    data("POST", path, fields);
+  }
+};
+
+const std::string surveyPath = "/api/qir/survey/answer-save";
+const std::string medicationPath = "/api/qir/medication/save";
+const std::string newMedicationPath = "/api/qir/savePrescriptionAndOtcMedication";
+const std::string screeningPath = "/api/answers/save";
+
+json surveyStep(const char* answer, const char* forward = "TRUE") {
+  return {{"surveyId", "101"}, {"forward", forward}, {"answer", answer}, {"answerDescription", answer}};
+}
+json withFields(json fields, const json& more) {
+  fields.update(more);
+  return fields;
+}
+json screeningStep(const char* answer) { return {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}}; }
+
+// The photograph's JPEG with a comment of one byte that is not text after its start: two such
+// photographs differ only there.
+std::string photographMarked(char mark) {
+  const auto decoded = platform::base64Decode(StudyServerTest::photoBase64()).value();
+  std::string bytes(decoded.begin(), decoded.end());
+  return bytes.substr(0, 2) + std::string("\xFF\xFE\x00\x03", 4) + mark + bytes.substr(2);
+}
+
+httplib::MultipartFormDataItems profileForm(const std::string& firstName, const std::string& photo,
+                                            const std::string& newPassword = "") {
+  httplib::MultipartFormDataItems form{{"firstName", firstName, "", ""}, {"lastName", "Demo", "", ""},
+                                       {"newPassword", newPassword, "", ""}};
+  if (!newPassword.empty()) form.push_back({"oldPassword", "Secret#12", "", ""});
+  if (!photo.empty()) form.push_back({"file", photo, "image1700000000000.jpg", "application/octet-stream"});
+  return form;
+}
+
+json consentBy(const char* parentName, const char* patientName, bool byParent) {
+  const std::string signature = StudyServerTest::photoBase64();
+  return {{"age", ""},
+          {"parentName", parentName},
+          {"patientName", patientName},
+          {"parentSignature", byParent ? signature : ""},
+          {"patientSignature", byParent ? "" : signature}};
+}
+
+json healthDays(std::initializer_list<const char*> dates) {
+  json days = json::array();
+  for (const char* date : dates) days.push_back({{"date", date}, {"steps", "1000"}, {"time", "420:400"}, {"status", "InBed:Asleep"}});
+  return days;
+}
+
+const char* const registration = "/api/qir/registerUser";
+json registrationOf(const char* email) {
+  return {{"email", email}, {"password", "Secret#12"}, {"firstName", "Dana"}, {"lastName", "Demo"},
+          {"dateOfBirth", "02/28/1990"}};
+}
+
+// Signed up, screened and approved, with a screening photograph, the consent not yet given.
+void approved(RepeatRuleTest& test, const char* born = "02/28/1990") {
+  test.signUp("demo@example.org", "Secret#12", born);
+  test.answerScreening({"10101", "10202", "10302", "A moisturiser", "10501"});
+  test.data("POST", "/api/images/save-part-image",
+            {{"description", "Back"}, {"partImage", StudyServerTest::photoBase64()}});
+}
+
+const std::vector<RepeatCase>& repeatCases() {
+  static const auto signedUp = [](RepeatRuleTest& test) { test.signUp(); };
+  static const auto enrolled = [](RepeatRuleTest& test) {
+    test.signUp();
+    test.enrol();
+  };
+  static const std::vector<RepeatCase> cases{
+      // The same bytes again: the first reply, nothing changed.
+      {"a survey step sent again", enrolled, {surveyPath, surveyStep("Better")}, Sent{surveyPath, surveyStep("Better")},
+       "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'", "Better", 200,
+       {{"/data/surveyQuestion/indexValue", 2}}, true},
+      {"a profile photograph sent again", signedUp, {"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
+       Sent{"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
+       "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "1", 200, {}, true, false, {}, "/data/imageUrl"},
+
+      // Other words: the state of the new words alone, and a reply that tells it.
+      {"a survey step with a changed answer", enrolled, {surveyPath, surveyStep("Better")}, Sent{surveyPath, surveyStep("Worse")},
+       "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'", "Worse", 200,
+       {{"/data/surveyQuestion/indexValue", 2}, {"/data/surveyAnswer", nullptr}}},
+      {"M4: Previous lost, then Submit (a weekly task)",
+       [](RepeatRuleTest& test) {
+         enrolled(test);
+         for (const char* answer : {"Yes", "Demo cream", "2 g"}) test.step(medicationPath, {{"taskId", "104"}}, "TRUE", answer);
+       },
+       {medicationPath, withFields({{"taskId", "104"}}, {{"forward", "FALSE"}, {"answer", "Every day"}, {"answerDescription", "Every day"}})},
+       Sent{medicationPath, withFields({{"taskId", "104"}}, {{"forward", "TRUE"}, {"answer", "Every day"}, {"answerDescription", "Every day"}})},
+       "SELECT COUNT(*) || ' ' || group_concat(json_extract(fields, '$.frequency')) FROM records WHERE kind = 'medicine'",
+       "1 Every day", 200, {{"/data/message", "Thank you, your answers are saved"}, {"/data/isLastQuestion", true}}},
+      {"M4: Previous lost, then Submit (the medications screen's +)",
+       [](RepeatRuleTest& test) {
+         enrolled(test);
+         const json added{{"taskId", "0"}, {"questionCondition", "Prescription medication"}};
+         test.step(newMedicationPath, added, "NONE");
+         for (const char* answer : {"Yes", "Demo tablet", "1 tablet"}) test.step(newMedicationPath, added, "TRUE", answer);
+       },
+       {newMedicationPath, {{"taskId", "0"}, {"questionCondition", "Prescription medication"}, {"forward", "FALSE"},
+                        {"answer", "Every day"}, {"answerDescription", "Every day"}}},
+       Sent{newMedicationPath, {{"taskId", "0"}, {"questionCondition", "Prescription medication"}, {"forward", "TRUE"},
+                            {"answer", "Every day"}, {"answerDescription", "Every day"}}},
+       "SELECT COUNT(*) || ' ' || group_concat(json_extract(fields, '$.medicineName')) FROM records WHERE kind = 'medicine'",
+       "1 Demo tablet", 200, {{"/data/message", "Thank you, your answers are saved"}}},
+      {"a profile edit with another photograph", signedUp,
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
+       Sent{"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x81'))},
+       "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "1", 200, {{"/data/firstName", "Dana"}}, false, false, {},
+       "/data/imageUrl"},
+      {"a profile edit with a photograph, the server restarted, then one without",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         EXPECT_EQ(test.send({"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x90'))}, "")->status, 200);
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
+       Sent{"/api/users/editPatient/1", nullptr, profileForm("Danielle", "")},
+       "SELECT COUNT(*) || ' ' || (SELECT first_name FROM users) FROM files WHERE kind = 'profilePhoto'", "1 Danielle", 200,
+       {{"/data/firstName", "Danielle"}}, false, false, [](RepeatRuleTest& test) { test.restart(); }, nullptr,
+       [](RepeatRuleTest& test) {
+         const std::string kept = test.stored("SELECT stored_name FROM files WHERE kind = 'profilePhoto'");
+         EXPECT_EQ(test.addressStatus("/pictures/" + kept), 200) << "the photograph before the first is back";
+       }},
+      {"a profile edit with a new password, then a corrected name", signedUp,
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34")},
+       Sent{"/api/users/editPatient/1", nullptr, profileForm("Danielle", "", "NewSecret#34")},
+       "SELECT first_name FROM users", "Danielle", 200, {{"/data/firstName", "Danielle"}}, false, false, {}, nullptr,
+       [](RepeatRuleTest& test) { test.signIn("demo@example.org", "NewSecret#34"); }},
+      {"the screening's finishing step corrected (A lot, then A little)",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         test.answerScreening({"10101", "10202", "10302", "A moisturiser"});
+       },
+       {screeningPath, screeningStep("10502")}, Sent{screeningPath, screeningStep("10501")},
+       "SELECT (SELECT answer FROM answers WHERE questionnaire = 'screening' AND position = 4) || ' ' || "
+       "(SELECT status FROM enrolments)",
+       "10501 2", 200, {{"/data/screeningAnswers/answerChoice", "10501"}, {"/data/isDisqualified", false}}},
+      {"the screening's disqualifying step corrected (No, then Yes)", signedUp, {screeningPath, screeningStep("10102")},
+       Sent{screeningPath, screeningStep("10101")},
+       "SELECT group_concat(answer) || ' ' || (SELECT status FROM enrolments) FROM answers WHERE questionnaire = 'screening'",
+       "10101 1", 200, {{"/data/screeningQuestions/indexValue", 2}, {"/data/isDisqualified", false}}},
+      {"an adult's consent corrected", [](RepeatRuleTest& test) { approved(test); },
+       {"/api/consent/saveUserConsent", consentBy("", "Dana Demo", false)},
+       Sent{"/api/consent/saveUserConsent", consentBy("", "Dana Demo-Smith", false)},
+       "SELECT group_concat(json_extract(fields, '$.patientName')) || ' ' || (SELECT status FROM enrolments) FROM "
+       "records WHERE kind = 'consent'",
+       "Dana Demo-Smith 9", 200, {{"/data/responseMessage", "Consent saved successfully"}}},
+      {"a parent's consent corrected", [](RepeatRuleTest& test) { approved(test, "06/15/2011"); },
+       {"/api/consent/saveUserConsent", consentBy("Alex", "Sam", true)},
+       Sent{"/api/consent/saveUserConsent", consentBy("Alexis", "Sam", true)},
+       "SELECT group_concat(json_extract(fields, '$.parentName')) || ' ' || (SELECT status FROM enrolments) FROM "
+       "records WHERE kind = 'consent'",
+       "Alexis 3", 200, {{"/data/responseMessage", "Consent saved successfully"}}},
+      {"a health upload sent again after midnight with a new day", signedUp,
+       {"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02"})},
+       Sent{"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02", "2026-12-03"})},
+       "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
+       "'health' ORDER BY day)",
+       "2026-12-01,2026-12-02,2026-12-03"},
+      {"a withdrawal with another reason, its session ended by the first", enrolled,
+       {"/api/users/withdrawalAccount", {{"reason", "Moving away"}}},
+       Sent{"/api/users/withdrawalAccount", {{"reason", "Too busy"}}},
+       "SELECT group_concat(json_extract(fields, '$.reason')) || ' ' || (SELECT withdrawn FROM users) || ' ' || "
+       "(SELECT COUNT(*) FROM sessions) FROM records WHERE kind = 'withdrawal'",
+       "Too busy 1 0", 200, {{"/data/responseMessage", "You have left the study"}}},
+      {"a row the first changed has changed since", enrolled, {surveyPath, surveyStep("Better")},
+       Sent{surveyPath, surveyStep("Worse")}, "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'",
+       "Better,Yes", 409, {}, false, false,
+       [](RepeatRuleTest& test) { test.data("POST", surveyPath, surveyStep("Yes")); }},
+
+      // A key is read before the session, and bound to the call it named.
+      {"a withdrawal sent again", enrolled, {"/api/users/withdrawalAccount", {{"reason", "Moving away"}}},
+       Sent{"/api/users/withdrawalAccount", {{"reason", "Moving away"}}},
+       "SELECT COUNT(*) || ' ' || (SELECT withdrawn FROM users) FROM records WHERE kind = 'withdrawal'", "1 1", 200,
+       {{"/data/responseMessage", "You have left the study"}}, true},
+      {"a sign-out sent again", signedUp, {"/api/logout", json::object()}, Sent{"/api/logout", json::object()},
+       "SELECT COUNT(*) FROM sessions", "0", 200, {{"/data/responseMessage", "Logged out successfully"}}, true},
+      {"a registration sent again", {}, {registration, registrationOf("new@example.org"), {}, true},
+       Sent{registration, registrationOf("new@example.org"), {}, true}, "SELECT COUNT(*) FROM users", "1", 200, {}, true},
+      {"someone else's registration under the same key", {}, {registration, registrationOf("new@example.org"), {}, true},
+       Sent{registration, registrationOf("other@example.org"), {}, true}, "SELECT group_concat(email) FROM users",
+       "new@example.org,other@example.org"},
+      {"the reset mail asked for again", signedUp, {"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
+       Sent{"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
+       "SELECT COUNT(*) FROM password_resets", "1", 200, {}, true, false, {}, nullptr,
+       [](RepeatRuleTest& test) {
+         EXPECT_EQ(std::distance(fs::directory_iterator(test.folder / "outbox"), fs::directory_iterator{}), 1);
+       }},
+      {"a key sent on another route", enrolled, {"/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}}},
+       Sent{"/api/userTextDiary/saveUserTextDiary", {{"title", "Camera"}, {"description", "Dark"}}},
+       "SELECT COUNT(*) FROM records WHERE kind NOT IN ('consent', 'partImage')", "1", 422},
+
+      // A step names the question on screen or one answered, never one ahead.
+      {"the screening's S1 on screen, a step naming S5", signedUp,
+       {screeningPath, withFields(screeningStep("10501"), {{"quesID", "105"}})}, std::nullopt,
+       "SELECT COUNT(*) || ' ' || (SELECT status FROM enrolments) FROM answers", "0 0", 400},
+      {"the survey's W1 on screen, a step naming W5", enrolled, {surveyPath, withFields(surveyStep("5"), {{"quesID", "205"}})},
+       std::nullopt, "SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey'", "0", 400},
+
+      // A view holds one picture however often it is sent, whatever its key.
+      {"a guided view taken again after a lost reply", enrolled,
+       {"/api/qir/surveyImage/save-survey-image", {{"title", "Front of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/qir/surveyImage/save-survey-image", {{"title", "Front of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'", "1", 200, {}, false, true},
+      {"the scalp's close-up taken again after a lost reply", enrolled,
+       {"/api/qir/surveyImage/save-survey-image", {{"description", "optionalRightSideOfHead"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/qir/surveyImage/save-survey-image", {{"description", "optionalRightSideOfHead"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'", "1", 200, {}, false, true},
+      {"the body map's optional photographs, two of one area", enrolled,
+       {"/api/qir/surveyImage/save-survey-image", {{"description", "front_head"}, {"title", "Optional"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/qir/surveyImage/save-survey-image", {{"description", "front_head"}, {"title", "Optional"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'", "2", 200, {}, false, true},
+      {"the special area taken again after a lost reply", signedUp,
+       {"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/images/save-part-image", {{"description", "special_back_body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT COUNT(*) || ' ' || group_concat(description) FROM files WHERE kind = 'partImage'",
+       "1 Special Areas of Interest", 200, {}, false, true},
+  };
+  return cases;
+}
+
+TEST_F(RepeatRuleTest, ARepeatEndsAsIfOnlyItsLastWordsHadBeenSentAndItsReplySaysSo) {
+  int number = 0;
+  for (const RepeatCase& given : repeatCases()) {
+    SCOPED_TRACE(given.name);
+    if (number > 0) startAfresh();
+    const std::string key = "repeat-key-" + std::to_string(++number);
+    if (given.arrange) given.arrange(*this);
+    const auto first = send(given.first, key);
+    ASSERT_TRUE(first);
+    if (given.second && given.between) given.between(*this);
+    const auto last =
+        given.second ? send(*given.second, given.secondHasItsOwnKey ? key + "-retake" : key) : httplib::Result{nullptr, httplib::Error::Unknown};
+    ASSERT_TRUE(!given.second || last);
+    const httplib::Response& reply = given.second ? *last : *first;
+    EXPECT_EQ(reply.status, given.status) << reply.body;
+    if (given.replyAsFirst) {
+      EXPECT_EQ(reply.body, first->body);
+    }
+    const json body = json::parse(reply.body, nullptr, false);
+    for (const auto& [pointer, expected] : given.reply) {
+      const json::json_pointer at(pointer);
+      ASSERT_TRUE(body.contains(at)) << pointer << " in " << reply.body;
+      EXPECT_EQ(body[at], expected) << pointer;
+    }
+    if (reply.status >= 400) {
+      EXPECT_FALSE(body["error"]["message"].get<std::string>().empty()) << "a reason";
+    }
+    EXPECT_EQ(stored(given.storedSql), given.stored);
+    if (given.address) {
+      const json::json_pointer at(given.address);
+      const std::string now = body[at];
+      EXPECT_EQ(addressStatus(now), 200) << "the reply's picture";
+      const std::string before = json::parse(first->body)[at];
+      if (!given.replyAsFirst) {
+        EXPECT_NE(before, now) << "another photograph is another request";
+        EXPECT_EQ(addressStatus(before), 404) << "the replaced picture";
+      }
+    }
+    if (given.alsoHolds) given.alsoHolds(*this);
+    expectNoOrphanFile();
+  }
+}
+
+// What a key keeps (its reply and the rows its call changed) counts toward the participant's
+// bound: fewer notes fit under it sent with keys than without.
+TEST_F(RepeatRuleTest, KeysCountTowardTheParticipantsStorageBound) {
+  participantStorageBytes = 48 * 1024;
+  const auto notesThatFit = [this](bool keyed) {
+    startAfresh();
+    signUp();
+    const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(4000, 'x')}}};
+    for (int saved = 0; saved < 100; ++saved) {
+      const auto reply = send(note, keyed ? "note-" + std::to_string(saved) : "");
+      if (!reply || reply->status != 200) return saved;
+    }
+    return 100;
+  };
+  const int plain = notesThatFit(false);
+  const int keyed = notesThatFit(true);
+  EXPECT_GE(plain, 8);
+  EXPECT_LT(keyed, plain);
+  EXPECT_GE(keyed, 4);
+}
+
+}  // namespace
+}  // namespace study_server_test
