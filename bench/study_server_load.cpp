@@ -17,11 +17,12 @@
 // other addresses, and a flood of 17 addresses with 64 connections each trickling a body. The
 // caller makes 200 calls of the task list: their median, 99th percentile and slowest, and the
 // calls that failed (refused, or unanswered within five seconds); beside the flood it then sends
-// a 5 MB voice note, which must be answered. Needs an open-file limit of about 12,000; the
-// program raises its own to the hard limit.
+// a real recording of some 5 MB, which must be answered. Needs an open-file limit of about
+// 12,000; the program raises its own to the hard limit. Every voice note is a real AAC recording.
 //
 // Then a flood of bodies kept just above the floor rate (the calls refused, the peak memory and
-// the memory once it ends), the CPU time and memory of request bodies of costly shapes, and the
+// the memory once it ends, and a participant's real recording of about 1 MB sent beside it at
+// 35 KB a second from an address of its own: its bytes, time and answer), the CPU time and memory of request bodies of costly shapes, and the
 // time a participant's list at the bound on what one participant keeps takes to answer.
 //
 // Last, a call on a kept connection against a call on a new one: 500 calls of the task list
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -56,6 +58,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/media/aac_file.h"
 #include "server/study_server.h"
 
 namespace {
@@ -216,6 +219,31 @@ std::string photoBase64() {
   return photo;
 }
 
+// A real MPEG-4 AAC recording of that many seconds at that bit rate, as the app's recorder
+// writes it: a tone that rises, so that every frame carries sound.
+std::string recordingOf(double seconds, int bitRate) {
+  constexpr int rate = 44'100;
+  std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = 0.4f * static_cast<float>(std::sin(0.05 * static_cast<double>(i) * (1.0 + static_cast<double>(i) / rate)));
+  }
+  const auto file = std::filesystem::temp_directory_path() / ("velm-load-recording-" + std::to_string(std::random_device()()) + ".m4a");
+  if (platform::writeAACFile(file, samples, rate, bitRate)) std::fprintf(stderr, "no recording written\n");
+  std::string bytes(std::filesystem::file_size(file), '\0');
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in) {
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+  }
+  std::filesystem::remove(file);
+  return bytes;
+}
+
+// The recording screen's upload: the title and the file's bytes as they are.
+httplib::MultipartFormDataItems voiceNoteForm(const std::string& recording) {
+  return {{"title", "Monday", "", ""}, {"file", recording, "Monday.m4a", "audio/mp4"}};
+}
+
 // What a participant with eczema answers to a question as the server sends it: a number where
 // it asks for one, words where it asks for them, else a choice ("Yes", "1 to 5 years" or the
 // first).
@@ -281,7 +309,7 @@ class Participant {
     call("GET", "/api/patientMedication/getPatientMedication");
     call("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "1"}, {"location", "Home"}});
     call("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId");
-    call("POST", "/api/userVoiceDiary/uploadUserVoice/", {{"title", "Monday"}, {"file", recording()}});
+    upload("/api/userVoiceDiary/uploadUserVoice/", voiceNoteForm(recording()));
     call("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1");
     call("POST", "/api/adverseEvents/saveAdverseEvents", {{"description", "Redness"}});
     call("GET", "/api/adverseEventAnswers/getPatientAdverseEvents");
@@ -292,8 +320,11 @@ class Participant {
   }
 
  private:
-  // A short MPEG-4 recording's bytes, as a JSON body carries them: its "ftyp" box first.
-  static std::string recording() { return std::string("\0\0\0\x18" "ftypM4A ", 12) + std::string(2036, 'A'); }
+  // A voice note of five seconds, made once for every participant.
+  static const std::string& recording() {
+    static const std::string bytes = recordingOf(5, 64'000);
+    return bytes;
+  }
 
   // A questionnaire from its first question to its last, each answered as the question asks.
   void answerEveryQuestion(const std::string& path, const json& which) {
@@ -309,12 +340,23 @@ class Participant {
   }
 
   json call(const std::string& method, const std::string& path, const json& body = nullptr, bool hashing = false) {
+    return measured(method + " " + path, hashing, [&](const httplib::Headers& headers) {
+      return method == "GET" ? client_.Get(path, headers)
+                             : client_.Post(path, headers, body.is_null() ? "" : body.dump(), "application/json");
+    });
+  }
+  json upload(const std::string& path, const httplib::MultipartFormDataItems& form) {
+    return measured("POST " + path, false, [&](const httplib::Headers& headers) { return client_.Post(path, headers, form); });
+  }
+
+  // One call after the participant's pause, timed and counted; the reply's "data".
+  template <typename Send>
+  json measured(const std::string& what, bool hashing, const Send& send) {
     if (pause_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_));
     httplib::Headers headers;
     if (!token_.empty()) headers.emplace("Authorization", "Bearer " + token_);
     const auto started = Clock::now();
-    auto reply = method == "GET" ? client_.Get(path, headers)
-                                 : client_.Post(path, headers, body.is_null() ? "" : body.dump(), "application/json");
+    auto reply = send(headers);
     const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     std::lock_guard guard(timings_.lock);
     timings_.all.push_back(milliseconds);
@@ -322,7 +364,7 @@ class Participant {
     if (milliseconds > 1000) ++timings_.slow;
     if (!reply || reply->status != 200) {
       if (timings_.failures < 5) {
-        std::fprintf(stderr, "%s %s: %s\n", method.c_str(), path.c_str(),
+        std::fprintf(stderr, "%s: %s\n", what.c_str(),
                      reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
       }
       ++timings_.failures;
@@ -497,11 +539,12 @@ void BM_StudyServerCallBesideBodyFlood(benchmark::State& state) {
     const SlowConnections flood(server.port(), 17 * 64, bodyTrickle);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     callTaskListBeside(state, client, bearer);
-    // A participant's recording of 5 MB (an MPEG-4 one, its "ftyp" box first), sent at loopback speed,
-    // answered within the caller's patience.
-    const std::string recording = std::string("\0\0\0\x18" "ftypM4A ", 12) + std::string(5 * 1000 * 1000 - 76, 'A');
-    const auto upload = client.Post("/api/userVoiceDiary/uploadUserVoice/", bearer,
-                                    json{{"title", "Monday"}, {"file", recording}}.dump(), "application/json");
+    // A participant's real recording of some 5 MB, sent at loopback speed, answered within the
+    // caller's patience.
+    const std::string recording = recordingOf(310, 256'000);
+    const auto upload = client.Post("/api/userVoiceDiary/uploadUserVoice/", bearer, voiceNoteForm(recording));
+    if (upload && upload->status != 200) std::fprintf(stderr, "5 MB upload: %d %s\n", upload->status, upload->body.substr(0, 200).c_str());
+    state.counters["upload_MB"] = static_cast<double>(recording.size()) / 1e6;
     state.counters["upload_5MB_answered"] = upload && upload->status == 200 ? 1 : 0;
     state.counters["flood_reopened"] = flood.reopened();
   }
@@ -526,6 +569,50 @@ void resetPeakMemory() {
   }
 }
 
+// A participant's recording sent from an address of its own at a slow network's 35 KB a second,
+// from before a flood starts: its bytes, its time and the server's answer.
+class HonestUpload {
+ public:
+  HonestUpload(int port, const httplib::Headers& bearer, const std::string& recording)
+      : body_("--velm-bench\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nMonday\r\n--velm-bench\r\n"
+              "Content-Disposition: form-data; name=\"file\"; filename=\"Monday.m4a\"\r\nContent-Type: audio/mp4\r\n\r\n" +
+              recording + "\r\n--velm-bench--\r\n") {
+    sending_ = std::thread([this, port, bearer] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_interface("127.0.9.1");
+      client.set_read_timeout(std::chrono::seconds(120));
+      client.set_write_timeout(std::chrono::seconds(120));
+      const auto started = Clock::now();
+      const auto reply = client.Post(
+          "/api/userVoiceDiary/uploadUserVoice/", bearer, body_.size(),
+          [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            const std::size_t slice = std::min<std::size_t>(3'500, length);
+            if (!sink.write(body_.data() + offset, slice)) return false;
+            sent_ += slice;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return true;
+          },
+          "multipart/form-data; boundary=velm-bench");
+      seconds_ = std::chrono::duration<double>(Clock::now() - started).count();
+      status_ = reply ? reply->status : 0;
+    });
+  }
+  ~HonestUpload() { finish(); }
+  void finish() {
+    if (sending_.joinable()) sending_.join();
+  }
+  std::size_t sent() const { return sent_; }
+  double seconds() const { return seconds_; }
+  int status() const { return status_; }
+
+ private:
+  const std::string body_;
+  std::atomic<std::size_t> sent_ = 0;
+  double seconds_ = 0;
+  int status_ = 0;
+  std::thread sending_;
+};
+
 // 17 addresses of 64 connections each, every body kept coming at 9 KiB a second, just above the
 // floor rate, for the given seconds, while a caller calls the task list four times a second: the
 // calls refused, the server's peak memory during the flood and its memory once it has ended.
@@ -539,6 +626,7 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
     const double before = memoryMiB("VmRSS:");
     resetPeakMemory();
     int calls = 0, refused = 0, reopened = 0;
+    HonestUpload honest(server.port(), bearer, recordingOf(60, 128'000));
     {
       const SlowConnections flood(server.port(), 17 * 64, bodyStream);
       const auto until = Clock::now() + std::chrono::seconds(state.range(0));
@@ -550,6 +638,10 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
       }
       reopened = flood.reopened();
     }
+    honest.finish();
+    state.counters["honest_kB"] = static_cast<double>(honest.sent()) / 1000;
+    state.counters["honest_s"] = honest.seconds();
+    state.counters["honest_status"] = honest.status();
     state.counters["peak_MiB"] = memoryMiB("VmHWM:");
     // The connections' threads see their ends and the memory is handed back.
     std::this_thread::sleep_for(std::chrono::seconds(2));

@@ -6,31 +6,71 @@
 
 namespace study_server {
 
-std::int64_t AccountBounds::wait(const Holder& holder, const AccountBound& bound) {
-  const auto rows = database_.query(std::string("SELECT window_start, count FROM ") + holder.table + " WHERE " +
-                                        holder.column + " = ?1 AND what = ?2",
-                                    {holder.key, std::string(bound.what)});
+namespace {
+
+// A day with nothing counted forgets a holder's past waits.
+constexpr std::int64_t forgetAfter = 24 * 60 * 60;
+
+std::string accountHolder(std::int64_t userId) { return "account " + std::to_string(userId); }
+std::string addressHolder(const std::string& address) { return "address " + address; }
+std::string accountFromAddress(std::int64_t userId, const std::string& address) {
+  return accountHolder(userId) + " from " + address;
+}
+
+}  // namespace
+
+std::int64_t AccountBounds::wait(std::int64_t userId, const AccountBound& bound) {
+  const auto rows = database_.query("SELECT window_start, count FROM account_bounds WHERE user_id = ?1 AND what = ?2",
+                                    {userId, std::string(bound.what)});
   if (rows.empty() || integerOf(rows[0][1]) < bound.most) return 0;
   const std::int64_t ends = integerOf(rows[0][0]) + bound.windowSeconds;
   return std::max<std::int64_t>(ends - StudyState::now(), 0);
 }
 
-void AccountBounds::count(const Holder& holder, const AccountBound& bound) {
-  const std::int64_t now = StudyState::now();
+void AccountBounds::count(std::int64_t userId, const AccountBound& bound) {
   // A window that has passed starts again with this one.
-  database_.run(std::string("INSERT INTO ") + holder.table + " (" + holder.column +
-                    ", what, window_start, count) VALUES (?1, ?2, ?3, 1) "
-                    "ON CONFLICT (" + holder.column + ", what) DO UPDATE SET "
-                    "count = CASE WHEN window_start + ?4 <= ?3 THEN 1 ELSE count + 1 END, "
-                    "window_start = CASE WHEN window_start + ?4 <= ?3 THEN ?3 ELSE window_start END",
-                {holder.key, std::string(bound.what), now, bound.windowSeconds});
+  database_.run("INSERT INTO account_bounds (user_id, what, window_start, count) VALUES (?1, ?2, ?3, 1) "
+                "ON CONFLICT (user_id, what) DO UPDATE SET "
+                "count = CASE WHEN window_start + ?4 <= ?3 THEN 1 ELSE count + 1 END, "
+                "window_start = CASE WHEN window_start + ?4 <= ?3 THEN ?3 ELSE window_start END",
+                {userId, std::string(bound.what), StudyState::now(), bound.windowSeconds});
 }
 
-std::int64_t AccountBounds::wait(std::int64_t userId, const AccountBound& bound) {
-  return wait({"account_bounds", "user_id", userId}, bound);
+std::int64_t AccountBounds::wait(const std::string& holder, const GrowingBound& bound) {
+  const auto rows = database_.query("SELECT waits_until FROM growing_bounds WHERE holder = ?1 AND what = ?2",
+                                    {holder, std::string(bound.what)});
+  return rows.empty() ? 0 : std::max<std::int64_t>(integerOf(rows[0][0]) - StudyState::now(), 0);
 }
 
-void AccountBounds::count(std::int64_t userId, const AccountBound& bound) { count({"account_bounds", "user_id", userId}, bound); }
+void AccountBounds::count(const std::string& holder, const GrowingBound& bound) {
+  const std::int64_t now = StudyState::now();
+  const auto rows = database_.query(
+      "SELECT count, strikes, waits_until, last_counted FROM growing_bounds WHERE holder = ?1 AND what = ?2",
+      {holder, std::string(bound.what)});
+  const bool remembered = !rows.empty() && now - integerOf(rows[0][3]) < forgetAfter;
+  std::int64_t count = (remembered ? integerOf(rows[0][0]) : 0) + 1;
+  std::int64_t strikes = remembered ? integerOf(rows[0][1]) : 0;
+  std::int64_t waitsUntil = remembered ? integerOf(rows[0][2]) : 0;
+  if (count >= bound.most) {
+    // Each time the bound is reached again the wait doubles, up to the longest.
+    std::int64_t wait = bound.firstWait;
+    for (std::int64_t strike = 0; strike < strikes && wait < bound.longestWait; ++strike) wait *= 2;
+    waitsUntil = now + std::min(wait, bound.longestWait);
+    ++strikes;
+    count = 0;
+  }
+  database_.run("INSERT OR REPLACE INTO growing_bounds (holder, what, count, strikes, waits_until, last_counted) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                {holder, std::string(bound.what), count, strikes, waitsUntil, now});
+}
+
+bool AccountBounds::isKnown(std::int64_t userId, const std::string& address) {
+  return !database_.query("SELECT 1 FROM known_addresses WHERE user_id = ?1 AND address = ?2", {userId, address}).empty();
+}
+
+void AccountBounds::knowAddress(std::int64_t userId, const std::string& address) {
+  database_.run("INSERT OR IGNORE INTO known_addresses (user_id, address) VALUES (?1, ?2)", {userId, address});
+}
 
 void AccountBounds::clear(std::int64_t userId, const AccountBound& bound) {
   database_.run("DELETE FROM account_bounds WHERE user_id = ?1 AND what = ?2", {userId, std::string(bound.what)});
@@ -52,8 +92,11 @@ std::optional<std::string> AccountBounds::whyCodesWait(std::int64_t userId) {
 }
 
 std::optional<std::string> AccountBounds::whySignInWaits(std::optional<std::int64_t> userId, const std::string& address) {
-  const std::int64_t seconds = std::max(userId ? wait(*userId, wrongPasswords) : 0,
-                                        wait({"address_bounds", "address", address}, wrongPasswordsFromAddress));
+  std::int64_t seconds = wait(addressHolder(address), wrongPasswordsFromAddress);
+  if (userId) {
+    seconds = std::max(seconds, wait(accountFromAddress(*userId, address), wrongPasswordsFromAddressAtAccount));
+    if (!isKnown(*userId, address)) seconds = std::max(seconds, wait(accountHolder(*userId), wrongPasswordsAtAccount));
+  }
   if (seconds == 0) return std::nullopt;
   // The sign-in screen shows a refusal's own words only when they name bad credentials.
   return "Bad credentials were entered too many times. To keep your account safe, please wait " + waitText(seconds) +
@@ -61,14 +104,28 @@ std::optional<std::string> AccountBounds::whySignInWaits(std::optional<std::int6
 }
 
 void AccountBounds::countWrongPassword(std::optional<std::int64_t> userId, const std::string& address) {
-  if (userId) count(*userId, wrongPasswords);
-  count({"address_bounds", "address", address}, wrongPasswordsFromAddress);
+  count(addressHolder(address), wrongPasswordsFromAddress);
+  if (!userId) return;
+  count(accountFromAddress(*userId, address), wrongPasswordsFromAddressAtAccount);
+  count(accountHolder(*userId), wrongPasswordsAtAccount);
+}
+
+std::int64_t AccountBounds::takeResetMail(std::int64_t userId, const std::string& address) {
+  const bool known = isKnown(userId, address);
+  const std::string fromAddress = accountFromAddress(userId, address);
+  const std::int64_t seconds = std::max(wait(fromAddress, resetMailsFromAddress),
+                                        known ? 0 : wait(accountHolder(userId), resetMailsAtAccount));
+  if (seconds > 0) return seconds;
+  count(fromAddress, resetMailsFromAddress);
+  if (!known) count(accountHolder(userId), resetMailsAtAccount);
+  return 0;
 }
 
 void AccountBounds::clearVerification(std::int64_t userId) {
   clear(userId, codesSent);
   clear(userId, wrongCodes);
-  clear(userId, wrongPasswords);
+  database_.run("DELETE FROM growing_bounds WHERE what = ?1 AND (holder = ?2 OR holder LIKE ?3)",
+                {std::string(wrongPasswordsAtAccount.what), accountHolder(userId), accountHolder(userId) + " from %"});
 }
 
 std::string waitText(std::int64_t seconds) {

@@ -208,7 +208,8 @@ Reply signIn(StudyState& state, const Call& call) {
                                      {email});
   const auto account = rows.empty() ? std::nullopt : std::optional<std::int64_t>(integerOf(rows[0][0]));
   // Past a bound on wrong passwords nothing is tried, the right password included; the wrong one
-  // that reaches it is answered with the wait already.
+  // that reaches it is answered with the wait already. A stranger's tries elsewhere keep the
+  // owner waiting only from an address the owner has never entered a code from.
   AccountBounds bounds(state.database());
   if (auto reason = bounds.whySignInWaits(account, call.address)) return failureReply(429, *reason);
   const auto refused = [&](const char* why) {
@@ -303,6 +304,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
   bounds.clearVerification(userId);
+  bounds.knowAddress(userId, call.address);
   // This session is now the participant's one signed-in session.
   state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
                        {*call.token, tokenDigest(call.text("code"))});

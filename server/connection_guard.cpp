@@ -32,7 +32,12 @@ std::string peerAddress(int socket) {
 
 }  // namespace
 
-ConnectionGuard::ConnectionGuard(ConnectionLimits limits) : limits_(limits), watchdog_([this] { watch(); }) {}
+ConnectionGuard::ConnectionGuard(ConnectionLimits limits) : limits_(limits), watchdog_([this] { watch(); }) {
+  // A body of a megabyte or more is mapped on its own and handed back to the system the moment
+  // it is let go; left to itself, the allocator raises this bound after each large body freed
+  // and keeps a flood's bodies in its pools.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+}
 
 ConnectionGuard::~ConnectionGuard() {
   {
@@ -129,7 +134,7 @@ ConnectionGuard::Connection* ConnectionGuard::ofThread() {
 // with the patience free and then keep to the floor rate; the server's own work on a call never
 // gives way and is due within the exchange bound.
 void ConnectionGuard::enter(Connection& connection, Phase phase) {
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = currentTime();
   connection.phase = phase;
   switch (phase) {
     case Phase::header:
@@ -153,21 +158,29 @@ void ConnectionGuard::enter(Connection& connection, Phase phase) {
 void ConnectionGuard::progress(Connection& connection, std::size_t bytes) {
   const auto worth = std::chrono::nanoseconds(static_cast<std::int64_t>(bytes) * 1'000'000'000 /
                                               static_cast<std::int64_t>(std::max<std::size_t>(limits_.bodyFloor, 1)));
-  connection.stalls = std::min(connection.stalls + worth, Clock::now() + limits_.bodyHeadStart);
+  connection.stalls = std::min(connection.stalls + worth, currentTime() + limits_.bodyHeadStart);
   connection.due = connection.stalls + limits_.bodyLag;
 }
 
-// Past the memory for bodies, the bodies being read that have taken the most give way until the
-// rest fit. A body already read stays: its call is being answered.
+// Past the memory for bodies, the address whose bodies being read hold the most gives way, its
+// body furthest behind the floor rate first, until the rest fit: a flood from a few addresses
+// cuts its own bodies before a participant's single upload. A body already read stays: its call
+// is being answered.
 void ConnectionGuard::makeRoomForBodies() {
   while (bodiesHeld_ > limits_.bodiesInMemory) {
-    Connection* heaviest = nullptr;
-    for (auto& [id, connection] : connections_) {
-      if (connection.cut || connection.phase != Phase::body) continue;
-      if (!heaviest || connection.held > heaviest->held) heaviest = &connection;
+    std::unordered_map<std::string, std::size_t> heldBy;
+    for (const auto& [id, connection] : connections_) {
+      if (!connection.cut && connection.phase == Phase::body) heldBy[connection.address] += connection.held;
     }
-    if (!heaviest) return;
-    cut(*heaviest);
+    const auto heaviest = std::max_element(heldBy.begin(), heldBy.end(),
+                                           [](const auto& one, const auto& other) { return one.second < other.second; });
+    if (heaviest == heldBy.end()) return;
+    Connection* slowest = nullptr;
+    for (auto& [id, connection] : connections_) {
+      if (connection.cut || connection.phase != Phase::body || connection.address != heaviest->first) continue;
+      if (!slowest || connection.stalls < slowest->stalls) slowest = &connection;
+    }
+    cut(*slowest);
   }
 }
 
@@ -180,7 +193,7 @@ void ConnectionGuard::letGo(Connection& connection) {
 
 // Past the address's own bound, its connection that stalled first makes room.
 bool ConnectionGuard::cutStalled(const std::string& address) {
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = currentTime();
   Connection* first = nullptr;
   for (auto& [id, connection] : connections_) {
     if (connection.cut || connection.address != address || connection.stalls > now) continue;
@@ -203,7 +216,7 @@ bool ConnectionGuard::cutForNewcomer(const std::string& address) {
   const bool anyHoldsMore = std::any_of(perAddress_.begin(), perAddress_.end(),
                                         [&](const auto& entry) { return entry.second > newcomerHolds + 1; });
   if (!anyHoldsMore) return false;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = currentTime();
   const auto waiting = [now](const Connection& connection) {
     return connection.phase == Phase::header || connection.stalls <= now;
   };
@@ -246,7 +259,7 @@ void ConnectionGuard::watch() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     wake_.wait_for(lock, std::chrono::milliseconds(100));
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = currentTime();
     for (auto& [id, connection] : connections_) {
       if (!connection.cut && now > connection.due) cut(connection);
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,13 +30,17 @@ struct ConnectionLimits {
   // A connection that sends nothing at all for this long is dropped, and so is an idle kept-alive
   // one.
   std::chrono::milliseconds silence{5'000};
-  // What the bodies being read may hold in memory together: past it, the bodies that have taken
-  // the most give way, so that a flood of bodies never fills the server's memory.
+  // What the bodies being read may hold in memory together: past it, the address whose bodies
+  // hold the most gives way, its slowest body first, so that a flood of bodies never fills the
+  // server's memory and a caller of its own, holding less than any flooding address, keeps on.
   std::size_t bodiesInMemory = 128 * 1024 * 1024;
   // A connection that has waited this long for a header, or whose body has fallen behind its
   // rate (after this long free at its start), has stalled: it gives way to a new connection of
   // its address past that address's bound, or of a lighter address past the bound in all.
   std::chrono::milliseconds patience{1'000};
+  // The guard's clock; a test holds it still and moves it, so that only what each connection has
+  // sent decides who gives way, however fast the machine runs.
+  std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // Keeps count of the connections being served, by the address they come from, and cuts those
@@ -82,6 +87,7 @@ class ConnectionGuard {
     // The bytes of its body in memory, until it is answered.
     std::size_t held = 0;
   };
+  Clock::time_point currentTime() const { return limits_.clock ? limits_.clock() : Clock::now(); }
   Connection* ofThread();
   void enter(Connection& connection, Phase phase);
   void progress(Connection& connection, std::size_t bytes);

@@ -14,6 +14,7 @@ struct StatementCloser {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
 void check(sqlite3* handle, int status, std::string_view what) {
+  if ((status & 0xff) == SQLITE_FULL) throw DiskFull(std::string(what) + ": " + sqlite3_errmsg(handle));
   if (status != SQLITE_OK && status != SQLITE_ROW && status != SQLITE_DONE) {
     throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(handle));
   }
@@ -243,9 +244,10 @@ std::int64_t Database::run(std::string_view sql, const std::vector<Value>& param
 void Database::script(std::string_view sql) {
   char* message = nullptr;
   const std::string text(sql);
-  if (sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+  if (const int status = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message); status != SQLITE_OK) {
     const std::string reason = message ? message : "unknown";
     sqlite3_free(message);
+    if ((status & 0xff) == SQLITE_FULL) throw DiskFull("script: " + reason);
     throw DatabaseError("script: " + reason);
   }
 }

@@ -19,6 +19,12 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The disk (or the process's share of it) has no room for what a call would store.
+class DiskFull : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 // A value bound to or read from a statement's column.
 using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 using Row = std::vector<Value>;

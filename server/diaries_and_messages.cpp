@@ -179,13 +179,7 @@ Reply saveAdverseEvent(StudyState& state, const Call& call) {
   const bool editing = call.number("id").value_or(0) > 0;
   Transaction transaction(state.database());
   const std::int64_t id = keepOrUpdateRecord(state, call, "adverseEvent");
-  // A reported event's description is its questionnaire's first answer: both change together.
-  if (editing && call.fields.contains("description")) {
-    state.database().run(
-        "UPDATE answers SET answer = ?1, description = ?1 WHERE user_id = ?2 AND questionnaire = 'adverseEvent' "
-        "AND task_id = ?3 AND position = 0",
-        {call.text("description"), participant(call), id});
-  }
+  if (editing) answerAsTheEventFormSays(state, participant(call), id, call);
   transaction.commit();
   return acknowledgement(editing ? "Adverse event updated successfully" : "Adverse event saved successfully");
 }

@@ -188,6 +188,9 @@ Reply Dispatcher::answer(const Request& request) {
     reply = dispatch(request, call);
   } catch (const CallError& error) {
     reply = failureReply(error.status, error.message);
+  } catch (const DiskFull& error) {
+    state_.announce("No room in " + request.method + " " + request.path + ": " + error.what());
+    reply = failureReply(507, "The study's server has no room to store this now. Please try again later.");
   } catch (const std::exception& error) {
     state_.announce("Error in " + request.method + " " + request.path + ": " + error.what());
     reply = failureReply(500, "Something went wrong. Please try again later.");

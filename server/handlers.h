@@ -101,12 +101,17 @@ Reply medicationStep(StudyState&, const Call&);
 Reply medicalHistoryStep(StudyState&, const Call&);
 Reply adverseEventStep(StudyState&, const Call&);
 Reply adverseEventFollowUpStep(StudyState&, const Call&);
+// An adverse event's description, onset day and doctor answer are kept twice: in its record, as
+// the form shows them, and as its questionnaire's answers. A form edit of the event writes the
+// answers of what it sends, as the questionnaire's end writes the record.
+void answerAsTheEventFormSays(StudyState& state, std::int64_t userId, std::int64_t eventId, const Call& edit);
 Reply appointments(StudyState&, const Call&);
 Reply saveAppointment(StudyState&, const Call&);
 Reply studyTeam(StudyState&, const Call&);
 
-// The photograph task of the participant's current week (its flare task when `flare`): every
-// photograph taken in that week is filed under it. None before enrolment.
+// The photograph task in progress (the current week's flare task when `flare`): the open week's,
+// or while two weeks are open the older one's until it is done. Every new photograph is filed
+// under it. None before enrolment.
 struct PhotographTask {
   std::int64_t taskId;
   std::int64_t week;
@@ -115,7 +120,7 @@ std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int6
 // Whether this week holds a task the participant has not finished.
 bool hasPendingTask(StudyState& state, std::int64_t userId);
 // How much of a photograph task is done, 0 to 100: its views stored of those the participant
-// is asked for.
+// is asked for and, after the close-ups, the head-area estimate.
 std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std::int64_t taskId);
 
 // Photographs and the gallery.

@@ -40,4 +40,17 @@ inline std::int64_t firstStudyDay(std::int64_t enrolledAt) { return enrolledAt -
 // same days; further east (Auckland, Tonga) every day shows a day late.
 inline std::int64_t studyDayNoon(std::int64_t dayStart) { return dayStart + day / 2; }
 
+// A study week's tasks are open from the moment its first day begins in the easternmost zone
+// those days are written for (twelve hours ahead of UTC) to the moment its last day, the one a
+// task is shown available till, ends in the westernmost (twelve hours behind): on every one of
+// its days, wherever the phone is, a task of the week is open. Neighbouring weeks overlap by a day.
+inline std::int64_t weekOpensAt(std::int64_t weekStart) { return weekStart - day / 2; }
+inline std::int64_t weekClosesAt(std::int64_t weekStart) { return weekStart + week + day / 2; }
+// A weekly task's status at `now`, as the task list names it.
+inline const char* weeklyTaskStatus(std::int64_t weekStart, std::int64_t now, bool done) {
+  if (done) return "completed";
+  if (now < weekOpensAt(weekStart)) return "upcoming";
+  return now < weekClosesAt(weekStart) ? "current" : "overdue";
+}
+
 }  // namespace study_server

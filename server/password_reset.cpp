@@ -48,13 +48,13 @@ bool isMailAddress(const std::string& address) {
   return address.find('@') != std::string::npos;
 }
 
-// Past its bound an address gets no more mail until the window ends, and the same answer as
-// ever, so the answer still tells nobody whether the address has an account.
-void mailResetLink(StudyState& state, std::int64_t userId, const std::string& address) {
+// Past its bound an account gets no more mail asked from that address until the wait ends, and
+// the same answer as ever, so the answer still tells nobody whether the address has an account.
+void mailResetLink(StudyState& state, std::int64_t userId, const std::string& address, const std::string& caller) {
   AccountBounds bounds(state.database());
-  if (const std::int64_t wait = bounds.wait(userId, resetMails); wait > 0) {
-    state.announce("No password reset mail for " + address + ": " + std::to_string(resetMails.most) +
-                   " were sent within the hour; the next may go in " + waitText(wait));
+  if (const std::int64_t wait = bounds.takeResetMail(userId, caller); wait > 0) {
+    state.announce("No password reset mail for " + address + ": too many were asked for; the next may go in " +
+                   waitText(wait));
     return;
   }
   const std::string token = randomHex(32);
@@ -63,7 +63,6 @@ void mailResetLink(StudyState& state, std::int64_t userId, const std::string& ad
   state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {userId});
   state.database().run("INSERT INTO password_resets (token_digest, user_id, expires_at) VALUES (?1, ?2, ?3)",
                        {tokenDigest(token), userId, StudyState::now() + resetLinkLifetime});
-  bounds.count(userId, resetMails);
   transaction.commit();
   // Mailed once the token is kept, so a link never names a token that is not.
   const std::string mail = state.deliverMail(
@@ -81,7 +80,9 @@ void mailResetLink(StudyState& state, std::int64_t userId, const std::string& ad
 Reply resetPassword(StudyState& state, const Call& call) {
   const auto rows = state.database().query("SELECT id, email FROM users WHERE email = ?1 AND withdrawn = 0",
                                            {call.text("email")});
-  if (!rows.empty() && isMailAddress(textOf(rows[0][1]))) mailResetLink(state, integerOf(rows[0][0]), textOf(rows[0][1]));
+  if (!rows.empty() && isMailAddress(textOf(rows[0][1]))) {
+    mailResetLink(state, integerOf(rows[0][0]), textOf(rows[0][1]), call.address);
+  }
   // The same answer for any address, so it tells nobody which addresses have accounts.
   return acknowledgement("If an account exists for this address, a link to reset its password has been sent to it");
 }

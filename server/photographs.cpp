@@ -225,22 +225,73 @@ Reply flareBodyImages(StudyState& state, const Call& call) { return bodyImagesOf
 Reply saveSurveyImage(StudyState& state, const Call& call) { return savePhotograph(state, call, false); }
 Reply saveFlareSurveyImage(StudyState& state, const Call& call) { return savePhotograph(state, call, true); }
 
-std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std::int64_t taskId) {
+namespace {
+
+// How far a photograph task has come: its views stored of those asked for and, for a participant
+// asked the scalp questions and the head-area estimate after the close-ups, whether the estimate
+// that ends them is stored.
+struct PhotographTaskState {
+  std::int64_t stored = 0;
+  std::int64_t asked = 0;
+  bool estimateAsked = false;
+  bool estimated = false;
+  std::int64_t newestPhotograph = 0;  // the id of its newest photograph's record
+
+  bool photographed() const { return stored >= asked; }
+};
+
+PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, std::int64_t taskId) {
   std::set<std::string> views;
+  PhotographTaskState task;
   for (const auto& record : recordsOf(state, userId, "surveyImage")) {
     if (!belongsTo(record, taskId)) continue;
     if (const PhotographView* view = viewOf(record)) views.insert(view->part);
+    task.newestPhotograph = std::max(task.newestPhotograph, record["id"].get<std::int64_t>());
   }
-  // A healthy control is asked for the first four sections only.
+  // A healthy control is asked for the first four sections only, and no close-ups, scalp
+  // questions or estimate.
   const auto conditions = state.database().query("SELECT health_conditions FROM users WHERE id = ?1", {userId});
   const bool healthy = !conditions.empty() && textOf(conditions[0][0]) == "HEALTHY_CONTROL";
-  const auto asked = static_cast<std::int64_t>(std::size(photographViews)) - (healthy ? 4 : 0);
-  std::int64_t stored = 0;
+  task.asked = static_cast<std::int64_t>(std::size(photographViews)) - (healthy ? 4 : 0);
   for (const auto& view : photographViews) {
     if (healthy && std::string_view(view.section) == "standardizedCloseUp") continue;
-    stored += views.contains(view.part);
+    task.stored += views.contains(view.part);
   }
-  return std::min<std::int64_t>(100, stored * 100 / asked);
+  task.estimateAsked = !healthy;
+  for (const auto& record : recordsOf(state, userId, "estimation")) task.estimated |= belongsTo(record, taskId);
+  return task;
+}
+
+// The photograph task an estimate ends: of the weekly and the flare task in progress, the one
+// whose photographs are all stored and which waits for its estimate (the one photographed last
+// when both do); else the weekly one, whose estimate is given again.
+std::optional<std::int64_t> taskAwaitingEstimate(StudyState& state, std::int64_t userId) {
+  std::optional<std::int64_t> chosen;
+  std::int64_t newest = 0;
+  for (const bool flare : {false, true}) {
+    const auto task = currentPhotographTask(state, userId, flare);
+    if (!task) continue;
+    const PhotographTaskState progress = photographTaskState(state, userId, task->taskId);
+    if (!progress.photographed() || !progress.estimateAsked || progress.estimated) continue;
+    if (!chosen || progress.newestPhotograph > newest) {
+      chosen = task->taskId;
+      newest = progress.newestPhotograph;
+    }
+  }
+  if (chosen) return chosen;
+  if (const auto weekly = currentPhotographTask(state, userId, false)) return weekly->taskId;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// The estimate counts as one step after the photographs, so a task whose photographs are all
+// stored stays open, short of 100, until it is given.
+std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std::int64_t taskId) {
+  const PhotographTaskState task = photographTaskState(state, userId, taskId);
+  const std::int64_t steps = task.asked + (task.estimateAsked ? 1 : 0);
+  const std::int64_t done = std::min(task.stored, task.asked) + (task.estimateAsked && task.estimated ? 1 : 0);
+  return done * 100 / steps;
 }
 
 Reply saveAffectedImage(StudyState& state, const Call& call) {
@@ -258,7 +309,7 @@ Reply saveEstimation(StudyState& state, const Call& call) {
   // The estimate belongs to the photograph task it ends.
   Call filed = call;
   filed.fields.erase("taskId");
-  if (const auto task = currentPhotographTask(state, userId, false)) filed.fields["taskId"] = task->taskId;
+  if (const auto task = taskAwaitingEstimate(state, userId)) filed.fields["taskId"] = *task;
   const std::int64_t id = keepRecord(state, filed, "estimation");
   return dataReply({{"createdDate", isoTime(StudyState::now())},
                     {"selfEstimationId", id},

@@ -32,6 +32,17 @@ std::uint64_t coefficientBytes(const jpeg_decompress_struct& decoder) {
   return bytes;
 }
 
+// Grey from a row of cyan, magenta, yellow and black, as RGB's luma would weigh them. Adobe's
+// files keep each ink inverted (255 for none).
+void greyFromInks(const unsigned char* inks, std::vector<unsigned char>& grey, bool inverted) {
+  for (std::size_t x = 0; x < grey.size(); ++x) {
+    unsigned light[4];
+    for (int ink = 0; ink < 4; ++ink) light[ink] = inverted ? inks[4 * x + ink] : 255u - inks[4 * x + ink];
+    const unsigned red = light[0] * light[3] / 255, green = light[1] * light[3] / 255, blue = light[2] * light[3] / 255;
+    grey[x] = static_cast<unsigned char>((77 * red + 150 * green + 29 * blue) >> 8);
+  }
+}
+
 }  // namespace
 
 JpegReading readGreyJpeg(const std::string& bytes, unsigned scaleDenominator, std::size_t memoryBudget,
@@ -70,14 +81,23 @@ JpegReading readGreyJpeg(const std::string& bytes, unsigned scaleDenominator, st
   // Whatever else the decoder would keep of the whole picture (with its rounding to whole
   // blocks) fails it past the budget rather than growing.
   decoder.mem->max_memory_to_use = static_cast<long>(memoryBudget + memoryBudget / 8);
-  decoder.out_color_space = JCS_GRAYSCALE;
+  // The decoder turns every colour space into grey but those of printing inks, which it gives
+  // as they are, to be made grey here.
+  const bool inks = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
+  decoder.out_color_space = inks ? JCS_CMYK : JCS_GRAYSCALE;
   decoder.scale_denom = scaleDenominator;
   jpeg_start_decompress(&decoder);
-  pixels.resize(decoder.output_width);
+  pixels.resize(std::size_t{decoder.output_width} * static_cast<std::size_t>(decoder.output_components));
+  std::vector<unsigned char> grey(decoder.output_width);
   while (decoder.output_scanline < decoder.output_height) {
     unsigned char* line = pixels.data();
     jpeg_read_scanlines(&decoder, &line, 1);
-    row(pixels.data(), pixels.size());
+    if (inks) {
+      greyFromInks(pixels.data(), grey, decoder.saw_Adobe_marker);
+      row(grey.data(), grey.size());
+    } else {
+      row(pixels.data(), pixels.size());
+    }
   }
   jpeg_finish_decompress(&decoder);
   const int warnings = static_cast<int>(failure.manager.num_warnings);

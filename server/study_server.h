@@ -29,6 +29,8 @@ class StudyServer {
   int port() const { return port_; }
   // What the handlers share, for tools and tests that look beside the calls.
   StudyState& state() { return state_; }
+  // What judges the connections, for tests that look at its accounting.
+  ConnectionGuard& guard() { return guard_; }
 
  private:
   void bind();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -65,7 +66,10 @@ void writeDurably(const fs::path& file, const std::string& bytes) {
   const int error = written < bytes.size() ? errno : ::fsync(out) == 0 ? 0 : errno;
   ::close(out);
   if (written < bytes.size() || error != 0) {
-    throw DatabaseError("cannot write " + file.string() + ": " + std::strerror(error ? error : EIO));
+    const std::string why = "cannot write " + file.string() + ": " + std::strerror(error ? error : EIO);
+    // A size limit fails a write as a full disk does.
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) throw DiskFull(why);
+    throw DatabaseError(why);
   }
 }
 
@@ -110,10 +114,21 @@ StudyState::StudyState(ServerSettings settings, std::function<void(const std::st
   measureFiles(database_, filesDir_);
 }
 
+namespace {
+
+std::atomic<std::int64_t> clockShift = 0;
+
+}  // namespace
+
 std::int64_t StudyState::now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+             .count() +
+         clockShift.load();
 }
+
+void StudyState::moveClockOn(std::int64_t seconds) { clockShift += seconds; }
+
+void StudyState::resetClock() { clockShift = 0; }
 
 std::string StudyState::writeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
                                   const std::string& extension) const {

@@ -49,6 +49,10 @@ class StudyState {
 
   // Seconds since 1970, the server's clock for every stored time.
   static std::int64_t now();
+  // Moves the clock of every server in this process on by that many seconds, or back to the
+  // system's time: tests of waits that last hours.
+  static void moveClockOn(std::int64_t seconds);
+  static void resetClock();
   // Prints a line on the server's console (verification codes, start-up, each call). Every
   // connection's thread announces, inside the shared lock and outside it, so the console hears
   // one line at a time.

@@ -1,7 +1,9 @@
 // The weekly tasks, made from the enrolment date, and the questionnaires behind them.
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
@@ -39,9 +41,25 @@ const DemoTask* flareTaskOf(std::int64_t taskId) {
 // fell a day early west of UTC, and at a day's last second a day late east.
 std::string studyDay(std::int64_t dayStart) { return isoTime(studyDayNoon(dayStart)); }
 
+// The newest week whose tasks are open; the week before it is still open for its first half day.
 std::int64_t currentWeekOf(std::int64_t enrolledAt) {
-  const std::int64_t start = enrolledAt - enrolledAt % day;
-  return (StudyState::now() - start) / week + 1;
+  const std::int64_t start = firstStudyDay(enrolledAt);
+  return std::max<std::int64_t>(1, (StudyState::now() - weekOpensAt(start)) / week + 1);
+}
+
+std::int64_t weekStartOf(std::int64_t enrolledAt, std::int64_t number) {
+  return firstStudyDay(enrolledAt) + (number - 1) * week;
+}
+
+// The status of a week's tasks now; the first week's are open from enrolment, whatever its hour.
+const char* weekStatus(std::int64_t enrolledAt, std::int64_t number, bool done) {
+  const std::int64_t begins = weekStartOf(enrolledAt, number);
+  const std::int64_t now = StudyState::now();
+  return weeklyTaskStatus(begins, number == 1 ? std::max(now, weekOpensAt(begins)) : now, done);
+}
+
+bool weekIsOpen(std::int64_t enrolledAt, std::int64_t number) {
+  return number >= 1 && std::string_view(weekStatus(enrolledAt, number, false)) == "current";
 }
 
 bool taskDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
@@ -62,8 +80,8 @@ void markDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
 std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t taskId, const DemoTask& task,
                         std::int64_t answersTaskId) {
   if (taskDone(state, userId, taskId)) return 100;
-  // A photograph task is done once every view the participant is asked for is stored, which is
-  // when the hub offers Submit.
+  // A photograph task is done once every view the participant is asked for is stored and, after
+  // the close-ups, the head-area estimate.
   if (task.type == "photo") return photographTaskProgress(state, userId, taskId);
   if (task.type != "survey") return 0;
   const auto total = static_cast<std::int64_t>(demoQuestions("survey", task.surveyId).size());
@@ -72,26 +90,23 @@ std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t tas
 
 // The tasks of the weeks from enrolment to the next one, newest first.
 ordered_json weeklyTasks(StudyState& state, std::int64_t userId, std::int64_t enrolledAt, std::int64_t& currentWeek) {
-  const std::int64_t start = enrolledAt - enrolledAt % day;
   currentWeek = currentWeekOf(enrolledAt);
   ordered_json list = ordered_json::array();
   for (std::int64_t number = currentWeek + 1; number >= std::max<std::int64_t>(1, currentWeek - 3); --number) {
-    const std::int64_t begins = start + (number - 1) * week;
+    const std::int64_t begins = weekStartOf(enrolledAt, number);
     for (std::size_t i = 0; i < demoWeeklyTasks().size(); ++i) {
       const DemoTask& task = demoWeeklyTasks()[i];
       const std::int64_t taskId = taskIdFor(number, i);
       const std::int64_t done = percentage(state, userId, taskId, task, taskId);
-      const char* status = done == 100             ? "completed"
-                           : number > currentWeek  ? "upcoming"
-                           : number < currentWeek  ? "overdue"
-                                                   : "current";
+      const char* status = weekStatus(enrolledAt, number, done == 100);
+      // A task is shown available till its week's last day, the day it stays open through.
       list.push_back({{"taskId", taskId},
                       {"taskName", task.name},
                       {"startDate", studyDay(begins)},
                       {"dueDate", studyDay(begins + week - day)},
                       {"taskStatus", status},
                       {"taskType", task.type},
-                      {"graceEndDate", studyDay(begins + week + day)},
+                      {"graceEndDate", studyDay(begins + week - day)},
                       {"taskPercentage", done},
                       {"surveyPercentage", done},
                       {"seqNumber", number},
@@ -134,10 +149,17 @@ bool eventRecordExists(StudyState& state, std::int64_t userId, std::int64_t even
                              .empty();
 }
 
-// A report opened from the list or a task names no event yet: its first step makes one, whose
-// id the app sends from then on. The list shows it once its questionnaire is done.
+// A report opened from the list or a task names no event yet: its first opening makes one, whose
+// id the app sends from then on, and the list shows it once its questionnaire is done. Until then
+// every opening takes up that report where it stands, so a step whose reply was lost (the app
+// closes the questionnaire then) is answered once and no hidden event is left behind.
 std::int64_t adverseEventFor(StudyState& state, std::int64_t userId, std::int64_t eventId) {
   if (eventRecordExists(state, userId, eventId)) return eventId;
+  const auto inProgress = state.database().query(
+      "SELECT id FROM records WHERE user_id = ?1 AND kind = 'adverseEvent' AND "
+      "json_extract(fields, '$.reported') IN (0, 'false') ORDER BY id DESC LIMIT 1",
+      {userId});
+  if (!inProgress.empty()) return integerOf(inProgress[0][0]);
   return insertRecord(state, userId, "adverseEvent", {{"reported", false}});
 }
 
@@ -163,17 +185,56 @@ std::string firstAnswer(StudyState& state, std::int64_t userId, const std::strin
   return answerAt(state, userId, questionnaire, taskId, 0);
 }
 
+// Where the adverse-event questionnaire asks what the form shows.
+constexpr std::int64_t eventDescriptionQuestion = 0;
+constexpr std::int64_t eventOnsetQuestion = 1;  // answered as milliseconds
+constexpr std::int64_t eventDoctorQuestion = 3;  // "Yes" or "No"
+
 // The reported event in the form's fields, so that the form opens it filled: the day it started
-// (answered as milliseconds) and whether a doctor saw it.
+// and whether a doctor saw it, as its questionnaire last answered them.
 void describeReportedEvent(StudyState& state, std::int64_t userId, std::int64_t eventId, ordered_json& event) {
-  const std::string started = answerAt(state, userId, "adverseEvent", eventId, 1);
+  event["description"] = answerAt(state, userId, "adverseEvent", eventId, eventDescriptionQuestion);
+  const std::string started = answerAt(state, userId, "adverseEvent", eventId, eventOnsetQuestion);
   std::int64_t milliseconds = 0;
   const auto [end, error] = std::from_chars(started.data(), started.data() + started.size(), milliseconds);
   if (error == std::errc() && end == started.data() + started.size() && milliseconds > 0) {
     event["onSetDate"] = dayText(milliseconds / 1000) + "T00:00";
   }
-  const std::string doctor = answerAt(state, userId, "adverseEvent", eventId, 3);
+  const std::string doctor = answerAt(state, userId, "adverseEvent", eventId, eventDoctorQuestion);
   if (doctor == "Yes" || doctor == "No") event["isTreatedByProvider"] = doctor == "Yes" ? "true" : "false";
+}
+
+// The noon in UTC of the day a form's "2026-12-04T00:00" names, in milliseconds: the date
+// question shows it on that day from Los Angeles to Tokyo. None for a text naming no day.
+std::optional<std::int64_t> onsetAnswerOf(const std::string& sent) {
+  const auto digits = [&sent](std::size_t from, std::size_t length) -> std::optional<int> {
+    int value = 0;
+    if (sent.size() < from + length) return std::nullopt;
+    const auto [end, error] = std::from_chars(sent.data() + from, sent.data() + from + length, value);
+    if (error != std::errc() || end != sent.data() + from + length) return std::nullopt;
+    return value;
+  };
+  const auto year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2);
+  if (!year || !month || !dayOfMonth || sent[4] != '-' || sent[7] != '-') return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
+                                         std::chrono::day{static_cast<unsigned>(*dayOfMonth)}};
+  if (!date.ok()) return std::nullopt;
+  const std::int64_t dayStart = std::chrono::sys_days{date}.time_since_epoch() / std::chrono::seconds{1};
+  return studyDayNoon(dayStart) * 1000;
+}
+
+void setEventAnswer(StudyState& state, std::int64_t userId, std::int64_t eventId, std::int64_t position,
+                    const std::optional<std::string>& answer) {
+  if (!answer) {
+    state.database().run(
+        "DELETE FROM answers WHERE user_id = ?1 AND questionnaire = 'adverseEvent' AND task_id = ?2 AND position = ?3",
+        {userId, eventId, position});
+    return;
+  }
+  state.database().run(
+      "INSERT OR REPLACE INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at) "
+      "VALUES (?1, 'adverseEvent', ?2, ?3, ?4, ?4, ?5)",
+      {userId, eventId, position, *answer, StudyState::now()});
 }
 
 // The participant information is done once every one of its questions has an answer, not at the
@@ -185,14 +246,22 @@ bool medicalHistoryDone(StudyState& state, std::int64_t userId) {
 
 }  // namespace
 
+// While two weeks are open the participant finishes the older week's photographs first: the
+// home list's older open row is the one the app takes for the task in progress.
 std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare) {
   const Participation standing = participation(state, userId);
   if (!standing.enrolledAt) return std::nullopt;
-  const std::int64_t number = currentWeekOf(*standing.enrolledAt);
+  const std::int64_t newest = currentWeekOf(*standing.enrolledAt);
   const auto& tasks = flare ? demoFlareTasks() : demoWeeklyTasks();
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     if (tasks[i].type != "photo") continue;
-    return PhotographTask{flare ? flareTaskIdFor(number, i) : taskIdFor(number, i), number};
+    if (flare) return PhotographTask{flareTaskIdFor(newest, i), newest};
+    const std::int64_t older = newest - 1;
+    if (weekIsOpen(*standing.enrolledAt, older) &&
+        photographTaskProgress(state, userId, taskIdFor(older, i)) < 100) {
+      return PhotographTask{taskIdFor(older, i), older};
+    }
+    return PhotographTask{taskIdFor(newest, i), newest};
   }
   return std::nullopt;
 }
@@ -229,7 +298,7 @@ Reply flareTaskList(StudyState& state, const Call& call) {
   ordered_json list = ordered_json::array();
   if (!standing.enrolledAt) return dataReply(list);
   const std::int64_t number = currentWeekOf(*standing.enrolledAt);
-  const std::int64_t begins = *standing.enrolledAt - *standing.enrolledAt % day + (number - 1) * week;
+  const std::int64_t begins = weekStartOf(*standing.enrolledAt, number);
   for (std::size_t i = 0; i < demoFlareTasks().size(); ++i) {
     const DemoTask& task = demoFlareTasks()[i];
     const std::int64_t taskId = flareTaskIdFor(number, i);
@@ -340,10 +409,10 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   step.data.erase("adverseEventQuestions");
   Transaction transaction(state.database());
   ordered_json event = adverseEventFields(state, userId, eventId);
-  // An update through the questionnaire keeps what the form changed since the report.
-  if (event.value("reported", false) != true) describeReportedEvent(state, userId, eventId, event);
+  // The report and every update through the questionnaire: its answers hold what the form
+  // changed since, so they are the event's.
+  describeReportedEvent(state, userId, eventId, event);
   event["reported"] = true;
-  event["description"] = firstAnswer(state, userId, "adverseEvent", eventId);
   for (const char* key : {"image1", "image2"}) {
     const auto stored = keepMedia(state, call, "adverseEvent", key);
     if (!stored) continue;
@@ -356,6 +425,24 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   if (const DemoTask* task = taskOf(taskId); task && task->type == "adverseEvents") markDone(state, userId, taskId);
   transaction.commit();
   return dataReply(step.data);
+}
+
+void answerAsTheEventFormSays(StudyState& state, std::int64_t userId, std::int64_t eventId, const Call& edit) {
+  if (edit.fields.contains("description")) {
+    setEventAnswer(state, userId, eventId, eventDescriptionQuestion, edit.text("description"));
+  }
+  if (edit.fields.contains("onSetDate")) {
+    const auto milliseconds = onsetAnswerOf(edit.text("onSetDate"));
+    setEventAnswer(state, userId, eventId, eventOnsetQuestion,
+                   milliseconds ? std::optional(std::to_string(*milliseconds)) : std::nullopt);
+  }
+  if (edit.fields.contains("isTreatedByProvider")) {
+    const std::string seen = edit.text("isTreatedByProvider");
+    setEventAnswer(state, userId, eventId, eventDoctorQuestion,
+                   seen == "true" ? std::optional<std::string>("Yes")
+                   : seen == "false" ? std::optional<std::string>("No")
+                                     : std::nullopt);
+  }
 }
 
 Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
@@ -389,11 +476,10 @@ namespace {
 void addCalendarTasks(StudyState& state, std::int64_t userId, ordered_json& list) {
   const Participation standing = participation(state, userId);
   if (!standing.enrolledAt) return;
-  const std::int64_t start = *standing.enrolledAt - *standing.enrolledAt % day;
   std::int64_t currentWeek = 0;
   for (const auto& task : weeklyTasks(state, userId, *standing.enrolledAt, currentWeek)) {
     if (task["taskStatus"] == "completed") continue;
-    const std::int64_t begins = start + (task["seqNumber"].get<std::int64_t>() - 1) * week;
+    const std::int64_t begins = weekStartOf(*standing.enrolledAt, task["seqNumber"].get<std::int64_t>());
     for (std::int64_t offset = 0; offset < week; offset += day) {
       list.push_back({{"id", task["taskId"]},
                       {"type", "task"},

@@ -74,9 +74,21 @@ void AppFolders::makeOwnerOnlyFolder(const fs::path& folder, std::error_code& er
   error.clear();
   const fs::path parent = folder.parent_path();
   if (!parent.empty() && parent != folder && !fs::exists(parent, error) && !error) makeOwnerOnlyFolder(parent, error);
-  if (!error) fs::create_directory(folder, error);
+  if (error) return;
+  const bool made = fs::create_directory(folder, error);
   if (!error && !fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
-  if (!error) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+  if (error) return;
+  std::error_code unchanged;
+  if (fs::status(folder, unchanged).permissions() == fs::perms::owner_all && !unchanged) return;
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, unchanged);
+  if (!unchanged) return;
+  if (made) {
+    error = unchanged;
+    return;
+  }
+  // A folder that was there (on a read-only disk, say) still holds what it held: it is read, and
+  // what is written there fails as any write does.
+  Log::warning("Could not make " + folder.filename().string() + " owner-only: " + unchanged.message());
 }
 
 void AppFolders::forEachEntry(const fs::path& folder, const std::function<void(const fs::directory_entry&)>& visit) {

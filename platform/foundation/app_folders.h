@@ -28,7 +28,9 @@ class AppFolders {
   static std::filesystem::path library(std::error_code& error);
 
   // Makes `folder` and any missing folder above it, each readable by its owner only; folders
-  // that were already there above it keep their permissions.
+  // that were already there above it keep their permissions. `folder` itself, when it was there,
+  // is made owner-only where it can be; where it cannot (a read-only disk) that is logged, not
+  // answered as an error, so that what it holds can still be read.
   static void makeOwnerOnlyFolder(const std::filesystem::path& folder, std::error_code& error);
 
   // Every entry of `folder` for which `visit` is called, one at a time; an entry or a folder that

@@ -19,6 +19,13 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
+constexpr const char* kTemporaryMark = ".partial-";
+
+std::function<bool(const fs::path&)>& beforeRename() {
+  static std::function<bool(const fs::path&)> hook;
+  return hook;
+}
+
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -82,7 +89,7 @@ fs::path setAside(const fs::path& path) {
 }  // namespace
 
 bool SecureFile::write(const fs::path& path, std::string_view bytes) {
-  std::string temporary = path.string() + ".XXXXXX";
+  std::string temporary = (path.parent_path() / ("." + path.filename().string() + kTemporaryMark)).string() + "XXXXXX";
   const int fd = ::mkstemp(temporary.data());  // created 0600
   if (fd < 0) {
     reportFailure("create a temporary file for", path, errno);
@@ -93,6 +100,10 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
   if (::close(fd) != 0 && written) {
     written = false;
     error = errno;
+  }
+  if (written && beforeRename() && !beforeRename()(path)) {
+    written = false;
+    error = ENOSPC;
   }
   if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
     written = false;
@@ -107,22 +118,46 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
-void SecureFile::sweepLeftovers(const fs::path& path) {
-  // mkstemp's names: the file's own, a dot and six letters or digits.
-  const std::string prefix = path.filename().string() + ".";
-  const auto isLeftover = [&prefix](const std::string& name) {
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](unsigned char c) { return std::isalnum(c) != 0; });
+bool SecureFile::isTemporaryCopy(const fs::path& file) {
+  const std::string name = file.filename().string();
+  const auto endsInSixLettersOrDigits = [&name](std::size_t markLength) {
+    if (name.size() < markLength + 6) return false;
+    return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
   };
-  std::error_code error;
+  // Written now: ".<name>.partial-" and mkstemp's six letters or digits.
+  const std::string_view mark = kTemporaryMark;
+  if (name.starts_with('.') && endsInSixLettersOrDigits(mark.size() + 2) &&
+      std::string_view(name).substr(name.size() - 6 - mark.size(), mark.size()) == mark) {
+    return true;
+  }
+  // Written by earlier versions: "<name>." and the six letters or digits.
+  return endsInSixLettersOrDigits(2) && name[name.size() - 7] == '.';
+}
+
+void SecureFile::sweepTemporaryCopies() {
+  const fs::path root = AppFolders::dataRoot();
   std::vector<fs::path> leftovers;
-  for (const auto& item : fs::directory_iterator(path.parent_path(), error)) {
-    if (isLeftover(item.path().filename().string())) leftovers.push_back(item.path());
+  // Only the app's own folders: the data root may hold files of others beside them.
+  for (const char* top : {"Documents", "Library"}) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(root / top, error), end; !error && entry != end;
+         entry.increment(error)) {
+      std::error_code ignored;
+      if (entry->is_regular_file(ignored) && isTemporaryCopy(entry->path())) leftovers.push_back(entry->path());
+    }
   }
+  // Scratch files (the recorder's) are of one run only.
+  AppFolders::forEachEntry(root / "tmp", [&leftovers](const fs::directory_entry& entry) {
+    leftovers.push_back(entry.path());
+  });
   for (const auto& leftover : leftovers) {
-    if (fs::remove(leftover, error)) Log::info("Removed the leftover " + leftover.filename().string());
+    std::error_code error;
+    if (fs::remove_all(leftover, error) > 0) Log::info("Removed the leftover " + leftover.filename().string());
   }
+}
+
+void SecureFile::interruptBeforeRenameForTesting(std::function<bool(const fs::path& path)> proceed) {
+  beforeRename() = std::move(proceed);
 }
 
 bool SecureFile::canStore() {

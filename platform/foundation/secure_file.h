@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// The private files of the stand-in's stores (user defaults, keychain): owner-only, replaced
-// whole, and never the reason the app fails to start.
+// The app's private files (the stand-in's stores, recordings, the cloud stand-in's files):
+// owner-only, replaced whole, and never the reason the app fails to start.
 class SecureFile {
  public:
   // The store file `name` in the library folder, or none when the folder cannot be made. The
@@ -23,10 +23,21 @@ class SecureFile {
   // folder synced. The file is readable by its owner only. Answers false (and logs why) on failure.
   static bool write(const std::filesystem::path& path, std::string_view bytes);
 
-  // Removes the temporary siblings that `write` leaves when it is cut short (a kill, a power cut):
-  // each a whole copy of the store, keys and passcode included. Call it before the store's first
-  // read, while nothing writes the file.
-  static void sweepLeftovers(const std::filesystem::path& path);
+  // Whether `file` is named as `write`'s temporary copies are (now ".<name>.partial-" and six
+  // letters or digits; before, "<name>." and the six): never a file of the app's own, and never
+  // one to offer or keep.
+  static bool isTemporaryCopy(const std::filesystem::path& file);
+
+  // Removes what a run cut short (a kill, a power cut) leaves in the app's folders: every
+  // temporary copy of `write` (each a whole copy of a store, keys and passcode included, or of a
+  // recording) and whatever is in "tmp". The application's start calls it, before anything
+  // reads or writes a file.
+  static void sweepTemporaryCopies();
+
+  // Tests only: `proceed` runs in `write` once the temporary copy is whole and synced, before it
+  // takes the file's place; answering false fails the write there as a full disk would. A test
+  // may also end the process in it. None (the default) goes straight on.
+  static void interruptBeforeRenameForTesting(std::function<bool(const std::filesystem::path& path)> proceed);
 
   // Whether the library folder takes a small file now: false when it cannot be made, is full, is
   // read-only or the process may not write files (each reported).

@@ -285,7 +285,6 @@ void UserDefaults::loadIfNeeded() {
   if (!located_) {
     located_ = true;
     file_ = SecureFile::locate(kFileName);
-    if (file_) SecureFile::sweepLeftovers(*file_);
   }
   if (!file_) {
     loaded_ = true;

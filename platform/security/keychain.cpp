@@ -30,7 +30,6 @@ bool Keychain::loadIfNeeded() {
   if (!located_) {
     located_ = true;
     file_ = SecureFile::locate(kFileName);
-    if (file_) SecureFile::sweepLeftovers(*file_);
   }
   if (!file_) return loaded_ = true;
   std::map<std::string, std::string> stored;

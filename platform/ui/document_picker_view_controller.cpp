@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 
@@ -47,9 +48,11 @@ void UIDocumentPickerViewController::setOfferedFiles(std::vector<std::filesystem
 std::vector<std::filesystem::path> UIDocumentPickerViewController::offeredFiles() {
   if (offered()) return *offered();
   std::vector<std::filesystem::path> files;
-  // A file that cannot be read (a symlink loop, a dangling link) is not offered.
+  // A file that cannot be read (a symlink loop, a dangling link) is not offered, nor a hidden one
+  // or a copy being written (a run cut short may have left one): neither is a document.
   AppFolders::forEachEntry(AppFolders::documents(), [&files](const std::filesystem::directory_entry& entry) {
     std::error_code error;
+    if (entry.path().filename().string().starts_with('.') || SecureFile::isTemporaryCopy(entry.path())) return;
     if (entry.is_regular_file(error) && !error && ::access(entry.path().c_str(), R_OK) == 0)
       files.push_back(entry.path());
   });

@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
+#include "src/app/tab_bar_controller.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
@@ -48,6 +49,11 @@ void addStatusBarStrip(platform::UIWindow& window) {
 void BaseViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   if (auto window = UIApplication::shared().keyWindow()) addStatusBarStrip(*window);
+}
+
+void BaseViewController::viewWillAppear(bool animated) {
+  platform::UIViewController::viewWillAppear(animated);
+  if (auto tabs = std::dynamic_pointer_cast<TabBarController>(tabBarController())) tabs->screenWillAppear(*this);
 }
 
 void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {
@@ -103,7 +109,9 @@ void BaseViewController::logoutWhenTold() {
   std::weak_ptr<BaseViewController> weak = sharedAs<BaseViewController>();
   platform::RunLoop::main().post([weak, message] {
     if (!weak.lock()) return;
-    showAlertWithTwoActions("Not yet sent", message, "Wait", nullptr, "Logout", [weak] {
+    // Nothing on the phone can send a held recording again, so there is nothing to wait for:
+    // the participant signs out or stays, knowing it is kept.
+    showAlertWithTwoActions("Not yet sent", message, "Cancel", nullptr, "Logout", [weak] {
       if (auto self = weak.lock()) self->logout();
     });
   });

@@ -24,6 +24,8 @@ void signOut();
 class BaseViewController : public platform::UIViewController {
  public:
   void viewDidLoad() override;
+  // A tab's own screen has its tab bar back, as the tab bar controller decides.
+  void viewWillAppear(bool animated) override;
 
   // Row "0" to "6" of the side menu; anything else does nothing.
   void didSelectSideMenuItem(const std::optional<std::string>& row);

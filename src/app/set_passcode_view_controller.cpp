@@ -268,6 +268,9 @@ void SetPasscodeViewController::submitBtnAction() {
 void SetPasscodeViewController::logoutBtnAction() {
   // What the screens behind asked goes with them.
   liftAlertCover(false);
+  // A code forgotten, or one that can no longer be read, opens nothing again: the participant
+  // proves who they are at sign-in and then chooses a new one before the tabs.
+  platform::Keychain::standard().remove(KeychainItem::appPasscode);
   // Not dismissed first: sign-in replaces the window's root, lock and all, so nothing behind the
   // lock is seen on the way out.
   logout();

@@ -2,6 +2,7 @@
 #include "src/app/tab_bar_controller.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "platform/foundation/log.h"
 #include "platform/graphics/image.h"
@@ -72,6 +73,17 @@ void TabBarController::viewDidLoad() {
     if (auto screen = scene(extra.storyboard, extra.identifier)) tabs.push_back(tab(screen, extra.title, extra.image));
   }
   setViewControllers(tabs, false);
+}
+
+void TabBarController::screenWillAppear(const platform::UIViewController& screen) {
+  for (const auto& tab : viewControllers()) {
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(tab);
+    if (!navigation || navigation->viewControllers().empty()) continue;
+    const platform::UIViewController& root = *navigation->viewControllers().front();
+    if (typeid(root) != typeid(screen)) continue;
+    tabBar().setHidden(false);
+    return;
+  }
 }
 
 void TabBarController::viewDidAppear(bool animated) {

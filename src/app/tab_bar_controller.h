@@ -23,6 +23,12 @@ class TabBarController : public platform::UITabBarController, public platform::U
   // When true as the tab bar appears, the sign-in screen is pushed.
   std::optional<bool> isFromLogout;
 
+  // The one place that decides the bar for the tabs' own screens: a screen of the kind a tab
+  // starts with (Home, Data, Chat, Calendar, Body Map) shows it whenever it comes on screen,
+  // whatever a screen pushed or presented before hid. The screens pushed above them hide it
+  // themselves where they need the room.
+  void screenWillAppear(const platform::UIViewController& screen);
+
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
   void tabBarDidSelectItem(platform::UITabBar& bar, platform::UITabBarItem& item) override;

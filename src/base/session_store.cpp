@@ -2,12 +2,17 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <type_traits>
 
+#include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "src/base/app_config.h"
@@ -40,11 +45,52 @@ std::map<std::string, std::function<void(std::int64_t)>>& participantHooks() {
   return hooks;
 }
 
+// What the keychain could not be told (a full phone): a new token, or that the token is gone.
+// It holds for this run's session, in the data folder it was meant for and no other.
+struct TokenForTheRun {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> folder;  // none: the keychain is to be believed
+  std::optional<std::string> token;
+};
+
+TokenForTheRun& tokenForTheRun() {
+  static TokenForTheRun kept;
+  return kept;
+}
+
+void holdTokenForTheRun(bool hold, std::optional<std::string> token = std::nullopt) {
+  auto& kept = tokenForTheRun();
+  std::lock_guard lock(kept.mutex);
+  kept.folder = hold ? std::optional(platform::AppFolders::dataRoot()) : std::nullopt;
+  kept.token = std::move(token);
+}
+
+// Its presence says a sign-out could not be written whole; it is empty, so a full disk takes it.
+constexpr const char* unsavedSignOutMark = "unsaved-sign-out";
+
+// Marks (or clears the mark) that the last sign-out could not be written whole.
+void markSignOutUnsaved(bool unsaved) {
+  const auto mark = platform::SecureFile::locate(unsavedSignOutMark);
+  if (!mark) return;
+  std::error_code error;
+  if (!unsaved) {
+    std::filesystem::remove(*mark, error);
+    return;
+  }
+  platform::Log::error("The sign-out could not be stored whole; the next start ends the session");
+  if (!std::ofstream(*mark)) platform::Log::error("The sign-out could not be marked either");
+}
+
 }  // namespace
 
 std::string SessionStore::accessToken() { return storedAccessToken().value_or(""); }
 
 std::optional<std::string> SessionStore::storedAccessToken() {
+  {
+    auto& kept = tokenForTheRun();
+    std::lock_guard lock(kept.mutex);
+    if (kept.folder && *kept.folder == platform::AppFolders::dataRoot()) return kept.token;
+  }
   return platform::Keychain::standard().get(KeychainItem::accessToken);
 }
 
@@ -54,7 +100,9 @@ void SessionStore::setAccessToken(const std::string& token) {
     platform::Log::error("An access token with a line break was refused");
     return;
   }
-  platform::Keychain::standard().set(token, KeychainItem::accessToken);
+  const bool stored = platform::Keychain::standard().set(token, KeychainItem::accessToken);
+  if (!stored) platform::Log::error("The access token could not be stored; it is kept for this run only");
+  holdTokenForTheRun(!stored, token);
 }
 
 void LogoutViewModel::clearUserSession() {
@@ -62,13 +110,27 @@ void LogoutViewModel::clearUserSession() {
   if (const auto userId = defaults.stringForKey(SessionKey::userId)) {
     defaults.removeObject(healthSyncedThroughKey(*userId));
   }
+  bool saved = true;
   for (const char* key : sessionKeys) {
     defaults.removeObject(key);
-    if (std::string_view(key) == SessionKey::accessToken)
-      platform::Keychain::standard().remove(KeychainItem::accessToken);
+    if (std::string_view(key) == SessionKey::accessToken) {
+      const bool removed = platform::Keychain::standard().remove(KeychainItem::accessToken);
+      holdTokenForTheRun(!removed);
+      saved = removed && saved;
+    }
   }
-  platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);
+  saved = platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited) && saved;
+  saved = defaults.synchronize() && saved;
+  markSignOutUnsaved(!saved);
   SessionResetHooks::runAll();
+}
+
+void finishUnsavedSignOut() {
+  const auto mark = platform::SecureFile::locate(unsavedSignOutMark);
+  std::error_code ignored;
+  if (!mark || !std::filesystem::exists(*mark, ignored)) return;
+  platform::Log::info("A sign-out left unsaved is finished");
+  LogoutViewModel().clearUserSession();
 }
 
 bool isEnrolmentFinished() { return platform::UserDefaults::standard().boolForKey(SessionKey::enrolmentFinished); }
@@ -102,6 +164,12 @@ void forgetParticipantChoices() {
                           SessionKey::choicesOwnerBackEnd}) {
     defaults.removeObject(key);
   }
+}
+
+std::string choicesOwnerBackEnd() {
+  return platform::UserDefaults::standard()
+      .stringForKey(SessionKey::choicesOwnerBackEnd)
+      .value_or(AppConfig::shared().apiBaseURL);
 }
 
 std::optional<std::int64_t> choicesOwnerId() {

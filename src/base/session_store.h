@@ -174,7 +174,8 @@ class SessionStore {
   static std::string accessToken();
   // None when no token is stored, which differs from a token stored as the empty text.
   static std::optional<std::string> storedAccessToken();
-  // A token holding a line break (CR, LF or NUL) is refused and logged, never stored.
+  // A token holding a line break (CR, LF or NUL) is refused and logged, never stored. One the
+  // keychain cannot keep (a full phone) is kept in memory: the session lasts for this run.
   static void setAccessToken(const std::string& token);
 };
 
@@ -195,9 +196,14 @@ class LogoutViewModel {
   // Removes the session's keys in a fixed order, the access token among them, then the keychain
   // item "isHomeScreenVisited". Settings that outlive a session (the access-code flag, the
   // passcode, the health-sync choice, the push token...) stay. The signed-in user's health-sync
-  // progress goes with the session. Then every `SessionResetHooks` hook runs.
+  // progress goes with the session. Then every `SessionResetHooks` hook runs. A removal the stores
+  // could not write (a full phone) is marked, for the next start to finish.
   void clearUserSession();
 };
+
+// At start: a sign-out the phone could not write ends the session it left on disk, before the
+// stored session is looked at, so that it never comes back.
+void finishUnsavedSignOut();
 
 // True when the preferences store holds any value for the key, false and empty text included.
 bool isKeyPresentInUserDefaults(const std::string& key);
@@ -217,6 +223,8 @@ void adoptParticipant(std::int64_t userId);
 void forgetParticipantChoices();
 // The participant whose choices the phone keeps (the last one adopted), also after a sign-out.
 std::optional<std::int64_t> choicesOwnerId();
+// The back end that numbered that participant (the configured one on a phone that kept no other).
+std::string choicesOwnerBackEnd();
 
 // Work other subsystems attach to every sign-in or registration, given the participant's user id
 // (`adoptParticipant` runs them): what a sign-out set aside for that participant comes back. Main

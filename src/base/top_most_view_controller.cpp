@@ -22,6 +22,29 @@ std::shared_ptr<platform::UIViewController> topMostViewController(
   return base;
 }
 
+namespace {
+
+void collectScreensOnShow(const std::shared_ptr<platform::UIViewController>& screen,
+                          std::vector<std::shared_ptr<platform::UIViewController>>& shown) {
+  if (!screen) return;
+  shown.push_back(screen);
+  if (auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(screen)) {
+    collectScreensOnShow(navigation->topViewController(), shown);
+  } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(screen)) {
+    collectScreensOnShow(tabs->selectedViewController(), shown);
+  }
+  collectScreensOnShow(screen->presentedViewController(), shown);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<platform::UIViewController>> screensOnShow(
+    const std::shared_ptr<platform::UIViewController>& base) {
+  std::vector<std::shared_ptr<platform::UIViewController>> shown;
+  collectScreensOnShow(base, shown);
+  return shown;
+}
+
 void replayAppearance(const std::shared_ptr<platform::UIViewController>& base) {
   std::vector<std::shared_ptr<platform::UIViewController>> shown;
   for (auto screen = base; screen;) {

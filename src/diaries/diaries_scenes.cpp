@@ -1,6 +1,7 @@
 #include "src/diaries/diaries_scenes.h"
 
 #include "platform/ui/storyboard.h"
+#include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/my_diary_view_controller.h"
@@ -35,9 +36,13 @@ void registerDiariesScenes() {
   SessionResetHooks::add("diaries", [] {
     diaryImageCache().removeAll();
     diaryPictureBytes().removeAll();
-    holdRecordingsFor(choicesOwnerId());
+    holdRecordingsFor(choicesOwnerBackEnd(), choicesOwnerId());
   });
-  ParticipantHooks::add("diaries", [](std::int64_t userId) { returnHeldRecordings(userId); });
+  // Run before the new participant's choices are adopted: the phone still names the last owner.
+  ParticipantHooks::add("diaries", [](std::int64_t userId) {
+    fileUnsortedHeldRecordings(choicesOwnerBackEnd(), choicesOwnerId());
+    returnHeldRecordings(AppConfig::shared().apiBaseURL, userId);
+  });
   SignOutNotices::add("diaries", []() -> std::optional<std::string> {
     const std::size_t count = unsentRecordingCount();
     if (count == 0) return std::nullopt;

@@ -1,45 +1,100 @@
 #include "src/diaries/recording_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/secure_file.h"
 
 namespace app {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::size_t longestName = 120;
+// Back-end addresses longer than this are cut and told apart by a checksum of the whole.
+constexpr std::size_t longestBackEndName = 180;
 
 bool isUTF8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// `name` in `folder`, or "name 2", "name 3"... when taken: a recording never replaces another.
-std::filesystem::path freeRecordingName(const std::filesystem::path& folder, const std::string& name) {
-  auto file = folder / (name + ".m4a");
+// `stem` + `extension` in `folder`, or "stem 2", "stem 3"... when taken: a file never replaces another.
+fs::path freeName(const fs::path& folder, const std::string& stem, const std::string& extension) {
+  auto file = folder / (stem + extension);
   std::error_code ignored;
-  for (int copy = 2; std::filesystem::exists(file, ignored); ++copy) {
-    file = folder / (name + " " + std::to_string(copy) + ".m4a");
+  for (int copy = 2; fs::exists(fs::symlink_status(file, ignored)); ++copy) {
+    file = folder / (stem + " " + std::to_string(copy) + extension);
   }
   return file;
 }
 
-std::vector<std::filesystem::path> recordingsIn(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  platform::AppFolders::forEachEntry(folder, [&files](const auto& entry) {
+fs::path freeRecordingName(const fs::path& folder, const std::string& name) { return freeName(folder, name, ".m4a"); }
+
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  platform::AppFolders::forEachEntry(folder, [&entries](const auto& entry) { entries.push_back(entry.path()); });
+  return entries;
+}
+
+std::vector<fs::path> recordingsIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& path : entriesOf(folder)) {
     std::error_code ignored;
-    if (entry.path().extension() == ".m4a" && entry.is_regular_file(ignored)) files.push_back(entry.path());
-  });
+    if (path.extension() == ".m4a" && fs::is_regular_file(path, ignored)) files.push_back(path);
+  }
   return files;
 }
 
-// Moves `file` into `folder` under a free name; a move that fails leaves it where it was.
-void moveRecording(const std::filesystem::path& file, const std::filesystem::path& folder) {
+// Moves `entry` into `folder` under a free name; a move that fails leaves it where it was.
+bool moveEntry(const fs::path& entry, const fs::path& folder) {
   std::error_code error;
-  std::filesystem::rename(file, freeRecordingName(folder, file.stem().string()), error);
-  if (error) platform::Log::error("A recording could not be moved: " + error.message());
+  fs::rename(entry, freeName(folder, entry.stem().string(), entry.extension().string()), error);
+  if (error) platform::Log::error("A file could not be moved: " + error.message());
+  return !error;
+}
+
+// Moves everything `from` holds into `to` (made owner-only first); answers how many moved.
+std::size_t moveAll(const fs::path& from, const fs::path& to) {
+  const auto entries = entriesOf(from);
+  if (entries.empty()) return 0;
+  std::error_code error;
+  platform::AppFolders::makeOwnerOnlyFolder(to, error);
+  if (error) {
+    platform::Log::error("Files could not be set aside: " + error.message());
+    return 0;
+  }
+  std::size_t moved = 0;
+  for (const auto& entry : entries) moved += moveEntry(entry, to) ? 1 : 0;
+  return moved;
+}
+
+fs::path heldRoot() { return platform::AppFolders::library() / "Held recordings"; }
+
+std::string ownerName(std::optional<std::int64_t> owner) { return owner ? std::to_string(*owner) : "unknown"; }
+
+// The address as one file name: every byte but letters, digits, "." and "-" written as %XX, so
+// two addresses never share a name.
+std::string backEndFolderName(const std::string& backEnd) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string name;
+  for (const unsigned char c : backEnd) {
+    if (std::isalnum(c) || c == '.' || c == '-') {
+      name += static_cast<char>(c);
+    } else {
+      name += {'%', hex[c >> 4], hex[c & 15]};
+    }
+  }
+  if (name.size() <= longestBackEndName && name.find_first_not_of('.') != std::string::npos) return name;
+  std::uint64_t checksum = 14695981039346656037ull;  // FNV-1a
+  for (const unsigned char c : backEnd) checksum = (checksum ^ c) * 1099511628211ull;
+  char tail[20];
+  std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(checksum));
+  return name.substr(0, std::min(name.size(), longestBackEndName)) + tail;
 }
 
 }  // namespace
@@ -66,28 +121,44 @@ std::filesystem::path recordingFileURL(const std::string& title) {
 
 std::size_t unsentRecordingCount() { return recordingsIn(platform::AppFolders::documents()).size(); }
 
-std::filesystem::path heldRecordingsFolder(std::optional<std::int64_t> owner) {
-  return platform::AppFolders::library() / "Held recordings" / (owner ? std::to_string(*owner) : "unknown");
-}
-
-void holdRecordingsFor(std::optional<std::int64_t> owner) {
-  const auto recordings = recordingsIn(platform::AppFolders::documents());
-  if (recordings.empty()) return;
-  const auto folder = heldRecordingsFolder(owner);
+void recordingReachedTheStudy(const fs::path& file, const platform::Data& sent) {
+  // A later take may have come to the same name since this one was sent.
+  platform::Data kept;
+  if (platform::SecureFile::read(file, kept) != 0 || kept != sent) return;
   std::error_code error;
-  platform::AppFolders::makeOwnerOnlyFolder(folder, error);
-  if (error) {
-    platform::Log::error("Recordings could not be set aside: " + error.message());
-    return;
-  }
-  for (const auto& file : recordings) moveRecording(file, folder);
-  platform::Log::info("Recordings set aside for their owner: " + std::to_string(recordings.size()));
+  fs::remove(file, error);
+  if (error) platform::Log::error("A sent recording could not be removed: " + error.message());
 }
 
-void returnHeldRecordings(std::int64_t owner) {
-  const auto folder = heldRecordingsFolder(owner);
+fs::path heldRecordingsFolder(const std::string& backEnd, std::optional<std::int64_t> owner) {
+  return heldRoot() / backEndFolderName(backEnd) / ownerName(owner);
+}
+
+void holdRecordingsFor(const std::string& backEnd, std::optional<std::int64_t> owner) {
   const auto documents = platform::AppFolders::documents();
-  for (const auto& file : recordingsIn(folder)) moveRecording(file, documents);
+  std::error_code ignored;
+  // Nothing writes now: such a copy is a leftover, half of something at best.
+  for (const auto& entry : entriesOf(documents)) {
+    if (platform::SecureFile::isTemporaryCopy(entry)) fs::remove_all(entry, ignored);
+  }
+  for (const auto& scratch : entriesOf(platform::AppFolders::temporary())) fs::remove_all(scratch, ignored);
+  const std::size_t moved = moveAll(documents, heldRecordingsFolder(backEnd, owner));
+  if (moved > 0) platform::Log::info("Files set aside for their owner: " + std::to_string(moved));
+}
+
+void returnHeldRecordings(const std::string& backEnd, std::int64_t owner) {
+  const auto folder = heldRecordingsFolder(backEnd, owner);
+  moveAll(folder, platform::AppFolders::documents());
+  std::error_code ignored;
+  fs::remove(folder, ignored);
+}
+
+void fileUnsortedHeldRecordings(const std::string& keptBackEnd, std::optional<std::int64_t> keptOwner) {
+  const auto unsorted = heldRoot() / ownerName(keptOwner);
+  std::error_code ignored;
+  if (!fs::is_directory(unsorted, ignored)) return;
+  moveAll(unsorted, heldRecordingsFolder(keptBackEnd, keptOwner));
+  fs::remove(unsorted, ignored);
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/data.h"
+
 namespace app {
 
 // The file a voice recording titled `title` is kept in: "<title>.m4a" in the documents folder.
@@ -15,20 +17,33 @@ namespace app {
 // replaces another.
 std::filesystem::path recordingFileURL(const std::string& title);
 
-// The recordings in the documents folder: each one's upload has not been confirmed (a confirmed
-// one is removed), so none of them is known to be on the server.
+// The recordings in the documents folder. A recording's file stays there only until a reply
+// accepts its upload (`recordingReachedTheStudy`), so none of them is known to be on the server.
 std::size_t unsentRecordingCount();
 
-// At sign-out: moves every recording of the documents folder into a private folder of the
-// participant `owner`, out of the next participant's reach (the documents folder is what the
-// chat's file picker offers). Nothing is deleted.
-void holdRecordingsFor(std::optional<std::int64_t> owner);
+// A reply accepted the upload of `sent`, kept in `file`: the phone's copy goes, whichever screen
+// is still open, so it is never again counted as not sent. A file that no longer holds `sent` (a
+// later take under the same name) stays.
+void recordingReachedTheStudy(const std::filesystem::path& file, const platform::Data& sent);
 
-// When `owner` signs in again: their held recordings return to the documents folder, each under
-// a name not taken there.
-void returnHeldRecordings(std::int64_t owner);
+// At sign-out: everything the documents folder holds, whatever its name (the chat's file picker
+// offers it all), moves into a private folder of the participant `owner` of `backEnd`, out of the
+// next participant's reach; a temporary copy a cut-short write left and the recorder's scratch
+// files are removed. Nothing else is deleted.
+void holdRecordingsFor(const std::string& backEnd, std::optional<std::int64_t> owner);
 
-// The private folder a sign-out sets `owner`'s recordings aside in.
-std::filesystem::path heldRecordingsFolder(std::optional<std::int64_t> owner);
+// When `owner` of `backEnd` signs in: what was held for them returns to the documents folder, each
+// file under a name not taken there. Held for someone else, by another back end's numbering
+// included, nothing comes.
+void returnHeldRecordings(const std::string& backEnd, std::int64_t owner);
+
+// Folders of earlier versions, kept under the participant's number alone, belong to the
+// participant whose choices the phone keeps (`keptOwner` of `keptBackEnd`): that one's folder is
+// filed under both, where sign-ins look; another number's is left as it is, given to no one.
+void fileUnsortedHeldRecordings(const std::string& keptBackEnd, std::optional<std::int64_t> keptOwner);
+
+// The private folder a sign-out sets `owner`'s recordings aside in: "Held recordings", the back
+// end's address made a file name, then the participant's number ("unknown" when none).
+std::filesystem::path heldRecordingsFolder(const std::string& backEnd, std::optional<std::int64_t> owner);
 
 }  // namespace app

@@ -263,7 +263,8 @@ void VoiceRecordingViewController::submitBtnAction() {
   const auto file = recording;
   setSubmitEnabled(false);
   const std::string path = isFlare ? "flareTask/uploadUserFlareVoice" : "userVoiceDiary/qirUploadUserVoice";
-  viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>());
+  viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>(),
+                                 newPathUrl);
 }
 
 void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered) {
@@ -273,9 +274,7 @@ void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotP
     showAlert("Failed", reply->data.responseMessage, "OK");
     return setSubmitEnabled(true);
   }
-  // The back end keeps the recording now; the copy on the phone is not needed again.
-  std::error_code ignored;
-  if (newPathUrl) std::filesystem::remove(*newPathUrl, ignored);
+  // The back end keeps the recording now; the upload removed the copy on the phone.
   newPathUrl.reset();
   recording.reset();
   urlPath.reset();

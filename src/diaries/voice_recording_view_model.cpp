@@ -6,6 +6,7 @@
 #include "src/network/http_start.h"
 #include "src/base/error_alert_title.h"
 #include "src/diaries/voice_recording_view_controller.h"
+#include "src/diaries/recording_file.h"
 #include "src/diaries/voice_upload_body.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
@@ -14,10 +15,23 @@ namespace app {
 
 void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
                                                    const std::string& path,
-                                                   const std::shared_ptr<VoiceRecordingViewController>& screen) {
+                                                   const std::shared_ptr<VoiceRecordingViewController>& screen,
+                                                   const std::optional<std::filesystem::path>& keptIn) {
   std::weak_ptr<VoiceRecordingViewController> weak = screen;
+  // The phone's copy goes once a reply accepts the recording, even when the participant has
+  // left the screen by then: otherwise it would be told at sign-out as not sent.
+  auto decode = [keptIn, file](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                               const ModelCallback<ForgotPassModel>& deliver) {
+    DataViewModel::decodeVoiceUploadReply(
+        body, response, failure,
+        [keptIn, file, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
+                                std::optional<std::string> text) {
+          if (keptIn && file && reply && reply->data.isSuccess) recordingReachedTheStudy(*keptIn, *file);
+          deliver(std::move(reply), std::move(envelope), std::move(text));
+        });
+  };
   requestForScreen<VoiceRecordingViewController, ForgotPassModel>(
-      screen, uploadStart(file, title, path, submission->key()), &DataViewModel::decodeVoiceUploadReply,
+      screen, uploadStart(file, title, path, submission->key()), decode,
       [](VoiceRecordingViewController& self, const ForgotPassModel& reply) { self.handleUploadReply(reply, true); },
       [](VoiceRecordingViewController& self, const RequestFailure& failure) {
         // A refusal the back end explained (the participant's storage bound, an unreadable file)

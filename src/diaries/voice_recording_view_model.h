@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +17,11 @@ class VoiceRecordingViewModel {
  public:
   // Sends the recording through the road on behalf of `screen` (its loader, its life; offline,
   // nothing is sent). The outcome reaches the screen's `handleUploadReply`: the save reply, or
-  // none after the failure's alert (the back end's own reason when it gave one).
+  // none after the failure's alert (the back end's own reason when it gave one). A reply that
+  // accepts it removes the phone's copy `keptIn`, whether or not the screen still lives.
   void uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title, const std::string& path,
-                            const std::shared_ptr<VoiceRecordingViewController>& screen);
+                            const std::shared_ptr<VoiceRecordingViewController>& screen,
+                            const std::optional<std::filesystem::path>& keptIn);
 
   // Posts the title and the file to the base URL followed by `path`, named by `idempotencyKey`.
   static RequestStart uploadStart(const std::optional<platform::Data>& file, const std::string& title,

@@ -40,7 +40,6 @@ void CameraViewController::viewDidLoad() {
 void CameraViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupView();
-  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
   if (tabBarController()) {
     auto next = nextBtnOutlt->frame();
     next.origin.y = bottomAboveTabBar(*this) - next.size.height - 16;

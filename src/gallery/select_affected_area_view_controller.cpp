@@ -254,7 +254,6 @@ void SelectAffectedAreaViewController::continueBtnAction() {
   auto tabs = tabBarController();
   auto navigation = navigationController();
   if (!tabs || !navigation) return pushScene(*this, "Main", "TabBarController");
-  tabs->tabBar().setHidden(false);
   navigation->popToRootViewController(true);
 }
 

@@ -97,7 +97,7 @@ void CalendarViewController::viewDidLoad() {
 }
 
 void CalendarViewController::viewWillAppear(bool animated) {
-  platform::UIViewController::viewWillAppear(animated);
+  BaseViewController::viewWillAppear(animated);
   setupWeekStripLayout();
   buildWeek();
   setupTableView();
@@ -115,7 +115,6 @@ void CalendarViewController::viewDidDisappear(bool animated) {
 }
 
 void CalendarViewController::setupUI() {
-  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
   noDataFoundLbl->setHidden(false);
   for (const auto& label : {monthLabel, scheduleLbl}) {
     label->setFont(screenFont("Roboto-Regular", 20));

@@ -89,7 +89,6 @@ void HomeViewController::viewWillAppear(bool animated) {
   } else {
     fetchTaskList();
   }
-  if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
   observeUnreadChat();
 }
 

@@ -203,6 +203,16 @@ void CloseUpPhotographsViewController::openHeadArea() {
                                        });
 }
 
+void pushScalpQuestions(platform::UIViewController& from, std::optional<PhotographModel> stored, bool flare) {
+  pushScene<CloseUpPhotographsViewController>(from, "Photograph", "CloseUpPhotographsViewController",
+                                              [&](CloseUpPhotographsViewController& closeUps) {
+                                                closeUps.quesCount = 0;
+                                                closeUps.isOptPhotoScreen = true;
+                                                closeUps.res = std::move(stored);
+                                                closeUps.isFlare = flare;
+                                              });
+}
+
 void CloseUpPhotographsViewController::backBtnAction() { returnToScene(*this, "Photograph", "PhotographViewController"); }
 
 void CloseUpPhotographsViewController::notificationBtnAction() {

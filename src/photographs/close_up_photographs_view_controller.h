@@ -78,4 +78,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
   std::string photoDesc;
 };
 
+// Pushes the scalp questions on `from`'s stack, handing on the stored photographs (with any
+// estimate given before) to the head-area estimate that follows them.
+void pushScalpQuestions(platform::UIViewController& from, std::optional<PhotographModel> stored, bool flare);
+
 }  // namespace app

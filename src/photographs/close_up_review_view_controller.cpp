@@ -138,15 +138,7 @@ bool CloseUpReviewViewController::isOptionalPhotoQuestionAnswered() {
 void CloseUpReviewViewController::continueBtnAction() {
   Stored::closeUpReview.set(true);
   if (isOptionalPhotoQuestionAnswered()) return returnToScene(*this, "Photograph", "PhotographViewController");
-  const auto reply = storedPhotographs;
-  const bool flare = isFlare;
-  pushScene<CloseUpPhotographsViewController>(*this, "Photograph", "CloseUpPhotographsViewController",
-                                              [&](CloseUpPhotographsViewController& closeUps) {
-                                                closeUps.quesCount = 0;
-                                                closeUps.isOptPhotoScreen = true;
-                                                closeUps.res = reply;
-                                                closeUps.isFlare = flare;
-                                              });
+  pushScalpQuestions(*this, storedPhotographs, isFlare);
 }
 
 void CloseUpReviewViewController::backBtnAction() { returnToScene(*this, "Photograph", "PhotographViewController"); }

@@ -14,6 +14,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
+#include "src/photographs/close_up_photographs_view_controller.h"
 #include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/full_body_review_view_controller.h"
 #include "src/photographs/full_body_view_controller.h"
@@ -233,6 +234,9 @@ void PhotographViewController::openSectionReview(int section) {
 }
 
 void PhotographViewController::nextBtnAction() {
+  // A participant who left after the last photograph comes back to the scalp questions and the
+  // estimate before the task is done.
+  if (viewModel->awaitsEstimate()) return pushScalpQuestions(*this, res, isFlare);
   std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
   showAlertWithAction("", "Photograph module is completed", "OK", [weak] {
     if (auto self = weak.lock()) self->goToHome();

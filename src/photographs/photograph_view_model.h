@@ -21,6 +21,9 @@ class PhotographViewModel {
   bool isSectionComplete(std::optional<int> index) const;
   // The first section before `row` that is not complete yet, which keeps `row` closed.
   std::optional<int> firstIncompleteBefore(int row) const;
+  // The photographs are stored but not yet the head-area estimate that ends the task (asked of
+  // every participant but a healthy control): Submit leads there.
+  bool awaitsEstimate() const { return !isHealthy && resp && !resp->estimation; }
 
   // Installed by the hub: brings its section flags and Next button up to date. Called when a new
   // reply is kept, not while rows are counted, so drawing the table changes nothing.

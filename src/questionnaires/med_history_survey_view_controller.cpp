@@ -74,7 +74,8 @@ void MedHistorySurveyViewController::viewWillAppear(bool animated) {
 }
 
 void MedHistorySurveyViewController::styleOwnViews() {
-  backBtnOutlt->setHidden(true);
+  // Until a question has come there is nothing to answer: Back is the way out meanwhile.
+  backBtnOutlt->setHidden(hasShownStep);
   styleButton(*addNewMedBtn, static_cast<int>(addNewMedBtn->frame().width() / 2), appCyan(),
               platform::UIColor::white());
   addShadow(*addNewMedBtn, platform::UIColor::lightGray(), 0, 0, 8, 0.6f);
@@ -83,6 +84,7 @@ void MedHistorySurveyViewController::styleOwnViews() {
 void MedHistorySurveyViewController::loadFirstQuestion() {
   isSubmitPending = false;
   sendMedHistoryAnswer("NONE", false);
+  progressLbl->setHidden(false);
   showStartingProgress();
   if (questionCount == 1) {
     previousBtn->setHidden(isLastQues == true);
@@ -156,6 +158,8 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
                                                             bool disqualified) {
   if (isSubmitPending) isFromSubmit = true;
   isSubmitPending = false;
+  hasShownStep = true;
+  backBtnOutlt->setHidden(true);
   // The number the participant sees is the question's position: the ids of the questions with
   // rules of their own need not follow their order.
   keepStep(questionNumber(indexText, questionId), isLast, replyMessage, replyInformation, total, disqualified);
@@ -192,11 +196,27 @@ void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNex
 void MedHistorySurveyViewController::answerFailed(const std::string& errorText) {
   isSubmitPending = false;
   redrawAfterFailure();
+  const std::string title = alertTitleForError(errorText, ErrorTitleList::network);
+  if (!hasShownStep) return firstQuestionFailed(title);
   isAddNewHistory = true;
-  showAlert(alertTitleForError(errorText, ErrorTitleList::network), "", "Retry");
+  showAlert(title, "", "Retry");
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   platform::RunLoop::main().postAfter(0.5, [weak] {
     if (auto self = weak.lock()) self->disableNextAfterError();
+  });
+}
+
+void MedHistorySurveyViewController::firstQuestionFailed(const std::string& title) {
+  // No question to count or step back to: the line, its bar and Previous go, Back stays, and
+  // Retry asks for the first question again (no answer was given, so the call names no question).
+  progressLbl->setHidden(true);
+  progressView->setHidden(true);
+  previousBtn->setHidden(true);
+  leftArrImg->setHidden(true);
+  backBtnOutlt->setHidden(false);
+  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
+  showAlertWithAction(title, "", "Retry", [weak] {
+    if (auto self = weak.lock()) self->loadFirstQuestion();
   });
 }
 

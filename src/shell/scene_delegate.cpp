@@ -49,6 +49,7 @@ void SceneDelegate::willConnectTo(platform::UIWindowScene& scene) {
 }
 
 void SceneDelegate::showFirstScreen(platform::UIWindowScene&) {
+  finishUnsavedSignOut();
   auto loggedIn = storedLoggedIn();
   if (!loggedIn) {
     showSignIn();
@@ -142,10 +143,13 @@ void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
 void SceneDelegate::presentLock(bool afterTimeAway) {
   if (!window || !window->rootViewController()) return;
   // A participant choosing their first passcode right now would be asked by the lock for a code
-  // they never set.
+  // they have not set yet, and lose the session over it; whatever the screen presents (the
+  // mismatch alert) it is still being chosen.
   if (!platform::Keychain::standard().get(KeychainItem::appPasscode)) {
-    auto open = std::dynamic_pointer_cast<SetPasscodeViewController>(topMostViewController(window->rootViewController()));
-    if (open && open->isFromNewUser == true) return;
+    for (const auto& screen : screensOnShow(window->rootViewController())) {
+      auto passcode = std::dynamic_pointer_cast<SetPasscodeViewController>(screen);
+      if (passcode && passcode->isFromNewUser == true) return;
+    }
   }
   // From the front-most presented screen: the root refuses while a modal is up. A lock anywhere
   // in the chain, even under one of its own alerts, is still waiting for the passcode.

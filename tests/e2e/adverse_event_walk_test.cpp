@@ -1,6 +1,7 @@
 // An adverse event walked through the program's screens against the study server: reported with a
-// photograph, viewed, edited on the form, updated through its questionnaire keeping the
-// photograph, followed up and resolved; the server keeps one event all along.
+// photograph, viewed, edited on the form (its doctor's answer changed), updated through its
+// questionnaire keeping the photograph and that answer, followed up and resolved; the server keeps
+// one event all along.
 #include <gmock/gmock.h>
 
 #include <regex>
@@ -44,7 +45,7 @@ TEST_F(AdverseEventWalkTest, ReportedViewedEditedUpdatedAndResolvedAsOneEvent) {
            "tap #viewBtn", "wait-for View Ongoing Adverse Event Details", snapshot("adverse-event-2-viewed"),
            "tap #editButton", "wait-for Edit Adverse Event Details",
            "type #descriptionOfAdverseEvent , now swollen", "type #treatedWith Cool compress", "tap #btnTreatedFor",
-           "alert Yes", snapshot("adverse-event-3-editing"), "tap #submitButton", "wait-for Side Effect Updated",
+           "alert Yes", "tap #btnTreatedByProvider", "alert No", snapshot("adverse-event-3-editing"), "tap #submitButton", "wait-for Side Effect Updated",
            "alert OK", "wait-for View Ongoing Adverse Event Details", snapshot("adverse-event-4-viewed-again"),
            "tap #backBtn", "wait-for #addEventBtn", "wait-for now swollen", snapshot("adverse-event-5-list")}) {
     first.push_back(line);
@@ -66,9 +67,12 @@ TEST_F(AdverseEventWalkTest, ReportedViewedEditedUpdatedAndResolvedAsOneEvent) {
   EXPECT_EQ(events[0]["description"], "Itchy rash on both wrists, now swollen");
   EXPECT_EQ(events[0]["treatedWith"], "Cool compress");
   EXPECT_EQ(events[0]["isTreatedForEvent"], "true");
-  EXPECT_EQ(events[0]["isTreatedByProvider"], "true") << "the doctor's answer of the report, carried by the form";
+  EXPECT_EQ(events[0]["isTreatedByProvider"], "false") << "the doctor's answer as the form changed it";
   EXPECT_TRUE(std::regex_match(events[0].value("onSetDate", ""), std::regex("\\d{4}-\\d{2}-\\d{2}T00:00")))
       << events[0].dump();
+  // The questionnaire's answers are the form's: its update shows what the form saved.
+  EXPECT_EQ(storedAnswers(folder / "server", "adverseEvent")[3].answer, "No");
+  EXPECT_EQ(storedAnswers(folder / "server", "adverseEvent")[0].answer, "Itchy rash on both wrists, now swollen");
   const nlohmann::json photograph = events[0]["image1"];
   ASSERT_TRUE(photograph.is_string() && !photograph.get<std::string>().empty()) << events[0].dump();
 
@@ -97,6 +101,7 @@ TEST_F(AdverseEventWalkTest, ReportedViewedEditedUpdatedAndResolvedAsOneEvent) {
   EXPECT_EQ(events[0]["image1"], photograph) << "the update kept the photograph";
   EXPECT_EQ(events[0]["description"], "Itchy rash on both wrists, now swollen");
   EXPECT_EQ(events[0]["isResolved"], "Resolved");
+  EXPECT_EQ(events[0]["isTreatedByProvider"], "false") << "one doctor's answer through the update and follow-up";
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(DiariesWalkTest, APhotoDiaryEntryKeepsItsTitleAcrossAVisitToTheAlerts) {
 
 // At the participant's storage bound the server refuses what the diaries send, with its reason:
 // the photo-diary road tells it once, the voice note in the server's words. The refused recording
-// stays on the phone: a sign-out says so and offers to wait, sets it aside from whoever signs in
+// stays on the phone: a sign-out says so and may be cancelled, sets it aside from whoever signs in
 // next, and the owner's sign-in brings it back.
 TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordingOutlivesASignOut) {
   enrolThroughTheServer(email, password);
@@ -110,7 +110,7 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
            "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn",
            "wait-for You have stored as much", snapshot("diaries-bound-2-voice-refused"), "alert OK", "tap #backBtn",
            "wait-for #addVoiceNoteBtn", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
-           "wait-for Not yet sent", snapshot("diaries-bound-3-sign-out-told"), "alert Wait",
+           "wait-for Not yet sent", snapshot("diaries-bound-3-sign-out-told"), "alert Cancel",
            "wait-for #addVoiceNoteBtn", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
            "wait-for Not yet sent", "alert Logout", "wait-for #emailAddressTextField",
            snapshot("diaries-bound-4-signed-out")}) {

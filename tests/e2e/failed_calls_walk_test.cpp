@@ -2,6 +2,7 @@
 // participant is told, loses nothing typed, and the screen goes on once the call works again.
 #include <gmock/gmock.h>
 
+#include "server/database.h"
 #include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
 
@@ -75,6 +76,37 @@ TEST_F(FailedCallsWalkTest, ASurveyOpenedWhileItsServiceIsDownShowsNoEmptyQuesti
   const auto stored = storedAnswers(folder / "server", "survey");
   ASSERT_TRUE(stored.contains(1)) << "the answer to I2 was not stored";
   EXPECT_EQ(stored.at(1), (StoredAnswer{"30204", "Night"}));
+}
+
+// The participant information's first question lost twice to a service that is down: no
+// "Question 1 of 0" under the alert and a way Back; each Retry asks again, and once the service
+// answers the first question comes and the questionnaire goes on.
+TEST_F(FailedCallsWalkTest, TheParticipantInformationsFirstQuestionFailedIsAskedAgainOnRetry) {
+  enrolThroughTheServer(email, password);
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    database.run("DELETE FROM answers WHERE questionnaire = 'medicalHistory'");
+    database.run("DELETE FROM questionnaire_positions WHERE questionnaire = 'medicalHistory'");
+  }
+  gateway->fail("POST", "qir/medicalHistory/answers/saveAnswers", 2, 502);
+  std::vector<std::string> script = firstStart(email, password);
+  // The health question and the week's tasks come once the participant information is done.
+  script.resize(script.size() - 3);
+  for (const std::string& line : std::vector<std::string>{
+           "wait-for Participant Information survey", "alert OK", "wait-for Request is taking longer than expected",
+           snapshot("failed-calls-5-history-told"), "alert Retry", "wait-for Request is taking longer than expected",
+           "alert Retry", "wait-for Demo item H1", "wait-for-gone Loading",
+           snapshot("failed-calls-6-history-after-retry"), "tap Asthma", "tap #nextBtn", "wait-for Demo item H2"}) {
+    script.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  const std::string told = printedAt("failed-calls-5-history-told");
+  EXPECT_THAT(told, Not(HasSubstr("Question 1 of 0")));
+  EXPECT_THAT(told, HasSubstr("#backBtn"));
+  EXPECT_THAT(printedAt("failed-calls-6-history-after-retry"), HasSubstr("Question 1 of 3"));
+  const auto stored = storedAnswers(folder / "server", "medicalHistory");
+  ASSERT_TRUE(stored.contains(0)) << "the answer to H1 was not stored";
+  EXPECT_EQ(stored.at(0).description, "Asthma");
 }
 
 }  // namespace

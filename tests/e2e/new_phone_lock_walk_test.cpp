@@ -1,9 +1,12 @@
 // The passcode lock on a phone that never held the participant's passcode, walked against the
-// study server: only a passcode the participant chose, and confirmed, opens it; a session kept
-// without one is sent to sign in; and a phone that cannot write says so instead of dying.
+// study server: only a passcode the participant chose, and confirmed, opens it; no lock comes over
+// the choosing; a session kept without one is sent to sign in; a passcode forgotten or unreadable
+// gives way to a new one at the next sign-in; and a phone that cannot write says so instead of
+// dying.
 #include <gmock/gmock.h>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/security/base64.h"
 #include "platform/security/keychain.h"
 #include "src/base/encryption.h"
 #include "src/base/session_store.h"
@@ -55,6 +58,73 @@ TEST_F(NewPhoneLockWalkTest, AReturningParticipantChoosesAPasscodeThatAloneOpens
   EXPECT_EQ(app::Encryption::shared().decrypt(*phoneKeychain(app::KeychainItem::appPasscode)), passcode)
       << "9999 did not become the passcode";
   EXPECT_EQ(statusInSession("qir/patient/task-list"), 200) << "the session the lock guards is the server's";
+}
+
+// Ten minutes away with the mismatch alert over the choice (1111, then 1112): back, the choice
+// and its alert are still there, no lock asks for a code not yet chosen, and the session lives on.
+TEST_F(NewPhoneLockWalkTest, TimeAwayWhileChoosingThePasscodeLeavesTheChoiceAndTheSession) {
+  enrolThroughTheServer(newPhoneEmail, newPhonePassword);
+  std::vector<std::string> first = firstStart(newPhoneEmail, newPhonePassword);
+  const auto choosing = std::find(first.begin(), first.end(), "wait-for Enable personal passcode");
+  ASSERT_NE(choosing, first.end());
+  first.insert(choosing + 1, {"type #passcodeTextField1 1111", "type #confirmPassTextField1 1112",
+                              "wait-for re-enter confirm passcode", "background 600", "settle",
+                              snapshot("new-phone-5-mismatch-after-time-away"), "alert OK"});
+  ASSERT_EQ(walk(lines(first)), 0) << output;
+  const std::string back = printedAt("new-phone-5-mismatch-after-time-away");
+  EXPECT_THAT(back, HasSubstr("Enable personal passcode"));
+  EXPECT_THAT(back, HasSubstr("re-enter confirm passcode"));
+  EXPECT_THAT(back, Not(HasSubstr("Enter personal passcode")));
+  EXPECT_THAT(server->console(), Not(HasSubstr("POST /api/logout")));
+  EXPECT_EQ(app::Encryption::shared().decrypt(phoneKeychain(app::KeychainItem::appPasscode).value_or("")), passcode);
+  EXPECT_EQ(statusInSession("qir/patient/task-list"), 200);
+}
+
+// A passcode forgotten ("Forgot your passcode?") or one that no longer reads ("Data is tempered",
+// then "Sign out"): the sign-in that follows asks for a new passcode before the tabs, and the old
+// one opens nothing at the next start.
+TEST_F(NewPhoneLockWalkTest, AForgottenOrUnreadablePasscodeIsChosenAgainAtTheNextSignIn) {
+  struct Case {
+    const char* name;
+    bool tampered;
+    const char* leave;
+  };
+  const Case cases[] = {{"forgotten", false, "tap #signoutLblBtn"}, {"unreadable", true, "tap #signoutBtnOutlt"}};
+  const std::string newPasscode = "1357";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    enrolThroughTheServer(newPhoneEmail, newPhonePassword);
+    ASSERT_EQ(walk(lines(firstStart(newPhoneEmail, newPhonePassword))), 0) << output;
+    std::vector<std::string> leave{"wait-for Enter personal passcode"};
+    if (c.tampered) {
+      // One byte of the kept code changed, as a tampered keychain holds it.
+      auto bytes = platform::base64Decode(*phoneKeychain(app::KeychainItem::appPasscode));
+      ASSERT_TRUE(bytes && !bytes->empty());
+      bytes->back() ^= 0x01;
+      platform::Keychain::standard().set(platform::base64Encode(*bytes), app::KeychainItem::appPasscode);
+      leave.insert(leave.begin(), {"wait-for Data is tempered", "alert OK"});
+    }
+    leave.insert(leave.end(), {c.leave, "wait-for #logInButton"});
+    ASSERT_EQ(walk(lines(leave)), 0) << output;
+    EXPECT_FALSE(phoneKeychain(app::KeychainItem::appPasscode)) << "the old passcode is gone";
+
+    std::vector<std::string> again = signInAgainCommands(newPhoneEmail, newPhonePassword);
+    again.insert(std::find(again.begin(), again.end(), "wait-for Apple health"),
+                 {"wait-for Enable personal passcode", snapshot(std::string("new-phone-6-choose-again-") + c.name),
+                  "type #passcodeTextField1 " + newPasscode, "type #confirmPassTextField1 " + newPasscode,
+                  "tap #setButton"});
+    ASSERT_EQ(walk(lines(again)), 0) << output;
+    EXPECT_THAT(printedAt(std::string("new-phone-6-choose-again-") + c.name), HasSubstr("#confirmPassTextField1"));
+
+    ASSERT_EQ(walk(lines({"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode),
+                          "tap #submitBtn", "wait-for Incorrect Passcode!", "alert Retry", "tap #passcodeTextField1",
+                          "type #passcodeTextField1 " + newPasscode, "tap #submitBtn", "wait-for Apple health",
+                          "alert NO", "wait-for POEM"})),
+              0)
+        << output;
+  }
 }
 
 // The participant left while choosing the passcode: the next start finds a session and no

@@ -79,7 +79,8 @@ int ParticipantWalkTest::walk(const std::string& script) {
     settings += " " + setting.substr(0, equals + 1) + "'" + setting.substr(equals + 1) + "'";
   }
   const std::string setup = programShellSetup.empty() ? "" : programShellSetup + "; ";
-  FILE* program = popen((setup + environment + settings + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
+  const std::string wrapper = programWrapper.empty() ? "" : " " + programWrapper;
+  FILE* program = popen((setup + environment + settings + wrapper + " '" + std::string(VELM_APP_PROGRAM) + "' --script '" + file.string() + "' 2>&1")
                             .c_str(),
                         "r");
   if (!program) return -1;

@@ -88,6 +88,9 @@ class ParticipantWalkTest : public ::testing::Test {
   std::vector<std::string> programSettings;
   // Shell commands run before the program in its shell, such as a file-size limit ("ulimit -f 0").
   std::string programShellSetup;
+  // A command the program runs under, given the program and its arguments after it (a namespace
+  // of its own, say); none runs it directly.
+  std::string programWrapper;
   std::filesystem::path folder;
   std::unique_ptr<testing_support::StudyServerProcess> server;
   std::string output;

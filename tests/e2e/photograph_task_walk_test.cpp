@@ -282,6 +282,44 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
   EXPECT_THAT(console, HasSubstr("POST /api/flareTask/save-flare-image 200"));
 }
 
+// A participant leaves after the twentieth photograph (Back from the close-up review, Back from
+// the hub) and ends the program: the task is still pending, short of its estimate. At the next
+// start the hub's Submit leads to the scalp questions and the estimate, which end the task.
+TEST_F(PhotographTaskWalkTest, LeftAfterTheLastPhotographTheEstimateIsGivenLaterAndEndsTheTask) {
+  enrolThroughTheServer(email, password);
+  const auto photographTask = [this] {
+    const json tasks = stored("GET", "qir/patient/task-list");
+    for (const json& task : tasks["list"]) {
+      if (task["taskId"] == 103) return task;
+    }
+    return json();
+  };
+  std::string first = "type #securityKeyTextField " + std::string(accessCode) + "\ntap #submitBtn\n";
+  for (const auto& line : signInCommands(email, password)) first += line + "\n";
+  first += "tap Photographs\nwait-for Full Body\n" + answered + "tap Full Body\n";
+  for (std::size_t section = 0; section < sectionViews.size(); ++section) first += photographSection(section);
+  first += "wait-for Upper Extremity\n" + photographsShown + "tap #backBtn\nwait-for Submit\n" + answered +
+           "tap #backBtn\n" + declineHealthSync + "wait-for Photographs\n" + answered + shot("left-1-home");
+  ASSERT_EQ(walk(first), 0) << output;
+  EXPECT_EQ(photographTask()["taskStatus"], "current");
+  EXPECT_EQ(photographTask()["taskPercentage"], 95);
+  EXPECT_FALSE(stored("POST", "qir/surveyImage/getAllImages?studyId=1").contains("estimation"));
+  EXPECT_THAT(at("left-1-home"), HasSubstr("95%"));
+
+  ASSERT_EQ(walk(passcodeToHome + "tap Photographs\nwait-for Submit\n" + answered + shot("left-2-hub") +
+                 "tap Submit\nwait-for Do you have eczema on the right side of your scalp?\n" + shot("left-3-scalp") +
+                 "tap No\ntap Next\nwait-for left side of your scalp\ntap No\ntap Next\nwait-for handprints\n" +
+                 "tap #threeBtn\ntap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
+                 "tap Submit\nwait-for Photograph module is completed\nalert OK\n" + declineHealthSync +
+                 "tap #completedTasks\nwait-for Photographs\n" + answered + shot("left-4-completed")),
+            0)
+      << output;
+  EXPECT_EQ(stored("POST", "qir/surveyImage/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "3");
+  EXPECT_EQ(photographTask()["taskStatus"], "completed");
+  EXPECT_EQ(photographTask()["taskPercentage"], 100);
+  EXPECT_THAT(at("left-4-completed"), HasSubstr("Photographs"));
+}
+
 // The image-quality service refuses the app's account: the library photograph's alert says so,
 // and its OK only closes it. Nothing reaches the study server, and the view can be chosen again.
 TEST_F(PhotographTaskWalkTest, ALibraryPhotographTheQualityCheckRefusesIsNotStored) {

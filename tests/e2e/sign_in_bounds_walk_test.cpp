@@ -30,19 +30,19 @@ TEST_F(SignInBoundsWalkTest, PastTenWrongPasswordsTheSignInScreenShowsTheWaitFor
     ASSERT_TRUE(client.Post("/api/qir/authenticate", attempt.dump(), "application/json"));
   }
   const std::string reason =
-      "Bad credentials were entered too many times. To keep your account safe, please wait 60 minutes before "
-      "signing in again.";
+      "Bad credentials were entered too many times. To keep your account safe, please wait 1 minute before signing "
+      "in again.";
   const std::int64_t sessions = count("SELECT COUNT(*) FROM sessions");
   ASSERT_EQ(walk(lines({"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn", "wait-for #logInButton",
                         "type #emailAddressTextField " + std::string(email), "type #passwordTextField " + std::string(password),
-                        "tap #logInButton", "wait-for please wait 60 minutes", snapshot("sign-in-bounds-1-wait"),
+                        "tap #logInButton", "wait-for please wait 1 minute", snapshot("sign-in-bounds-1-wait"),
                         "alert Retry", "wait-for #logInButton"})),
             0)
       << output;
   EXPECT_THAT(printedAt("sign-in-bounds-1-wait"), HasSubstr("\"" + reason + "\""));
   EXPECT_THAT(screenAfter("alert Retry"), HasSubstr("LoginViewController"));
   EXPECT_EQ(count("SELECT COUNT(*) FROM sessions"), sessions) << "the right password opened no session";
-  EXPECT_EQ(count("SELECT count FROM account_bounds WHERE what = 'wrongPassword'"), 10);
+  EXPECT_EQ(count("SELECT strikes FROM growing_bounds WHERE holder LIKE 'account % from 127.0.0.1'"), 1);
 }
 
 TEST_F(SignInBoundsWalkTest, ADateOfBirthTheServerCannotReadIsShownOnTheRegistrationForm) {

@@ -203,8 +203,8 @@ TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBe
 
 // A phone dates a task by the study's days in every zone the study offers: the calendar's own day
 // list holds week 1's tasks from the study's first day (the day of enrolment in UTC) to its
-// seventh and none the day before, and the home rows name the week's last day of grace and the
-// flare task's due day, in Los Angeles as in Tokyo.
+// seventh and none the day before, and the home rows name the week's last day, which it is open through,
+// and the flare task's due day, in Los Angeles as in Tokyo.
 TEST_F(StudyServerContractTest, ATaskIsDatedOnTheSameDaysInEveryZoneTheStudyOffers) {
   signUp();
   enrol();
@@ -245,7 +245,7 @@ TEST_F(StudyServerContractTest, ATaskIsDatedOnTheSameDaysInEveryZoneTheStudyOffe
       EXPECT_EQ(listed, day >= 0 && day < 7 ? 1 : 0) << dayText(day, "yyyy-MM-dd");
     }
     EXPECT_EQ(app::HomeViewModel().dateLine(*weekOne, app::TaskRowKind::current),
-              "Available till " + dayText(8, "MM/dd/yyyy"));
+              "Available till " + dayText(6, "MM/dd/yyyy"));
     EXPECT_EQ(app::FlaresHomeViewModel().dateLine(flares.value().data[0], app::TaskRowKind::current),
               "Due " + dayText(6, "MM/dd/yyyy"));
   }

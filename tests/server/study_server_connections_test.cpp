@@ -96,6 +96,18 @@ class StudyServerConnectionsTest : public StudyServerTest {
     }));
   }
 
+  // Holds the guard's clock still from the next restart: it moves only as `advanceGuardClock`
+  // says, so that who gives way depends on what each connection has sent, never on how fast.
+  void holdGuardClock() {
+    connectionLimits.clock = [this] { return guardEpoch_ + std::chrono::milliseconds(guardMilliseconds_.load()); };
+  }
+  void advanceGuardClock(std::chrono::milliseconds by) { guardMilliseconds_ += by.count(); }
+
+  // Waits until the guard counts `bytes` of bodies in memory: every byte sent so far is taken.
+  bool guardHolds(std::size_t bytes) {
+    return eventually([&] { return server->guard().bodiesHeld() == bytes; });
+  }
+
   // A plain GET on its own connection from `source`: the status line, or "" without one.
   std::string statusLineFrom(const char* source, const std::string& path) {
     const int socket = connectFrom(source);
@@ -108,6 +120,10 @@ class StudyServerConnectionsTest : public StudyServerTest {
     const std::string answer(line, got > 0 ? static_cast<std::size_t>(got) : 0);
     return answer.substr(0, answer.find("\r\n"));
   }
+
+ private:
+  const std::chrono::steady_clock::time_point guardEpoch_ = std::chrono::steady_clock::now();
+  std::atomic<std::int64_t> guardMilliseconds_{0};
 };
 
 TEST_F(StudyServerConnectionsTest, AHeaderThatTricklesPastItsDeadlineEndsItsConnection) {
@@ -198,21 +214,22 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
 
 // Bodies that keep coming above the floor rate hold their places only while there is room:
 // past the memory that bodies may hold together, and past the bound in all for a new caller, the
-// body that has taken the most gives way, and the others keep coming.
+// body that has taken the most gives way, and the others keep coming. Each body is taken whole
+// before the next is sent, the guard's clock still, so that only the bytes decide.
 TEST_F(StudyServerConnectionsTest, BodiesAboveTheFloorGiveWayByWhatTheyHaveTakenToMemoryAndToANewCaller) {
   signUp();
-  // No body stalls or falls silent while the test runs, however slowly this machine runs.
   connectionLimits.silence = patience;
-  connectionLimits.patience = patience;
-  connectionLimits.bodyHeadStart = patience;
-  connectionLimits.bodyFloor = 1;
   connectionLimits.bodiesInMemory = 1'000'000;
+  holdGuardClock();
   restart();
   {
     const int most = bodyConnection("127.0.0.2", 500'000);
+    ASSERT_TRUE(guardHolds(500'000));
     const int less = bodyConnection("127.0.0.3", 300'000);
+    ASSERT_TRUE(guardHolds(800'000));
     const int last = bodyConnection("127.0.0.4", 300'000);
     EXPECT_TRUE(endedByServer(most, patience)) << "past the memory for bodies, the one that has taken the most";
+    EXPECT_TRUE(guardHolds(600'000));
     EXPECT_FALSE(endedByServer(less, std::chrono::milliseconds(0)));
     EXPECT_FALSE(endedByServer(last, std::chrono::milliseconds(0)));
     // A new body finds room beside those that keep coming.
@@ -224,8 +241,12 @@ TEST_F(StudyServerConnectionsTest, BodiesAboveTheFloorGiveWayByWhatTheyHaveTaken
   connectionLimits.connections = 4;
   connectionLimits.bodiesInMemory = 64 * 1024 * 1024;
   restart();
-  const std::vector<int> bodies{bodyConnection("127.0.0.2", 64 * 1024), bodyConnection("127.0.0.2", 128 * 1024),
-                                bodyConnection("127.0.0.2", 64 * 1024), bodyConnection("127.0.0.2", 64 * 1024)};
+  std::vector<int> bodies;
+  std::size_t sent = 0;
+  for (const std::size_t size : {64 * 1024, 128 * 1024, 64 * 1024, 64 * 1024}) {
+    bodies.push_back(bodyConnection("127.0.0.2", size));
+    ASSERT_TRUE(guardHolds(sent += size));
+  }
   const auto reply = call("GET", "/api/userTextDiary/getUserTextDiaries/1");
   ASSERT_TRUE(reply) << httplib::to_string(reply.error());
   EXPECT_EQ(reply->status, 200) << "past the bound in all, a new caller is served: " << reply->body.substr(0, 80);
@@ -292,14 +313,19 @@ TEST_F(StudyServerConnectionsTest, ABodyBehindTheFloorRateGivesWayToANewCallerAn
     connectionLimits.connections = connections;
     connectionLimits.connectionsPerAddress = perAddress;
     connectionLimits.patience = std::chrono::milliseconds(0);
-    // Only the bounds decide who gives way: a slow machine's seconds must not read as silence.
+    // Only the bounds decide who gives way: a slow machine's seconds must not read as silence,
+    // and the guard's clock moves only once every body is in.
     connectionLimits.silence = patience;
+    holdGuardClock();
     restart();
     // A byte each, far behind the floor; then one ahead of it by several seconds, opened last so
     // that it would be the last to have stalled in any case.
     const std::vector<int> trickling{bodyConnection("127.0.0.2", 1), bodyConnection("127.0.0.2", 1)};
     const int lighter = bodyConnection("127.0.0.3", 1);
     const int steady = bodyConnection("127.0.0.2", 64 * 1024);
+    ASSERT_TRUE(guardHolds(3 + 64 * 1024)) << what;
+    // The bodies of a byte have stalled, the first first; the steady one is seconds ahead.
+    advanceGuardClock(std::chrono::seconds(1));
 
     httplib::Client client = loopbackClient();
     client.set_interface(caller);
@@ -353,6 +379,49 @@ TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundA
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->body.size(), recording.size());
   EXPECT_EQ(stored->body, recording);
+}
+
+// Past the memory for bodies, a flood of many small bodies from a few addresses gives way before
+// a participant's single upload from an address of its own, though that upload is the largest
+// body of all: it finishes, and the flood's addresses lose their own bodies.
+TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesTheFloodsAddressesGiveWayBeforeAnHonestUpload) {
+  signUp();
+  connectionLimits.silence = patience;
+  connectionLimits.bodiesInMemory = 2'000'000;
+  holdGuardClock();
+  restart();
+  const std::string recording = recordingBytes(13);
+  const std::string body =
+      json{{"title", "Monday"}, {"voice", platform::base64Encode(platform::Data(recording.begin(), recording.end()))}}.dump();
+  const int upload = connectFrom("127.0.0.9");
+  const std::string header = "POST /api/userVoiceDiary/uploadUserVoice/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Authorization: Bearer " + token + "\r\nContent-Type: application/json\r\n"
+                             "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  const std::size_t half = body.size() / 2;
+  ASSERT_EQ(send(upload, header.data(), header.size(), MSG_NOSIGNAL), static_cast<ssize_t>(header.size()));
+  ASSERT_EQ(send(upload, body.data(), half, MSG_NOSIGNAL), static_cast<ssize_t>(half));
+  ASSERT_TRUE(guardHolds(half));
+
+  // Four addresses of twelve bodies each, every body smaller than the upload's half: together
+  // past the memory, each address past anything the upload holds.
+  std::vector<int> flood;
+  for (int round = 0; round < 12; ++round) {
+    for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) flood.push_back(bodyConnection(source, 50'000));
+  }
+  EXPECT_TRUE(eventually([&] { return endedAmong(flood) > 0; }));
+  EXPECT_LE(server->guard().bodiesHeld(), connectionLimits.bodiesInMemory);
+  ASSERT_FALSE(endedByServer(upload, std::chrono::milliseconds(0))) << "the upload gave way to the flood";
+
+  ASSERT_EQ(send(upload, body.data() + half, body.size() - half, MSG_NOSIGNAL), static_cast<ssize_t>(body.size() - half));
+  waitForReplies(upload);
+  char line[64] = "";
+  const ssize_t got = recv(upload, line, sizeof line - 1, 0);
+  close(upload);
+  EXPECT_TRUE(std::string(line, got > 0 ? static_cast<std::size_t>(got) : 0).starts_with("HTTP/1.1 200")) << line;
+  for (const int socket : flood) close(socket);
+  const json notes = data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(call("GET", "/api/userPhotoDiary/getPhoto?imagePath=" + notes[0]["filePath"].get<std::string>())->body, recording);
 }
 
 // httplib writes an answer's header and body apart; under Nagle's rule the body of each answer on

@@ -5,11 +5,17 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/date_formatter.h"
+#include "platform/foundation/device.h"
 #include "platform/foundation/locale.h"
 #include "platform/foundation/time_zone.h"
+#include "server/participation.h"
+#include "src/home/home_view_model.h"
+#include "src/network/records/task_list_data_model.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -103,6 +109,97 @@ TEST_F(StudyServerDaysTest, HomeTheCalendarAndTheDrugLogShowTheStudysDaysInEvery
       const double weekLater = doses[0]["startDate"].get<double>() / 1000 + static_cast<double>(week * 7 * day);
       EXPECT_EQ(doses[week]["startDate"].get<double>() / 1000, weekLater) << "dose " << week + 1 << " a week on";
     }
+  }
+}
+
+// The status of week 1's tasks on every hour of the days a phone shows for them: its first day
+// (the calendar's) and the day it is "Available till" (home's), in each zone of the study's list,
+// the zones of the table above and the westernmost and easternmost zones the study's days are
+// written for. Open on every one of those hours; overdue once that last day has ended everywhere.
+TEST_F(StudyServerDaysTest, AWeeksTasksAreOpenOnEveryHourOfTheDaysAPhoneShowsForThem) {
+  signUp();
+  enrol();
+  std::int64_t firstDay = 0;
+  {
+    std::lock_guard guard(server->state().lock());
+    const auto rows = server->state().database().query("SELECT enrolled_at FROM enrolments");
+    ASSERT_EQ(rows.size(), 1u);
+    firstDay = study_server::firstStudyDay(study_server::integerOf(rows[0][0]));
+  }
+  const auto reply =
+      platform::JSONDecoder::decode<app::TaskListDataModel>(call("GET", "/api/qir/patient/task-list")->body);
+  ASSERT_TRUE(reply);
+  std::optional<app::TaskList> poem;
+  for (const auto& task : reply.value().data.list) {
+    if (task.taskID == 101) poem = task;
+  }
+  ASSERT_TRUE(poem && poem->startDate && poem->dueDate);
+
+  std::vector<std::string> zones = data("GET", "/api/notifications/timezones").get<std::vector<std::string>>();
+  ASSERT_FALSE(zones.empty());
+  for (const char* more : {"Asia/Kolkata", "Pacific/Auckland", "Pacific/Kiritimati", "Etc/GMT+12", "Etc/GMT-11"}) {
+    zones.push_back(more);
+  }
+  for (const std::string& zone : zones) {
+    SCOPED_TRACE(zone);
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = zone});
+    const std::string dateLine = app::HomeViewModel().dateLine(*poem, app::TaskRowKind::current);
+    ASSERT_TRUE(dateLine.starts_with("Available till ")) << dateLine;
+    platform::DateFormatter local;
+    local.setLocale(platform::Locale("en_US_POSIX"));
+    local.setDateFormat("MM/dd/yyyy");
+    const auto lastDay = local.date(dateLine.substr(std::string("Available till ").size()));
+    ASSERT_TRUE(lastDay) << dateLine;
+    // Home's last day is the week's due day, the one the flare home and the survey list show.
+    EXPECT_EQ(dayIn(zone, *lastDay), dayIn(zone, instantOf(*poem->dueDate)));
+    for (const platform::Date shownDay : {instantOf(*poem->startDate), *lastDay}) {
+      const std::string shown = dayIn(zone, shownDay);
+      local.setDateFormat("yyyy-MM-dd");
+      const platform::Date midnight = local.date(shown).value();
+      for (platform::Date hour = midnight; dayIn(zone, hour) == shown; hour = hour.addingTimeInterval(3600)) {
+        const auto at = static_cast<std::int64_t>(hour.timeIntervalSince1970());
+        EXPECT_STREQ(study_server::weeklyTaskStatus(firstDay, at, false), "current") << shown << " at " << at;
+      }
+    }
+  }
+  platform::Device::reset();
+  // The last day ends last twelve hours behind UTC: the week closes there and then.
+  const std::int64_t lastDayEndsWest = firstDay + 7 * day + 12 * 3600;
+  EXPECT_STREQ(study_server::weeklyTaskStatus(firstDay, lastDayEndsWest - 1, false), "current");
+  EXPECT_STREQ(study_server::weeklyTaskStatus(firstDay, lastDayEndsWest, false), "overdue");
+  EXPECT_STREQ(study_server::weeklyTaskStatus(firstDay, lastDayEndsWest, true), "completed");
+}
+
+// The task list at the real hour, its first week moved back by whole days: the week's tasks stay
+// current until noon in UTC on the day after its last (the last day's end twelve hours behind
+// UTC), and the next week's are current from noon in UTC on that last day (its first day's start
+// twelve hours ahead), so for a day both weeks are open.
+TEST_F(StudyServerDaysTest, TheListSaysWhichWeeksAreOpenAtEveryHourOfTheDay) {
+  signUp();
+  enrol();
+  const std::int64_t now = std::time(nullptr);
+  const bool afternoon = now % day >= 12 * 3600;
+  const struct {
+    int daysBack;  // the study's first day, this many days before today
+    const char* firstWeek;
+    const char* secondWeek;
+  } rows[] = {
+      {6, "current", afternoon ? "current" : "upcoming"},
+      {7, afternoon ? "overdue" : "current", "current"},
+      {8, "overdue", "current"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.daysBack);
+    {
+      std::lock_guard guard(server->state().lock());
+      server->state().database().run("UPDATE enrolments SET enrolled_at = ?1",
+                                     {now - now % day - row.daysBack * day + 3600});
+    }
+    const json list = data("GET", "/api/qir/patient/task-list")["list"];
+    std::map<std::int64_t, std::string> statuses;
+    for (const json& task : list) statuses[task["taskId"].get<std::int64_t>()] = task["taskStatus"];
+    EXPECT_EQ(statuses[101], row.firstWeek) << list.dump();
+    EXPECT_EQ(statuses[201], row.secondWeek) << list.dump();
   }
 }
 

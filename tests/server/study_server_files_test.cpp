@@ -85,7 +85,9 @@ TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, signal);
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 500);
+  EXPECT_EQ(reply->status, 507);
+  EXPECT_EQ(json::parse(reply->body)["error"]["message"],
+            "The study's server has no room to store this now. Please try again later.");
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder / "files")) files.push_back(entry.path().filename().string());
   ASSERT_EQ(files.size(), 1u) << files.back();
@@ -211,7 +213,8 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
     auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", bearer, days.dump(), "application/json");
     ASSERT_TRUE(reply) << "the server stopped answering: " << server.console();
     if (reply->status == 200) confirmed += 4;
-    full = reply->status == 500;
+    full = reply->status != 200;
+    EXPECT_TRUE(reply->status == 200 || reply->status == 507) << reply->status << " " << reply->body;
   }
   EXPECT_TRUE(full) << "the disk never filled";
   auto listed = client.Get("/api/appleHealth/getPatientAppleHeathInfo/1/week", bearer);

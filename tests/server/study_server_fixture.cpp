@@ -23,6 +23,7 @@ void StudyServerTest::SetUp() {
 
 void StudyServerTest::TearDown() {
   server.reset();
+  study_server::StudyState::resetClock();
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
@@ -62,6 +63,7 @@ httplib::Client patientClient(int port) {
 
 httplib::Result StudyServerTest::call(const std::string& method, const std::string& path, const nlohmann::json& body) {
   httplib::Client client = loopbackClient();
+  client.set_interface(callerAddress);
   httplib::Headers headers;
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
   const std::string text = body.is_null() ? "" : body.dump();

@@ -84,6 +84,8 @@ class StudyServerTest : public ::testing::Test {
   // signs an adult's consent.
   void enrol();
 
+  // The loopback address `call` comes from, as a participant's phone or a stranger's.
+  std::string callerAddress = "127.0.0.1";
   int approvalDelaySeconds = 0;
   study_server::ConnectionLimits connectionLimits;
   std::int64_t participantStorageBytes = study_server::ServerSettings{}.participantStorageBytes;

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -12,6 +13,9 @@
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
 #include "tests/server/study_server_fixture.h"
+
+// After cstdio: jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
 
 namespace study_server_test {
 namespace {
@@ -36,6 +40,52 @@ std::string headerOnlyHugeJpeg() {
   const auto frame = jpeg.find("\xFF\xC0");
   jpeg.replace(frame + 5, 4, "\xFF\xFF\xFF\xFF");
   return jpeg.substr(0, jpeg.find("\xFF\xDA"));
+}
+
+// A JPEG of 32 x 24 pixels kept in the colour space named, from samples given in `given`.
+std::string jpegIn(J_COLOR_SPACE given, J_COLOR_SPACE kept) {
+  jpeg_compress_struct encoder{};
+  jpeg_error_mgr errors{};
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &buffer, &size);
+  encoder.image_width = 32;
+  encoder.image_height = 24;
+  encoder.input_components = given == JCS_CMYK ? 4 : given == JCS_GRAYSCALE ? 1 : 3;
+  encoder.in_color_space = given;
+  jpeg_set_defaults(&encoder);
+  jpeg_set_colorspace(&encoder, kept);
+  jpeg_start_compress(&encoder, TRUE);
+  std::vector<unsigned char> row(32 * static_cast<std::size_t>(encoder.input_components));
+  while (encoder.next_scanline < encoder.image_height) {
+    for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 7 + encoder.next_scanline * 5);
+    unsigned char* line = row.data();
+    jpeg_write_scanlines(&encoder, &line, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  jpeg_destroy_compress(&encoder);
+  return bytes;
+}
+
+// A recording whose header declares ten hours, whatever its sound holds: the movie's and each
+// track's declared length rewritten.
+std::string declaringTenHours(std::string recording) {
+  for (const char* box : {"mvhd", "mdhd"}) {
+    for (std::size_t at = recording.find(box); at != std::string::npos; at = recording.find(box, at + 4)) {
+      const bool wide = recording[at + 4] == 1;
+      const std::size_t scaleAt = at + 4 + 4 + (wide ? 16 : 8);
+      std::uint64_t scale = 0;
+      for (int i = 0; i < 4; ++i) scale = scale << 8 | static_cast<unsigned char>(recording[scaleAt + i]);
+      const std::uint64_t duration = scale * 36'000;
+      const int width = wide ? 8 : 4;
+      for (int i = 0; i < width; ++i) recording[scaleAt + 4 + i] = static_cast<char>(duration >> (8 * (width - 1 - i)));
+    }
+  }
+  return recording;
 }
 
 class StudyServerMediaTest : public StudyServerTest {
@@ -85,6 +135,8 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
        {{"description", "Back"}, {"partImage", "/9j/AAAAAAAA"}}, notAPhoto},
       {"a voice note of \"ftyp\" and HTML", "/api/userVoiceDiary/uploadUserVoice/",
        {{"title", "Itch"}, {"voice", base64(std::string("\0\0\0\x18" "ftypM4A ", 12) + html)}}, notARecording},
+      {"a whole recording with HTML after its end", "/api/userVoiceDiary/uploadUserVoice/",
+       {{"title", "Itch"}, {"voice", base64(recordingBytes(1) + html)}}, notARecording},
   };
   expectRefused(refused);
   const auto recorded = uploadRecording(std::string("\0\0\0\x18" "ftypM4A ", 12) + html);
@@ -104,6 +156,37 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
   EXPECT_EQ(data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1")[0]["duration"], 3);
   EXPECT_EQ(filesOnDisk(), fileRows());
   EXPECT_EQ(fileRows().size(), 2u);
+}
+
+// A recording's length is what its sound holds, not what its header declares.
+TEST_F(StudyServerMediaTest, ARecordingIsListedAsLongAsItsSoundWhateverItsHeaderDeclares) {
+  signUp();
+  const auto kept = uploadRecording(declaringTenHours(recordingBytes(5)));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->status, 200) << kept->body;
+  EXPECT_EQ(data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1")[0]["duration"], 5);
+}
+
+// Every colour space a JPEG may be kept in reads as a picture: the camera's, grey, RGB as it is,
+// and the printing inks of a picture saved from a print program.
+TEST_F(StudyServerMediaTest, AJpegInAnyColourSpaceIsKept) {
+  signUp();
+  const struct {
+    const char* what;
+    J_COLOR_SPACE given, kept;
+  } pictures[] = {{"YCbCr", JCS_RGB, JCS_YCbCr},
+                  {"grey", JCS_GRAYSCALE, JCS_GRAYSCALE},
+                  {"RGB", JCS_RGB, JCS_RGB},
+                  {"CMYK", JCS_CMYK, JCS_CMYK},
+                  {"YCCK", JCS_CMYK, JCS_YCCK}};
+  for (const auto& [what, given, kept] : pictures) {
+    EXPECT_EQ(call("POST", "/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
+                   {{"title", what}, {"photo", base64(jpegIn(given, kept))}})
+                  ->status,
+              200)
+        << what;
+  }
+  EXPECT_EQ(data("GET", "/api/userPhotoDiary/getUserPhotoDiaries").size(), 5u);
 }
 
 // With every decoding turn taken, a photo diary and a consent wait for one without holding the

@@ -464,12 +464,27 @@ TEST_F(StudyServerPasswordResetTest, AnAddressGetsThreeMailsAnHourWithTheSameAns
   for (int ask = 0; ask < 5; ++ask) EXPECT_EQ(askForReset("demo@example.org"), answer) << ask;
   EXPECT_EQ(mails().size(), 3u);
   EXPECT_THAT(console, HasSubstr("No password reset mail for demo@example.org"));
-  {
-    study_server::Database database(folder / "study.sqlite3");
-    database.run("UPDATE account_bounds SET window_start = window_start - 60 * 60");
-  }
+  study_server::StudyState::moveClockOn(60 * 60);
   askForReset("demo@example.org");
   EXPECT_EQ(mails().size(), 4u) << "an hour later the next one goes";
+}
+
+// Strangers asking for the owner's mails use up their own addresses' share and a share of all
+// strangers together, never the owner's: from an address they entered a code from, the owner's
+// mail still goes.
+TEST_F(StudyServerPasswordResetTest, StrangersAskingForTheOwnersMailsLeaveTheOwnerTheirs) {
+  signUp();
+  for (int stranger = 2; stranger <= 8; ++stranger) {
+    callerAddress = "127.0.0." + std::to_string(stranger);
+    for (int ask = 0; ask < 5; ++ask) askForReset("demo@example.org");
+  }
+  EXPECT_EQ(mails().size(), 10u) << "three from each address, ten from strangers in all";
+  callerAddress = "127.0.0.9";
+  askForReset("demo@example.org");
+  EXPECT_EQ(mails().size(), 10u) << "a new address waits once strangers have had ten";
+  callerAddress = "127.0.0.1";
+  for (int ask = 0; ask < 5; ++ask) askForReset("demo@example.org");
+  EXPECT_EQ(mails().size(), 13u) << "the owner's own address has its three";
 }
 
 TEST_F(StudyServerReplacementTest, SignInAnswersInTheWordsTheSignInScreenShows) {

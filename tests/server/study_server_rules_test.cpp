@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,12 +148,15 @@ TEST_F(StudyServerRulesTest, OnePasswordRuleOnEveryRoad) {
   EXPECT_EQ(signInAs("demo@example.org", "Changed#34").first, 200);
 }
 
-TEST_F(StudyServerRulesTest, WrongPasswordsAtOneAccountMakeItWaitTheRightOneIncluded) {
+// The wait past ten wrong passwords at one account from one address, in the sign-in screen's words.
+std::string signInWait(const char* wait) {
+  return std::string("Bad credentials were entered too many times. To keep your account safe, please wait ") + wait +
+         " before signing in again.";
+}
+
+TEST_F(StudyServerRulesTest, WrongPasswordsAtOneAccountMakeItWaitTheRightOneIncludedLongerEachTime) {
   signUp();
   const std::string owner = token;
-  const std::string wait =
-      "Bad credentials were entered too many times. To keep your account safe, please wait 60 minutes before "
-      "signing in again.";
   // An accepted password alone starts nothing afresh: a guesser could sign in to learn that.
   for (int guess = 1; guess <= 5; ++guess) EXPECT_EQ(signInAs("demo@example.org", "Guess#" + std::to_string(guess)).first, 401);
   EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 200);
@@ -159,16 +164,24 @@ TEST_F(StudyServerRulesTest, WrongPasswordsAtOneAccountMakeItWaitTheRightOneIncl
     EXPECT_EQ(signInAs("demo@example.org", "Guess#" + std::to_string(guess)),
               std::make_pair(401, std::string("Bad credentials")));
   }
-  EXPECT_EQ(signInAs("demo@example.org", "Guess#10"), std::make_pair(429, wait));
-  EXPECT_EQ(signInAs("demo@example.org", "Secret#12"), std::make_pair(429, wait)) << "the right password waits too";
-  EXPECT_EQ(signInAs("DEMO@example.org", "Secret#12"), std::make_pair(429, wait));
+  EXPECT_EQ(signInAs("demo@example.org", "Guess#10"), std::make_pair(429, signInWait("1 minute")));
+  EXPECT_EQ(signInAs("demo@example.org", "Secret#12"), std::make_pair(429, signInWait("1 minute"))) << "the right one waits too";
+  EXPECT_EQ(signInAs("DEMO@example.org", "Secret#12"), std::make_pair(429, signInWait("1 minute")));
+  // Each wait reached again is twice the one before, up to a quarter of an hour.
+  for (const char* wait : {"2 minutes", "4 minutes", "8 minutes", "15 minutes", "15 minutes"}) {
+    study_server::StudyState::moveClockOn(15 * 60);
+    for (int guess = 1; guess < 10; ++guess) EXPECT_EQ(signInAs("demo@example.org", "Guess#0").first, 401) << wait;
+    EXPECT_EQ(signInAs("demo@example.org", "Guess#0"), std::make_pair(429, signInWait(wait)));
+  }
+  // A day with no wrong password forgets them.
+  study_server::StudyState::moveClockOn(24 * 60 * 60);
+  for (int guess = 1; guess < 10; ++guess) EXPECT_EQ(signInAs("demo@example.org", "Guess#0").first, 401);
+  EXPECT_EQ(signInAs("demo@example.org", "Guess#0"), std::make_pair(429, signInWait("1 minute")));
   // Another participant at the same address signs in; the owner's session goes on.
   signUp("other@example.org", "Secret#34");
   token = owner;
   EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200);
   // A new password starts the count afresh, as a verification does.
-  signUp("third@example.org", "Secret#56");
-  token = owner;
   httplib::Client client("127.0.0.1", server->port());
   const httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""},
                                              {"lastName", "Demo", "", ""},
@@ -184,15 +197,77 @@ TEST_F(StudyServerRulesTest, WrongPasswordsFromOneAddressMakeItWaitWhateverTheAc
     const std::string email = "guess" + std::to_string(guess) + "@example.org";
     EXPECT_EQ(signInAs(email, "Secret#12"), std::make_pair(401, std::string("User not found")));
   }
-  const auto last = signInAs("guess30@example.org", "Secret#12");
-  EXPECT_EQ(last.first, 429);
-  EXPECT_THAT(last.second, HasSubstr("please wait 60 minutes"));
+  EXPECT_EQ(signInAs("guess30@example.org", "Secret#12"), std::make_pair(429, signInWait("1 minute")));
   EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 429) << "an account of no wrong password, from here";
-  study_server::Database database(folder / "study.sqlite3");
-  const auto counted = database.query("SELECT address, count FROM address_bounds");
-  ASSERT_EQ(counted.size(), 1u);
-  EXPECT_EQ(study_server::textOf(counted[0][0]), "127.0.0.1");
-  EXPECT_EQ(study_server::integerOf(counted[0][1]), 30);
+  callerAddress = "127.0.0.2";
+  EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 200) << "from another address";
+  callerAddress = "127.0.0.1";
+  study_server::StudyState::moveClockOn(60);
+  EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 200) << "a minute later";
+}
+
+// How long a stranger's wrong passwords keep the owner out: from the address the owner entered
+// their code from, never; from a new one, minutes, however long the stranger keeps on. Printed:
+// the owner's wait from a new address after the stranger's 10 and 100 tries.
+TEST_F(StudyServerRulesTest, AStrangersWrongPasswordsKeepTheOwnerOutOnlyFromANewAddressAndForMinutes) {
+  signUp();
+  const auto ownerFrom = [&](const char* address) {
+    callerAddress = address;
+    const auto reply = signInAs("demo@example.org", "Secret#12");
+    callerAddress = "127.0.0.66";
+    return reply;
+  };
+  const auto minutesWaited = [](const std::pair<int, std::string>& reply) {
+    if (reply.first != 429) return 0;
+    const auto at = reply.second.find("please wait ") + 12;
+    return std::stoi(reply.second.substr(at));
+  };
+  callerAddress = "127.0.0.66";
+  // The stranger tries as fast as the server answers, a try each 20 seconds of the clock.
+  for (int tries = 1; tries <= 100; ++tries) {
+    EXPECT_NE(signInAs("demo@example.org", "Guess#" + std::to_string(tries)).first, 200);
+    EXPECT_EQ(ownerFrom("127.0.0.1").first, 200) << "at home, after the stranger's " << tries;
+    const auto fromNew = ownerFrom("127.0.0.77");
+    EXPECT_LE(minutesWaited(fromNew), 15) << tries;
+    if (tries == 10 || tries == 100) {
+      std::cout << "owner from a new address after a stranger's " << tries << " tries: "
+                << (fromNew.first == 429 ? std::to_string(minutesWaited(fromNew)) + " minutes at most" : "no wait") << "\n";
+    }
+    if (tries == 10) {
+      EXPECT_EQ(fromNew, std::make_pair(429, signInWait("1 minute")));
+    }
+    study_server::StudyState::moveClockOn(20);
+  }
+}
+
+// A guess spread over 100 addresses, 10,000 tries of which one is the password, opens nothing:
+// past ten wrong passwords the account waits, from every address its owner never used.
+TEST_F(StudyServerRulesTest, TenThousandGuessesFromAHundredAddressesOpenNoAccount) {
+  signUp();
+  std::vector<std::unique_ptr<httplib::Client>> guessers;
+  for (int address = 1; address <= 100; ++address) {
+    guessers.push_back(std::make_unique<httplib::Client>("127.0.0.1", server->port()));
+    guessers.back()->set_interface("127.0.1." + std::to_string(address));
+    guessers.back()->set_keep_alive(true);
+    guessers.back()->set_tcp_nodelay(true);
+  }
+  int answered = 0, opened = 0, tried = 0;
+  for (int round = 0; round < 100; ++round) {
+    for (auto& guesser : guessers) {
+      const std::string password = ++tried == 5'000 ? "Secret#12" : "Guess#" + std::to_string(tried);
+      const auto reply = guesser->Post("/api/qir/authenticate", json{{"email", "demo@example.org"}, {"password", password}}.dump(),
+                                       "application/json");
+      ASSERT_TRUE(reply);
+      if (reply->status == 200) ++opened;
+      if (reply->status == 401) ++answered;
+    }
+    // A hundred tries each ten seconds: some two and three quarter hours.
+    study_server::StudyState::moveClockOn(10);
+  }
+  EXPECT_EQ(opened, 0);
+  std::cout << "of 10,000 guesses, " << answered << " were tried against the password\n";
+  EXPECT_LE(answered, 150);
+  EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 200) << "the owner, at home";
 }
 
 // A folder written before a day was kept under one date and before records were bounded: one day

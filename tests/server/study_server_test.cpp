@@ -1,8 +1,10 @@
 // What the study server keeps for a participant and how it answers what it cannot read.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "platform/graphics/image.h"
@@ -267,7 +269,9 @@ TEST_F(StudyServerPhotographTest, ARetakeReplacesThePhotographItNamesInItsViewWh
   EXPECT_EQ(hub()["fullBody"]["frontOfYourBody"].size(), 1u);
 }
 
-TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsViewsAndTheNextWeekStartsEmpty) {
+// Twenty photographs and the head-area estimate after them are the task's 21 steps: the last
+// photograph leaves it open, the estimate ends it.
+TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsEstimateAndTheNextWeekStartsEmpty) {
   signUp();
   enrol();
   const auto photographs = [this] { return taskNamed(data("GET", "/api/qir/patient/task-list"), 103); };
@@ -276,9 +280,12 @@ TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsViewsAndTheNextW
   for (std::size_t section = 0; section < sections.size(); ++section) {
     for (const auto& title : sections[section]) save(title);
     if (section == 0) {
-      EXPECT_EQ(photographs()["taskPercentage"], 20);
+      EXPECT_EQ(photographs()["taskPercentage"], 19);
     }
   }
+  EXPECT_EQ(photographs()["taskStatus"], "current");
+  EXPECT_EQ(photographs()["taskPercentage"], 95);
+  EXPECT_FALSE(hub().contains("estimation"));
   data("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
        {{"estimationId", ""}, {"rangeMaxVal", "3"}, {"studyId", "1"}});
   EXPECT_EQ(photographs()["taskStatus"], "completed");
@@ -310,7 +317,59 @@ TEST_F(StudyServerPhotographTest, AFlarePhotographIsFiledUnderTheFlareTaskAndRep
   const json after = hub("/api/flareTask/getAllImages?studyId=1");
   ASSERT_EQ(after["fullBody"]["leftSideOfYourBody"].size(), 1u);
   EXPECT_NE(fileOf(after["fullBody"]["leftSideOfYourBody"]), fileOf(flare["fullBody"]["leftSideOfYourBody"]));
-  EXPECT_EQ(taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152)["taskPercentage"], 5);
+  EXPECT_EQ(taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152)["taskPercentage"], 4);
+}
+
+// For the day two weeks are open, the older week's photograph task stays the one in progress
+// until it is done: its photographs are shown and new ones filed there.
+TEST_F(StudyServerPhotographTest, WhileTwoWeeksAreOpenTheOlderPhotographTaskIsFinishedFirst) {
+  signUp();
+  enrol();
+  save("Front of your body");
+  const std::int64_t now = std::time(nullptr);
+  const int daysBack = now % (24 * 60 * 60) < 12 * 60 * 60 ? 7 : 6;
+  {
+    std::lock_guard guard(server->state().lock());
+    server->state().database().run("UPDATE enrolments SET enrolled_at = ?1",
+                                   {now - now % (24 * 60 * 60) - daysBack * 24 * 60 * 60 + 60});
+  }
+  const json tasks = data("GET", "/api/qir/patient/task-list");
+  ASSERT_EQ(taskNamed(tasks, 103)["taskStatus"], "current");
+  ASSERT_EQ(taskNamed(tasks, 203)["taskStatus"], "current");
+  save("Back of your body");
+  const json shown = hub();
+  EXPECT_EQ(shown["fullBody"]["frontOfYourBody"].size(), 1u);
+  EXPECT_EQ(shown["fullBody"]["backOfYourBody"].size(), 1u);
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 103)["taskPercentage"], 9);
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 203)["taskPercentage"], 0);
+}
+
+// The estimate after a flare task's close-ups ends the flare task, not the week's; a healthy
+// control, asked for four sections and no estimate, is done with the sixteenth photograph.
+TEST_F(StudyServerPhotographTest, TheEstimateEndsTheTaskWaitingForItAndAHealthyControlNeedsNone) {
+  signUp();
+  enrol();
+  const auto flareTask = [this] { return taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152); };
+  save("Front of your body");
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title, "", "flareTask");
+  }
+  EXPECT_EQ(flareTask()["taskPercentage"], 95);
+  data("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
+       {{"estimationId", ""}, {"rangeMaxVal", "4"}, {"studyId", "1"}});
+  EXPECT_EQ(flareTask()["taskStatus"], "completed");
+  EXPECT_EQ(hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "4");
+  EXPECT_FALSE(hub().contains("estimation"));
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 103)["taskPercentage"], 4);
+
+  {
+    std::lock_guard guard(server->state().lock());
+    server->state().database().run("UPDATE users SET health_conditions = 'HEALTHY_CONTROL'");
+  }
+  for (std::size_t section = 0; section < 4; ++section) {
+    for (const auto& title : testing_support::photographViewTitles[section]) save(title);
+  }
+  EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 103)["taskStatus"], "completed");
 }
 
 TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetakeReplacesOne) {
@@ -435,12 +494,18 @@ TEST_F(StudyServerStateTest, AnAdverseEventReportedThroughItsQuestionnaireIsList
   const json opened = report(0, "NONE", "");
   const json eventId = opened["adverseEventId"];
   ASSERT_GT(eventId.get<std::int64_t>(), 0);
-  EXPECT_NE(report(0, "NONE", "")["adverseEventId"], eventId) << "each new report is an event of its own";
+  EXPECT_EQ(report(0, "NONE", "")["adverseEventId"], eventId) << "opened again, the report is taken up";
+  // The first answer's reply lost, the app closes the questionnaire: the next opening is the same
+  // report at its next question.
+  report(eventId, "TRUE", "Itchy rash on both wrists");
+  const json reopened = report(0, "NONE", "");
+  EXPECT_EQ(reopened["adverseEventId"], eventId);
+  EXPECT_EQ(reopened["adverseEventQuestions"]["questionType"], "DATE");
   EXPECT_TRUE(data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents?patientId=1&studyId=1").empty())
       << "an unfinished report is not listed";
 
   json reply;
-  for (const char* answer : {"Itchy rash on both wrists", "2026-01-05", "Mild", "No"}) {
+  for (const char* answer : {"2026-01-05", "Mild", "No"}) {
     reply = report(eventId, "TRUE", answer);
   }
   EXPECT_EQ(reply["adverseEventQuestions"]["questionType"], "PHOTO");
@@ -453,6 +518,76 @@ TEST_F(StudyServerStateTest, AnAdverseEventReportedThroughItsQuestionnaireIsList
   EXPECT_EQ(events[0]["adverseEventId"], eventId);
   EXPECT_EQ(events[0]["description"], "Itchy rash on both wrists");
   EXPECT_EQ(events[0]["isResolved"], "Ongoing");
+  EXPECT_NE(report(0, "NONE", "")["adverseEventId"], eventId) << "the next report is an event of its own";
+  std::lock_guard guard(server->state().lock());
+  EXPECT_EQ(server->state().database().query("SELECT id FROM records WHERE kind = 'adverseEvent'").size(), 2u);
+}
+
+// The onset day and the doctor answer an event shows are its questionnaire's answers, whichever
+// road changed them last: the report, the form's edit, an update through the questionnaire, a
+// follow-up.
+TEST_F(StudyServerStateTest, AnAdverseEventHasOneOnsetAndOneDoctorAnswerWhicheverRoadEditsIt) {
+  signUp();
+  enrol();
+  const auto step = [this](const json& eventId, const std::string& forward, const std::string& answer,
+                           const std::string& path = "/api/adverseEventAnswers/save") {
+    return data("POST", path,
+                {{"adverseEventId", eventId.dump()}, {"forward", forward}, {"answer", answer}, {"image1", ""},
+                 {"image2", ""}, {"taskId", "0"}, {"update", "true"}, {"studyId", "1"}});
+  };
+  // Milliseconds of a day's noon in UTC, as the date question is answered.
+  const auto onset = [](int dayOfMonth) {
+    constexpr std::int64_t january2026 = 1767225600;
+    return std::to_string((january2026 + (dayOfMonth - 1) * 86400 + 43200) * 1000);
+  };
+  const auto listed = [this] {
+    const json events = data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents?patientId=1&studyId=1");
+    EXPECT_EQ(events.size(), 1u);
+    return events.empty() ? json::object() : events[0];
+  };
+  // Every question answered as it stands (a first answer by its type) but the date, which is
+  // given anew when `newOnset` is set.
+  const auto answerThrough = [&](const json& eventId, const std::string& newOnset) {
+    const std::map<std::string, std::string> firstAnswers{
+        {"OPEN_ENDED", "Rash on both wrists"}, {"RADIO", "Mild"}, {"DICHOTOMOUS", "Yes"}, {"PHOTO", "yes"}};
+    json reply = step(eventId, "NONE", "");
+    while (reply.contains("adverseEventQuestions")) {
+      const std::string type = reply["adverseEventQuestions"]["questionType"];
+      std::string answer = reply["adverseEventAnswers"].is_object()
+                               ? reply["adverseEventAnswers"]["answerChoice"].get<std::string>()
+                               : firstAnswers.contains(type) ? firstAnswers.at(type) : "";
+      if (type == "DATE" && !newOnset.empty()) answer = newOnset;
+      reply = step(eventId, "TRUE", answer);
+    }
+  };
+
+  const json eventId = step(0, "NONE", "")["adverseEventId"];
+  answerThrough(eventId, onset(5));
+  EXPECT_EQ(listed()["onSetDate"], "2026-01-05T00:00");
+  EXPECT_EQ(listed()["isTreatedByProvider"], "true");
+
+  // The form's edit: the questionnaire opened for an update shows what it changed.
+  data("POST", "/api/adverseEvents/saveAdverseEvents",
+       {{"id", eventId.dump()}, {"description", "Rash on the wrists"}, {"onSetDate", "2026-01-03T00:00"},
+        {"isTreatedByProvider", "false"}, {"typeOfReaction", "Rash"}});
+  EXPECT_EQ(listed()["onSetDate"], "2026-01-03T00:00");
+  json update = step(eventId, "NONE", "");
+  EXPECT_EQ(update["adverseEventAnswers"]["answerChoice"], "Rash on the wrists");
+  update = step(eventId, "TRUE", "Rash on the wrists");
+  EXPECT_EQ(update["adverseEventAnswers"]["answerChoice"], onset(3));
+
+  // An update through the questionnaire that gives another day: the form shows that day, and the
+  // form's doctor answer, which the update kept.
+  answerThrough(eventId, onset(2));
+  EXPECT_EQ(listed()["onSetDate"], "2026-01-02T00:00");
+  EXPECT_EQ(listed()["isTreatedByProvider"], "false");
+  EXPECT_EQ(listed()["description"], "Rash on the wrists");
+
+  // A follow-up changes whether it has gone away, nothing else.
+  for (const char* answer : {"Yes", "Gone"}) step(eventId, "TRUE", answer, "/api/AdverseEventFollowUp/save");
+  EXPECT_EQ(listed()["isResolved"], "Resolved");
+  EXPECT_EQ(listed()["onSetDate"], "2026-01-02T00:00");
+  EXPECT_EQ(listed()["isTreatedByProvider"], "false");
 }
 
 TEST_F(StudyServerStateTest, ARecordingUploadedAsAFormIsListedWithItsLength) {

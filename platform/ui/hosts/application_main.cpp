@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/hosts/command_session.h"
 #include "platform/ui/hosts/console_host.h"
@@ -63,6 +64,8 @@ int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelega
     }
   }
 
+  // As a phone does for an app that starts again: nothing a cut-short run was writing survives.
+  SecureFile::sweepTemporaryCopies();
   LaunchedApp app;
   if (!app.launch(appDelegate)) {
     streams.errors << program << ": the app delegate stopped the launch\n";

@@ -5,6 +5,7 @@
 #include "platform/security/constant_time.h"
 #include "platform/security/hmac.h"
 #include "platform/security/pbkdf2.h"
+#include "platform/security/sha256.h"
 #include "tests/platform/security/hex.h"
 
 namespace {
@@ -82,6 +83,20 @@ TEST(HmacSha1, MatchesRfc2202Vectors) {
 TEST(HmacSha1, EmptyKeyAndMessageStillGiveATag) {
   // HMAC-SHA1 with an empty key over the empty message, as computed by other implementations.
   EXPECT_EQ(platform::hmacSha1({}, {}), fromHex("fbdb1d1b18aa6c08324b7d64b71fb76370690e1d"));
+}
+
+// FIPS 180-2's "abc" and the empty message; taken in pieces, the digest is that of the whole.
+TEST(Sha256, MatchesTheStandardsVectorsWholeOrInPieces) {
+  platform::Sha256 whole;
+  whole.add("abc");
+  EXPECT_EQ(whole.finish(), fromHex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+  platform::Sha256 pieces;
+  pieces.add("a");
+  pieces.add("");
+  pieces.add("bc");
+  EXPECT_EQ(pieces.finish(), fromHex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+  EXPECT_EQ(platform::Sha256().finish(),
+            fromHex("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
 }
 
 TEST(ConstantTimeEquals, NeedsEqualLengthAndBytes) {

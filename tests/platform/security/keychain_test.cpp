@@ -66,21 +66,6 @@ TEST_F(KeychainTest, ItemsRoundTripAndSurviveAReopen) {
   EXPECT_EQ(keychain().get("AppPasscode"), "second");
 }
 
-// A save cut short leaves its whole temporary copy (the access token and the passcode among the
-// items) beside the file: the next start removes it, and only such copies.
-TEST_F(KeychainTest, LeftoverCopiesOfASaveCutShortAreSweptAtStart) {
-  ASSERT_TRUE(keychain().set("enciphered", "AppPasscode"));
-  const fs::path folder = file().parent_path();
-  for (const char* name : {"keychain.json.Ab3xZ9", "keychain.json.corrupt", "keychain.json.Ab3xZ", "other.json.Ab3xZ9"}) {
-    std::ofstream(folder / name) << R"({"accessToken":"left over"})";
-  }
-  EXPECT_EQ(reopen().get("AppPasscode"), "enciphered");
-  EXPECT_FALSE(fs::exists(folder / "keychain.json.Ab3xZ9"));
-  for (const char* kept : {"keychain.json.corrupt", "keychain.json.Ab3xZ", "other.json.Ab3xZ9"}) {
-    EXPECT_TRUE(fs::exists(folder / kept)) << kept;
-  }
-}
-
 TEST_F(KeychainTest, FileIsOwnerOnly) {
   ASSERT_TRUE(keychain().set("value", "key"));
   struct stat info {};

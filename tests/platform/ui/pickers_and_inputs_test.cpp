@@ -39,11 +39,14 @@ class PickersAndInputsTest : public UITest {
   }
 };
 
-TEST_F(PickersAndInputsTest, ThePickerSkipsWhatItCannotReadAndSurvivesAFileForAFolder) {
+TEST_F(PickersAndInputsTest, ThePickerSkipsWhatItCannotReadOrACopyBeingWrittenAndSurvivesAFileForAFolder) {
   const auto documents = AppFolders::documents();
   std::ofstream(documents / "lab report.pdf") << "%PDF";
   std::filesystem::create_symlink(documents / "loop", documents / "loop");
   std::filesystem::create_symlink(documents / "gone.pdf", documents / "dangling.pdf");
+  // Copies a cut-short write left (today's hidden naming and the earlier one): not documents.
+  std::ofstream(documents / ".Walk.m4a.partial-Ab3xZ9") << "recorded";
+  std::ofstream(documents / "Walk.m4a.Ab3xZ9") << "recorded";
   EXPECT_EQ(UIDocumentPickerViewController::offeredFiles(),
             std::vector<std::filesystem::path>{documents / "lab report.pdf"});
 

@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "platform/ui/driver/screen_driver.h"
+#include "platform/ui/hosts/command_session.h"
 #include "src/base/alerts.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
@@ -15,6 +16,7 @@
 #include "tests/src/app/participant_traces.h"
 #include "tests/src/app/shell_test.h"
 #include "tests/support/main_loop_wait.h"
+#include "tests/support/snapshot_folder.h"
 #include "tests/support/test_back_end.h"
 
 namespace app {
@@ -190,9 +192,12 @@ TEST_F(BaseViewControllerTest, ASignOutLeavesNoneOfTheParticipantsPicturesOrReco
   EXPECT_EQ(told->message,
             "1 voice recording has not reached the study. It stays on this phone, out of reach of anyone else who "
             "signs in here, and comes back when you sign in again.");
-  ASSERT_TRUE(driver.tapAlertButton("Wait"));
+  // Nothing on the phone can send it: no "Wait" promises otherwise.
+  EXPECT_EQ(told->buttons, (std::vector<std::string>{"Cancel", "Logout"}));
+  EXPECT_TRUE(platform::writeSnapshot(driver, testing_support::snapshotPath(dataFolder(), "app-4-sign-out-notice")));
+  ASSERT_TRUE(driver.tapAlertButton("Cancel"));
   settle();
-  EXPECT_FALSE(SessionStore::accessToken().empty()) << "waiting keeps the participant signed in";
+  EXPECT_FALSE(SessionStore::accessToken().empty()) << "cancelling keeps the participant signed in";
   screen->didSelectSideMenuItem("6");
   settle();
   ASSERT_TRUE(driver.tapAlertButton("Logout"));

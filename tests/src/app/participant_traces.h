@@ -30,7 +30,14 @@ class ParticipantTraces {
     loader.loadImage(url_, [&loaded](auto image, auto) { loaded = image != nullptr; });
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loaded; }));
     diaryImageCache().insert("diary/1.jpg", platform::UIImage::fromData(picture));
-    std::ofstream(platform::AppFolders::documents() / "Morning walk.m4a") << "recorded";
+    const auto documents = platform::AppFolders::documents();
+    std::ofstream(documents / "Morning walk.m4a") << "recorded";
+    // A copy a write cut short left (hidden, and in an earlier version's naming), a document of
+    // another kind and the recorder's scratch file: the participant's, whatever their names.
+    std::ofstream(documents / ".Evening.m4a.partial-Ab3xZ9") << "recorded, not yet renamed";
+    std::ofstream(documents / "Evening.m4a.Ab3xZ9") << "recorded, not yet renamed";
+    std::ofstream(documents / "Itch notes.txt") << "written";
+    std::ofstream(platform::AppFolders::temporary() / "voice-note.m4a") << "recording";
     EXPECT_FALSE(leftBehind().empty()) << "the traces are there to begin with";
   }
 
@@ -41,20 +48,32 @@ class ParticipantTraces {
   }
 
  private:
-  // The participant's files still in the next participant's reach, one a line: an unsent recording
-  // is set aside in a private folder for its owner, not left in the documents folder.
+  // Every file of the app's folders still in the next participant's reach, one a line. What the
+  // stores keep (session keys removed, settings that outlive a session), the private folder
+  // where a participant's unsent files are held for them, and the cloud stand-in's folder (the
+  // remote services' side) are not.
   static std::string leftBehind() {
-    std::string found;
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator entry(platform::AppFolders::dataRoot(), error), end;
-         !error && entry != end; entry.increment(error)) {
-      const auto path = entry->path();
-      if (path.filename() == "Held recordings") {
-        entry.disable_recursion_pending();
-        continue;
+    namespace fs = std::filesystem;
+    const fs::path root = platform::AppFolders::dataRoot();
+    const fs::path library = root / "Library";
+    const auto isStoreOrHeld = [&library](const fs::path& path) {
+      for (const char* kept : {"keychain.json", "user_defaults.json", "user_defaults.values", "Held recordings", "cloud"}) {
+        if (path == library / kept) return true;
       }
-      const bool picture = path.parent_path().filename() == "remote-images";
-      if ((picture || path.extension() == ".m4a") && entry->is_regular_file()) found += path.string() + "\n";
+      return false;
+    };
+    std::string found;
+    for (const char* top : {"Documents", "Library", "tmp"}) {
+      std::error_code error;
+      for (fs::recursive_directory_iterator entry(root / top, error), end; !error && entry != end;
+           entry.increment(error)) {
+        if (isStoreOrHeld(entry->path())) {
+          entry.disable_recursion_pending();
+          continue;
+        }
+        std::error_code ignored;
+        if (!entry->is_directory(ignored)) found += entry->path().string() + "\n";
+      }
     }
     return found;
   }

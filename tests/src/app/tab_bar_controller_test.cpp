@@ -1,6 +1,7 @@
 #include "src/app/tab_bar_controller.h"
 
 #include "platform/graphics/image.h"
+#include "src/app/base_view_controller.h"
 #include "src/base/palette.h"
 #include "tests/src/app/shell_test.h"
 
@@ -75,6 +76,35 @@ TEST_F(TabBarControllerTest, WithoutAHomeSceneThereIsNoTabAndWithoutDataOnlyHome
   platform::UIStoryboard::registerScene("Main", "HomeViewController", [] { return nullptr; });
   registerDouble("Main", "DataViewController");
   EXPECT_TRUE(launch()->viewControllers().empty());
+}
+
+// A tab's own screen as the app's screens are: on the base screen, which asks the tab bar.
+class TabRootScreen : public BaseViewController {};
+
+// Whatever hid the bar above it, a tab's screen has it back as it comes on screen: by Back, and
+// under a full-screen cover that went while the stack went back beneath it.
+TEST_F(TabBarControllerTest, ATabsOwnScreenShowsTheBarWhateverHidItAbove) {
+  platform::UIStoryboard::registerScene("Main", "DataViewController", [] { return std::make_shared<TabRootScreen>(); });
+  auto tabs = launch();
+  tabs->simulateTapTab(1);
+  auto data = tab(tabs, 1);
+  data->pushViewController(std::make_shared<SceneDouble>("PhotoGalleryViewController"), false);
+  tabs->tabBar().setHidden(true);
+  data->popViewController(false);
+  settle();
+  EXPECT_FALSE(tabs->tabBar().isHidden()) << "Back";
+
+  data->pushViewController(std::make_shared<SceneDouble>("MedTakenViewController"), false);
+  tabs->tabBar().setHidden(true);
+  auto cover = std::make_shared<SceneDouble>("Camera");
+  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  data->topViewController()->present(cover, false);
+  settle();
+  data->popToRootViewController(false);
+  EXPECT_TRUE(tabs->tabBar().isHidden()) << "still under the cover";
+  cover->dismiss(false);
+  settle();
+  EXPECT_FALSE(tabs->tabBar().isHidden()) << "the cover gone";
 }
 
 TEST_F(TabBarControllerTest, FromLogoutPushesSignIn) {

@@ -1,5 +1,6 @@
 #include "src/base/session_store.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/graphics/image.h"
 #include "platform/security/keychain.h"
@@ -18,7 +20,13 @@ namespace {
 using platform::Keychain;
 using platform::UserDefaults;
 
-class SessionStoreTest : public testing_support::AppTest {};
+class SessionStoreTest : public testing_support::AppTest {
+ protected:
+  void TearDown() override {
+    platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
+    AppTest::TearDown();
+  }
+};
 
 TEST_F(SessionStoreTest, AccessTokenLivesInTheKeychainNotInThePreferences) {
   EXPECT_EQ(SessionStore::accessToken(), "");
@@ -174,6 +182,52 @@ TEST_F(SessionStoreTest, AnEarlierStoreOfASignedInParticipantReadsTheSameAndIsMo
   UserDefaults::resetStandard();
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(defaults.object(keys[i]), firstRead[i]) << keys[i];
   EXPECT_EQ(fs::last_write_time(file), moved) << "moved once";
+}
+
+// A full phone at sign-in: the keychain takes no token, yet the session it opens lasts for the
+// run (the verification call carries it); the next start finds none, and a sign-out ends it.
+TEST_F(SessionStoreTest, ATokenTheKeychainCannotKeepServesTheRunAndNoLonger) {
+  platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) { return false; });
+  SessionStore::setAccessToken("token-full");
+  EXPECT_EQ(SessionStore::accessToken(), "token-full");
+  platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
+  platform::Keychain::resetStandard();
+  EXPECT_FALSE(platform::Keychain::standard().get(KeychainItem::accessToken)) << "nothing written";
+
+  LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(SessionStore::storedAccessToken());
+  SessionStore::setAccessToken("token-kept");
+  EXPECT_EQ(platform::Keychain::standard().get(KeychainItem::accessToken), "token-kept");
+  EXPECT_EQ(SessionStore::accessToken(), "token-kept");
+}
+
+// A sign-out the stores cannot write is finished at the next start: the session it left on disk
+// never comes back, and a sign-out that was written leaves no mark.
+TEST_F(SessionStoreTest, ASignOutThatCouldNotBeWrittenEndsTheSessionAtTheNextStart) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(true, SessionKey::loggedIn);
+  SessionStore::setAccessToken("token-1");
+  ASSERT_TRUE(defaults.synchronize());
+  platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) { return false; });
+  LogoutViewModel().clearUserSession();
+  EXPECT_FALSE(SessionStore::storedAccessToken()) << "gone for the rest of the run";
+  platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
+
+  platform::UserDefaults::resetStandard();
+  platform::Keychain::resetStandard();
+  ASSERT_TRUE(platform::UserDefaults::standard().boolForKey(SessionKey::loggedIn)) << "the disk kept the session";
+  finishUnsavedSignOut();
+  EXPECT_FALSE(platform::UserDefaults::standard().object(SessionKey::loggedIn));
+  EXPECT_FALSE(SessionStore::storedAccessToken());
+  platform::UserDefaults::resetStandard();
+  platform::Keychain::resetStandard();
+  EXPECT_FALSE(platform::UserDefaults::standard().object(SessionKey::loggedIn)) << "now written";
+  EXPECT_FALSE(SessionStore::storedAccessToken());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::AppFolders::library())) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(std::count(left.begin(), left.end(), "unsaved-sign-out"), 0) << "the mark goes once it is done";
 }
 
 }  // namespace

@@ -103,9 +103,9 @@ TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
   }
   EXPECT_EQ(kept[1].filename().string(), "a_b 2.m4a");
   EXPECT_EQ(unsentRecordingCount(), 3u);
-  holdRecordingsFor(7);
+  holdRecordingsFor("http://127.0.0.1:1/api/", 7);
   EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b.m4a");
-  returnHeldRecordings(7);
+  returnHeldRecordings("http://127.0.0.1:1/api/", 7);
   EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b 4.m4a") << "all three came back";
 }
 

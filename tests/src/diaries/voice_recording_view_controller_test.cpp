@@ -4,14 +4,21 @@
 
 #include <gmock/gmock.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/secure_file.h"
+#include "platform/ui/document_picker_view_controller.h"
 #include "platform/media/aac_file.h"
 #include "platform/net/reachability.h"
 #include "src/base/date_helpers.h"
+#include "src/base/app_config.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
 #include "src/components/calendar_cells.h"
@@ -140,6 +147,9 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
       // The back end's own reason, as the text note and the photo diary show theirs.
       {ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"),
        "Failed", "You have stored as much as the study keeps."},
+      // A server out of room says so, in words the participant can act on.
+      {ScriptedReply(507, R"({"error":{"code":507,"message":"The study's server has no room to store this now. Please try again later."}})"),
+       "Failed", "The study's server has no room to store this now. Please try again later."},
       {ScriptedReply(200, "Bad gateway").typed("text/plain"),
        "Request is taking longer than expected. Please try restarting the app or check your internet connection", ""},
       {std::nullopt, "Please check network connection.", ""},
@@ -158,7 +168,7 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
     EXPECT_TRUE(screen->submitBtn->isEnabled()) << failure.title;
     EXPECT_TRUE(std::filesystem::exists(file)) << failure.title;
   }
-  EXPECT_EQ(requestsTo("flareTask/uploadUserFlareVoice").size(), 3u);
+  EXPECT_EQ(requestsTo("flareTask/uploadUserFlareVoice").size(), 4u);
 }
 
 TEST_F(VoiceRecordingViewControllerTest, TheScreenAsksForWhatIsMissingBeforeRecordingOrSubmitting) {
@@ -314,13 +324,107 @@ TEST_F(VoiceRecordingViewControllerTest, TheSessionResetSetsUnsentRecordingsAsid
   LogoutViewModel().clearUserSession();
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(diaryImageCache().byteCount(), 0u);
-  EXPECT_EQ(readFile(heldRecordingsFolder(7) / "Kept after a failure.m4a"), recorded);
+  EXPECT_EQ(readFile(heldRecordingsFolder(AppConfig::shared().apiBaseURL, 7) / "Kept after a failure.m4a"), recorded);
 
   adoptParticipant(8);
   EXPECT_EQ(unsentRecordingCount(), 0u) << "another participant finds nothing";
   LogoutViewModel().clearUserSession();
   adoptParticipant(7);
   EXPECT_EQ(readFile(file), recorded) << "the owner finds it again";
+}
+
+// The reply accepting a recording comes after the participant has left the screen: the phone's
+// copy goes all the same, so a sign-out does not tell it as not sent.
+TEST_F(VoiceRecordingViewControllerTest, ARecordingAcceptedAfterTheScreenClosedIsNotToldAsUnsent) {
+  backEnd.reply("POST", uploadPath,
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").delayedBy(0.5));
+  auto screen = openRecorder();
+  record(*screen, "Walk", 11);
+  const auto file = platform::AppFolders::documents() / "Walk.m4a";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  submit(*screen);
+  navigation->popViewController(false);
+  settle();
+  screen.reset();
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(uploadPath).size() == 1; }));
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !std::filesystem::exists(file); }));
+  EXPECT_EQ(unsentRecordingCount(), 0u);
+}
+
+// The program ends between writing a recording's copy and renaming it; at the next start the
+// participant signs out, and participants of this back end and of another sign in, one after the
+// other: none finds anything of the first (documents, file picker, what comes back at sign-in),
+// while the first, signing in again, finds their recording.
+TEST_F(VoiceRecordingViewControllerTest, NothingOfAParticipantReachesAnotherOfEitherBackEnd) {
+  const std::string home = AppConfig::shared().apiBaseURL;
+  const std::string other = "http://127.0.0.1:1/other-study/api/";
+  adoptParticipant(1);
+  auto screen = openRecorder();
+  record(*screen, "Kept", 11);
+  settle();
+  const auto documents = platform::AppFolders::documents();
+  const auto kept = readFile(documents / "Kept.m4a");
+  ASSERT_FALSE(kept.empty());
+  std::ofstream(documents / "Itch notes.txt") << "the participant's own words";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) {
+      ::raise(SIGKILL);
+      return true;
+    });
+    platform::SecureFile::write(recordingFileURL("Cut short"), "a whole recording, not yet renamed");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  navigation->popViewController(false);
+  screen.reset();
+  settle();
+
+  platform::SecureFile::sweepTemporaryCopies();  // the next start
+  LogoutViewModel().clearUserSession();
+  const auto nothingOfTheFirst = [&](const std::string& who) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(documents)) found.push_back(entry.path().string());
+    EXPECT_EQ(found, std::vector<std::string>{}) << who;
+    EXPECT_TRUE(platform::UIDocumentPickerViewController::offeredFiles().empty()) << who;
+    EXPECT_EQ(unsentRecordingCount(), 0u) << who;
+  };
+  adoptParticipant(2);
+  nothingOfTheFirst("participant 2 of the same back end");
+  LogoutViewModel().clearUserSession();
+  AppConfig::shared().apiBaseURL = other;
+  adoptParticipant(1);
+  nothingOfTheFirst("participant 1 of another back end");
+  LogoutViewModel().clearUserSession();
+
+  AppConfig::shared().apiBaseURL = home;
+  adoptParticipant(1);
+  EXPECT_EQ(readFile(documents / "Kept.m4a"), kept) << "the owner finds their recording again";
+  EXPECT_TRUE(std::filesystem::exists(documents / "Itch notes.txt"));
+  EXPECT_EQ(platform::UIDocumentPickerViewController::offeredFiles().size(), 2u) << "and no copy cut short";
+}
+
+// Recordings held by an earlier version under the participant's number alone go to the
+// participant whose choices the phone keeps, of that back end only.
+TEST_F(VoiceRecordingViewControllerTest, AnEarlierVersionsHeldFolderGoesToTheKeptOwnerOfTheirBackEndOnly) {
+  const std::string home = AppConfig::shared().apiBaseURL;
+  adoptParticipant(1);
+  LogoutViewModel().clearUserSession();
+  const auto unsorted = platform::AppFolders::library() / "Held recordings" / "1";
+  std::filesystem::create_directories(unsorted);
+  std::ofstream(unsorted / "Old.m4a") << "held before back ends were told apart";
+
+  AppConfig::shared().apiBaseURL = "http://127.0.0.1:1/other-study/api/";
+  adoptParticipant(1);
+  EXPECT_EQ(unsentRecordingCount(), 0u) << "participant 1 of another back end";
+  LogoutViewModel().clearUserSession();
+  AppConfig::shared().apiBaseURL = home;
+  adoptParticipant(1);
+  EXPECT_EQ(unsentRecordingCount(), 1u) << "participant 1 of the back end that kept it";
+  EXPECT_FALSE(std::filesystem::exists(unsorted));
 }
 
 }  // namespace

@@ -445,12 +445,11 @@ TEST_F(BodyMapTest, ContinueGoesBackToTheTabsFirstScreenAndOpensTheTabsOnlyOutsi
   tabs->setViewControllers({navigation}, false);
   tabs->setSelectedIndex(0);
   settle();
-  tabs->tabBar().setHidden(true);  // as the body map keeps it
+  // The bar comes back with the tab's first screen: the app's tab bar decides that (its own test).
   ASSERT_TRUE(driver.tap("CONTINUE")) << platform::screenOutline(driver);
   settle();
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_EQ(topScreen(), "Root");
-  EXPECT_FALSE(tabs->tabBar().isHidden());
 
   openBodyMap();
   ASSERT_TRUE(driver.tap("CONTINUE"));

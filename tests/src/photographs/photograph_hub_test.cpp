@@ -1,5 +1,6 @@
 // The photograph hub against the test back end: the sections' ticks and gate, Submit only once
-// every section holds all four of its own views, the failure titles, and opening a section.
+// every section holds all four of its own views (leading to the scalp questions until the estimate
+// is stored), the failure titles, and opening a section.
 #include <gmock/gmock.h>
 
 #include "platform/net/reachability.h"
@@ -67,6 +68,18 @@ TEST_F(PhotographHubTest, SubmitNeedsEverySectionWithAllFourOfItsOwnViews) {
   EXPECT_EQ(topScreen(), "CloseUpReviewViewController");
   navigation->popViewController(false);
   settle();
+  // Without the estimate the task is not done: Submit leads to the scalp questions before it.
+  tap("Submit");
+  EXPECT_EQ(topScreen(), "CloseUpPhotographsViewController");
+  EXPECT_FALSE(driver.alert());
+  navigation->popViewController(false);
+  settle();
+
+  answerPhotographs(R"({"fullBody": )" + kFullBody + R"(, "upperBody": )" + kUpperBody + R"(, "lowerBody": )" +
+                    kLowerBody + R"(, "headAndNeck": )" + kHeadAndNeck + R"(, "standardizedCloseUp": )" + kCloseUps +
+                    R"(, "estimation": {"rangeMaxVal": "2", "selfEstimationId": "9"}})");
+  hub->viewWillAppear(false);
+  awaitReply(*hub);
   tap("Submit");
   EXPECT_EQ(alertTitle(), "");
   EXPECT_EQ(driver.alert()->message, "Photograph module is completed");

@@ -28,11 +28,12 @@ class SectionCaptureTest : public PhotographsScreenTest {
                                               });
   }
   // Taps the view's row and takes its photograph with the camera, as the camera hands it over.
-  void photographView(FullBodyViewController& screen, const std::string& title) {
+  void photographView(FullBodyViewController& screen, const std::string& title,
+                      std::shared_ptr<platform::UIImage> picture = photo()) {
     tap(title);
     ASSERT_TRUE(driver.alert() && driver.alert()->isActionSheet);
     tapAlertButton("Camera");
-    useCameraPhoto(screen);
+    useCameraPhoto(screen, std::move(picture));
     waitFor(0.5);
     awaitReply(screen);
   }
@@ -218,6 +219,39 @@ TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
     EXPECT_TRUE(screen->rules().countedParts().empty());
     dismissAlert();
   }
+}
+
+// After a lost reply, the same photograph of the same view sent again is a repeat; another view
+// or a retake (another photograph) is a thing of its own.
+TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTakesItsKey) {
+  backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
+  auto screen = openSection("Full Body");
+  const auto retake = platform::UIImage::named("instruction_head_neck");
+  ASSERT_TRUE(retake);
+  struct Row {
+    const char* why;
+    const char* view;
+    std::shared_ptr<platform::UIImage> picture;
+    bool sameAsFirst;
+  };
+  const Row rows[] = {{"the first", "Front of your body", photo(), true},
+                      {"the same photograph of the same view again", "Front of your body", photo(), true},
+                      {"another view", "Back of your body", photo(), false},
+                      {"a retake of the first view", "Front of your body", retake, false}};
+  std::string first;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    photographView(*screen, row.view, row.picture);
+    EXPECT_NE(alertTitle(), "Photo successfully saved.");
+    dismissAlert();
+    const auto saves = requestsTo(kSavePath);
+    ASSERT_FALSE(saves.empty());
+    const std::string key = saves.back().headers.value("Idempotency-Key").value_or("");
+    EXPECT_FALSE(key.empty());
+    if (first.empty()) first = key;
+    EXPECT_EQ(key == first, row.sameAsFirst);
+  }
+  EXPECT_EQ(requestsTo(kSavePath).size(), std::size(rows));
 }
 
 TEST_F(SectionCaptureTest, FlareUploadsGoToTheFlareEndpoint) {

@@ -486,6 +486,34 @@ TEST_F(MedHistorySurveyTest, FailedStepsAreReportedAndNextWaitsForAChange) {
   }
 }
 
+// The first step failed: nothing to count, Back offered; Retry asks for the first question as
+// the opening did, and Back leaves while that is awaited.
+TEST_F(MedHistorySurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
+  registerDouble("Main", "HomeViewController");
+  answer(kHistoryPath, "not json");
+  auto screen = open<HistoryScreen>("MedicationHistory", "MedHistorySurveyViewController");
+  EXPECT_EQ(alertTitle(), kTakingLonger);
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(screen->progressLbl->isHidden()) << "no \"Question 1 of 0\"";
+  EXPECT_TRUE(screen->previousBtn->isHidden()) << "nothing to step back to";
+  EXPECT_FALSE(screen->backBtnOutlt->isHidden());
+
+  backEnd.reply("POST", kHistoryPath, testing_support::ScriptedReply(200, ScriptedStep().json()).delayedBy(2.0));
+  tapAlertButton("Retry");
+  tap("#backBtn");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+  EXPECT_TRUE(testing_support::awaitRepliesHandled());
+  EXPECT_EQ(topScreen(), "HomeViewController") << "the late reply brings nothing back";
+  ASSERT_EQ(bodies().size(), 2u);
+  EXPECT_EQ(bodies()[1], bodies()[0]) << "the same first step, naming no question";
+
+  answer(kHistoryPath, ScriptedStep().json());
+  auto again = open<HistoryScreen>("MedicationHistory", "MedHistorySurveyViewController");
+  EXPECT_EQ(again->progressLbl->text(), "Question 2 of 40");
+  EXPECT_FALSE(again->progressLbl->isHidden());
+  EXPECT_TRUE(again->backBtnOutlt->isHidden()) << "a question is on screen";
+}
+
 TEST_F(MedHistorySurveyTest, WithoutStudyOrNetworkNothingIsPostedAndTheParticipantIsTold) {
   ScriptedStep step;
   auto screen = openOn(step);

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/hosts/application_main.h"
@@ -103,6 +105,35 @@ TEST_F(ProgramTest, ASignedInParticipantUnlocksAndIsLockedAgainAfterTenMinutesAw
   EXPECT_THAT(shown.substr(longAway), HasSubstr("SetPasscodeViewController"));
   EXPECT_THAT(shown.substr(longAway), HasSubstr("Enter personal passcode"));
   EXPECT_TRUE(std::filesystem::exists(relockPicture));
+}
+
+// What runs cut short left (a whole copy of the keychain, the access token in it; a recording not
+// yet renamed) goes at every start, a signed-out one included; and a sign-out the phone could not
+// write does not bring the session back.
+TEST_F(ProgramTest, AStartSweepsLeftoverCopiesAndFinishesASignOutLeftUnwritten) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(true, SessionKey::loggedIn);
+  markEnrolmentFinished();
+  platform::Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
+  SessionStore::setAccessToken("token-1");
+  ASSERT_TRUE(defaults.synchronize());
+  platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) { return false; });
+  LogoutViewModel().clearUserSession();
+  platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
+  const std::vector<std::filesystem::path> leftovers = {
+      platform::AppFolders::library() / "keychain.json.Ab3xZ9",
+      platform::AppFolders::library() / ".keychain.json.partial-Ab3xZ9",
+      platform::AppFolders::documents() / "Walk.m4a.Ab3xZ9"};
+  for (const auto& leftover : leftovers) std::ofstream(leftover) << R"({"accessToken":"left over"})";
+  platform::UserDefaults::resetStandard();
+  platform::Keychain::resetStandard();
+
+  ASSERT_EQ(runProgram("screen\n"), 0) << errors.str();
+  EXPECT_THAT(output.str(), HasSubstr("VelmSecurityKeyViewController"));
+  EXPECT_THAT(output.str(), testing::Not(HasSubstr("Enter personal passcode")));
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(SessionKey::loggedIn));
+  EXPECT_FALSE(SessionStore::storedAccessToken());
+  for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
 }
 
 }  // namespace

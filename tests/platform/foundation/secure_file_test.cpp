@@ -1,0 +1,108 @@
+#include "platform/foundation/secure_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/app_folders.h"
+#include "tests/support/app_test.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SecureFileTest : public testing_support::AppTest {
+ protected:
+  void TearDown() override {
+    SecureFile::interruptBeforeRenameForTesting(nullptr);
+    AppTest::TearDown();
+  }
+  static std::string contentsOf(const fs::path& path) {
+    std::ostringstream contents;
+    contents << std::ifstream(path, std::ios::binary).rdbuf();
+    return contents.str();
+  }
+  static std::vector<fs::path> temporaryCopiesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (SecureFile::isTemporaryCopy(entry.path())) found.push_back(entry.path());
+    }
+    return found;
+  }
+};
+
+// The process ends (killed) once the copy is whole, before it takes the file's place: the file
+// keeps its old bytes and the copy stays behind, hidden, until the next start sweeps it.
+TEST_F(SecureFileTest, AWriteEndedBeforeTheRenameLeavesTheOldFileAndAHiddenCopy) {
+  const fs::path file = AppFolders::documents() / "Walk.m4a";
+  ASSERT_TRUE(SecureFile::write(file, "first take"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SecureFile::interruptBeforeRenameForTesting([](const fs::path&) {
+      ::raise(SIGKILL);
+      return true;
+    });
+    SecureFile::write(file, "second take");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(contentsOf(file), "first take");
+  const auto copies = temporaryCopiesIn(file.parent_path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(contentsOf(copies[0]), "second take") << "a whole copy of what was being written";
+  EXPECT_EQ(copies[0].filename().string().front(), '.');
+
+  SecureFile::sweepTemporaryCopies();
+  EXPECT_TRUE(temporaryCopiesIn(file.parent_path()).empty());
+  EXPECT_EQ(contentsOf(file), "first take");
+}
+
+// A write the disk refuses at the last step leaves the file as it was and no copy.
+TEST_F(SecureFileTest, AWriteFailedBeforeTheRenameLeavesNoCopy) {
+  const fs::path file = AppFolders::library() / "keychain.json";
+  ASSERT_TRUE(SecureFile::write(file, "{}"));
+  SecureFile::interruptBeforeRenameForTesting([](const fs::path&) { return false; });
+  EXPECT_FALSE(SecureFile::write(file, R"({"accessToken":"t"})"));
+  EXPECT_EQ(contentsOf(file), "{}");
+  EXPECT_TRUE(temporaryCopiesIn(file.parent_path()).empty());
+}
+
+// Every copy a cut-short write leaves in the app's folders goes at the start, whoever wrote it
+// (a store, a recording, the cloud stand-in), in today's naming and in the earlier one, with the
+// scratch files of "tmp"; only such files go.
+TEST_F(SecureFileTest, TheStartSweepsEveryTemporaryCopyAndTheScratchFilesAndNothingElse) {
+  const fs::path root = AppFolders::dataRoot();
+  const std::vector<fs::path> swept = {
+      "Library/keychain.json.Ab3xZ9",        "Library/.keychain.json.partial-Ab3xZ9",
+      "Documents/Morning walk.m4a.x1Y2z3",   "Documents/.Morning walk.m4a.partial-x1Y2z3",
+      "Library/cloud/storage/chat/a.jpg.q9W8e7", "Library/Held recordings/x/1/.Walk.m4a.partial-000000",
+      "tmp/voice-note.m4a",                  "tmp/scratch/part"};
+  const std::vector<fs::path> kept = {
+      "Library/keychain.json",        "Library/keychain.json.corrupt", "Library/keychain.json.Ab3xZ",
+      "Documents/Morning walk.m4a",   "Documents/Notes.abcdefg",       "Library/cloud/storage/chat/a.jpg",
+      "Library/.partial-Ab3xZ9",      "session.txt.Ab3xZ9"};
+  for (const auto& relative : swept) {
+    fs::create_directories((root / relative).parent_path());
+    std::ofstream(root / relative) << "left over";
+  }
+  for (const auto& relative : kept) {
+    fs::create_directories((root / relative).parent_path());
+    std::ofstream(root / relative) << "kept";
+  }
+  SecureFile::sweepTemporaryCopies();
+  for (const auto& relative : swept) EXPECT_FALSE(fs::exists(root / relative)) << relative;
+  for (const auto& relative : kept) EXPECT_TRUE(fs::exists(root / relative)) << relative;
+}
+
+}  // namespace
+}  // namespace platform
