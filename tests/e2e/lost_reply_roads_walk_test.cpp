@@ -7,164 +7,18 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <fstream>
-#include <functional>
-#include <ostream>
 #include <set>
 
-#include <httplib.h>
-
-#include "platform/foundation/app_folders.h"
-#include "platform/foundation/user_defaults.h"
 #include "server/database.h"
-#include "tests/e2e/failing_gateway.h"
-#include "tests/e2e/participant_walk.h"
-#include "tests/support/photograph_view_titles.h"
+#include "tests/e2e/lost_reply_roads.h"
 
 namespace e2e {
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-// How long the program waits for a reply in these walks, and how long a held call waits: past it.
-constexpr int timeOutSeconds = 3;
-// A held call is answered a second after the program gave up on it; the participant's next try,
-// held behind it, still comes back within its own time-out.
-constexpr std::chrono::seconds pause{timeOutSeconds + 1};
-
-enum class Fault { replyLost, heldPastTimeOut, dropped };
-
-// The call a row fails: the `nth` from the start of the walk of `method` to `path`.
-struct FailedCall {
-  Fault fault;
-  std::string method;
-  std::string path;
-  int nth = 1;
-};
-
-// Where a road's walk begins: an enrolled participant's first start on the phone, to the home tab,
-// or at the sign-in screen (the access code taken); or a newcomer at the sign-in screen.
-enum class Start { enrolled, enrolledAtSignIn, newcomer };
-
-class LostReplyRoadsTest;
-
-struct Road {
-  std::string name;
-  Start start;
-  FailedCall failed;
-  // From the start: the road up to the recording act, the act, the alert, the follow-up.
-  std::vector<std::string> steps;
-  // A start of the program after the first walk, when the row restarts it.
-  std::vector<std::string> restart;
-  std::function<void(const LostReplyRoadsTest&)> check;
-  // What the phone holds before the first walk, and what changes on it before the restart.
-  std::function<void(LostReplyRoadsTest&)> prepare = nullptr;
-  std::function<void(LostReplyRoadsTest&)> beforeRestart = nullptr;
-};
-
-std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }
-
-class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParamInterface<Road> {
- public:
-  static constexpr const char* email = "robin@example.org";
-  static constexpr const char* password = "Secret#R5";
-
-  std::int64_t count(const std::string& sql) const {
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    return study_server::integerOf(database.query(sql).at(0).at(0));
-  }
-  std::string text(const std::string& sql) const {
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    const auto rows = database.query(sql);
-    return rows.empty() ? std::string() : study_server::textOf(rows.at(0).at(0));
-  }
-  std::vector<nlohmann::json> records(const std::string& kind) const { return storedRecords(kind); }
-  std::map<std::int64_t, StoredAnswer> answers(const std::string& questionnaire) const {
-    return storedAnswers(folder / "server", questionnaire);
-  }
-  // The screen the program printed at the row's last snapshot, of the first walk or the restart.
-  std::string shownAtEnd() const { return printedAt(GetParam().name + "-end"); }
-  std::string shownAtFault() const { return firstWalkFault; }
-  std::filesystem::path phoneFolder() const { return folder / "phone"; }
-  // The status of a GET of a picture's full address on the server, without a session.
-  int pictureStatus(const std::string& address) const {
-    const std::string base = server->baseURL();
-    if (!address.starts_with(base)) return 0;
-    httplib::Client client("127.0.0.1", server->port());
-    const auto reply = client.Get(address.substr(base.size()));
-    return reply ? reply->status : 0;
-  }
-  using ParticipantWalkTest::output;
-  using ParticipantWalkTest::programSettings;
-  using ParticipantWalkTest::folder;
-  using ParticipantWalkTest::signInCommands;
-  std::string passwordHashAtStart;
-  // The server's stored files whose names start with `prefix`.
-  std::size_t files(const std::string& prefix) const {
-    std::size_t found = 0;
-    if (!std::filesystem::exists(folder / "server" / "files")) return found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "server" / "files")) {
-      if (entry.is_regular_file() && entry.path().filename().string().starts_with(prefix)) ++found;
-    }
-    return found;
-  }
-
- protected:
-  void SetUp() override {
-    ParticipantWalkTest::SetUp();
-    if (GetParam().start != Start::newcomer) {
-      enrolThroughTheServer(email, password);
-      passwordHashAtStart = text("SELECT password_hash FROM users");
-    }
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
-    programSettings.push_back("VELM_REQUEST_TIMEOUT=" + std::to_string(timeOutSeconds));
-  }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
-  }
-
-  void failTheCall(const FailedCall& call) {
-    switch (call.fault) {
-      case Fault::replyLost:
-        return gateway->loseReply(call.method, call.path, call.nth);
-      case Fault::heldPastTimeOut:
-        return gateway->holdFrom(call.method, call.path, call.nth, pause);
-      case Fault::dropped:
-        return gateway->dropCall(call.method, call.path, call.nth);
-    }
-  }
-
-  // The row's script, its "snapshot" lines named after the row.
-  std::string scriptOf(const std::vector<std::string>& start, const std::vector<std::string>& steps) const {
-    std::vector<std::string> script = start;
-    for (const auto& step : steps) {
-      if (step == "snapshot-fault") {
-        script.push_back(snapshot(GetParam().name + "-fault"));
-      } else if (step == "snapshot-end") {
-        script.push_back(snapshot(GetParam().name + "-end"));
-      } else {
-        script.push_back(step);
-      }
-    }
-    return lines(script);
-  }
-
-  // The program's words where its script stopped, the screens before, and the one it showed.
-  std::string whereItStopped() const {
-    const auto stop = output.rfind("walk.txt:");
-    const std::size_t end = stop == std::string::npos ? output.size() : stop;
-    const std::size_t from = end > 3000 ? end - 3000 : 0;
-    return output.substr(from, end - from + 3000);
-  }
-
-  std::unique_ptr<FailingGateway> gateway;
-  std::string firstWalkFault;
-};
 
 TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   const Road& road = GetParam();
@@ -188,45 +42,6 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
     EXPECT_EQ(walk(scriptOf(secondStart(), road.restart)), 0) << whereItStopped();
   }
   road.check(*this);
-}
-
-// The alert after a failed call, kept as a picture, and its one button.
-std::vector<std::string> alertAnswered(const std::string& button) {
-  return {"wait-for [" + button + "] 30", "snapshot-fault", "alert " + button};
-}
-const std::vector<std::string> retryAlert = alertAnswered("Retry");
-const std::vector<std::string> okAlert = alertAnswered("OK");
-const std::vector<std::string> okayAlert = alertAnswered("Ok");
-
-// A script's lines, one a command.
-std::vector<std::string> commandsOf(const std::string& script) {
-  std::vector<std::string> commands;
-  std::size_t start = 0;
-  for (std::size_t end; (end = script.find('\n', start)) != std::string::npos; start = end + 1) {
-    if (end > start) commands.push_back(script.substr(start, end - start));
-  }
-  return commands;
-}
-
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-
-// The camera's photograph of a body-map area, up to its destination sheet.
-std::vector<std::string> bodyMapPhotograph(const std::string& area) {
-  return {"tap " + area,     "wait-for Select Option", "alert Camera",     "wait-for Take Picture",
-          "tap #timerSelectionBtn", "tap Off",         "tap Take Picture", "wait-for Use Photo",
-          "tap Use Photo",   "wait-for Keep (Save to Gallery)"};
-}
-
-// The phone's stored value of `key`, as the program left it.
-std::optional<std::string> phoneValue(const LostReplyRoadsTest& test, const std::string& key) {
-  platform::AppFolders::setDataRoot(test.phoneFolder());
-  platform::UserDefaults::resetStandard();
-  return platform::UserDefaults::standard().stringForKey(key);
 }
 
 // The medication questionnaire to M4 from wherever `open` leaves it at M1, M4 answered, then its
@@ -593,131 +408,9 @@ std::vector<Road> lastRoads() {
   };
 }
 
-// Every view of the photograph task's five sections from the camera, up to the close-up review.
-std::vector<std::string> everyPhotographSection() {
-  std::vector<std::string> commands = {"tap Photographs", "wait-for Full Body", "tap Full Body"};
-  for (const auto& section : testing_support::photographViewTitles) {
-    commands.push_back("wait-for " + std::string(section[0]));
-    for (const char* view : section) {
-      commands.push_back("tap " + std::string(view));
-      for (auto& line : commandsOf(cameraShot("Photo successfully saved."))) commands.push_back(line);
-      commands.push_back("alert OK");
-    }
-  }
-  commands.push_back("wait-for Upper Extremity");
-  commands.push_back("wait-for-gone Loading");
-  return commands;
-}
-
-// Yes (a tap that turns it on; tapped again it turns off), Next, and the camera's photograph.
-const std::vector<std::string> scalpPhotograph = {"tap Yes", "tap Next", "wait-for [Camera]", "alert Camera",
-                                                  "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
-                                                  "tap Use Photo"};
-
-std::vector<Road> photographTaskRoads() {
-  using T = const LostReplyRoadsTest&;
-  return {
-      // The twenty views, then the right side of the scalp, whose reply is lost: taken again, it
-      // is the scalp's one picture; the left side declined; the estimate saved.
-      {"ScalpPhotographLostThenRetaken", Start::enrolled,
-       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 21},
-       joined({everyPhotographSection(),
-               {"tap Continue", "wait-for Do you have eczema on the right side of your scalp?"}, scalpPhotograph,
-               retryAlert, {scalpPhotograph.begin() + 1, scalpPhotograph.end()},
-               {"wait-for photograph saved successfully", "alert OK", "wait-for left side of your scalp", "tap No",
-                "tap Next", "wait-for handprints", "tap #twoBtn", "tap #fiveBtn", "tap #twoBtn", "tap Next",
-                "wait-for Data saved successfully", "alert OK", "snapshot-end"}}),
-       {},
-       [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 21)
-             << "twenty views and the scalp's one picture";
-         EXPECT_EQ(test.files("surveyImage_"), 21u);
-         EXPECT_EQ(test.records("estimation").size(), 1u);
-       }},
-  };
-}
-
-const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
-
-std::vector<std::string> toStudyList() {
-  return commandsOf(signUpToStudyListScript(newcomer, [](const std::string&) { return "/dev/null"; }));
-}
-
-// From the study list to the screening's first question.
-const std::vector<std::string> toScreening = {"tap Continue", "wait-for Proceed", "tap Proceed",
-                                              "wait-for Demo item S1"};
-const std::vector<std::string> screeningS1ToS5 = {
-    "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
-    "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
-    "tap Next", "wait-for Demo item S5"};
-// A screening photograph of `part` from the camera, sent, then what the screen shows after it.
-std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
-  return {"tap " + part,          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
-          "wait-for Use Photo",   "tap Use Photo",     after};
-}
-
-std::vector<Road> newcomerRoads() {
-  using T = const LostReplyRoadsTest&;
-  return {
-      {"RegistrationLostThenSignUpAgain", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
-       joined({{"wait-for #logInButton", "tap #signUpButton", "wait-for #firstNameTextField",
-                "type #firstNameTextField Robin", "type #lastNameTextField Newman", "tap #ageBtn",
-                "type #monthField 02281990", "type #emailTextField robin@example.org", "tap #phnFieldBtn",
-                "type #countryCodeField 5551234567", "type #passwordTextField Secret#R5", "tap #crossBtnOutlt",
-                "tap #typeOfPatientBtn", "tap Eczema", "tap #signUpButton"},
-               retryAlert, {"tap #signUpButton", "wait-for Email code to", "snapshot-end"}}),
-       {},
-       [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
-         EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the repeat was refused";
-       }},
-      {"ScreeningDisqualifyingStepLostThenCorrected", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 2},
-       joined({toStudyList(), toScreening, {"tap No", "tap Next"}, okAlert,
-               {"wait-for-gone Loading", "tap Yes", "tap Next", "wait-for Demo item S2", "snapshot-end"}}),
-       {},
-       [](T test) {
-         const auto stored = test.answers("screening");
-         ASSERT_TRUE(stored.contains(0));
-         EXPECT_EQ(stored.at(0).description, "Yes");
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
-       }},
-      {"ScreeningFinishingStepHeldThenCorrected", Start::newcomer,
-       {Fault::heldPastTimeOut, "POST", "answers/save", 6},
-       joined({toStudyList(), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit"}, okAlert,
-               {"wait-for-gone Loading", "tap A little", "tap Submit", "wait-for We will review your answers 30",
-                "snapshot-end"}}),
-       {},
-       [](T test) {
-         const auto stored = test.answers("screening");
-         ASSERT_TRUE(stored.contains(4));
-         EXPECT_EQ(stored.at(4).description, "A little");
-       }},
-      {"ScreeningPhotographLostThenRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
-       joined({toStudyList(), toScreening, screeningS1ToS5,
-               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
-                "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"},
-               screeningPhotograph("Arms and Hands", "wait-for [Retry] 30"), {"snapshot-fault", "alert Retry"},
-               screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo"),
-               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
-               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
-               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
-       {},
-       [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
-         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
-         EXPECT_EQ(test.files("partImage"), 3u);
-         EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
-       }},
-  };
-}
-
-std::string roadName(const testing::TestParamInfo<Road>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(enrolledRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(moreEnrolledRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest, testing::ValuesIn(lastRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(PhotographTask, LostReplyRoadsTest, testing::ValuesIn(photographTaskRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(Newcomer, LostReplyRoadsTest, testing::ValuesIn(newcomerRoads()), roadName);
 
 }  // namespace
 }  // namespace e2e
