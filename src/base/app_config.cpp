@@ -91,6 +91,7 @@ struct CountSetting {
 void applyCountVariables(AppConfig& config, const std::map<std::string, std::string>& environment) {
   const CountSetting counts[] = {
       {"VELM_MAXIMUM_REPLY_SIZE", config.maximumReplySize},
+      {"VELM_REQUEST_TIMEOUT", config.requestTimeoutSeconds},
       {"VELM_MAXIMUM_PICTURE_PIXELS", config.imageLimits.maximumPixels},
       {"VELM_MAXIMUM_ANIMATION_FRAMES", config.imageLimits.maximumFrames},
       {"VELM_MAXIMUM_ANIMATION_BYTES", config.imageLimits.maximumAnimationBytes},

@@ -40,6 +40,8 @@ struct AppConfig {
   std::string chatStorageBucket = "velm-qir.appspot.com";
   // The largest reply body the app accepts, in bytes once decoded; a larger one fails.
   std::size_t maximumReplySize = platform::URLRequest::defaultMaximumReplySize;
+  // How long, in seconds, a request to the back end may stay silent before it fails as timed out.
+  std::size_t requestTimeoutSeconds = static_cast<std::size_t>(platform::URLRequest::defaultTimeoutInterval);
   // The largest picture decoded (pixels, frames, bytes of one animation); a larger one counts as
   // undecodable. Handed to the decoders when the app starts.
   platform::ImageLimits imageLimits;
@@ -54,7 +56,8 @@ struct AppConfig {
   // VELM_IMAGE_QUALITY_URL, VELM_IMAGE_QUALITY_USER, VELM_IMAGE_QUALITY_SECRET, VELM_WEATHER_BASE_URL,
   // VELM_WEATHER_API_KEY, VELM_CHAT_PROJECT_ID, VELM_CHAT_STORAGE_BUCKET). A file that cannot be read as a JSON object, or a member that is not a
   // text, is reported and ignored. VELM_MAXIMUM_REPLY_SIZE sets maximumReplySize; a value that is
-  // not a positive whole number is reported and ignored; so are VELM_MAXIMUM_PICTURE_PIXELS,
+  // not a positive whole number is reported and ignored; so are VELM_REQUEST_TIMEOUT for
+  // requestTimeoutSeconds, VELM_MAXIMUM_PICTURE_PIXELS,
   // VELM_MAXIMUM_ANIMATION_FRAMES and VELM_MAXIMUM_ANIMATION_BYTES for imageLimits.
   static AppConfig load(const std::optional<std::filesystem::path>& file,
                         const std::map<std::string, std::string>& environment);

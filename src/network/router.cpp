@@ -72,6 +72,7 @@ void send(const WebApiType& route, ReplyHandler handler, FailureBody failureBody
   platform::URLRequest request(std::move(description->request.url), method);
   if (auto headers = route.headers()) request.headers = std::move(*headers);
   request.maximumReplySize = AppConfig::shared().maximumReplySize;
+  request.timeoutInterval = static_cast<platform::TimeInterval>(AppConfig::shared().requestTimeoutSeconds);
   if (handler == ReplyHandler::json) request.setJSONBody(description->bodyParameters);
 
   // The case's name, never its path: paths carry user and study ids and dates, queries and

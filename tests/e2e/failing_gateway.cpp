@@ -25,6 +25,25 @@ class GatewayServer : public httplib::Server {
   }
 };
 
+// httplib reads a form's parts as it takes the call and keeps no raw body of it, so
+// the gateway writes the parts out again, in one order and with one boundary, so that a form sent
+// twice with the same parts is the same bytes twice.
+void passFormOn(const httplib::Request& request, httplib::Request& passed) {
+  const std::string boundary = "velm-gateway-3f9c1a7e5b2d4860";
+  std::string body;
+  for (const auto& [name, part] : request.files) {
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"";
+    if (!part.filename.empty()) body += "; filename=\"" + part.filename + "\"";
+    body += "\r\n";
+    if (!part.content_type.empty()) body += "Content-Type: " + part.content_type + "\r\n";
+    body += "\r\n" + part.content + "\r\n";
+  }
+  body += "--" + boundary + "--\r\n";
+  passed.headers.erase("Content-Type");
+  passed.headers.emplace("Content-Type", "multipart/form-data; boundary=" + boundary);
+  passed.body = std::move(body);
+}
+
 }  // namespace
 
 FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<GatewayServer>()) {
@@ -34,12 +53,18 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
       return;
     }
-    const bool losing = admit(request.method, request.path);
+    const Fate fate = admit(request.method, request.path);
     // The next call goes on once this one has its answer, so the server meets them in order.
     struct Turn {
       FailingGateway& gateway;
       ~Turn() { gateway.passTurn(); }
     } turn{*this};
+    if (fate == Fate::dropped) {
+      ::shutdown(servedSocket, SHUT_RDWR);
+      std::lock_guard lock(mutex_);
+      ++dropped_;
+      return;
+    }
     httplib::Client client("127.0.0.1", serverPort_);
     client.set_read_timeout(120, 0);
     httplib::Request passed;
@@ -53,8 +78,9 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       passed.headers.emplace(name, value);
     }
     passed.body = request.body;
+    if (request.is_multipart_form_data()) passFormOn(request, passed);
     const auto answer = client.send(passed);
-    if (answer && losing) {
+    if (answer && fate == Fate::replyLost) {
       // The server has answered; the program never hears it: the connection ends unanswered.
       ::shutdown(servedSocket, SHUT_RDWR);
       std::lock_guard lock(mutex_);
@@ -106,6 +132,12 @@ void FailingGateway::loseReply(const std::string& method, const std::string& pat
   losing_[call].insert(counted_[call] + nth);
 }
 
+void FailingGateway::dropCall(const std::string& method, const std::string& path, int nth) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  dropping_[call].insert(counted_[call] + nth);
+}
+
 void FailingGateway::holdFrom(const std::string& method, const std::string& path, int nth,
                               std::chrono::seconds pause) {
   std::lock_guard lock(mutex_);
@@ -124,7 +156,12 @@ int FailingGateway::lostReplies() {
   return lost_;
 }
 
-bool FailingGateway::admit(const std::string& method, const std::string& path) {
+int FailingGateway::droppedCalls() {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+FailingGateway::Fate FailingGateway::admit(const std::string& method, const std::string& path) {
   std::unique_lock lock(mutex_);
   const Call call{method, path};
   const int number = ++counted_[call];
@@ -135,8 +172,11 @@ bool FailingGateway::admit(const std::string& method, const std::string& path) {
   letOn_.wait(lock, [&] { return ticket == ticketLetOn_; });
   // A held call keeps every later one behind it until the pause is over.
   while (std::chrono::steady_clock::now() < heldUntil_) letOn_.wait_until(lock, heldUntil_);
+  if (const auto dropping = dropping_.find(call); dropping != dropping_.end() && dropping->second.erase(number) > 0) {
+    return Fate::dropped;
+  }
   const auto losing = losing_.find(call);
-  return losing != losing_.end() && losing->second.erase(number) > 0;
+  return losing != losing_.end() && losing->second.erase(number) > 0 ? Fate::replyLost : Fate::passed;
 }
 
 }  // namespace e2e

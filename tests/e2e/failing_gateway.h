@@ -24,7 +24,8 @@ namespace e2e {
 // reply to a chosen call after the server has handled it (the connection closes before a byte of
 // it comes back, as a train's tunnel does), and hold every call for a while from a chosen one on,
 // as a server paused for longer than the app waits: the held calls reach the server afterwards,
-// in the order they came, and their replies go to a program that has given up on them.
+// in the order they came, and their replies go to a program that has given up on them. And it
+// can drop a chosen call unsent: the connection ends and the server never hears of it.
 class FailingGateway {
  public:
   explicit FailingGateway(int serverPort);
@@ -37,18 +38,23 @@ class FailingGateway {
   // The `nth` call from now (1 for the next) of `method` to `path` reaches the server, and its
   // reply is lost.
   void loseReply(const std::string& method, const std::string& path, int nth);
+  // The `nth` call from now of `method` to `path` never reaches the server; its connection ends
+  // unanswered.
+  void dropCall(const std::string& method, const std::string& path, int nth);
   // From the `nth` call from now of `method` to `path`, every call waits `pause` before it goes on.
   void holdFrom(const std::string& method, const std::string& path, int nth, std::chrono::seconds pause);
-  // The calls whose reply the server gave and the gateway lost so far.
+  // The calls whose reply the server gave and the gateway lost so far, and those it dropped unsent.
   int lostReplies();
+  int droppedCalls();
   std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   // The status a call gets from the gateway itself, or 0 when it goes on to the server.
   int failureFor(const std::string& method, const std::string& path);
-  // Counts the call of `method` to `path`; whether its reply is to be lost. Waits for its turn:
+  enum class Fate { passed, replyLost, dropped };
+  // Counts the call of `method` to `path` and tells what becomes of it. Waits for its turn:
   // calls go on one at a time in the order they came, none while calls are held.
-  bool admit(const std::string& method, const std::string& path);
+  Fate admit(const std::string& method, const std::string& path);
   void passTurn();
 
   int serverPort_;
@@ -62,12 +68,14 @@ class FailingGateway {
   // Calls counted since `loseReply` or `holdFrom` named them, and the numbers chosen.
   std::map<Call, int> counted_;
   std::map<Call, std::set<int>> losing_;
+  std::map<Call, std::set<int>> dropping_;
   std::map<Call, std::pair<int, std::chrono::seconds>> holding_;
   std::chrono::steady_clock::time_point heldUntil_{};
   std::uint64_t nextTicket_ = 0;
   std::uint64_t ticketLetOn_ = 0;
   std::condition_variable letOn_;
   int lost_ = 0;
+  int dropped_ = 0;
 };
 
 }  // namespace e2e

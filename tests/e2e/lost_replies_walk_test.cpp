@@ -20,14 +20,17 @@ class LostRepliesWalkTest : public ParticipantWalkTest {
  protected:
   static constexpr const char* email = "lou@example.org";
   static constexpr const char* password = "Secret#L7";
-  // Longer than the program waits for a reply (60 s).
-  static constexpr std::chrono::seconds pause{66};
+  // The program waits 3 s for a reply here; a held call waits a second longer, and the Retry
+  // held behind it still comes back within its own 3 s.
+  static constexpr int timeOutSeconds = 3;
+  static constexpr std::chrono::seconds pause{timeOutSeconds + 1};
 
   void SetUp() override {
     ParticipantWalkTest::SetUp();
     enrolThroughTheServer(email, password);
     gateway = std::make_unique<FailingGateway>(server->port());
     programBaseURL = gateway->baseURL();
+    programSettings.push_back("VELM_REQUEST_TIMEOUT=" + std::to_string(timeOutSeconds));
   }
   void TearDown() override {
     gateway.reset();

@@ -4,6 +4,7 @@
 // gives way to a new one at the next sign-in; and a phone that cannot write says so instead of
 // dying.
 #include <gmock/gmock.h>
+#include <httplib.h>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/security/base64.h"

@@ -27,6 +27,14 @@ TEST_F(AppConfigTest, DefaultsHoldWithoutFileOrVariables) {
   EXPECT_TRUE(config.developmentBaseURL.ends_with("/api/"));
 }
 
+TEST_F(AppConfigTest, TheRequestTimeOutIsAPositiveNumberOfSeconds) {
+  const std::pair<const char*, std::size_t> cases[] = {{"4", 4}, {"0", 60}, {"-3", 60}, {"2.5", 60}, {"soon", 60}};
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(AppConfig::load(std::nullopt, {{"VELM_REQUEST_TIMEOUT", text}}).requestTimeoutSeconds, expected) << text;
+  }
+  EXPECT_EQ(AppConfig::load(std::nullopt, {}).requestTimeoutSeconds, 60u);
+}
+
 TEST_F(AppConfigTest, FileOverridesDefaultsAndVariablesOverrideTheFile) {
   const auto file = writeFile(R"({"apiBaseURL": "http://127.0.0.1:9/api/", "studyAccessCode": "ABC1234"})");
   const auto config = AppConfig::load(file, {{"VELM_STUDY_ACCESS_CODE", "XYZ9876"}});

@@ -11,6 +11,7 @@
 #include "platform/net/reachability.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/http_start.h"
 #include "tests/support/app_test.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/test_back_end.h"
@@ -267,6 +268,28 @@ TEST_F(RouterTest, TransportFailuresCarryThePlatformWordingAndKeepTheSession) {
       platform::Reachability::shared().setReachable(true);
     }
   }
+}
+
+// The configured time-out holds for the catalogue's calls and for uploads alike, so a deployment
+// (or a walk through a paused server) need not wait the default minute.
+TEST_F(RouterTest, TheConfiguredTimeOutEndsASilentCall) {
+  AppConfig::shared().requestTimeoutSeconds = 1;
+  backEnd.reply("POST", "/api/logout", ScriptedReply(200, "{}").delayedBy(4));
+  signIn();
+  const auto outcome = call(&Router::requestJSON, WebApiType::UserLogout());
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->localizedDescription(), "The request timed out.");
+
+  std::optional<RequestError> uploadError;
+  bool heard = false;
+  httpStart(platform::URLRequest(backEnd.baseURL() + "api/logout", "POST"))(
+      [&](auto, auto, std::optional<RequestError> error) {
+        uploadError = std::move(error);
+        heard = true;
+      });
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return heard; }));
+  ASSERT_TRUE(uploadError);
+  EXPECT_EQ(uploadError->localizedDescription(), "The request timed out.");
 }
 
 TEST_F(RouterTest, UnparsableBaseURLIsReportedThroughTheCompletion) {

@@ -1,0 +1,135 @@
+// The lost-reply walk's longer roads: a newcomer's sign-up and screening, and the photograph
+// task's twenty views before the scalp's optional photograph and the estimate.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+#include "tests/support/photograph_view_titles.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+
+// Every view of the photograph task's five sections from the camera, up to the close-up review.
+std::vector<std::string> everyPhotographSection() {
+  std::vector<std::string> commands = {"tap Photographs", "wait-for Full Body", "tap Full Body"};
+  for (const auto& section : testing_support::photographViewTitles) {
+    commands.push_back("wait-for " + std::string(section[0]));
+    for (const char* view : section) {
+      commands.push_back("tap " + std::string(view));
+      for (auto& line : commandsOf(cameraShot("Photo successfully saved."))) commands.push_back(line);
+      commands.push_back("alert OK");
+    }
+  }
+  commands.push_back("wait-for Upper Extremity");
+  commands.push_back("wait-for-gone Loading");
+  return commands;
+}
+
+// Yes (a tap that turns it on; tapped again it turns off), Next, and the camera's photograph.
+const std::vector<std::string> scalpPhotograph = {"tap Yes", "tap Next", "wait-for [Camera]", "alert Camera",
+                                                  "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
+                                                  "tap Use Photo"};
+
+std::vector<Road> photographTaskRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // The twenty views, then the right side of the scalp, whose reply is lost: taken again, it
+      // is the scalp's one picture; the left side declined; the estimate saved.
+      {"ScalpPhotographLostThenRetaken", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 21},
+       joined({everyPhotographSection(),
+               {"tap Continue", "wait-for Do you have eczema on the right side of your scalp?"}, scalpPhotograph,
+               retryAlert, {scalpPhotograph.begin() + 1, scalpPhotograph.end()},
+               {"wait-for photograph saved successfully", "alert OK", "wait-for left side of your scalp", "tap No",
+                "tap Next", "wait-for handprints", "tap #twoBtn", "tap #fiveBtn", "tap #twoBtn", "tap Next",
+                "wait-for Data saved successfully", "alert OK", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 21)
+             << "twenty views and the scalp's one picture";
+         EXPECT_EQ(test.files("surveyImage_"), 21u);
+         EXPECT_EQ(test.records("estimation").size(), 1u);
+       }},
+  };
+}
+
+const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
+
+std::vector<std::string> toStudyList() {
+  return commandsOf(signUpToStudyListScript(newcomer, [](const std::string&) { return "/dev/null"; }));
+}
+
+// From the study list to the screening's first question.
+const std::vector<std::string> toScreening = {"tap Continue", "wait-for Proceed", "tap Proceed",
+                                              "wait-for Demo item S1"};
+const std::vector<std::string> screeningS1ToS5 = {
+    "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
+    "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
+    "tap Next", "wait-for Demo item S5"};
+// A screening photograph of `part` from the camera, sent, then what the screen shows after it.
+std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
+  return {"tap " + part,          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
+          "wait-for Use Photo",   "tap Use Photo",     after};
+}
+
+std::vector<Road> newcomerRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"RegistrationLostThenSignUpAgain", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
+       joined({{"wait-for #logInButton", "tap #signUpButton", "wait-for #firstNameTextField",
+                "type #firstNameTextField Robin", "type #lastNameTextField Newman", "tap #ageBtn",
+                "type #monthField 02281990", "type #emailTextField robin@example.org", "tap #phnFieldBtn",
+                "type #countryCodeField 5551234567", "type #passwordTextField Secret#R5", "tap #crossBtnOutlt",
+                "tap #typeOfPatientBtn", "tap Eczema", "tap #signUpButton"},
+               retryAlert, {"tap #signUpButton", "wait-for Email code to", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+         EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the repeat was refused";
+       }},
+      {"ScreeningDisqualifyingStepLostThenCorrected", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 2},
+       joined({toStudyList(), toScreening, {"tap No", "tap Next"}, okAlert,
+               {"wait-for-gone Loading", "tap Yes", "tap Next", "wait-for Demo item S2", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto stored = test.answers("screening");
+         ASSERT_TRUE(stored.contains(0));
+         EXPECT_EQ(stored.at(0).description, "Yes");
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+       }},
+      {"ScreeningFinishingStepHeldThenCorrected", Start::newcomer,
+       {Fault::heldPastTimeOut, "POST", "answers/save", 6},
+       joined({toStudyList(), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit"}, okAlert,
+               {"wait-for-gone Loading", "tap A little", "tap Submit", "wait-for We will review your answers 30",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto stored = test.answers("screening");
+         ASSERT_TRUE(stored.contains(4));
+         EXPECT_EQ(stored.at(4).description, "A little");
+       }},
+      {"ScreeningPhotographLostThenRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
+       joined({toStudyList(), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
+                "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"},
+               screeningPhotograph("Arms and Hands", "wait-for [Retry] 30"), {"snapshot-fault", "alert Retry"},
+               screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo"),
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.files("partImage"), 3u);
+         EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(PhotographTask, LostReplyRoadsTest, testing::ValuesIn(photographTaskRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(Newcomer, LostReplyRoadsTest, testing::ValuesIn(newcomerRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e

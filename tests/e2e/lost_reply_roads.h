@@ -1,0 +1,205 @@
+#pragma once
+
+// What the lost-reply walks share: the fixture that puts a failing gateway before the study
+// server and runs a row's walk, and the script pieces several rows use.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <set>
+
+#include <httplib.h>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/user_defaults.h"
+#include "server/database.h"
+#include "tests/e2e/failing_gateway.h"
+#include "tests/e2e/participant_walk.h"
+#include "tests/support/photograph_view_titles.h"
+
+
+namespace e2e {
+
+// How long the program waits for a reply in these walks, and how long a held call waits: past it.
+inline constexpr int timeOutSeconds = 3;
+// A held call is answered a second after the program gave up on it; the participant's next try,
+// held behind it, still comes back within its own time-out.
+inline constexpr std::chrono::seconds pause{timeOutSeconds + 1};
+
+enum class Fault { replyLost, heldPastTimeOut, dropped };
+
+// The call a row fails: the `nth` from the start of the walk of `method` to `path`.
+struct FailedCall {
+  Fault fault;
+  std::string method;
+  std::string path;
+  int nth = 1;
+};
+
+// Where a road's walk begins: an enrolled participant's first start on the phone, to the home tab,
+// or at the sign-in screen (the access code taken); or a newcomer at the sign-in screen.
+enum class Start { enrolled, enrolledAtSignIn, newcomer };
+
+class LostReplyRoadsTest;
+
+struct Road {
+  std::string name;
+  Start start;
+  FailedCall failed;
+  // From the start: the road up to the recording act, the act, the alert, the follow-up.
+  std::vector<std::string> steps;
+  // A start of the program after the first walk, when the row restarts it.
+  std::vector<std::string> restart;
+  std::function<void(const LostReplyRoadsTest&)> check;
+  // What the phone holds before the first walk, and what changes on it before the restart.
+  std::function<void(LostReplyRoadsTest&)> prepare = nullptr;
+  std::function<void(LostReplyRoadsTest&)> beforeRestart = nullptr;
+};
+
+inline std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }
+
+class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParamInterface<Road> {
+ public:
+  static constexpr const char* email = "robin@example.org";
+  static constexpr const char* password = "Secret#R5";
+
+  std::int64_t count(const std::string& sql) const {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    return study_server::integerOf(database.query(sql).at(0).at(0));
+  }
+  std::string text(const std::string& sql) const {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    const auto rows = database.query(sql);
+    return rows.empty() ? std::string() : study_server::textOf(rows.at(0).at(0));
+  }
+  std::vector<nlohmann::json> records(const std::string& kind) const { return storedRecords(kind); }
+  std::map<std::int64_t, StoredAnswer> answers(const std::string& questionnaire) const {
+    return storedAnswers(folder / "server", questionnaire);
+  }
+  // The screen the program printed at the row's last snapshot, of the first walk or the restart.
+  std::string shownAtEnd() const { return printedAt(GetParam().name + "-end"); }
+  std::string shownAtFault() const { return firstWalkFault; }
+  std::filesystem::path phoneFolder() const { return folder / "phone"; }
+  // The status of a GET of a picture's full address on the server, without a session.
+  int pictureStatus(const std::string& address) const {
+    const std::string base = server->baseURL();
+    if (!address.starts_with(base)) return 0;
+    httplib::Client client("127.0.0.1", server->port());
+    const auto reply = client.Get(address.substr(base.size()));
+    return reply ? reply->status : 0;
+  }
+  using ParticipantWalkTest::output;
+  using ParticipantWalkTest::programSettings;
+  using ParticipantWalkTest::folder;
+  using ParticipantWalkTest::signInCommands;
+  std::string passwordHashAtStart;
+  // The server's stored files whose names start with `prefix`.
+  std::size_t files(const std::string& prefix) const {
+    std::size_t found = 0;
+    if (!std::filesystem::exists(folder / "server" / "files")) return found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "server" / "files")) {
+      if (entry.is_regular_file() && entry.path().filename().string().starts_with(prefix)) ++found;
+    }
+    return found;
+  }
+
+ protected:
+  void SetUp() override {
+    ParticipantWalkTest::SetUp();
+    if (GetParam().start != Start::newcomer) {
+      enrolThroughTheServer(email, password);
+      passwordHashAtStart = text("SELECT password_hash FROM users");
+    }
+    gateway = std::make_unique<FailingGateway>(server->port());
+    programBaseURL = gateway->baseURL();
+    programSettings.push_back("VELM_REQUEST_TIMEOUT=" + std::to_string(timeOutSeconds));
+  }
+  void TearDown() override {
+    gateway.reset();
+    ParticipantWalkTest::TearDown();
+  }
+
+  void failTheCall(const FailedCall& call) {
+    switch (call.fault) {
+      case Fault::replyLost:
+        return gateway->loseReply(call.method, call.path, call.nth);
+      case Fault::heldPastTimeOut:
+        return gateway->holdFrom(call.method, call.path, call.nth, pause);
+      case Fault::dropped:
+        return gateway->dropCall(call.method, call.path, call.nth);
+    }
+  }
+
+  // The row's script, its "snapshot" lines named after the row.
+  std::string scriptOf(const std::vector<std::string>& start, const std::vector<std::string>& steps) const {
+    std::vector<std::string> script = start;
+    for (const auto& step : steps) {
+      if (step == "snapshot-fault") {
+        script.push_back(snapshot(GetParam().name + "-fault"));
+      } else if (step == "snapshot-end") {
+        script.push_back(snapshot(GetParam().name + "-end"));
+      } else {
+        script.push_back(step);
+      }
+    }
+    return lines(script);
+  }
+
+  // The program's words where its script stopped, the screens before, and the one it showed.
+  std::string whereItStopped() const {
+    const auto stop = output.rfind("walk.txt:");
+    const std::size_t end = stop == std::string::npos ? output.size() : stop;
+    const std::size_t from = end > 3000 ? end - 3000 : 0;
+    return output.substr(from, end - from + 3000);
+  }
+
+  std::unique_ptr<FailingGateway> gateway;
+  std::string firstWalkFault;
+};
+
+// The alert after a failed call, kept as a picture, and its one button.
+inline std::vector<std::string> alertAnswered(const std::string& button) {
+  return {"wait-for [" + button + "] 30", "snapshot-fault", "alert " + button};
+}
+inline const std::vector<std::string> retryAlert = alertAnswered("Retry");
+inline const std::vector<std::string> okAlert = alertAnswered("OK");
+inline const std::vector<std::string> okayAlert = alertAnswered("Ok");
+
+// A script's lines, one a command.
+inline std::vector<std::string> commandsOf(const std::string& script) {
+  std::vector<std::string> commands;
+  std::size_t start = 0;
+  for (std::size_t end; (end = script.find('\n', start)) != std::string::npos; start = end + 1) {
+    if (end > start) commands.push_back(script.substr(start, end - start));
+  }
+  return commands;
+}
+
+inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+
+// The camera's photograph of a body-map area, up to its destination sheet.
+inline std::vector<std::string> bodyMapPhotograph(const std::string& area) {
+  return {"tap " + area,     "wait-for Select Option", "alert Camera",     "wait-for Take Picture",
+          "tap #timerSelectionBtn", "tap Off",         "tap Take Picture", "wait-for Use Photo",
+          "tap Use Photo",   "wait-for Keep (Save to Gallery)"};
+}
+
+// The phone's stored value of `key`, as the program left it.
+inline std::optional<std::string> phoneValue(const LostReplyRoadsTest& test, const std::string& key) {
+  platform::AppFolders::setDataRoot(test.phoneFolder());
+  platform::UserDefaults::resetStandard();
+  return platform::UserDefaults::standard().stringForKey(key);
+}
+
+inline std::string roadName(const testing::TestParamInfo<Road>& info) { return info.param.name; }
+
+}  // namespace e2e

@@ -1,0 +1,416 @@
+// Every road that records, walked through a gateway that loses the reply after the server handled
+// the call, holds the call past the program's (shortened) time-out, or drops it unsent; then the
+// participant does what people do after the alert: Retry, the same words again, corrected words,
+// or a restart of the program. Each row reads the server's database afterwards: one record or
+// answer, on its own question, with the words last confirmed, no file left behind, and the screen
+// agreeing with what is stored.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <set>
+
+#include "server/database.h"
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
+  const Road& road = GetParam();
+  failTheCall(road.failed);
+  if (road.prepare) road.prepare(*this);
+  const std::vector<std::string> start =
+      road.start == Start::enrolled
+          ? firstStart(email, password)
+          : std::vector<std::string>{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
+  // A walk that stops short (the screen never shows what it should) is told, and the database is
+  // read all the same.
+  EXPECT_EQ(walk(scriptOf(start, road.steps)), 0) << whereItStopped();
+  firstWalkFault = printedAt(road.name + "-fault");
+  if (road.failed.fault == Fault::dropped) {
+    EXPECT_EQ(gateway->droppedCalls(), 1);
+  } else if (road.failed.fault == Fault::replyLost) {
+    EXPECT_EQ(gateway->lostReplies(), 1);
+  }
+  if (road.beforeRestart) road.beforeRestart(*this);
+  if (!road.restart.empty()) {
+    EXPECT_EQ(walk(scriptOf(secondStart(), road.restart)), 0) << whereItStopped();
+  }
+  road.check(*this);
+}
+
+// The medication questionnaire to M4 from wherever `open` leaves it at M1, M4 answered, then its
+// Previous (the call that fails) and, after the alert, Submit: one medicine, M4 on its question.
+std::vector<std::string> medicationPreviousThenSubmit(const std::vector<std::string>& open) {
+  return joined({open,
+                 {"wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2", "tap #searchTapTarget",
+                  "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
+                  "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3",
+                  "type #freeField 10", "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn",
+                  "wait-for milligram(mg)", "tap Next", "wait-for Demo item M4", "tap Every day", "tap #previousBtn"},
+                 retryAlert,
+                 {"wait-for-gone Loading", "tap Every day", "tap Submit", "wait-for Medication added successfully.",
+                  "snapshot-end", "alert OK"}});
+}
+
+void oneMedicineAnsweredOnItsQuestions(const LostReplyRoadsTest& test) {
+  const auto medicines = test.records("medicine");
+  ASSERT_EQ(medicines.size(), 1u) << "a second medicine from the repeat";
+  EXPECT_EQ(medicines[0].value("medicineName", ""), "Demo mild steroid cream");
+  EXPECT_EQ(medicines[0].value("frequency", "Every day"), "Every day");
+}
+
+const std::vector<std::string> openAccount = {"tap #sideMenuBtn", "wait-for My Account", "tap My Account",
+                                              "wait-for #editBtn"};
+const std::vector<std::string> openSettings = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings",
+                                               "wait-for Invitation to Future Studies"};
+
+std::vector<Road> enrolledRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"ItchStepDroppedThenRetried", Start::enrolled, {Fault::dropped, "POST", "qir/survey/answer-save", 2},
+       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"}, retryAlert,
+               {"wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+         const auto stored = test.answers("survey");
+         ASSERT_TRUE(stored.contains(0));
+         EXPECT_EQ(stored.at(0).answer, "0");
+         EXPECT_FALSE(stored.contains(1)) << "I2 is not answered yet";
+       }},
+      {"MedicationFromHomePreviousLostThenSubmit", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/medication/save", 5},
+       medicationPreviousThenSubmit({"tap Medication usage"}), {}, oneMedicineAnsweredOnItsQuestions},
+      {"MedicationFromFlarePreviousLostThenSubmit", Start::enrolled,
+       {Fault::replyLost, "POST", "flareTask/save-flare-medication", 5},
+       medicationPreviousThenSubmit({"tap #flareTasks", "wait-for Medication usage", "tap Medication usage"}), {},
+       oneMedicineAnsweredOnItsQuestions},
+      {"MedicationFromTheListPreviousLostThenSubmit", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/savePrescriptionAndOtcMedication", 5},
+       medicationPreviousThenSubmit({"tap #sideMenuBtn", "wait-for Medications", "tap Medications",
+                                     "wait-for #addNewMedBtn", "tap #addNewMedBtn", "wait-for [Prescription medication]",
+                                     "alert Prescription medication"}),
+       {}, oneMedicineAnsweredOnItsQuestions},
+      {"TicketHeldThenCorrected", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "suggestionTicket/saveSuggestionTicket", 1},
+       joined({{"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Support", "tap Support",
+                "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField", "type #titleField Reminder came twice",
+                "type #descriptionField Two reminders arrived this morning.", "tap #uploadAttachmentBtn",
+                "alert Gallery", "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for Change the photograph",
+                "tap Submit"},
+               retryAlert,
+               {"type #titleField , then once", "tap Submit", "wait-for we have received your ticket 30", "alert OK",
+                "wait-for Reminder came twice", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto tickets = test.records("ticket");
+         ASSERT_EQ(tickets.size(), 1u);
+         EXPECT_EQ(tickets[0].value("title", ""), "Reminder came twice, then once");
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1);
+       }},
+      {"TextNoteLostThenCorrected", Start::enrolled,
+       {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
+                "type #descTextField Hands itchy", "tap #submitBtn"},
+               okAlert,
+               {"type #descTextField , again", "tap #submitBtn", "wait-for Note saved successfully", "alert OK",
+                "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto notes = test.records("textNote");
+         ASSERT_EQ(notes.size(), 1u);
+         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy, again") << notes[0].dump();
+       }},
+      {"DoseLostThenRestart", Start::enrolled, {Fault::replyLost, "POST", "studyDrugLog/updateStudyDrugLog", 1},
+       joined({{"tap Study Drug Log", "wait-for Week 1 dose", "tap Week 1 dose", "wait-for #submitButton",
+                "tap #datePickerButton", "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
+                "type #commentsTextView Evening dose with dinner", "tap #submitButton"},
+               okAlert}),
+       {"tap Study Drug Log", "wait-for Evening dose with dinner", "snapshot-end"},
+       [](T test) {
+         ASSERT_EQ(test.records("drugLog").size(), 1u);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Evening dose with dinner"));
+       }},
+      {"ProfilePasswordLostThenCorrectedName", Start::enrolled,
+       {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({openAccount,
+               {"tap #editBtn", "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#R5",
+                "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
+                "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"},
+               okAlert,
+               {"type #mLastNameTextField s", "tap #mSaveButton", "wait-for Profile Updated successfully",
+                "snapshot-end", "alert OK"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weeksons");
+         EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
+       }},
+      {"ProfilePhotographLostThenAnother", Start::enrolled,
+       {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({openAccount,
+               {"tap #editBtn", "alert OK", "tap #mPhotoButton", "alert Gallery", "wait-for #photoLibraryGrid",
+                "tap #libraryPhoto2", "wait-for #mNewPasswordTextField", "tap #mSaveButton"},
+               okAlert,
+               {"tap #mPhotoButton", "alert Gallery", "wait-for #photoLibraryGrid", "tap #libraryPhoto3",
+                "wait-for #mNewPasswordTextField", "tap #mSaveButton",
+                "wait-for Profile Updated successfully", "snapshot-end", "alert OK"}}),
+       {},
+       [](T test) {
+         ASSERT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'"), 1);
+         EXPECT_EQ(test.files("profilePhoto"), 1u) << "no photograph left behind";
+         const auto shown = phoneValue(test, "imageURL");
+         ASSERT_TRUE(shown.has_value());
+         EXPECT_THAT(*shown, HasSubstr(test.text("SELECT stored_name FROM files WHERE kind = 'profilePhoto'")));
+         EXPECT_EQ(test.pictureStatus(*shown), 200) << *shown;
+       }},
+      {"SettingLostThenShownAsStored", Start::enrolled,
+       {Fault::replyLost, "POST", "users/updateAccountSettings", 1},
+       joined({openSettings, {"tap #emailNotifications", "wait-for [Yes]", "alert Yes"}, retryAlert,
+               {"wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const std::string stored = test.text("SELECT email_enabled FROM users");
+         const auto phone = phoneValue(test, "emailEnabled");
+         EXPECT_EQ(phone.value_or("none"), stored) << "the phone keeps what the server holds";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(std::string("#emailNotifications ") + (stored == "1" ? "on" : "off")));
+       }},
+      {"WithdrawalLostThenSentAgain", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
+       joined({openAccount,
+               {"tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",
+                "draw #signatureView", "tap #doneBtn", "scroll #scrollView bottom", "tap #submitBtn"},
+               retryAlert, {"tap #submitBtn", "wait-for #logInButton", "snapshot-end"}}),
+       {},
+       [](T test) {
+         ASSERT_EQ(test.records("withdrawal").size(), 1u);
+         EXPECT_EQ(test.count("SELECT withdrawn FROM users"), 1);
+         EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos) << "the repeat was refused";
+       }},
+      {"BodyMapLostThenAnotherArea", Start::enrolled,
+       {Fault::replyLost, "POST", "images/save-affected-image", 1},
+       joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
+               bodyMapPhotograph("#rightthighBtn"), {"alert Keep (Save to Gallery)"}, retryAlert,
+               {"wait-for #rightthighBtn"}, bodyMapPhotograph("#headBodySectionBtn"),
+               {"alert Keep (Save to Gallery)", "wait-for Image saved successfully", "snapshot-end", "alert OK"}}),
+       {},
+       [](T test) {
+         std::vector<std::string> areas;
+         for (const auto& kept : test.records("affectedImage")) areas.push_back(kept.value("description", ""));
+         EXPECT_THAT(areas, testing::UnorderedElementsAre("front_right_thigh", "front_head"));
+         EXPECT_EQ(test.files("affectedImage_"), areas.size()) << "each kept photograph is a file of its own";
+       }},
+  };
+}
+
+// Nights and walks of the days from `from` to `to` days back (0 is today), in the health store's
+// file the program reads at its start.
+void healthDays(LostReplyRoadsTest& test, int from, int to) {
+  const std::int64_t today = std::time(nullptr) / 86400 * 86400;
+  nlohmann::json days{{"steps", nlohmann::json::array()}, {"sleep", nlohmann::json::array()},
+                      {"activitySummaries", nlohmann::json::array()}};
+  for (int back = from; back >= to; --back) {
+    const std::int64_t day = today - back * 86400;
+    days["sleep"].push_back({{"start", day}, {"end", day + 6 * 3600}, {"value", "Asleep Core"}});
+    days["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", 6000 + 250 * back}});
+  }
+  std::ofstream(test.folder / "health.json") << days.dump();
+}
+
+// The adverse-event report up to its last question, answered with a photograph.
+const std::vector<std::string> reportAdverseEvent = {
+    "tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn", "tap #addEventBtn",
+    "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists", "tap #nextBtn",
+    "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn", "wait-for \"Question 3 of 5\"",
+    "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes", "tap #nextBtn",
+    "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture",
+    "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""};
+
+std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
+  std::size_t reported = 0;
+  for (const auto& event : test.records("adverseEvent")) reported += event.value("reported", true) ? 1 : 0;
+  return reported;
+}
+
+std::vector<Road> moreEnrolledRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"VoiceNoteHeldThenSentAgain", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
+                "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
+                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"},
+               retryAlert, {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "snapshot-end"}}),
+       {},
+       [](T test) {
+         ASSERT_EQ(test.records("voiceNote").size(), 1u);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
+       }},
+      {"PhotoDiaryLostThenCorrected", Start::enrolled,
+       {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
+       joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
+               bodyMapPhotograph("#rightthighBtn"),
+               {"alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading",
+                "type #titleField Right thigh", "tap #saveBtn"},
+               retryAlert,
+               {"type #titleField , evening", "tap #saveBtn", "wait-for Image saved to your diary", "alert OK",
+                "wait-for Right thigh, evening", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto entries = test.records("photoDiary");
+         ASSERT_EQ(entries.size(), 1u);
+         EXPECT_EQ(entries[0].value("title", ""), "Right thigh, evening");
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'photoDiary'"), 1);
+       }},
+      // The report's last step closes the questionnaire whatever its reply; after a lost reply the
+      // list, read again, shows the one event the server kept.
+      {"AdverseEventReportLostAtItsLastStep", Start::enrolled,
+       {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
+       joined({reportAdverseEvent, {"tap #nextBtn"}, retryAlert,
+               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(reportedAdverseEvents(test), 1u);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Itchy rash on both wrists"));
+       }},
+      {"AdverseEventEditLostThenCorrected", Start::enrolled,
+       {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
+       joined({reportAdverseEvent,
+               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
+                "wait-for Itchy rash on both wrists", "tap #viewBtn", "wait-for View Ongoing Adverse Event Details",
+                "tap #editButton", "wait-for Edit Adverse Event Details", "type #treatedWith Cool compress",
+                "tap #submitButton"},
+               retryAlert,
+               {"type #treatedWith , twice a day", "tap #submitButton", "wait-for Side Effect Updated", "alert OK",
+                "wait-for View Ongoing Adverse Event Details", "snapshot-end"}}),
+       {},
+       [](T test) {
+         ASSERT_EQ(reportedAdverseEvents(test), 1u);
+         for (const auto& event : test.records("adverseEvent")) {
+           if (event.value("reported", true)) {
+             EXPECT_EQ(event.value("treatedWith", ""), "Cool compress, twice a day");
+           }
+         }
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Cool compress, twice a day"));
+       }},
+      {"AppointmentDroppedThenSentAgain", Start::enrolled, {Fault::dropped, "POST", "appointment/saveAppointment", 1},
+       joined({{"tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
+                "type #titleTextField Skin check", "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn",
+                "wait-for Demo Coordinator", "tap Demo Coordinator", "tap #selDateBtn", "tap #doneBtn",
+                "tap #termsBtn", "tap #createEvent"},
+               retryAlert,
+               {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for Skin check",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto stored = test.records("appointment");
+         ASSERT_EQ(stored.size(), 1u);
+         EXPECT_EQ(stored[0].value("title", ""), "Skin check");
+       }},
+      {"GuidedPhotographLostThenRetaken", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
+                "tap Front of your body"},
+               commandsOf(cameraShot("[Retry]")), {"snapshot-fault", "alert Retry", "tap Front of your body"},
+               commandsOf(cameraShot("Photo successfully saved.")), {"alert OK", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 1);
+         EXPECT_EQ(test.files("surveyImage_"), 1u) << "the view holds one picture";
+       }},
+      {"ScheduleHeldThenSavedAgain", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "notifications/addNotificationSchedule", 1},
+       joined({{"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",
+                "tap Choose when notifications may arrive", "wait-for 08:00", "tap #fromTimeBtn", "tap #doneBtn",
+                "tap #saveBtn"},
+               okayAlert, {"tap #saveBtn", "wait-for Notification schedule saved 30", "alert OK", "snapshot-end"}}),
+       {},
+       [](T test) { EXPECT_EQ(test.records("notificationSchedule").size(), 1u); }},
+      {"HealthUploadLostThenANewDay", Start::enrolled,
+       {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
+       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert}),
+       {"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully", "alert Ok",
+        "snapshot-end"},
+       [](T test) {
+         std::set<std::string> dates;
+         const auto days = test.records("health");
+         for (const auto& day : days) dates.insert(day.value("date", ""));
+         EXPECT_EQ(dates.size(), days.size()) << "one record a day";
+         EXPECT_EQ(days.size(), 4u) << "three days, then a fourth: none lost";
+       },
+       [](LostReplyRoadsTest& test) {
+         healthDays(test, 3, 1);
+         test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
+       },
+       [](LostReplyRoadsTest& test) { healthDays(test, 3, 0); }},
+  };
+}
+
+// The sign-in up to the code typed, before its Submit.
+std::vector<std::string> signInToTheCode() {
+  auto commands = LostReplyRoadsTest::signInCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password);
+  commands.resize(static_cast<std::size_t>(
+      std::find(commands.begin(), commands.end(), "tap #submitButton") - commands.begin()));
+  return commands;
+}
+
+std::vector<Road> lastRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"VerificationLostThenSubmittedAgain", Start::enrolledAtSignIn, {Fault::replyLost, "POST", "otp/verifyOtp", 1},
+       // The code stays typed, and the alert's Retry sends it again.
+       joined({signInToTheCode(), {"tap #submitButton"}, retryAlert, {"wait-for Enable personal passcode", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions"), 1) << "the phone's one session";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("SetPasscodeViewController"));
+       }},
+      {"FlareItchStepHeldThenNext", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "flareTask/save-flare-survey-ans", 2},
+       joined({{"tap #flareTasks", "wait-for Itch Survey", "tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"},
+               retryAlert,
+               {"wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2 30", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+         const std::string flare = " FROM answers WHERE questionnaire NOT IN ('screening', 'medicalHistory')";
+         EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position = 0"), 1) << "I1 once";
+         EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position > 0"), 0) << "I2 not answered yet";
+       }},
+      {"MedicineEndDateLostThenSavedAgain", Start::enrolled,
+       {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
+       joined({{"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
+                "tap Demo cream, Prescription medication", "wait-for #editBtn", "tap #editBtn",
+                "tap #selectEndDateBtn", "wait-for #doneBtn", "tap #doneBtn", "tap #saveBtn"},
+               retryAlert,
+               {"tap #saveBtn", "wait-for Medication end date updated successfully", "alert OK", "tap Archived",
+                "wait-for Demo cream", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const auto medicines = test.records("medicine");
+         ASSERT_EQ(medicines.size(), 1u);
+         EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
+       },
+       [](LostReplyRoadsTest& test) {
+         study_server::Database database(test.folder / "server" / "study.sqlite3");
+         database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'medicine', ?1, ?2)",
+                      {std::string(R"({"medicineName":"Demo cream","type":"Prescription medication"})"),
+                       static_cast<std::int64_t>(std::time(nullptr))});
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(enrolledRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(moreEnrolledRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest, testing::ValuesIn(lastRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e
