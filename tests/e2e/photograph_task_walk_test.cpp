@@ -119,6 +119,15 @@ class PhotographTaskWalkTest : public ParticipantWalkTest {
     }
     return names;
   }
+  // The files the server holds back for a key that could still undo the call that let them go.
+  std::set<std::string> heldFiles() const {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    std::set<std::string> names;
+    for (const auto& row : database.query("SELECT stored_name FROM held_files")) {
+      names.insert(study_server::textOf(row.at(0)));
+    }
+    return names;
+  }
 
   std::string shot(const std::string& step) const {
     return "snapshot " + testing_support::snapshotPath(folder, "photographs-walk-" + step).string() + "\n";
@@ -209,15 +218,19 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
     }
   }
   EXPECT_TRUE(firstWeek["optional"].empty()) << firstWeek["optional"];
-  // The two retaken photographs left nothing: one file a view, and their addresses answer no more.
+  // The two retaken photographs are served no more: one file a view, and beside them only the
+  // two replaced ones, held for the keys of the retakes that let them go.
   std::set<std::string> current;
   for (const json& photograph : photographs) current.insert(photograph["filename"][0].get<std::string>());
-  EXPECT_EQ(photographFilesOnDisk(), current);
   std::vector<std::string> replaced;
   for (const auto& name : held) {
     if (!current.contains(name)) replaced.push_back(name);
   }
   EXPECT_EQ(replaced.size(), 2u);
+  std::set<std::string> expectedOnDisk = current;
+  expectedOnDisk.insert(replaced.begin(), replaced.end());
+  EXPECT_EQ(photographFilesOnDisk(), expectedOnDisk);
+  EXPECT_EQ(heldFiles(), std::set<std::string>(replaced.begin(), replaced.end()));
   for (const auto& name : replaced) {
     EXPECT_EQ(statusInSession("kestrin/surveyImages/getImage?imagePath=surveyImages/" + name), 404) << name;
   }
