@@ -246,16 +246,12 @@ void QuestionnaireScreen::showStartingProgress() {
 
 bool QuestionnaireScreen::offerFirstQuestionAgain(const std::string& alertTitle) {
   if (hasShownStep_) return false;
-  progressLbl->setHidden(true);
-  progressView->setHidden(true);
-  previousBtn->setHidden(true);
-  leftArrImg->setHidden(true);
-  backBtnOutlt->setHidden(false);
   // No answer was given, so the call names no question.
   std::weak_ptr<QuestionnaireScreen> weak = sharedAs<QuestionnaireScreen>();
-  showAlertWithAction(alertTitle, "", "Retry", [weak] {
-    if (auto self = weak.lock()) self->loadFirstQuestion();
-  });
+  offerFirstStepAgain(alertTitle, {progressLbl.get(), progressView.get(), previousBtn.get(), leftArrImg.get()},
+                      *backBtnOutlt, [weak] {
+                        if (auto self = weak.lock()) self->loadFirstQuestion();
+                      });
   return true;
 }
 

@@ -199,9 +199,8 @@ class QuestionnaireScreen : public QuestionStepScreen {
   void showStartingProgress();
   // Whether a question has come from the back end; until then a failed call has nothing to stay on.
   bool hasShownStep() const { return hasShownStep_; }
-  // Before any question has come there is nothing to count or step back to: the line, its bar and
-  // Previous go, Back is offered, and Retry asks for the first question again. False, and nothing
-  // done, once a question has come.
+  // Before any question has come, Retry asks for the first question again and Back is offered (see
+  // offerFirstStepAgain). False, and nothing done, once a question has come.
   bool offerFirstQuestionAgain(const std::string& alertTitle);
   // Keeps what a decoded step says and shows its number, its Next title and its information.
   void keepStep(std::int64_t count, bool isLast, const std::string& replyMessage, const std::string& replyInformation,
