@@ -150,15 +150,23 @@ void AddSideEffectViewController::submitAnswer() {
 // A failed request closes the questionnaire; a reply the back end refused keeps the step on screen
 // so the participant can try again.
 void AddSideEffectViewController::answerFailed(const RequestFailure& failure) {
-  if (failure.code) return showAlert(failure.text, "", "Retry");
+  if (failure.code) return showRefusal(failure.text);
   // The decoder's own words for a reply with neither a step nor an error: the back end answered,
   // so this is a refusal, not a lost connection.
   if (failure.text == reply_texts::noDataFound || failure.text == reply_texts::unexpectedReply) {
-    return showAlert(failure.text, "", "Retry");
+    return showRefusal(failure.text);
   }
   platform::Log::debug("Adverse event answer not saved: " + failure.text);
   showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
   leave();
+}
+
+void AddSideEffectViewController::showRefusal(const std::string& title) {
+  if (hasShownStep) return showAlert(title, "", "Retry");
+  std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
+  offerFirstStepAgain(title, {progressLabel.get(), progressBar.get(), previousBtn.get()}, *backBtn, [weak] {
+    if (auto self = weak.lock()) self->submitAnswer();
+  });
 }
 
 void AddSideEffectViewController::handleAnswerReply(const std::optional<RequestFailure>& failure,
@@ -175,7 +183,10 @@ void AddSideEffectViewController::handleAnswerReply(const std::optional<RequestF
 }
 
 void AddSideEffectViewController::showStep() {
+  hasShownStep = true;
   progressLabel->setText(rules.progressText);
+  progressLabel->setHidden(false);
+  progressBar->setHidden(false);
   progressBar->setProgress(rules.progress);
   previousBtn->setHidden(rules.previousHidden);
   if (rules.nextTitle) nextBtn->setTitle(*rules.nextTitle, platform::UIControlStateNormal);

@@ -113,9 +113,13 @@ class AddSideEffectViewController : public QuestionStepScreen,
   bool isTakingImage = false;
   bool isFetchingMed = false;
   int pickingImageIndex = -1;
+  // A question has come from the back end; until then a refused step has nothing to stay on.
+  bool hasShownStep = false;
 
  private:
   void answerFailed(const RequestFailure& failure);
+  // A refused step keeps the question on screen; before the first one, Retry asks for it again.
+  void showRefusal(const std::string& title);
   // A step's outcome: the failure, or the next step.
   void handleAnswerReply(const std::optional<RequestFailure>& failure, const std::optional<AddSideEffectModel>& reply);
   void leave();

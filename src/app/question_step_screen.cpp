@@ -1,6 +1,7 @@
 #include "src/app/question_step_screen.h"
 
 #include "platform/ui/view.h"
+#include "src/base/alerts.h"
 
 namespace app {
 
@@ -12,6 +13,14 @@ bool QuestionStepScreen::leaveQuestion() {
 void QuestionStepScreen::takeReply(const std::function<void()>& install) {
   leaveQuestion();
   install();
+}
+
+void QuestionStepScreen::offerFirstStepAgain(const std::string& alertTitle,
+                                             std::initializer_list<platform::UIView*> withoutQuestion,
+                                             platform::UIView& back, std::function<void()> askAgain) {
+  for (platform::UIView* view : withoutQuestion) view->setHidden(true);
+  back.setHidden(false);
+  showAlertWithAction(alertTitle, "", "Retry", std::move(askAgain));
 }
 
 }  // namespace app

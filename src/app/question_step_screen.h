@@ -1,8 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "src/app/base_view_controller.h"
+
+namespace platform {
+class UIView;
+}
 
 namespace app {
 
@@ -23,6 +29,10 @@ class QuestionStepScreen : public BaseViewController {
   void takeReply(const std::function<void()>& install);
 
  protected:
+  // Before any question has come there is nothing to count or step back to: `withoutQuestion`
+  // (the progress line, its bar, Previous) go, `back` is offered, and Retry runs `askAgain`.
+  void offerFirstStepAgain(const std::string& alertTitle, std::initializer_list<platform::UIView*> withoutQuestion,
+                           platform::UIView& back, std::function<void()> askAgain);
   // Whether the question on screen holds a typed text it refused.
   virtual bool holdsRefusedText() const { return false; }
 };

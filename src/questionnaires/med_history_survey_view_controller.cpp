@@ -75,7 +75,7 @@ void MedHistorySurveyViewController::viewWillAppear(bool animated) {
 
 void MedHistorySurveyViewController::styleOwnViews() {
   // Until a question has come there is nothing to answer: Back is the way out meanwhile.
-  backBtnOutlt->setHidden(hasShownStep);
+  backBtnOutlt->setHidden(hasShownStep());
   styleButton(*addNewMedBtn, static_cast<int>(addNewMedBtn->frame().width() / 2), appCyan(),
               platform::UIColor::white());
   addShadow(*addNewMedBtn, platform::UIColor::lightGray(), 0, 0, 8, 0.6f);
@@ -84,7 +84,6 @@ void MedHistorySurveyViewController::styleOwnViews() {
 void MedHistorySurveyViewController::loadFirstQuestion() {
   isSubmitPending = false;
   sendMedHistoryAnswer("NONE", false);
-  progressLbl->setHidden(false);
   showStartingProgress();
   if (questionCount == 1) {
     previousBtn->setHidden(isLastQues == true);
@@ -158,7 +157,6 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
                                                             bool disqualified) {
   if (isSubmitPending) isFromSubmit = true;
   isSubmitPending = false;
-  hasShownStep = true;
   backBtnOutlt->setHidden(true);
   // The number the participant sees is the question's position: the ids of the questions with
   // rules of their own need not follow their order.
@@ -197,26 +195,12 @@ void MedHistorySurveyViewController::answerFailed(const std::string& errorText) 
   isSubmitPending = false;
   redrawAfterFailure();
   const std::string title = alertTitleForError(errorText, ErrorTitleList::network);
-  if (!hasShownStep) return firstQuestionFailed(title);
+  if (offerFirstQuestionAgain(title)) return;
   isAddNewHistory = true;
   showAlert(title, "", "Retry");
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   platform::RunLoop::main().postAfter(0.5, [weak] {
     if (auto self = weak.lock()) self->disableNextAfterError();
-  });
-}
-
-void MedHistorySurveyViewController::firstQuestionFailed(const std::string& title) {
-  // No question to count or step back to: the line, its bar and Previous go, Back stays, and
-  // Retry asks for the first question again (no answer was given, so the call names no question).
-  progressLbl->setHidden(true);
-  progressView->setHidden(true);
-  previousBtn->setHidden(true);
-  leftArrImg->setHidden(true);
-  backBtnOutlt->setHidden(false);
-  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
-  showAlertWithAction(title, "", "Retry", [weak] {
-    if (auto self = weak.lock()) self->loadFirstQuestion();
   });
 }
 

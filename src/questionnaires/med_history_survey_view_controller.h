@@ -50,8 +50,6 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
   bool isSubmitPending = false;
   // The Submit reply came: every later step ends the questionnaire.
   bool isFromSubmit = false;
-  // A question has come from the back end; until then a failed call has nothing to stay on.
-  bool hasShownStep = false;
 
  protected:
   void sendAnswer(const std::string& forward, bool withLoader) override;
@@ -61,8 +59,6 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
 
  private:
   void finish(bool confirm);
-  // The first question could not be had: Retry asks for it again, Back leaves.
-  void firstQuestionFailed(const std::string& title);
   std::int64_t questionIdOnScreen() const;
 };
 

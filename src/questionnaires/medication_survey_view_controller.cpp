@@ -161,7 +161,9 @@ void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questio
     showAlert(kAddedTitle, "", "OK");
   }
   progressView->setProgress(updateProgressLabel(), false);
+  // The arrow goes with Previous: a failed first step hid both.
   previousBtn->setHidden(questionCount < 2);
+  leftArrImg->setHidden(questionCount < 2);
 }
 
 void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
@@ -171,7 +173,9 @@ void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
 void MedicationSurveyViewController::answerFailed(const std::string& errorText) {
   isLastAnswerPending = false;
   redrawAfterFailure();
-  showAlert(medicationAlertTitle(errorText), "", "Retry");
+  const std::string title = medicationAlertTitle(errorText);
+  if (offerFirstQuestionAgain(title)) return;
+  showAlert(title, "", "Retry");
 }
 
 void MedicationSurveyViewController::answerAccepted(const MedicationSurveyModel& step) {

@@ -239,8 +239,20 @@ void QuestionnaireScreen::registerCells() {
 
 void QuestionnaireScreen::showStartingProgress() {
   progressLbl->setText(progressText(questionCount, totalQues));
+  progressLbl->setHidden(false);
   progressView->setHidden(false);
   progressView->setProgress(static_cast<float>(questionCount) * 0.1f, false);
+}
+
+bool QuestionnaireScreen::offerFirstQuestionAgain(const std::string& alertTitle) {
+  if (hasShownStep_) return false;
+  // No answer was given, so the call names no question.
+  std::weak_ptr<QuestionnaireScreen> weak = sharedAs<QuestionnaireScreen>();
+  offerFirstStepAgain(alertTitle, {progressLbl.get(), progressView.get(), previousBtn.get(), leftArrImg.get()},
+                      *backBtnOutlt, [weak] {
+                        if (auto self = weak.lock()) self->loadFirstQuestion();
+                      });
+  return true;
 }
 
 void QuestionnaireScreen::nextBtnAction() {
@@ -282,6 +294,7 @@ void QuestionnaireScreen::setNextTitle() {
 
 void QuestionnaireScreen::keepStep(std::int64_t count, bool isLast, const std::string& replyMessage,
                                    const std::string& replyInformation, std::int64_t total, bool disqualified) {
+  hasShownStep_ = true;
   questionCount = count;
   isLastQues = isLast;
   message = replyMessage;

@@ -197,6 +197,11 @@ class QuestionnaireScreen : public QuestionStepScreen {
   std::shared_ptr<platform::UIButton> cornerButton() const { return cornerBtn_; }
   // The progress before the first reply has come.
   void showStartingProgress();
+  // Whether a question has come from the back end; until then a failed call has nothing to stay on.
+  bool hasShownStep() const { return hasShownStep_; }
+  // Before any question has come, Retry asks for the first question again and Back is offered (see
+  // offerFirstStepAgain). False, and nothing done, once a question has come.
+  bool offerFirstQuestionAgain(const std::string& alertTitle);
   // Keeps what a decoded step says and shows its number, its Next title and its information.
   void keepStep(std::int64_t count, bool isLast, const std::string& replyMessage, const std::string& replyInformation,
                 std::int64_t total, bool disqualified);
@@ -215,6 +220,7 @@ class QuestionnaireScreen : public QuestionStepScreen {
   std::shared_ptr<platform::UITableViewDataSource> tableDataSource_;
   std::shared_ptr<platform::UITableViewDelegate> tableDelegate_;
   bool hasAppeared_ = false;
+  bool hasShownStep_ = false;
 };
 
 }  // namespace app

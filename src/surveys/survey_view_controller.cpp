@@ -175,10 +175,8 @@ void SurveyViewController::stepFinished(const std::optional<std::string>& errorT
 void SurveyViewController::showStepFailure(const std::string& errorText) {
   const std::string title = alertTitleForError(errorText, ErrorTitleList::network);
   if (hasShownStep) return showAlert(title, "", "Retry");
-  progressLbl->setHidden(true);
-  progressView->setHidden(true);
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
-  showAlertWithAction(title, "", "Retry", [weak] {
+  offerFirstStepAgain(title, {progressLbl.get(), progressView.get()}, *backBtn, [weak] {
     if (auto self = weak.lock()) self->loadSurvey();
   });
 }

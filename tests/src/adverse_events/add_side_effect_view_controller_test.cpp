@@ -147,6 +147,30 @@ TEST_F(AddSideEffectViewControllerTest, ARefusedAnswerKeepsTheStep) {
   EXPECT_EQ(topScreen(), "Root");
 }
 
+// Before any question has come a refusal has nothing to keep: Retry asks for the first question
+// again, and Back stays the way out.
+TEST_F(AddSideEffectViewControllerTest, ARefusedFirstStepIsAskedAgainOnRetry) {
+  serve(R"({"data":null})");
+  screen = pushScreen<AddSideEffectViewController>("AddSideEffectViewController");
+  awaitReply(*screen);
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(screen->progressLabel->isHidden()) << "no \"Question 1 of 0\"";
+  EXPECT_TRUE(screen->progressBar->isHidden());
+  EXPECT_FALSE(screen->backBtn->isHidden());
+
+  serve(step("DICHOTOMOUS", 1, "Did you have a reaction?", R"([{"choice":"Yes"},{"choice":"No"}])"));
+  tapAlertButton("Retry");
+  awaitBodies(kReportPath, 2);
+  awaitReply(*screen);
+  EXPECT_TRUE(showsText("1. Did you have a reaction?"));
+  EXPECT_EQ(screen->progressLabel->text(), "Question 1 of 5");
+  EXPECT_FALSE(screen->progressLabel->isHidden());
+  const auto bodies = bodiesSentTo(kReportPath);
+  EXPECT_EQ(bodies[1], bodies[0]) << "the same opening step";
+  tap("#backBtn");
+  EXPECT_EQ(topScreen(), "Root");
+}
+
 TEST_F(AddSideEffectViewControllerTest, ALostConnectionClosesTheQuestionnaire) {
   open(step("DICHOTOMOUS", 2, "Still itching?", R"([{"choice":"Yes"}])", "Yes"));
   serve("");

@@ -49,7 +49,9 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
   backEnd.reply("GET", kListPath, ScriptedReply(200, R"({"data":[
       {"adverseEventId":31,"createdDate":1708560000000,"description":"Itchy rash on both wrists and ankles","isResolved":"ongoing"},
       {"adverseEventId":12,"createdDate":1706745600000,"description":"Dry, itchy eyes after the new cream","isResolved":"Resolved"}]})"));
+  // The opening step is refused once: Retry asks for it again.
   playAlong({
+      R"({"data":null})",
       R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","indexValue":1,
           "description":"Did you notice a new skin reaction?"},"totalQuestions":3,"adverseEventId":1301,
           "choices":[{"choice":"Yes"},{"choice":"No"}]}})",
@@ -76,6 +78,11 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
                       "tap #closeSideBarBtn\n"
                       "wait-for-gone #sideTableView\n"
                       "tap #addEventBtn\n"
+                      "wait-for Retry\n"
+                      "snapshot " +
+                      picture("1b-first-refused") +
+                      "\n"
+                      "alert Retry\n"
                       "wait-for \"Question 1 of 3\"\n"
                       "snapshot " +
                       picture("2-question") +
@@ -125,6 +132,7 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
   EXPECT_THAT(list, HasSubstr("Itchy rash on both wrists and ankles"));
   EXPECT_THAT(list, HasSubstr("22nd"));
   EXPECT_THAT(list, HasSubstr("Dry, itchy eyes"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("1b-first-refused")), Not(HasSubstr("Question 1 of 0")));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-question")), HasSubstr("1. Did you notice a new skin reaction?"));
   EXPECT_THAT(screenAfter("snapshot " + picture("2-question")), HasSubstr("Question 1 of 3"));
   EXPECT_THAT(screenAfter("snapshot " + picture("3-described")), HasSubstr("2. Describe the reaction"));
@@ -138,12 +146,13 @@ TEST_F(AdverseEventsSessionTest, TheListANewReportWithAPhotographAndAResolvedEve
   EXPECT_THAT(screenAfter("snapshot " + picture("7-ongoing")), HasSubstr("Itchy rash on both wrists and ankles"));
 
   const auto bodies = bodiesSentTo(kReportPath);
-  ASSERT_EQ(bodies.size(), 4u);
-  EXPECT_EQ(bodies[1]["answer"], "Yes");
-  EXPECT_EQ(bodies[2]["answer"], "Red patches inside both elbows");
-  EXPECT_EQ(bodies[3]["answer"], "yes");
-  EXPECT_FALSE(bodies[3]["image1"].get<std::string>().empty());
-  EXPECT_EQ(bodies[3]["adverseEventId"], "1301");
+  ASSERT_EQ(bodies.size(), 5u);
+  EXPECT_EQ(bodies[1], bodies[0]) << "Retry asks for the opening step again";
+  EXPECT_EQ(bodies[2]["answer"], "Yes");
+  EXPECT_EQ(bodies[3]["answer"], "Red patches inside both elbows");
+  EXPECT_EQ(bodies[4]["answer"], "yes");
+  EXPECT_FALSE(bodies[4]["image1"].get<std::string>().empty());
+  EXPECT_EQ(bodies[4]["adverseEventId"], "1301");
   EXPECT_TRUE(std::filesystem::exists(picture("6-resolved")));
 }
 

@@ -292,6 +292,33 @@ TEST_F(MedicationSurveyTest, FailuresAreReportedAndTheAnswerStays) {
   }
 }
 
+// Until a question has come there is nothing to count or step back to: Retry asks for the first
+// question again and Back leaves.
+TEST_F(MedicationSurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
+  registerDouble("Main", "HomeViewController");
+  answer(kMedicationPath, "not json");
+  auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController",
+                                       [](MedicationScreen& s) { s.prepareForTask(taskValues("66143", false)); });
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(screen->progressLbl->isHidden()) << "no \"Question 1 of 0\"";
+  EXPECT_TRUE(screen->progressView->isHidden());
+  EXPECT_TRUE(screen->previousBtn->isHidden());
+  EXPECT_FALSE(screen->backBtnOutlt->isHidden());
+
+  answer(kMedicationPath, medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}}).json(true));
+  tapAlertButton("Retry");
+  awaitRequests(2);
+  EXPECT_EQ(screen->progressLbl->text(), "Question 2 of 6");
+  EXPECT_FALSE(screen->progressLbl->isHidden());
+  EXPECT_FALSE(screen->progressView->isHidden());
+  ASSERT_EQ(bodies().size(), 2u);
+  EXPECT_EQ(bodies()[1], bodies()[0]) << "the same first step, naming no medication";
+  tap("Yes");
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+  tap("#backBtn");
+  EXPECT_EQ(topScreen(), "HomeViewController");
+}
+
 // A step whose reply was lost keeps its key when Next is tapped again; Previous is a step of its
 // own; the next question's step gets a new key.
 TEST_F(MedicationSurveyTest, AStepSentAgainAfterALostReplyKeepsItsKey) {

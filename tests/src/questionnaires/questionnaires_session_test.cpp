@@ -137,15 +137,17 @@ TEST_F(QuestionnairesSessionTest, AParticipantReportsAMedicinePickedFromTheSearc
   ScriptedStep closing;
   closing.type = "TEXT_SELECTION";
   closing.message = "Saved";
+  // The first step fails once: Retry asks for it again.
   answerInTurn(
       kMedicationPath,
-      {step(1, "DICHOTOMOUS", "Have you used any medicine for your eczema this week?", {{611, "Yes"}, {612, "No"}}),
+      {"not json", step(1, "DICHOTOMOUS", "Have you used any medicine for your eczema this week?", {{611, "Yes"}, {612, "No"}}),
        step(2, "SEARCH", "Which medicine did you use?", {{1, ""}}),
        step(3, "TEXT_SELECTION", "How much did you use each time?", {{1, ""}, {2, "I do not know"}}),
        closing.json(true)});
 
   std::ostringstream script;
-  script << "wait-for \"Question 1 of 3\"\n"
+  script << "wait-for Retry\n"
+         << snapshot("8-medication-first-failed") << "alert Retry\nwait-for \"Question 1 of 3\"\n"
          << "tap Yes\n"
          << snapshot("8-medication-yes-no") << "tap Next\nwait-for \"Question 2 of 3\"\n"
          << "tap #searchTapTarget\nwait-for Cetirizine\n"
@@ -173,12 +175,16 @@ TEST_F(QuestionnairesSessionTest, AParticipantReportsAMedicinePickedFromTheSearc
   EXPECT_THAT(screenAfter(snapshot("12-added")), HasSubstr("Medication added successfully."));
   EXPECT_THAT(screenAfter(snapshot("12-added")), HasSubstr("HomeViewController"));
 
+  EXPECT_THAT(screenAfter(snapshot("8-medication-first-failed")), Not(HasSubstr("Question 1 of 0")));
+  EXPECT_THAT(screenAfter(snapshot("8-medication-yes-no")), HasSubstr("Question 1 of 3"));
+
   const std::vector<nlohmann::json> posted = stepBodies(kMedicationPath);
-  ASSERT_EQ(posted.size(), 4u);
-  EXPECT_EQ(posted[1]["answer"], "611");
-  EXPECT_EQ(posted[2]["answer"], "7");
-  EXPECT_EQ(posted[2]["answerDescription"], "Cetirizine");
-  EXPECT_EQ(posted[3]["answer"], "10 gram(g)");
+  ASSERT_EQ(posted.size(), 5u);
+  EXPECT_EQ(posted[1], posted[0]) << "Retry asks for the first question again";
+  EXPECT_EQ(posted[2]["answer"], "611");
+  EXPECT_EQ(posted[3]["answer"], "7");
+  EXPECT_EQ(posted[3]["answerDescription"], "Cetirizine");
+  EXPECT_EQ(posted[4]["answer"], "10 gram(g)");
   EXPECT_TRUE(std::filesystem::exists(picture("12-added")));
 }
 
