@@ -1,10 +1,12 @@
 #include "platform/foundation/run_loop.h"
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/foundation/timer.h"
 #include "tests/support/app_test.h"
+#include "tests/support/main_loop_wait.h"
 
 namespace {
 
@@ -92,6 +94,18 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromAnotherThread) {
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
   EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05));
+}
+
+// A test's wait lasts as long as the work it waits for: work that a loaded machine takes more than
+// ten seconds to finish is still waited for, and a wait for it fails only past the fixture's patience.
+TEST_F(RunLoopTest, ATestWaitsForSlowWorkBeyondTenSeconds) {
+  bool done = false;
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10500));
+    loop.post([&] { done = true; });
+  });
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return done; }));
+  worker.join();
 }
 
 TEST_F(RunLoopTest, StopEndsRun) {

@@ -192,7 +192,7 @@ TEST_F(ChatViewControllerTest, WithoutAChatUserNothingIsSentAndTheScreenStaysUsa
   EXPECT_TRUE(chat->mChatSendButton->isEnabled());
 
   tap("#imageBtn");
-  EXPECT_EQ(alertTitle(), "(no alert)") << "no photo source is offered without a chat user";
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "no photo source is offered without a chat user";
   EXPECT_TRUE(Storage::objectPaths().empty());
   EXPECT_EQ(loaders(*chat), 0u);
   EXPECT_TRUE(tabsEnabled());
