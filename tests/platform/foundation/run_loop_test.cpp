@@ -1,5 +1,6 @@
 #include "platform/foundation/run_loop.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -89,6 +90,18 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromAnotherThread) {
   bool delivered = false;
   std::thread worker([&] { loop.post([&] { delivered = true; }); });
   EXPECT_TRUE(loop.runUntil([&] { return delivered; }, 5.0));
+  worker.join();
+}
+
+TEST_F(RunLoopTest, RunUntilSeesAFlagAnotherThreadSetsWithoutPosting) {
+  std::atomic<bool> set = false;
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    set = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(loop.runUntil([&] { return set.load(); }, 30.0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "noticed, not timed out";
   worker.join();
 }
 
