@@ -85,7 +85,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, TimeInterval timeout) 
   while (true) {
     runUntilIdle();
     if (done()) return true;
-    auto wakeAt = giveUp;
+    // What `done` reads may change on another thread with nothing posted here (a flag a worker
+    // sets): it is asked again at least this often, so a wait lasts as long as the work.
+    auto wakeAt = std::min(giveUp, std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
     if (const auto deadline = nextDeadline(); deadline && !manualClock) {
       const auto untilDeadline = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
           std::chrono::duration<double>(deadline->timeIntervalSinceNow()));

@@ -32,7 +32,8 @@ class RunLoop {
   // Runs posted work and delayed work that is due until none is left; never waits.
   void runUntilIdle();
   // Runs the loop until `done` answers true or `timeout` seconds of real time have passed,
-  // waiting for work posted from other threads. Answers whether `done` became true.
+  // waiting for work posted from other threads and asking `done` again every few milliseconds.
+  // Answers whether `done` became true.
   bool runUntil(const std::function<bool()>& done, TimeInterval timeout);
   // Lets `seconds` pass: on a test clock by moving it from deadline to deadline, firing what
   // falls due in order; on the system clock by running the loop that long.

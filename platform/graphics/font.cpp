@@ -111,4 +111,13 @@ CGFloat UIFont::widthOf(std::string_view text) const {
   return scaled(face_->advanceOf(decodeUtf8(text)));
 }
 
+std::vector<CGFloat> UIFont::widthsOfStarts(std::u32string_view scalars) const {
+  const FontFace::Line line = face_->layOut(scalars);
+  std::vector<CGFloat> widths;
+  widths.reserve(line.glyphs.size() + 1);
+  widths.push_back(0);
+  for (const FontFace::PlacedGlyph& glyph : line.glyphs) widths.push_back(scaled(glyph.end));
+  return widths;
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/geometry.h"
 
@@ -40,6 +41,9 @@ class UIFont {
 
   // Width of one line of UTF-8 text, from the glyph advances.
   CGFloat widthOf(std::string_view text) const;
+  // The widths of every start of one line, from one measuring pass: entry i is the width of its
+  // first i scalars (so there is one entry more than scalars, the last the whole line's width).
+  std::vector<CGFloat> widthsOfStarts(std::u32string_view scalars) const;
   // One line of text: its width and the line height.
   CGSize sizeOf(std::string_view text) const { return {widthOf(text), lineHeight()}; }
 

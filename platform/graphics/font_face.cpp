@@ -105,8 +105,8 @@ FontFace::Line FontFace::layOut(std::u32string_view scalars) const {
         total += kerning.x;
       }
     }
-    line.glyphs.push_back({index, total});
     total += advance;
+    line.glyphs.push_back({index, total - advance, total});
     previous = index;
   }
   return line;

@@ -34,6 +34,7 @@ class FontFace {
   struct PlacedGlyph {
     unsigned index;
     double x;  // from the start of the line, in font units
+    double end = 0;  // where the line ends when it ends after this glyph (its advance, no kerning after)
   };
   struct Line {
     std::vector<PlacedGlyph> glyphs;

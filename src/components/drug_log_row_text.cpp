@@ -1,8 +1,5 @@
 #include "src/components/drug_log_row_text.h"
 
-#include <sstream>
-#include <vector>
-
 #include "platform/foundation/calendar.h"
 #include "src/base/date_helpers.h"
 #include "src/base/milliseconds.h"
@@ -11,20 +8,11 @@
 namespace app {
 
 DrugLogRowText drugLogRowText(const StudyDrugLogData& entry) {
+  // A dose is scheduled for a day: the back end writes the day's noon in UTC, which is no time of
+  // the participant's, so the row names the day alone.
   const platform::Date scheduled = dateOfMilliseconds(entry.startDate.value_or(0));
-  // The time is what follows the date in the full text; a day-period of several words keeps its
-  // first word only, as the row has room for one.
-  std::istringstream words(dateToString(scheduled, "dd-MM-yyyy hh:mm a"));
-  std::vector<std::string> parts;
-  for (std::string word; std::getline(words, word, ' ');) parts.push_back(word);
-  std::string time;
-  if (parts.size() >= 3) {
-    time = parts[1] + " " + parts[2];
-  } else if (parts.size() == 2) {
-    time = parts[1];
-  }
   const int day = platform::Calendar::current().component(platform::Calendar::Component::day, scheduled);
-  return {entry.comments.value_or(""), time, dayWithOrdinal(day), dateToString(scheduled, "MMM")};
+  return {entry.comments.value_or(""), dayWithOrdinal(day), dateToString(scheduled, "MMM")};
 }
 
 }  // namespace app

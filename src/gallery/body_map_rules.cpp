@@ -1,6 +1,7 @@
 #include "src/gallery/body_map_rules.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace app {
 
@@ -38,6 +39,19 @@ const std::array<BodyAreaRow, bodyAreaCount>& bodyAreaRows() {
       {BodyArea::wholeSide, "wholeFrontBtn", "full_front", "", "full_back", ""},
   }};
   return rows;
+}
+
+std::string bodyPartCaption(const std::string& caption) {
+  const bool isPartCode = std::any_of(bodyAreaRows().begin(), bodyAreaRows().end(), [&](const BodyAreaRow& row) {
+    return (*row.frontCode != '\0' && caption == row.frontCode) || (*row.backCode != '\0' && caption == row.backCode);
+  });
+  if (!isPartCode) return caption;
+  std::string words = caption;
+  for (char& letter : words) {
+    if (letter == '_' || letter == '-') letter = ' ';
+  }
+  words.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(words.front())));
+  return words;
 }
 
 namespace {

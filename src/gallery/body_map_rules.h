@@ -43,6 +43,10 @@ struct BodyAreaRow {
 };
 const std::array<BodyAreaRow, bodyAreaCount>& bodyAreaRows();
 
+// A caption as the participant reads it: a part code of the area table ("front_right_thigh") as
+// words ("Front right thigh"), so that it also wraps between words; any other text as it is.
+std::string bodyPartCaption(const std::string& caption);
+
 // The body map's choices, without views: which side is shown, which area is highlighted on each
 // side, the part code of the photograph to come and the areas already photographed.
 class BodyMapRules {

@@ -1,5 +1,6 @@
 #include "src/gallery/gallery_sections.h"
 
+#include "src/gallery/body_map_rules.h"
 #include "src/gallery/gallery_months.h"
 
 namespace app {
@@ -79,7 +80,7 @@ void addAdditionalThumbnails(const json& records, StripContent& content) {
     if (!member(record, "description") || !record["description"].is_string()) caption = "Adverse Event Image";
     for (const json& file : *files) {
       const std::string name = file.is_string() ? file.get<std::string>() : "";
-      content.thumbnails.push_back({jsonText(record, "imageUrl") + "/" + name, caption});
+      content.thumbnails.push_back({jsonText(record, "imageUrl") + "/" + name, bodyPartCaption(caption)});
       content.dateText = datePart(record);
     }
   }
@@ -144,7 +145,7 @@ std::string tilePath(const json& record) {
 std::string tileCaption(const json& record) {
   for (const char* key : {"name", "description"}) {
     const std::string text = jsonText(record, key);
-    if (!text.empty() && text != "NA") return text;
+    if (!text.empty() && text != "NA") return bodyPartCaption(text);
   }
   const json* title = member(record, "title");
   if (title && title->is_string()) return title->get<std::string>();

@@ -202,6 +202,9 @@ void ChatMessageCell::configure(const nlohmann::json& fields, const std::string&
   }
   const auto flag = fields.find("isFlagged");
   if (flag != fields.end() && !(flag->is_boolean() && !flag->get<bool>())) {
+    // In its own red, whatever tint an unflagged message left on a reused cell: white on the pale
+    // screen under the bubble would not read.
+    mFlagImage->setImage(flagIcon());
     mFlagImage->setHidden(false);
   } else {
     mFlagImage->setHidden(true);

@@ -8,6 +8,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/graphics/image_limits.h"
 #include "platform/ui/packages/keyboard_manager.h"
+#include "platform/ui/packages/remote_image_loader.h"
 #include "src/base/app_config.h"
 #include "src/base/health_data_sync.h"
 #include "src/shell/scene_delegate.h"
@@ -52,6 +53,11 @@ std::optional<std::pair<std::string, nlohmann::json>> notificationFor(const nloh
 bool AppDelegate::didFinishLaunching(platform::UIApplication& application) {
   platform::KeyboardManager::shared().enable = true;
   platform::ImageLimits::set(AppConfig::shared().imageLimits);
+  // A study back end on this machine (the demo and test server) serves its pictures over plain
+  // http, which the image loader takes from that origin alone, as a phone's local-networking
+  // exception allows.
+  platform::RemoteImageLoader::shared().setLocalNetworkOrigins(
+      {AppConfig::shared().apiBaseURL, AppConfig::shared().developmentBaseURL});
   platform::FirebaseApp::configure(chatServiceOptions());
   platform::Firestore::firestore();
   auto self = shared_from_this();

@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/graphics/image.h"
 #include "server/database.h"
 #include "server/demo_study.h"
 #include "tests/e2e/participant_walk.h"
+#include "tests/support/pixel_probe.h"
 
 namespace e2e {
 namespace {
@@ -54,6 +56,55 @@ TEST_F(AccountWalkTest, AnEditedNameIsSavedAndShownAfterARestart) {
   }
   ASSERT_EQ(walk(lines(second)), 0) << output;
   EXPECT_THAT(printedAt("account-2-after-restart"), HasSubstr("Sam Weekson"));
+}
+
+// The average colour of a square given in points: the middle of a picture on screen.
+testing_support::Rgba averageColour(const platform::UIImage& image, const platform::CGRect& points) {
+  long r = 0, g = 0, b = 0, count = 0;
+  testing_support::countPixels(image, points, [&](const testing_support::Rgba& pixel) {
+    r += pixel.r, g += pixel.g, b += pixel.b, ++count;
+    return true;
+  });
+  if (count == 0) return {};
+  return {static_cast<int>(r / count), static_cast<int>(g / count), static_cast<int>(b / count), 255};
+}
+
+// A photograph chosen on My Account is saved; the server hands out its address as plain http on
+// this machine, and Home draws it in the header's circle.
+TEST_F(AccountWalkTest, ASavedProfilePhotographIsDrawnOnHome) {
+  enrolThroughTheServer(email, password);
+  ASSERT_EQ(walk(lines(afterFirstStart(
+                {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
+                 "alert OK", "tap #mPhotoButton", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto2",
+                 "tap #libraryPhoto2", "wait-for #mSaveButton", "tap #mSaveButton",
+                 "wait-for Profile Updated successfully", "alert OK", "tap #backBtn", "wait-for [NO]", "alert NO",
+                 "wait-for POEM", snapshot("account-photo-on-home")}))),
+            0)
+      << output;
+  std::string stored;
+  {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    const auto rows = database.query("SELECT stored_name FROM files WHERE kind = 'profilePhoto'", {});
+    ASSERT_EQ(rows.size(), 1u) << "the photograph is saved";
+    stored = study_server::textOf(rows[0][0]);
+  }
+  httplib::Client client("127.0.0.1", server->port());
+  const auto served = client.Get("/pictures/" + stored);
+  ASSERT_TRUE(served);
+  ASSERT_EQ(served->status, 200);
+  const auto photograph = platform::UIImage::fromData(platform::Data(served->body.begin(), served->body.end()));
+  ASSERT_TRUE(photograph);
+  std::ifstream file(picture("account-photo-on-home"), std::ios::binary);
+  const auto home = platform::UIImage::fromData(platform::Data(std::istreambuf_iterator<char>(file), {}));
+  ASSERT_TRUE(home);
+  // The middle of the 64-point circle at (20, 92) and the middle of the photograph agree in colour.
+  const platform::CGSize size = photograph->size();
+  const testing_support::Rgba expected = averageColour(
+      *photograph, {size.width * 0.4, size.height * 0.4, size.width * 0.2, size.height * 0.2});
+  const platform::CGFloat pixelsPerPoint = home->size().width / 390;  // a snapshot's bitmap is at the screen's scale
+  const testing_support::Rgba shown =
+      averageColour(*home, {46 * pixelsPerPoint, 118 * pixelsPerPoint, 12 * pixelsPerPoint, 12 * pixelsPerPoint});
+  EXPECT_TRUE(shown.near(expected, 40)) << "Home shows " << shown << " where the photograph is " << expected;
 }
 
 // A wrong current password is named on the profile screen, and the server keeps the password

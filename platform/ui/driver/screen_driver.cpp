@@ -25,9 +25,18 @@ namespace platform {
 
 namespace {
 
+// Text as a reader sees it: blanks and line breaks around it show nothing to point at.
+std::optional<std::string_view> asRead(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  constexpr std::string_view blanks = " \t\r\n";
+  const auto first = text->find_first_not_of(blanks);
+  if (first == std::string::npos) return std::string_view();
+  return std::string_view(*text).substr(first, text->find_last_not_of(blanks) + 1 - first);
+}
+
 bool matches(const UIView& view, std::string_view query) {
   if (query.starts_with('#')) return view.accessibilityIdentifier() == query.substr(1);
-  return view.displayedText() == query || view.accessibilityLabel() == query;
+  return asRead(view.displayedText()) == query || asRead(view.accessibilityLabel()) == query;
 }
 
 }  // namespace

@@ -32,12 +32,16 @@ class OutlineWriter {
     auto layers = driver_.uncoveredLayers();
     if (layers.empty()) return "(nothing on screen)\n";
     for (const auto& layer : layers) {
-      if (auto alert = std::dynamic_pointer_cast<UIAlertController>(layer)) {
-        writeAlert(*alert);
-      } else if (auto view = layer->viewIfLoaded(); view && driver_.isVisible(*view)) {
+      if (std::dynamic_pointer_cast<UIAlertController>(layer)) continue;
+      if (auto view = layer->viewIfLoaded(); view && driver_.isVisible(*view)) {
         noteControllers(layer);
         writeView(view, 0, screen());
       }
+    }
+    // What lies on the window in front of the screen (an open drop-down's rows), under any alert.
+    for (const auto& overlay : driver_.overlayViews()) writeView(overlay, 0, screen());
+    for (const auto& layer : layers) {
+      if (auto alert = std::dynamic_pointer_cast<UIAlertController>(layer)) writeAlert(*alert);
     }
     return out_.str();
   }

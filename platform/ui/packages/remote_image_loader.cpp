@@ -1,5 +1,6 @@
 #include "platform/ui/packages/remote_image_loader.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/secure_file.h"
 #include "platform/net/http_client.h"
+#include "platform/net/transport_security.h"
 
 namespace platform {
 
@@ -34,7 +36,9 @@ std::string memoryKey(const std::string& url, std::optional<CGSize> pixels) {
 
 std::string schemeOf(const std::string& url) {
   const auto colon = url.find("://");
-  return colon == std::string::npos ? std::string() : url.substr(0, colon);
+  std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+  for (char& letter : scheme) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  return scheme;
 }
 
 }  // namespace
@@ -75,7 +79,21 @@ void RemoteImageLoader::reset() {
   memory_.removeAll();
   inFlight_.clear();
   viewRequests_.clear();
-  schemes_ = {"https"};
+  localNetworkOrigins_.clear();
+}
+
+void RemoteImageLoader::setLocalNetworkOrigins(const std::set<std::string>& origins) {
+  localNetworkOrigins_.clear();
+  // An https address needs no exception; an http one off this machine gets none.
+  for (const std::string& origin : origins) {
+    if (schemeOf(origin) == "http" && isLoopbackHost(hostOfURL(origin))) localNetworkOrigins_.insert(originOfURL(origin));
+  }
+}
+
+bool RemoteImageLoader::mayLoad(const std::string& url) const {
+  const std::string scheme = schemeOf(url);
+  if (scheme == "https") return !hostOfURL(url).empty();
+  return scheme == "http" && isLoopbackHost(hostOfURL(url)) && localNetworkOrigins_.contains(originOfURL(url));
 }
 
 void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Completion completion,
@@ -85,7 +103,7 @@ void RemoteImageLoader::loadImage(const std::optional<std::string>& url, Complet
     RunLoop::main().post([completion, error] { completion(nullptr, error); });
   };
   if (!url || url->empty()) return fail("No image address");
-  if (!schemes_.contains(schemeOf(*url))) return fail("Unsupported image address");
+  if (!mayLoad(*url)) return fail("Unsupported image address");
   if (auto image = cachedImage(*url, pixels)) {
     if (completion) RunLoop::main().post([completion, image] { completion(image, std::nullopt); });
     return;

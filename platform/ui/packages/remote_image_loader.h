@@ -16,7 +16,7 @@
 namespace platform {
 
 // Fetches images by address into image views, as the phone's web-image package does: over the
-// HTTP client, https only, kept in the caches folder so an address is downloaded once, and
+// HTTP client, https (or plain http to a local-network origin the app names), kept in the caches folder so an address is downloaded once, and
 // decoded images kept in memory up to a bound, least recently used going first. An image view
 // gets the image decoded at about its own size in pixels. Completions run on the main loop;
 // main thread only.
@@ -47,9 +47,11 @@ class RemoteImageLoader {
   const ImageCache& memoryCache() const { return memory_; }
   void clearDiskCache();
 
-  // Schemes it downloads over: https; tests widen it for the loopback back end.
-  void setAllowedSchemes(std::set<std::string> schemes) { schemes_ = std::move(schemes); }
-  // Forgets caches in memory, downloads in flight and the scheme setting; for tests.
+  // The origins ("http://127.0.0.1:8080") it also downloads from over plain http, as a phone's
+  // local-networking exception lets an app reach a server on this machine: an origin off the
+  // loopback address is not taken, and every other address still needs https.
+  void setLocalNetworkOrigins(const std::set<std::string>& origins);
+  // Forgets caches in memory, downloads in flight and the local-network origins; for tests.
   void reset();
 
  private:
@@ -58,6 +60,8 @@ class RemoteImageLoader {
     std::optional<CGSize> pixels;
     Completion completion;
   };
+  // https anywhere; plain http only to a local-network origin.
+  bool mayLoad(const std::string& url) const;
   void finish(const std::string& url, const Data* bytes, const std::optional<std::string>& error, bool keep = true);
   std::shared_ptr<UIImage> decodeAndKeep(const std::string& url, const Data& bytes, std::optional<CGSize> pixels);
 
@@ -66,7 +70,7 @@ class RemoteImageLoader {
   std::map<const UIImageView*, std::uint64_t> viewRequests_;
   std::uint64_t nextRequest_ = 0;
   std::uint64_t cacheGeneration_ = 0;
-  std::set<std::string> schemes_{"https"};
+  std::set<std::string> localNetworkOrigins_;
 };
 
 }  // namespace platform

@@ -3,27 +3,8 @@
 #include <algorithm>
 
 #include "platform/graphics/text_layout.h"
-#include "platform/graphics/utf8.h"
 
 namespace platform {
-
-namespace {
-constexpr const char* kEllipsis = "\u2026";
-}  // namespace
-
-std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width) {
-  if (width <= 0 || font.widthOf(line) <= width) return line;
-  const std::u32string scalars = decodeUtf8(line);
-  const auto kept = [&](std::size_t count) { return encodeUtf8(scalars.substr(0, count)) + kEllipsis; };
-  // The longest start that fits beside the ellipsis, found by halving: trying each shorter start
-  // in turn would cost a long line the square of its length.
-  std::size_t fits = 0, tooWide = scalars.size();
-  while (tooWide - fits > 1) {
-    const std::size_t middle = fits + (tooWide - fits) / 2;
-    (font.widthOf(kept(middle)) <= width ? fits : tooWide) = middle;
-  }
-  return kept(fits);
-}
 
 CGFloat alignedX(NSTextAlignment alignment, const CGRect& box, CGFloat width) {
   switch (alignment) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/context.h"
+#include "platform/graphics/ellipsis_cut.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/text/attributed_string.h"
 #include "platform/ui/text/attributed_text_layout.h"
@@ -13,8 +14,6 @@ namespace platform {
 
 class UILabel;
 
-// Cuts a line from its end and adds an ellipsis until it fits the width.
-std::string truncatedToFit(const std::string& line, const UIFont& font, CGFloat width);
 // Where a line of that width starts in the box.
 CGFloat alignedX(NSTextAlignment alignment, const CGRect& box, CGFloat width);
 // Lines centred vertically in the box, as labels and fields place their text.

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <set>
 
-#include "platform/graphics/utf8.h"
+#include "platform/graphics/ellipsis_cut.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kEllipsis = "\u2026";
 constexpr std::size_t kRunOnBytes = 256;
 
 struct Look {
@@ -107,33 +106,20 @@ CGFloat widthOfFragments(const TextLine& line) {
 // that fits as it is keeps its text, unless `always`: then it is closed with the ellipsis too.
 void fitWithEllipsis(TextLine& line, CGFloat width, bool always = false) {
   if (line.fragments.empty() || (!always && line.width <= width)) return;
-  const TextFragment last = line.fragments.back();
-  bool cut = false;
-  while (!line.fragments.empty()) {
+  std::vector<TextRun> runs;
+  runs.reserve(line.fragments.size());
+  for (const TextFragment& fragment : line.fragments) runs.push_back({fragment.text, fragment.font});
+  EllipsisCut cut = cutForEllipsis(runs, width);
+  if (cut.keptRuns == 0) {
+    const TextFragment last = line.fragments.back();
+    line.fragments = {{kEllipsis, last.font, last.color, last.underlined, last.font.widthOf(kEllipsis), last.link}};
+  } else {
+    line.fragments.erase(line.fragments.begin() + static_cast<std::ptrdiff_t>(cut.keptRuns), line.fragments.end());
     TextFragment& end = line.fragments.back();
-    std::u32string scalars = decodeUtf8(end.text);
-    // A cut word leaves no blank before the ellipsis.
-    while (cut && !scalars.empty() && scalars.back() == U' ') scalars.pop_back();
-    if (scalars.empty()) {
-      line.fragments.pop_back();
-      continue;
-    }
-    end.text = encodeUtf8(scalars);
+    end.text = std::move(cut.lastText);
     end.width = end.font.widthOf(end.text);
-    const CGFloat ellipsis = end.font.widthOf(kEllipsis);
-    if (widthOfFragments(line) + ellipsis <= width) {
-      end.text += kEllipsis;
-      end.width += ellipsis;
-      line.width = widthOfFragments(line);
-      return;
-    }
-    scalars.pop_back();
-    end.text = encodeUtf8(scalars);
-    end.width = end.font.widthOf(end.text);
-    cut = true;
   }
-  line.fragments.push_back({kEllipsis, last.font, last.color, last.underlined, last.font.widthOf(kEllipsis), last.link});
-  line.width = line.fragments.back().width;
+  line.width = widthOfFragments(line);
 }
 
 }  // namespace

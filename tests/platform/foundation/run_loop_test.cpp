@@ -1,10 +1,13 @@
 #include "platform/foundation/run_loop.h"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/foundation/timer.h"
 #include "tests/support/app_test.h"
+#include "tests/support/main_loop_wait.h"
 
 namespace {
 
@@ -90,8 +93,32 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromAnotherThread) {
   worker.join();
 }
 
+TEST_F(RunLoopTest, RunUntilSeesAFlagAnotherThreadSetsWithoutPosting) {
+  std::atomic<bool> set = false;
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    set = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(loop.runUntil([&] { return set.load(); }, 30.0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "noticed, not timed out";
+  worker.join();
+}
+
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
   EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05));
+}
+
+// A test's wait lasts as long as the work it waits for: work that a loaded machine takes more than
+// ten seconds to finish is still waited for, and a wait for it fails only past the fixture's patience.
+TEST_F(RunLoopTest, ATestWaitsForSlowWorkBeyondTenSeconds) {
+  bool done = false;
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10500));
+    loop.post([&] { done = true; });
+  });
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return done; }));
+  worker.join();
 }
 
 TEST_F(RunLoopTest, StopEndsRun) {

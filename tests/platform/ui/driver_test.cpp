@@ -397,6 +397,38 @@ TEST_F(ScreenDriverTest, APopUpOnTheWindowKeepsFieldsAndListsFromTheFinger) {
   EXPECT_EQ(scene->nameField->text(), "Al");
 }
 
+// What a finger reaches the outline shows: a list put on the window in front of the screen (an open
+// drop-down) is printed with its rows, and a label is found by the words it shows, whatever blank
+// lines its text carries around them.
+TEST_F(ScreenDriverTest, ListsOnTheWindowAreOutlinedAndLabelsAreFoundByTheirWords) {
+  auto list = std::make_shared<UIView>(CGRect{40, 300, 200, 80});
+  list->setAccessibilityIdentifier("dropDownList");
+  for (const char* option : {"Mild", "Severe"}) {
+    auto row = std::make_shared<UILabel>(CGRect{0, list->subviews().size() * 40.0, 200, 40});
+    row->setText(std::string(option));
+    list->addSubview(row);
+  }
+  window->addSubview(list);
+  EXPECT_THAT(screenOutline(driver), HasSubstr("UIView #dropDownList\n  UILabel \"Mild\"\n  UILabel \"Severe\"\n"));
+  list->removeFromSuperview();
+  EXPECT_THAT(screenOutline(driver), testing::Not(HasSubstr("Mild")));
+
+  auto message = std::make_shared<UILabel>(CGRect{20, 500, 200, 60});
+  message->setNumberOfLines(0);
+  message->setText(std::string("Hello there\n"));
+  message->setUserInteractionEnabled(true);
+  int pressed = 0;
+  auto press = std::make_shared<UILongPressGestureRecognizer>();
+  press->addTarget(this, [&](UIGestureRecognizer& recognizer) {
+    if (recognizer.state() == UIGestureRecognizer::State::began) ++pressed;
+  });
+  message->addGestureRecognizer(press);
+  scene->view()->addSubview(message);
+  ASSERT_TRUE(driver.longPress("Hello there"));
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(driver.longPress("Hello"));
+}
+
 TEST(ScreenDriverWithoutWindow, SaysNothingIsOnScreen) {
   UIApplication::shared().reset();
   ScreenDriver driver;

@@ -44,8 +44,8 @@ class RemoteImageLoaderTest : public testing_support::AppTest {
   void SetUp() override {
     AppTest::SetUp();
     loader().reset();
-    // The loopback back end speaks plain HTTP.
-    loader().setAllowedSchemes({"http", "https"});
+    // The loopback back end speaks plain HTTP, as the study's local back end does.
+    loader().setLocalNetworkOrigins({backEnd.baseURL()});
     backEnd.reply("GET", "/photo.png", ScriptedReply(200, png(3, 2, 200)).typed("image/png"));
   }
   void TearDown() override {
@@ -119,10 +119,21 @@ TEST_F(RemoteImageLoaderTest, FailuresEndWithAnErrorAndCacheNothing) {
   }
 }
 
-TEST_F(RemoteImageLoaderTest, OnlyWebAddressesOverAllowedSchemes) {
-  loader().setAllowedSchemes({"https"});
-  const std::optional<std::string> refused[] = {std::nullopt, "", address("photo.png"), "/tmp/photo.png",
-                                                "file:///tmp/photo.png", "not a url"};
+// https anywhere; plain http only to the local-network origin the app named (the study back end on
+// this machine), never to another server, another port or another name of this machine.
+TEST_F(RemoteImageLoaderTest, PlainHTTPOnlyToTheNamedLocalNetworkOrigin) {
+  const std::string port = std::to_string(backEnd.port());
+  const std::string otherPort = std::to_string(backEnd.port() + 1);
+  loader().setLocalNetworkOrigins({backEnd.baseURL(), "http://example.org/", "https://127.0.0.1:1/"});
+  const std::optional<std::string> refused[] = {std::nullopt,
+                                                "",
+                                                "/tmp/photo.png",
+                                                "file:///tmp/photo.png",
+                                                "not a url",
+                                                "http://example.org/photo.png",
+                                                "http://127.0.0.1:" + otherPort + "/photo.png",
+                                                "http://localhost:" + port + "/photo.png",
+                                                "ftp://127.0.0.1:" + port + "/photo.png"};
   for (const auto& url : refused) {
     Outcome outcome;
     loader().setImage(view, url, nullptr, outcome.record());
@@ -131,6 +142,17 @@ TEST_F(RemoteImageLoaderTest, OnlyWebAddressesOverAllowedSchemes) {
     EXPECT_TRUE(outcome.error) << url.value_or("(none)");
   }
   EXPECT_TRUE(backEnd.requests().empty());
+
+  Outcome named;
+  loader().setImage(view, "HTTP://127.0.0.1:" + port + "/photo.png", nullptr, named.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return named.done; }));
+  EXPECT_NE(named.image, nullptr) << named.error.value_or("");
+
+  loader().setLocalNetworkOrigins({});
+  Outcome none;
+  loader().setImage(view, address("photo.png") + "?again", nullptr, none.record());
+  ASSERT_TRUE(waitOnMainLoop([&] { return none.done; }));
+  EXPECT_EQ(none.error, "Unsupported image address") << "no origin named: https only";
 }
 
 TEST_F(RemoteImageLoaderTest, TheLatestRequestForAViewWins) {

@@ -25,7 +25,7 @@ class ParticipantTraces {
     backEnd.reply("GET", "/pictures/review.png",
                   testing_support::ScriptedReply(200, std::string(picture.begin(), picture.end())));
     auto& loader = platform::RemoteImageLoader::shared();
-    loader.setAllowedSchemes({"http", "https"});
+    loader.setLocalNetworkOrigins({backEnd.baseURL()});
     bool loaded = false;
     loader.loadImage(url_, [&loaded](auto image, auto) { loaded = image != nullptr; });
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loaded; }));

@@ -28,9 +28,10 @@ class ScreenTest : public ShellTest {
     return scene ? scene->name : platform::className(*top);
   }
 
-  // Runs the main loop until an alert is up and returns its title, or "(no alert)".
-  std::string alertTitle() {
-    testing_support::waitOnMainLoop([this] { return driver.currentAlert() != nullptr; });
+  // Runs the main loop until an alert is up and returns its title, or "(no alert)" when none came
+  // within `within` (a check that none comes passes `testing_support::quietMoment`).
+  std::string alertTitle(platform::TimeInterval within = testing_support::patience) {
+    testing_support::waitOnMainLoop([this] { return driver.currentAlert() != nullptr; }, within);
     settle();
     auto alert = driver.alert();
     return alert ? alert->title.value_or("") : "(no alert)";

@@ -162,5 +162,32 @@ TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
   EXPECT_EQ(requestsTo("userPhotoDiary/saveUserPhotoDiaryForQirStudy").at(0).json->at("title"), "Left elbow");
 }
 
+// Titles as long as the server keeps (64,000 characters) are cut to one line on the hub's rows, and
+// the hub draws them as soon as it would draw a short one.
+TEST_F(DiariesSessionTest, TheLongestTitlesAreCutToOneLineOnTheHubsRows) {
+  std::string title = "Flare on both wrists ";
+  while (title.size() < 64000) title += "after gardening, itchy at night ";
+  title.resize(64000);
+  const std::string entry = R"({"title":")" + title + R"(","duration":4,"date":"2024-05-14 10:20:30.123"})";
+  backEnd.reply("GET", "userVoiceDiary/getUserVoiceDiaries/7",
+                ScriptedReply(200, R"({"data":[)" + entry + "," + entry + "]}"));
+  backEnd.reply("GET", "userTextDiary/getUserTextDiaries/7", ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", "userPhotoDiary/getUserPhotoDiaries",
+                ScriptedReply(200, R"({"data":[{"id":9,"title":")" + title + R"(","userName":"ada","filePath":"d/9.png"}]})"));
+  backEnd.reply("GET", "userPhotoDiary/getPhoto",
+                ScriptedReply(200, platform::stringFromData(platform::UIImage::named("childDP")->pngData())).typed("image/png"));
+
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for 0:04 minutes", snap("11-long-voice-titles"), "tap Photos",
+                                                  "wait-for #affecedAreaImgView", snap("12-long-photo-title")})),
+            0)
+      << errors.str() << output.str();
+
+  for (const std::string step : {"11-long-voice-titles", "12-long-photo-title"}) {
+    const std::string screen = screenAfter("snapshot " + picture(step));
+    EXPECT_THAT(screen, HasSubstr("Flare on both wrists")) << step;
+    EXPECT_TRUE(std::filesystem::exists(picture(step))) << step;
+  }
+}
+
 }  // namespace
 }  // namespace app

@@ -244,7 +244,7 @@ TEST_F(BodyMapTest, AChatPhotographGoesIntoTheSignedInParticipantsChat) {
   auto map = openBodyMap();
   cameraHandsOver(*map, picture, "Chat");
   EXPECT_TRUE(platform::Storage::objectPaths().empty()) << "no chat user: nothing is stored";
-  EXPECT_EQ(alertTitle(), "(no alert)");
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
 
   platform::Auth::auth().registerCustomToken("gallery-chat", {"u7", std::string("Ana Lima")});

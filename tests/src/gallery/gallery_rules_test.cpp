@@ -115,6 +115,26 @@ TEST(GalleryTilesTest, PathAndCaptionRules) {
   EXPECT_EQ(tileCaption(json::object()), "NA");
 }
 
+// A body-map photograph is kept under its part code; its captions name the part in words, and
+// text that is no part code stays as it was written.
+TEST(GalleryTilesTest, PartCodesAreCaptionedInWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"front_right_thigh", "Front right thigh"},   {"back_left_upper_arm", "Back left upper arm"},
+      {"front-groin", "Front groin"},               {"full_back", "Full back"},
+      {"Rash on arm", "Rash on arm"},               {"right_thigh_rash", "right_thigh_rash"},
+  };
+  for (const auto& [stored, shown] : cases) {
+    EXPECT_EQ(tileCaption(json{{"description", stored}}), shown) << stored;
+    json record = json::parse(R"({"imageUrl": "ae", "filename": ["a.jpg"]})");
+    record["description"] = stored;
+    json data;
+    data["additionalImages"]["additionalImages"] = json::array({record});
+    const StripContent strip = stripContent(data, GallerySection::additional);
+    ASSERT_EQ(strip.thumbnails.size(), 1u) << stored;
+    EXPECT_EQ(strip.thumbnails[0].caption, shown) << stored;
+  }
+}
+
 TEST(PhotoRequestErrorTest, TheTitleFollowsTheWordsOfTheError) {
   const std::string longer =
       "Request is taking longer than expected. Please try restarting the app or check your internet connection";

@@ -105,7 +105,9 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
       "Upper Body": {"frontOfYourUpperBody": [{"imageUrl": "ub", "filename": ["f.jpg"], "name": "Upper front",
                                                "lastModifiedDate": "2024-03-08 09:00:00"}]},
       "additionalImages": {"additionalImages": [{"imageUrl": "ae", "filename": ["rash.jpg"],
-                                                 "description": "Rash on arm"}]}}})"));
+                                                 "description": "Rash on arm"},
+                                                {"imageUrl": "ae", "filename": ["thigh.jpg"],
+                                                 "description": "front_right_lower_leg"}]}}})"));
   backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, pictureBytes(120, 160)));
 
   // The photographs of the details arrive with nothing on the screen's text to wait for: their
@@ -159,6 +161,7 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
   EXPECT_THAT(strips, HasSubstr("Month 1 Full Body Photographs"));
   EXPECT_THAT(strips, HasSubstr("Dated: 03/07/2024"));
   EXPECT_THAT(strips, HasSubstr("Rash on arm"));
+  EXPECT_THAT(strips, HasSubstr("Front right lower leg"));
   EXPECT_THAT(strips, Not(HasSubstr("Lower Body Photographs")));
   const auto details = screenAfter("snapshot " + picture("6-photo-details"));
   EXPECT_LT(details.find("Back"), details.find("Front")) << "the details list the back first";

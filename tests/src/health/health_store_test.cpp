@@ -34,7 +34,7 @@ class HealthStoreTest : public testing_support::AppTest {
           found = std::move(samples);
           answered = true;
         });
-    testing_support::waitOnMainLoop([&] { return answered.load(); }, 2);
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return answered.load(); }));
     return found;
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(dataFolder() / name) << text; }
@@ -52,7 +52,7 @@ TEST_F(HealthStoreTest, LoadsAFixtureAndAnswersOnAWorkerOnlyOnceAccessWasAsked) 
 
   std::atomic<bool> asked = false;
   HKHealthStore().requestAuthorization({}, {HKIdentifier::stepCount}, [&](bool, auto) { asked = true; });
-  testing_support::waitOnMainLoop([&] { return asked.load(); }, 2);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return asked.load(); }));
   bool onMain = true;
   const auto steps = querySteps(&onMain);
   ASSERT_EQ(steps->size(), 1u);

@@ -1,6 +1,8 @@
 // The rules behind the study-drug log: the row's day label and the dose's date and time.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/foundation/device.h"
 #include "src/medications/drug_log_entry_form.h"
 #include "src/components/drug_log_row_text.h"
@@ -20,21 +22,31 @@ class DrugLogRulesTest : public testing_support::AppTest {
 };
 
 
-TEST_F(DrugLogRulesTest, ARowShowsTheCommentTheTimeTheDayAndTheMonth) {
-  StudyDrugLogData entry;
-  entry.comments = "Morning dose";
-  entry.startDate = 1709631000000;  // 5 March 2024, 09:30 UTC
-  const DrugLogRowText text = drugLogRowText(entry);
-  EXPECT_EQ(text.title, "Morning dose");
-  EXPECT_EQ(text.time, "09:30 AM");
-  EXPECT_EQ(text.day, "5th");
-  EXPECT_EQ(text.month, "Mar");
-
-  const DrugLogRowText empty = drugLogRowText(StudyDrugLogData{});
-  EXPECT_EQ(empty.title, "");
-  EXPECT_EQ(empty.time, "12:00 AM");
-  EXPECT_EQ(empty.day, "1st");
-  EXPECT_EQ(empty.month, "Jan");
+// A dose is scheduled for a day, which the back end writes as that day's noon in UTC: the row names
+// the day, never the clock time that noon is somewhere else.
+TEST_F(DrugLogRulesTest, ARowShowsTheCommentAndTheScheduledDayWithoutAClockTime) {
+  struct Case {
+    const char* zone;
+    std::optional<std::int64_t> startDate;
+    const char* day;
+    const char* month;
+  };
+  const Case cases[] = {
+      {"UTC", 1709640000000, "5th", "Mar"},  // 5 March 2024, 12:00 UTC
+      {"Asia/Kolkata", 1709640000000, "5th", "Mar"},
+      {"America/Los_Angeles", 1709640000000, "5th", "Mar"},
+      {"UTC", std::nullopt, "1st", "Jan"},
+  };
+  for (const Case& c : cases) {
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = c.zone});
+    StudyDrugLogData entry;
+    entry.comments = "Morning dose";
+    entry.startDate = c.startDate;
+    const DrugLogRowText text = drugLogRowText(entry);
+    EXPECT_EQ(text.title, "Morning dose") << c.zone;
+    EXPECT_EQ(text.day, c.day) << c.zone;
+    EXPECT_EQ(text.month, c.month) << c.zone;
+  }
 }
 
 // 14 November 2023, 22:13:20 UTC, and the evening before.

@@ -6,11 +6,13 @@
 #include "platform/media/camera_feed.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/packages/remote_image_loader.h"
+#include "platform/ui/rendering/snapshot.h"
 #include "src/components/custom_web_view_controller.h"
 #include "src/messages/chat_cells.h"
 #include "src/base/chat_message_store.h"
 #include "src/base/error_alert_title.h"
 #include "tests/src/messages/messages_screen_test.h"
+#include "tests/support/pixel_probe.h"
 
 namespace app {
 namespace {
@@ -192,7 +194,7 @@ TEST_F(ChatViewControllerTest, WithoutAChatUserNothingIsSentAndTheScreenStaysUsa
   EXPECT_TRUE(chat->mChatSendButton->isEnabled());
 
   tap("#imageBtn");
-  EXPECT_EQ(alertTitle(), "(no alert)") << "no photo source is offered without a chat user";
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "no photo source is offered without a chat user";
   EXPECT_TRUE(Storage::objectPaths().empty());
   EXPECT_EQ(loaders(*chat), 0u);
   EXPECT_TRUE(tabsEnabled());
@@ -435,6 +437,16 @@ TEST_F(ChatViewControllerTest, CellsShowTheirMessageAndForgetTheLastOne) {
   EXPECT_EQ(right->textMessageUser->text(), "");
   EXPECT_EQ(right->messageContainerView->backgroundColor(), chatBubbleColorSent());
   EXPECT_EQ(right->mPointingView->layer()->sublayers().size(), 1u);
+
+  // The own cell, reused for a flagged message after an unflagged one, draws the flag in red: the
+  // white the unflagged message left on it would not read beside the bubble.
+  right->configure({{"text", "Mine"}, {"isFlagged", true}}, "");
+  ASSERT_FALSE(right->mFlagImage->isHidden());
+  const auto flag = platform::snapshotImage(*right->mFlagImage);
+  ASSERT_TRUE(flag);
+  const testing_support::Rgba shown = testing_support::pixelAtPoint(*flag, 7, 5);
+  EXPECT_GT(shown.r, 180) << shown;
+  EXPECT_LT(shown.g, 100) << shown;
 }
 
 TEST_F(ChatViewControllerTest, APhotographCellIsNamedOnceItShowsThePictureAndAReusedCellDropsALateOne) {

@@ -114,6 +114,14 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
                       "snapshot " +
                       picture("2-sent") +
                       "\n"
+                      // The participant's own message, as a finger finds it.
+                      "long-press Much better, thank you!\n"
+                      "wait-for Are you sure you want to flag this message?\n"
+                      "alert Yes\n"
+                      "settle\n"
+                      "snapshot " +
+                      picture("2a-own-flagged") +
+                      "\n"
                       "tap Alerts\n"
                       "wait-for Itch survey pending\n"
                       "snapshot " +
@@ -135,6 +143,7 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   ASSERT_EQ(storedMessages().size(), 3u);
   EXPECT_EQ(storedMessages().front()["isFlagged"], true) << "the team's message was pressed and flagged";
   EXPECT_EQ(storedMessages().back()["text"], "Much better, thank you!");
+  EXPECT_EQ(storedMessages().back()["isFlagged"], true) << "the own message was pressed and flagged";
   EXPECT_TRUE(std::filesystem::exists(picture("3-notifications")));
   EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
 }

@@ -37,10 +37,10 @@ class NotificationsViewControllerTest : public MessagesScreenTest {
   std::shared_ptr<NotificationsViewController> openList() {
     return pushOverRoot<NotificationsViewController>("Main", "NotificationsViewController");
   }
-  // Until the list shows rows or an alert; an empty list shows neither, so it waits a moment.
-  void awaitReply(NotificationsViewController& list) {
-    testing_support::waitOnMainLoop(
-        [&] { return list.notificationTableView->numberOfRows(0) > 0 || driver.currentAlert() != nullptr; }, 0.5);
+  // Until the list's reply has been handled, whatever it showed: an empty list shows no row and no
+  // alert, and under the test's clock the loader fades only as the clock moves.
+  void awaitReply(NotificationsViewController&) {
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
     settle();
   }
 };
