@@ -15,6 +15,35 @@
 
 namespace study_server_test {
 
+std::string encodedJpeg(const JpegRecipe& recipe) {
+  jpeg_compress_struct encoder{};
+  jpeg_error_mgr errors{};
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &buffer, &size);
+  encoder.image_width = static_cast<JDIMENSION>(recipe.width);
+  encoder.image_height = static_cast<JDIMENSION>(recipe.height);
+  encoder.input_components = recipe.given == JCS_CMYK ? 4 : recipe.given == JCS_GRAYSCALE ? 1 : 3;
+  encoder.in_color_space = recipe.given;
+  jpeg_set_defaults(&encoder);
+  jpeg_set_colorspace(&encoder, recipe.kept);
+  if (recipe.progressive) jpeg_simple_progression(&encoder);
+  jpeg_start_compress(&encoder, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(recipe.width) * static_cast<std::size_t>(encoder.input_components));
+  while (encoder.next_scanline < encoder.image_height) {
+    for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 7 + encoder.next_scanline * 5);
+    unsigned char* line = row.data();
+    jpeg_write_scanlines(&encoder, &line, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  jpeg_destroy_compress(&encoder);
+  return bytes;
+}
+
 void StudyServerTest::SetUp() {
   std::random_device random;
   folder = std::filesystem::temp_directory_path() / ("velm-server-" + std::to_string(random()));

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -13,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <jpeglib.h>
+
 #include "server/pictures.h"
 #include "server/study_server.h"
 
@@ -20,6 +23,17 @@ namespace study_server_test {
 
 // A client of the server on `port` that waits the patience of the server tests for every reply.
 httplib::Client patientClient(int port);
+
+// A JPEG of a fixed gradient as libjpeg writes it: `width` by `height` pixels given as `given`
+// samples, kept in `kept`, progressive when asked.
+struct JpegRecipe {
+  int width = 64;
+  int height = 48;
+  J_COLOR_SPACE given = JCS_RGB;
+  J_COLOR_SPACE kept = JCS_YCbCr;
+  bool progressive = false;
+};
+std::string encodedJpeg(const JpegRecipe& recipe);
 
 // A study server in the test process on a free loopback port, its data in a fresh folder, the
 // verification code fixed and approval at once. `restart` stops it and starts a new one on the

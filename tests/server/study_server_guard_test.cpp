@@ -215,30 +215,7 @@ TEST_F(StudyServerGuardTest, ANewPasswordNeedsTheCurrentOneAndEndsEverySignInBut
 // A JPEG as libjpeg writes it (progressive when asked), with the frame's height and width then
 // set to `side`: the header is what a decoder sizes its buffers by.
 std::string jpegDeclaring(int side, bool progressive) {
-  jpeg_compress_struct encoder{};
-  jpeg_error_mgr errors{};
-  encoder.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&encoder);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&encoder, &buffer, &size);
-  encoder.image_width = 64;
-  encoder.image_height = 48;
-  encoder.input_components = 3;
-  encoder.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&encoder);
-  if (progressive) jpeg_simple_progression(&encoder);
-  jpeg_start_compress(&encoder, TRUE);
-  std::vector<unsigned char> row(64 * 3);
-  while (encoder.next_scanline < encoder.image_height) {
-    for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 7 + encoder.next_scanline * 3);
-    unsigned char* line = row.data();
-    jpeg_write_scanlines(&encoder, &line, 1);
-  }
-  jpeg_finish_compress(&encoder);
-  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  jpeg_destroy_compress(&encoder);
+  std::string jpeg = encodedJpeg({.progressive = progressive});
   const unsigned char frame = progressive ? 0xC2 : 0xC0;
   const std::size_t at = jpeg.find(std::string{'\xFF', static_cast<char>(frame)});
   if (at == std::string::npos) return jpeg;

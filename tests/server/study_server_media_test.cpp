@@ -42,35 +42,6 @@ std::string headerOnlyHugeJpeg() {
   return jpeg.substr(0, jpeg.find("\xFF\xDA"));
 }
 
-// A JPEG of 32 x 24 pixels kept in the colour space named, from samples given in `given`.
-std::string jpegIn(J_COLOR_SPACE given, J_COLOR_SPACE kept) {
-  jpeg_compress_struct encoder{};
-  jpeg_error_mgr errors{};
-  encoder.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&encoder);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&encoder, &buffer, &size);
-  encoder.image_width = 32;
-  encoder.image_height = 24;
-  encoder.input_components = given == JCS_CMYK ? 4 : given == JCS_GRAYSCALE ? 1 : 3;
-  encoder.in_color_space = given;
-  jpeg_set_defaults(&encoder);
-  jpeg_set_colorspace(&encoder, kept);
-  jpeg_start_compress(&encoder, TRUE);
-  std::vector<unsigned char> row(32 * static_cast<std::size_t>(encoder.input_components));
-  while (encoder.next_scanline < encoder.image_height) {
-    for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 7 + encoder.next_scanline * 5);
-    unsigned char* line = row.data();
-    jpeg_write_scanlines(&encoder, &line, 1);
-  }
-  jpeg_finish_compress(&encoder);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  jpeg_destroy_compress(&encoder);
-  return bytes;
-}
-
 // A recording whose header declares ten hours, whatever its sound holds: the movie's and each
 // track's declared length rewritten.
 std::string declaringTenHours(std::string recording) {
@@ -181,7 +152,7 @@ TEST_F(StudyServerMediaTest, AJpegInAnyColourSpaceIsKept) {
                   {"YCCK", JCS_CMYK, JCS_YCCK}};
   for (const auto& [what, given, kept] : pictures) {
     EXPECT_EQ(call("POST", "/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
-                   {{"title", what}, {"photo", base64(jpegIn(given, kept))}})
+                   {{"title", what}, {"photo", base64(encodedJpeg({.width = 32, .height = 24, .given = given, .kept = kept}))}})
                   ->status,
               200)
         << what;
