@@ -23,6 +23,7 @@ using testing::Not;
 TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   const Road& road = GetParam();
   failTheCall(road.failed);
+  for (const auto& call : road.alsoFailed) failTheCall(call);
   if (road.prepare) road.prepare(*this);
   const std::vector<std::string> start =
       road.start == Start::enrolled
