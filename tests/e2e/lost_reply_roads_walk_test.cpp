@@ -24,6 +24,7 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   const Road& road = GetParam();
   failTheCall(road.failed);
   for (const auto& call : road.alsoFailed) failTheCall(call);
+  if (road.whileReplyLost) gateway->whenReplyLost([this, &road] { road.whileReplyLost(*this); });
   if (road.prepare) road.prepare(*this);
   const std::vector<std::string> start =
       road.start == Start::enrolled
@@ -351,6 +352,26 @@ std::vector<Road> moreEnrolledRoads() {
          test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
        },
        [](LostReplyRoadsTest& test) { healthDays(test, 3, 0); }},
+      // The first sync of two days loses its reply; today's walk reaches the store meanwhile, so
+      // the next Sync, under the same key, sends three days: each is kept once, none lost.
+      {"HealthUploadLostThenRepeatedWithToday", Start::enrolled,
+       {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
+       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert,
+               {"tap Sync Data", "wait-for Data Saved Successfully", "alert Ok", "snapshot-end"}}),
+       {},
+       [](T test) {
+         std::map<std::string, int> perDay;
+         for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
+         EXPECT_EQ(perDay.size(), 3u) << "two days, then today: none lost";
+         for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%saveAppleHeath%'"), 1)
+             << "the repeat went under the first try's key";
+       },
+       [](LostReplyRoadsTest& test) {
+         healthDays(test, 2, 1);
+         test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
+       },
+       nullptr, {}, [](LostReplyRoadsTest& test) { healthDays(test, 2, 0); }},
   };
 }
 
