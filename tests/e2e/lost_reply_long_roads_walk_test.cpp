@@ -88,6 +88,19 @@ std::vector<std::string> screeningPhotograph(const std::string& part, const std:
           "wait-for Use Photo",   "tap Use Photo",     after};
 }
 
+// The special area's photograph of the upper body from the camera, sent, then what shows after it.
+std::vector<std::string> specialAreaPhotograph(const std::string& after) {
+  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap #upperFrontBodySectionBtn",
+          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
+          "tap Use Photo", after};
+}
+
+// `commands` without their first `skipped`.
+std::vector<std::string> withoutFirst(std::vector<std::string> commands, std::size_t skipped) {
+  commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(skipped));
+  return commands;
+}
+
 std::vector<Road> newcomerRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -138,6 +151,27 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
          EXPECT_EQ(test.files("partImage"), 3u);
+         EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
+       }},
+      // The special area's photograph loses its reply and is taken again: it holds one picture and
+      // counts as one part, so two more parts make the three.
+      {"SpecialAreaPhotographLostThenRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
+       joined({toStudyList(), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
+                "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"},
+               specialAreaPhotograph("wait-for [Retry] 30"), {"snapshot-fault", "alert Retry"},
+               // The alert leaves the special area's screen open: the area is tapped again there.
+               withoutFirst(specialAreaPhotograph("wait-for [OK] 30"), 2),
+               {"alert OK", "wait-for Please choose your second photo"},
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description LIKE 'special%'"), 1)
+             << "the special area holds one picture";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.files("partImage"), 3u) << "no file left behind";
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
        }},
       // A minor's parent's consent, its reply lost, then sent with the minor's name corrected; then
