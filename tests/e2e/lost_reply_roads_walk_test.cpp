@@ -407,6 +407,41 @@ std::vector<Road> lastRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position = 0"), 1) << "I1 once";
          EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position > 0"), 0) << "I2 not answered yet";
        }},
+      // The program ends after the alert; started again, the survey opens at the question the
+      // server holds as next: I1 answered once, I2 on screen.
+      {"ItchStepLostThenRestart", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
+       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"}, retryAlert}),
+       {"tap Itch Survey", "wait-for Demo item I2", "wait-for-gone Loading", "snapshot-end"},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+         const auto stored = test.answers("survey");
+         ASSERT_TRUE(stored.contains(0));
+         EXPECT_EQ(stored.at(0).answer, "0");
+         EXPECT_FALSE(stored.contains(1)) << "I2 is not answered yet";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND position = 0"), 1);
+       }},
+      // After a restart the note's key is gone with the program: the list shows the kept note, and
+      // a note written anew, even in the same words, is a note of its own (the server cannot tell
+      // it from a second note the participant means), so two are kept and both are listed.
+      {"TextNoteLostThenRestartAndWrittenAnew", Start::enrolled,
+       {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
+                "type #descTextField Hands itchy", "tap #submitBtn"},
+               okAlert}),
+       {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+        "wait-for After lunch", "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
+        "type #descTextField Hands itchy", "tap #submitBtn", "wait-for Note saved successfully", "alert OK",
+        "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"},
+       [](T test) {
+         const auto notes = test.records("textNote");
+         ASSERT_EQ(notes.size(), 2u) << "the kept note and the one written anew";
+         for (const auto& note : notes) EXPECT_EQ(note.value("text", ""), "Hands itchy") << note.dump();
+         const std::string shown = test.shownAtEnd();
+         const auto first = shown.find("After lunch");
+         ASSERT_NE(first, std::string::npos);
+         EXPECT_NE(shown.find("After lunch", first + 1), std::string::npos) << "both notes are listed: " << shown;
+       }},
       {"MedicineEndDateLostThenSavedAgain", Start::enrolled,
        {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
        joined({{"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
