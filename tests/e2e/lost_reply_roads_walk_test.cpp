@@ -442,6 +442,24 @@ std::vector<Road> lastRoads() {
          ASSERT_NE(first, std::string::npos);
          EXPECT_NE(shown.find("After lunch", first + 1), std::string::npos) << "both notes are listed: " << shown;
        }},
+      // The environment screen records the day's weather once an opening, quietly. Its reply lost,
+      // the participant leaves and opens it again: a record for each opening, the lost one's once.
+      // The health sync at the end is answered after the second record, so it is stored by then.
+      {"EnvironmentRecordLostThenOpenedAgain", Start::enrolled,
+       {Fault::replyLost, "POST", "environmentFactor/saveEnvironmentFactors", 1},
+       {"tap Data", "wait-for Environmental Factors", "tap Environmental Factors", "wait-for Temperature",
+        "snapshot-fault", "tap Back", "wait-for Sync Data", "tap Environmental Factors", "wait-for Temperature", "tap Back",
+        "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully", "snapshot-end", "alert Ok"},
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'environment'"), 2)
+             << "one record an opening, the lost one's once";
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Temperature")) << "the weather shows whatever the record's fate";
+       },
+       [](LostReplyRoadsTest& test) {
+         healthDays(test, 1, 1);
+         test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
+       }},
       {"MedicineEndDateLostThenSavedAgain", Start::enrolled,
        {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
        joined({{"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
