@@ -119,14 +119,22 @@ Date dateMember(const nlohmann::json& entry, const char* key) {
 
 }  // namespace
 
+// The file is read again whenever it was written since: a sample another app adds to the store
+// (a watch's walk of today) is found by the next query, as on the phone.
 HealthStoreContents& HealthStoreContents::shared() {
   static HealthStoreContents contents;
-  static std::once_flag loaded;
-  std::call_once(loaded, [] {
-    const char* file = std::getenv("VELM_HEALTH_DATA_FILE");
-    if (!file || !*file) return;
-    if (const auto error = contents.load(file)) Log::warning(*error);
-  });
+  static std::mutex fileMutex;
+  static bool read = false;
+  static std::filesystem::file_time_type readWritten{};
+  const char* file = std::getenv("VELM_HEALTH_DATA_FILE");
+  if (!file || !*file) return contents;
+  std::lock_guard lock(fileMutex);
+  std::error_code unreadable;
+  const auto written = std::filesystem::last_write_time(file, unreadable);
+  if (read && (unreadable || written == readWritten)) return contents;
+  read = true;
+  readWritten = written;
+  if (const auto error = contents.load(file)) Log::warning(*error);
   return contents;
 }
 

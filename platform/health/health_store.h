@@ -58,7 +58,8 @@ template <class Sample>
 using HKSampleResults = std::function<void(std::optional<std::vector<Sample>>, std::optional<std::string> error)>;
 
 // What the device's health store holds and how it answers, shared by every `HKHealthStore`. On
-// first use it loads the file named by VELM_HEALTH_DATA_FILE, when set; tests fill it directly.
+// first use it loads the file named by VELM_HEALTH_DATA_FILE, when set, and again whenever that
+// file was written since; tests fill it directly.
 class HealthStoreContents {
  public:
   // How queries answer: with their samples, with an error, or never.

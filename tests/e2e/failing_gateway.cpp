@@ -81,6 +81,12 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     if (request.is_multipart_form_data()) passFormOn(request, passed);
     const auto answer = client.send(passed);
     if (answer && fate == Fate::replyLost) {
+      std::function<void()> act;
+      {
+        std::lock_guard lock(mutex_);
+        act = whenReplyLost_;
+      }
+      if (act) act();
       // The server has answered; the program never hears it: the connection ends unanswered.
       ::shutdown(servedSocket, SHUT_RDWR);
       std::lock_guard lock(mutex_);
@@ -130,6 +136,11 @@ void FailingGateway::loseReply(const std::string& method, const std::string& pat
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
   losing_[call].insert(counted_[call] + nth);
+}
+
+void FailingGateway::whenReplyLost(std::function<void()> act) {
+  std::lock_guard lock(mutex_);
+  whenReplyLost_ = std::move(act);
 }
 
 void FailingGateway::dropCall(const std::string& method, const std::string& path, int nth) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,9 @@ class FailingGateway {
   // The `nth` call from now (1 for the next) of `method` to `path` reaches the server, and its
   // reply is lost.
   void loseReply(const std::string& method, const std::string& path, int nth);
+  // `act` runs whenever a reply is lost, after the server answered and before the program hears
+  // the connection end: what changes on the phone while the call was out.
+  void whenReplyLost(std::function<void()> act);
   // The `nth` call from now of `method` to `path` never reaches the server; its connection ends
   // unanswered.
   void dropCall(const std::string& method, const std::string& path, int nth);
@@ -68,6 +72,7 @@ class FailingGateway {
   // Calls counted since `loseReply` or `holdFrom` named them, and the numbers chosen.
   std::map<Call, int> counted_;
   std::map<Call, std::set<int>> losing_;
+  std::function<void()> whenReplyLost_;
   std::map<Call, std::set<int>> dropping_;
   std::map<Call, std::pair<int, std::chrono::seconds>> holding_;
   std::chrono::steady_clock::time_point heldUntil_{};

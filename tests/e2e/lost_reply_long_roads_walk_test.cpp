@@ -2,6 +2,9 @@
 // task's twenty views before the scalp's optional photograph and the estimate.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include "tests/e2e/lost_reply_roads.h"
 #include "tests/support/photograph_view_titles.h"
 
@@ -56,8 +59,20 @@ std::vector<Road> photographTaskRoads() {
 
 const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
 
-std::vector<std::string> toStudyList() {
-  return commandsOf(signUpToStudyListScript(newcomer, [](const std::string&) { return "/dev/null"; }));
+std::vector<std::string> toStudyList(const WalkingParticipant& who = newcomer) {
+  return commandsOf(signUpToStudyListScript(who, [](const std::string&) { return "/dev/null"; }));
+}
+
+// The newcomer at fifteen: a date of birth fifteen years back, as typed into the form ("MMddyyyy").
+WalkingParticipant minorNewcomer() {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  char typed[48];
+  std::snprintf(typed, sizeof typed, "%02d%02d%04d", today.tm_mon + 1, today.tm_mday, today.tm_year + 1900 - 15);
+  WalkingParticipant minor = newcomer;
+  minor.dateOfBirth = typed;
+  return minor;
 }
 
 // From the study list to the screening's first question.
@@ -71,6 +86,19 @@ const std::vector<std::string> screeningS1ToS5 = {
 std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
   return {"tap " + part,          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
           "wait-for Use Photo",   "tap Use Photo",     after};
+}
+
+// The special area's photograph of the upper body from the camera, sent, then what shows after it.
+std::vector<std::string> specialAreaPhotograph(const std::string& after) {
+  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap #upperFrontBodySectionBtn",
+          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
+          "tap Use Photo", after};
+}
+
+// `commands` without their first `skipped`.
+std::vector<std::string> withoutFirst(std::vector<std::string> commands, std::size_t skipped) {
+  commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(skipped));
+  return commands;
 }
 
 std::vector<Road> newcomerRoads() {
@@ -125,6 +153,60 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.files("partImage"), 3u);
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
        }},
+      // The special area's photograph loses its reply and is taken again: it holds one picture and
+      // counts as one part, so two more parts make the three.
+      {"SpecialAreaPhotographLostThenRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
+       joined({toStudyList(), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
+                "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"},
+               specialAreaPhotograph("wait-for [Retry] 30"), {"snapshot-fault", "alert Retry"},
+               // The alert leaves the special area's screen open: the area is tapped again there.
+               withoutFirst(specialAreaPhotograph("wait-for [OK] 30"), 2),
+               {"alert OK", "wait-for Please choose your second photo"},
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description LIKE 'special%'"), 1)
+             << "the special area holds one picture";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.files("partImage"), 3u) << "no file left behind";
+         EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
+       }},
+      // A minor's parent's consent, its reply lost, then sent with the minor's name corrected; then
+      // the assent, held past the time-out and sent again: one form of each, the corrected names.
+      {"MinorsConsentLostThenCorrectedAndAssentHeld", Start::newcomer,
+       {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
+       joined({toStudyList(minorNewcomer()), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
+                "wait-for Congratulations", "tap Continue", "wait-for Demo consent of a parent", "tap Next",
+                "wait-for Parent's Signature for Consent", "type #minorNameField Robin New",
+                "type #parentNameField Alex Newman", "draw #signatureView", "tap Submit"},
+               retryAlert,
+               {"type #minorNameField man", "tap Submit", "wait-for Demo assent", "tap Next", "wait-for Assent Form",
+                "type #ageField 15", "type #minorNameField Robin Newman", "draw #signatureView", "tap Submit",
+                "wait-for [Retry] 30", "alert Retry", "tap Submit", "wait-for Participant Information survey 30",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT status FROM enrolments"), 9) << "enrolled";
+         std::map<std::string, nlohmann::json> byType;
+         for (const auto& consent : test.records("consent")) byType[consent.value("consentType", "")] = consent;
+         ASSERT_EQ(test.records("consent").size(), 2u) << "one parent's consent and one assent";
+         ASSERT_TRUE(byType.contains("CONSENT_FORM_FOR_BELOW_18"));
+         ASSERT_TRUE(byType.contains("ASSENT_FORM"));
+         EXPECT_EQ(byType["CONSENT_FORM_FOR_BELOW_18"].value("patientName", ""), "Robin Newman");
+         EXPECT_EQ(byType["CONSENT_FORM_FOR_BELOW_18"].value("parentName", ""), "Alex Newman");
+         EXPECT_EQ(byType["ASSENT_FORM"].value("age", ""), "15");
+         for (const std::string& signature : {byType["CONSENT_FORM_FOR_BELOW_18"].value("parentSignature", ""),
+                                              byType["ASSENT_FORM"].value("patientSignature", "")}) {
+           EXPECT_TRUE(std::filesystem::is_regular_file(test.folder / "server" / "files" / signature)) << signature;
+         }
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'consent'"), 2) << "a file row per signature";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Participant Information survey"));
+       },
+       nullptr, nullptr, {{Fault::heldPastTimeOut, "POST", "consent/saveUserConsent", 3}}},
   };
 }
 

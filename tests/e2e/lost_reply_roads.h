@@ -58,6 +58,10 @@ struct Road {
   // What the phone holds before the first walk, and what changes on it before the restart.
   std::function<void(LostReplyRoadsTest&)> prepare = nullptr;
   std::function<void(LostReplyRoadsTest&)> beforeRestart = nullptr;
+  // Later calls of the same walk that fail too, as a long road meets more than one bad moment.
+  std::vector<FailedCall> alsoFailed = {};
+  // What changes on the phone while the lost reply's call was out, before the program hears of it.
+  std::function<void(LostReplyRoadsTest&)> whileReplyLost = nullptr;
 };
 
 inline std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }

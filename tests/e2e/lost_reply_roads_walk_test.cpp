@@ -23,6 +23,8 @@ using testing::Not;
 TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   const Road& road = GetParam();
   failTheCall(road.failed);
+  for (const auto& call : road.alsoFailed) failTheCall(call);
+  if (road.whileReplyLost) gateway->whenReplyLost([this, &road] { road.whileReplyLost(*this); });
   if (road.prepare) road.prepare(*this);
   const std::vector<std::string> start =
       road.start == Start::enrolled
@@ -350,6 +352,26 @@ std::vector<Road> moreEnrolledRoads() {
          test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
        },
        [](LostReplyRoadsTest& test) { healthDays(test, 3, 0); }},
+      // The first sync of two days loses its reply; today's walk reaches the store meanwhile, so
+      // the next Sync, under the same key, sends three days: each is kept once, none lost.
+      {"HealthUploadLostThenRepeatedWithToday", Start::enrolled,
+       {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
+       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert,
+               {"tap Sync Data", "wait-for Data Saved Successfully", "alert Ok", "snapshot-end"}}),
+       {},
+       [](T test) {
+         std::map<std::string, int> perDay;
+         for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
+         EXPECT_EQ(perDay.size(), 3u) << "two days, then today: none lost";
+         for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%saveAppleHeath%'"), 1)
+             << "the repeat went under the first try's key";
+       },
+       [](LostReplyRoadsTest& test) {
+         healthDays(test, 2, 1);
+         test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
+       },
+       nullptr, {}, [](LostReplyRoadsTest& test) { healthDays(test, 2, 0); }},
   };
 }
 
@@ -384,6 +406,59 @@ std::vector<Road> lastRoads() {
          const std::string flare = " FROM answers WHERE questionnaire NOT IN ('screening', 'medicalHistory')";
          EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position = 0"), 1) << "I1 once";
          EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position > 0"), 0) << "I2 not answered yet";
+       }},
+      // The program ends after the alert; started again, the survey opens at the question the
+      // server holds as next: I1 answered once, I2 on screen.
+      {"ItchStepLostThenRestart", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
+       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"}, retryAlert}),
+       {"tap Itch Survey", "wait-for Demo item I2", "wait-for-gone Loading", "snapshot-end"},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+         const auto stored = test.answers("survey");
+         ASSERT_TRUE(stored.contains(0));
+         EXPECT_EQ(stored.at(0).answer, "0");
+         EXPECT_FALSE(stored.contains(1)) << "I2 is not answered yet";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND position = 0"), 1);
+       }},
+      // After a restart the note's key is gone with the program: the list shows the kept note, and
+      // a note written anew, even in the same words, is a note of its own (the server cannot tell
+      // it from a second note the participant means), so two are kept and both are listed.
+      {"TextNoteLostThenRestartAndWrittenAnew", Start::enrolled,
+       {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
+                "type #descTextField Hands itchy", "tap #submitBtn"},
+               okAlert}),
+       {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+        "wait-for After lunch", "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
+        "type #descTextField Hands itchy", "tap #submitBtn", "wait-for Note saved successfully", "alert OK",
+        "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"},
+       [](T test) {
+         const auto notes = test.records("textNote");
+         ASSERT_EQ(notes.size(), 2u) << "the kept note and the one written anew";
+         for (const auto& note : notes) EXPECT_EQ(note.value("text", ""), "Hands itchy") << note.dump();
+         const std::string shown = test.shownAtEnd();
+         const auto first = shown.find("After lunch");
+         ASSERT_NE(first, std::string::npos);
+         EXPECT_NE(shown.find("After lunch", first + 1), std::string::npos) << "both notes are listed: " << shown;
+       }},
+      // The environment screen records the day's weather once an opening, quietly. Its reply lost,
+      // the participant leaves and opens it again: a record for each opening, the lost one's once.
+      // The health sync at the end is answered after the second record, so it is stored by then.
+      {"EnvironmentRecordLostThenOpenedAgain", Start::enrolled,
+       {Fault::replyLost, "POST", "environmentFactor/saveEnvironmentFactors", 1},
+       {"tap Data", "wait-for Environmental Factors", "tap Environmental Factors", "wait-for Temperature",
+        "snapshot-fault", "tap Back", "wait-for Sync Data", "tap Environmental Factors", "wait-for Temperature", "tap Back",
+        "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully", "snapshot-end", "alert Ok"},
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'environment'"), 2)
+             << "one record an opening, the lost one's once";
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Temperature")) << "the weather shows whatever the record's fate";
+       },
+       [](LostReplyRoadsTest& test) {
+         healthDays(test, 1, 1);
+         test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
        }},
       {"MedicineEndDateLostThenSavedAgain", Start::enrolled,
        {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
