@@ -89,7 +89,10 @@ fs::path setAside(const fs::path& path) {
 }  // namespace
 
 bool SecureFile::write(const fs::path& path, std::string_view bytes) {
-  std::string temporary = (path.parent_path() / ("." + path.filename().string() + kTemporaryMark)).string() + "XXXXXX";
+  // Built by appending: GCC's -O3 takes "." + a moved string for an overflowing copy.
+  std::string hiddenName = ".";
+  hiddenName.append(path.filename().string()).append(kTemporaryMark).append("XXXXXX");
+  std::string temporary = (path.parent_path() / hiddenName).string();
   const int fd = ::mkstemp(temporary.data());  // created 0600
   if (fd < 0) {
     reportFailure("create a temporary file for", path, errno);

@@ -37,11 +37,12 @@ std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_v
     digest.add(std::to_string(piece.size()) + ':');
     digest.add(piece);
   }
-  const platform::Data name = digest.finish();
+  const platform::Data finished = digest.finish();
+  const std::string name(finished.begin(), finished.end());
 
   static std::mutex guard;
-  static std::map<platform::Data, std::shared_ptr<SubmissionKey>> keys;
-  static std::deque<platform::Data> oldestFirst;
+  static std::map<std::string, std::shared_ptr<SubmissionKey>> keys;
+  static std::deque<std::string> oldestFirst;
   const std::lock_guard lock(guard);
   if (const auto found = keys.find(name); found != keys.end()) return found->second;
   auto key = std::make_shared<SubmissionKey>();
