@@ -77,6 +77,9 @@ void forgetOldKeys(StudyState& state) {
   database.run("DELETE FROM call_keys WHERE created_at < ?1", {oldest});
 }
 
+// Where a row of `files` keeps its stored name: files(id, user_id, kind, stored_name, ...).
+constexpr std::size_t storedNameColumn = 3;
+
 // Undoes what the kept call changed and lets its key go; false, with nothing undone, when a row
 // it changed has changed since.
 bool undoKeptCall(StudyState& state, const KeptCall& kept) {
@@ -93,8 +96,8 @@ bool undoKeptCall(StudyState& state, const KeptCall& kept) {
   // The files it stored lost their rows (a row it let go and one it made may be one change, when
   // the new row took the old one's id); the ones it let go have theirs back.
   for (const Change& change : changesIn(kept.changes)) {
-    if (change.table == "files" && change.kind != Change::Kind::deleted && change.after.size() > 3) {
-      if (const auto* name = std::get_if<std::string>(&change.after[3])) state.settleLater(*name);
+    if (change.table == "files" && change.kind != Change::Kind::deleted && change.after.size() > storedNameColumn) {
+      if (const auto* name = std::get_if<std::string>(&change.after[storedNameColumn])) state.settleLater(*name);
     }
   }
   for (const Row& row : database.query("SELECT stored_name FROM held_files WHERE call_key = ?1", {kept.id})) {
