@@ -193,6 +193,7 @@ bool SecureFile::canStore() {
     return false;
   }
   const fs::path probe = folder / ".storage-check";
+  removeEarlierCopiesOf(probe);
   if (!write(probe, "The app's data folder takes files.\n")) return false;
   fs::remove(probe, error);
   return true;
