@@ -50,7 +50,9 @@ std::optional<Date> AnimationsUnderWay::lastEnd() {
     return !timer || !timer->isValid();
   });
   // A running timer's next tick is as far as the host can look ahead.
-  for (const auto& noted : timers) end = std::max(end, now.addingTimeInterval(noted.lock()->timeInterval()));
+  for (const auto& noted : timers) {
+    if (const auto timer = noted.lock()) end = std::max(end, now.addingTimeInterval(timer->timeInterval()));
+  }
   if (end <= now) return std::nullopt;
   return end;
 }
