@@ -284,7 +284,7 @@ ordered_json storedDay(const ordered_json& saved, std::int64_t userId, std::init
 Reply healthInfo(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
-  for (const auto& saved : recordsOf(state, userId, "health")) {
+  for (const auto& saved : recordsOf(state, userId, "health", RecordOrder::byDay)) {
     list.push_back(storedDay(saved, userId, {"steps", "exercise", "move", "stand"}));
   }
   return dataReply(list);
@@ -350,7 +350,7 @@ Reply saveHealthInfo(StudyState& state, const Call& call) {
 Reply sleepInfo(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
-  for (const auto& saved : recordsOf(state, userId, "health")) {
+  for (const auto& saved : recordsOf(state, userId, "health", RecordOrder::byDay)) {
     if (saved.contains("time")) list.push_back(storedDay(saved, userId, {"time", "status"}));
   }
   return dataReply(list);

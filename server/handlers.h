@@ -29,9 +29,13 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
 // The same for a call that names one of the participant's records of `kind` by "id": that record
 // takes the call's fields in place, keeping what the call leaves out.
 std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind);
-// The participant's records of `kind`, oldest first: every field a text, typed by its reader,
-// and the record's "id" and "createdAt" numbers.
-ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind);
+// The order a listing takes: the records as they were kept, or by the day their "date" names
+// (the day they were kept when they name none), as a day synced late still falls in its place.
+enum class RecordOrder { kept, byDay };
+// The participant's records of `kind`, oldest first in `order`: every field a text, typed by its
+// reader, and the record's "id" and "createdAt" numbers.
+ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind,
+                       RecordOrder order = RecordOrder::kept);
 // A field's value as a record keeps it: strings as they are, numbers and true or false written
 // out, a list or an object as its JSON text, null as the empty text.
 std::string fieldText(const ordered_json& value);

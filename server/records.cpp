@@ -174,13 +174,17 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
 // A participant's records may hold 24 MiB of text: SQLite's JSON functions read each stored
 // record where every member is text (as every record is now kept), and only a record kept
 // before every field was text is read by the JSON library, the same way.
-ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind) {
+ordered_json recordsOf(StudyState& state, std::int64_t userId, const std::string& kind, RecordOrder order) {
   Database& database = state.database();
   ordered_json list = ordered_json::array();
+  const std::string orderBy =
+      order == RecordOrder::byDay
+          ? " ORDER BY COALESCE(json_extract(fields, '$.date'), strftime('%Y-%m-%d', created_at, 'unixepoch')), id"
+          : " ORDER BY id";
   for (const Row& row : database.query(
            "SELECT id, created_at, EXISTS (SELECT 1 FROM json_each(records.fields) WHERE type NOT IN ('text', 'null')) "
            "FROM records WHERE user_id = ?1 AND kind = ?2 AND "
-           "CASE WHEN json_valid(fields) THEN json_type(fields) END = 'object' ORDER BY id",
+           "CASE WHEN json_valid(fields) THEN json_type(fields) END = 'object'" + orderBy,
            {userId, kind})) {
     const std::int64_t id = integerOf(row[0]);
     ordered_json record = ordered_json::object();

@@ -46,6 +46,7 @@ class FolderLock {
 // What the file holds: null when there is none or it was damaged (and set aside), none when it
 // could not be read, which must not be taken for empty and written over.
 std::optional<nlohmann::json> stored(const std::filesystem::path& file) {
+  SecureFile::removeEarlierCopiesOf(file);
   nlohmann::json value;
   const auto outcome = SecureFile::load(file, [&value](std::string_view bytes) {
     auto parsed = JSONSerialization::jsonObject(bytes, JSONSerialization::ReadingOptions::fragmentsAllowed);

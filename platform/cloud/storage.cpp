@@ -100,6 +100,9 @@ class ObjectStore {
     uploadFailure_.reset();
     downloadFailure_.reset();
     adopt(index_.load());
+    if (const auto folder = objects()) {
+      for (const auto& [path, type] : contentTypes_) SecureFile::removeEarlierCopiesOf(*folder / path);
+    }
   }
   void adopt(const nlohmann::json& stored) {
     contentTypes_.clear();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,17 @@ int readWhole(const fs::path& path, Bytes& bytes) {
   return error;
 }
 
+bool endsInSixLettersOrDigits(std::string_view name) {
+  return name.size() >= 6 &&
+         std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// The name an earlier version's copy was written for: "<name>." and mkstemp's six letters or digits.
+std::optional<std::string> earlierWrittenName(std::string_view copy) {
+  if (copy.size() < 8 || copy[copy.size() - 7] != '.' || !endsInSixLettersOrDigits(copy)) return std::nullopt;
+  return std::string(copy.substr(0, copy.size() - 7));
+}
+
 fs::path setAside(const fs::path& path) {
   fs::path aside = path.string() + ".corrupt";
   for (int n = 2; fs::exists(aside); ++n) aside = path.string() + ".corrupt-" + std::to_string(n);
@@ -123,18 +135,28 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
 
 bool SecureFile::isTemporaryCopy(const fs::path& file) {
   const std::string name = file.filename().string();
-  const auto endsInSixLettersOrDigits = [&name](std::size_t markLength) {
-    if (name.size() < markLength + 6) return false;
-    return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
-  };
   // Written now: ".<name>.partial-" and mkstemp's six letters or digits.
   const std::string_view mark = kTemporaryMark;
-  if (name.starts_with('.') && endsInSixLettersOrDigits(mark.size() + 2) &&
+  if (name.size() > 1 + mark.size() + 6 && name.starts_with('.') && endsInSixLettersOrDigits(name) &&
       std::string_view(name).substr(name.size() - 6 - mark.size(), mark.size()) == mark) {
     return true;
   }
-  // Written by earlier versions: "<name>." and the six letters or digits.
-  return endsInSixLettersOrDigits(2) && name[name.size() - 7] == '.';
+  // Written by earlier versions: "<name>." and the six, and in Documents only recordings were.
+  const auto written = earlierWrittenName(name);
+  return written && written->size() > 4 && written->ends_with(".m4a") &&
+         file.parent_path() == AppFolders::dataRoot() / "Documents";
+}
+
+void SecureFile::removeEarlierCopiesOf(const fs::path& file) {
+  const std::string ownName = file.filename().string();
+  std::vector<fs::path> leftovers;
+  AppFolders::forEachEntry(file.parent_path(), [&](const fs::directory_entry& entry) {
+    if (earlierWrittenName(entry.path().filename().string()) == ownName) leftovers.push_back(entry.path());
+  });
+  for (const auto& leftover : leftovers) {
+    std::error_code error;
+    if (fs::remove(leftover, error)) Log::info("Removed the leftover " + leftover.filename().string());
+  }
 }
 
 void SecureFile::sweepTemporaryCopies() {
@@ -171,6 +193,7 @@ bool SecureFile::canStore() {
     return false;
   }
   const fs::path probe = folder / ".storage-check";
+  removeEarlierCopiesOf(probe);
   if (!write(probe, "The app's data folder takes files.\n")) return false;
   fs::remove(probe, error);
   return true;
@@ -208,6 +231,7 @@ std::optional<fs::path> SecureFile::locate(std::string_view name) {
                "; its values are kept in memory only");
     return std::nullopt;
   }
+  removeEarlierCopiesOf(folder / name);
   return folder / name;
 }
 

@@ -15,7 +15,8 @@ namespace platform {
 class SecureFile {
  public:
   // The store file `name` in the library folder, or none when the folder cannot be made. The
-  // failure is reported here; the store then keeps its values in memory only.
+  // failure is reported here; the store then keeps its values in memory only. Copies an earlier
+  // version's cut-short write left beside it go first.
   static std::optional<std::filesystem::path> locate(std::string_view name);
 
   // Replaces the contents so that a reader, even after a crash, sees the old bytes or the new
@@ -23,15 +24,20 @@ class SecureFile {
   // folder synced. The file is readable by its owner only. Answers false (and logs why) on failure.
   static bool write(const std::filesystem::path& path, std::string_view bytes);
 
-  // Whether `file` is named as `write`'s temporary copies are (now ".<name>.partial-" and six
-  // letters or digits; before, "<name>." and the six): never a file of the app's own, and never
-  // one to offer or keep.
+  // Whether `file` is a temporary copy `write` left: ".<name>.partial-" and six letters or
+  // digits, or the form earlier versions wrote where they wrote it, "<name>." and the six beside
+  // an audio recording ("<title>.m4a") in Documents. A participant's document named alike
+  // ("notes.backup") is neither: never one to delete, hide or keep back.
   static bool isTemporaryCopy(const std::filesystem::path& file);
+
+  // Removes the copies earlier versions' cut-short writes left beside `file` ("<name>." and six
+  // letters or digits): only its own writer knows the name is one it gives, so it asks.
+  static void removeEarlierCopiesOf(const std::filesystem::path& file);
 
   // Removes what a run cut short (a kill, a power cut) leaves in the app's folders: every
   // temporary copy of `write` (each a whole copy of a store, keys and passcode included, or of a
   // recording) and whatever is in "tmp". The application's start calls it, before anything
-  // reads or writes a file.
+  // reads or writes a file. A store's earlier copies go when it locates its file.
   static void sweepTemporaryCopies();
 
   // Tests only: `proceed` runs in `write` once the temporary copy is whole and synced, before it

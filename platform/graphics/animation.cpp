@@ -1,5 +1,6 @@
 #include "platform/graphics/animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -19,6 +20,11 @@ Date& latestEnd() {
   return end;
 }
 
+std::vector<std::weak_ptr<Timer>>& runningTimers() {
+  static std::vector<std::weak_ptr<Timer>> timers;
+  return timers;
+}
+
 }  // namespace
 
 void AnimationsUnderWay::note(TimeInterval endsAfter) {
@@ -28,11 +34,27 @@ void AnimationsUnderWay::note(TimeInterval endsAfter) {
   if (end > latestEnd()) latestEnd() = end;
 }
 
+void AnimationsUnderWay::note(const std::shared_ptr<Timer>& timer) {
+  if (!timer) return;
+  std::lock_guard guard(lastEndLock());
+  runningTimers().push_back(timer);
+}
+
 std::optional<Date> AnimationsUnderWay::lastEnd() {
   const Date now = Clock::current().now();
   std::lock_guard guard(lastEndLock());
-  if (latestEnd() <= now) return std::nullopt;
-  return latestEnd();
+  Date end = latestEnd();
+  auto& timers = runningTimers();
+  std::erase_if(timers, [](const std::weak_ptr<Timer>& noted) {
+    const auto timer = noted.lock();
+    return !timer || !timer->isValid();
+  });
+  // A running timer's next tick is as far as the host can look ahead.
+  for (const auto& noted : timers) {
+    if (const auto timer = noted.lock()) end = std::max(end, now.addingTimeInterval(timer->timeInterval()));
+  }
+  if (end <= now) return std::nullopt;
+  return end;
 }
 
 }  // namespace platform

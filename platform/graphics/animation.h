@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/foundation/date.h"
+#include "platform/foundation/timer.h"
 #include "platform/graphics/affine_transform.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
@@ -51,11 +53,14 @@ class CABasicAnimation : public CAAnimation {
 
 // The animations under way in the process, for a host that waits until the screen has settled
 // before it draws it. Layer and view animations note themselves as they start; a view that
-// animates by itself on a timer (a label that counts up) notes how long it runs. An animation
-// that repeats forever never settles and is not noted.
+// animates by itself on a timer (a label that counts up) notes the timer. An animation that
+// repeats forever never settles and is not noted.
 class AnimationsUnderWay {
  public:
   static void note(TimeInterval endsAfter);
+  // Under way until the timer is invalidated or gone: its ticks run late on a busy loop, as on a
+  // phone, so the time it was meant to take says nothing of when it ends.
+  static void note(const std::shared_ptr<Timer>& timer);
   // When the last of them ends, on the clock; none when none is under way.
   static std::optional<Date> lastEnd();
 };

@@ -115,8 +115,6 @@ void CircularProgressBar::setProgress(double progress, bool animated, double sta
     animation->duration = kArcAnimationDuration;
     foregroundLayer_->add(animation, "foregroundAnimation");
   }
-  // The count-up animates the label, so a host that waits for the screen to settle waits for it.
-  platform::AnimationsUnderWay::note(countUpDuration);
   // Each call counts on its own; a ring that is gone stops its count-up.
   std::weak_ptr<CircularProgressBar> weak = sharedAs<CircularProgressBar>();
   auto elapsed = std::make_shared<double>(0.0);
@@ -133,6 +131,8 @@ void CircularProgressBar::setProgress(double progress, bool animated, double sta
     self->label_->sizeToFit();
     self->centreLabel();
   });
+  // The count-up animates the label, so a host that waits for the screen to settle waits for it.
+  platform::AnimationsUnderWay::note(timer);
   timer->fire();
 }
 

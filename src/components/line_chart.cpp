@@ -91,18 +91,25 @@ void LineChart::layoutSubviews() {
   drawEntryLabels();
 }
 
+LineChart::ValueScale LineChart::valueScale() const {
+  if (!dataEntries_ || dataEntries_->empty()) return {0, 0};
+  const auto [low, high] = std::minmax_element(dataEntries_->begin(), dataEntries_->end());
+  // Equal values (a week without exercise) have no range to divide by: they lie on the bottom
+  // line, their own value, under a scale of a few units, so no two grid values read alike.
+  constexpr double kLevelSpan = 4;
+  const double span = static_cast<double>(high->value - low->value);
+  return {low->value, span == 0 ? kLevelSpan : span};
+}
+
 std::vector<CGPoint> LineChart::pointsForEntries() const {
   std::vector<CGPoint> points;
   if (!dataEntries_ || dataEntries_->empty()) return points;
-  const auto [low, high] = std::minmax_element(dataEntries_->begin(), dataEntries_->end());
-  const double range = static_cast<double>(high->value - low->value) * topHorizontalLine;
+  const auto [low, span] = valueScale();
+  const double range = span * topHorizontalLine;
   const CGFloat height = dataLayer_->frame.size.height;
   points.reserve(dataEntries_->size());
   for (std::size_t i = 0; i < dataEntries_->size(); ++i) {
-    // Equal values have no range to divide by: they draw a level line at mid-height, so the
-    // line and the fill under it show.
-    const double share =
-        range == 0 ? 0.5 : static_cast<double>((*dataEntries_)[i].value - low->value) / range;
+    const double share = static_cast<double>((*dataEntries_)[i].value - low) / range;
     points.push_back({static_cast<CGFloat>(i) * lineGap + topSpace, height * (1 - share)});
   }
   return points;
@@ -183,7 +190,7 @@ void LineChart::drawGridLines() {
   if (!dataEntries_ || dataEntries_->empty()) return;
   const std::vector<CGFloat> fractions =
       dataEntries_->size() > 3 ? std::vector<CGFloat>{0, 0.25, 0.5, 0.75, 1} : std::vector<CGFloat>{0, 1};
-  const auto [low, high] = std::minmax_element(dataEntries_->begin(), dataEntries_->end());
+  const auto [low, span] = valueScale();
   const CGFloat width = gridLayer_->frame.size.width;
   const CGFloat height = gridLayer_->frame.size.height;
   const CGFloat scale = platform::UIScreen::main().scale();
@@ -200,9 +207,7 @@ void LineChart::drawGridLines() {
     if (f > 0 && f < 1) line->lineDashPattern = {4, 4};
     gridLayer_->addSublayer(line);
 
-    const auto value = low->value + static_cast<std::int64_t>(std::trunc(
-                                        (1 - f) * static_cast<double>(high->value - low->value) *
-                                        topHorizontalLine));
+    const auto value = low + static_cast<std::int64_t>(std::trunc((1 - f) * span * topHorizontalLine));
     gridLayer_->addSublayer(textLayer({4, y, 50, 16}, std::to_string(value), 12, scale));
   }
 }

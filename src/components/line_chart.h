@@ -50,6 +50,13 @@ class LineChart : public platform::UIView {
 
  private:
   void setUpLayers();
+  // The smallest value and the span above it that the plot's height stands for (before the
+  // stretch of `topHorizontalLine`).
+  struct ValueScale {
+    std::int64_t low;
+    double span;
+  };
+  ValueScale valueScale() const;
   std::vector<platform::CGPoint> pointsForEntries() const;
   void drawStraightLine();
   platform::UIBezierPath straightLinePath() const;

@@ -137,7 +137,8 @@ fs::path heldRecordingsFolder(const std::string& backEnd, std::optional<std::int
 void holdRecordingsFor(const std::string& backEnd, std::optional<std::int64_t> owner) {
   const auto documents = platform::AppFolders::documents();
   std::error_code ignored;
-  // Nothing writes now: such a copy is a leftover, half of something at best.
+  // Nothing writes now: such a copy is a leftover, half of something at best. Everything else,
+  // the participant's documents with the recordings, goes aside.
   for (const auto& entry : entriesOf(documents)) {
     if (platform::SecureFile::isTemporaryCopy(entry)) fs::remove_all(entry, ignored);
   }

@@ -1,5 +1,6 @@
 #include "src/health/chart_series.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -17,11 +18,7 @@ class DayLabeller {
     reader_.setDateFormat("yyyy-MM-dd");
     writer_.setDateFormat(pattern);
   }
-  std::optional<std::string> label(const std::string& text) const {
-    const auto date = reader_.date(text);
-    if (!date) return std::nullopt;
-    return writer_.string(*date);
-  }
+  std::optional<platform::Date> read(const std::string& text) const { return reader_.date(text); }
   std::string label(platform::Date date) const { return writer_.string(date); }
 
  private:
@@ -77,25 +74,39 @@ std::optional<double> decimalNumber(const std::string& text) {
 
 std::vector<PointEntry> activitySeries(const DataModel& reply, ActivityMeasure measure) {
   const DayLabeller labeller("d MMM");
-  std::vector<PointEntry> series{{0, ""}};
+  std::vector<std::pair<platform::Date, std::int64_t>> days;
   for (const auto& day : reply.data) {
-    const auto label = labeller.label(firstPiece(day.date));
-    series.push_back({wholeValue(measureText(day, measure)), label.value_or(labeller.label(platform::Date::now()))});
+    days.emplace_back(labeller.read(firstPiece(day.date)).value_or(platform::Date::now()),
+                      wholeValue(measureText(day, measure)));
   }
+  // A day synced late is drawn in its place, not after the days that followed it.
+  std::stable_sort(days.begin(), days.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<PointEntry> series{{0, ""}};
+  for (const auto& [date, value] : days) series.push_back({value, labeller.label(date)});
   return series;
 }
 
 SleepSeries sleepSeries(const SleepDataModel& reply) {
   const DayLabeller labeller("dd MMM");
-  SleepSeries series;
+  struct Night {
+    platform::Date date;
+    double inBed;
+    double asleep;
+  };
+  std::vector<Night> nights;
   for (const auto& night : reply.data) {
     const auto status = split(night.status, ':');
     const auto time = split(night.time, ':');
-    const auto label = labeller.label(night.date);
-    if (!label || label->empty() || status.size() < 2 || time.size() < 2) continue;
-    series.categories.push_back(*label);
-    series.inBed.push_back(decimalNumber(time[0]).value_or(0));
-    series.asleep.push_back(decimalNumber(time[1]).value_or(0));
+    const auto date = labeller.read(night.date);
+    if (!date || labeller.label(*date).empty() || status.size() < 2 || time.size() < 2) continue;
+    nights.push_back({*date, decimalNumber(time[0]).value_or(0), decimalNumber(time[1]).value_or(0)});
+  }
+  std::stable_sort(nights.begin(), nights.end(), [](const Night& a, const Night& b) { return a.date < b.date; });
+  SleepSeries series;
+  for (const auto& night : nights) {
+    series.categories.push_back(labeller.label(night.date));
+    series.inBed.push_back(night.inBed);
+    series.asleep.push_back(night.asleep);
   }
   return series;
 }

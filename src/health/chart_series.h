@@ -18,12 +18,13 @@ enum class ActivityMeasure { steps, exercise, move, stand };
 std::optional<double> decimalNumber(const std::string& text);
 
 // The activity series of a measure: a leading zero point with no label, then one point per day
-// of the reply, in reply order, labelled "d MMM". A date that does not read as "yyyy-MM-dd"
-// (after its first blank-separated piece) is labelled with today; an unreadable value is 0.
+// of the reply, in day order (a day synced late in its place), labelled "d MMM". A date that does
+// not read as "yyyy-MM-dd" (after its first blank-separated piece) stands for now, in place and
+// label; an unreadable value is 0.
 std::vector<PointEntry> activitySeries(const DataModel& reply, ActivityMeasure measure);
 
 // The sleep chart's columns: one per night whose date reads as "yyyy-MM-dd" and whose "status"
-// and "time" hold a ":", labelled "dd MMM", with minutes in bed and asleep.
+// and "time" hold a ":", in day order, labelled "dd MMM", with minutes in bed and asleep.
 struct SleepSeries {
   std::vector<std::string> categories;
   std::vector<double> asleep;

@@ -139,6 +139,9 @@ ChatMessageCell::ChatMessageCell(Style style, std::optional<std::string> reuseId
   mInitialsLabel->setTextAlignment(platform::NSTextAlignment::center);
   mInitialsLabel->setFrame(mInitialsView->bounds());
   mInitialsView->setBackgroundColor(ownMessage ? chatBubbleColorSent() : appNavy());
+  // Round from the start, whoever sent the message: a sender without a name keeps the circle.
+  mInitialsView->layer()->cornerRadius = 21;
+  mInitialsView->setClipsToBounds(true);
   mInitialsView->addSubview(mInitialsLabel);
   mImage->setContentMode(platform::UIViewContentMode::scaleAspectFill);
   mImage->setClipsToBounds(true);
@@ -171,8 +174,6 @@ void ChatMessageCell::configure(const nlohmann::json& fields, const std::string&
     const auto last = textField(fields, "lastName");
     textMessageUser->setText(first.value_or("") + " " + last.value_or(""));
     mInitialsLabel->setText(initial(first) + initial(last));
-    mInitialsView->layer()->cornerRadius = 21;
-    mInitialsView->setClipsToBounds(true);
   } else {
     textMessageUser->setText("");
     mInitialsLabel->setText("");

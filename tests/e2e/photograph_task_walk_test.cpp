@@ -204,6 +204,7 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
   EXPECT_THAT(at("6-review"), HasSubstr("Section 1 Review"));
   EXPECT_THAT(at("7-review-after-retake"), HasSubstr("UIImageView #storedPhoto1"));
   EXPECT_THAT(at("8-completed"), HasSubstr("Photographs"));
+  EXPECT_THAT(at("8-completed"), HasSubstr("\"100%\"")) << "the ring counted up before its picture";
 
   // Each retake took the place of its photograph: one record per view, the two retaken ones
   // (the full body's front, then the trunk's close-up before it) the newest.
@@ -331,6 +332,7 @@ TEST_F(PhotographTaskWalkTest, LeftAfterTheLastPhotographTheEstimateIsGivenLater
   EXPECT_EQ(photographTask()["taskStatus"], "completed");
   EXPECT_EQ(photographTask()["taskPercentage"], 100);
   EXPECT_THAT(at("left-4-completed"), HasSubstr("Photographs"));
+  EXPECT_THAT(at("left-4-completed"), HasSubstr("\"100%\"")) << "the ring counted up before its picture";
 }
 
 // The image-quality service refuses the app's account: the library photograph's alert says so,

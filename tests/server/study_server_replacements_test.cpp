@@ -247,6 +247,27 @@ TEST_F(StudyServerReplacementTest, ADaySentAgainTakesThePlaceOfTheDayKept) {
   EXPECT_EQ(sleep[1]["time"], "420:400");
 }
 
+// A day synced late (a phone that was off, a day the store filled in later) is listed in its place
+// among the days, for the activity and the sleep chart alike.
+TEST_F(StudyServerReplacementTest, DaysAreListedInDayOrderWhenEverTheyWereSynced) {
+  signUp();
+  httplib::Client client = loopbackClient();
+  for (const auto& dates : {std::vector<std::string>{"2026-03-05", "2026-03-07"},
+                            std::vector<std::string>{"2026-03-06", "2026-03-04"}}) {
+    json days = json::array();
+    for (const auto& date : dates) days.push_back({{"date", date}, {"steps", "1"}, {"time", "420:400"}});
+    ASSERT_EQ(client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
+                          days.dump(), "application/json")
+                  ->status,
+              200);
+  }
+  for (const char* listing : {"/api/appleHealth/getPatientAppleHeathInfo/1/week", "/api/patientSleep/getPatientSleepInfo/1/week"}) {
+    std::vector<std::string> listed;
+    for (const json& day : data("GET", listing)) listed.push_back(day["date"]);
+    EXPECT_EQ(listed, (std::vector<std::string>{"2026-03-04", "2026-03-05", "2026-03-06", "2026-03-07"})) << listing;
+  }
+}
+
 TEST_F(StudyServerReplacementTest, DaysKeptTwiceBeforeAreKeptOnceAfterTheUpgrade) {
   signUp();
   server.reset();

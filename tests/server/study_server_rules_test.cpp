@@ -325,9 +325,9 @@ TEST_F(StudyServerUpgradeTest, TheNewestValueOfADayAndWhatAParticipantPastANewBo
   signIn();
   const json kept = days();
   ASSERT_EQ(kept.size(), 2u) << kept;
-  EXPECT_EQ(kept[0]["date"], "2026-12-12");
-  EXPECT_EQ(kept[0]["steps"], "300") << "the upload sent last, not the row made last";
-  EXPECT_EQ(kept[1]["steps"], "5000");
+  EXPECT_EQ(kept[0]["steps"], "5000") << "the 11th before the 12th";
+  EXPECT_EQ(kept[1]["date"], "2026-12-12");
+  EXPECT_EQ(kept[1]["steps"], "300") << "the upload sent last, not the row made last";
   const auto notes = [this] {
     study_server::Database database(folder / "study.sqlite3");
     return study_server::integerOf(database.query("SELECT COUNT(*) FROM records WHERE kind = 'textNote'").at(0).at(0));
@@ -344,7 +344,7 @@ TEST_F(StudyServerUpgradeTest, TheNewestValueOfADayAndWhatAParticipantPastANewBo
   EXPECT_EQ(notes(), 30);
   const json after = days();
   ASSERT_EQ(after.size(), 2u);
-  EXPECT_EQ(after[1]["steps"], "4999");
+  EXPECT_EQ(after[0]["steps"], "4999");
 }
 
 }  // namespace

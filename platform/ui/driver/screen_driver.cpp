@@ -391,6 +391,22 @@ bool takesOwnTouches(const UIView& view) {
   return dynamic_cast<const UIControl*>(&view) != nullptr || dynamic_cast<const UIScrollView*>(&view) != nullptr;
 }
 
+// The view a touch on `view` ends with, as the responder chain passes it up: the nearest one that
+// handles touches (a control, a text view, a row or item, a view with a recognizer); none when
+// nothing does.
+const UIView* touchHandler(const UIView& view) {
+  for (const UIView* up = &view; up; up = up->superview().get()) {
+    if (dynamic_cast<const UIControl*>(up) || dynamic_cast<const UITextView*>(up) ||
+        dynamic_cast<const UITableViewCell*>(up) || dynamic_cast<const UICollectionViewCell*>(up)) {
+      return up;
+    }
+    for (const auto& recognizer : up->gestureRecognizers()) {
+      if (recognizer->isEnabled) return up;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 DriverResult<std::shared_ptr<UIView>> ScreenDriver::touch(const std::shared_ptr<UIView>& target,
@@ -411,6 +427,10 @@ DriverResult<ScreenDriver::Touch> ScreenDriver::touchArea(const std::shared_ptr<
   const bool under = landed == nullptr || target->isDescendant(*landed);
   if (under && landed && !takesOwnTouches(*target)) return Touch{landed, *point};
   if (under) return DriverError{named + " takes no touches"};
+  // A label over a row's card: the card takes the finger and passes it up to the same row.
+  if (const UIView* handler = touchHandler(*landed); handler && handler == touchHandler(*target)) {
+    return Touch{landed, *point};
+  }
   return DriverError{named + " is covered by " + describeView(*landed)};
 }
 

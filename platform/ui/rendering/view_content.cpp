@@ -37,7 +37,16 @@ void drawTextField(const UITextField& field, CGContext& context, const CGRect& b
         color = first.foregroundColor.value_or(color);
       }
     }
-    drawLines({truncatedToFit(*shown, font, box.size.width)}, font, color, field.textAlignment, box, context);
+    if (field.isEditing() && !placeholder) {
+      // The whole text, scrolled to the caret and cut at the box's edges, as a phone edits it.
+      context.saveGState();
+      context.clip(box);
+      drawLines({*shown}, font, color, NSTextAlignment::left,
+                CGRect{field.editingTextX(), box.minY(), font.widthOf(*shown), box.size.height}, context);
+      context.restoreGState();
+    } else {
+      drawLines({truncatedToFit(*shown, font, box.size.width)}, font, color, field.textAlignment, box, context);
+    }
   }
   if (const auto caret = field.caretRect()) {
     context.setFillColor(field.tintColor());

@@ -187,18 +187,27 @@ CGRect UITextField::editingRect(CGRect bounds) const { return UITextField::textR
 
 CGRect UITextField::placeholderRect(CGRect bounds) const { return UITextField::textRect(bounds); }
 
+CGFloat UITextField::editingTextX() const {
+  const CGRect box = editingRect(bounds());
+  const bool hasText = text_ && !text_->empty();
+  const std::u32string shown = hasText ? decodeUtf8(*displayedText()) : std::u32string();
+  const CGFloat lineWidth = font_.widthOf(encodeUtf8(shown));
+  if (lineWidth + kCaretWidth > box.size.width) {
+    const CGFloat before = font_.widthOf(encodeUtf8(shown.substr(0, std::min(selection_.location, shown.size()))));
+    return box.minX() - std::max<CGFloat>(0, before + kCaretWidth - box.size.width);
+  }
+  if (textAlignment == NSTextAlignment::center) return box.midX() - lineWidth / 2;
+  if (textAlignment == NSTextAlignment::right) return box.maxX() - lineWidth;
+  return box.minX();
+}
+
 std::optional<CGRect> UITextField::caretRect() const {
   if (!editing_) return std::nullopt;
   const CGRect box = editingRect(bounds());
   const bool hasText = text_ && !text_->empty();
   const std::u32string shown = hasText ? decodeUtf8(*displayedText()) : std::u32string();
-  const CGFloat lineWidth = font_.widthOf(encodeUtf8(shown));
   const CGFloat before = font_.widthOf(encodeUtf8(shown.substr(0, std::min(selection_.location, shown.size()))));
-  CGFloat x = box.minX();
-  if (textAlignment == NSTextAlignment::center) x = box.midX() - lineWidth / 2;
-  if (textAlignment == NSTextAlignment::right) x = box.maxX() - lineWidth;
-  // Text wider than the box is cut at its end, so the caret never leaves the box.
-  x = std::clamp(x + before, box.minX(), std::max(box.minX(), box.maxX() - kCaretWidth));
+  const CGFloat x = std::clamp(editingTextX() + before, box.minX(), std::max(box.minX(), box.maxX() - kCaretWidth));
   const CGFloat height = font_.lineHeight();
   return CGRect{x, box.midY() - height / 2, kCaretWidth, height};
 }

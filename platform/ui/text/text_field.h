@@ -107,6 +107,10 @@ class UITextField : public UIControl {
   // While editing: a thin bar in the editing rectangle after the character the caret follows,
   // in the field's own coordinates. None otherwise.
   std::optional<CGRect> caretRect() const;
+  // While editing, where the shown text starts, in the field's own coordinates: where its
+  // alignment puts it when it fits the editing rectangle; scrolled left, as a phone scrolls it,
+  // just far enough for the caret to show when it does not.
+  CGFloat editingTextX() const;
 
  private:
   void replace(NSRange range, const std::string& replacement);

@@ -86,6 +86,24 @@ TEST_F(CloudServicesTest, FilesUploadFromTheirEscapedAddressAndNeverLeaveTheStor
   EXPECT_TRUE(downloadURL(object).first) << "a failure is scripted once";
 }
 
+// What an earlier version's cut-short write left beside the store's index and its objects
+// ("<name>." and six letters or digits) goes when the store opens; an object named alike stays.
+TEST_F(CloudServicesTest, TheStoreRemovesItsEarlierCopiesWhenItOpens) {
+  const auto root = AppFolders::dataRoot() / "an earlier phone";
+  const auto cloud = root / "Library" / "cloud";
+  std::filesystem::create_directories(cloud / "storage" / "chat");
+  std::ofstream(cloud / "storage.json") << R"({"chat/a.jpg":"image/jpeg","chat/Dr.Morgan":null})";
+  const std::vector<std::string> copies = {"storage.json.Ab3xZ9", "storage/chat/a.jpg.q9W8e7"};
+  const std::vector<std::string> kept = {"storage/chat/a.jpg", "storage/chat/Dr.Morgan"};
+  for (const auto& list : {copies, kept}) {
+    for (const auto& name : list) std::ofstream(cloud / name) << "bytes";
+  }
+  AppFolders::setDataRoot(root);
+  EXPECT_EQ(Storage::objectPaths(), (std::vector<std::string>{"chat/Dr.Morgan", "chat/a.jpg"}));
+  for (const auto& name : copies) EXPECT_FALSE(std::filesystem::exists(cloud / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(cloud / name)) << name;
+}
+
 TEST_F(CloudServicesTest, CustomTokensSignInTheirUserWhoStaysSignedIn) {
   auto& auth = Auth::auth();
   auth.registerCustomToken("team-token", {"u1", "Mary Ann Smith"});

@@ -78,30 +78,44 @@ TEST_F(SecureFileTest, AWriteFailedBeforeTheRenameLeavesNoCopy) {
 }
 
 // Every copy a cut-short write leaves in the app's folders goes at the start, whoever wrote it
-// (a store, a recording, the cloud stand-in), in today's naming and in the earlier one, with the
-// scratch files of "tmp"; only such files go.
-TEST_F(SecureFileTest, TheStartSweepsEveryTemporaryCopyAndTheScratchFilesAndNothingElse) {
+// (a store, a recording, the cloud stand-in), with the scratch files of "tmp". The earlier naming
+// ("<name>." and six) is a copy only beside a recording in Documents; a store's goes when the
+// store locates its file. A participant's documents named alike stay.
+TEST_F(SecureFileTest, TheStartSweepsTemporaryCopiesAndScratchFilesAndNoDocument) {
   const fs::path root = AppFolders::dataRoot();
   const std::vector<fs::path> swept = {
-      "Library/keychain.json.Ab3xZ9",        "Library/.keychain.json.partial-Ab3xZ9",
-      "Documents/Morning walk.m4a.x1Y2z3",   "Documents/.Morning walk.m4a.partial-x1Y2z3",
-      "Library/cloud/storage/chat/a.jpg.q9W8e7", "Library/Held recordings/x/1/.Walk.m4a.partial-000000",
-      "tmp/voice-note.m4a",                  "tmp/scratch/part"};
+      "Library/.keychain.json.partial-Ab3xZ9",   "Documents/Morning walk.m4a.x1Y2z3",
+      "Documents/.Morning walk.m4a.partial-x1Y2z3", "Library/cloud/storage/chat/.a.jpg.partial-q9W8e7",
+      "Library/Held recordings/x/1/.Walk.m4a.partial-000000", "tmp/voice-note.m4a", "tmp/scratch/part"};
+  const std::vector<fs::path> documents = {"Documents/Dr.Morgan", "Documents/notes.backup",
+                                           "Documents/Visit 2.Report", "Documents/Notes.abcdefg"};
   const std::vector<fs::path> kept = {
-      "Library/keychain.json",        "Library/keychain.json.corrupt", "Library/keychain.json.Ab3xZ",
-      "Documents/Morning walk.m4a",   "Documents/Notes.abcdefg",       "Library/cloud/storage/chat/a.jpg",
-      "Library/.partial-Ab3xZ9",      "session.txt.Ab3xZ9"};
-  for (const auto& relative : swept) {
-    fs::create_directories((root / relative).parent_path());
-    std::ofstream(root / relative) << "left over";
-  }
-  for (const auto& relative : kept) {
-    fs::create_directories((root / relative).parent_path());
-    std::ofstream(root / relative) << "kept";
+      "Library/keychain.json",   "Library/keychain.json.corrupt", "Documents/Morning walk.m4a",
+      "Library/.partial-Ab3xZ9", "Library/Held recordings/x/1/Dr.Morgan", "Library/Held recordings/x/1/Walk.m4a.x1Y2z3",
+      "session.txt.Ab3xZ9"};
+  for (const auto& list : {swept, documents, kept}) {
+    for (const auto& relative : list) {
+      fs::create_directories((root / relative).parent_path());
+      std::ofstream(root / relative) << "a file";
+    }
   }
   SecureFile::sweepTemporaryCopies();
   for (const auto& relative : swept) EXPECT_FALSE(fs::exists(root / relative)) << relative;
   for (const auto& relative : kept) EXPECT_TRUE(fs::exists(root / relative)) << relative;
+  for (const auto& relative : documents) EXPECT_TRUE(fs::exists(root / relative)) << relative;
+}
+
+// A store's copies in the earlier naming go when it finds its file, and only its own.
+TEST_F(SecureFileTest, AStoreRemovesItsEarlierCopiesWhenItLocatesItsFile) {
+  const fs::path library = AppFolders::library();
+  for (const char* name : {"keychain.json.Ab3xZ9", "keychain.json.q9W8e7", "keychain.json.Ab3xZ", "user_defaults.json.Ab3xZ9"}) {
+    std::ofstream(library / name) << "a file";
+  }
+  ASSERT_EQ(SecureFile::locate("keychain.json"), library / "keychain.json");
+  EXPECT_FALSE(fs::exists(library / "keychain.json.Ab3xZ9"));
+  EXPECT_FALSE(fs::exists(library / "keychain.json.q9W8e7"));
+  EXPECT_TRUE(fs::exists(library / "keychain.json.Ab3xZ")) << "five letters: not mkstemp's";
+  EXPECT_TRUE(fs::exists(library / "user_defaults.json.Ab3xZ9")) << "another store's, until it looks";
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/packages/keyboard_manager.h"
 #include "platform/ui/packages/progress_hud.h"
+#include "platform/ui/rendering/snapshot.h"
 #include "platform/ui/text/text_field.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/ui_test.h"
 
 namespace platform {
@@ -198,6 +200,38 @@ TEST_F(TextFieldTest, CaretSitsAfterTheCharacterItFollowsInTheEditingRectangle) 
   one->textAlignment = NSTextAlignment::left;
   one->setText(std::string(60, 'W'));
   EXPECT_DOUBLE_EQ(one->caretRect()->maxX(), box.maxX());
+}
+
+// A phone scrolls an edited field's text to its caret: with the caret at the end of a long text
+// the end shows whole, up to the caret, where a field not being edited shows its start and an
+// ellipsis; with the caret at the start the start shows.
+TEST_F(TextFieldTest, AnEditedFieldShowsTheTextAroundTheCaret) {
+  const std::string tail = "WWWW";
+  const std::string text = std::string(120, '.') + tail;
+  auto edited = field("edited");
+  edited->setFrame({10, 10, 200, 40});
+  edited->setText(text);
+  auto reference = field("reference");
+  reference->setFrame({10, 60, 200, 40});
+  reference->setText(tail);
+  edited->becomeFirstResponder();
+  edited->setSelectedRange({text.size(), 0});
+
+  const CGRect box = edited->editingRect(edited->bounds());
+  const CGFloat tailWidth = edited->font().widthOf(tail);
+  const CGFloat caret = edited->caretRect()->minX();
+  EXPECT_DOUBLE_EQ(edited->editingTextX() + edited->font().widthOf(text), caret) << "the text ends at the caret";
+  const auto editedImage = snapshotImage(*edited);
+  const auto referenceImage = snapshotImage(*reference);
+  ASSERT_TRUE(editedImage && referenceImage);
+  const int tailInk = testing_support::darkPixels(*editedImage, {caret - tailWidth, box.minY(), tailWidth, box.size.height});
+  const int wholeTailInk = testing_support::darkPixels(*referenceImage, {box.minX(), box.minY(), tailWidth, box.size.height});
+  ASSERT_GT(wholeTailInk, 0);
+  EXPECT_NEAR(tailInk, wholeTailInk, wholeTailInk / 10) << "the text's last letters before the caret";
+
+  edited->setSelectedRange({0, 0});
+  EXPECT_DOUBLE_EQ(edited->editingTextX(), box.minX());
+  EXPECT_DOUBLE_EQ(edited->caretRect()->minX(), box.minX());
 }
 
 TEST_F(UITest, ControlsSendActionsOnlyForParticipantActions) {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/driver/screen_outline.h"
 #include "tests/support/ui_test.h"
 #include "tests/support/test_scene.h"
@@ -173,6 +174,21 @@ TEST_F(ScreenDriverTest, TapsRowsSwitchesAndSegmentsAsAParticipantWould) {
   EXPECT_EQ(driver.tap("Next").error(), "The UIButton is disabled");
   EXPECT_EQ(driver.tap("#greeting").error(), "The UILabel does not respond to a tap");
   EXPECT_EQ(driver.tap("#missing").error(), "No visible view with identifier \"missing\"");
+}
+
+// A finger on a row's words over the row's card: the card, taking no touch of its own, hands it
+// on to the row, as on a phone. A control of the row lying over the words keeps it.
+TEST_F(ScreenDriverTest, ATouchOnARowsWordsOverItsCardSelectsTheRow) {
+  auto cell = scene->rows->cellForRow({0, 1});
+  ASSERT_TRUE(cell);
+  cell->contentView()->insertSubview(std::make_shared<UIView>(cell->contentView()->bounds()), 0);
+  ASSERT_TRUE(driver.tap("Row 2")) << driver.tap("Row 2").error();
+  EXPECT_EQ(scene->rows->indexPathForSelectedRow(), (IndexPath{0, 1}));
+
+  auto button = std::make_shared<UIButton>(UIButton::ButtonType::custom);
+  button->setFrame(cell->contentView()->bounds());
+  cell->contentView()->addSubview(button);
+  EXPECT_EQ(driver.tap("Row 2").error(), "The view showing \"Row 2\" is covered by UIButton in UITableView #rows");
 }
 
 TEST_F(ScreenDriverTest, ScrollingBringsRowsBelowTheFoldIntoReach) {

@@ -47,8 +47,11 @@ TEST_F(PickersAndInputsTest, ThePickerSkipsWhatItCannotReadOrACopyBeingWrittenAn
   // Copies a cut-short write left (today's hidden naming and the earlier one): not documents.
   std::ofstream(documents / ".Walk.m4a.partial-Ab3xZ9") << "recorded";
   std::ofstream(documents / "Walk.m4a.Ab3xZ9") << "recorded";
+  // Named like the earlier copies, but documents all the same.
+  for (const char* name : {"Dr.Morgan", "notes.backup", "Visit 2.Report"}) std::ofstream(documents / name) << "notes";
   EXPECT_EQ(UIDocumentPickerViewController::offeredFiles(),
-            std::vector<std::filesystem::path>{documents / "lab report.pdf"});
+            (std::vector<std::filesystem::path>{documents / "Dr.Morgan", documents / "Visit 2.Report",
+                                                documents / "lab report.pdf", documents / "notes.backup"}));
 
   std::filesystem::remove_all(documents);
   std::ofstream(documents) << "a file where the folder should be";

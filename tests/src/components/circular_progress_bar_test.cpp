@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/clock.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/animation.h"
 #include "platform/ui/rendering/snapshot.h"
@@ -60,6 +61,21 @@ TEST_F(CircularProgressBarTest, CountsUpToTheValueInFortySteps) {
   EXPECT_EQ(steps.back().arc, UIColor::red());
   EXPECT_EQ(bar->foregroundLayer()->animation("foregroundAnimation"), nullptr);
   EXPECT_EQ(bar->label()->center(), (platform::CGPoint{30, 30}));
+}
+
+// A busy loop runs the count-up's ticks late and skips the ones it missed, as a phone's does: the
+// count-up is under way, for a host that waits for the screen to settle, until its last tick,
+// however long after the two seconds that comes.
+TEST_F(CircularProgressBarTest, TheCountUpIsUnderWayUntilItsLastTickHoweverLateItRuns) {
+  auto bar = ring();
+  bar->setProgress(0.6, false, 0);
+  platform::Clock::current().advance(2.5);  // the loop was busy all along
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(bar->label()->text(), "3%") << "one tick for the ones missed";
+  EXPECT_TRUE(platform::AnimationsUnderWay::lastEnd()) << "the label has yet to count up";
+  const auto steps = countUp(*bar);
+  EXPECT_EQ(steps.back().text, "60%");
+  EXPECT_FALSE(platform::AnimationsUnderWay::lastEnd());
 }
 
 TEST_F(CircularProgressBarTest, ClampsTheProgressAndColoursByTheShownPercent) {

@@ -197,18 +197,29 @@ TEST_F(LineChartTest, GradientMaskFollowsTheLineDownToTheBottom) {
   }
 }
 
-TEST_F(LineChartTest, EqualValuesDrawALevelLineWithItsFillAtMidHeight) {
-  for (const bool curved : {false, true}) {
-    auto flat = chartWith(entries({7, 7, 7, 7}), curved);
-    for (const auto& p : *flat->dataPoints()) EXPECT_EQ(p.y, 110) << "curved " << curved;
-    for (const auto& value : sublayersOf<CATextLayer>(*flat->gridLayer())) EXPECT_EQ(value->string, "7");
+// Equal values have no range to scale by: they lie on the bottom line, which reads their value,
+// and the grid values above it count up without repeating.
+TEST_F(LineChartTest, EqualValuesLieOnTheBottomLineUnderGridValuesThatDoNotRepeat) {
+  const struct {
+    std::vector<std::int64_t> values;
+    std::vector<std::string> gridValues;
+  } cases[] = {{{0, 0, 0, 0, 0}, {"4", "3", "2", "1", "0"}},
+               {{7, 7, 7, 7}, {"11", "10", "9", "8", "7"}},
+               {{0, 0}, {"4", "0"}}};
+  for (const auto& test : cases) {
+    for (const bool curved : {false, true}) {
+      auto flat = chartWith(entries(test.values), curved);
+      for (const auto& p : *flat->dataPoints()) EXPECT_EQ(p.y, 220) << "curved " << curved;
+      std::vector<std::string> gridValues;
+      for (const auto& value : sublayersOf<CATextLayer>(*flat->gridLayer())) gridValues.push_back(value->string.value_or(""));
+      EXPECT_EQ(gridValues, test.gridValues);
 
-    // Data layer from y = 40: the level line at 150, the gradient filling the band below it.
-    auto image = platform::snapshotImage(*flat);
-    ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(isFill(at(*image, 150, 170))) << "curved " << curved << ": " << at(*image, 150, 170);
-    EXPECT_TRUE(isFill(at(*image, 210, 250)));
-    EXPECT_EQ(at(*image, 150, 130), testing_support::kWhite) << "above the line";
+      // No band of fill anywhere above the line.
+      auto image = platform::snapshotImage(*flat);
+      ASSERT_NE(image, nullptr);
+      EXPECT_FALSE(isFill(at(*image, 150, 170))) << "curved " << curved << ": " << at(*image, 150, 170);
+      EXPECT_FALSE(isFill(at(*image, 150, 250)));
+    }
   }
 }
 
@@ -216,12 +227,13 @@ TEST_F(LineChartTest, ASingleEntryIsAVisibleDot) {
   for (const bool curved : {false, true}) {
     auto lone = chartWith(entries({42}), curved);
     const CGPoint p = lone->dataPoints()->front();
-    expectPoint(p, {40, 110});
+    expectPoint(p, {40, 220});
     auto image = platform::snapshotImage(*lone);
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(isFill(at(*image, p.x, p.y + 40))) << "curved " << curved << ": " << at(*image, p.x, p.y + 40);
-    EXPECT_EQ(at(*image, p.x + 20, p.y + 40), testing_support::kWhite) << "a dot, not a band";
-    EXPECT_EQ(at(*image, p.x, p.y + 70), testing_support::kWhite);
+    // On the bottom line, half of it above.
+    EXPECT_TRUE(isFill(at(*image, p.x, p.y + 40 - 3))) << "curved " << curved << ": " << at(*image, p.x, p.y + 37);
+    EXPECT_EQ(at(*image, p.x + 20, p.y + 37), testing_support::kWhite) << "a dot, not a band";
+    EXPECT_EQ(at(*image, p.x, p.y + 20), testing_support::kWhite);
   }
 }
 

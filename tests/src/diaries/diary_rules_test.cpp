@@ -2,6 +2,7 @@
 // upload's bytes, and what the recording and note screens check first.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -107,6 +108,22 @@ TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
   EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b.m4a");
   returnHeldRecordings("http://127.0.0.1:1/api/", 7);
   EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b 4.m4a") << "all three came back";
+}
+
+// At sign-out the copies a cut-short write left go; every document goes aside with the
+// recordings, even one named like an earlier copy, and comes back with them.
+TEST_F(DiaryRulesTest, SignOutRemovesOnlyCopiesAndSetsEveryDocumentAside) {
+  const auto documents = platform::AppFolders::documents();
+  const std::vector<std::string> setAside = {"Dr.Morgan", "Visit 2.Report", "Walk.m4a", "notes.backup"};
+  for (const auto& name : setAside) std::ofstream(documents / name) << name;
+  for (const char* copy : {".Walk.m4a.partial-Ab3xZ9", "Walk.m4a.Ab3xZ9"}) std::ofstream(documents / copy) << "half";
+  holdRecordingsFor("http://127.0.0.1:1/api/", 7);
+  EXPECT_TRUE(std::filesystem::is_empty(documents));
+  returnHeldRecordings("http://127.0.0.1:1/api/", 7);
+  std::vector<std::string> back;
+  for (const auto& entry : std::filesystem::directory_iterator(documents)) back.push_back(entry.path().filename().string());
+  std::sort(back.begin(), back.end());
+  EXPECT_EQ(back, setAside);
 }
 
 TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {

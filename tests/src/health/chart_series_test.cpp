@@ -51,17 +51,40 @@ TEST_F(ChartSeriesTest, ActivityValuesAndLabels) {
       {"2024-03-06", "1e400", 0, "6 Mar"},
       {"2024-03-06", "-3.9", -3, "6 Mar"},
   };
-  DataModel reply;
-  for (const auto& test : cases) reply.data.push_back(day(test.date, test.steps));
-  const auto series = activitySeries(reply, ActivityMeasure::steps);
-  ASSERT_EQ(series.size(), cases.size() + 1);
-  EXPECT_EQ(series[0].value, 0);
-  EXPECT_EQ(series[0].label, "");
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(series[i + 1].value, cases[i].value) << cases[i].steps;
-    EXPECT_EQ(series[i + 1].label, cases[i].label) << cases[i].date;
+  for (const auto& test : cases) {
+    DataModel reply;
+    reply.data.push_back(day(test.date, test.steps));
+    const auto series = activitySeries(reply, ActivityMeasure::steps);
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[0].value, 0);
+    EXPECT_EQ(series[0].label, "");
+    EXPECT_EQ(series[1].value, test.value) << test.steps;
+    EXPECT_EQ(series[1].label, test.label) << test.date;
   }
+  DataModel reply;
+  reply.data.push_back(day("2024-03-05", "1"));
   EXPECT_EQ(activitySeries(reply, ActivityMeasure::move)[1].value, 412);
+}
+
+// Days come in the order they were kept; one synced late is drawn in its place, twice as it came,
+// and one whose date does not read stands for now.
+TEST_F(ChartSeriesTest, DaysAndNightsAreChartedInDayOrder) {
+  DataModel days;
+  for (const auto& [date, steps] : std::vector<std::pair<std::string, std::string>>{
+           {"2024-03-05", "5"}, {"not a date", "8"}, {"2024-03-07", "7"}, {"2024-03-06 10:00", "6"},
+           {"2024-03-04", "4"}, {"2024-03-06", "66"}}) {
+    days.data.push_back(day(date, steps));
+  }
+  std::vector<std::pair<std::int64_t, std::string>> charted;
+  for (const auto& point : activitySeries(days, ActivityMeasure::steps)) charted.emplace_back(point.value, point.label);
+  EXPECT_EQ(charted, (std::vector<std::pair<std::int64_t, std::string>>{
+                         {0, ""}, {4, "4 Mar"}, {5, "5 Mar"}, {6, "6 Mar"}, {66, "6 Mar"}, {7, "7 Mar"}, {8, "8 Mar"}}));
+
+  SleepDataModel nights;
+  nights.data = {night("2024-03-06", "1:1"), night("2024-03-04", "2:2"), night("2024-03-05", "3:3")};
+  const auto series = sleepSeries(nights);
+  EXPECT_EQ(series.categories, (std::vector<std::string>{"04 Mar", "05 Mar", "06 Mar"}));
+  EXPECT_EQ(series.inBed, (std::vector<double>{2, 3, 1}));
 }
 
 TEST_F(ChartSeriesTest, SleepColumnsSkipNightsWithoutColons) {

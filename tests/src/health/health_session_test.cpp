@@ -3,6 +3,7 @@
 // is kept as a picture.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/foundation/calendar.h"
@@ -178,6 +179,50 @@ TEST_F(HealthSessionTest, AWeekOfHealthDataIsChartedUploadedAndTheFactorsAndLabs
   for (const auto& date : dates) EXPECT_THAT(uploaded, testing::Contains(date));
   for (const char* picked : {"1-data-tab", "4-sync", "7-lab-detail"}) {
     EXPECT_TRUE(std::filesystem::exists(picture(picked))) << picked;
+  }
+}
+
+// The days as a back end that lists them as kept sends them: the third day synced after the
+// others, and a week without exercise. The chart draws the days by date, the empty week on its
+// zero line under grid values that count up.
+TEST_F(HealthSessionTest, ADaySyncedLateIsChartedInItsPlaceAndAWeekWithoutExerciseLiesOnZero) {
+  std::vector<std::string> kept = dates;
+  std::rotate(kept.begin() + 2, kept.begin() + 3, kept.end());
+  std::string activity = R"({"data":[)";
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const auto day = std::find(dates.begin(), dates.end(), kept[i]) - dates.begin();
+    activity += std::string(i ? "," : "") + R"({"date":")" + kept[i] + R"(","move":"380","lastModifiedDate":"x",
+      "lastModifiedBy":"x","exercise":"0","userId":5307,"steps":")" + std::to_string(6000 + 500 * day) +
+                R"(","createdDate":"x","createdBy":"x","id":)" + std::to_string(i + 1) + R"(,"stand":"11"})";
+  }
+  backEnd.reply("GET", "appleHealth/getPatientAppleHeathInfo/5307/2", ScriptedReply(200, activity + "]}"));
+  ASSERT_EQ(runProgram("type #passcodeTextField1 1234\n"
+                       "tap Submit\n"
+                       "wait-for HomeViewController\n"
+                       "tap Data\n"
+                       "wait-for Sync Data\n"
+                       "tap Physical Activity\n"
+                       "wait-for CATextLayer \"0\"\n"
+                       "snapshot " + picture("8-late-day-in-its-place") + "\n"
+                       "tap Duration of Exercise in minutes\n"
+                       "wait-for CATextLayer \"4\"\n"
+                       "snapshot " + picture("9-week-without-exercise") + "\n"),
+            0)
+      << errors.str() << output.str();
+
+  // The entry labels ("d MMM") stand in the screen's text in the order they are drawn.
+  for (const char* step : {"8-late-day-in-its-place", "9-week-without-exercise"}) {
+    const std::string screen = screenAfter("snapshot " + picture(step));
+    std::vector<std::size_t> positions;
+    for (const auto& date : dates) {
+      positions.push_back(screen.find("CATextLayer \"" + std::to_string(std::stoi(date.substr(8))) + " "));
+      ASSERT_NE(positions.back(), std::string::npos) << date << "\n" << screen;
+    }
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << step << "\n" << screen;
+  }
+  const std::string empty = screenAfter("snapshot " + picture("9-week-without-exercise"));
+  for (const char* value : {"\"1\"", "\"2\"", "\"3\"", "\"4\""}) {
+    EXPECT_THAT(empty, HasSubstr(std::string("CATextLayer ") + value)) << "a grid value that counts up";
   }
 }
 

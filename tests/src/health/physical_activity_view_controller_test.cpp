@@ -35,10 +35,11 @@ TEST_F(ActivityScreenTest, ChartsStepsThenTheChosenMeasureFromOneReply) {
   backEnd.reply("GET", activityPath, ScriptedReply(200, R"({"data":[)" + dayJSON("2024-03-05", "8000", "412.5") + "," +
                                                             dayJSON("2024-03-04", "12.7", "300") + "]}"));
   auto screen = open();
-  EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 8000, 12}));
-  EXPECT_EQ(screen->lineChart->dataEntries()->at(1).label, "5 Mar");
+  // In day order, the 4th first.
+  EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 12, 8000}));
+  EXPECT_EQ(screen->lineChart->dataEntries()->at(1).label, "4 Mar");
   ASSERT_TRUE(driver.tap("Move"));
-  EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 412, 300}));
+  EXPECT_EQ(values(*screen), (std::vector<std::int64_t>{0, 300, 412}));
   EXPECT_EQ(backEnd.requests().size(), 1u);
 }
 

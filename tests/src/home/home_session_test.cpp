@@ -153,5 +153,26 @@ TEST_F(HomeSessionTest, TheFlareListShowsFromItsTopAfterAScrolledPendingList) {
   expectPicture(picture);
 }
 
+// On All Surveys a finger on a row's title opens its survey, as on a phone: the title takes no
+// touch, the row's card under it passes it to the row.
+TEST_F(HomeSessionTest, ATapOnAnAllSurveysRowsTitleOpensItsSurvey) {
+  platform::UserDefaults::standard().set(true, SessionKey::appleHealth);
+  nlohmann::json poem = task(42, "POEM", "current", 48, 60);
+  poem["surveyPercentage"] = 60;
+  replyTasks({{"data", {{"list", {poem}}, {"totalProgress", 60}, {"medicalHistoryDone", true}}}});
+  platform::UIStoryboard::registerScene("Main", "HomeSession", [] { return sessionTabs(); });
+  platform::UIStoryboard::setInitialScene("Main", "HomeSession");
+
+  const auto list = testing_support::snapshotPath(dataFolder(), "home-7-all-surveys");
+  const auto opened = testing_support::snapshotPath(dataFolder(), "home-8-survey-from-its-title");
+  const std::string shown = run("wait-for 60%\ntap #allSurveysBtn\nwait-for EczemaSurveysViewController\n"
+                                "wait-for 60%\nsnapshot " + list.string() +
+                                "\ntap POEM\nwait-for SurveyViewController\nsnapshot " + opened.string() + "\n");
+  EXPECT_THAT(shown, testing::Not(HasSubstr("covered by")));
+  EXPECT_THAT(shown.substr(shown.rfind("> snapshot")), HasSubstr("SurveyViewController"));
+  expectPicture(list);
+  expectPicture(opened);
+}
+
 }  // namespace
 }  // namespace app

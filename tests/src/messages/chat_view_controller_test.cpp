@@ -435,6 +435,8 @@ TEST_F(ChatViewControllerTest, CellsShowTheirMessageAndForgetTheLastOne) {
   right->configure({{"text", "Mine"}}, "");
   EXPECT_EQ(right->textMessageLabel->text(), "Mine\n");
   EXPECT_EQ(right->textMessageUser->text(), "");
+  EXPECT_EQ(right->mInitialsView->layer()->cornerRadius, 21) << "round without a sender's name too";
+  EXPECT_TRUE(right->mInitialsView->clipsToBounds());
   EXPECT_EQ(right->messageContainerView->backgroundColor(), chatBubbleColorSent());
   EXPECT_EQ(right->mPointingView->layer()->sublayers().size(), 1u);
 

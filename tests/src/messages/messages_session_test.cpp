@@ -145,6 +145,22 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   EXPECT_EQ(storedMessages().back()["text"], "Much better, thank you!");
   EXPECT_EQ(storedMessages().back()["isFlagged"], true) << "the own message was pressed and flagged";
   EXPECT_TRUE(std::filesystem::exists(picture("3-notifications")));
+  // The avatar of the participant's own message, sent without a name, is a circle as every other:
+  // just inside its top-left corner the chat shows, not the avatar's teal.
+  const auto chat = platform::UIImage::fromFile(picture("1-chat"));
+  ASSERT_TRUE(chat && chat->cgImage());
+  const auto& bitmap = *chat->cgImage();
+  const double scale = static_cast<double>(bitmap.width()) / 390;
+  const auto teal = [&](double x, double y) {
+    const auto* p = bitmap.pixel(static_cast<std::size_t>(x * scale), static_cast<std::size_t>(y * scale));
+    return p[0] < 60 && p[1] > 100 && p[2] > 120;
+  };
+  const double avatarLeft = 390 - 52, avatarMiddle = avatarLeft + 21;
+  double avatarTop = 0;
+  while (avatarTop < 700 && !teal(avatarMiddle, avatarTop)) avatarTop += 1.0 / scale;
+  ASSERT_LT(avatarTop, 700) << "the own message's avatar";
+  EXPECT_FALSE(teal(avatarLeft + 2, avatarTop + 2)) << "a square corner at y " << avatarTop;
+  EXPECT_TRUE(teal(avatarMiddle, avatarTop + 21));
   EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
 }
 

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/foundation/user_defaults.h"
+#include "platform/graphics/image.h"
 #include "src/base/session_store.h"
 #include "src/enrolment/enrolment_scenes.h"
 #include "tests/src/signin/sign_in_screen_test.h"
@@ -72,6 +75,49 @@ TEST_F(SignInSessionTest, ANewParticipantSignsInVerifiesAndSetsAPasscode) {
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_EQ(backEnd.requests().at(2).json->at("code"), "1234");
   EXPECT_TRUE(std::filesystem::exists(picture("5-study-list")));
+}
+
+// An address longer than its field, typed: the field shows its end up to the caret, as a phone
+// scrolls it, not its start and an ellipsis.
+TEST_F(SignInSessionTest, ALongAddressShowsItsEndWhileItIsTyped) {
+  const std::string address = "ana.maria.fernandez-gonzalez@dermatology.university-hospital.example.org";
+  ASSERT_EQ(runProgram("type #emailAddressTextField " + address + "\n"
+                       "snapshot " + picture("1a-long-address-typed") + "\n"),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter("snapshot " + picture("1a-long-address-typed")), HasSubstr(address));
+
+  // Found by the caret, the topmost blue bar of the picture: the letters just before it ("rg")
+  // have ink across the line's middle, where an ellipsis, sitting on the baseline, has none.
+  const auto image = platform::UIImage::fromFile(picture("1a-long-address-typed"));
+  ASSERT_TRUE(image && image->cgImage());
+  const auto& bitmap = *image->cgImage();
+  const auto blue = [&](std::size_t x, std::size_t y) {
+    const auto* p = bitmap.pixel(x, y);
+    return p[2] > 180 && p[0] < 80 && p[1] > 60 && p[1] < 170;
+  };
+  const auto bright = [&](std::size_t x, std::size_t y) {
+    const auto* p = bitmap.pixel(x, y);
+    return p[0] > 150 && p[1] > 150 && p[2] > 150;
+  };
+  const std::size_t scale = bitmap.width() / 390, barHeight = 15 * scale;
+  std::optional<std::pair<std::size_t, std::size_t>> caret;  // its left column and top row
+  for (std::size_t y = 0; !caret && y + barHeight < bitmap.height(); ++y) {
+    for (std::size_t x = 0; !caret && x < bitmap.width(); ++x) {
+      std::size_t run = 0;
+      while (run < barHeight && blue(x, y + run)) ++run;
+      if (run == barHeight) caret = std::make_pair(x, y);
+    }
+  }
+  ASSERT_TRUE(caret) << "no caret in the picture";
+  std::size_t height = 0;
+  while (blue(caret->first, caret->second + height)) ++height;
+  int ink = 0;
+  for (std::size_t y = caret->second + height * 3 / 10; y < caret->second + height * 6 / 10; ++y) {
+    for (std::size_t x = caret->first - 10 * scale; x < caret->first - scale; ++x) ink += bright(x, y) ? 1 : 0;
+  }
+  EXPECT_GT(ink, static_cast<int>(scale * scale * 4)) << "letters before the caret, at " << caret->first << ", "
+                                                      << caret->second;
 }
 
 // The verification's reply is lost: the code stays typed under the alert, and its Retry sends it
