@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -93,6 +94,31 @@ class RepeatRuleTest : public StudyServerTest {
       EXPECT_TRUE(fs::exists(folder / "files" / study_server::textOf(row[0]))) << "a row without its file";
     }
   }
+  // Every row of every table and every stored file, as one text: what a call that changes
+  // nothing leaves as it found.
+  std::string everything() {
+    study_server::Database database(folder / "study.sqlite3");
+    std::string dump;
+    for (const auto& table : database.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                            "'sqlite_%' ORDER BY name")) {
+      std::vector<std::string> lines;
+      for (const auto& row : database.query("SELECT * FROM " + study_server::textOf(table[0]))) {
+        std::string line;
+        for (const auto& value : row) line += study_server::textOf(value, "NULL") + "|";
+        lines.push_back(line);
+      }
+      std::sort(lines.begin(), lines.end());
+      dump += "[" + study_server::textOf(table[0]) + "]\n";
+      for (const auto& line : lines) dump += line + "\n";
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder / "files")) {
+      files.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) dump += file + "\n";
+    return dump;
+  }
   int addressStatus(const std::string& url) {
     const auto path = url.find("/pictures/");
     if (path == std::string::npos) return 0;
@@ -135,10 +161,11 @@ std::string photographMarked(char mark) {
 }
 
 httplib::MultipartFormDataItems profileForm(const std::string& firstName, const std::string& photo,
-                                            const std::string& newPassword = "") {
-  httplib::MultipartFormDataItems form{{"firstName", firstName, "", ""}, {"lastName", "Demo", "", ""},
+                                            const std::string& newPassword = "", const std::string& lastName = "Demo",
+                                            const std::string& oldPassword = "Secret#12") {
+  httplib::MultipartFormDataItems form{{"firstName", firstName, "", ""}, {"lastName", lastName, "", ""},
                                        {"newPassword", newPassword, "", ""}};
-  if (!newPassword.empty()) form.push_back({"oldPassword", "Secret#12", "", ""});
+  if (!newPassword.empty()) form.push_back({"oldPassword", oldPassword, "", ""});
   if (!photo.empty()) form.push_back({"file", photo, "image1700000000000.jpg", "application/octet-stream"});
   return form;
 }
@@ -267,6 +294,18 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
        "'health' ORDER BY day)",
        "2026-12-01,2026-12-02,2026-12-03"},
+      {"a health upload sent again with its window moved on by a day", signedUp,
+       {"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02"})},
+       Sent{"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-02", "2026-12-03"})},
+       "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
+       "'health' ORDER BY day)",
+       "2026-12-01,2026-12-02,2026-12-03"},
+      {"a guided view's key sent again with another view", enrolled,
+       {"/api/qir/surveyImage/save-survey-image", {{"title", "Front of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/qir/surveyImage/save-survey-image", {{"title", "Back of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT group_concat(view) FROM (SELECT json_extract(fields, '$.view') AS view FROM records WHERE kind = "
+       "'surveyImage' ORDER BY view)",
+       "backOfYourBody,frontOfYourBody"},
       {"a withdrawal with another reason, its session ended by the first", enrolled,
        {"/api/users/withdrawalAccount", {{"reason", "Moving away"}}},
        Sent{"/api/users/withdrawalAccount", {{"reason", "Too busy"}}},
@@ -368,6 +407,113 @@ TEST_F(RepeatRuleTest, ARepeatEndsAsIfOnlyItsLastWordsHadBeenSentAndItsReplySays
         EXPECT_EQ(addressStatus(before), 404) << "the replaced picture";
       }
     }
+    if (given.alsoHolds) given.alsoHolds(*this);
+    expectNoOrphanFile();
+  }
+}
+
+// A correction sent when it may not be carried out: refused with its reason, and the server left
+// exactly as the first try (and what came after it) left it, key and files included.
+struct RefusedCorrection {
+  const char* name;
+  std::function<void(RepeatRuleTest&)> arrange;
+  Sent first;
+  std::function<void(RepeatRuleTest&, const json& firstReply)> later;  // a later act that builds on the first, if any
+  Sent correction;
+  int status;
+  const char* reason;
+  std::function<void(RepeatRuleTest&)> alsoHolds = {};
+};
+
+// The photograph's JPEG marked as `photographMarked` does, Base64 as the app sends it.
+std::string markedBase64(char mark) {
+  const std::string bytes = photographMarked(mark);
+  return platform::base64Encode(platform::Data(bytes.begin(), bytes.end()));
+}
+
+const Sent signInOf(const char* password) {
+  return {"/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", password}}, {}, true};
+}
+
+TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
+  const std::string consentPath = "/api/consent/saveUserConsent";
+  std::string waiting;  // a sign-in waiting for its code, which a new password ends
+  const std::vector<RefusedCorrection> cases{
+      {"an adult's consent without a signature", [](RepeatRuleTest& test) { approved(test); },
+       {consentPath, consentBy("", "Dana Demo", false)}, {},
+       {consentPath, withFields(consentBy("", "Dana Demo", false), {{"patientSignature", ""}})}, 400,
+       "Signature is mandatory"},
+      {"a password change with a wrong current password",
+       [&waiting](RepeatRuleTest& test) {
+         test.signUp();
+         waiting = json::parse(test.send(signInOf("Secret#12"), "")->body)["data"]["authToken"];
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34")}, {},
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34", "Demo", "Secret#13")}, 400,
+       "The current password is not correct",
+       [&waiting](RepeatRuleTest& test) {
+         EXPECT_EQ(test.send(signInOf("Secret#12"), "")->status, 401) << "the old password";
+         test.token = waiting;
+         EXPECT_EQ(test.send({"/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "demo@example.org"}}}, "")->status,
+                   401)
+             << "the sign-in the change ended";
+         test.signIn("demo@example.org", "NewSecret#34");
+       }},
+      {"a questionnaire step with an unreadable answer", [](RepeatRuleTest& test) { test.signUp(); },
+       {screeningPath, screeningStep("10101")}, {}, {screeningPath, screeningStep("99999")}, 400, ""},
+      {"a note past its bound", [](RepeatRuleTest& test) { test.signUp(); },
+       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}}, {},
+       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(64'001, 'x')}}}, 400,
+       "The text entered is too long"},
+      {"the parent's consent after the assent", [](RepeatRuleTest& test) { approved(test, "06/15/2011"); },
+       {consentPath, consentBy("Alex", "Sam", true)},
+       [consentPath](RepeatRuleTest& test, const json&) {
+         EXPECT_EQ(test.send({consentPath, consentBy("Alex", "Sam", false)}, "assent")->status, 200);
+       },
+       {consentPath, withFields(consentBy("Alex", "Sam", true), {{"parentSignature", markedBase64('\x81')}})}, 409,
+       "builds on"},
+      {"the screening's last step after its photograph",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         test.answerScreening({"10101", "10202", "10302", "A moisturiser"});
+       },
+       {screeningPath, screeningStep("10502")},
+       [](RepeatRuleTest& test, const json&) {
+         test.data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", StudyServerTest::photoBase64()}});
+       },
+       {screeningPath, screeningStep("10501")}, 409, "builds on"},
+      {"a profile edit after a later edit", [](RepeatRuleTest& test) { test.signUp(); },
+       {"/api/users/editPatient/1", nullptr, profileForm("Danielle", "")},
+       [](RepeatRuleTest& test, const json&) {
+         EXPECT_EQ(test.send({"/api/users/editPatient/1", nullptr, profileForm("Danielle", "", "", "Smith")}, "later")->status, 200);
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dani", "")}, 409, "builds on"},
+      {"a registration after its code", {}, {registration, registrationOf("new@example.org"), {}, true},
+       [](RepeatRuleTest& test, const json& firstReply) {
+         test.token = firstReply["data"]["authToken"];
+         test.data("POST", "/api/otp/sendOtp?type=email");
+         test.data("POST", "/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "new@example.org"}});
+       },
+       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409, ""},
+  };
+  int number = 0;
+  for (const RefusedCorrection& given : cases) {
+    SCOPED_TRACE(given.name);
+    if (number > 0) startAfresh();
+    const std::string key = "correction-key-" + std::to_string(++number);
+    if (given.arrange) given.arrange(*this);
+    const auto first = send(given.first, key);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200) << first->body;
+    if (given.later) given.later(*this, json::parse(first->body));
+    const std::string before = everything();
+    const auto refused = send(given.correction, key);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, given.status) << refused->body;
+    const std::string reason = json::parse(refused->body)["error"].value("message", "");
+    EXPECT_NE(reason, "");
+    EXPECT_NE(reason.find(given.reason), std::string::npos) << reason;
+    EXPECT_EQ(everything(), before);
     if (given.alsoHolds) given.alsoHolds(*this);
     expectNoOrphanFile();
   }
