@@ -16,6 +16,8 @@
 
 #include "platform/security/base64.h"
 #include "server/database.h"
+#include "server/dispatcher.h"
+#include "server/idempotency.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -517,6 +519,52 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
     if (given.alsoHolds) given.alsoHolds(*this);
     expectNoOrphanFile();
   }
+}
+
+// The keys store is bounded: a call that changes nothing keeps no key (a reset mail for an
+// address without an account, a participant's keyed read), keys of calls made without a session
+// are bounded per address, and every key goes with its lifetime. Ten thousand of each, through
+// the dispatcher every request passes.
+TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
+  signUp();
+  study_server::Dispatcher dispatcher(server->state());
+  const auto keyed = [&](const std::string& path, const json& body, const std::string& key, const std::string& address,
+                         bool signedIn) {
+    study_server::Request request{"POST", path, {}, signedIn ? "Bearer " + token : "", body.dump(), std::nullopt, address, key};
+    return dispatcher.answer(request);
+  };
+  const auto keys = [this](const std::string& where) { return std::stoll(stored("SELECT COUNT(*) FROM call_keys WHERE " + where)); };
+
+  const std::string before = everything();
+  for (int read = 0; read < 10'000; ++read) {
+    ASSERT_EQ(keyed("/api/users/getAccountSettingData", json::object(), "read-" + std::to_string(read), "127.0.0.1", true).status, 200);
+  }
+  EXPECT_EQ(everything(), before) << "a participant's keyed read changes nothing and keeps nothing";
+
+  // From one address, a flood of registrations; from fifty, reset mails for addresses without an account.
+  const std::string crowded = "10.0.0.1";
+  const int registrations = 300;
+  for (int call = 0; call < 10'000; ++call) {
+    const std::string key = "stranger-" + std::to_string(call);
+    const auto reply =
+        call < registrations
+            ? keyed(registration, registrationOf(("stranger" + std::to_string(call) + "@example.org").c_str()), key, crowded, false)
+            : keyed("/api/password/forget-password", {{"email", "nobody" + std::to_string(call) + "@example.org"}}, key,
+                    "10.0.1." + std::to_string(call % 50), false);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+  }
+  EXPECT_EQ(keys("address LIKE '10.0.1.%'"), 0) << "a reset mail for no account records nothing";
+  EXPECT_LE(keys("address = '" + crowded + "'"), study_server::sessionlessKeysPerAddress);
+  EXPECT_EQ(keys("user_id IS NULL AND address IS NULL"), 0) << "every key without a session counts against an address";
+  const auto last = keyed(registration, registrationOf(("stranger" + std::to_string(registrations - 1) + "@example.org").c_str()),
+                          "stranger-" + std::to_string(registrations - 1), crowded, false);
+  EXPECT_EQ(last.status, 200) << "the newest key still answers its call: " << last.body;
+
+  study_server::StudyState::moveClockOn(study_server::requestKeyLifetime + 1);
+  EXPECT_EQ(keyed("/api/users/updateAccountSettings", {{"Type", "pushNotifications"}, {"Value", "false"}}, "switch", "127.0.0.1",
+                  true).status,
+            200);
+  EXPECT_EQ(keys("request_key != 'switch'"), 0) << "every key goes with its lifetime";
 }
 
 // What a key keeps (its reply and the rows its call changed) counts toward the participant's
