@@ -5,8 +5,12 @@
 // often it is sent, and a questionnaire step names no question the participant has not reached.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +22,8 @@
 #include "server/database.h"
 #include "server/dispatcher.h"
 #include "server/idempotency.h"
+#include "server/migrations.h"
+#include "server/passwords.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -565,6 +571,62 @@ TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
                   true).status,
             200);
   EXPECT_EQ(keys("request_key != 'switch'"), 0) << "every key goes with its lifetime";
+}
+
+// A folder written while keys were kept in `request_keys`, with a note kept under a key: the
+// upgrade carries the key over. The note sent again in the same words is answered as the first
+// time and stored once; other words under its key are refused, since what it changed was not kept.
+TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
+  const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}};
+  const std::string reply = R"({"data":{"isSuccess":true,"responseMessage":"Note saved successfully"}})";
+  server.reset();
+  for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) fs::remove(folder / name);
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+  const auto run = [database](const std::string& sql, const std::vector<std::string>& texts = {}) {
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      sqlite3_bind_text(statement, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    }
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(database);
+    sqlite3_finalize(statement);
+  };
+  const auto& migrations = study_server::migrations();
+  std::size_t before = 0;
+  while (before < migrations.size() && migrations[before].find("CREATE TABLE call_keys") == std::string_view::npos) {
+    ASSERT_EQ(sqlite3_exec(database, std::string(migrations[before++]).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  run("PRAGMA user_version=" + std::to_string(before));
+  const std::string now = std::to_string(std::time(nullptr));
+  run("INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES (1, 'demo@example.org', "
+      "'00', ?1, 1, 0)", {study_server::passwordHash("Secret#12", "00")});
+  run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'textNote', ?1, ?2)", {note.body.dump(), now});
+  // What the server then kept of a call: the digest of its method, path and fields as one text.
+  const std::string said = "POST\n" + note.path + "\n" + note.body.dump();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  ASSERT_EQ(EVP_Digest(said.data(), said.size(), digest, &length, EVP_sha256(), nullptr), 1);
+  std::string fingerprint;
+  for (unsigned int i = 0; i < length; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    fingerprint += pair;
+  }
+  run("INSERT INTO request_keys (user_id, request_key, fingerprint, status, reply, content_type, made, created_at) "
+      "VALUES (1, 'note-key', ?1, 200, ?2, 'application/json', '{}', ?3)", {fingerprint, reply, now});
+  sqlite3_close(database);
+
+  restart();
+  signIn();
+  const auto again = send(note, "note-key");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  EXPECT_EQ(again->body, reply);
+  const Sent corrected{note.path, {{"title", "Itch"}, {"description", "Worse at night, better by day"}}};
+  EXPECT_EQ(send(corrected, "note-key")->status, 409);
+  EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.description') FROM records WHERE kind = 'textNote'"),
+            "1 Worse at night");
 }
 
 // What a key keeps (its reply and the rows its call changed) counts toward the participant's
