@@ -63,6 +63,7 @@ class RepeatRuleTest : public StudyServerTest {
  public:
   using StudyServerTest::data;
   using StudyServerTest::enrol;
+  using StudyServerTest::callerAddress;
   using StudyServerTest::folder;
   using StudyServerTest::restart;
   using StudyServerTest::signIn;
@@ -71,6 +72,7 @@ class RepeatRuleTest : public StudyServerTest {
 
   httplib::Result send(const Sent& sent, const std::string& key) {
     httplib::Client client = loopbackClient();
+    client.set_interface(callerAddress);
     httplib::Headers headers;
     if (!sent.anonymous && !token.empty()) headers.emplace("Authorization", "Bearer " + token);
     if (!key.empty()) headers.emplace("Idempotency-Key", key);
