@@ -631,6 +631,30 @@ TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
             "1 Worse at night");
 }
 
+// A replaced picture is held on disk only while a key may undo its replacement: a view's retakes
+// are corrected over what they replaced and hold nothing, and a later edit of the account ends
+// what the earlier edit's key could bring back.
+TEST_F(RepeatRuleTest, AReplacedPictureIsFreedOnceNoKeyCanBringItBack) {
+  signUp();
+  const auto files = [this] {
+    return std::distance(fs::directory_iterator(folder / "files"), fs::directory_iterator{});
+  };
+  for (char retake = '\x80'; retake < '\x8a'; ++retake) {
+    const Sent part{"/api/images/save-part-image", {{"description", "Back"}, {"partImage", markedBase64(retake)}}};
+    ASSERT_EQ(send(part, "part-" + std::to_string(retake & 0xff))->status, 200);
+  }
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM held_files"), "0");
+  EXPECT_EQ(files(), 1);
+
+  for (char photograph = '\x90'; photograph < '\x93'; ++photograph) {
+    const Sent edit{"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked(photograph))};
+    ASSERT_EQ(send(edit, "edit-" + std::to_string(photograph & 0xff))->status, 200);
+  }
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM held_files"), "1") << "only the latest edit may still bring its picture back";
+  EXPECT_EQ(files(), 3);
+  expectNoOrphanFile();
+}
+
 // What a key keeps (its reply and the rows its call changed) counts toward the participant's
 // bound: fewer notes fit under it sent with keys than without.
 TEST_F(RepeatRuleTest, KeysCountTowardTheParticipantsStorageBound) {
