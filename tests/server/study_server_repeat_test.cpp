@@ -520,7 +520,8 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
     const auto refused = send(given.correction, key);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, given.status) << refused->body;
-    const std::string reason = json::parse(refused->body)["error"].value("message", "");
+    const json body = json::parse(refused->body, nullptr, false);
+    const std::string reason = body.contains("error") ? body["error"].value("message", "") : "";
     EXPECT_NE(reason, "");
     EXPECT_NE(reason.find(given.reason), std::string::npos) << reason;
     EXPECT_EQ(everything(), before);
