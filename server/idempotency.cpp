@@ -140,6 +140,11 @@ std::optional<Reply> clearForCorrection(StudyState& state, const KeptCall& kept,
     forgetKeys(state, "id = ?1", {kept.id});
     return std::nullopt;
   }
+  // A key kept before the upgrade knew no changes to undo.
+  if (kept.route.empty()) {
+    return failureReply(409, "This was first sent before the study's server was upgraded, so it can no longer be "
+                             "changed. Please check what is stored and try again.");
+  }
   if (!kept.correctable) {
     return failureReply(409, "What you have sent since builds on what this first sent, so it can no longer be changed. "
                              "Please check what is stored and try again.");

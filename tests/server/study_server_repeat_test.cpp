@@ -3,6 +3,7 @@
 // if only the new words had been sent and its reply tells that state; a key is read before the
 // session and bound to the call it named. A view or a screening part holds one picture however
 // often it is sent, and a questionnaire step names no question the participant has not reached.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -627,7 +628,9 @@ TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
   EXPECT_EQ(again->status, 200);
   EXPECT_EQ(again->body, reply);
   const Sent corrected{note.path, {{"title", "Itch"}, {"description", "Worse at night, better by day"}}};
-  EXPECT_EQ(send(corrected, "note-key")->status, 409);
+  const auto refused = send(corrected, "note-key");
+  EXPECT_EQ(refused->status, 409);
+  EXPECT_THAT(refused->body, ::testing::HasSubstr("before the study's server was upgraded"));
   EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.description') FROM records WHERE kind = 'textNote'"),
             "1 Worse at night");
 }
