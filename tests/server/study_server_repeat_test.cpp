@@ -305,12 +305,15 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
        "'health' ORDER BY day)",
        "2026-12-01,2026-12-02,2026-12-03"},
-      {"a health upload sent again with its window moved on by a day", signedUp,
+      {"a health upload sent again with its window moved on by a day, after another upload", signedUp,
        {"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02"})},
        Sent{"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-02", "2026-12-03"})},
        "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
        "'health' ORDER BY day)",
-       "2026-12-01,2026-12-02,2026-12-03"},
+       "2026-12-01,2026-12-02,2026-12-03,2026-12-04", 200, {}, false, false,
+       [](RepeatRuleTest& test) {
+         EXPECT_EQ(test.send({"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-04"})}, "")->status, 200);
+       }},
       {"a guided view's key sent again with another view", enrolled,
        {"/api/qir/surveyImage/save-survey-image", {{"title", "Front of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
        Sent{"/api/qir/surveyImage/save-survey-image", {{"title", "Back of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
