@@ -249,12 +249,11 @@ std::optional<Reply> Dispatcher::admit(const Request& request, const Route& rout
   }
   // The key is read before the session: a repeat is answered as the first was, even when the
   // first ended the session.
-  const std::optional<KeptCall> kept = key ? keptCall(state_, *key, session ? std::optional(session->userId) : std::nullopt)
-                                           : std::nullopt;
-  if (kept && kept->route != key->route) {
-    return failureReply(422, "This Idempotency-Key was first sent with another call. Please try again.");
+  const std::optional<KeptCall> kept =
+      key ? keptCall(state_, *key, session ? std::optional(session->userId) : std::nullopt, route.handler) : std::nullopt;
+  if (kept) {
+    if (auto answered = keptAnswer(*kept, *key, call)) return *answered;
   }
-  if (kept && kept->fingerprint == key->fingerprint) return kept->reply;
   if (session) {
     if (session->verified || opensBeforeVerification(route.handler)) {
       call.userId = session->userId;

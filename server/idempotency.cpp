@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <utility>
+
+#include "server/corrections.h"
 
 namespace study_server {
 namespace {
@@ -34,13 +37,15 @@ std::string hexOf(const unsigned char* bytes, unsigned int length) {
 }
 
 // The SHA-256 of the texts, in hex.
-std::string digestOf(std::initializer_list<const std::string*> texts, const Request* request = nullptr) {
+std::string digestOf(std::initializer_list<const std::string*> texts, const Request* request = nullptr,
+                     std::string_view plain = {}) {
   EVP_MD_CTX* digest = EVP_MD_CTX_new();
   if (!digest || EVP_DigestInit_ex(digest, EVP_sha256(), nullptr) != 1) {
     EVP_MD_CTX_free(digest);
     throw std::runtime_error("no digest for a request");
   }
   for (const std::string* text : texts) addText(digest, *text);
+  EVP_DigestUpdate(digest, plain.data(), plain.size());
   if (request) {
     for (const auto& [key, value] : request->query) {
       addText(digest, key);
@@ -64,17 +69,41 @@ std::string digestOf(std::initializer_list<const std::string*> texts, const Requ
   return hexOf(bytes, length);
 }
 
-// Keys older than their lifetime go, and with them the files their calls held back.
-void forgetOldKeys(StudyState& state) {
+// The digest a key kept before the upgrade to `call_keys` holds of what its call said.
+std::string fingerprintBeforeUpgrade(const Call& call) {
+  std::string text = call.method + '\n' + call.path + '\n' + written(call.fields);
+  for (const auto& [key, value] : call.query) text += '\n' + key + '=' + value;
+  return "before-upgrade:" + digestOf({}, nullptr, text);
+}
+
+// The keys `which` selects let go of the files their calls held back: no undo can bring their
+// rows back now.
+void letHeldFilesGo(StudyState& state, const std::string& which, const std::vector<Value>& parameters) {
   Database& database = state.database();
-  const std::int64_t oldest = StudyState::now() - requestKeyLifetime;
-  for (const Row& row : database.query(
-           "SELECT stored_name FROM held_files WHERE call_key IN (SELECT id FROM call_keys WHERE created_at < ?1)",
-           {oldest})) {
+  const std::string keys = "call_key IN (SELECT id FROM call_keys WHERE " + which + ")";
+  for (const Row& row : database.query("SELECT stored_name FROM held_files WHERE " + keys, parameters)) {
     state.settleLater(textOf(row[0]));
   }
-  database.run("DELETE FROM held_files WHERE call_key IN (SELECT id FROM call_keys WHERE created_at < ?1)", {oldest});
-  database.run("DELETE FROM call_keys WHERE created_at < ?1", {oldest});
+  database.run("DELETE FROM held_files WHERE " + keys, parameters);
+}
+
+void forgetKeys(StudyState& state, const std::string& which, const std::vector<Value>& parameters) {
+  letHeldFilesGo(state, which, parameters);
+  state.database().run("DELETE FROM call_keys WHERE " + which, parameters);
+}
+
+// Keys older than their lifetime go, and with them the files their calls held back.
+void forgetOldKeys(StudyState& state) { forgetKeys(state, "created_at < ?1", {StudyState::now() - requestKeyLifetime}); }
+
+// A later act of the same run builds on what came before: the earlier keys of the run answer
+// their same words still, but undo nothing any more.
+void endCorrectionsBefore(StudyState& state, std::int64_t userId, const std::string& acts) {
+  if (acts.empty()) return;
+  const std::string which = "user_id = ?1 AND acts = ?2 AND correctable = 1";
+  Transaction transaction(state.database());
+  letHeldFilesGo(state, which, {userId, acts});
+  state.database().run("UPDATE call_keys SET correctable = 0, changes = X'' WHERE " + which, {userId, acts});
+  transaction.commit();
 }
 
 // Where a row of `files` keeps its stored name: files(id, user_id, kind, stored_name, ...).
@@ -100,12 +129,100 @@ bool undoKeptCall(StudyState& state, const KeptCall& kept) {
       if (const auto* name = std::get_if<std::string>(&change.after[storedNameColumn])) state.settleLater(*name);
     }
   }
-  for (const Row& row : database.query("SELECT stored_name FROM held_files WHERE call_key = ?1", {kept.id})) {
-    state.settleLater(textOf(row[0]));
-  }
-  database.run("DELETE FROM held_files WHERE call_key = ?1", {kept.id});
-  database.run("DELETE FROM call_keys WHERE id = ?1", {kept.id});
+  forgetKeys(state, "id = ?1", {kept.id});
   return true;
+}
+
+// Clears the way for a correction of `kept`: undoes it, or only lets its key go when the new
+// words go over it. Answers the refusal when it may not be corrected.
+std::optional<Reply> clearForCorrection(StudyState& state, const KeptCall& kept, const CorrectionRule& rule) {
+  if (rule.kind == CorrectionRule::Kind::overFirst) {
+    forgetKeys(state, "id = ?1", {kept.id});
+    return std::nullopt;
+  }
+  // A key kept before the upgrade knew no changes to undo.
+  if (kept.route.empty()) {
+    return failureReply(409, "This was first sent before the study's server was upgraded, so it can no longer be "
+                             "changed. Please check what is stored and try again.");
+  }
+  if (!kept.correctable) {
+    return failureReply(409, "What you have sent since builds on what this first sent, so it can no longer be changed. "
+                             "Please check what is stored and try again.");
+  }
+  if (!undoKeptCall(state, kept)) {
+    return failureReply(409, "What this was first sent with has been changed since. Please check it and try again.");
+  }
+  return std::nullopt;
+}
+
+// What a call records is noted as it runs: the changes it makes and, while its key may undo it,
+// the files it lets go. Whatever ends the handler, the recording stops and the files it let go
+// are settled unless the key holds them.
+class CallRecording {
+ public:
+  CallRecording(StudyState& state, bool holdsFiles) : state_(state) {
+    // Counts of tries and mails are the caller's, never undone with a call; keys are kept apart.
+    state.database().startRecording({"call_keys", "held_files", "account_bounds", "growing_bounds", "known_addresses"});
+    if (holdsFiles) state.holdDiscardedFiles();
+  }
+  CallRecording(const CallRecording&) = delete;
+  CallRecording& operator=(const CallRecording&) = delete;
+  ~CallRecording() {
+    if (!ended_) {
+      // A handler that threw: its transaction is rolled back, and what it noted is not kept.
+      try {
+        end();
+      } catch (const std::exception&) {
+        held_ = state_.takeHeldFiles();
+      }
+    }
+    for (const auto& file : held_) state_.settleLater(file.storedName);
+  }
+  void end() {
+    changes_ = state_.database().stopRecording();
+    held_ = state_.takeHeldFiles();
+    ended_ = true;
+  }
+  const std::string& changes() const { return changes_; }
+  // The files the call let go, now the key's to hold.
+  std::vector<StudyState::HeldFile> takeHeld() { return std::exchange(held_, {}); }
+
+ private:
+  StudyState& state_;
+  std::string changes_;
+  std::vector<StudyState::HeldFile> held_;
+  bool ended_ = false;
+};
+
+// Keeps the key of an accepted call that changed something, with what its call let go. A key of
+// a call without a session takes the place of its address's oldest past their bound; a
+// participant's is kept only while it fits their storage bound, which it counts toward.
+void keepKey(StudyState& state, const CallKey& key, const Call& call, const std::string& acts, const Reply& reply,
+             CallRecording& recording) {
+  Database& database = state.database();
+  if (call.userId) {
+    try {
+      checkRoom(state, *call.userId, 0,
+                static_cast<std::int64_t>(reply.body.size() + recording.changes().size() + key.key.size()));
+    } catch (const CallError&) {
+      return;
+    }
+  } else {
+    forgetKeys(state,
+               "id IN (SELECT id FROM call_keys WHERE address = ?1 ORDER BY id DESC LIMIT -1 OFFSET ?2)",
+               {call.address, sessionlessKeysPerAddress - 1});
+  }
+  const std::int64_t id = database.run(
+      "INSERT INTO call_keys (request_key, token_digest, user_id, route, fingerprint, status, reply, content_type, "
+      "changes, created_at, acts, address) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+      {key.key, key.tokenDigest.empty() ? Value(nullptr) : Value(key.tokenDigest),
+       call.userId ? Value(*call.userId) : Value(nullptr), key.route, key.fingerprint, std::int64_t{reply.status},
+       reply.body, reply.contentType, recording.changes(), StudyState::now(), acts.empty() ? Value(nullptr) : Value(acts),
+       call.userId ? Value(nullptr) : Value(call.address)});
+  for (const auto& file : recording.takeHeld()) {
+    database.run("INSERT OR REPLACE INTO held_files (stored_name, call_key, user_id, bytes) VALUES (?1, ?2, ?3, ?4)",
+                 {file.storedName, id, call.userId ? Value(*call.userId) : Value(std::int64_t{0}), file.bytes});
+  }
 }
 
 }  // namespace
@@ -126,17 +243,19 @@ std::optional<CallKey> callKeyOf(const Request& request) {
   return key;
 }
 
-std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> userId) {
+std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> userId,
+                                 Handler handler) {
   // Only a key still within its lifetime: an older one waits for the next keyed call to go.
   const std::string columns =
-      "SELECT id, route, fingerprint, user_id, status, reply, content_type, changes FROM call_keys WHERE "
+      "SELECT id, route, fingerprint, user_id, status, reply, content_type, changes, correctable FROM call_keys WHERE "
       "request_key = ?1 AND created_at >= ?2 AND ";
   const std::int64_t oldest = StudyState::now() - requestKeyLifetime;
+  const std::int64_t correctedWithoutSession = correctionRuleOf(handler).withoutSession;
   const auto rows =
       key.tokenDigest.empty()
-          ? state.database().query(columns + "token_digest IS NULL AND route = ?3 AND fingerprint = ?4 "
+          ? state.database().query(columns + "token_digest IS NULL AND route = ?3 AND (fingerprint = ?4 OR ?5) "
                                              "ORDER BY id DESC LIMIT 1",
-                                   {key.key, oldest, key.route, key.fingerprint})
+                                   {key.key, oldest, key.route, key.fingerprint, correctedWithoutSession})
           : state.database().query(columns + "(token_digest = ?3 OR user_id = ?4) ORDER BY id DESC LIMIT 1",
                                    {key.key, oldest, key.tokenDigest, userId ? Value(*userId) : Value(nullptr)});
   if (rows.empty()) return std::nullopt;
@@ -146,7 +265,18 @@ std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::opt
                   textOf(row[2]),
                   optionalIntegerOf(row[3]),
                   Reply{static_cast<int>(integerOf(row[4])), textOf(row[5]), textOf(row[6])},
-                  textOf(row[7])};
+                  textOf(row[7]),
+                  integerOf(row[8]) != 0};
+}
+
+std::optional<Reply> keptAnswer(const KeptCall& kept, const CallKey& key, const Call& call) {
+  // A key kept before the upgrade knew no route: its digest of the call names the route too.
+  const bool beforeUpgrade = kept.route.empty();
+  if (!beforeUpgrade && kept.route != key.route) {
+    return failureReply(422, "This Idempotency-Key was first sent with another call. Please try again.");
+  }
+  if (kept.fingerprint == (beforeUpgrade ? fingerprintBeforeUpgrade(call) : key.fingerprint)) return kept.reply;
+  return std::nullopt;
 }
 
 bool endedSessionOf(const KeptCall& kept, const std::string& token) {
@@ -160,67 +290,37 @@ bool endedSessionOf(const KeptCall& kept, const std::string& token) {
 }
 
 Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Call& call, Handler handler) {
-  if (!key) return handler(state, call);
-  Database& database = state.database();
-  // The handler's changes and the key that names them are kept together or not at all.
-  Transaction transaction(database);
-  forgetOldKeys(state);
-  if (const auto kept = keptCall(state, *key, call.userId)) {
-    if (kept->route != key->route) {
-      return failureReply(422, "This Idempotency-Key was first sent with another call. Please try again.");
-    }
-    if (kept->fingerprint == key->fingerprint) {
-      transaction.commit();
-      return kept->reply;
-    }
-    if (!undoKeptCall(state, *kept)) {
-      return failureReply(409, "What this was first sent with has been changed since. Please check it and try again.");
+  // A read records no act of the participant's.
+  if (call.method == "GET") return handler(state, call);
+  const CorrectionRule rule = correctionRuleOf(handler);
+  // A keyed call's undo of a first it corrects, its handler's changes and the key that names them
+  // are kept together or not at all; a call without a key commits as its handler does.
+  std::optional<Transaction> transaction;
+  if (key) transaction.emplace(state.database());
+  bool correcting = false;
+  if (key) {
+    forgetOldKeys(state);
+    if (const auto kept = keptCall(state, *key, call.userId, handler)) {
+      if (auto answered = keptAnswer(*kept, *key, call)) {
+        transaction->commit();
+        return *answered;
+      }
+      if (auto refused = clearForCorrection(state, *kept, rule)) return *refused;
+      correcting = true;
     }
   }
-
-  // Whatever ends the handler, the recording stops and the files it let go are settled unless
-  // the key holds them.
-  struct Recording {
-    StudyState& state;
-    std::string changes;
-    std::vector<StudyState::HeldFile> held;
-    bool ended = false;
-    void end() {
-      changes = state.database().stopRecording();
-      held = state.takeHeldFiles();
-      ended = true;
-    }
-    ~Recording() {
-      if (!ended) {
-        // A handler that threw: its transaction is rolled back, and what it noted is not kept.
-        try {
-          end();
-        } catch (const std::exception&) {
-          held = state.takeHeldFiles();
-        }
-      }
-      for (const auto& file : held) state.settleLater(file.storedName);
-    }
-  } recording{state, {}, {}, false};
-  database.startRecording({"call_keys", "held_files"});
-  state.holdDiscardedFiles();
+  CallRecording recording(state, key && rule.kind == CorrectionRule::Kind::undoesFirst);
   const Reply reply = handler(state, call);
   recording.end();
-  // A refusal names nothing made: the key stays free for the next try.
-  if (reply.status / 100 == 2 && reply.file.empty()) {
-    const std::int64_t id = database.run(
-        "INSERT INTO call_keys (request_key, token_digest, user_id, route, fingerprint, status, reply, content_type, "
-        "changes, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-        {key->key, key->tokenDigest.empty() ? Value(nullptr) : Value(key->tokenDigest),
-         call.userId ? Value(*call.userId) : Value(nullptr), key->route, key->fingerprint, std::int64_t{reply.status},
-         reply.body, reply.contentType, recording.changes, StudyState::now()});
-    for (const auto& file : recording.held) {
-      database.run("INSERT OR REPLACE INTO held_files (stored_name, call_key, user_id, bytes) VALUES (?1, ?2, ?3, ?4)",
-                   {file.storedName, id, call.userId ? Value(*call.userId) : Value(std::int64_t{0}), file.bytes});
-    }
-    recording.held.clear();
+  const bool accepted = reply.status / 100 == 2;
+  // A refused correction leaves the first as it stood: the undo is rolled back with the rest.
+  if (correcting && !accepted) return reply;
+  if (accepted && !recording.changes().empty()) {
+    const std::string acts = actsOf(rule, call);
+    if (call.userId) endCorrectionsBefore(state, *call.userId, acts);
+    if (key && reply.file.empty()) keepKey(state, *key, call, acts, reply, recording);
   }
-  transaction.commit();
+  if (transaction) transaction->commit();
   return reply;
 }
 

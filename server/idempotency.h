@@ -15,14 +15,18 @@ namespace study_server {
 // for one thing the participant gives (a questionnaire step from the question on screen, a form's
 // submission, one photograph of one view) and sends with every try of it. The server keeps each
 // key two days with the call's route, the digest of its bytes, its reply and the rows its handler
-// changed. A call whose key is kept is a repeat:
+// changed, when the call was accepted and changed something. A call whose key is kept is a repeat:
 // - saying the same bytes, it changes nothing and is answered with the first reply, even when the
 //   first ended the session it came with (a sign-out, a withdrawal);
-// - saying something else, the first one's changes are undone and the call is carried out anew,
-//   so the server stands as if only the new words had been sent and the reply tells that state.
-//   Where a row the first changed has changed since, the call is refused (409) with the reason;
+// - saying something else, it is a correction, carried out as its call's rule says
+//   (corrections.h): the first's changes undone and the new words carried out, or the new words
+//   carried out over the first's. The undo and the new words are one act: a refused correction
+//   (any refusal, returned or thrown) leaves everything as the first left it. An undo is refused
+//   (409, with the reason) once a later act of the first's run is recorded, or where a row the
+//   first changed has changed since;
 // - sent on another route than its first, it is refused (422).
-// A key of a call made without a session is bound to its exact bytes; a refused call keeps none.
+// A key of a call made without a session answers only the same bytes (but a registration's,
+// corrected until its account is verified), and is counted against its caller's address.
 struct CallKey {
   std::string key;
   std::string route;        // the method and path it was sent to
@@ -43,12 +47,17 @@ struct KeptCall {
   std::optional<std::int64_t> userId;
   Reply reply;
   std::string changes;  // the changeset its handler made
+  bool correctable = true;  // whether its key may still undo it
 };
 
 // The kept call `key` names for this caller: one made with the same bearer token, or by the
 // participant `userId` of the caller's live session; for a call without a token, one that said
-// the same bytes.
-std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> userId);
+// the same bytes, or on the same route where `handler` is corrected without a session.
+std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> userId,
+                                 Handler handler);
+// The answer a kept call gives `call` outright: its first reply to the same bytes, a refusal on
+// another route; none for other words, which correct it.
+std::optional<Reply> keptAnswer(const KeptCall& kept, const CallKey& key, const Call& call);
 // Whether the kept call ended the session of `token` (a sign-out, a withdrawal).
 bool endedSessionOf(const KeptCall& kept, const std::string& token);
 
@@ -57,5 +66,7 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
 
 // How long a key is kept, in seconds.
 inline constexpr std::int64_t requestKeyLifetime = 2 * 24 * 60 * 60;
+// The most keys kept for calls made without a session from one address; past it the oldest go.
+inline constexpr std::int64_t sessionlessKeysPerAddress = 100;
 
 }  // namespace study_server

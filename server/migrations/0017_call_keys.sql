@@ -4,7 +4,6 @@
 -- without a session (`token_digest` NULL) by its key and its exact words alone. `route` is the
 -- method and path it was first sent to, `fingerprint` the digest of what it said, `changes` the
 -- SQLite changeset its handler made, so that a repeat saying something else undoes it first.
-DROP TABLE request_keys;
 CREATE TABLE call_keys (
   id INTEGER PRIMARY KEY,
   request_key TEXT NOT NULL,
@@ -20,6 +19,16 @@ CREATE TABLE call_keys (
 );
 CREATE INDEX call_keys_by_key ON call_keys(request_key);
 CREATE INDEX call_keys_by_age ON call_keys(created_at);
+
+-- The keys kept before this table, carried over as far as they can be: each answers its
+-- participant's same words with its first reply until its lifetime ends. What it said was kept
+-- as another digest (`before-upgrade:`) and its route and changes were not kept (`route` empty),
+-- so other words under it are refused rather than undone.
+INSERT INTO call_keys (request_key, token_digest, user_id, route, fingerprint, status, reply, content_type, changes,
+                       created_at)
+SELECT request_key, NULL, user_id, '', 'before-upgrade:' || fingerprint, status, reply, content_type, X'', created_at
+FROM request_keys;
+DROP TABLE request_keys;
 
 -- The files whose rows a keyed call let go (a photograph it replaced): kept on disk, served to
 -- nobody, while the call's key may still undo it and bring their rows back.

@@ -219,8 +219,8 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
     }
   }
   EXPECT_TRUE(firstWeek["optional"].empty()) << firstWeek["optional"];
-  // The two retaken photographs are served no more: one file a view, and beside them only the
-  // two replaced ones, held for the keys of the retakes that let them go.
+  // The two retaken photographs are served no more and gone from the disk: a view's retake is
+  // corrected over what it replaced, so no key holds a replaced one. One file a view.
   std::set<std::string> current;
   for (const json& photograph : photographs) current.insert(photograph["filename"][0].get<std::string>());
   std::vector<std::string> replaced;
@@ -228,10 +228,8 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
     if (!current.contains(name)) replaced.push_back(name);
   }
   EXPECT_EQ(replaced.size(), 2u);
-  std::set<std::string> expectedOnDisk = current;
-  expectedOnDisk.insert(replaced.begin(), replaced.end());
-  EXPECT_EQ(photographFilesOnDisk(), expectedOnDisk);
-  EXPECT_EQ(heldFiles(), std::set<std::string>(replaced.begin(), replaced.end()));
+  EXPECT_EQ(photographFilesOnDisk(), current);
+  EXPECT_TRUE(heldFiles().empty());
   for (const auto& name : replaced) {
     EXPECT_EQ(statusInSession("kestrin/surveyImages/getImage?imagePath=surveyImages/" + name), 404) << name;
   }

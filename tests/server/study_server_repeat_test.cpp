@@ -3,9 +3,15 @@
 // if only the new words had been sent and its reply tells that state; a key is read before the
 // session and bound to the call it named. A view or a screening part holds one picture however
 // often it is sent, and a questionnaire step names no question the participant has not reached.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +21,10 @@
 
 #include "platform/security/base64.h"
 #include "server/database.h"
+#include "server/dispatcher.h"
+#include "server/idempotency.h"
+#include "server/migrations.h"
+#include "server/passwords.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -54,6 +64,7 @@ class RepeatRuleTest : public StudyServerTest {
  public:
   using StudyServerTest::data;
   using StudyServerTest::enrol;
+  using StudyServerTest::callerAddress;
   using StudyServerTest::folder;
   using StudyServerTest::restart;
   using StudyServerTest::signIn;
@@ -62,6 +73,7 @@ class RepeatRuleTest : public StudyServerTest {
 
   httplib::Result send(const Sent& sent, const std::string& key) {
     httplib::Client client = loopbackClient();
+    client.set_interface(callerAddress);
     httplib::Headers headers;
     if (!sent.anonymous && !token.empty()) headers.emplace("Authorization", "Bearer " + token);
     if (!key.empty()) headers.emplace("Idempotency-Key", key);
@@ -92,6 +104,31 @@ class RepeatRuleTest : public StudyServerTest {
     for (const auto& row : database.query("SELECT stored_name FROM files")) {
       EXPECT_TRUE(fs::exists(folder / "files" / study_server::textOf(row[0]))) << "a row without its file";
     }
+  }
+  // Every row of every table and every stored file, as one text: what a call that changes
+  // nothing leaves as it found.
+  std::string everything() {
+    study_server::Database database(folder / "study.sqlite3");
+    std::string dump;
+    for (const auto& table : database.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                            "'sqlite_%' ORDER BY name")) {
+      std::vector<std::string> lines;
+      for (const auto& row : database.query("SELECT * FROM " + study_server::textOf(table[0]))) {
+        std::string line;
+        for (const auto& value : row) line += study_server::textOf(value, "NULL") + "|";
+        lines.push_back(line);
+      }
+      std::sort(lines.begin(), lines.end());
+      dump += "[" + study_server::textOf(table[0]) + "]\n";
+      for (const auto& line : lines) dump += line + "\n";
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder / "files")) {
+      files.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) dump += file + "\n";
+    return dump;
   }
   int addressStatus(const std::string& url) {
     const auto path = url.find("/pictures/");
@@ -135,10 +172,11 @@ std::string photographMarked(char mark) {
 }
 
 httplib::MultipartFormDataItems profileForm(const std::string& firstName, const std::string& photo,
-                                            const std::string& newPassword = "") {
-  httplib::MultipartFormDataItems form{{"firstName", firstName, "", ""}, {"lastName", "Demo", "", ""},
+                                            const std::string& newPassword = "", const std::string& lastName = "Demo",
+                                            const std::string& oldPassword = "Secret#12") {
+  httplib::MultipartFormDataItems form{{"firstName", firstName, "", ""}, {"lastName", lastName, "", ""},
                                        {"newPassword", newPassword, "", ""}};
-  if (!newPassword.empty()) form.push_back({"oldPassword", "Secret#12", "", ""});
+  if (!newPassword.empty()) form.push_back({"oldPassword", oldPassword, "", ""});
   if (!photo.empty()) form.push_back({"file", photo, "image1700000000000.jpg", "application/octet-stream"});
   return form;
 }
@@ -267,6 +305,21 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
        "'health' ORDER BY day)",
        "2026-12-01,2026-12-02,2026-12-03"},
+      {"a health upload sent again with its window moved on by a day, after another upload", signedUp,
+       {"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02"})},
+       Sent{"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-02", "2026-12-03"})},
+       "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
+       "'health' ORDER BY day)",
+       "2026-12-01,2026-12-02,2026-12-03,2026-12-04", 200, {}, false, false,
+       [](RepeatRuleTest& test) {
+         EXPECT_EQ(test.send({"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-04"})}, "")->status, 200);
+       }},
+      {"a guided view's key sent again with another view", enrolled,
+       {"/api/qir/surveyImage/save-survey-image", {{"title", "Front of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/qir/surveyImage/save-survey-image", {{"title", "Back of your body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT group_concat(view) FROM (SELECT json_extract(fields, '$.view') AS view FROM records WHERE kind = "
+       "'surveyImage' ORDER BY view)",
+       "backOfYourBody,frontOfYourBody"},
       {"a withdrawal with another reason, its session ended by the first", enrolled,
        {"/api/users/withdrawalAccount", {{"reason", "Moving away"}}},
        Sent{"/api/users/withdrawalAccount", {{"reason", "Too busy"}}},
@@ -287,9 +340,10 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT COUNT(*) FROM sessions", "0", 200, {{"/data/responseMessage", "Logged out successfully"}}, true},
       {"a registration sent again", {}, {registration, registrationOf("new@example.org"), {}, true},
        Sent{registration, registrationOf("new@example.org"), {}, true}, "SELECT COUNT(*) FROM users", "1", 200, {}, true},
-      {"someone else's registration under the same key", {}, {registration, registrationOf("new@example.org"), {}, true},
-       Sent{registration, registrationOf("other@example.org"), {}, true}, "SELECT group_concat(email) FROM users",
-       "new@example.org,other@example.org"},
+      {"a registration corrected under its key before its code", {}, {registration, registrationOf("new@example.org"), {}, true},
+       Sent{registration, registrationOf("other@example.org"), {}, true},
+       "SELECT group_concat(email) || ' ' || (SELECT COUNT(*) FROM sessions) FROM users", "other@example.org 1", 200,
+       {{"/data/email", "other@example.org"}}},
       {"the reset mail asked for again", signedUp, {"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
        Sent{"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
        "SELECT COUNT(*) FROM password_resets", "1", 200, {}, true, false, {}, nullptr,
@@ -370,6 +424,242 @@ TEST_F(RepeatRuleTest, ARepeatEndsAsIfOnlyItsLastWordsHadBeenSentAndItsReplySays
     if (given.alsoHolds) given.alsoHolds(*this);
     expectNoOrphanFile();
   }
+}
+
+// A correction sent when it may not be carried out: refused with its reason, and the server left
+// exactly as the first try (and what came after it) left it, key and files included.
+struct RefusedCorrection {
+  const char* name;
+  std::function<void(RepeatRuleTest&)> arrange;
+  Sent first;
+  std::function<void(RepeatRuleTest&, const json& firstReply)> later;  // a later act that builds on the first, if any
+  Sent correction;
+  int status;
+  const char* reason;
+  std::function<void(RepeatRuleTest&)> alsoHolds = {};
+};
+
+// The photograph's JPEG marked as `photographMarked` does, Base64 as the app sends it.
+std::string markedBase64(char mark) {
+  const std::string bytes = photographMarked(mark);
+  return platform::base64Encode(platform::Data(bytes.begin(), bytes.end()));
+}
+
+const Sent signInOf(const char* password) {
+  return {"/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", password}}, {}, true};
+}
+
+TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
+  const std::string consentPath = "/api/consent/saveUserConsent";
+  std::string waiting;  // a sign-in waiting for its code, which a new password ends
+  const std::vector<RefusedCorrection> cases{
+      {"an adult's consent without a signature", [](RepeatRuleTest& test) { approved(test); },
+       {consentPath, consentBy("", "Dana Demo", false)}, {},
+       {consentPath, withFields(consentBy("", "Dana Demo", false), {{"patientSignature", ""}})}, 400,
+       "Signature is mandatory"},
+      {"a password change with a wrong current password",
+       [&waiting](RepeatRuleTest& test) {
+         test.signUp();
+         waiting = json::parse(test.send(signInOf("Secret#12"), "")->body)["data"]["authToken"];
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34")}, {},
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34", "Demo", "Secret#13")}, 400,
+       "The current password is not correct",
+       [&waiting](RepeatRuleTest& test) {
+         EXPECT_EQ(test.send(signInOf("Secret#12"), "")->status, 401) << "the old password";
+         test.token = waiting;
+         EXPECT_EQ(test.send({"/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "demo@example.org"}}}, "")->status,
+                   401)
+             << "the sign-in the change ended";
+         test.signIn("demo@example.org", "NewSecret#34");
+       }},
+      {"a questionnaire step with an unreadable answer", [](RepeatRuleTest& test) { test.signUp(); },
+       {screeningPath, screeningStep("10101")}, {}, {screeningPath, screeningStep("99999")}, 400, ""},
+      {"a note past its bound", [](RepeatRuleTest& test) { test.signUp(); },
+       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}}, {},
+       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(64'001, 'x')}}}, 400,
+       "The text entered is too long"},
+      {"the parent's consent after the assent", [](RepeatRuleTest& test) { approved(test, "06/15/2011"); },
+       {consentPath, consentBy("Alex", "Sam", true)},
+       [consentPath](RepeatRuleTest& test, const json&) {
+         EXPECT_EQ(test.send({consentPath, consentBy("Alex", "Sam", false)}, "assent")->status, 200);
+       },
+       {consentPath, withFields(consentBy("Alex", "Sam", true), {{"parentSignature", markedBase64('\x81')}})}, 409,
+       "builds on"},
+      {"the screening's last step after its photograph",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         test.answerScreening({"10101", "10202", "10302", "A moisturiser"});
+       },
+       {screeningPath, screeningStep("10502")},
+       [](RepeatRuleTest& test, const json&) {
+         test.data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", StudyServerTest::photoBase64()}});
+       },
+       {screeningPath, screeningStep("10501")}, 409, "builds on"},
+      {"a profile edit after a later edit", [](RepeatRuleTest& test) { test.signUp(); },
+       {"/api/users/editPatient/1", nullptr, profileForm("Danielle", "")},
+       [](RepeatRuleTest& test, const json&) {
+         EXPECT_EQ(test.send({"/api/users/editPatient/1", nullptr, profileForm("Danielle", "", "", "Smith")}, "later")->status, 200);
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dani", "")}, 409, "builds on"},
+      {"a registration after its code", {}, {registration, registrationOf("new@example.org"), {}, true},
+       [](RepeatRuleTest& test, const json& firstReply) {
+         test.token = firstReply["data"]["authToken"];
+         test.data("POST", "/api/otp/sendOtp?type=email");
+         test.data("POST", "/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "new@example.org"}});
+       },
+       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409, ""},
+  };
+  int number = 0;
+  for (const RefusedCorrection& given : cases) {
+    SCOPED_TRACE(given.name);
+    if (number > 0) startAfresh();
+    const std::string key = "correction-key-" + std::to_string(++number);
+    if (given.arrange) given.arrange(*this);
+    const auto first = send(given.first, key);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200) << first->body;
+    if (given.later) given.later(*this, json::parse(first->body));
+    const std::string before = everything();
+    const auto refused = send(given.correction, key);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, given.status) << refused->body;
+    const json body = json::parse(refused->body, nullptr, false);
+    const std::string reason = body.contains("error") ? body["error"].value("message", "") : "";
+    EXPECT_NE(reason, "");
+    EXPECT_NE(reason.find(given.reason), std::string::npos) << reason;
+    EXPECT_EQ(everything(), before);
+    if (given.alsoHolds) given.alsoHolds(*this);
+    expectNoOrphanFile();
+  }
+}
+
+// The keys store is bounded: a call that changes nothing keeps no key (a reset mail for an
+// address without an account, a participant's keyed read), keys of calls made without a session
+// are bounded per address, and every key goes with its lifetime. Ten thousand of each, through
+// the dispatcher every request passes.
+TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
+  signUp();
+  study_server::Dispatcher dispatcher(server->state());
+  const auto keyed = [&](const std::string& path, const json& body, const std::string& key, const std::string& address,
+                         bool signedIn) {
+    study_server::Request request{"POST", path, {}, signedIn ? "Bearer " + token : "", body.dump(), std::nullopt, address, key};
+    return dispatcher.answer(request);
+  };
+  const auto keys = [this](const std::string& where) { return std::stoll(stored("SELECT COUNT(*) FROM call_keys WHERE " + where)); };
+
+  const std::string before = everything();
+  for (int read = 0; read < 10'000; ++read) {
+    ASSERT_EQ(keyed("/api/users/getAccountSettingData", json::object(), "read-" + std::to_string(read), "127.0.0.1", true).status, 200);
+  }
+  EXPECT_EQ(everything(), before) << "a participant's keyed read changes nothing and keeps nothing";
+
+  // From one address, a flood of registrations; from fifty, reset mails for addresses without an account.
+  const std::string crowded = "10.0.0.1";
+  const int registrations = 300;
+  for (int call = 0; call < 10'000; ++call) {
+    const std::string key = "stranger-" + std::to_string(call);
+    const auto reply =
+        call < registrations
+            ? keyed(registration, registrationOf(("stranger" + std::to_string(call) + "@example.org").c_str()), key, crowded, false)
+            : keyed("/api/password/forget-password", {{"email", "nobody" + std::to_string(call) + "@example.org"}}, key,
+                    "10.0.1." + std::to_string(call % 50), false);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+  }
+  EXPECT_EQ(keys("address LIKE '10.0.1.%'"), 0) << "a reset mail for no account records nothing";
+  EXPECT_LE(keys("address = '" + crowded + "'"), study_server::sessionlessKeysPerAddress);
+  EXPECT_EQ(keys("user_id IS NULL AND address IS NULL"), 0) << "every key without a session counts against an address";
+  const auto last = keyed(registration, registrationOf(("stranger" + std::to_string(registrations - 1) + "@example.org").c_str()),
+                          "stranger-" + std::to_string(registrations - 1), crowded, false);
+  EXPECT_EQ(last.status, 200) << "the newest key still answers its call: " << last.body;
+
+  study_server::StudyState::moveClockOn(study_server::requestKeyLifetime + 1);
+  EXPECT_EQ(keyed("/api/users/updateAccountSettings", {{"Type", "pushNotifications"}, {"Value", "false"}}, "switch", "127.0.0.1",
+                  true).status,
+            200);
+  EXPECT_EQ(keys("request_key != 'switch'"), 0) << "every key goes with its lifetime";
+}
+
+// A folder written while keys were kept in `request_keys`, with a note kept under a key: the
+// upgrade carries the key over. The note sent again in the same words is answered as the first
+// time and stored once; other words under its key are refused, since what it changed was not kept.
+TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
+  const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}};
+  const std::string reply = R"({"data":{"isSuccess":true,"responseMessage":"Note saved successfully"}})";
+  server.reset();
+  for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) fs::remove(folder / name);
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+  const auto run = [database](const std::string& sql, const std::vector<std::string>& texts = {}) {
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      sqlite3_bind_text(statement, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    }
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(database);
+    sqlite3_finalize(statement);
+  };
+  const auto& migrations = study_server::migrations();
+  std::size_t before = 0;
+  while (before < migrations.size() && migrations[before].find("CREATE TABLE call_keys") == std::string_view::npos) {
+    ASSERT_EQ(sqlite3_exec(database, std::string(migrations[before++]).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  run("PRAGMA user_version=" + std::to_string(before));
+  const std::string now = std::to_string(std::time(nullptr));
+  run("INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES (1, 'demo@example.org', "
+      "'00', ?1, 1, 0)", {study_server::passwordHash("Secret#12", "00")});
+  run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'textNote', ?1, ?2)", {note.body.dump(), now});
+  // What the server then kept of a call: the digest of its method, path and fields as one text.
+  const std::string said = "POST\n" + note.path + "\n" + note.body.dump();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  ASSERT_EQ(EVP_Digest(said.data(), said.size(), digest, &length, EVP_sha256(), nullptr), 1);
+  std::string fingerprint;
+  for (unsigned int i = 0; i < length; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    fingerprint += pair;
+  }
+  run("INSERT INTO request_keys (user_id, request_key, fingerprint, status, reply, content_type, made, created_at) "
+      "VALUES (1, 'note-key', ?1, 200, ?2, 'application/json', '{}', ?3)", {fingerprint, reply, now});
+  sqlite3_close(database);
+
+  restart();
+  signIn();
+  const auto again = send(note, "note-key");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  EXPECT_EQ(again->body, reply);
+  const Sent corrected{note.path, {{"title", "Itch"}, {"description", "Worse at night, better by day"}}};
+  const auto refused = send(corrected, "note-key");
+  EXPECT_EQ(refused->status, 409);
+  EXPECT_THAT(refused->body, ::testing::HasSubstr("before the study's server was upgraded"));
+  EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.description') FROM records WHERE kind = 'textNote'"),
+            "1 Worse at night");
+}
+
+// A replaced picture is held on disk only while a key may undo its replacement: a view's retakes
+// are corrected over what they replaced and hold nothing, and a later edit of the account ends
+// what the earlier edit's key could bring back.
+TEST_F(RepeatRuleTest, AReplacedPictureIsFreedOnceNoKeyCanBringItBack) {
+  signUp();
+  const auto files = [this] {
+    return std::distance(fs::directory_iterator(folder / "files"), fs::directory_iterator{});
+  };
+  for (char retake = '\x80'; retake < '\x8a'; ++retake) {
+    const Sent part{"/api/images/save-part-image", {{"description", "Back"}, {"partImage", markedBase64(retake)}}};
+    ASSERT_EQ(send(part, "part-" + std::to_string(retake & 0xff))->status, 200);
+  }
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM held_files"), "0");
+  EXPECT_EQ(files(), 1);
+
+  for (char photograph = '\x90'; photograph < '\x93'; ++photograph) {
+    const Sent edit{"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked(photograph))};
+    ASSERT_EQ(send(edit, "edit-" + std::to_string(photograph & 0xff))->status, 200);
+  }
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM held_files"), "1") << "only the latest edit may still bring its picture back";
+  EXPECT_EQ(files(), 3);
+  expectNoOrphanFile();
 }
 
 // What a key keeps (its reply and the rows its call changed) counts toward the participant's
