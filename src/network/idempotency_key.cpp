@@ -71,7 +71,8 @@ class KeptThings {
   }
 
  private:
-  std::map<std::string, std::string>::iterator forget(const std::string& name) {
+  // By value: the name may be the deque's or the map's own, which this removes.
+  std::map<std::string, std::string>::iterator forget(std::string name) {
     keys_.erase(name);
     oldestFirst_.erase(std::remove(oldestFirst_.begin(), oldestFirst_.end(), name), oldestFirst_.end());
     const auto place = placeOf_.find(name);
