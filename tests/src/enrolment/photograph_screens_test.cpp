@@ -217,6 +217,23 @@ TEST_F(PhotographTest, APartSavedTwiceCountsOnce) {
   EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
 }
 
+// A confirmed save whose count cannot be read back is told, and frees its place toward the limit.
+TEST_F(PhotographTest, ACountThatCannotBeReadBackIsTold) {
+  auto screen = openSelection(parts(R"("totalCount":2,)"));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
+  backEnd.reply("GET", partsPath, ScriptedReply(500, R"({"error":{"code":500,"message":"Parts unavailable"}})"));
+  photographRow(*screen, 0);
+  awaitRequests(3);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Parts unavailable");
+  dismissAlert();
+  EXPECT_EQ(screen->totalCount, 2);
+  EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
+  backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
+  photographRow(*screen, 1);
+  awaitTopScreen("WaitingViewController");
+}
+
 TEST_F(PhotographTest, AnUnconfirmedSaveIsToldAndLeavesTheCount) {
   auto screen = openSelection(parts(""));
   backEnd.reply("POST", partImageSavePath,
