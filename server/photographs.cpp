@@ -264,7 +264,7 @@ PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, 
 
 // The photograph task an estimate ends: of the weekly and the flare task in progress, the one
 // whose photographs are all stored and which waits for its estimate (the one photographed last
-// when both do); else the weekly one, whose estimate is given again.
+// when both do).
 std::optional<std::int64_t> taskAwaitingEstimate(StudyState& state, std::int64_t userId) {
   std::optional<std::int64_t> chosen;
   std::int64_t newest = 0;
@@ -278,9 +278,22 @@ std::optional<std::int64_t> taskAwaitingEstimate(StudyState& state, std::int64_t
       newest = progress.newestPhotograph;
     }
   }
-  if (chosen) return chosen;
-  if (const auto weekly = currentPhotographTask(state, userId, false)) return weekly->taskId;
-  return std::nullopt;
+  return chosen;
+}
+
+// The estimate given last on a photograph task in progress, which an estimate naming none and
+// ending none gives again; none when no task in progress holds one.
+std::optional<std::int64_t> estimateGivenLast(StudyState& state, std::int64_t userId) {
+  std::set<std::int64_t> inProgress;
+  for (const bool flare : {false, true}) {
+    if (const auto task = currentPhotographTask(state, userId, flare)) inProgress.insert(task->taskId);
+  }
+  std::optional<std::int64_t> found;
+  for (const auto& record : recordsOf(state, userId, "estimation")) {
+    const auto taskId = numberIn(record, "taskId");
+    if (taskId && inProgress.contains(*taskId)) found = record["id"].get<std::int64_t>();
+  }
+  return found;
 }
 
 }  // namespace
@@ -304,16 +317,42 @@ Reply saveGalleryImage(StudyState& state, const Call& call) {
   return acknowledgement("Image saved successfully");
 }
 
+// An estimate that names one ("estimationId") corrects it in place, on its task; one that names
+// none ends the photograph task waiting for it, or else gives again the estimate given last. A
+// task's estimate is only ever its own: one that follows its photographs, or a correction of it.
 Reply saveEstimation(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  // The estimate belongs to the photograph task it ends.
+  std::optional<std::int64_t> corrected;
+  if (!call.text("estimationId").empty()) {
+    corrected = call.number("estimationId");
+    if (!corrected) return failureReply(400, "The estimationId must be the number of an estimate");
+    if (state.database()
+            .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'estimation'", {*corrected, userId})
+            .empty()) {
+      return failureReply(404, "There is no such estimate to correct");
+    }
+  }
   Call filed = call;
-  filed.fields.erase("taskId");
-  if (const auto task = taskAwaitingEstimate(state, userId)) filed.fields["taskId"] = *task;
-  const std::int64_t id = keepRecord(state, filed, "estimation");
+  for (const char* key : {"taskId", "estimationId", "id"}) filed.fields.erase(key);
+  std::int64_t id = 0;
+  if (!corrected) {
+    if (const auto task = taskAwaitingEstimate(state, userId)) {
+      filed.fields["taskId"] = *task;
+      id = keepRecord(state, filed, "estimation");
+    } else {
+      corrected = estimateGivenLast(state, userId);
+      if (!corrected) {
+        return failureReply(409, "The head-area estimate follows the task's photographs: please take them first");
+      }
+    }
+  }
+  if (corrected) {
+    filed.fields["id"] = *corrected;
+    id = keepOrUpdateRecord(state, filed, "estimation");
+  }
   return dataReply({{"createdDate", isoTime(StudyState::now())},
                     {"selfEstimationId", id},
-                    {"patientId", participant(call)},
+                    {"patientId", userId},
                     {"studyId", demoStudyId},
                     {"rangeMaxVal", call.text("rangeMaxVal")},
                     {"month", 1}});

@@ -27,9 +27,13 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
     return found == body.end() ? std::string_view() : std::string_view(found->second);
   };
   // The part names the photograph's slot: the same photograph of the same part sent again is a
-  // repeat, a retake or another part a thing of its own.
+  // repeat, a retake or another part a thing of its own. A part holds one picture, so a retake
+  // lets the part's earlier photographs' keys go. The special area's two sides are one part, known
+  // by its id.
+  const std::string_view id = field("id");
+  const std::string_view part = id.empty() || id == "0" ? field("description") : id;
   RequestOptions keyed = options;
-  keyed.submission = ThingKeys::of({"SavePartImage", field("id"), field("description"), field("partImage")});
+  keyed.submission = heldViewPhotographKey("SavePartImage", part, field("partImage"));
   requestForScreen<platform::UIViewController, ConsentDataModel>(
       screen,
       routerStart(WebApiType::SavePartImage(body).withIdempotencyKey(keyed.submission->key()), RouterSend::json),

@@ -327,13 +327,15 @@ void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string,
 
 void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<std::string>& errorText,
                                                           const std::optional<ConsentModel>& record) {
-  --pendingUploads_;
-  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (errorText) {
+    --pendingUploads_;
+    return showAlert(*errorText, "", "Retry");
+  }
   if (auto refusal = saveRefusalTitle(record)) {
+    --pendingUploads_;
     showAlert(*refusal, "", "Retry");
   } else {
-    ++totalCount;
-    updatePhotoCountTexts();
+    recountStoredParts(true);
   }
   photoSubmitTableview->reloadData();
   setupScrollSlider();
@@ -342,9 +344,10 @@ void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<st
 void PhotoSubmission2ViewController::specialAreaUploadDidStart() { ++pendingUploads_; }
 
 void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved, bool front) {
-  --pendingUploads_;
-  if (!saved) return;
-  ++totalCount;
+  if (!saved) {
+    --pendingUploads_;
+    return;
+  }
   if (front) {
     showFrontSide();
     selIndexFrontArr.push_back(row);
@@ -354,7 +357,24 @@ void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved
   }
   photoSubmitTableview->reloadData();
   setupScrollSlider();
-  refreshPhotoCountTexts();
+  recountStoredParts(false);
+}
+
+// A save names a part the server may hold already (the same part again, or the special area's
+// other side), so the count is read back rather than counted up. The upload keeps its place
+// toward the limit until then.
+void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit) {
+  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
+  viewModel.fetchBodyPartList(
+      sharedAs<platform::UIViewController>(),
+      [weak, handOverAtLimit](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
+        auto self = weak.lock();
+        if (!self) return;
+        --self->pendingUploads_;
+        if (errorText || !list) return showAlert(errorText.value_or(reply_texts::noDataFound), "", "Retry");
+        self->totalCount = list->totalCount.value_or(0);
+        handOverAtLimit ? self->updatePhotoCountTexts() : self->refreshPhotoCountTexts();
+      });
 }
 
 void PhotoSubmission2ViewController::setupScrollSlider() {

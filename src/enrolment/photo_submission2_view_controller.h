@@ -97,11 +97,13 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void showPhotoSourceSheet();
   void openCamera();
   void openGallery();
+  // Reads how many parts the server holds after a save; at three, hands over when asked to.
+  void recountStoredParts(bool handOverAtLimit);
   void handOver();
   void colourSides(bool front);
   const std::vector<List>& shownParts() const { return isFront ? frontBodyParts : backBodyParts; }
 
-  // Uploads sent and not yet answered; they count toward the limit.
+  // Uploads sent and not yet counted; they count toward the limit.
   int pendingUploads_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "src/network/idempotency_key.h"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -30,29 +32,68 @@ const std::string& SubmissionKey::key() {
   return *key_;
 }
 
-std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what) {
+namespace {
+
+// A thing's name: the digest of its pieces, each piece's length first, so ("ab", "c") and
+// ("a", "bc") are two things.
+std::string thingName(std::initializer_list<std::string_view> what) {
   platform::Sha256 digest;
   for (const std::string_view piece : what) {
-    // Each piece's length goes first, so ("ab", "c") and ("a", "bc") are two things.
     digest.add(std::to_string(piece.size()) + ':');
     digest.add(piece);
   }
   const platform::Data finished = digest.finish();
-  const std::string name(finished.begin(), finished.end());
+  return std::string(finished.begin(), finished.end());
+}
 
-  static std::mutex guard;
-  static std::map<std::string, std::shared_ptr<SubmissionKey>> keys;
-  static std::deque<std::string> oldestFirst;
-  const std::lock_guard lock(guard);
-  if (const auto found = keys.find(name); found != keys.end()) return found->second;
-  auto key = std::make_shared<SubmissionKey>();
-  keys.emplace(name, key);
-  oldestFirst.push_back(name);
-  if (oldestFirst.size() > kept) {
-    keys.erase(oldestFirst.front());
-    oldestFirst.pop_front();
+// The keys of the run's most recent things, and the place each thing that replaces others holds.
+class KeptThings {
+ public:
+  static KeptThings& shared() {
+    static KeptThings things;
+    return things;
   }
-  return key;
+
+  std::shared_ptr<SubmissionKey> keyOf(const std::string& name, const std::string& place) {
+    const std::lock_guard lock(guard_);
+    if (!place.empty()) {
+      for (auto held = placeOf_.begin(); held != placeOf_.end();) {
+        held = held->second == place && held->first != name ? forget(held->first) : std::next(held);
+      }
+      placeOf_[name] = place;
+    }
+    if (const auto found = keys_.find(name); found != keys_.end()) return found->second;
+    auto key = std::make_shared<SubmissionKey>();
+    keys_.emplace(name, key);
+    oldestFirst_.push_back(name);
+    if (oldestFirst_.size() > ThingKeys::kept) forget(oldestFirst_.front());
+    return key;
+  }
+
+ private:
+  // By value: the name may be the deque's or the map's own, which this removes.
+  std::map<std::string, std::string>::iterator forget(std::string name) {
+    keys_.erase(name);
+    oldestFirst_.erase(std::remove(oldestFirst_.begin(), oldestFirst_.end(), name), oldestFirst_.end());
+    const auto place = placeOf_.find(name);
+    return place == placeOf_.end() ? place : placeOf_.erase(place);
+  }
+
+  std::mutex guard_;
+  std::map<std::string, std::shared_ptr<SubmissionKey>> keys_;
+  std::deque<std::string> oldestFirst_;
+  std::map<std::string, std::string> placeOf_;
+};
+
+}  // namespace
+
+std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what) {
+  return KeptThings::shared().keyOf(thingName(what), "");
+}
+
+std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_list<std::string_view> place,
+                                                            std::initializer_list<std::string_view> what) {
+  return KeptThings::shared().keyOf(thingName(what), thingName(place));
 }
 
 }  // namespace app

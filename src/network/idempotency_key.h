@@ -58,6 +58,10 @@ class ThingKeys {
   static constexpr std::size_t kept = 64;
   // `what` names the thing piece by piece, the call first.
   static std::shared_ptr<SubmissionKey> of(std::initializer_list<std::string_view> what);
+  // As `of`, for a thing that takes the place of every other thing of `place` (named the same
+  // way): their keys go, so any of them given again is a new thing with a new key.
+  static std::shared_ptr<SubmissionKey> replacingOthersOf(std::initializer_list<std::string_view> place,
+                                                          std::initializer_list<std::string_view> what);
 };
 
 // One photograph of one view or area: a retake is another photograph and takes another key, the
@@ -66,6 +70,15 @@ class ThingKeys {
 inline std::shared_ptr<SubmissionKey> photographKey(std::string_view call, std::string_view view,
                                                     std::string_view photo) {
   return ThingKeys::of({call, view, photo});
+}
+
+// One photograph of a view that holds one picture (a guided view, a screening part): as
+// `photographKey`, and sending it lets the keys of the view's other photographs go. The back end
+// keeps it in their place, so an earlier photograph chosen again is a new act: under its old key
+// it would repeat, or try to correct, a call the newer one has since replaced.
+inline std::shared_ptr<SubmissionKey> heldViewPhotographKey(std::string_view call, std::string_view view,
+                                                            std::string_view photo) {
+  return ThingKeys::replacingOthersOf({call, view}, {call, view, photo});
 }
 
 }  // namespace app

@@ -36,8 +36,8 @@ std::shared_ptr<SubmissionKey> photographUploadKey(bool flare, const TextParamet
     const auto found = body.find(name);
     return found == body.end() ? std::string_view() : std::string_view(found->second);
   };
-  return ThingKeys::of(
-      {flare ? "SaveFlareSurveyImage" : "SaveSurveyImage", field("title"), field("description"), field("partImage")});
+  const std::string view = std::string(field("title")) + '\n' + std::string(field("description"));
+  return heldViewPhotographKey(flare ? "SaveFlareSurveyImage" : "SaveSurveyImage", view, field("partImage"));
 }
 
 }  // namespace app

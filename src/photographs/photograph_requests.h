@@ -22,7 +22,8 @@ DecodeFunction<PhotographDataModel> photographsDecoder(bool flare);
 WebApiType photographUploadRoute(bool flare, TextParameters body);
 DecodeFunction<ConsentDataModel> photographUploadDecoder(bool flare);
 // The key of that photograph of that view (its "title" and "description"): sent again, the same photograph takes the
-// same key until a reply accepts it; a retake is another photograph with a key of its own.
+// same key until a reply accepts it; a retake is another photograph with a key of its own, and the
+// view's earlier photographs let theirs go.
 std::shared_ptr<SubmissionKey> photographUploadKey(bool flare, const TextParameters& body);
 
 // Work that follows a photograph taken or approved (its upload, the source sheet after a retake)

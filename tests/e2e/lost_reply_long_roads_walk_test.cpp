@@ -57,12 +57,6 @@ std::vector<Road> photographTaskRoads() {
   };
 }
 
-const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
-
-std::vector<std::string> toStudyList(const WalkingParticipant& who = newcomer) {
-  return commandsOf(signUpToStudyListScript(who, [](const std::string&) { return "/dev/null"; }));
-}
-
 // The newcomer at fifteen: a date of birth fifteen years back, as typed into the form ("MMddyyyy").
 WalkingParticipant minorNewcomer() {
   const std::time_t now = std::time(nullptr);
@@ -73,32 +67,6 @@ WalkingParticipant minorNewcomer() {
   WalkingParticipant minor = newcomer;
   minor.dateOfBirth = typed;
   return minor;
-}
-
-// From the study list to the screening's first question.
-const std::vector<std::string> toScreening = {"tap Continue", "wait-for Proceed", "tap Proceed",
-                                              "wait-for Demo item S1"};
-const std::vector<std::string> screeningS1ToS5 = {
-    "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
-    "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
-    "tap Next", "wait-for Demo item S5"};
-// A screening photograph of `part` from the camera, sent, then what the screen shows after it.
-std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
-  return {"tap " + part,          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
-          "wait-for Use Photo",   "tap Use Photo",     after};
-}
-
-// The special area's photograph of the upper body from the camera, sent, then what shows after it.
-std::vector<std::string> specialAreaPhotograph(const std::string& after) {
-  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap #upperFrontBodySectionBtn",
-          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
-          "tap Use Photo", after};
-}
-
-// `commands` without their first `skipped`.
-std::vector<std::string> withoutFirst(std::vector<std::string> commands, std::size_t skipped) {
-  commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(skipped));
-  return commands;
 }
 
 std::vector<Road> newcomerRoads() {

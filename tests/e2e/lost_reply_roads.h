@@ -100,6 +100,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::programSettings;
   using ParticipantWalkTest::folder;
   using ParticipantWalkTest::signInCommands;
+  using ParticipantWalkTest::enrolmentToken;
+  using ParticipantWalkTest::server;
   std::string passwordHashAtStart;
   // The server's stored files whose names start with `prefix`.
   std::size_t files(const std::string& prefix) const {
@@ -138,14 +140,13 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     }
   }
 
-  // The row's script, its "snapshot" lines named after the row.
+  // The row's script, its "snapshot-<step>" lines ("snapshot-fault", "snapshot-end"...) named
+  // after the row.
   std::string scriptOf(const std::vector<std::string>& start, const std::vector<std::string>& steps) const {
     std::vector<std::string> script = start;
     for (const auto& step : steps) {
-      if (step == "snapshot-fault") {
-        script.push_back(snapshot(GetParam().name + "-fault"));
-      } else if (step == "snapshot-end") {
-        script.push_back(snapshot(GetParam().name + "-end"));
+      if (step.starts_with("snapshot-")) {
+        script.push_back(snapshot(GetParam().name + step.substr(std::string_view("snapshot").size())));
       } else {
         script.push_back(step);
       }
@@ -187,6 +188,39 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
   std::vector<std::string> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
+}
+
+// The newcomer of the roads that start at the sign-in screen.
+inline const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
+
+inline std::vector<std::string> toStudyList(const WalkingParticipant& who = newcomer) {
+  return commandsOf(signUpToStudyListScript(who, [](const std::string&) { return "/dev/null"; }));
+}
+
+// From the study list to the screening's first question.
+inline const std::vector<std::string> toScreening = {"tap Continue", "wait-for Proceed", "tap Proceed",
+                                                     "wait-for Demo item S1"};
+inline const std::vector<std::string> screeningS1ToS5 = {
+    "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
+    "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
+    "tap Next", "wait-for Demo item S5"};
+// A screening photograph of `part` from the camera, sent, then what the screen shows after it.
+inline std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
+  return {"tap " + part,        "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
+          "wait-for Use Photo", "tap Use Photo",     after};
+}
+
+// The special area's photograph of the upper body from the camera, sent, then what shows after it.
+inline std::vector<std::string> specialAreaPhotograph(const std::string& after) {
+  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap #upperFrontBodySectionBtn",
+          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
+          "tap Use Photo", after};
+}
+
+// `commands` without their first `skipped`.
+inline std::vector<std::string> withoutFirst(std::vector<std::string> commands, std::size_t skipped) {
+  commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(skipped));
+  return commands;
 }
 
 

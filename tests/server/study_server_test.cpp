@@ -372,6 +372,80 @@ TEST_F(StudyServerPhotographTest, TheEstimateEndsTheTaskWaitingForItAndAHealthyC
   EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 103)["taskStatus"], "completed");
 }
 
+// A second estimate names the one it corrects: that estimate changes in place, on its own task,
+// and no other task gains one. An id that names no estimate of this participant changes nothing.
+TEST_F(StudyServerPhotographTest, ASecondEstimateCorrectsTheEstimateItNamesOnItsTask) {
+  signUp();
+  enrol();
+  const auto flareTask = [this] { return taskNamed(json{{"list", data("GET", "/api/flareTask/task-list")}}, 152); };
+  const auto weeklyTask = [this] { return taskNamed(data("GET", "/api/qir/patient/task-list"), 103); };
+  const auto estimate = [this](const std::string& id, const std::string& value) {
+    return call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
+                {{"estimationId", id}, {"rangeMaxVal", value}, {"studyId", "1"}});
+  };
+  const auto estimates = [this] {
+    std::lock_guard guard(server->state().lock());
+    return server->state().database().query("SELECT COUNT(*) FROM records WHERE kind = 'estimation'").at(0).at(0);
+  };
+  EXPECT_EQ(estimate("", "1")->status, 409) << "no task has its photographs yet";
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title, "", "flareTask");
+  }
+  ASSERT_EQ(estimate("", "4")->status, 200);
+  const std::string flareEstimate = hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["selfEstimationId"];
+
+  const auto corrected = estimate(flareEstimate, "7");
+  ASSERT_EQ(corrected->status, 200) << corrected->body;
+  EXPECT_EQ(json::parse(corrected->body)["data"]["selfEstimationId"], std::stoll(flareEstimate));
+  EXPECT_EQ(hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "7");
+  EXPECT_EQ(flareTask()["taskStatus"], "completed");
+  EXPECT_FALSE(hub().contains("estimation")) << "the week's task gained none";
+  EXPECT_EQ(estimates(), study_server::Value(std::int64_t{1}));
+
+  struct Refused {
+    const char* id;
+    int status;
+  };
+  for (const Refused& refused : {Refused{"12345", 404}, Refused{"seven", 400}, Refused{"-1", 404}}) {
+    const auto reply = estimate(refused.id, "2");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, refused.status) << refused.id;
+    EXPECT_FALSE(json::parse(reply->body)["error"]["message"].get<std::string>().empty());
+  }
+  EXPECT_EQ(hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "7");
+  EXPECT_EQ(estimates(), study_server::Value(std::int64_t{1}));
+
+  // The week's twenty photographs leave its task short of 100 until its own estimate comes.
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title);
+  }
+  EXPECT_EQ(weeklyTask()["taskPercentage"], 95);
+  ASSERT_EQ(estimate("", "3")->status, 200);
+  EXPECT_EQ(weeklyTask()["taskStatus"], "completed");
+  EXPECT_EQ(hub()["estimation"]["rangeMaxVal"], "3");
+  EXPECT_EQ(hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "7");
+}
+
+// Another participant's estimate is no estimate of this one's to correct.
+TEST_F(StudyServerPhotographTest, AnEstimateOfAnotherParticipantIsNotCorrected) {
+  signUp();
+  enrol();
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title);
+  }
+  data("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
+       {{"estimationId", ""}, {"rangeMaxVal", "3"}, {"studyId", "1"}});
+  const std::string theirs = hub()["estimation"]["selfEstimationId"];
+  signUp("sam@example.org");
+  enrol();
+  const auto reply = call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
+                          {{"estimationId", theirs}, {"rangeMaxVal", "9"}, {"studyId", "1"}});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 404);
+  signIn();
+  EXPECT_EQ(hub()["estimation"]["rangeMaxVal"], "3");
+}
+
 TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetakeReplacesOne) {
   signUp();
   // "Back" sent again (a retake after a lost reply) takes the place of the first.

@@ -110,8 +110,12 @@ TEST_F(ParticipantRoadsSessionTest, ANewParticipantGoesFromAFreshInstallThroughE
   backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
   backEnd.reply("POST", "qir/patient/saveUserTasks", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
   backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyWith("0")));
-  backEnd.reply("GET", "images/get-body-parts/1", ScriptedReply(200, R"({"data":{"totalCount":0,"list":[
-      {"id":11,"name":"Head and neck","type":"FRONT"},{"id":12,"name":"Arms","type":"FRONT"}]}})"));
+  // The parts the server holds, read again after each save.
+  const auto bodyParts = [](int held) {
+    return ScriptedReply(200, R"({"data":{"totalCount":)" + std::to_string(held) + R"(,"list":[
+      {"id":11,"name":"Head and neck","type":"FRONT"},{"id":12,"name":"Arms","type":"FRONT"}]}})");
+  };
+  backEnd.replyInTurn("GET", "images/get-body-parts/1", {bodyParts(0), bodyParts(1)});
   backEnd.reply("POST", "images/save-part-image",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})"));
   std::optional<Screener> screener;

@@ -98,9 +98,13 @@ TEST_F(EnrolmentSessionTest, FromTheStudyListThroughScreeningAndOnePhotographToT
   backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, R"({"data":[
       {"userImageCount":0,"study":{"default":true,"description":"For adults living with atopic dermatitis.","title":"Eczema Study","enabled":true,"studyStatus":"0"}},
       {"userImageCount":2,"study":{"default":false,"description":"Screened earlier; the team is reviewing.","title":"Flare Study","enabled":true,"studyStatus":"3"}}]})"));
-  backEnd.reply("GET", "images/get-body-parts/1", ScriptedReply(200, R"({"data":{"totalCount":0,"list":[
+  // The parts the server holds, read again after each save.
+  const auto bodyParts = [](int held) {
+    return ScriptedReply(200, R"({"data":{"totalCount":)" + std::to_string(held) + R"(,"list":[
       {"id":11,"name":"Head and neck","type":"FRONT"},{"id":12,"name":"Arms","type":"FRONT"},
-      {"id":15,"name":"Back","type":"BACK"}]}})"));
+      {"id":15,"name":"Back","type":"BACK"}]}})");
+  };
+  backEnd.replyInTurn("GET", "images/get-body-parts/1", {bodyParts(0), bodyParts(1), bodyParts(2)});
   backEnd.reply("POST", "images/save-part-image",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})"));
   answerQuality();

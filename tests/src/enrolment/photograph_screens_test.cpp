@@ -3,6 +3,8 @@
 // hand-over to the approval wait.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/enrolment/photo_submission1_view_controller.h"
@@ -62,6 +64,11 @@ class PhotographTest : public EnrolmentScreenTest {
   void photographRow(PhotoSubmission2ViewController& screen, int row) {
     photographRow(screen, [&] { screen.photoSubmitTableview->simulateTapRow({0, row}); });
   }
+  std::size_t posts() const {
+    const auto requests = backEnd.requests();
+    return static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [](const auto& request) { return request.method == "POST"; }));
+  }
   nlohmann::json lastSave() const {
     const auto requests = backEnd.requests();
     for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
@@ -96,9 +103,11 @@ TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
   EXPECT_EQ(rowName(*screen, 0), "Head and neck") << "a selected side button switches to the other side";
 
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
+  backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":1,)")));
   photographRow(*screen, 1);
-  awaitRequests(2);
+  awaitRequests(3);
   awaitReply(*screen);
+  EXPECT_EQ(backEnd.requests().back().method, "GET") << "the count is read back after the save";
   const auto body = lastSave();
   EXPECT_EQ(body["description"], "Arms");
   EXPECT_EQ(body["id"], "12");
@@ -160,6 +169,7 @@ TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesIts
 
 TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
   auto screen = openSelection(parts(R"("totalCount":2,)"));
+  backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved).delayedBy(0.5));
   photographRow(*screen, 0);
   awaitRequests(2);
@@ -168,7 +178,7 @@ TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
   dismissAlert();
   // The third confirmed photograph hands over by itself.
   awaitTopScreen("WaitingViewController");
-  EXPECT_EQ(backEnd.requests().size(), 2u);
+  EXPECT_EQ(posts(), 1u);
 }
 
 TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) {
@@ -180,6 +190,7 @@ TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) 
   auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
   ASSERT_TRUE(special);
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved).delayedBy(0.5));
+  backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
   photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
   navigation->popViewController(false);
   settle();
@@ -188,7 +199,39 @@ TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) 
   dismissAlert();
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->totalCount == 3; }));
   settle();
-  EXPECT_EQ(backEnd.requests().size(), 2u) << "no fourth photograph was sent";
+  EXPECT_EQ(posts(), 1u) << "no fourth photograph was sent";
+}
+
+// A part saved twice is one part: the screen counts what the server holds, not the saves.
+TEST_F(PhotographTest, APartSavedTwiceCountsOnce) {
+  auto screen = openSelection(parts(""));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
+  backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":1,)")));
+  for (const std::size_t sent : {3u, 5u}) {
+    photographRow(*screen, 0);
+    awaitRequests(sent);
+    awaitReply(*screen);
+  }
+  EXPECT_EQ(screen->totalCount, 1);
+  EXPECT_EQ(screen->takePhotsLbl->text(), "Please choose your second photo from the following choices:");
+  EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
+}
+
+// A confirmed save whose count cannot be read back is told, and frees its place toward the limit.
+TEST_F(PhotographTest, ACountThatCannotBeReadBackIsTold) {
+  auto screen = openSelection(parts(R"("totalCount":2,)"));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
+  backEnd.reply("GET", partsPath, ScriptedReply(500, R"({"error":{"code":500,"message":"Parts unavailable"}})"));
+  photographRow(*screen, 0);
+  awaitRequests(3);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Parts unavailable");
+  dismissAlert();
+  EXPECT_EQ(screen->totalCount, 2);
+  EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
+  backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
+  photographRow(*screen, 1);
+  awaitTopScreen("WaitingViewController");
 }
 
 TEST_F(PhotographTest, AnUnconfirmedSaveIsToldAndLeavesTheCount) {
@@ -237,12 +280,14 @@ TEST_F(PhotographTest, ASpecialAreaIsSavedForTheSideShownAndReportedBeforeItsAle
   special->frontBodyBtn->simulateTap();
   EXPECT_FALSE(special->groinBodySectionBtn->isHidden());
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
+  backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":2,)")));
   photographRow(*special, [&] { special->groinBodySectionBtn->simulateTap(); });
-  awaitRequests(3);
+  awaitRequests(4);
   EXPECT_EQ(alertTitle(), "Photo saved");
   EXPECT_EQ(lastSave()["description"], "special_front_body");
   EXPECT_EQ(lastSave()["id"], "16");
-  EXPECT_EQ(screen->totalCount, 2) << "counted before the alert closes";
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screen->totalCount == 2; }))
+      << "counted before the alert closes";
   EXPECT_TRUE(screen->isFront) << "the side shown at the save";
   EXPECT_EQ(screen->takePhotsLbl->text(), "Please choose your third photo from the following choices:");
   dismissAlert();

@@ -1,0 +1,216 @@
+// The lost-reply walk's photographs that another took the place of: an earlier photograph chosen
+// again after a newer one took its view (a screening part, a guided view in its review), a part
+// saved twice among the screening's three, and a second estimate after the flare task's, which
+// corrects that estimate and leaves the week's task waiting for its own.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/bundle.h"
+#include "platform/graphics/image.h"
+#include "platform/security/base64.h"
+#include "tests/e2e/lost_reply_roads.h"
+#include "tests/support/photograph_view_titles.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+
+// The library photograph (1 to 6) a stored picture was taken from: the nearest in its pixels,
+// as the JPEG the app sent keeps them nearly as they were; 0 when it cannot be read.
+int libraryPhotographOf(const std::filesystem::path& stored) {
+  const auto pixelsOf = [](const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const auto image = platform::UIImage::fromData(
+        platform::Data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+    return image ? image->cgImage() : nullptr;
+  };
+  const auto picture = pixelsOf(stored);
+  if (!picture) return 0;
+  int nearest = 0;
+  double least = 0;
+  for (int index = 1; index <= 6; ++index) {
+    const auto library = pixelsOf(platform::Bundle::main().resourcePath() / "images" / "photo-library" /
+                                  ("demo-photo-" + std::to_string(index) + ".png"));
+    if (!library || library->width() != picture->width() || library->height() != picture->height()) continue;
+    double difference = 0;
+    for (std::size_t y = 0; y < picture->height(); y += 4) {
+      for (std::size_t x = 0; x < picture->width(); x += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+          difference += std::abs(int(picture->pixel(x, y)[channel]) - int(library->pixel(x, y)[channel]));
+        }
+      }
+    }
+    if (nearest == 0 || difference < least) {
+      nearest = index;
+      least = difference;
+    }
+  }
+  return nearest;
+}
+
+// A small photograph as the camera's JPEG, in Base64.
+std::string seededPhotograph() {
+  const platform::Data grey(32 * 24 * 4, 128);
+  const auto image = platform::UIImage::withCGImage(platform::CGImage::create(32, 24, grey, 32 * 4));
+  return platform::base64Encode(image->jpegData(1.0));
+}
+
+// Posts to the server, in the session enrolment left, what another phone of the participant's
+// would have sent before the walk.
+void postAsEnrolled(const LostReplyRoadsTest& test, const std::string& path, const nlohmann::json& body) {
+  httplib::Client client("127.0.0.1", test.server->port());
+  const auto reply = client.Post("/api/" + path, {{"Authorization", "Bearer " + test.enrolmentToken}}, body.dump(),
+                                 "application/json");
+  ASSERT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+}
+
+// Every view of a photograph task stored, the flare one's through its own call.
+void photographEveryView(const LostReplyRoadsTest& test, bool flare) {
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const char* view : section) {
+      postAsEnrolled(test, flare ? "flareTask/save-flare-image" : "qir/surveyImage/save-survey-image",
+                     {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
+    }
+  }
+}
+
+// A photograph chosen from the phone's library after the source sheet, up to `after`.
+std::vector<std::string> libraryPhotograph(int index, const std::string& after) {
+  const std::string tile = "#libraryPhoto" + std::to_string(index);
+  return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
+}
+
+// A newcomer from the sign-in screen to the screening photographs' part list.
+std::vector<std::string> toScreeningPhotographs() {
+  return joined({toStudyList(), toScreening, screeningS1ToS5,
+                 {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
+                  "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"}});
+}
+
+// The stored file of a screening part, and how many the participant holds.
+std::string partFile(const LostReplyRoadsTest& test, const std::string& part) {
+  return test.text("SELECT stored_name FROM files WHERE kind = 'partImage' AND description = '" + part + "'");
+}
+
+// The full body's review, from the home tab or the hub, up to its front view's retake sheet.
+const std::vector<std::string> retakeTheFront = {"wait-for Full Body", "tap Full Body", "wait-for Section 1 Review",
+                                                 "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
+                                                 "tap Retake"};
+
+// From a photograph hub whose twenty views are stored: the close-ups' review, Continue, both
+// sides of the scalp declined, and the estimate's `answer` marked.
+std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
+  return {"wait-for Full Body", "wait-for-gone Loading", "tap 4 photos where YOUR disease is the worst",
+          "wait-for Continue", "wait-for-gone Loading", "tap Continue",
+          "wait-for Do you have eczema on the right side of your scalp?", "tap No", "tap Next",
+          "wait-for left side of your scalp", "tap No", "tap Next", "wait-for handprints", "tap " + answer};
+}
+
+std::vector<Road> replacedPhotographRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // Library photograph 1 of the arms loses its reply; photograph 2 takes the part; photograph
+      // 1 chosen again is stored in its place, and the part counts once.
+      {"ScreeningEarlierPhotographChosenAgainAfterAnother", Start::newcomer,
+       {Fault::replyLost, "POST", "images/save-part-image", 1},
+       joined({toScreeningPhotographs(), {"tap Arms and Hands"}, libraryPhotograph(1, "wait-for [Retry] 30"),
+               {"snapshot-fault", "alert Retry", "tap Arms and Hands"},
+               libraryPhotograph(2, "wait-for Please choose your second photo"), {"tap Arms and Hands"},
+               libraryPhotograph(1, "wait-for-gone Loading"),
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description = 'Arms and Hands'"),
+                   1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / partFile(test, "Arms and Hands")), 1)
+             << "the earlier photograph, chosen again, is the part's picture";
+         EXPECT_EQ(test.output.find("has been changed since"), std::string::npos) << "the earlier one was refused";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("We will review your answers and photos."));
+       }},
+      // The special area saved, then saved again (that reply lost, then taken again): one part
+      // the server holds, so the screen asks for the second photograph, and hands over only once
+      // three parts are stored.
+      {"ScreeningPartSavedTwiceCountsOnce", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 2},
+       joined({toScreeningPhotographs(), specialAreaPhotograph("wait-for [OK] 30"),
+               {"alert OK", "wait-for Please choose your second photo"}, specialAreaPhotograph("wait-for [Retry] 30"),
+               {"snapshot-fault", "alert Retry"}, withoutFirst(specialAreaPhotograph("wait-for [OK] 30"), 2),
+               {"alert OK", "wait-for Face and Neck", "wait-for-gone Loading", "snapshot-end"},
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval")}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Please choose your second photo from the following choices:"))
+             << "one part stored after the special area's two saves";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description LIKE 'Special%'"), 1);
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3)
+             << "the hand-over came with three parts stored";
+       }},
+      // The full body's front retaken in its review from library photograph 1, its reply lost;
+      // then photograph 5 saved; then photograph 1 again: saved, and the view's one picture.
+      {"GuidedEarlierPhotographChosenAgainAfterAnother", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({{"tap Photographs"}, retakeTheFront, libraryPhotograph(1, "wait-for [OK] 30"),
+               {"snapshot-fault", "alert OK"}, retakeTheFront, libraryPhotograph(5, "wait-for Photo successfully saved."),
+               {"alert OK", "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake", "tap Retake"},
+               libraryPhotograph(1, "wait-for Photo successfully saved."), {"snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
+                              "json_extract(fields, '$.view') = 'frontOfYourBody'"),
+                   1);
+         const std::string front = test.text(
+             "SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
+             "json_extract(fields, '$.view') = 'frontOfYourBody'");
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / front), 1)
+             << "the earlier photograph, chosen again, is the view's picture";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Photo successfully saved."));
+         EXPECT_EQ(test.output.find("has been changed since"), std::string::npos);
+       },
+       [](LostReplyRoadsTest& test) {
+         for (const char* view : testing_support::photographViewTitles[0]) {
+           postAsEnrolled(test, "qir/surveyImage/save-survey-image",
+                          {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
+         }
+       }},
+      // The flare task and the week's photographed, each waiting for its estimate. The flare
+      // task's estimate (4) ends it; its close-ups' Continue then leads to a second estimate (7),
+      // its reply lost, Next again: the flare task's estimate is corrected and the week's task
+      // still waits for its own.
+      {"SecondEstimateAfterTheFlareTasks", Start::enrolled,
+       {Fault::replyLost, "POST", "patientSelfEstimation/savePatientSelfEstimation", 2},
+       joined({{"tap #flareTasks", "wait-for Voice diary", "tap Photographs"}, estimateAfterTheCloseUps("#fourBtn"),
+               {"tap Next", "wait-for Data saved successfully", "alert OK"}, estimateAfterTheCloseUps("#sevenBtn"),
+               {"snapshot-estimate", "tap Next"}, retryAlert, {"tap Next", "wait-for Data saved successfully", "snapshot-end", "alert OK"}}),
+       {},
+       [](T test) {
+         const auto estimates = test.records("estimation");
+         ASSERT_EQ(estimates.size(), 1u) << "the second estimate corrected the first";
+         EXPECT_EQ(estimates[0].value("rangeMaxVal", ""), "7");
+         EXPECT_EQ(estimates[0].value("taskId", ""), "152") << "on the flare task";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
+                              "json_extract(fields, '$.taskId') = '103'"),
+                   20)
+             << "the week's task photographed, and waiting for its own estimate";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Data saved successfully"));
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("HeadAreaEstViewController"));
+       },
+       [](LostReplyRoadsTest& test) {
+         // The flare task photographed last, as a participant who takes it after the week's.
+         photographEveryView(test, false);
+         photographEveryView(test, true);
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplacedPhotographs, LostReplyRoadsTest, testing::ValuesIn(replacedPhotographRoads()),
+                         roadName);
+
+}  // namespace
+}  // namespace e2e
