@@ -255,6 +255,27 @@ std::vector<Road> moreEnrolledRoads() {
          ASSERT_EQ(test.records("voiceNote").size(), 1u);
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
        }},
+      // Accepted on the participant's second Submit, the recording is the server's: the phone's
+      // copy goes, and the sign-out has nothing to tell.
+      {"VoiceNoteLostThenSentAgainAndSignedOut", Start::enrolled,
+       {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
+                "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
+                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"},
+               retryAlert,
+               {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn",
+                "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout", "wait-for #emailAddressTextField",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         ASSERT_EQ(test.records("voiceNote").size(), 1u);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
+         EXPECT_THAT(test.output, Not(HasSubstr("has not reached the study")));
+         std::error_code ignored;
+         for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
+           EXPECT_NE(entry.path().extension(), ".m4a") << entry.path() << " is left on the phone";
+         }
+       }},
       {"PhotoDiaryLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
