@@ -47,14 +47,17 @@ std::optional<std::size_t> chosenChoice(const DemoQuestion& question, const Call
 }
 
 // The question a step names as the one it answers ("quesID", the question's own id); none when
-// it names none. A name that is none of the questionnaire's questions is refused: the answer was
-// meant for another question, never the one on screen.
-std::optional<std::int64_t> namedQuestion(const std::vector<DemoQuestion>& questions, const Call& call) {
+// it names none. Where answers are checked, a name that is none of the questionnaire's questions
+// is refused: the answer was meant for another question, never the one on screen. The medical
+// history's screen names its count before any question has arrived, which there is no name.
+std::optional<std::int64_t> namedQuestion(const std::vector<DemoQuestion>& questions, const Call& call,
+                                          const QuestionnaireShape& shape) {
   if (call.text("quesID").empty()) return std::nullopt;
   const std::optional<std::int64_t> id = call.number("quesID");
   for (std::size_t i = 0; i < questions.size(); ++i) {
     if (id == questions[i].id) return static_cast<std::int64_t>(i);
   }
+  if (!shape.checksAnswers) return std::nullopt;
   throw CallError{400, "The question this answer names is not one of this questionnaire's."};
 }
 
@@ -205,7 +208,8 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   bool keepsAnswer = forward == "TRUE" || (forward == "FALSE" && sentAnAnswer);
   // The question the step answers: the one it names, else the one the server showed last. It
   // may name only that one or one already answered, never one the participant has not reached.
-  const std::int64_t answered = std::clamp<std::int64_t>(namedQuestion(questions, call).value_or(position), 0, last);
+  const std::int64_t answered =
+      std::clamp<std::int64_t>(namedQuestion(questions, call, shape).value_or(position), 0, last);
   if (answered > position && !storedAnswer(database, sheet, answered)) {
     throw CallError{400, "This question has not been reached yet. Please answer the question on screen."};
   }

@@ -41,8 +41,8 @@ struct QuestionnaireStep {
 // The answers stay stored per question, so going back or coming again later shows them. A
 // "TRUE" on the last question, or with a choice that ends the questionnaire, finishes it.
 // A step answers the question the server showed last, as sent, unless it names another of the
-// questionnaire's questions ("quesID", the question's id; one naming none is refused) or is the
-// repeat of a keyed step
+// questionnaire's questions ("quesID", the question's id; where answers are checked, one naming
+// none is refused) or is the repeat of a keyed step
 // (idempotency.h): then it answers the question its first try answered, and leaves the
 // questionnaire where the first try left it.
 QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const std::string& questionnaire,

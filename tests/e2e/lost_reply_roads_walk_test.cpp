@@ -136,10 +136,13 @@ std::vector<Road> enrolledRoads() {
                 "tap #datePickerButton", "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
                 "type #commentsTextView Evening dose with dinner", "tap #submitButton"},
                okAlert}),
-       {"tap Study Drug Log", "wait-for Evening dose with dinner", "snapshot-end"},
+       // The week's dose recorded once, home lists its task among the completed ones.
+       {"tap #completedTasks", "wait-for Study Drug Log", "snapshot-end"},
        [](T test) {
-         ASSERT_EQ(test.records("drugLog").size(), 1u);
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Evening dose with dinner"));
+         const auto doses = test.records("drugLog");
+         ASSERT_EQ(doses.size(), 1u);
+         EXPECT_EQ(doses[0].value("comments", ""), "Evening dose with dinner");
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("UILabel \"Study Drug Log\" #taskTitle\n            UILabel \"Completed\""));
        }},
       {"ProfilePasswordLostThenCorrectedName", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
