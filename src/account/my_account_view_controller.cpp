@@ -30,7 +30,7 @@ void MyAccountViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   setUpProfileView();
   bindActions();
-  readProfileAgain();
+  readProfile();
 }
 
 void MyAccountViewController::bindActions() {
@@ -238,7 +238,7 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
         if (outcome.saved) screen.submission->succeeded();
         screen.handleEditPatientResponse(outcome);
-        if (outcome.replyLost) screen.readProfileAgain();
+        if (outcome.replyLost) screen.readProfile();
       },
       alertFailure<MyAccountViewController>());
 }
@@ -246,7 +246,7 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
 // After a lost reply the edit may have been stored: the names and photograph the rest of the app
 // shows are read again, while the form keeps what the participant typed for the next Save, which
 // goes under the same key. A failed read leaves everything as it was.
-void MyAccountViewController::readProfileAgain() {
+void MyAccountViewController::readProfile() {
   requestForScreen(
       sharedAs<MyAccountViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
       [](MyAccountViewController& screen, const SettingsDataModel& reply) {

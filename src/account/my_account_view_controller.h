@@ -46,7 +46,7 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   void handleEditPatientResponse(const ProfileEditOutcome& outcome);
   // Reads the account as the back end keeps it: the session's names and photograph, and the name
   // fields the participant has not changed. Sent when the screen loads and after a lost reply.
-  void readProfileAgain();
+  void readProfile();
   // Puts names into the two fields, remembering them as the screen's own.
   void showNames(const AccountNames& names);
   void openCamera();
