@@ -42,6 +42,12 @@ constexpr std::int64_t demoStudyId = 1;
 // The study's days and weeks, in the seconds its times are kept in.
 constexpr std::int64_t day = 24 * 60 * 60;
 constexpr std::int64_t week = 7 * day;
+// The study drug comes in one kit a week, its dose scheduled on the week's first day at this time
+// of day in UTC: 14:30, a morning in Los Angeles and a late evening in Tokyo, so each dose falls
+// on its day in every zone the study offers.
+constexpr std::int64_t demoDoseTimeOfDay = 14 * 60 * 60 + 30 * 60;
+// The drug log lists the doses of at least the first weeks.
+constexpr std::int64_t demoDoseWeeks = 4;
 constexpr const char* demoStudyTitle = "Demo Eczema Study";
 // The consent documents of a participant under 18: a parent's consent first, then the
 // participant's own assent. An adult's is the study's consent text.

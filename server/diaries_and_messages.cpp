@@ -118,18 +118,21 @@ Reply drugLog(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto saved = recordsOf(state, userId, "drugLog");
   const Participation standing = participation(state, userId);
-  const std::int64_t firstDay = firstStudyDay(standing.enrolledAt ? *standing.enrolledAt : StudyState::now());
+  const std::int64_t enrolledAt = standing.enrolledAt ? *standing.enrolledAt : StudyState::now();
+  const std::int64_t firstDay = firstStudyDay(enrolledAt);
+  const std::int64_t weeks = std::max(demoDoseWeeks, newestListedWeek(enrolledAt));
   ordered_json list = ordered_json::array();
-  // Four weekly doses of the demo study drug, one on the first day of each study week, named as
-  // every study day is; each titled until the participant's comment on the recorded dose
-  // replaces it; a saved dose fills its week's entry with the day and time the participant picked.
-  for (std::int64_t number = 1; number <= 4; ++number) {
+  // One dose of the demo study drug a study week, scheduled on the week's first day at its time
+  // of day, for every week the task list shows (its "Study Drug Log" is done once it is
+  // recorded); each titled until the participant's comment on the recorded dose replaces it; a
+  // saved dose fills its week's entry with the day and time the participant picked.
+  for (std::int64_t number = 1; number <= weeks; ++number) {
     ordered_json entry{{"drugLogId", number},
                        {"week", number},
                        {"kitNo", 1000 + number},
                        {"patientId", userId},
                        {"comments", "Week " + std::to_string(number) + " dose"},
-                       {"startDate", studyDayNoon(firstDay + (number - 1) * week) * 1000},
+                       {"startDate", (firstDay + (number - 1) * week + demoDoseTimeOfDay) * 1000},
                        {"taskId", number * 100 + 5},
                        {"initiatedDate", 0}};
     for (const auto& dose : saved) {

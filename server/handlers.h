@@ -121,6 +121,10 @@ struct PhotographTask {
   std::int64_t week;
 };
 std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare);
+// The newest study week the task list shows (the week after the open one), from enrolment.
+std::int64_t newestListedWeek(std::int64_t enrolledAt);
+// Whether the participant recorded the study drug's dose of a study week (its "drugLogId").
+bool doseRecorded(StudyState& state, std::int64_t userId, std::int64_t weekNumber);
 // Whether this week holds a task the participant has not finished.
 bool hasPendingTask(StudyState& state, std::int64_t userId);
 // How much of a photograph task is done, 0 to 100: its views stored of those the participant

@@ -46,15 +46,19 @@ std::optional<std::size_t> chosenChoice(const DemoQuestion& question, const Call
   return std::nullopt;
 }
 
-// The question a step names as the one it answers ("quesID", the question's own id), when it
-// names one of the questionnaire's.
-std::optional<std::int64_t> namedQuestion(const std::vector<DemoQuestion>& questions, const Call& call) {
+// The question a step names as the one it answers ("quesID", the question's own id); none when
+// it names none. Where answers are checked, a name that is none of the questionnaire's questions
+// is refused: the answer was meant for another question, never the one on screen. The medical
+// history's screen names its count before any question has arrived, which there is no name.
+std::optional<std::int64_t> namedQuestion(const std::vector<DemoQuestion>& questions, const Call& call,
+                                          const QuestionnaireShape& shape) {
   if (call.text("quesID").empty()) return std::nullopt;
   const std::optional<std::int64_t> id = call.number("quesID");
   for (std::size_t i = 0; i < questions.size(); ++i) {
     if (id == questions[i].id) return static_cast<std::int64_t>(i);
   }
-  return std::nullopt;
+  if (!shape.checksAnswers) return std::nullopt;
+  throw CallError{400, "The question this answer names is not one of this questionnaire's."};
 }
 
 // One participant's answers to one questionnaire of one task.
@@ -117,13 +121,28 @@ std::optional<std::string> misfit(const DemoQuestion& question, const std::strin
   return std::nullopt;
 }
 
-// Whether a screened step's answer is kept in place of the one stored: an empty answer to a
-// question shown with its stored answer (Next without answering again) leaves that one; any
-// other must be an answer to the question, or the step is refused with the reason.
+// How many of the sheet's questions other than the one at `position` were left blank.
+std::int64_t blanksBesides(Database& database, const AnswerSheet& sheet, std::int64_t position) {
+  return integerOf(database
+                       .query("SELECT COUNT(*) FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND "
+                              "task_id = ?3 AND position != ?4 AND answer = ''",
+                              {sheet.userId, sheet.questionnaire, sheet.taskId, position})
+                       .at(0)
+                       .at(0));
+}
+
+constexpr const char* oneBlankRule = "No more than 1 question may be left blank to score this questionnaire.";
+
+// Whether a checked step's answer is kept in place of the one stored: an empty answer to a
+// question shown with its stored answer (Next without answering again) leaves that one; an empty
+// one to a question without is a blank, where the shape allows one and no other question is
+// blank; any other must be an answer to the question, or the step is refused with the reason.
 bool replacesStoredAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position,
-                          const DemoQuestion& question, const std::string& sent) {
+                          const DemoQuestion& question, const std::string& sent, const QuestionnaireShape& shape) {
   if (sent.empty() && storedAnswer(database, sheet, position)) return false;
-  if (sent.empty()) throw CallError{400, "Please answer the question before going on"};
+  if (sent.empty() && !shape.leavesOneBlank) throw CallError{400, "Please answer the question before going on"};
+  if (sent.empty() && blanksBesides(database, sheet, position) > 0) throw CallError{400, oneBlankRule};
+  if (sent.empty()) return true;
   if (auto problem = misfit(question, sent)) throw CallError{400, *problem};
   return true;
 }
@@ -189,13 +208,14 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   bool keepsAnswer = forward == "TRUE" || (forward == "FALSE" && sentAnAnswer);
   // The question the step answers: the one it names, else the one the server showed last. It
   // may name only that one or one already answered, never one the participant has not reached.
-  const std::int64_t answered = std::clamp<std::int64_t>(namedQuestion(questions, call).value_or(position), 0, last);
+  const std::int64_t answered =
+      std::clamp<std::int64_t>(namedQuestion(questions, call, shape).value_or(position), 0, last);
   if (answered > position && !storedAnswer(database, sheet, answered)) {
     throw CallError{400, "This question has not been reached yet. Please answer the question on screen."};
   }
   const DemoQuestion& answeredQuestion = questions[static_cast<std::size_t>(answered)];
   if (keepsAnswer && shape.checksAnswers) {
-    keepsAnswer = replacesStoredAnswer(database, sheet, answered, answeredQuestion, call.text("answer"));
+    keepsAnswer = replacesStoredAnswer(database, sheet, answered, answeredQuestion, call.text("answer"), shape);
   }
   const auto choice = chosenChoice(answeredQuestion, call);
   const bool endsEarly = forward == "TRUE" && answeredQuestion.ends && choice == answeredQuestion.ends;
@@ -248,7 +268,7 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
                {"information", question.information},
                {"isDisqualified", false},
                {"totalQuestions", last + 1},
-               {"skipCount", 0}};
+               {"skipCount", shape.leavesOneBlank ? blanksBesides(database, sheet, position) : 0}};
   return step;
 }
 

@@ -18,6 +18,10 @@ struct QuestionnaireShape {
   // Whether each answer must be one of its question's (the screening, which decides who takes
   // part): one refused is answered 400 with the reason, and an empty one leaves the answer stored.
   bool checksAnswers = false;
+  // Whether one question may be left blank (the scored surveys): an empty answer to a question
+  // with none stored is kept as blank while no other question is, else refused with the rule's
+  // words. The reply's "skipCount" counts the blanks of the other questions.
+  bool leavesOneBlank = false;
   // Whether the stored answer's "choiceDescription" gives the texts typed for its "other" choices
   // (the JSON object the step sent as "choiceDescString") rather than the answer's words.
   bool choiceDescriptionIsOtherTexts = false;
@@ -37,7 +41,8 @@ struct QuestionnaireStep {
 // The answers stay stored per question, so going back or coming again later shows them. A
 // "TRUE" on the last question, or with a choice that ends the questionnaire, finishes it.
 // A step answers the question the server showed last, as sent, unless it names another of the
-// questionnaire's questions ("quesID", the question's id) or is the repeat of a keyed step
+// questionnaire's questions ("quesID", the question's id; where answers are checked, one naming
+// none is refused) or is the repeat of a keyed step
 // (idempotency.h): then it answers the question its first try answered, and leaves the
 // questionnaire where the first try left it.
 QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const std::string& questionnaire,

@@ -76,13 +76,29 @@ void markDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
                        {userId, ordered_json{{"taskId", taskId}}.dump(), StudyState::now()});
 }
 
+// The scored surveys: each answer must answer its question, and one question may be left blank.
+constexpr QuestionnaireShape surveyShape{
+    .questionKey = "surveyQuestion", .answerKey = "surveyAnswer", .checksAnswers = true, .leavesOneBlank = true};
+
+// A voice diary is done once a voice note was recorded while its week was open.
+bool voiceNoteRecordedIn(StudyState& state, std::int64_t userId, std::int64_t weekStart) {
+  return !state.database()
+              .query("SELECT 1 FROM records WHERE user_id = ?1 AND kind = 'voiceNote' AND created_at >= ?2 AND "
+                     "created_at < ?3 LIMIT 1",
+                     {userId, weekOpensAt(weekStart), weekClosesAt(weekStart)})
+              .empty();
+}
+
 // A flare survey keeps its answers under the negated task id, apart from the weekly surveys.
 std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t taskId, const DemoTask& task,
-                        std::int64_t answersTaskId) {
+                        std::int64_t answersTaskId, std::int64_t weekStart) {
   if (taskDone(state, userId, taskId)) return 100;
   // A photograph task is done once every view the participant is asked for is stored and, after
   // the close-ups, the head-area estimate.
   if (task.type == "photo") return photographTaskProgress(state, userId, taskId);
+  if (task.type == "voice") return voiceNoteRecordedIn(state, userId, weekStart) ? 100 : 0;
+  // The week's one scheduled dose, recorded.
+  if (task.type == "drugLog") return doseRecorded(state, userId, taskId / 100) ? 100 : 0;
   if (task.type != "survey") return 0;
   const auto total = static_cast<std::int64_t>(demoQuestions("survey", task.surveyId).size());
   return answeredCount(state, userId, "survey", answersTaskId) * 100 / total;
@@ -97,7 +113,7 @@ ordered_json weeklyTasks(StudyState& state, std::int64_t userId, std::int64_t en
     for (std::size_t i = 0; i < demoWeeklyTasks().size(); ++i) {
       const DemoTask& task = demoWeeklyTasks()[i];
       const std::int64_t taskId = taskIdFor(number, i);
-      const std::int64_t done = percentage(state, userId, taskId, task, taskId);
+      const std::int64_t done = percentage(state, userId, taskId, task, taskId, begins);
       const char* status = weekStatus(enrolledAt, number, done == 100);
       // A task is shown available till its week's last day, the day it stays open through.
       list.push_back({{"taskId", taskId},
@@ -266,6 +282,16 @@ std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int6
   return std::nullopt;
 }
 
+std::int64_t newestListedWeek(std::int64_t enrolledAt) { return currentWeekOf(enrolledAt) + 1; }
+
+bool doseRecorded(StudyState& state, std::int64_t userId, std::int64_t weekNumber) {
+  return !state.database()
+              .query("SELECT 1 FROM records WHERE user_id = ?1 AND kind = 'drugLog' AND "
+                     "CAST(json_extract(fields, '$.drugLogId') AS INTEGER) = ?2 LIMIT 1",
+                     {userId, weekNumber})
+              .empty();
+}
+
 bool hasPendingTask(StudyState& state, std::int64_t userId) {
   const Participation standing = participation(state, userId);
   if (!standing.enrolledAt) return false;
@@ -302,7 +328,7 @@ Reply flareTaskList(StudyState& state, const Call& call) {
   for (std::size_t i = 0; i < demoFlareTasks().size(); ++i) {
     const DemoTask& task = demoFlareTasks()[i];
     const std::int64_t taskId = flareTaskIdFor(number, i);
-    const std::int64_t done = percentage(state, userId, taskId, task, -taskId);
+    const std::int64_t done = percentage(state, userId, taskId, task, -taskId, begins);
     list.push_back({{"taskId", taskId},
                     {"taskName", task.name},
                     {"startDate", studyDay(begins)},
@@ -327,8 +353,7 @@ Reply saveUserTasks(StudyState&, const Call& call) {
 Reply surveyStep(StudyState& state, const Call& call) {
   const std::int64_t taskId = call.number("surveyId").value_or(0);
   const DemoTask* task = taskOf(taskId);
-  auto step = questionnaireStep(state, call, "survey", task ? task->surveyId : 1, taskId,
-                                {"surveyQuestion", "surveyAnswer"});
+  auto step = questionnaireStep(state, call, "survey", task ? task->surveyId : 1, taskId, surveyShape);
   if (step.finished) markDone(state, participant(call), taskId);
   return dataReply(step.data);
 }
@@ -339,7 +364,7 @@ Reply flareSurveyStep(StudyState& state, const Call& call) {
   // Kept apart from the weekly surveys under the negated id (the lowest id has no negation).
   const std::int64_t answersId = taskId == std::numeric_limits<std::int64_t>::min() ? taskId : -taskId;
   auto step = questionnaireStep(state, call, "survey", task && task->type == "survey" ? task->surveyId : 2, answersId,
-                                {"surveyQuestion", "surveyAnswer"});
+                                surveyShape);
   if (step.finished && task) markDone(state, participant(call), taskId);
   return dataReply(step.data);
 }

@@ -30,6 +30,7 @@ void MyAccountViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   setUpProfileView();
   bindActions();
+  readProfile();
 }
 
 void MyAccountViewController::bindActions() {
@@ -94,11 +95,9 @@ void MyAccountViewController::setUpProfileView() {
   setWhiteBorder(*popUpView, 3);
   addShadow(*mInfoView, UIColor::darkGray(), 0, 0, 8, 0.6f);
 
-  if (const auto userName = Stored::userName.value()) {
-    const ProfileNames names = namesFromUserName(*userName);
-    mFirstNameTextField->setText(names.firstName);
-    mLastNameTextField->setText(names.lastName);
-  }
+  // The account's names, never "userName" split: "Mary Ann Smith" names no first and last name.
+  // Until they are known the fields stay empty, so a save cannot send a guess.
+  showNames(storedAccountNames().value_or(AccountNames{}));
   mEmailTextView->setText(Stored::emailID.valueOr(""));
   showParticipantPhoto(userImageView);
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
@@ -239,20 +238,35 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
         if (outcome.saved) screen.submission->succeeded();
         screen.handleEditPatientResponse(outcome);
-        if (outcome.replyLost) screen.readProfileAgain();
+        if (outcome.replyLost) screen.readProfile();
       },
       alertFailure<MyAccountViewController>());
 }
 
-// The edit may have been stored without its reply: the names and photograph the rest of the app
-// shows are read again from the back end, while the form keeps what the participant typed for
-// the next Save, which goes under the same key.
-void MyAccountViewController::readProfileAgain() {
+// After a lost reply the edit may have been stored: the names and photograph the rest of the app
+// shows are read again, while the form keeps what the participant typed for the next Save, which
+// goes under the same key. A failed read leaves everything as it was.
+void MyAccountViewController::readProfile() {
   requestForScreen(
       sharedAs<MyAccountViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
-      [](MyAccountViewController&, const SettingsDataModel& reply) { storeProfile(reply.data); },
+      [](MyAccountViewController& screen, const SettingsDataModel& reply) {
+        storeProfile(reply.data);
+        if (!reply.data.firstName || !reply.data.lastName) return;
+        const AccountNames account{*reply.data.firstName, *reply.data.lastName};
+        const AccountNames typed{screen.mFirstNameTextField->text().value_or(""),
+                                 screen.mLastNameTextField->text().value_or("")};
+        screen.showNames(namesAfterReading(screen.shownNames, typed, account));
+        // What the screen offers now is the account's, whatever a field kept of the participant's.
+        screen.shownNames = account;
+      },
       [](MyAccountViewController&, const RequestFailure&) {},
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+}
+
+void MyAccountViewController::showNames(const AccountNames& names) {
+  shownNames = names;
+  mFirstNameTextField->setText(names.firstName);
+  mLastNameTextField->setText(names.lastName);
 }
 
 void MyAccountViewController::handleEditPatientResponse(const ProfileEditOutcome& outcome) {

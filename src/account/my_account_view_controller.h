@@ -13,6 +13,7 @@
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/account/profile_edit_upload.h"
+#include "src/base/account_names.h"
 #include "src/network/idempotency_key.h"
 
 namespace app {
@@ -43,7 +44,11 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   // Tells the participant how the upload went. The reply itself is read as it arrives (the
   // session keys refresh then), so a screen closed meanwhile still gets its keys refreshed.
   void handleEditPatientResponse(const ProfileEditOutcome& outcome);
-  void readProfileAgain();
+  // Reads the account as the back end keeps it: the session's names and photograph, and the name
+  // fields the participant has not changed. Sent when the screen loads and after a lost reply.
+  void readProfile();
+  // Puts names into the two fields, remembering them as the screen's own.
+  void showNames(const AccountNames& names);
   void openCamera();
   void openGallery();
 
@@ -80,6 +85,8 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   std::shared_ptr<platform::UIImage> selectedImage;
   bool isPopUpOpen = false;
   bool isGoingBack = false;
+  // What the screen last put into the name fields, to tell the participant's edits from it.
+  AccountNames shownNames;
 
   // What one Submit records, named for the back end until a reply accepts it.
   std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();

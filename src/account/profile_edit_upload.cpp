@@ -6,6 +6,7 @@
 #include "platform/foundation/log.h"
 #include "platform/net/multipart_form_data.h"
 #include "src/network/records/my_account_data_model.h"
+#include "src/base/account_names.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/network/idempotency_key.h"
@@ -26,7 +27,10 @@ void storeText(const std::optional<std::string>& value, const StoredText& stored
 
 void storeNamesAndPhoto(const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
                         const std::optional<std::string>& imageUrl, const std::optional<std::string>& imageName) {
-  if (firstName || lastName) Stored::userName.set(firstName.value_or("") + " " + lastName.value_or(""));
+  if (firstName || lastName) {
+    Stored::userName.set(firstName.value_or("") + " " + lastName.value_or(""));
+    storeAccountNames({firstName.value_or(""), lastName.value_or("")});
+  }
   storeText(imageUrl, Stored::imageURL);
   storeText(imageName, Stored::imageName);
 }

@@ -4,10 +4,9 @@
 
 namespace app {
 
-ProfileNames namesFromUserName(const std::string& userName) {
-  const auto blank = userName.find(' ');
-  if (blank == std::string::npos) return {userName, ""};
-  return {userName.substr(0, blank), userName.substr(blank + 1)};
+AccountNames namesAfterReading(const AccountNames& shown, const AccountNames& typed, const AccountNames& account) {
+  return {typed.firstName == shown.firstName ? account.firstName : typed.firstName,
+          typed.lastName == shown.lastName ? account.lastName : typed.lastName};
 }
 
 bool isValidPassword(const std::string& password) { return matchesPasswordPattern(password); }

@@ -3,17 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "src/base/account_names.h"
+
 namespace app {
 
-// The two name fields of the profile, split from the stored "userName".
-struct ProfileNames {
-  std::string firstName;
-  std::string lastName;
-};
-
-// The first word, and everything after the first blank (empty when there is none), so that
-// saving an unedited profile sends the stored name back whole.
-ProfileNames namesFromUserName(const std::string& userName);
+// The name fields once the account's own names have been read: a field still showing what the
+// screen put there takes the account's name, one the participant has changed keeps their words.
+// So a save sends back every name the participant did not edit exactly as the account keeps it.
+AccountNames namesAfterReading(const AccountNames& shown, const AccountNames& typed, const AccountNames& account);
 
 // At least 8 letters, digits or the symbols $ @ ! % * ? & #, with a lowercase and an uppercase
 // letter, a digit and one of the symbols.

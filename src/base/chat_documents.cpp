@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cloud/timestamp.h"
+#include "src/base/account_names.h"
 #include "src/base/session_store.h"
 
 namespace app {
@@ -47,6 +48,8 @@ SenderName chatSenderName(const std::optional<platform::CloudUser>& user) {
   std::string name;
   if (user && user->displayName) {
     name = *user->displayName;
+  } else if (auto account = storedAccountNames()) {
+    return {account->firstName, account->lastName};
   } else if (auto stored = Stored::userName.value()) {
     name = *stored;
   }

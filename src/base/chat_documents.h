@@ -15,9 +15,10 @@ struct SenderName {
   std::string lastName;
 };
 
-// The chat user's display name, else the stored "userName", split at blanks: the first word is
-// the first name and every further word (joined by one blank) the last name, so no part of a
-// longer name is lost.
+// The chat user's display name, split at blanks: the first word is the first name and every
+// further word (joined by one blank) the last name, so no part of a longer name is lost. Without
+// one, the account's own first and last names; on a phone that has not stored them, the stored
+// "userName" split the same way.
 SenderName chatSenderName(const std::optional<platform::CloudUser>& user);
 
 // The name a picked file is shown under: the last piece of its address, as it stands (percent

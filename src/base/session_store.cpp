@@ -32,8 +32,9 @@ constexpr std::array sessionKeys = {
     SessionKey::upperAppStatus,   SessionKey::lowerAppStatus,   SessionKey::optionalStatus,
     SessionKey::selfEstimation,   SessionKey::closeUpQuesCount, SessionKey::affectedImg,
     SessionKey::optionalLeftSide, SessionKey::optionalRightSide, SessionKey::enrolmentFinished,
+    SessionKey::firstName,        SessionKey::lastName,
 };
-static_assert(sessionKeys.size() == 30);
+static_assert(sessionKeys.size() == 32);
 
 std::map<std::string, std::function<void()>>& resetHooks() {
   static std::map<std::string, std::function<void()>> hooks;

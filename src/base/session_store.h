@@ -14,6 +14,9 @@ namespace app {
 namespace SessionKey {
 inline constexpr const char* loggedIn = "loggedIn";
 inline constexpr const char* userName = "userName";
+// The account's own first and last names, which "userName" joins for display.
+inline constexpr const char* firstName = "firstName";
+inline constexpr const char* lastName = "lastName";
 inline constexpr const char* dateOfBirth = "dateOfBirth";
 inline constexpr const char* accessToken = "accessToken";
 inline constexpr const char* emailID = "emailID";
@@ -113,6 +116,8 @@ using StoredBytes = StoredValue<platform::Data>;
 namespace Stored {
 inline const StoredFlag loggedIn{SessionKey::loggedIn};
 inline const StoredText userName{SessionKey::userName};
+inline const StoredText firstName{SessionKey::firstName};
+inline const StoredText lastName{SessionKey::lastName};
 inline const StoredText dateOfBirth{SessionKey::dateOfBirth};
 inline const StoredText emailID{SessionKey::emailID};
 inline const StoredText phone{SessionKey::phone};

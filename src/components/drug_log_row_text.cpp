@@ -8,11 +8,10 @@
 namespace app {
 
 DrugLogRowText drugLogRowText(const StudyDrugLogData& entry) {
-  // A dose is scheduled for a day: the back end writes the day's noon in UTC, which is no time of
-  // the participant's, so the row names the day alone.
   const platform::Date scheduled = dateOfMilliseconds(entry.startDate.value_or(0));
   const int day = platform::Calendar::current().component(platform::Calendar::Component::day, scheduled);
-  return {entry.comments.value_or(""), dayWithOrdinal(day), dateToString(scheduled, "MMM")};
+  return {entry.comments.value_or(""), dateToString(scheduled, "hh:mm a"), dayWithOrdinal(day),
+          dateToString(scheduled, "MMM")};
 }
 
 }  // namespace app

@@ -296,7 +296,10 @@ void VoiceRecordingViewController::setSubmitEnabled(bool enabled) {
   styleButton(*submitBtn, 26, enabled ? appCyan() : appLightGray(), enabled ? UIColor::white() : UIColor::black());
 }
 
-void VoiceRecordingViewController::backAction() { leaveDiaryScreen(*this); }
+void VoiceRecordingViewController::backAction() {
+  if (viewModel.confirmUnansweredUpload(sharedAs<VoiceRecordingViewController>())) return;
+  leaveDiaryScreen(*this);
+}
 
 void VoiceRecordingViewController::notificationAction() { openNotificationList(*this); }
 

@@ -1,10 +1,13 @@
 #include "src/diaries/voice_recording_view_model.h"
 
+#include <utility>
+
 #include "platform/foundation/log.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/network/http_start.h"
 #include "src/base/error_alert_title.h"
+#include "src/diaries/diary_navigation.h"
 #include "src/diaries/voice_recording_view_controller.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/voice_upload_body.h"
@@ -13,15 +16,14 @@
 
 namespace app {
 
-void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
-                                                   const std::string& path,
-                                                   const std::shared_ptr<VoiceRecordingViewController>& screen,
-                                                   const std::optional<std::filesystem::path>& keptIn) {
-  std::weak_ptr<VoiceRecordingViewController> weak = screen;
-  // The phone's copy goes once a reply accepts the recording, even when the participant has
-  // left the screen by then: otherwise it would be told at sign-out as not sent.
-  auto decode = [keptIn, file](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
-                               const ModelCallback<ForgotPassModel>& deliver) {
+namespace {
+
+// The upload's reply decoded; the phone's copy goes once a reply accepts the recording, even when
+// the participant has left the screen by then: otherwise it would be told at sign-out as not sent.
+ReplyDecoder<ForgotPassModel> removingTheAcceptedCopy(const std::optional<std::filesystem::path>& keptIn,
+                                                      const std::optional<platform::Data>& file) {
+  return [keptIn, file](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                        const ModelCallback<ForgotPassModel>& deliver) {
     DataViewModel::decodeVoiceUploadReply(
         body, response, failure,
         [keptIn, file, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
@@ -30,10 +32,25 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
           deliver(std::move(reply), std::move(envelope), std::move(text));
         });
   };
+}
+
+}  // namespace
+
+void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
+                                                   const std::string& path,
+                                                   const std::shared_ptr<VoiceRecordingViewController>& screen,
+                                                   const std::optional<std::filesystem::path>& keptIn) {
+  std::weak_ptr<VoiceRecordingViewController> weak = screen;
+  unanswered_ = Upload{file, title, path, keptIn};
   requestForScreen<VoiceRecordingViewController, ForgotPassModel>(
-      screen, uploadStart(file, title, path, submission->key()), decode,
-      [](VoiceRecordingViewController& self, const ForgotPassModel& reply) { self.handleUploadReply(reply, true); },
+      screen, uploadStart(file, title, path, submission->key()), removingTheAcceptedCopy(keptIn, file),
+      [](VoiceRecordingViewController& self, const ForgotPassModel& reply) {
+        self.viewModel.unanswered_.reset();
+        self.handleUploadReply(reply, true);
+      },
       [](VoiceRecordingViewController& self, const RequestFailure& failure) {
+        // Only a transfer that failed leaves it open whether the back end kept the recording.
+        if (!failure.transport) self.viewModel.unanswered_.reset();
         // A refusal the back end explained (the participant's storage bound, an unreadable file)
         // is told in its own words, as the text note and the photo diary tell theirs.
         if (failure.stated) {
@@ -44,9 +61,24 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
         self.handleUploadReply(std::nullopt, true);
       },
       {.whenOffline = [weak] {
-        if (auto self = weak.lock()) self->handleUploadReply(std::nullopt, false);
+        if (auto self = weak.lock()) {
+          self->viewModel.unanswered_.reset();
+          self->handleUploadReply(std::nullopt, false);
+        }
       },
        .submission = submission});
+}
+
+bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen) {
+  if (!unanswered_) return false;
+  const Upload upload = *std::exchange(unanswered_, std::nullopt);
+  requestForScreen<VoiceRecordingViewController, ForgotPassModel>(
+      screen, uploadStart(upload.file, upload.title, upload.path, submission->key()),
+      removingTheAcceptedCopy(upload.keptIn, upload.file),
+      [](VoiceRecordingViewController& self, const ForgotPassModel&) { leaveDiaryScreen(self); },
+      [](VoiceRecordingViewController& self, const RequestFailure&) { leaveDiaryScreen(self); },
+      {.offlineTitle = std::nullopt});
+  return true;
 }
 
 RequestStart VoiceRecordingViewModel::uploadStart(const std::optional<platform::Data>& file, const std::string& title,

@@ -27,8 +27,25 @@ class VoiceRecordingViewModel {
   static RequestStart uploadStart(const std::optional<platform::Data>& file, const std::string& title,
                                   const std::string& path, const std::string& idempotencyKey);
 
+  // Leaving `screen` after an upload whose reply never came, the same upload goes once more
+  // under its key, behind the loader: a back end that kept it answers as it did the first time
+  // and changes nothing, so the phone's copy goes and is never told as not sent; one that never
+  // got it keeps it now, as the Submit asked. Then, answered or not, the screen leaves. False
+  // (nothing sent) when every upload was answered.
+  bool confirmUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen);
+
   // The recording being uploaded, named for the back end until a reply accepts it.
   std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
+
+ private:
+  // The last upload, while no reply to it has come.
+  struct Upload {
+    std::optional<platform::Data> file;
+    std::string title;
+    std::string path;
+    std::optional<std::filesystem::path> keptIn;
+  };
+  std::optional<Upload> unanswered_;
 };
 
 }  // namespace app

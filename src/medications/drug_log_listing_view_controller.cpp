@@ -112,7 +112,7 @@ std::shared_ptr<platform::UITableViewCell> DrugLogListingViewController::cellFor
   }
   const DrugLogRowText text = drugLogRowText((*drugLogList)[static_cast<std::size_t>(indexPath.row)]);
   cell->notiTitleLbl->setText(text.title);
-  cell->desLbl->setText(std::nullopt);
+  cell->desLbl->setText(text.time);
   cell->dateLbl->setText(text.day);
   cell->monthLbl->setText(text.month);
   return cell;

@@ -13,4 +13,8 @@ std::string medicationAlertTitle(const std::string& errorText) {
   return unmatched ? errorText : title;
 }
 
+std::string medicationClosingTitle(bool lastQuestionSubmitted) {
+  return lastQuestionSubmitted ? "Medication added successfully." : "No medication was added.";
+}
+
 }  // namespace app

@@ -23,8 +23,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* kAddedTitle = "Medication added successfully.";
-
 std::vector<std::string> medicationUnitValues(const std::string& type) {
   if (type == "TEXT_SELECTION") return {"gram(g)", "milligram(mg)", "microgram(mcg/ug)", "liter(L)", "milliliter(ml)"};
   if (type == "FREQUENCY") return {"hour", "day", "week", "month"};
@@ -158,7 +156,8 @@ void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questio
     } else {
       returnToScene(*this, "Main", "HomeViewController");
     }
-    showAlert(kAddedTitle, "", "OK");
+    // The reply to the last question's Submit is the one still pending here.
+    showAlert(medicationClosingTitle(isLastAnswerPending), "", "OK");
   }
   progressView->setProgress(updateProgressLabel(), false);
   // The arrow goes with Previous: a failed first step hid both.

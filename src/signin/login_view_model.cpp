@@ -1,5 +1,6 @@
 #include "src/signin/login_view_model.h"
 
+#include "src/base/account_names.h"
 #include "src/base/session_store.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
@@ -43,6 +44,7 @@ void LoginViewModel::handleLoginResponse(const std::optional<SuccessModel>& mode
   if (data->userId) adoptParticipant(*data->userId);
   SessionStore::setAccessToken(*data->authToken);
   Stored::userName.set(name);
+  storeAccountNames({*data->firstName, *data->lastName});
   Stored::emailID.setOrRemove(data->email);
   Stored::phone.setOrRemove(data->phoneNumber);
   Stored::dateOfBirth.set(*data->dateOfBirth);

@@ -1,5 +1,6 @@
 #include "src/signin/signup_view_model.h"
 
+#include "src/base/account_names.h"
 #include "src/base/session_store.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
@@ -41,6 +42,7 @@ void SignupViewModel::handleSignUpResponse(const std::optional<SignupSuccessMode
   SessionStore::setAccessToken(*data->authToken);
   Stored::dateOfBirth.set(*data->dateOfBirth);
   Stored::userName.set(displayName(*data->firstName, *data->lastName));
+  storeAccountNames({*data->firstName, *data->lastName});
   Stored::emailID.setOrRemove(data->email);
   Stored::phone.setOrRemove(data->phoneNumber);
   Stored::isNewUser.set(true);

@@ -136,10 +136,13 @@ std::vector<Road> enrolledRoads() {
                 "tap #datePickerButton", "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
                 "type #commentsTextView Evening dose with dinner", "tap #submitButton"},
                okAlert}),
-       {"tap Study Drug Log", "wait-for Evening dose with dinner", "snapshot-end"},
+       // The week's dose recorded once, home lists its task among the completed ones.
+       {"tap #completedTasks", "wait-for Study Drug Log", "snapshot-end"},
        [](T test) {
-         ASSERT_EQ(test.records("drugLog").size(), 1u);
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Evening dose with dinner"));
+         const auto doses = test.records("drugLog");
+         ASSERT_EQ(doses.size(), 1u);
+         EXPECT_EQ(doses[0].value("comments", ""), "Evening dose with dinner");
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("UILabel \"Study Drug Log\" #taskTitle\n            UILabel \"Completed\""));
        }},
       {"ProfilePasswordLostThenCorrectedName", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
@@ -241,6 +244,26 @@ std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
   return reported;
 }
 
+// From the home tab to a voice note recorded and submitted.
+const std::vector<std::string> recordedVoiceNoteSubmitted = {
+    "tap #sideMenuBtn",   "wait-for My Diary", "tap My Diary",   "wait-for #addVoiceNoteBtn",
+    "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
+    "tap #recordButton",  "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"};
+// From My Diary, signed out with nothing to tell.
+const std::vector<std::string> signedOutWithoutNotice = {"wait-for-gone Loading", "tap #sideMenuBtn",
+                                                         "wait-for #sideTableView", "tap Logout",
+                                                         "wait-for #emailAddressTextField", "snapshot-end"};
+
+void oneVoiceNoteOnTheServerNoneOnThePhone(const LostReplyRoadsTest& test) {
+  ASSERT_EQ(test.records("voiceNote").size(), 1u);
+  EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
+  EXPECT_THAT(test.output, Not(HasSubstr("has not reached the study")));
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
+    EXPECT_NE(entry.path().extension(), ".m4a") << entry.path() << " is left on the phone";
+  }
+}
+
 std::vector<Road> moreEnrolledRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -255,6 +278,23 @@ std::vector<Road> moreEnrolledRoads() {
          ASSERT_EQ(test.records("voiceNote").size(), 1u);
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
        }},
+      // Accepted on the participant's second Submit, the recording is the server's: the phone's
+      // copy goes, and the sign-out has nothing to tell.
+      {"VoiceNoteLostThenSentAgainAndSignedOut", Start::enrolled,
+       {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
+       joined({recordedVoiceNoteSubmitted, retryAlert,
+               {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn"},
+               signedOutWithoutNotice}),
+       {},
+       oneVoiceNoteOnTheServerNoneOnThePhone},
+      // Left with Back after the alert instead: the screen asks again under the recording's key
+      // before it goes, the server answers as it did, and the phone's copy goes.
+      {"VoiceNoteLostThenLeftAndSignedOut", Start::enrolled,
+       {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
+       joined({recordedVoiceNoteSubmitted, retryAlert, {"tap #backBtn", "wait-for #addVoiceNoteBtn"},
+               signedOutWithoutNotice}),
+       {},
+       oneVoiceNoteOnTheServerNoneOnThePhone},
       {"PhotoDiaryLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},

@@ -117,7 +117,8 @@ bool ParticipantWalkTest::waitForApproval() const {
   return false;
 }
 
-void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password) {
+void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const std::string& password,
+                                                const std::string& firstName, const std::string& lastName) {
   httplib::Client client("127.0.0.1", server->port());
   const auto post = [&client](const std::string& path, const nlohmann::json& body, const std::string& token) {
     httplib::Headers headers;
@@ -140,8 +141,8 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
     }
   };
   const nlohmann::json signedUp = post("qir/registerUser",
-                                       {{"email", email}, {"password", password}, {"firstName", "Sam"},
-                                        {"lastName", "Week"}, {"dateOfBirth", "02/28/1990"}, {"typeOfPatient", "Eczema"}},
+                                       {{"email", email}, {"password", password}, {"firstName", firstName},
+                                        {"lastName", lastName}, {"dateOfBirth", "02/28/1990"}, {"typeOfPatient", "Eczema"}},
                                        "");
   const std::string token = signedUp.contains("data") ? signedUp["data"].value("authToken", "") : "";
   post("otp/sendOtp?type=email", nlohmann::json::object(), token);
@@ -152,7 +153,7 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
   post("images/save-part-image", {{"description", "Back"}, {"partImage", jpegPicture()}}, token);
   // Approved at once (no delay), an adult signs the consent on the pad.
   post("consent/saveUserConsent",
-       {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", "Sam Week"}, {"parentSignature", ""},
+       {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", firstName + " " + lastName}, {"parentSignature", ""},
         {"patientSignature", jpegPicture()}},
        token);
   answerAll("medicalHistory/answers/save", token);

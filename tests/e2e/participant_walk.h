@@ -40,7 +40,8 @@ class ParticipantWalkTest : public ::testing::Test {
   // Everything enrolment asks, sent over the server's calls (a walk that is not about enrolment
   // starts after it): sign-up with the code, every screening answer and a photograph, consent and
   // every question of the participant information.
-  void enrolThroughTheServer(const std::string& email, const std::string& password);
+  void enrolThroughTheServer(const std::string& email, const std::string& password,
+                             const std::string& firstName = "Sam", const std::string& lastName = "Week");
   // The verified session `enrolThroughTheServer` enrolled with; a sign-in on the phone ends it.
   std::string enrolmentToken;
   // Signs in on screen as the program asks on a phone that does not keep the participant's

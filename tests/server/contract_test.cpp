@@ -41,7 +41,7 @@ json requestBody(std::string_view name) {
   }
   if (name == "VerifyOTP") return {{"code", StudyServerTest::code}};
   if (name == "FetchAllQuest") return {{"forward", "NONE"}, {"studyId", "1"}};
-  if (name == "SaveSurvey") return {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", "Better"}};
+  if (name == "SaveSurvey") return {{"surveyId", "101"}, {"forward", "NONE"}};
   if (name == "SaveFlareSurvey") return {{"surveyId", "1"}, {"forward", "NONE"}};
   if (name == "SavePartImage" || name == "SaveAffectedImage" || name == "SaveAffectedImgToPhotoGallery") {
     return {{"description", "Back"}, {"partImage", photo}};

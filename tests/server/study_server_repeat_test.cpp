@@ -218,16 +218,16 @@ const std::vector<RepeatCase>& repeatCases() {
   };
   static const std::vector<RepeatCase> cases{
       // The same bytes again: the first reply, nothing changed.
-      {"a survey step sent again", enrolled, {surveyPath, surveyStep("Better")}, Sent{surveyPath, surveyStep("Better")},
-       "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'", "Better", 200,
+      {"a survey step sent again", enrolled, {surveyPath, surveyStep("20101")}, Sent{surveyPath, surveyStep("20101")},
+       "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'", "20101", 200,
        {{"/data/surveyQuestion/indexValue", 2}}, true},
       {"a profile photograph sent again", signedUp, {"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
        Sent{"/api/users/editPatient/1", nullptr, profileForm("Dana", photographMarked('\x80'))},
        "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "1", 200, {}, true, false, {}, "/data/imageUrl"},
 
       // Other words: the state of the new words alone, and a reply that tells it.
-      {"a survey step with a changed answer", enrolled, {surveyPath, surveyStep("Better")}, Sent{surveyPath, surveyStep("Worse")},
-       "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'", "Worse", 200,
+      {"a survey step with a changed answer", enrolled, {surveyPath, surveyStep("20101")}, Sent{surveyPath, surveyStep("20103")},
+       "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'", "20103", 200,
        {{"/data/surveyQuestion/indexValue", 2}, {"/data/surveyAnswer", nullptr}}},
       {"M4: Previous lost, then Submit (a weekly task)",
        [](RepeatRuleTest& test) {
@@ -326,10 +326,10 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(json_extract(fields, '$.reason')) || ' ' || (SELECT withdrawn FROM users) || ' ' || "
        "(SELECT COUNT(*) FROM sessions) FROM records WHERE kind = 'withdrawal'",
        "Too busy 1 0", 200, {{"/data/responseMessage", "You have left the study"}}},
-      {"a row the first changed has changed since", enrolled, {surveyPath, surveyStep("Better")},
-       Sent{surveyPath, surveyStep("Worse")}, "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'",
-       "Better,Yes", 409, {}, false, false,
-       [](RepeatRuleTest& test) { test.data("POST", surveyPath, surveyStep("Yes")); }},
+      {"a row the first changed has changed since", enrolled, {surveyPath, surveyStep("20101")},
+       Sent{surveyPath, surveyStep("20103")}, "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'",
+       "20101,20201", 409, {}, false, false,
+       [](RepeatRuleTest& test) { test.data("POST", surveyPath, surveyStep("20201")); }},
 
       // A key is read before the session, and bound to the call it named.
       {"a withdrawal sent again", enrolled, {"/api/users/withdrawalAccount", {{"reason", "Moving away"}}},

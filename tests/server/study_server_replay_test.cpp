@@ -85,9 +85,9 @@ TEST_F(QuestionnaireReplayTest, TheSameAnswerToTwoQuestionsRunningIsKeptForEachW
   enrol();
   const std::vector<EqualAnswersCase> cases{
       {"a slider's untouched 0, then the scale's", "/api/qir/survey/answer-save", {{"surveyId", "101"}}, "survey",
-       101, {"Better", "Yes", "Dry skin"}, "0"},
+       101, {"20101", "20201", "20301"}, "0"},
       {"a number of nights after a text", "/api/qir/survey/answer-save", {{"surveyId", "102"}}, "survey", 102,
-       {"4", "Night"}, "3"},
+       {"4", "30204"}, "3"},
       {"a date", "/api/adverseEventAnswers/save", {{"adverseEventId", "0"}}, "adverseEvent", 0,
        {"Itchy rash on both wrists"}, "1767225600000"},
       {"a medicine, then a value with its unit", "/api/qir/medication/save", {{"taskId", "0"}}, "medication", 0,
@@ -118,7 +118,7 @@ TEST_F(QuestionnaireReplayTest, EqualLastAnswersFinishTheSurveyAtAHundredPercent
   signUp();
   enrol();
   nlohmann::json reply;
-  for (const char* answer : {"Better", "Yes", "Dry skin", "0", "0", "Rest", "4", "4"}) {
+  for (const char* answer : {"20101", "20201", "20301", "0", "0", "20603", "4", "4"}) {
     reply = step(survey, poem, "TRUE", answer);
   }
   EXPECT_EQ(reply["message"], "Thank you, your answers are saved");
@@ -136,10 +136,9 @@ TEST_F(QuestionnaireReplayTest, AStepWithoutAKeyIsStoredForTheQuestionShownLastA
   const nlohmann::json next = step("/api/answers/save", study, "TRUE", "10101");
   EXPECT_EQ(storedAt("screening", 0, 3), "10101");
   EXPECT_EQ(shownNumber(next), 5);
-  // POEM's W1 given twice without a key: the second is W2's answer.
-  step(survey, poem, "TRUE", "Better");
-  step(survey, poem, "TRUE", "Better");
-  EXPECT_EQ(storedAt("survey", 101, 1), "Better");
+  // POEM's W4 answer given twice without a key: the second is W5's answer.
+  for (const char* answer : {"20101", "20201", "20301", "6", "6"}) step(survey, poem, "TRUE", answer);
+  EXPECT_EQ(storedAt("survey", 101, 4), "6");
 }
 
 // The reply to POEM's first number question lost and the step sent again with its key: the task
@@ -147,7 +146,7 @@ TEST_F(QuestionnaireReplayTest, AStepWithoutAKeyIsStoredForTheQuestionShownLastA
 TEST_F(QuestionnaireReplayTest, AStepSentAgainWithItsKeyIsAnsweredAsTheFirstTime) {
   signUp();
   enrol();
-  for (const char* answer : {"Better", "Yes", "Dry skin"}) step(survey, poem, "TRUE", answer);
+  for (const char* answer : {"20101", "20201", "20301"}) step(survey, poem, "TRUE", answer);
   const auto first = keyed(survey, {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", "6"}, {"answerDescription", "6"}},
                            "poem-w4-key");
   ASSERT_TRUE(first);
@@ -168,19 +167,19 @@ TEST_F(QuestionnaireReplayTest, AStepSentAgainWithItsKeyIsAnsweredAsTheFirstTime
 TEST_F(QuestionnaireReplayTest, ARepeatWithOtherWordsReplacesWhatTheFirstStoredAndAnswersWithTheNewState) {
   signUp();
   enrol();
-  step(survey, poem, "TRUE", "Better", "w1");
-  const nlohmann::json changed = step(survey, poem, "TRUE", "Worse", "w1");
+  step(survey, poem, "TRUE", "20101", "w1");
+  const nlohmann::json changed = step(survey, poem, "TRUE", "20103", "w1");
   EXPECT_EQ(shownNumber(changed), 2);
-  EXPECT_EQ(storedAt("survey", 101, 0), "Worse");
+  EXPECT_EQ(storedAt("survey", 101, 0), "20103");
   EXPECT_EQ(storedAt("survey", 101, 1), std::nullopt) << "W2 was never answered";
 
   // Previous on W4 with "8" on screen, its reply lost; then Next from W4 with the same key.
-  for (const char* answer : {"Yes", "Dry skin"}) step(survey, poem, "TRUE", answer);
+  for (const char* answer : {"20201", "20301"}) step(survey, poem, "TRUE", answer);
   const nlohmann::json back = step(survey, poem, "FALSE", "8", "w4");
   EXPECT_EQ(shownNumber(back), 3);
   const nlohmann::json next = step(survey, poem, "TRUE", "8", "w4");
   EXPECT_EQ(shownNumber(next), 5) << "the Next's own reply";
-  EXPECT_EQ(storedAt("survey", 101, 2), "Dry skin") << "W3 kept its own";
+  EXPECT_EQ(storedAt("survey", 101, 2), "20301") << "W3 kept its own";
   EXPECT_EQ(storedAt("survey", 101, 3), "8");
 
   // A form: a ticket with a photograph sent twice, the second with other words, is one ticket.
@@ -236,19 +235,20 @@ TEST_F(QuestionnaireReplayTest, TheFinishingStepSentAgainWithItsKeyReplacesTheMe
 TEST_F(QuestionnaireReplayTest, AKeyIsTheParticipantsOwnAndKeptForTwoDays) {
   signUp("first@example.org");
   enrol();
-  step(survey, poem, "TRUE", "Better", "shared-key");
+  step(survey, poem, "TRUE", "20101", "shared-key");
   signUp("second@example.org");
   enrol();
-  const nlohmann::json theirs = step(survey, poem, "TRUE", "Worse", "shared-key");
+  const nlohmann::json theirs = step(survey, poem, "TRUE", "20103", "shared-key");
   EXPECT_EQ(shownNumber(theirs), 2);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND answer = 'Worse'"), 1);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND answer = 'Better'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND answer = '20103'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND answer = '20101'"), 1);
 
   {
     study_server::Database database(folder / "study.sqlite3");
     database.run("UPDATE call_keys SET created_at = created_at - 2 * 86400 - 1");
   }
-  const nlohmann::json later = step(survey, poem, "TRUE", "Worse", "shared-key");
+  // W2's answer under the key: a correction of W1 while the key holds, a new step once it expired.
+  const nlohmann::json later = step(survey, poem, "TRUE", "20201", "shared-key");
   EXPECT_EQ(shownNumber(later), 3) << "an expired key is a new step";
   EXPECT_EQ(count("SELECT COUNT(*) FROM call_keys"), 1);
 }
@@ -284,6 +284,7 @@ struct PreviousCase {
   nlohmann::json fields;
   const char* questionnaire;
   std::vector<std::string> earlier;
+  std::string onScreen = "On screen";  // an answer to the second question
 };
 
 // Previous from a question answered but not yet sent on keeps the answer on screen in every
@@ -293,7 +294,7 @@ TEST_F(QuestionnaireReplayTest, PreviousKeepsTheAnswerOnScreen) {
   enrol();
   const std::vector<PreviousCase> cases{
       {"/api/adverseEventAnswers/save", {{"adverseEventId", "0"}}, "adverseEvent", {"Rash"}},
-      {"/api/qir/survey/answer-save", {{"surveyId", "102"}}, "survey", {"4"}},
+      {"/api/qir/survey/answer-save", {{"surveyId", "102"}}, "survey", {"4"}, "30203"},
       {"/api/qir/medication/save", {{"taskId", "104"}}, "medication", {"Yes"}},
       {"/api/qir/medicalHistory/answers/saveAnswers", {{"studyId", "1"}, {"quesID", ""}}, "medicalHistory", {"Asthma"}},
   };
@@ -307,12 +308,12 @@ TEST_F(QuestionnaireReplayTest, PreviousKeepsTheAnswerOnScreen) {
       fields["adverseEventId"] = std::to_string(taskId);
     }
     for (const std::string& answer : given.earlier) step(given.path, fields, "TRUE", answer);
-    step(given.path, fields, "FALSE", "On screen");
-    EXPECT_EQ(storedAt(given.questionnaire, taskId, 1), "On screen");
+    step(given.path, fields, "FALSE", given.onScreen);
+    EXPECT_EQ(storedAt(given.questionnaire, taskId, 1), given.onScreen);
     // Nothing on screen leaves what is stored.
     step(given.path, fields, "TRUE", given.earlier.front());
     step(given.path, fields, "FALSE", "");
-    EXPECT_EQ(storedAt(given.questionnaire, taskId, 1), "On screen");
+    EXPECT_EQ(storedAt(given.questionnaire, taskId, 1), given.onScreen);
     EXPECT_EQ(storedAt(given.questionnaire, taskId, 0), given.earlier.front());
   }
 }

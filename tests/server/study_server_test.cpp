@@ -34,6 +34,11 @@ class StudyServerStateTest : public StudyServerTest {
   json step(const std::string& forward, const std::string& answer = "") {
     return data("POST", "/api/qir/survey/answer-save", {{"surveyId", "101"}, {"forward", forward}, {"answer", answer}});
   }
+  // An answer to each question of the POEM and of the itch survey, as the app sends them: a
+  // choice's id, the ticked ids, a number or words.
+  static inline const std::vector<std::string> poemAnswers = {"20101", "20202", "20301,20302", "4",
+                                                              "5",     "20603", "3",           "Less dry"};
+  static inline const std::vector<std::string> itchAnswers = {"3", "30204", "Wool", "2", "Worse at night"};
 };
 
 TEST_F(StudyServerStateTest, SignUpNeedsTheCodePrintedOnTheConsoleAndSignInNeedsThePassword) {
@@ -93,14 +98,14 @@ TEST_F(StudyServerStateTest, SurveyStepsKeepTheirAnswersAndCompletionFollowsThem
   EXPECT_EQ(taskNamed(tasks, 101)["taskName"], "POEM");
 
   EXPECT_EQ(step("NONE")["surveyQuestion"]["indexValue"], 1);
-  EXPECT_EQ(step("TRUE", "Better")["surveyQuestion"]["indexValue"], 2);
+  EXPECT_EQ(step("TRUE", "20101")["surveyQuestion"]["indexValue"], 2);
   const json back = step("FALSE");
   EXPECT_EQ(back["surveyQuestion"]["indexValue"], 1);
-  EXPECT_EQ(back["surveyAnswer"]["answerChoice"], "Better");
+  EXPECT_EQ(back["surveyAnswer"]["answerChoice"], "20101");
   EXPECT_EQ(taskNamed(data("GET", "/api/qir/patient/task-list"), 101)["taskPercentage"], 12);
 
   json reply;
-  for (int i = 0; i < 8; ++i) reply = step("TRUE", "answer " + std::to_string(i));
+  for (const std::string& answer : poemAnswers) reply = step("TRUE", answer);
   EXPECT_TRUE(reply["isLastQuestion"].get<bool>());
   EXPECT_EQ(reply["totalQuestions"], 8);
   const json task = taskNamed(data("GET", "/api/qir/patient/task-list"), 101);
@@ -545,10 +550,11 @@ TEST_F(StudyServerStateTest, TheFlareListHoldsTheWeeksFlareTasksAndEachIsDoneOnI
 
   // The flare's survey is answered to its end; the week's own itch survey stays open.
   json reply = json::object();
-  for (int i = 0; i < 20 && reply.value("message", "").empty(); ++i) {
+  for (const std::string& answer : itchAnswers) {
     reply = data("POST", "/api/flareTask/save-flare-survey-ans",
-                 {{"surveyId", surveyId}, {"forward", "TRUE"}, {"answer", "3"}});
+                 {{"surveyId", surveyId}, {"forward", "TRUE"}, {"answer", answer}});
   }
+  EXPECT_FALSE(reply.value("message", "").empty());
   flare = data("GET", "/api/flareTask/task-list");
   EXPECT_EQ(flare[0]["taskStatus"], "completed");
   EXPECT_EQ(flare[0]["taskPercentage"], 100);
@@ -762,7 +768,7 @@ TEST_F(StudyServerStateTest, ASettingsSwitchNamedByItsTypeIsKept) {
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
   signUp();
   enrol();
-  step("TRUE", "Worse");
+  step("TRUE", "20103");
   const std::string photo = photoBase64();
   data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"attachment", photo}});
   data("POST", "/api/patientMedication/savePatientMedication", {{"medicineName", "Demo study drug"}});
@@ -776,7 +782,7 @@ TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
   EXPECT_EQ(picture->status, 200);
   EXPECT_EQ(picture->body, platform::stringFromData(platform::base64Decode(photo).value()));
   EXPECT_EQ(data("GET", "/api/patientMedication/getPatientMedication")["current"][0]["medicineName"], "Demo study drug");
-  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], "Worse");
+  EXPECT_EQ(step("FALSE")["surveyAnswer"]["answerChoice"], "20103");
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "9");
 }
 

@@ -15,21 +15,22 @@
 namespace app {
 namespace {
 
-TEST(ProfileFormRulesTest, NamesKeepEveryWordAfterTheFirst) {
+TEST(ProfileFormRulesTest, TheAccountsNamesReplaceOnlyFieldsTheParticipantLeftAlone) {
+  const AccountNames account{"Mary Ann", "Smith"};
   struct Case {
-    const char* stored;
-    const char* first;
-    const char* last;
+    const char* what;
+    AccountNames shown;
+    AccountNames typed;
+    AccountNames expected;
   };
-  for (const Case& c : {Case{"Alex Morgan Lee", "Alex", "Morgan Lee"}, Case{"Alex Morgan", "Alex", "Morgan"},
-                        Case{"Alex", "Alex", ""}, Case{"Alex ", "Alex", ""}, Case{"", "", ""}}) {
-    const ProfileNames names = namesFromUserName(c.stored);
-    EXPECT_EQ(names.firstName, c.first) << c.stored;
-    EXPECT_EQ(names.lastName, c.last) << c.stored;
-    if (std::string(c.stored).find(' ') != std::string::npos) {
-      EXPECT_EQ(names.firstName + " " + names.lastName, c.stored) << "saved unchanged, the name stays whole";
-    }
-  }
+  const Case cases[] = {
+      {"nothing shown yet", {"", ""}, {"", ""}, account},
+      {"a name split from the header", {"Mary", "Ann Smith"}, {"Mary", "Ann Smith"}, account},
+      {"a first name typed before the reply", {"", ""}, {"Molly", ""}, {"Molly", "Smith"}},
+      {"both edited", {"Mary Ann", "Smith"}, {"Marianne", "Smyth"}, {"Marianne", "Smyth"}},
+      {"a field emptied on purpose", {"Mary Ann", "Smith"}, {"Mary Ann", ""}, {"Mary Ann", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(namesAfterReading(c.shown, c.typed, account), c.expected) << c.what;
 }
 
 TEST(ProfileFormRulesTest, PasswordsNeedASymbolAndALowercaseDIsNone) {

@@ -51,6 +51,8 @@ class AccountScreenTest : public ScreenTest {
     defaults.set(std::int64_t{7}, SessionKey::userId);
     defaults.set(std::string("3"), SessionKey::studySelected);
     defaults.set(std::string("Alex Morgan Lee"), SessionKey::userName);
+    defaults.set(std::string("Alex"), SessionKey::firstName);
+    defaults.set(std::string("Morgan Lee"), SessionKey::lastName);
     defaults.set(std::string("alex@example.org"), SessionKey::emailID);
     defaults.set(true, SessionKey::loggedIn);
     SessionStore::setAccessToken("token-1");

@@ -77,6 +77,32 @@ TEST_F(MyAccountTest, AnUneditedSaveKeepsANameOfThreeWordsWhole) {
   EXPECT_FALSE(loggedAny("token-2")) << "the reply carries the token and is never printed";
 }
 
+// A phone that kept only the joined "userName" shows nothing it would have to guess: the fields
+// wait for the account's own names, and an unedited save sends them back as they are.
+TEST_F(MyAccountTest, TheNameFieldsShowTheAccountsOwnNamesAndAnUneditedSaveKeepsThem) {
+  auto& defaults = UserDefaults::standard();
+  defaults.set(std::string("Mary Ann Smith"), SessionKey::userName);
+  defaults.removeObject(SessionKey::firstName);
+  defaults.removeObject(SessionKey::lastName);
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"id":7,"firstName":"Mary Ann","lastName":"Smith"}})"));
+  backEnd.reply("POST", "users/editPatient/7",
+                ScriptedReply(200, R"({"data":{"id":7,"firstName":"Mary Ann","lastName":"Smith","roles":[]}})"));
+  auto screen = openAccount();
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return screen->mLastNameTextField->text() == "Smith"; }));
+  EXPECT_EQ(screen->mFirstNameTextField->text(), "Mary Ann");
+  EXPECT_EQ(storedAccountNames(), (AccountNames{"Mary Ann", "Smith"}));
+
+  startEditing();
+  save(*screen);
+  const auto sent = requestsTo(editPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(part(sent[0], "firstName")->content, "Mary Ann");
+  EXPECT_EQ(part(sent[0], "lastName")->content, "Smith");
+  EXPECT_TRUE(requestsTo("/api/users/getAccountSettingData").at(0).headers.value("Idempotency-Key") == std::nullopt)
+      << "a read carries no key";
+}
+
 TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
   auto screen = openAccount();
@@ -161,12 +187,15 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
 // read again from the back end, the form keeps what was typed, and Save sends it under the same key.
 TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWords) {
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
-  backEnd.reply("POST", "users/getAccountSettingData",
-                ScriptedReply(200, R"({"data":{"firstName":"Alexa","lastName":"Morgan",
-                    "imageUrl":"https://img.example.org/7b.png","imageName":"7b.png"}})"));
+  // The account as the screen opens, then as the lost edit and someone else's left it.
+  backEnd.replyInTurn("POST", "users/getAccountSettingData",
+                      {ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"),
+                       ScriptedReply(200, R"({"data":{"firstName":"Alexa","lastName":"Morgan",
+                           "imageUrl":"https://img.example.org/7b.png","imageName":"7b.png"}})")});
   auto screen = openAccount();
   startEditing();
   screen->mFirstNameTextField->setText("Alexa");
+  screen->mLastNameTextField->setText("Morgan Lee-Hart");
   save(*screen);
   EXPECT_EQ(driver.alert()->title, "Failed");
   dismissAlert();
@@ -174,7 +203,7 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWord
       [&] { return UserDefaults::standard().stringForKey(SessionKey::imageURL) == "https://img.example.org/7b.png"; }));
   EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Alexa Morgan");
   EXPECT_EQ(screen->mFirstNameTextField->text(), "Alexa");
-  EXPECT_EQ(screen->mLastNameTextField->text(), "Morgan Lee") << "the form keeps what was typed";
+  EXPECT_EQ(screen->mLastNameTextField->text(), "Morgan Lee-Hart") << "the form keeps what was typed";
 
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
   save(*screen);

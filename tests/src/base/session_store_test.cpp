@@ -52,7 +52,7 @@ TEST_F(SessionStoreTest, ClearUserSessionRemovesTheSessionAndKeepsWhatOutlivesIt
   const char* session[] = {SessionKey::emailID, SessionKey::userName, SessionKey::loggedIn,
                            SessionKey::userId, SessionKey::studySelected, SessionKey::affectedImg,
                            SessionKey::optionalRightSide, SessionKey::photogrpahTaskId,
-                           SessionKey::enrolmentFinished};
+                           SessionKey::enrolmentFinished, SessionKey::firstName, SessionKey::lastName};
   for (const char* key : session) defaults.set("value", key);
   const char* survivors[] = {SessionKey::fcmToken, SessionKey::appleHealth,
                              SessionKey::isVelmPasscodeValid, SessionKey::dateOfBirth,

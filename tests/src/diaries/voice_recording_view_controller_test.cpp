@@ -351,6 +351,37 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingAcceptedAfterTheScreenClosedI
   EXPECT_EQ(unsentRecordingCount(), 0u);
 }
 
+// A reply lost on its way back leaves it open whether the study has the recording: leaving the
+// screen sends the same upload once more under its key, and the reply that accepts it removes the
+// phone's copy before the screen goes. After an answered upload Back leaves at once.
+TEST_F(VoiceRecordingViewControllerTest, LeavingAfterALostReplyAsksAgainUnderTheSameKey) {
+  const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
+  backEnd.replyInTurn("POST", uploadPath, {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved)});
+  auto screen = openRecorder();
+  record(*screen, "Walk", 11);
+  const auto file = platform::AppFolders::documents() / "Walk.m4a";
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return navigation->topViewController() != screen; }));
+  const auto sent = requestsTo(uploadPath);
+  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_TRUE(sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(unsentRecordingCount(), 0u);
+
+  auto answered = openRecorder();
+  answered->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  EXPECT_NE(navigation->topViewController(), answered);
+  EXPECT_EQ(requestsTo(uploadPath).size(), 2u) << "nothing unanswered, nothing sent";
+}
+
 // The program ends between writing a recording's copy and renaming it; at the next start the
 // participant signs out, and participants of this back end and of another sign in, one after the
 // other: none finds anything of the first (documents, file picker, what comes back at sign-in),

@@ -22,20 +22,21 @@ class DrugLogRulesTest : public testing_support::AppTest {
 };
 
 
-// A dose is scheduled for a day, which the back end writes as that day's noon in UTC: the row names
-// the day, never the clock time that noon is somewhere else.
-TEST_F(DrugLogRulesTest, ARowShowsTheCommentAndTheScheduledDayWithoutAClockTime) {
+// A dose's scheduled instant is shown in the phone's zone: its time of day, its day and month.
+TEST_F(DrugLogRulesTest, ARowShowsTheCommentAndTheScheduledTimeAndDayInThePhonesZone) {
   struct Case {
     const char* zone;
     std::optional<std::int64_t> startDate;
+    const char* time;
     const char* day;
     const char* month;
   };
   const Case cases[] = {
-      {"UTC", 1709640000000, "5th", "Mar"},  // 5 March 2024, 12:00 UTC
-      {"Asia/Kolkata", 1709640000000, "5th", "Mar"},
-      {"America/Los_Angeles", 1709640000000, "5th", "Mar"},
-      {"UTC", std::nullopt, "1st", "Jan"},
+      {"UTC", 1709649000000, "02:30 PM", "5th", "Mar"},  // 5 March 2024, 14:30 UTC
+      {"Asia/Kolkata", 1709649000000, "08:00 PM", "5th", "Mar"},
+      {"America/Los_Angeles", 1709649000000, "06:30 AM", "5th", "Mar"},
+      {"Asia/Tokyo", 1709649000000, "11:30 PM", "5th", "Mar"},
+      {"UTC", std::nullopt, "12:00 AM", "1st", "Jan"},
   };
   for (const Case& c : cases) {
     platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = c.zone});
@@ -44,6 +45,7 @@ TEST_F(DrugLogRulesTest, ARowShowsTheCommentAndTheScheduledDayWithoutAClockTime)
     entry.startDate = c.startDate;
     const DrugLogRowText text = drugLogRowText(entry);
     EXPECT_EQ(text.title, "Morning dose") << c.zone;
+    EXPECT_EQ(text.time, c.time) << c.zone;
     EXPECT_EQ(text.day, c.day) << c.zone;
     EXPECT_EQ(text.month, c.month) << c.zone;
   }

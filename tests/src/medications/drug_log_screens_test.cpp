@@ -59,7 +59,7 @@ TEST_F(DrugLogScreensTest, TheListShowsEachDoseAndOpensTheTappedOne) {
     return std::dynamic_pointer_cast<StudyDrugLogListTableViewCell>(screen->notificationTableView->cellForRow({0, index}));
   };
   EXPECT_EQ(row(0)->notiTitleLbl->text(), "Kit 12");
-  EXPECT_EQ(row(0)->desLbl->text().value_or(""), "") << "a dose is scheduled for a day, at no clock time";
+  EXPECT_EQ(row(0)->desLbl->text(), "09:30 AM") << "the scheduled time of day";
   EXPECT_EQ(row(0)->dateLbl->text(), "5th");
   EXPECT_EQ(row(0)->monthLbl->text(), "Mar");
   EXPECT_EQ(row(1)->dateLbl->text(), "22nd");

@@ -158,6 +158,9 @@ TEST_F(MedicationsSessionTest, ADoseIsRecordedForAnEarlierDay) {
 
   EXPECT_THAT(screenAfter("snapshot " + picture("6-drug-log")), HasSubstr("5th"));
   EXPECT_THAT(screenAfter("snapshot " + picture("6-drug-log")), HasSubstr("26th"));
+  // Each dose's scheduled time of day, in the phone's zone (UTC here).
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-drug-log")), HasSubstr("09:30 AM"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-drug-log")), HasSubstr("08:30 AM"));
   EXPECT_THAT(screenAfter("snapshot " + picture("7-dose")), HasSubstr("Please take Kit Number 12"));
   EXPECT_THAT(screenAfter("snapshot " + picture("10-saved")), HasSubstr("Drug log saved"));
   EXPECT_THAT(screenAfter("alert OK"), HasSubstr("DrugLogListingViewController"));

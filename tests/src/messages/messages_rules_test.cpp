@@ -7,6 +7,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "src/base/error_alert_title.h"
 #include "src/base/session_store.h"
+#include "src/base/account_names.h"
 #include "src/base/chat_documents.h"
 #include "src/messages/chat_timeline.h"
 #include "src/messages/notification_texts.h"
@@ -57,6 +58,17 @@ TEST_F(MessagesRulesTest, SenderNamesKeepEveryWord) {
     EXPECT_EQ(sender.firstName, c.first) << c.displayName.value_or("(none)");
     EXPECT_EQ(sender.lastName, c.last) << c.displayName.value_or("(none)");
   }
+}
+
+// Without a display name the sender is the account's own first and last names, a first name of
+// two words among them, never the joined "userName" split again.
+TEST_F(MessagesRulesTest, TheSenderIsTheAccountsOwnNames) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(std::string("Mary Ann Smith"), SessionKey::userName);
+  storeAccountNames({"Mary Ann", "Smith"});
+  const auto sender = chatSenderName(platform::CloudUser{"u1", std::nullopt});
+  EXPECT_EQ(sender.firstName, "Mary Ann");
+  EXPECT_EQ(sender.lastName, "Smith");
 }
 
 // The name shown is the address's last piece as it stands; only the storage name is made safe.

@@ -245,14 +245,34 @@ TEST_F(MedicationSurveyTest, TheLastAnswerIsPostedOnceAndTheEndIsConfirmed) {
 }
 
 TEST_F(MedicationSurveyTest, OpenedFromTheMedicationsScreenTheEndGoesBackThere) {
-  ScriptedStep closing = medicationStep("DICHOTOMOUS", {{611, "Yes"}});
+  ScriptedStep last = medicationStep("DICHOTOMOUS", {{611, "Yes"}});
+  last.last = true;
+  ScriptedStep closing = last;
   closing.message = "Saved";
-  answer(kNewMedicationPath, closing.json(true));
+  answerInTurn(kNewMedicationPath, {last.json(true), closing.json(true)});
   open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& screen) {
     screen.receiveMedicationSurveyInputs(MedicationSurveyInputs{"0", true, "Supplement", "5"});
   });
-  EXPECT_EQ(topScreen(), "Root");
+  tap("Yes");
+  tap("Submit");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == "Root"; }));
   EXPECT_EQ(alertTitle(), "Medication added successfully.");
+}
+
+// An answer that ends the questionnaire before its last question adds no medicine: the closing
+// alert says none was added, wherever the questionnaire was opened from.
+TEST_F(MedicationSurveyTest, AnAnswerThatEndsItEarlySaysNoMedicationWasAdded) {
+  ScriptedStep first = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  ScriptedStep closing = first;
+  closing.message = "Saved";
+  answerInTurn(kNewMedicationPath, {first.json(true), closing.json(true)});
+  open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& screen) {
+    screen.receiveMedicationSurveyInputs(MedicationSurveyInputs{"0", true, "Supplement", "5"});
+  });
+  tap("No");
+  tap("Next");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == "Root"; }));
+  EXPECT_EQ(alertTitle(), "No medication was added.");
 }
 
 TEST_F(MedicationSurveyTest, APositionlessQuestionReadsZeroAndAZeroTotalShowsNoProgress) {

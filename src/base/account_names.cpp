@@ -1,0 +1,19 @@
+#include "src/base/account_names.h"
+
+#include "src/base/session_store.h"
+
+namespace app {
+
+void storeAccountNames(const AccountNames& names) {
+  Stored::firstName.set(names.firstName);
+  Stored::lastName.set(names.lastName);
+}
+
+std::optional<AccountNames> storedAccountNames() {
+  auto firstName = Stored::firstName.value();
+  auto lastName = Stored::lastName.value();
+  if (!firstName || !lastName) return std::nullopt;
+  return AccountNames{std::move(*firstName), std::move(*lastName)};
+}
+
+}  // namespace app

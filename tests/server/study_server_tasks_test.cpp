@@ -1,0 +1,109 @@
+// What completes a week's tasks besides its questionnaires: a voice note recorded while the week
+// is open, the week's dose of the study drug recorded, each dose scheduled at a time of day; and
+// what the scored surveys take: answers that answer their question, one question left blank at
+// most, the blanks counted back as "skipCount", and never a step naming a question they lack.
+#include <gtest/gtest.h>
+
+#include "server/demo_study.h"
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+using nlohmann::json;
+
+class StudyServerTasksTest : public StudyServerTest {
+ protected:
+  void SetUp() override {
+    StudyServerTest::SetUp();
+    signUp();
+    enrol();
+  }
+  // The status and percentage of a task of the week's list, by its id.
+  std::pair<std::string, std::int64_t> task(std::int64_t taskId, const char* list = "/api/qir/patient/task-list") {
+    json tasks = data("GET", list);
+    if (tasks.is_object()) tasks = tasks["list"];
+    for (const auto& task : tasks) {
+      if (task["taskId"] == taskId) return {task["taskStatus"], task["taskPercentage"]};
+    }
+    return {"missing", 0};
+  }
+  // A POEM step of week one: the status and the reply's data, or the refusal's reason.
+  std::pair<int, json> poemStep(const std::string& forward, const std::string& answer, const std::string& quesID = "") {
+    json body{{"surveyId", "101"}, {"forward", forward}, {"answer", answer}, {"answerDescription", answer}};
+    if (!quesID.empty()) body["quesID"] = quesID;
+    const auto reply = call("POST", "/api/qir/survey/answer-save", body);
+    if (!reply) return {0, nullptr};
+    const json parsed = json::parse(reply->body, nullptr, false);
+    if (reply->status != 200) return {reply->status, parsed["error"]["message"]};
+    return {200, parsed["data"]};
+  }
+};
+
+constexpr std::int64_t drugLogTask = 105, voiceTask = 106;
+
+TEST_F(StudyServerTasksTest, ADoseIsScheduledAtItsTimeOfDayAndItsWeeksDrugLogIsDoneOnceItIsRecorded) {
+  const json doses = data("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId?patientId=1");
+  ASSERT_GE(doses.size(), 4u);
+  for (const auto& dose : doses) {
+    const std::int64_t seconds = dose["startDate"].get<std::int64_t>() / 1000;
+    EXPECT_EQ(seconds % study_server::day, study_server::demoDoseTimeOfDay) << dose;
+  }
+  EXPECT_EQ(task(drugLogTask), std::make_pair(std::string("current"), std::int64_t{0}));
+
+  // The next week's dose recorded early completes that week's log, not this one's.
+  data("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "2"}, {"location", "Home"}});
+  EXPECT_EQ(task(drugLogTask).first, "current");
+  EXPECT_EQ(task(drugLogTask + 100).first, "completed");
+  data("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "1"}, {"location", "Home"}});
+  EXPECT_EQ(task(drugLogTask), std::make_pair(std::string("completed"), std::int64_t{100}));
+}
+
+TEST_F(StudyServerTasksTest, AVoiceNoteCompletesTheVoiceDiaryOfTheWeekItWasRecordedIn) {
+  const json flare = data("GET", "/api/flareTask/task-list");
+  ASSERT_EQ(flare[2]["taskName"], "Voice diary");
+  const std::int64_t flareVoiceTask = flare[2]["taskId"];
+  EXPECT_EQ(task(voiceTask).first, "current");
+
+  data("POST", "/api/userVoiceDiary/qirUploadUserVoice", {{"title", "Morning itch"}});
+  EXPECT_EQ(task(voiceTask), std::make_pair(std::string("completed"), std::int64_t{100}));
+  EXPECT_EQ(task(flareVoiceTask, "/api/flareTask/task-list").first, "completed");
+  EXPECT_EQ(task(voiceTask + 100), std::make_pair(std::string("upcoming"), std::int64_t{0}))
+      << "next week's diary waits for a note of its own";
+}
+
+TEST_F(StudyServerTasksTest, ASurveyTakesOneBlankAndAnswersThatAnswerTheirQuestion) {
+  const std::string blankRule = "No more than 1 question may be left blank to score this questionnaire.";
+  EXPECT_EQ(poemStep("NONE", "").second["skipCount"], 0);
+  const auto [status, second] = poemStep("TRUE", "");
+  ASSERT_EQ(status, 200) << second;
+  EXPECT_EQ(second["surveyQuestion"]["indexValue"], 2);
+  EXPECT_EQ(second["skipCount"], 1);
+
+  const struct {
+    const char* what;
+    std::string answer;
+    std::string quesID;
+    std::string reason;
+  } refused[] = {
+      {"a second blank", "", "", blankRule},
+      {"words for a choice", "Yes", "", "Please choose one of the answers shown"},
+      {"a choice of another question", "20101", "", "Please choose one of the answers shown"},
+      {"a question of no survey", "20201", "999", "The question this answer names is not one of this questionnaire's."},
+  };
+  for (const auto& step : refused) {
+    EXPECT_EQ(poemStep("TRUE", step.answer, step.quesID), std::make_pair(400, json(step.reason))) << step.what;
+  }
+  EXPECT_EQ(task(101).second, 12) << "only the blank is stored";
+
+  // Back on the blank question, no other question is blank: it may stay so.
+  EXPECT_EQ(poemStep("FALSE", "").second["skipCount"], 0);
+  const std::vector<std::string> rest = {"", "20202", "20301,20302", "4", "5", "20603", "3", "Less dry"};
+  json reply;
+  for (const std::string& answer : rest) reply = poemStep("TRUE", answer).second;
+  EXPECT_EQ(reply["message"], "Thank you, your answers are saved");
+  EXPECT_EQ(task(101), std::make_pair(std::string("completed"), std::int64_t{100}));
+}
+
+}  // namespace
+}  // namespace study_server_test
