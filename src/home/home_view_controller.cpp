@@ -208,7 +208,10 @@ void HomeViewController::handleTaskListReply(const std::optional<std::string>& m
   updateEmptyState();
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
   platform::RunLoop::main().post([weak, gate = std::move(*reply)] {
-    if (auto self = weak.lock()) self->runEntryGate(gate);
+    auto self = weak.lock();
+    // Only a participant who sees home is asked: a reply that comes under the lock (a start's first
+    // read) asks nothing, since the unlock brings home back and it reads and asks again.
+    if (self && self->appearance() == Appearance::appeared) self->runEntryGate(gate);
   });
 }
 
