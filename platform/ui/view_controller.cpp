@@ -247,7 +247,16 @@ std::vector<std::shared_ptr<UIViewController>> UIViewController::shownWithIt() {
 
 void UIViewController::finishBeingCovered() {
   endAppearanceTransition();
-  if (view_) presentationView(*this)->removeFromSuperview();
+  if (!view_) return;
+  auto outer = presentationView(*this);
+  // Put back where it was at the dismissal: under what lay over it (the app's own window views too).
+  coveredUnder_.reset();
+  if (auto holder = outer->superview()) {
+    const auto& siblings = holder->subviews();
+    auto at = std::find(siblings.begin(), siblings.end(), outer);
+    if (at != siblings.end() && at + 1 != siblings.end()) coveredUnder_ = *(at + 1);
+  }
+  outer->removeFromSuperview();
 }
 
 void UIViewController::dismiss(bool animated, std::function<void()> completion) {
@@ -291,7 +300,9 @@ void UIViewController::dismissPresented(bool animated) {
     (*it)->beginAppearanceTransition(false, animated);
   }
   for (const auto& screen : uncovered) {
-    window->insertSubview(presentationView(*screen), *presentationView(*chain.front()));
+    auto over = screen->coveredUnder_.lock();
+    if (!over || over->superview() != window) over = presentationView(*chain.front());
+    window->insertSubview(presentationView(*screen), *over);
     screen->beginAppearanceTransition(true, animated);
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {

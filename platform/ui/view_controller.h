@@ -146,6 +146,8 @@ class UIViewController : public UIResponder {
   std::shared_ptr<UIViewController> presented_;
   std::weak_ptr<UIViewController> presenting_;
   UIModalPresentationStyle presentedStyle_ = UIModalPresentationStyle::automatic;
+  // While a full-screen presentation hides this one: the window's view that lay over it.
+  std::weak_ptr<UIView> coveredUnder_;
 };
 
 }  // namespace platform

@@ -185,6 +185,9 @@ TEST_F(PresentationTest, FullScreenOverASheetOrAnAlertHidesEveryScreenOnShowAndB
   auto a = make("A");
   auto nav = UINavigationController::withRoot(a);
   show(nav);
+  // A view the app keeps in the window over its screens stays over them.
+  auto strip = std::make_shared<UIView>(CGRect{0, 0, 390, 20});
+  window->addSubview(strip);
   auto sheet = make("S");
   sheet->modalPresentationStyle = UIModalPresentationStyle::pageSheet;
   a->present(sheet, false);
@@ -195,13 +198,13 @@ TEST_F(PresentationTest, FullScreenOverASheetOrAnAlertHidesEveryScreenOnShowAndB
   EXPECT_EQ(*journal, (std::vector<std::string>{"C.viewDidLoad", "S.viewWillDisappear", "A.viewWillDisappear",
                                                 "C.viewWillAppear", "C.viewDidAppear", "S.viewDidDisappear",
                                                 "A.viewDidDisappear"}));
-  EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<UIView>>{cover->view()});
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{strip, cover->view()}));
 
   journal->clear();
   cover->dismiss(true);
   EXPECT_EQ(*journal, (std::vector<std::string>{"C.viewWillDisappear", "A.viewWillAppear", "S.viewWillAppear",
                                                 "A.viewDidAppear", "S.viewDidAppear", "C.viewDidDisappear"}));
-  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{nav->view(), sheet->view()}));
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{nav->view(), strip, sheet->view()}));
   EXPECT_EQ(nav->presentedViewController(), sheet);
 
   // Under an alert the same, and the alert comes back over its dimming view.
@@ -214,12 +217,12 @@ TEST_F(PresentationTest, FullScreenOverASheetOrAnAlertHidesEveryScreenOnShowAndB
   EXPECT_EQ(*journal, (std::vector<std::string>{"A.viewWillDisappear", "C.viewWillAppear", "C.viewDidAppear",
                                                 "A.viewDidDisappear"}));
   EXPECT_EQ(alert->appearance(), UIViewController::Appearance::disappeared);
-  EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<UIView>>{cover->view()});
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{strip, cover->view()}));
   journal->clear();
   cover->dismiss(false);
   EXPECT_EQ(*journal, (std::vector<std::string>{"C.viewWillDisappear", "A.viewWillAppear", "A.viewDidAppear",
                                                 "C.viewDidDisappear"}));
-  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{nav->view(), dimmed}));
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{nav->view(), strip, dimmed}));
   EXPECT_EQ(alert->appearance(), UIViewController::Appearance::appeared);
   EXPECT_EQ(nav->presentedViewController(), alert);
 }
