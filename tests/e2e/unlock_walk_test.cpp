@@ -172,6 +172,23 @@ TEST_P(UnlockWalkTest, TheUnlockGivesBackTheScreenAndSendsOnlyItsReads) {
 
 const std::vector<std::string> homeListReads = {"GET qir/patient/task-list"};
 
+// An adverse event reported with a photograph, back on the list of events.
+std::vector<std::string> reportedAdverseEvent() {
+  return {"tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn",
+          "tap #addEventBtn", "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists",
+          "tap #nextBtn", "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn",
+          "wait-for \"Question 3 of 5\"", "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes",
+          "tap #nextBtn", "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera",
+          "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo", "tap Use Photo",
+          "wait-for \"Question 5 of 5\"", "tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
+          "wait-for Itchy rash on both wrists", "wait-for-gone Loading"};
+}
+
+std::vector<std::string> then(std::vector<std::string> first, const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
 std::vector<UnlockRow> unlockRows() {
   using T = const UnlockWalkTest&;
   return {
@@ -212,6 +229,16 @@ std::vector<UnlockRow> unlockRows() {
         "wait-for \"Question 2 of 5\"", "wait-for-gone Loading"},
        {},
        {"wait-for \"Question 2 of 5\""}},
+      {"adverse-event-edit",
+       then(reportedAdverseEvent(), {"tap #editBtn", "wait-for \"Question 1 of 5\"", "wait-for Itchy rash on both wrists",
+                                     "tap #nextBtn", "wait-for \"Question 2 of 5\"", "wait-for-gone Loading"}),
+       {},
+       {"wait-for \"Question 2 of 5\""}},
+      {"adverse-event-follow-up",
+       then(reportedAdverseEvent(), {"tap #followUpBtn", "wait-for \"Question 1 of 2\"", "tap Yes", "tap #nextBtn",
+                                     "wait-for \"Question 2 of 2\"", "wait-for-gone Loading"}),
+       {},
+       {"wait-for \"Question 2 of 2\""}},
       {"medication-questionnaire",
        {"tap Medication usage", "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2",
         "wait-for-gone Loading"},
