@@ -171,13 +171,14 @@ void HomeViewController::setupTaskTable() {
 }
 
 void HomeViewController::fetchTaskList() {
+  const int read = ++taskListReads_;
   requestForScreen(
       sharedAs<HomeViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
-      [](HomeViewController& screen, TaskListDataModel reply) {
-        screen.handleTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
+      [read](HomeViewController& screen, TaskListDataModel reply) {
+        if (read == screen.taskListReads_) screen.handleTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
       },
-      [](HomeViewController& screen, const RequestFailure& failure) {
-        screen.handleTaskListReply(failure.text, failure.code, std::nullopt);
+      [read](HomeViewController& screen, const RequestFailure& failure) {
+        if (read == screen.taskListReads_) screen.handleTaskListReply(failure.text, failure.code, std::nullopt);
       },
       {.send = RouterSend::data});
 }
