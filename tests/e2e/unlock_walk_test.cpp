@@ -35,6 +35,10 @@ struct UnlockRow {
   // A call whose reply the gateway loses on the way to the screen: "METHOD path" and which one.
   std::optional<std::pair<std::string, int>> lostReply = std::nullopt;
   std::function<void(const class UnlockWalkTest&)> check = nullptr;
+  // In place of the first start to the home tab, for a row that starts elsewhere; and what changes
+  // on the server before it.
+  std::vector<std::string> start = {};
+  std::function<void(const class UnlockWalkTest&)> prepare = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& stream, const UnlockRow& row) { return stream << row.name; }
@@ -80,6 +84,7 @@ class UnlockWalkTest : public ParticipantWalkTest, public testing::WithParamInte
   std::string after() const { return printedAt(GetParam().name + "-after"); }
   std::string overTheLock() const { return printedAt(GetParam().name + "-lock"); }
   std::filesystem::path database() const { return folder / "server" / "study.sqlite3"; }
+  using ParticipantWalkTest::firstStart;
 
  protected:
   void SetUp() override {
@@ -97,7 +102,7 @@ class UnlockWalkTest : public ParticipantWalkTest, public testing::WithParamInte
   // the lock, the passcode, the screen again and its picture.
   std::string script() const {
     const UnlockRow& row = GetParam();
-    std::vector<std::string> commands = firstStart(email, password);
+    std::vector<std::string> commands = row.start.empty() ? firstStart(email, password) : row.start;
     commands.insert(commands.end(), row.steps.begin(), row.steps.end());
     for (const std::string& line :
          {snapshot(row.name + "-before"), std::string("background 600"), std::string("wait-for Enter personal passcode"),
@@ -132,6 +137,7 @@ class UnlockWalkTest : public ParticipantWalkTest, public testing::WithParamInte
 
 TEST_P(UnlockWalkTest, TheUnlockGivesBackTheScreenAndSendsOnlyItsReads) {
   const UnlockRow& row = GetParam();
+  if (row.prepare) row.prepare(*this);
   if (row.lostReply) gateway->loseReply("POST", row.lostReply->first, row.lostReply->second);
   const std::string firstPicture = picture(row.name + "-before");
   // A picture of an earlier run in the same folder would mark the lock too early.
@@ -189,6 +195,22 @@ std::vector<std::string> then(std::vector<std::string> first, const std::vector<
   return first;
 }
 
+// The first start of a participant whose participant information the server does not hold yet:
+// home sends them to it, and they answer H1.
+std::vector<std::string> participantInformationPartWay() {
+  auto commands = UnlockWalkTest::firstStart(UnlockWalkTest::email, UnlockWalkTest::password);
+  commands.erase(std::find(commands.begin(), commands.end(), "wait-for Apple health"), commands.end());
+  return then(commands, {"wait-for Participant Information", "alert OK", "wait-for Demo item H1", "tap Asthma",
+                         "tap #nextBtn", "wait-for Demo item H2", "wait-for-gone Loading"});
+}
+
+void forgetParticipantInformation(const UnlockWalkTest& test) {
+  study_server::Database database(test.database());
+  for (const char* table : {"answers", "questionnaire_positions"}) {
+    database.run(std::string("DELETE FROM ") + table + " WHERE questionnaire = 'medicalHistory'");
+  }
+}
+
 std::vector<UnlockRow> unlockRows() {
   using T = const UnlockWalkTest&;
   return {
@@ -239,6 +261,15 @@ std::vector<UnlockRow> unlockRows() {
                                      "wait-for \"Question 2 of 2\"", "wait-for-gone Loading"}),
        {},
        {"wait-for \"Question 2 of 2\""}},
+      {"medical-history",
+       {},
+       {},
+       {"wait-for Demo item H2"},
+       true,
+       std::nullopt,
+       nullptr,
+       participantInformationPartWay(),
+       forgetParticipantInformation},
       {"medication-questionnaire",
        {"tap Medication usage", "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2",
         "wait-for-gone Loading"},
