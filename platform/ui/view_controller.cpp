@@ -183,6 +183,13 @@ std::shared_ptr<UIView> onWindow(const std::shared_ptr<UIView>& view, const UIVi
   return holder && holder.get() != window ? holder : view;
 }
 
+// The view a controller lies on the window with: an alert's container, any other's own view.
+std::shared_ptr<UIView> presentationView(UIViewController& controller) {
+  auto view = controller.view();
+  auto container = view->superview();
+  return container && dynamic_cast<const UIAlertController*>(&controller) ? container : view;
+}
+
 }  // namespace
 
 void UIViewController::present(const std::shared_ptr<UIViewController>& controller, bool animated,
@@ -213,21 +220,43 @@ void UIViewController::present(const std::shared_ptr<UIViewController>& controll
   controller->presenting_ = context;
   controller->beingPresented_ = true;
   controller->loadViewIfNeeded();
-  const bool covers = coversPresenter(style);
-  if (covers) context->beginAppearanceTransition(false, animated);
+  // A full-screen presentation hides everything on show under it, the screens under an alert or
+  // a sheet included, and each of them disappears, the front one first.
+  const auto hidden = coversPresenter(style) ? context->shownWithIt() : std::vector<std::shared_ptr<UIViewController>>{};
+  for (const auto& screen : hidden) screen->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
   controller->view_->setFrame(window->bounds());
   window->addSubview(presentationRoot(*controller, controller->view_, window->bounds()));
   controller->endAppearanceTransition();
   // Unless the presented screen dismissed itself on appearing, which finished this already.
-  if (covers && context->appearance_ == Appearance::disappearing) context->finishBeingCovered();
+  for (const auto& screen : hidden) {
+    if (screen->appearance_ == Appearance::disappearing) screen->finishBeingCovered();
+  }
   controller->beingPresented_ = false;
   postCompletion(std::move(completion));
 }
 
+std::vector<std::shared_ptr<UIViewController>> UIViewController::shownWithIt() {
+  std::vector<std::shared_ptr<UIViewController>> shown{sharedAs<UIViewController>()};
+  for (auto presenter = presenting_.lock(); presenter && !coversPresenter(presenter->presentedStyle_);
+       presenter = presenter->presenting_.lock()) {
+    shown.push_back(presenter);
+  }
+  return shown;
+}
+
 void UIViewController::finishBeingCovered() {
   endAppearanceTransition();
-  if (view_) view_->removeFromSuperview();
+  if (!view_) return;
+  auto outer = presentationView(*this);
+  // Put back where it was at the dismissal: under what lay over it (the app's own window views too).
+  coveredUnder_.reset();
+  if (auto holder = outer->superview()) {
+    const auto& siblings = holder->subviews();
+    auto at = std::find(siblings.begin(), siblings.end(), outer);
+    if (at != siblings.end() && at + 1 != siblings.end()) coveredUnder_ = *(at + 1);
+  }
+  outer->removeFromSuperview();
 }
 
 void UIViewController::dismiss(bool animated, std::function<void()> completion) {
@@ -252,16 +281,29 @@ void UIViewController::dismissPresented(bool animated) {
   for (auto c = presented_; c; c = c->presented_) chain.push_back(c);
   if (chain.empty()) return;
   auto window = chain.front()->view_ ? chain.front()->view_->window() : nullptr;
-  // A screen dismissed from its own viewDidAppear: the presentation finishes before the dismissal.
-  if (coversPresenter(presentedStyle_) && appearance_ == Appearance::disappearing) finishBeingCovered();
-  const bool restore = coversPresenter(presentedStyle_) && appearance_ == Appearance::disappeared;
+  // What a full-screen presentation of the chain hid comes back, the bottom screen first.
+  const bool hides = coversPresenter(presentedStyle_) || std::any_of(chain.begin(), chain.end(), [](const auto& c) {
+                       return c->presented_ && coversPresenter(c->presentedStyle_);
+                     });
+  std::vector<std::shared_ptr<UIViewController>> uncovered;
+  if (hides) {
+    auto shown = shownWithIt();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+      // A screen dismissed from its own viewDidAppear: the presentation finishes before the dismissal.
+      if ((*it)->appearance_ == Appearance::disappearing) (*it)->finishBeingCovered();
+      if ((*it)->appearance_ == Appearance::disappeared) uncovered.push_back(*it);
+    }
+  }
+  if (!window) uncovered.clear();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     (*it)->beingDismissed_ = true;
     (*it)->beginAppearanceTransition(false, animated);
   }
-  if (restore && window) {
-    window->insertSubview(view(), *onWindow(chain.front()->view_, window.get()));
-    beginAppearanceTransition(true, animated);
+  for (const auto& screen : uncovered) {
+    auto over = screen->coveredUnder_.lock();
+    if (!over || over->superview() != window) over = presentationView(*chain.front());
+    window->insertSubview(presentationView(*screen), *over);
+    screen->beginAppearanceTransition(true, animated);
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     auto& controller = *it;
@@ -273,7 +315,7 @@ void UIViewController::dismissPresented(bool animated) {
     controller->presenting_.reset();
   }
   presented_.reset();
-  if (restore && window) endAppearanceTransition();
+  for (const auto& screen : uncovered) screen->endAppearanceTransition();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     (*it)->endAppearanceTransition();
     (*it)->beingDismissed_ = false;

@@ -25,7 +25,8 @@ enum class UIStatusBarStyle { defaultStyle, lightContent, darkContent };
 
 // A screen. Its view is loaded on first use (`loadView`, then `viewDidLoad` once); it appears and
 // disappears in the platform's order on push, pop, present, dismiss and tab switch. A
-// full-screen presentation makes the presenter disappear until dismissal; other styles do not.
+// full-screen presentation makes the presenter disappear until dismissal, and with it the screens
+// still on show under the presenter (under an alert or a sheet); other styles do not.
 // Controllers are always held by std::shared_ptr.
 class UIViewController : public UIResponder {
  public:
@@ -124,6 +125,10 @@ class UIViewController : public UIResponder {
   void dropPresentations();
   // Ends the disappearance a full-screen presentation started and takes the view off the window.
   void finishBeingCovered();
+  // This presenting context and, front first, the contexts under it that the presentations
+  // between them leave on show (alerts, sheets, over-full-screen): what a full-screen
+  // presentation from here hides.
+  std::vector<std::shared_ptr<UIViewController>> shownWithIt();
 
   std::shared_ptr<UIView> view_;
   bool loadingView_ = false;
@@ -141,6 +146,8 @@ class UIViewController : public UIResponder {
   std::shared_ptr<UIViewController> presented_;
   std::weak_ptr<UIViewController> presenting_;
   UIModalPresentationStyle presentedStyle_ = UIModalPresentationStyle::automatic;
+  // While a full-screen presentation hides this one: the window's view that lay over it.
+  std::weak_ptr<UIView> coveredUnder_;
 };
 
 }  // namespace platform

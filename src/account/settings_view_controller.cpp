@@ -244,6 +244,7 @@ void SettingsViewController::notificationBtnAction() {
 
 void SettingsViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu && !isTabBarItemSelected) return;
   if (auto navigation = navigationController()) navigation->popViewController(true);
 }

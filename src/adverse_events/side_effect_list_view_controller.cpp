@@ -79,6 +79,7 @@ void SideEffectListViewController::viewWillAppear(bool animated) {
 
 void SideEffectListViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu && !isTabBarItemSelected) return;
   // Only the list itself leaves: a screen it has just opened stays.
   auto navigation = navigationController();

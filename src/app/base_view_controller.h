@@ -42,6 +42,10 @@ class BaseViewController : public platform::UIViewController {
   void openSideEffectList();
   void openSettings();
 
+  // True while the screen disappears under a presentation (the passcode lock, a picture's review)
+  // rather than being left: a screen that closes itself once left stays then.
+  bool isCoveredByPresentation() const { return presentedViewController() != nullptr; }
+
  private:
   void openSideMenuScreen(const std::string& storyboard, const std::string& identifier);
 };

@@ -259,7 +259,7 @@ void SetPasscodeViewController::submitBtnAction() {
   CoverAlerts own;
   const auto step = PasscodeRules::submit(digits(passcodeTextFields), existPassCode);
   if (step.kind == PasscodeStep::Kind::unlock) {
-    dismiss(true, onUnlock);
+    dismiss(true);
   } else {
     showStepAlert(step);
   }

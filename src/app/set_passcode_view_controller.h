@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,8 +55,6 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   // A returning participant choosing a passcode on a phone that holds none of theirs: the tabs,
   // not enrolment, come after it.
   bool opensTabsAfterSet = false;
-  // Runs once the lock has gone after the right passcode.
-  std::function<void()> onUnlock;
 
  private:
   void style();

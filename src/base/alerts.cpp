@@ -39,6 +39,8 @@ struct AppAlert {
   std::shared_ptr<UIAlertController> controller;
   std::vector<HandlerList> handlers;
   bool hidingLoader = false;
+  // Raised by the cover itself: it comes up over the cover, in a line of the cover's own.
+  bool fromCover = false;
 };
 
 void showNextWaiting();
@@ -86,10 +88,16 @@ struct AlertLine {
   std::deque<std::shared_ptr<AppAlert>> waiting;
 };
 
-AlertLine& alertLine() {
-  static AlertLine line;
-  return line;
+// The screens' alerts and the cover's own: an alert of the screens the cover hides must not keep
+// the cover's from coming up over it.
+AlertLine& alertLine(bool ofCover) {
+  static AlertLine screens;
+  static AlertLine cover;
+  return ofCover ? cover : screens;
 }
+
+// True while the cover is up and what is asked now is its own.
+bool coverSpeaks();
 
 void presentNow(const std::shared_ptr<AppAlert>& alert);
 void presentChoicesNow(platform::UIViewController& screen, const std::shared_ptr<UIAlertController>& controller,
@@ -100,7 +108,7 @@ void presentChoicesNow(platform::UIViewController& screen, const std::shared_ptr
 bool holdBehindCover(const std::shared_ptr<AppAlert>& alert, std::function<void()> show) {
   auto& state = alertCover();
   // A cover no longer in a window (its window went away) holds nothing back.
-  if (!shownAlertCover() || state.coverSpeaking != 0) return false;
+  if (!shownAlertCover() || coverSpeaks()) return false;
   platform::Log::info("Alert held until the passcode lock is gone");
   for (const HeldAlert& held : state.held) {
     if (alert && held.alert && held.alert->key == alert->key) {
@@ -124,9 +132,8 @@ std::shared_ptr<platform::UIViewController> frontScreen() {
   return screen;
 }
 
-// The app's alert still on screen that waits for a button; none once it has been answered.
-std::shared_ptr<AppAlert> alertAwaitingAnswer() {
-  auto& line = alertLine();
+// The line's alert still on screen that waits for a button; none once it has been answered.
+std::shared_ptr<AppAlert> alertAwaitingAnswer(AlertLine& line) {
   if (line.shown && (!line.shown->controller->presentingViewController() || line.shown->handlers.empty())) {
     line.shown.reset();
   }
@@ -136,9 +143,9 @@ std::shared_ptr<AppAlert> alertAwaitingAnswer() {
 // Asked while the same alert is up or waiting: one alert, whose button answers both. Asked while
 // another one waits for its answer: it comes up after that one.
 void present(const std::shared_ptr<AppAlert>& alert) {
-  if (holdBehindCover(alert, [alert] { present(alert); })) return;
-  auto& line = alertLine();
-  auto shown = alertAwaitingAnswer();
+  if (!alert->fromCover && holdBehindCover(alert, [alert] { present(alert); })) return;
+  auto& line = alertLine(alert->fromCover);
+  auto shown = alertAwaitingAnswer(line);
   if (!shown) return presentNow(alert);
   if (alert->hidingLoader) {
     if (auto screen = frontScreen()) hideLoader(screen->view());
@@ -160,16 +167,18 @@ void presentNow(const std::shared_ptr<AppAlert>& alert) {
     return;
   }
   if (alert->hidingLoader) hideLoader(presenter->view());
-  alertLine().shown = alert;
+  alertLine(alert->fromCover).shown = alert;
   presenter->present(alert->controller, true, nullptr);
 }
 
 void showNextWaiting() {
-  auto& line = alertLine();
-  if (alertAwaitingAnswer() || line.waiting.empty()) return;
-  auto next = line.waiting.front();
-  line.waiting.pop_front();
-  present(next);
+  for (bool ofCover : {true, false}) {
+    auto& line = alertLine(ofCover);
+    if (alertAwaitingAnswer(line) || line.waiting.empty()) continue;
+    auto next = line.waiting.front();
+    line.waiting.pop_front();
+    present(next);
+  }
 }
 
 std::shared_ptr<AppAlert> makeAlert(const std::string& title, const std::string& message, bool hidingLoader) {
@@ -177,8 +186,11 @@ std::shared_ptr<AppAlert> makeAlert(const std::string& title, const std::string&
   alert->key = title + '\n' + message;
   alert->controller = std::make_shared<UIAlertController>(title, message, UIAlertController::Style::alert);
   alert->hidingLoader = hidingLoader;
+  alert->fromCover = coverSpeaks();
   return alert;
 }
+
+bool coverSpeaks() { return alertCover().coverSpeaking != 0 && shownAlertCover(); }
 
 }  // namespace
 
@@ -195,6 +207,8 @@ void liftAlertCover(bool showHeld) {
   auto& state = alertCover();
   state.cover.reset();
   auto held = std::exchange(state.held, {});
+  // Whatever the cover still meant to say goes with it.
+  alertLine(true).waiting.clear();
   if (!showHeld) return;
   for (const auto& waiting : held) waiting.show();
 }

@@ -66,7 +66,8 @@ void presentChoices(platform::UIViewController& screen, ChoiceStyle style, const
                     OutsideTap outsideTap = OutsideTap::ignored);
 
 // While a cover (the passcode lock) is up, alerts of the screens behind it wait, in order, and come
-// up once the cover is lifted; only what the cover raises inside a `CoverAlerts` scope passes.
+// up once the cover is lifted; what the cover raises inside a `CoverAlerts` scope comes up over it,
+// in a line of its own that an alert of the screens under it never holds up, and goes with it.
 // A participant who cannot see the screen behind must not be asked about it, and an alert over
 // the lock would keep the passcode from being typed.
 void holdAlertsBehind(const std::shared_ptr<platform::UIViewController>& cover);

@@ -45,22 +45,6 @@ std::vector<std::shared_ptr<platform::UIViewController>> screensOnShow(
   return shown;
 }
 
-void replayAppearance(const std::shared_ptr<platform::UIViewController>& base) {
-  std::vector<std::shared_ptr<platform::UIViewController>> shown;
-  for (auto screen = base; screen;) {
-    shown.push_back(screen);
-    if (auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(screen)) {
-      screen = navigation->topViewController();
-    } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(screen)) {
-      screen = tabs->selectedViewController();
-    } else {
-      screen = nullptr;
-    }
-  }
-  for (const auto& screen : shown) screen->viewWillAppear(true);
-  for (const auto& screen : shown) screen->viewDidAppear(true);
-}
-
 std::shared_ptr<platform::UIViewController> topMostViewControllerOfKeyWindow() {
   auto window = platform::UIApplication::shared().keyWindow();
   return window ? topMostViewController(window->rootViewController()) : nullptr;

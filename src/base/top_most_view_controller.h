@@ -20,10 +20,4 @@ std::vector<std::shared_ptr<platform::UIViewController>> screensOnShow(
 // `topMostViewController` of the key window's root; none without a key window.
 std::shared_ptr<platform::UIViewController> topMostViewControllerOfKeyWindow();
 
-// Gives the screens on show from `base` down (a navigation controller's top screen, a tab bar
-// controller's selected one) the appearance a full-screen cover gives them as it goes:
-// viewWillAppear on each, outermost first, then viewDidAppear. For a cover kept over the full
-// screen, under which none of them disappeared.
-void replayAppearance(const std::shared_ptr<platform::UIViewController>& base);
-
 }  // namespace app

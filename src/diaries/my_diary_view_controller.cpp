@@ -283,11 +283,9 @@ void MyDiaryViewController::notificationBtnAction() { openNotificationList(*this
 
 void MyDiaryViewController::popIfNeeded() {
   if (isFromSideMenu && !isTabBarItemSelected) return;
+  // Under its photograph review or the lock the hub has not been left.
+  if (isCoveredByPresentation()) return;
   auto navigation = navigationController();
-  // Under a full-screen presentation (its photograph review) the hub has not been left: closing
-  // the review comes back to it.
-  const auto presented = navigation ? navigation->presentedViewController() : nullptr;
-  if (presented && presented->modalPresentationStyle == platform::UIModalPresentationStyle::fullScreen) return;
   if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
 }
 

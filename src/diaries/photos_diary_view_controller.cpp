@@ -80,6 +80,7 @@ void PhotosDiaryViewController::viewWillAppear(bool animated) {
 
 void PhotosDiaryViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu && !isTabBarItemSelected) return;
   auto navigation = navigationController();
   if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);

@@ -119,7 +119,9 @@ void VoiceRecordingViewController::viewWillDisappear(bool animated) {
 }
 
 void VoiceRecordingViewController::setUpView() {
-  submitBtn->setHidden(true);
+  // A finished take not sent yet stays sendable whenever the screen shows again (after the lock,
+  // after a page over it): recorded again it would be lost to the participant.
+  submitBtn->setHidden(!(urlPath && recording));
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
   styleButton(*submitBtn, 26, appCyan(), UIColor::white());
   submitBtn->titleLabel()->setFont(screenFont("Roboto-Bold", 20));

@@ -82,6 +82,7 @@ void ProfilePhotosViewController::setTableAppearance() {
 
 void ProfilePhotosViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu) return;
   photos.clear();
   imgDataArr.clear();

@@ -69,6 +69,7 @@ void LabDataListViewController::viewWillAppear(bool animated) {
 
 void LabDataListViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu && !isTabBarItemSelected) return;
   // Only the list itself leaves: a screen pushed over it is never popped in its place.
   auto navigation = navigationController();

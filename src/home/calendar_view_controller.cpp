@@ -108,6 +108,7 @@ void CalendarViewController::viewWillAppear(bool animated) {
 
 void CalendarViewController::viewDidDisappear(bool animated) {
   platform::UIViewController::viewDidDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu && !isTabBarItemSelected) return;
   // Only the calendar itself leaves: a screen it has just pushed stays.
   auto navigation = navigationController();

@@ -171,13 +171,14 @@ void HomeViewController::setupTaskTable() {
 }
 
 void HomeViewController::fetchTaskList() {
+  const int read = ++taskListReads_;
   requestForScreen(
       sharedAs<HomeViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
-      [](HomeViewController& screen, TaskListDataModel reply) {
-        screen.handleTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
+      [read](HomeViewController& screen, TaskListDataModel reply) {
+        if (read == screen.taskListReads_) screen.handleTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
       },
-      [](HomeViewController& screen, const RequestFailure& failure) {
-        screen.handleTaskListReply(failure.text, failure.code, std::nullopt);
+      [read](HomeViewController& screen, const RequestFailure& failure) {
+        if (read == screen.taskListReads_) screen.handleTaskListReply(failure.text, failure.code, std::nullopt);
       },
       {.send = RouterSend::data});
 }
@@ -208,7 +209,10 @@ void HomeViewController::handleTaskListReply(const std::optional<std::string>& m
   updateEmptyState();
   std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
   platform::RunLoop::main().post([weak, gate = std::move(*reply)] {
-    if (auto self = weak.lock()) self->runEntryGate(gate);
+    auto self = weak.lock();
+    // Only a participant who sees home is asked: a reply that comes under the lock (a start's first
+    // read) asks nothing, since the unlock brings home back and it reads and asks again.
+    if (self && self->appearance() == Appearance::appeared) self->runEntryGate(gate);
   });
 }
 

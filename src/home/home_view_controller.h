@@ -127,6 +127,10 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   void selectSegment(SegmentType segment);
   void showSegment();
   void openMedicalHistorySurvey();
+
+  // The task-list reads sent so far: only the latest one's answer is shown and asked after, so
+  // a read overtaken by the next appearance's (a start's first, under the lock) shows nothing.
+  int taskListReads_ = 0;
 };
 
 }  // namespace app

@@ -69,6 +69,7 @@ void MedTakenViewController::viewWillAppear(bool animated) {
 
 void MedTakenViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu) return;
   auto navigation = navigationController();
   if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);

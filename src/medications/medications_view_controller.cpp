@@ -59,6 +59,7 @@ void MedicationsViewController::viewDidLoad() {
 void MedicationsViewController::viewWillAppear(bool) {}
 
 void MedicationsViewController::viewDidDisappear(bool) {
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu && !isTabBarItemSelected) return;
   if (auto navigation = navigationController()) navigation->popViewController(true);
 }

@@ -163,6 +163,7 @@ void SupportViewController::viewDidLayoutSubviews() {
 
 void SupportViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
+  if (isCoveredByPresentation()) return;
   if (isFromSideMenu && !isTabBarItemSelected) return;
   // Only the list itself leaves: a screen pushed over it is never popped in its place.
   auto navigation = navigationController();

@@ -130,17 +130,16 @@ void SceneDelegate::sceneWillEnterForeground(platform::UIWindowScene&) {
   // Signed out since: the sign-in screen holds nothing to lock, and the last participant's
   // passcode must not stand in the next one's way.
   if (storedLoggedIn() != true) return;
-  const bool wasAway = appEnterBackgroundTime.has_value();
   if (appEnterBackgroundTime) {
     const auto seconds = static_cast<long long>(std::floor(platform::Date::now().timeIntervalSince(*appEnterBackgroundTime)));
     Log::info("Seconds away: " + std::to_string(seconds));
     appEnterBackgroundTime.reset();
     showPasscode = seconds >= lockAfterSeconds;
   }
-  if (shouldAskForPin && showPasscode) presentLock(wasAway);
+  if (shouldAskForPin && showPasscode) presentLock();
 }
 
-void SceneDelegate::presentLock(bool afterTimeAway) {
+void SceneDelegate::presentLock() {
   if (!window || !window->rootViewController()) return;
   // A participant choosing their first passcode right now would be asked by the lock for a code
   // they have not set yet, and lose the session over it; whatever the screen presents (the
@@ -165,17 +164,10 @@ void SceneDelegate::presentLock(bool afterTimeAway) {
     Log::error("ViewController not found");
     return;
   }
-  // Over the screens rather than in their place: none of them leaves, so none closes itself, its
-  // menu or the lock; the participant is back where they were. After time away the unlock gives
-  // the screens under it their appearance again, so they read what changed meanwhile.
-  lock->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
+  // Full screen, from the front: every screen on show under it, under an alert or a sheet too,
+  // disappears and appears again at the unlock, so each reads then what changed meanwhile.
+  lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   lock->isFromNewUser = false;
-  if (afterTimeAway) {
-    std::weak_ptr<platform::UIViewController> covered = presenter;
-    lock->onUnlock = [covered] {
-      if (auto screen = covered.lock()) replayAppearance(screen);
-    };
-  }
   holdAlertsBehind(lock);
   presenter->present(lock, true);
 }

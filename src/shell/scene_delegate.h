@@ -32,9 +32,9 @@ class SceneDelegate : public platform::UIWindowSceneDelegate {
   void showFirstScreen(platform::UIWindowScene& scene);
   void showSignedInRoot();
   void showSignIn();
-  // After time away, the unlock brings the covered screens back as a full-screen lock would, so
-  // they read what changed; the lock of a cold start covers screens that have only just asked.
-  void presentLock(bool afterTimeAway);
+  // The passcode lock over whatever shows, full screen: the screens under it disappear and come
+  // back at the unlock.
+  void presentLock();
 };
 
 }  // namespace app

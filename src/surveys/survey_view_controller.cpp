@@ -128,7 +128,7 @@ void SurveyViewController::viewWillAppear(bool animated) {
 }
 
 void SurveyViewController::loadSurvey() {
-  sendStep("NONE");
+  sendStep(kOpeningDirection);
   progressLbl->setText(counterText(questionCount, totalQues));
   progressView->setHidden(false);
   progressLbl->setHidden(false);

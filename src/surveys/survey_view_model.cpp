@@ -29,11 +29,15 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
                                  StepCompletion completion) {
   TextParameters body = answerParameters(surveyId, direction);
   auto route = flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body));
+  // The opening request only reads where the survey stands: under the step's key its other words
+  // would undo a step whose reply was lost.
+  if (direction != kOpeningDirection) route = route.withIdempotencyKey(stepKeys.key());
   std::weak_ptr<SurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, SurveyDataModel>(
-      screen, route.withIdempotencyKey(stepKeys.key()),
+      screen, route,
       flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
       [weak, completion](platform::UIViewController&, const SurveyDataModel& reply) {
+        // The question the reply brings, read or stepped to, is answered under a key of its own.
         if (auto self = weak.lock()) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);
       },

@@ -29,6 +29,9 @@ class SurveyQuesDelegate {
   virtual void checkBloodDrawAnswer(const std::string& choice) = 0;
 };
 
+// The step's direction of the request a survey opens with: it moves nothing and records nothing.
+inline constexpr const char* kOpeningDirection = "NONE";
+
 // The engine behind the survey screen: it posts each step, installs the question of the reply,
 // serves the question table and records the answer from taps and cell reports.
 class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {

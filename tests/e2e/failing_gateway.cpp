@@ -48,6 +48,14 @@ void passFormOn(const httplib::Request& request, httplib::Request& passed) {
 
 FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<GatewayServer>()) {
   const httplib::Server::Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
+    std::function<void()> comes;
+    {
+      std::lock_guard lock(mutex_);
+      arrivals_.push_back({request.method, request.path, request.has_header("Idempotency-Key"),
+                           std::chrono::system_clock::now()});
+      comes = whenCallComes_;
+    }
+    if (comes) comes();
     if (const int status = failureFor(request.method, request.path)) {
       response.status = status;
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
@@ -170,6 +178,16 @@ int FailingGateway::lostReplies() {
 int FailingGateway::droppedCalls() {
   std::lock_guard lock(mutex_);
   return dropped_;
+}
+
+std::vector<FailingGateway::Arrival> FailingGateway::arrivals() {
+  std::lock_guard lock(mutex_);
+  return arrivals_;
+}
+
+void FailingGateway::whenCallComes(std::function<void()> act) {
+  std::lock_guard lock(mutex_);
+  whenCallComes_ = std::move(act);
 }
 
 FailingGateway::Fate FailingGateway::admit(const std::string& method, const std::string& path) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -47,6 +48,17 @@ class FailingGateway {
   void dropCall(const std::string& method, const std::string& path, int nth);
   // From the `nth` call from now of `method` to `path`, every call waits `pause` before it goes on.
   void holdFrom(const std::string& method, const std::string& path, int nth, std::chrono::seconds pause);
+  // A call as it came to the gateway: whether it named a thing with an Idempotency-Key, and when.
+  struct Arrival {
+    std::string method;
+    std::string path;
+    bool keyed = false;
+    std::chrono::system_clock::time_point at;
+  };
+  // Every call so far, in the order they came.
+  std::vector<Arrival> arrivals();
+  // `act` runs as each call comes, before the server hears of it.
+  void whenCallComes(std::function<void()> act);
   // The calls whose reply the server gave and the gateway lost so far, and those it dropped unsent.
   int lostReplies();
   int droppedCalls();
@@ -73,6 +85,8 @@ class FailingGateway {
   std::map<Call, int> counted_;
   std::map<Call, std::set<int>> losing_;
   std::function<void()> whenReplyLost_;
+  std::function<void()> whenCallComes_;
+  std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
   std::map<Call, std::pair<int, std::chrono::seconds>> holding_;
   std::chrono::steady_clock::time_point heldUntil_{};

@@ -180,6 +180,53 @@ TEST_F(PresentationTest, FullScreenTakesThePresenterOffTheWindowUntilDismissal) 
   EXPECT_EQ(a->appearance(), UIViewController::Appearance::appeared);
 }
 
+TEST_F(PresentationTest, FullScreenOverASheetOrAnAlertHidesEveryScreenOnShowAndBringsThemBack) {
+  // A screen in a navigation controller, a sheet (or an alert) over it, a full-screen cover over that.
+  auto a = make("A");
+  auto nav = UINavigationController::withRoot(a);
+  show(nav);
+  // A view the app keeps in the window over its screens stays over them.
+  auto strip = std::make_shared<UIView>(CGRect{0, 0, 390, 20});
+  window->addSubview(strip);
+  auto sheet = make("S");
+  sheet->modalPresentationStyle = UIModalPresentationStyle::pageSheet;
+  a->present(sheet, false);
+  auto cover = make("C");
+  cover->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+  journal->clear();
+  sheet->present(cover, true);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"C.viewDidLoad", "S.viewWillDisappear", "A.viewWillDisappear",
+                                                "C.viewWillAppear", "C.viewDidAppear", "S.viewDidDisappear",
+                                                "A.viewDidDisappear"}));
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{strip, cover->view()}));
+
+  journal->clear();
+  cover->dismiss(true);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"C.viewWillDisappear", "A.viewWillAppear", "S.viewWillAppear",
+                                                "A.viewDidAppear", "S.viewDidAppear", "C.viewDidDisappear"}));
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{nav->view(), strip, sheet->view()}));
+  EXPECT_EQ(nav->presentedViewController(), sheet);
+
+  // Under an alert the same, and the alert comes back over its dimming view.
+  sheet->dismiss(false);
+  auto alert = std::make_shared<UIAlertController>("Title", "", UIAlertController::Style::alert);
+  a->present(alert, false);
+  auto dimmed = alert->view()->superview();
+  journal->clear();
+  alert->present(cover, false);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"A.viewWillDisappear", "C.viewWillAppear", "C.viewDidAppear",
+                                                "A.viewDidDisappear"}));
+  EXPECT_EQ(alert->appearance(), UIViewController::Appearance::disappeared);
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{strip, cover->view()}));
+  journal->clear();
+  cover->dismiss(false);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"C.viewWillDisappear", "A.viewWillAppear", "A.viewDidAppear",
+                                                "C.viewDidDisappear"}));
+  EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{nav->view(), strip, dimmed}));
+  EXPECT_EQ(alert->appearance(), UIViewController::Appearance::appeared);
+  EXPECT_EQ(nav->presentedViewController(), alert);
+}
+
 TEST_F(PresentationTest, AnAlertLiesOverADimmingViewThatGoesWithIt) {
   auto a = make("A");
   show(a);

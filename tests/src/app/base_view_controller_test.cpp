@@ -157,7 +157,7 @@ TEST_F(BaseViewControllerTest, ALogoutUnderThePasscodeLockLeavesTheLockUpOverThe
   SessionStore::setAccessToken("token-1");
   showInNavigation();
   auto lock = std::make_shared<SceneDouble>("SetPasscodeViewController");
-  lock->modalPresentationStyle = platform::UIModalPresentationStyle::overFullScreen;
+  lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   holdAlertsBehind(lock);
   navigation->present(lock, false);
   settle();

@@ -176,8 +176,7 @@ TEST_F(ParticipantRoadsSessionTest, ANewParticipantGoesFromAFreshInstallThroughE
   UserDefaults::standard().set(true, SessionKey::appleHealth);
   // The lock covers the study list under it: a tap through it reaches nothing.
   EXPECT_EQ(runProgram("wait-for Enter personal passcode\nsettle\ntap Approved\n"), 1);
-  EXPECT_THAT(errors.str(), HasSubstr(":3: tap Approved: No visible view showing \"Approved\" (it lies under the "
-                                      "presented SetPasscodeViewController, which takes every touch"));
+  EXPECT_THAT(errors.str(), HasSubstr(":3: tap Approved: No visible view showing \"Approved\""));
   EXPECT_THAT(screenAfter("settle"), testing::Not(HasSubstr("ListOfStudiesViewController")));
   output.str("");
   errors.str("");

@@ -171,6 +171,29 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
   EXPECT_EQ(requestsTo("flareTask/uploadUserFlareVoice").size(), 4u);
 }
 
+TEST_F(VoiceRecordingViewControllerTest, AFinishedTakeStaysSendableWheneverTheScreenShowsAgain) {
+  backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  auto screen = openRecorder();
+  // Covered and uncovered as the passcode lock does, before the take, with it, and once sent.
+  auto coverAndUncover = [&] {
+    auto cover = std::make_shared<platform::UIViewController>();
+    cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+    screen->present(cover, false);
+    settle();
+    cover->dismiss(false);
+    settle();
+  };
+  coverAndUncover();
+  EXPECT_TRUE(screen->submitBtn->isHidden()) << "nothing recorded yet";
+  record(*screen, "Evening", 11);
+  coverAndUncover();
+  EXPECT_FALSE(screen->submitBtn->isHidden());
+  EXPECT_EQ(screen->recordLabel->text(), "Recorded");
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Recording saved successfully");
+  EXPECT_EQ(requestsTo(uploadPath).size(), 1u);
+}
+
 TEST_F(VoiceRecordingViewControllerTest, TheScreenAsksForWhatIsMissingBeforeRecordingOrSubmitting) {
   auto screen = openRecorder();
   typeTitle(*screen, "");

@@ -251,14 +251,15 @@ class StartTest : public PasscodeLockTest {
   static constexpr const char* healthQuestion = "Do you agree to allow the app to sync Apple health data automatically?";
 };
 
-TEST_F(StartTest, AStartReadsTheTaskListOnceAndAsksAboutHealthDataOnce) {
-  // Set up has started the program behind its lock and unlocked it.
+TEST_F(StartTest, AStartReadsTheTaskListAgainAtTheUnlockAndAsksAboutHealthDataOnce) {
+  // Set up has started the program behind its lock and unlocked it: home read as it first showed
+  // and again as the lock went, and asks once, after the read it is seen for.
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] {
     clock->advance(1);
     return alertTitles() == std::vector<std::string>{healthQuestion};
   }));
   pass(30);
-  EXPECT_EQ(requestsTo(taskList), 1);
+  EXPECT_EQ(requestsTo(taskList), 2);
   EXPECT_EQ(alertTitles(), std::vector<std::string>{healthQuestion}) << "asked once";
   std::dynamic_pointer_cast<platform::UIAlertController>(frontMost())->simulateTapAction("NO");
   pass(30);

@@ -69,8 +69,7 @@ TEST_F(SceneDelegateTest, SignedInColdStartShowsTheTabBarAndLocksAtOnce) {
   EXPECT_EQ(platform::UIApplication::shared().keyWindow(), scene.window);
   auto lock = lockShown();
   ASSERT_TRUE(lock);
-  // Over the screens, which stay where they are behind it.
-  EXPECT_EQ(lock->modalPresentationStyle, platform::UIModalPresentationStyle::overFullScreen);
+  EXPECT_EQ(lock->modalPresentationStyle, platform::UIModalPresentationStyle::fullScreen);
   EXPECT_EQ(lock->isFromNewUser, false);
   EXPECT_TRUE(Keychain::standard().get(KeychainItem::isHomeScreenVisited)) << "read, not removed";
   EXPECT_FALSE(loggedLineContaining("YES")) << "nothing deciphered is printed";
@@ -187,6 +186,49 @@ TEST_F(SceneDelegateTest, TheLockComesOverAnOpenModal) {
   auto lock = lockShown();
   ASSERT_TRUE(lock);
   EXPECT_EQ(lock->presentingViewController(), modal);
+}
+
+TEST_F(SceneDelegateTest, TheLockOverAnOpenAlertSpeaksAboveItAndGivesBackTheScreenAndTheAlert) {
+  auto& clock = useTestClock();
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  markEnrolmentFinished();
+  coldStart();
+  lockShown()->dismiss(false);
+  settle();
+  const std::string question = "Do you agree to allow the app to sync Apple health data automatically?";
+  showAlertWithTwoActions(question, "", "YES", {}, "NO", {});
+  settle();
+  auto covered = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
+  ASSERT_TRUE(covered);
+  auto tabs = rootNavigation()->topViewController();
+
+  awayFor(clock, 600);
+  auto lock = lockShown();
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(tabs->appearance(), platform::UIViewController::Appearance::disappeared) << "hidden by the lock";
+  for (const auto& [digit, field] : {std::pair{"9", 0}, {"9", 1}, {"9", 2}, {"9", 3}}) {
+    lock->passcodeTextFields[field]->setText(digit);
+  }
+  lock->submitBtn->simulateTap();
+  settle();
+  auto own = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->title(), "Incorrect Passcode!") << "over the lock, not behind the alert it covers";
+  EXPECT_EQ(own->presentingViewController(), lock);
+  own->simulateTapAction("Retry");
+  settle();
+  for (const auto& [digit, field] : {std::pair{"2", 0}, {"5", 1}, {"8", 2}, {"0", 3}}) {
+    lock->passcodeTextFields[field]->setText(digit);
+  }
+  lock->submitBtn->simulateTap();
+  settle();
+
+  EXPECT_EQ(frontMost(), covered) << "the covered alert is back, and nothing of the lock's";
+  EXPECT_EQ(tabs->appearance(), platform::UIViewController::Appearance::appeared);
+  // Asked again as the screen comes back, it stays one alert.
+  showAlertWithTwoActions(question, "", "YES", {}, "NO", {});
+  settle();
+  EXPECT_EQ(frontMost(), covered);
 }
 
 TEST_F(SceneDelegateTest, ALockShowingOneOfItsAlertsIsNotLockedAgain) {

@@ -282,13 +282,13 @@ TEST_F(SurveyScreenTest, AStepKeepsItsKeyUntilAReplyToItComes) {
   std::vector<std::string> keys;
   for (const auto& request : backEnd.requests()) keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
   ASSERT_EQ(keys.size(), 7u) << "each tap sent once";
-  for (const auto& key : keys) EXPECT_THAT(key, testing::MatchesRegex("[0-9a-f]{32}"));
+  EXPECT_EQ(keys[0], "") << "the opening request only reads";
+  for (std::size_t step = 1; step < keys.size(); ++step) EXPECT_THAT(keys[step], testing::MatchesRegex("[0-9a-f]{32}"));
   const std::string& forward = keys[1];
   EXPECT_EQ(keys[2], forward) << "Next again";
   EXPECT_EQ(keys[3], forward) << "a changed answer";
   EXPECT_EQ(keys[4], forward) << "Previous from the same question";
   EXPECT_EQ(keys[5], forward) << "Next after Previous failed";
-  EXPECT_NE(keys[0], forward);
   EXPECT_EQ(stepBodies()[3]["answer"], "12");
   EXPECT_NE(keys[6], forward) << "the next question's step";
 }
