@@ -30,7 +30,8 @@ const std::string& SubmissionKey::key() {
   return *key_;
 }
 
-std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what) {
+std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what,
+                                             SubmissionKey::Lifetime lifetime) {
   platform::Sha256 digest;
   for (const std::string_view piece : what) {
     // Each piece's length goes first, so ("ab", "c") and ("a", "bc") are two things.
@@ -45,7 +46,7 @@ std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_v
   static std::deque<std::string> oldestFirst;
   const std::lock_guard lock(guard);
   if (const auto found = keys.find(name); found != keys.end()) return found->second;
-  auto key = std::make_shared<SubmissionKey>();
+  auto key = std::make_shared<SubmissionKey>(lifetime);
   keys.emplace(name, key);
   oldestFirst.push_back(name);
   if (oldestFirst.size() > kept) {
