@@ -361,7 +361,7 @@ TEST_F(MedHistorySurveyTest, OnlyASubmitWhoseReplyCameEndsTheQuestionnaire) {
 
   answer(kHistoryPath, R"({"error": {"code": 500, "message": "Server down"}})", 500);
   tapAndAwait("Submit");
-  EXPECT_EQ(alertTitle(), kCheckNetwork);
+  EXPECT_EQ(alertTitle(), "Server down") << "the back end's reason, not a network fault";
   EXPECT_EQ(alertButton(), "Retry");
   dismissAlert();
   EXPECT_EQ(topScreen(), "MedHistorySurveyViewController");
@@ -464,7 +464,7 @@ TEST_F(MedHistorySurveyTest, FailedStepsAreReportedAndNextWaitsForAChange) {
     bool nextStaysEnabled;
   };
   const Case cases[] = {
-      {12, R"({"error": {"code": 1, "message": "x"}})", kCheckNetwork, false},
+      {12, R"({"error": {"code": 1, "message": "x"}})", "x", false},
       {12, R"({"data": null})", kTakingLonger, false},
       {7, R"([1, 2])", kTakingLonger, true},
       {1, "not json", kTakingLonger, true},
@@ -511,7 +511,7 @@ TEST_F(MedHistorySurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
   auto again = open<HistoryScreen>("MedicationHistory", "MedHistorySurveyViewController");
   EXPECT_EQ(again->progressLbl->text(), "Question 2 of 40");
   EXPECT_FALSE(again->progressLbl->isHidden());
-  EXPECT_TRUE(again->backBtnOutlt->isHidden()) << "a question is on screen";
+  EXPECT_FALSE(again->backBtnOutlt->isHidden()) << "a question is on screen, and Back still leaves";
 }
 
 TEST_F(MedHistorySurveyTest, WithoutStudyOrNetworkNothingIsPostedAndTheParticipantIsTold) {
