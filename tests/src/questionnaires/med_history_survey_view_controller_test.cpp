@@ -415,6 +415,34 @@ TEST_F(MedHistorySurveyTest, AStepSentAgainAfterALostReplyNamesItsQuestionAndKee
   EXPECT_NE(key(0), key(1));
 }
 
+// A step refused as too late is told in the back end's words; the question the server holds is
+// read (a step naming no question), and the next step goes under a new key.
+TEST_F(MedHistorySurveyTest, AStepRefusedAsTooLateIsToldThenTheServersQuestionIsReadUnderANewKey) {
+  ScriptedStep first;
+  first.id = 12;
+  auto screen = openOn(first);
+  tap("Yes");
+  ScriptedStep held;
+  held.id = 14;
+  backEnd.replyInTurn("POST", kHistoryPath,
+                      {testing_support::ScriptedReply(409, R"({"error":{"code":409,"message":"Changed since."}})"),
+                       testing_support::ScriptedReply(200, held.json())});
+  tapAndAwait("Next");
+  awaitRequests(3);
+  EXPECT_EQ(alertTitle(), "Changed since.");
+  dismissAlert();
+  tap("Yes");
+  tapAndAwait("Next");
+
+  const auto sent = backEnd.requests();
+  ASSERT_EQ(sent.size(), 4u);
+  const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
+  EXPECT_EQ(sent[2].json->at("forward"), "NONE") << "the state read after the refusal";
+  EXPECT_EQ(sent[2].json->at("quesID"), "");
+  EXPECT_NE(key(2), key(1));
+  EXPECT_NE(key(3), key(1)) << "the next step is a new act";
+}
+
 TEST_F(MedHistorySurveyTest, AClosingMessageLeavesForTheHomeScreen) {
   struct Case {
     const char* message;
