@@ -24,7 +24,7 @@ std::string photoRequestErrorTitle(const std::string& errorText) {
 void showPhotoRequestError(const std::string& errorText) { showAlert(photoRequestErrorTitle(errorText), "", "Retry"); }
 
 void showPhotoRequestFailure(const RequestFailure& failure, const std::optional<std::string>& sameForEvery) {
-  if (failure.stated) return showAlert(failure.text, "", "Retry");
+  if (failure.stated && !failure.text.empty()) return showAlert(failure.text, "", "Retry");
   showPhotoRequestError(sameForEvery.value_or(failure.text));
 }
 
