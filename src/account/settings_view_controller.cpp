@@ -176,7 +176,8 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
       [](SettingsViewController& screen, const RequestFailure& failure) {
         // No reply: the switch may or may not have been stored, so the switches are read again;
         // a refusal stored nothing, and they show what was stored before.
-        screen.storedSettingsInDoubt = failure.transport;
+        screen.storedSettingsInDoubt = failure.transport || failure.code == refusedAsTooLate;
+        screen.refusalStated = failure.stated;
         screen.viewModel.handleUpdateSettingsResponse(std::nullopt, std::nullopt, failure.text,
                                                        screen.settingsReplyHandler());
       },
@@ -217,7 +218,7 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
   if (errorText || !reply) {
     // A reply nothing could read is told in its own words; the title list would read it as a slow network.
     const std::string text = errorText.value_or(reply_texts::unexpectedReply);
-    const std::string title = text == reply_texts::unexpectedReply
+    const std::string title = refusalStated || text == reply_texts::unexpectedReply
                                   ? text
                                   : alertTitleForError(text, ErrorTitleList::network);
     showAlert(title, "", "Retry");

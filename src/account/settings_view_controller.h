@@ -75,8 +75,11 @@ class SettingsViewController : public BaseViewController,
   std::optional<bool> isPushEnabled;
   SettingsViewModel viewModel;
   std::optional<bool> isStudyInvitationEnabled;
-  // An update went without a reply: what is stored here may not be what the back end holds.
+  // An update went without a reply, or was refused as too late: what is stored here may not be
+  // what the back end holds.
   bool storedSettingsInDoubt = false;
+  // The back end refused the update and said why: its words are the alert's title.
+  bool refusalStated = false;
 
  private:
   void openFromRow(const std::string& storyboard, const std::string& identifier);

@@ -15,6 +15,7 @@
 #include "src/network/reply_texts.h"
 #include "src/components/screen_request.h"
 #include "src/base/error_alert_title.h"
+#include "src/components/step_failure.h"
 
 namespace app {
 
@@ -141,6 +142,7 @@ void AddSideEffectViewController::submitAnswer() {
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
+        settleFailedStep(screen.stepKeys, failure);
         screen.leaveQuestion();
         screen.handleAnswerReply(failure, std::nullopt);
       },

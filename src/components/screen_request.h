@@ -54,9 +54,10 @@ struct RequestOptions {
   std::optional<std::string> loaderLabel = "Loading";
   // Runs at once when the request is refused for want of a network (before the alert).
   std::function<void()> whenOffline = nullptr;
-  // The form submission the request records: a catalogue call carries its key (a request built
-  // by hand puts it on itself), and a value decoded from the reply ends the submission, so the
-  // next Submit records a new thing. After a failure the same key goes out again.
+  // The thing the request records: a catalogue call carries its key (a request built by hand puts
+  // it on itself). A value decoded from the reply ends a submission, so the next Submit records a
+  // new thing; a thing named by what it is keeps its key. After a failure the same key goes out
+  // again, except after a refusal as too late (409), which ends it.
   std::shared_ptr<SubmissionKey> submission = nullptr;
 };
 
@@ -130,6 +131,11 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
     onValue = [submission = options.submission, onValue = std::move(onValue)](Screen& onScreen, Model value) {
       submission->succeeded();
       onValue(onScreen, std::move(value));
+    };
+    onFailure = [submission = options.submission, onFailure = std::move(onFailure)](Screen& onScreen,
+                                                                                      const RequestFailure& failure) {
+      submission->refused(failure.code);
+      onFailure(onScreen, failure);
     };
   }
   std::weak_ptr<Screen> weak = screen;

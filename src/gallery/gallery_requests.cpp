@@ -23,6 +23,11 @@ std::string photoRequestErrorTitle(const std::string& errorText) {
 
 void showPhotoRequestError(const std::string& errorText) { showAlert(photoRequestErrorTitle(errorText), "", "Retry"); }
 
+void showPhotoRequestFailure(const RequestFailure& failure, const std::optional<std::string>& sameForEvery) {
+  if (failure.stated && !failure.text.empty()) return showAlert(failure.text, "", "Retry");
+  showPhotoRequestError(sameForEvery.value_or(failure.text));
+}
+
 void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,
                            const std::optional<platform::Data>& data, const std::optional<std::string>& errorText) {
   spinner.stopAnimating();

@@ -184,11 +184,11 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
       WebApiType::SaveAffectedImage({{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
       &DataViewModel::decodeAffectedImageReply,
       [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
-        screen.handleAffectedImageReply(std::nullopt, reply.data);
+        screen.handleAffectedImageReply(reply.data);
       },
-      [refusal](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
+      [refusal](SelectAffectedAreaViewController&, const RequestFailure& failure) {
         if (failure.stated && refusal == StatedRefusal::toldByTheDiaryEntry) return;
-        screen.handleAffectedImageReply(failure.text, std::nullopt);
+        showPhotoRequestFailure(failure);
       },
       {.offlineTitle = std::nullopt, .submission = photographKey("SaveAffectedImage", description, partImage)});
 }
@@ -197,44 +197,44 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
   const auto study = storedStudyId();
   if (!study) return;
   // Sent beside the upload and under its indicator; whichever reply comes first takes it away.
+  // Each half is told: a failure of both is one alert.
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImgToPhotoGallery(
           {{"description", rules.photoDes}, {"studyId", *study}, {"partImage", selBodyImg}}),
       &DataViewModel::decodeGalleryImageReply,
       [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
-        screen.handleGalleryReply(std::nullopt, reply.data);
+        screen.handleGalleryReply(reply.data);
       },
       [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
-        screen.handleGalleryReply(failure.text, std::nullopt);
+        hideLoader(screen.view());
+        showPhotoRequestFailure(failure);
       },
       {.offlineTitle = std::nullopt,
        .loaderLabel = std::nullopt,
        .submission = photographKey("SaveAffectedImgToPhotoGallery", rules.photoDes, selBodyImg)});
 }
 
-void SelectAffectedAreaViewController::handleAffectedImageReply(const std::optional<std::string>& errorText,
-                                                                const std::optional<ConsentModel>& reply) {
-  if (errorText) return showPhotoRequestError(*errorText);
-  if (!reply || !reply->isSuccess) return;
+void SelectAffectedAreaViewController::handleAffectedImageReply(const ConsentModel& reply) {
+  if (!reply.isSuccess) return showPhotoRequestFailure({.text = reply.responseMessage, .stated = true});
   selBodyImg.clear();
   rules.photoDes.clear();
 }
 
-void SelectAffectedAreaViewController::handleGalleryReply(const std::optional<std::string>& errorText,
-                                                          const std::optional<ConsentModel>& reply) {
+void SelectAffectedAreaViewController::handleGalleryReply(const ConsentModel& reply) {
   hideLoader(view());
-  if (errorText || !reply || !reply->isSuccess) return;
+  if (!reply.isSuccess) return showPhotoRequestFailure({.text = reply.responseMessage, .stated = true});
   selBodyImg.clear();
   rules.photoDes.clear();
-  showAlertThenContinue(reply->responseMessage, "");
+  showAlertThenContinue(reply.responseMessage, "");
 }
 
+// Queued behind any alert still up (the other half's failure), never refused by it.
 void SelectAffectedAreaViewController::showAlertThenContinue(const std::string& title, const std::string& message) {
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
-  presentChoices(*this, ChoiceStyle::alert, title, message, {AlertChoice{"OK", [weak] {
-                                                                  if (auto self = weak.lock()) self->continueAfterAlert();
-                                                                }}});
+  showAlertWithAction(title, message, "OK", [weak] {
+    if (auto self = weak.lock()) self->continueAfterAlert();
+  });
 }
 
 void SelectAffectedAreaViewController::continueAfterAlert() {

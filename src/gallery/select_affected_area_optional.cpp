@@ -31,9 +31,9 @@ void SelectAffectedAreaViewController::uploadOptionalPhoto(const std::string& pa
       [description](SelectAffectedAreaViewController& screen, ConsentDataModel reply) {
         screen.handleOptionalPhotoReply(reply.data, description);
       },
-      // Every failed photo save reaches the screen with this one text.
-      [](SelectAffectedAreaViewController&, const RequestFailure&) {
-        showPhotoRequestError("The network connection was lost.");
+      // A refusal says why; every other failed photo save reaches the screen with one text.
+      [](SelectAffectedAreaViewController&, const RequestFailure& failure) {
+        showPhotoRequestFailure(failure, "The network connection was lost.");
       },
       {.submission = photographKey("SaveSurveyImage", "Optional " + description, partImage)});
 }

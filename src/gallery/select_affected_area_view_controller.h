@@ -66,10 +66,10 @@ class SelectAffectedAreaViewController : public BaseViewController,
   virtual void uploadAffectedImage(const std::string& partImage, const std::string& description,
                                    StatedRefusal refusal = StatedRefusal::alerted);
   void savePhotoToGallery();
-  // The upload's outcome: a text's alert; a saved photograph empties the picture and its words.
-  void handleAffectedImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply);
-  // The gallery copy's outcome: only a saved one is said, before the screen goes on.
-  void handleGalleryReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& reply);
+  // The upload's reply: a saved photograph empties the picture and its words; a refused one says why.
+  void handleAffectedImageReply(const ConsentModel& reply);
+  // The gallery copy's reply: a saved one is said before the screen goes on; a refused one says why.
+  void handleGalleryReply(const ConsentModel& reply);
   virtual void showAlertThenContinue(const std::string& title, const std::string& message);
   void continueAfterAlert();
 

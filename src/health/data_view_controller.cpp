@@ -144,6 +144,8 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
       },
       [](DataViewController& self, const RequestFailure& failure) {
         self.endUpload();
+        // A refusal is told as the reply's own refusal is, in the back end's words.
+        if (failure.stated) return showAlert("Failed", failure.text, "Ok");
         showAlert(transferFailureTitle(failure.text), "", "Retry");
       },
       {.offlineTitle = std::nullopt, .submission = submission});

@@ -61,6 +61,10 @@ bool healthUploadSucceeded(const ReplyBody& body) {
 void decodeHealthUploadReply(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                              const ModelCallback<BulkHealthModel>& callback) {
   if (!body) return callback(std::nullopt, std::nullopt, failure ? std::optional(failure->localizedDescription()) : std::nullopt);
+  // A refusal says why in the back end's error envelope; the screen tells that reason.
+  if (auto refusal = platform::JSONDecoder::decode<FailureModel>(*body); refusal.ok()) {
+    return callback(std::nullopt, std::move(refusal).value(), std::nullopt);
+  }
   auto decoded = platform::JSONDecoder::decode<BulkHealthModel>(*body);
   if (!decoded.ok()) {
     platform::Log::info("erroMsg " + decoded.error().localizedDescription());

@@ -232,6 +232,8 @@ void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const Re
   const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(body);
   Log::info("Health data upload answered with status " + std::to_string(status) + (confirmed ? ", confirmed" : ""));
   if (confirmed) upload_.succeeded();
+  // Refused as too late, the next sync is a new upload under a new key rather than the same refusal.
+  upload_.refused(status);
   if (confirmed && userId_) {
     Stored::healthSyncedThrough(*userId_).set(confirmedDay);
   }

@@ -54,7 +54,8 @@ class KeptThings {
     return things;
   }
 
-  std::shared_ptr<SubmissionKey> keyOf(const std::string& name, const std::string& place) {
+  std::shared_ptr<SubmissionKey> keyOf(const std::string& name, const std::string& place,
+                                       SubmissionKey::Lifetime lifetime) {
     const std::lock_guard lock(guard_);
     if (!place.empty()) {
       for (auto held = placeOf_.begin(); held != placeOf_.end();) {
@@ -63,7 +64,7 @@ class KeptThings {
       placeOf_[name] = place;
     }
     if (const auto found = keys_.find(name); found != keys_.end()) return found->second;
-    auto key = std::make_shared<SubmissionKey>();
+    auto key = std::make_shared<SubmissionKey>(lifetime);
     keys_.emplace(name, key);
     oldestFirst_.push_back(name);
     if (oldestFirst_.size() > ThingKeys::kept) forget(oldestFirst_.front());
@@ -87,13 +88,15 @@ class KeptThings {
 
 }  // namespace
 
-std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what) {
-  return KeptThings::shared().keyOf(thingName(what), "");
+std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what,
+                                             SubmissionKey::Lifetime lifetime) {
+  return KeptThings::shared().keyOf(thingName(what), "", lifetime);
 }
 
 std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_list<std::string_view> place,
-                                                            std::initializer_list<std::string_view> what) {
-  return KeptThings::shared().keyOf(thingName(what), thingName(place));
+                                                            std::initializer_list<std::string_view> what,
+                                                            SubmissionKey::Lifetime lifetime) {
+  return KeptThings::shared().keyOf(thingName(what), thingName(place), lifetime);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -21,15 +22,35 @@ std::string newIdempotencyKey();
 // Puts the key on a request's headers; no key leaves them as they are.
 void addIdempotencyKey(platform::HTTPHeaders& headers, const std::optional<std::string>& key);
 
-// The key of one form's submission: the same on every Submit until one succeeds, a new one for
-// the submission after that.
+// The status with which the back end refuses a repeat that comes too late: something recorded
+// since depends on what the key first did, so it changed nothing and says why.
+inline constexpr std::int64_t refusedAsTooLate = 409;
+
+// The key of one thing the participant gives. A form's submission lives until a reply accepts it:
+// the same on every Submit until one succeeds, a new one for the submission after that. A thing
+// named by what it is (a photograph of an area) lives as long as it can be given again, its reply
+// accepted too, so the same thing kept again is known for a repeat and never stored twice.
 class SubmissionKey {
  public:
+  enum class Lifetime { untilAccepted, whileTheThingLasts };
+
+  SubmissionKey() = default;
+  explicit SubmissionKey(Lifetime lifetime) : lifetime_(lifetime) {}
+
   const std::string& key();
-  // The back end has recorded the submission: the next Submit records a new thing.
-  void succeeded() { key_.reset(); }
+  // The back end has recorded the thing.
+  void succeeded() {
+    if (lifetime_ == Lifetime::untilAccepted) key_.reset();
+  }
+  // The back end refused the call with `status`. Refused as too late, the thing as it was sent is
+  // done with: the screen reads what the server holds, and the participant's next act is a new
+  // thing under a new key. Any other refusal kept nothing, so the key may go out again.
+  void refused(std::optional<std::int64_t> status) {
+    if (status == refusedAsTooLate) key_.reset();
+  }
 
  private:
+  Lifetime lifetime_ = Lifetime::untilAccepted;
   std::optional<std::string> key_;
 };
 
@@ -42,6 +63,7 @@ class QuestionnaireStepKeys {
  public:
   const std::string& key() { return step_.key(); }
   void replyArrived() { step_.succeeded(); }
+  void refused(std::optional<std::int64_t> status) { step_.refused(status); }
 
  private:
   SubmissionKey step_;
@@ -51,25 +73,29 @@ class QuestionnaireStepKeys {
 // them: a photograph by its call, the view or area it shows and its bytes; a switch of the
 // settings by its name; a medicine's end date by its medicine; a code or a mail asked for an
 // account by its address. The same thing asked for again (the alert's Retry, another answer to
-// the same switch, leaving the screen and coming back to it) gets the key it had until a reply
-// accepted it; any other thing gets its own. The most recent things are kept, for the program's run.
+// the same switch, leaving the screen and coming back to it) gets the key it had, for as long as
+// `lifetime` keeps it; any other thing gets its own. The most recent things are kept, for the
+// program's run.
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
   // `what` names the thing piece by piece, the call first.
-  static std::shared_ptr<SubmissionKey> of(std::initializer_list<std::string_view> what);
+  static std::shared_ptr<SubmissionKey> of(std::initializer_list<std::string_view> what,
+                                           SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
   // As `of`, for a thing that takes the place of every other thing of `place` (named the same
   // way): their keys go, so any of them given again is a new thing with a new key.
-  static std::shared_ptr<SubmissionKey> replacingOthersOf(std::initializer_list<std::string_view> place,
-                                                          std::initializer_list<std::string_view> what);
+  static std::shared_ptr<SubmissionKey> replacingOthersOf(
+      std::initializer_list<std::string_view> place, std::initializer_list<std::string_view> what,
+      SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
 };
 
 // One photograph of one view or area: a retake is another photograph and takes another key, the
-// same photograph sent again takes the same one. `view` names the view or area in the call's own
-// words (a part's id and title, an area's description).
+// same photograph sent again takes the same one, after its reply was accepted too, so keeping it
+// again stores nothing twice. `view` names the view or area in the call's own words (a part's id
+// and title, an area's description).
 inline std::shared_ptr<SubmissionKey> photographKey(std::string_view call, std::string_view view,
                                                     std::string_view photo) {
-  return ThingKeys::of({call, view, photo});
+  return ThingKeys::of({call, view, photo}, SubmissionKey::Lifetime::whileTheThingLasts);
 }
 
 // One photograph of a view that holds one picture (a guided view, a screening part): as
@@ -78,7 +104,8 @@ inline std::shared_ptr<SubmissionKey> photographKey(std::string_view call, std::
 // it would repeat, or try to correct, a call the newer one has since replaced.
 inline std::shared_ptr<SubmissionKey> heldViewPhotographKey(std::string_view call, std::string_view view,
                                                             std::string_view photo) {
-  return ThingKeys::replacingOthersOf({call, view}, {call, view, photo});
+  return ThingKeys::replacingOthersOf({call, view}, {call, view, photo},
+                                      SubmissionKey::Lifetime::whileTheThingLasts);
 }
 
 }  // namespace app

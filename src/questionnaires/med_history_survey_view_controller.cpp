@@ -11,6 +11,7 @@
 #include "src/components/medicine_filter.h"
 #include "src/components/search_table_view_cell.h"
 #include "src/components/screen_request.h"
+#include "src/components/step_failure.h"
 #include "src/components/table_view_extensions.h"
 #include "src/network/reply_texts.h"
 #include "src/base/error_alert_title.h"
@@ -74,8 +75,9 @@ void MedHistorySurveyViewController::viewWillAppear(bool animated) {
 }
 
 void MedHistorySurveyViewController::styleOwnViews() {
-  // Until a question has come there is nothing to answer: Back is the way out meanwhile.
-  backBtnOutlt->setHidden(hasShownStep());
+  // Back is the way out on every question, as on the other questionnaires: the home screen opens
+  // the questionnaire again at the question the server holds.
+  backBtnOutlt->setHidden(false);
   styleButton(*addNewMedBtn, static_cast<int>(addNewMedBtn->frame().width() / 2), appCyan(),
               platform::UIColor::white());
   addShadow(*addNewMedBtn, platform::UIColor::lightGray(), 0, 0, 8, 0.6f);
@@ -119,15 +121,14 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
   isAddNewHistory = false;
   options.offlineTitle = std::nullopt;
   viewModel->submitAnswer(screen, *studyId, forward, quesID, options,
-                          [weak](auto errorText, auto code, const auto& step) {
-                            if (auto self = weak.lock()) self->handleAnswerCompletion(errorText, code, step);
+                          [weak](const auto& failure, const auto& step) {
+                            if (auto self = weak.lock()) self->handleAnswerCompletion(failure, step);
                           });
 }
 
-void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<std::string>& errorText,
-                                                            std::optional<std::int64_t>,
+void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<RequestFailure>& failure,
                                                             const std::optional<MedHistorySurveyModel>&) {
-  if (errorText) return answerFailed(*errorText);
+  if (failure) return answerFailed(*failure);
   answerAccepted();
 }
 
@@ -157,7 +158,6 @@ void MedHistorySurveyViewController::showMedHistoryQuestion(std::int64_t questio
                                                             bool disqualified) {
   if (isSubmitPending) isFromSubmit = true;
   isSubmitPending = false;
-  backBtnOutlt->setHidden(true);
   // The number the participant sees is the question's position: the ids of the questions with
   // rules of their own need not follow their order.
   keepStep(questionNumber(indexText, questionId), isLast, replyMessage, replyInformation, total, disqualified);
@@ -191,13 +191,14 @@ void MedHistorySurveyViewController::finish(bool confirm) {
 
 void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNextEnabled(*nextBtn, enabled); }
 
-void MedHistorySurveyViewController::answerFailed(const std::string& errorText) {
+void MedHistorySurveyViewController::answerFailed(const RequestFailure& failure) {
   isSubmitPending = false;
   redrawAfterFailure();
-  const std::string title = alertTitleForError(errorText, ErrorTitleList::network);
+  const std::string title = stepAlertTitle(failure);
   if (offerFirstQuestionAgain(title)) return;
-  isAddNewHistory = true;
   showAlert(title, "", "Retry");
+  if (readsStateAfter(failure)) return loadFirstQuestion();
+  isAddNewHistory = true;
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   platform::RunLoop::main().postAfter(0.5, [weak] {
     if (auto self = weak.lock()) self->disableNextAfterError();

@@ -26,11 +26,11 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
 
   void loadFirstQuestion() override;
   void sendMedHistoryAnswer(const std::string& forward, bool withLoader);
-  // The completion of every post: only the error text is read.
-  void handleAnswerCompletion(const std::optional<std::string>& errorText, std::optional<std::int64_t> code,
+  // The completion of every post: only the failure is read.
+  void handleAnswerCompletion(const std::optional<RequestFailure>& failure,
                               const std::optional<MedHistorySurveyModel>& step);
   void showOfflineAlert();
-  void answerFailed(const std::string& errorText);
+  void answerFailed(const RequestFailure& failure);
   void answerAccepted();
   void updateScrollSlider(platform::CGFloat offset);
   void disableNextAfterError();

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "src/network/data_view_model.h"
-#include "src/questionnaires/step_failure.h"
+#include "src/components/step_failure.h"
 
 namespace app {
 
@@ -23,11 +23,12 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
           if (!self) return;
           self->stepKeys.replyArrived();
           self->applyMedHistoryReply(reply);
-          completion(std::nullopt, std::nullopt, reply.data);
+          completion(std::nullopt, reply.data);
         });
       },
-      [completion](QuestionStepScreen&, const RequestFailure& failure) {
-        completion(stepFailureText(failure), failure.code, std::nullopt);
+      [weak, completion](QuestionStepScreen&, const RequestFailure& failure) {
+        if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
+        completion(failure, std::nullopt);
       },
       options);
 }

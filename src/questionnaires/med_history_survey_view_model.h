@@ -33,10 +33,8 @@ class MedHistoryQuesDelegate {
 class MedHistorySurveyViewModel : public QuestionnaireEngine,
                                   public std::enable_shared_from_this<MedHistorySurveyViewModel> {
  public:
-  // (error text, status code, step): the step after its question is installed, or the text and
-  // code of a failure.
-  using StepCompletion = std::function<void(std::optional<std::string>, std::optional<std::int64_t>,
-                                            std::optional<MedHistorySurveyModel>)>;
+  // (failure, step): the step after its question is installed, or why it failed.
+  using StepCompletion = std::function<void(std::optional<RequestFailure>, std::optional<MedHistorySurveyModel>)>;
 
   // Composes the answer on screen and posts it with the direction on behalf of `screen` (its
   // loader and its life). A reply's question goes in once the screen has ended editing, so a

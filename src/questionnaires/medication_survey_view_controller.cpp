@@ -12,7 +12,7 @@
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/medication_survey_data_model.h"
-#include "src/questionnaires/step_failure.h"
+#include "src/components/step_failure.h"
 #include "src/network/reply_texts.h"
 #include "src/questionnaires/medication_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -101,10 +101,12 @@ void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string
 
 MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler() {
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
-  return [weak](std::optional<std::string> errorText, std::optional<MedicationSurveyDataModel> reply) {
+  return [weak](std::optional<RequestFailure> failure, std::optional<MedicationSurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (errorText || !reply) return self->answerFailed(errorText.value_or(reply_texts::unexpectedReply));
+    if (failure || !reply) {
+      return self->answerFailed(failure.value_or(RequestFailure{.text = reply_texts::unexpectedReply}));
+    }
     self->takeReply([&self, &reply] {
       self->viewModel->applyMedicationReply(*reply);
       self->answerAccepted(reply->data);
@@ -169,12 +171,14 @@ void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
   setNextEnabled(*nextBtn, enabled && !isLastAnswerPending);
 }
 
-void MedicationSurveyViewController::answerFailed(const std::string& errorText) {
+void MedicationSurveyViewController::answerFailed(const RequestFailure& failure) {
   isLastAnswerPending = false;
   redrawAfterFailure();
-  const std::string title = medicationAlertTitle(errorText);
+  const std::string title = failure.stated ? stepAlertTitle(failure) : medicationAlertTitle(stepFailureText(failure));
   if (offerFirstQuestionAgain(title)) return;
   showAlert(title, "", "Retry");
+  // Refused as too late, the step changed nothing: the medicine's question the server holds comes next.
+  if (readsStateAfter(failure)) sendStep("NONE", mdicationID, true);
 }
 
 void MedicationSurveyViewController::answerAccepted(const MedicationSurveyModel& step) {

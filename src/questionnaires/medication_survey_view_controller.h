@@ -36,7 +36,7 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   void dateBtnAction();
 
   void loadFirstQuestion() override;
-  void answerFailed(const std::string& errorText);
+  void answerFailed(const RequestFailure& failure);
   void answerAccepted(const MedicationSurveyModel& step);
 
   // What the engine and the medicine search report.

@@ -1,7 +1,7 @@
 #include "src/questionnaires/medicine_survey_view_model.h"
 
 #include "src/network/data_view_model.h"
-#include "src/questionnaires/step_failure.h"
+#include "src/components/step_failure.h"
 
 namespace app {
 
@@ -47,8 +47,9 @@ void MedicineSurveyViewModel::postStep(const std::shared_ptr<platform::UIViewCon
         if (auto self = weak.lock()) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);
       },
-      [completion](platform::UIViewController&, const RequestFailure& failure) {
-        completion(stepFailureText(failure), std::nullopt);
+      [weak, completion](platform::UIViewController&, const RequestFailure& failure) {
+        if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
+        completion(failure, std::nullopt);
       },
       {.offlineTitle = std::nullopt, .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt});
 }

@@ -33,8 +33,8 @@ class MedicineQuesDelegate {
 class MedicineSurveyViewModel : public QuestionnaireEngine,
                                 public std::enable_shared_from_this<MedicineSurveyViewModel> {
  public:
-  // (error text, the reply with the next step): one of the two. The caller installs the step.
-  using Completion = std::function<void(std::optional<std::string>, std::optional<MedicationSurveyDataModel>)>;
+  // (why the step failed, the reply with the next step): one of the two. The caller installs the step.
+  using Completion = std::function<void(std::optional<RequestFailure>, std::optional<MedicationSurveyDataModel>)>;
 
   // Each posts the answer on screen with the direction `forward` through the road on behalf of
   // `screen` (its life; its loader when `withLoader`) and completes with the reply: the scheduled task's questionnaire, the one of a medication type picked on the

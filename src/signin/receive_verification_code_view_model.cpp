@@ -18,7 +18,10 @@ void ReceiveVerificationCodeViewModel::sendVerificationCode(const std::shared_pt
         if (!reply.data.isSuccess) return completion(reply.data.responseMessage, false);
         completion(std::nullopt, true);
       },
-      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      // A refusal in the error envelope is told in its words, as a refusal in the reply is.
+      [completion](platform::UIViewController&, const RequestFailure& failure) {
+        completion(failure.text, failure.stated ? std::optional(false) : std::nullopt);
+      },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = "Please Connect to Internet!", .submission = key});
 }
 

@@ -17,6 +17,7 @@
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/screen_header.h"
 #include "src/components/screen_request.h"
+#include "src/components/step_failure.h"
 #include "src/network/data_view_model.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -148,12 +149,12 @@ void SurveyViewController::sendFlareAnswer(const std::string& direction) { postS
 void SurveyViewController::postStep(const std::string& direction, bool flare) {
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
   viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
-  const auto finished = [weak](std::optional<std::string> errorText, std::optional<SurveyDataModel> reply) {
+  const auto finished = [weak](std::optional<RequestFailure> failure, std::optional<SurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (reply) return self->takeReply([&self, &reply] { self->stepFinished(self->viewModel->applySurveyReply(*reply)); });
     self->leaveQuestion();
-    self->stepFinished(errorText);
+    if (failure) self->stepFailed(*failure);
   };
   if (flare) {
     viewModel->saveFlareSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
@@ -167,13 +168,19 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
 
 void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {
   quesTableView->reloadData();
-  if (errorText) return showStepFailure(*errorText);
+  if (errorText) return showStepFailure(alertTitleForError(errorText, ErrorTitleList::network));
   quesTableView->scrollToRow({0, 0}, platform::UITableView::ScrollPosition::top, true);
   setupScrollSlider();
 }
 
-void SurveyViewController::showStepFailure(const std::string& errorText) {
-  const std::string title = alertTitleForError(errorText, ErrorTitleList::network);
+void SurveyViewController::stepFailed(const RequestFailure& failure) {
+  quesTableView->reloadData();
+  showStepFailure(stepAlertTitle(failure));
+  // Refused as too late, the step changed nothing: the question the server holds comes next.
+  if (hasShownStep && readsStateAfter(failure)) loadSurvey();
+}
+
+void SurveyViewController::showStepFailure(const std::string& title) {
   if (hasShownStep) return showAlert(title, "", "Retry");
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
   offerFirstStepAgain(title, {progressLbl.get(), progressView.get()}, *backBtn, [weak] {

@@ -92,9 +92,10 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
   // Posts to the flare call or the scheduled one; the rest is the same.
   void postStep(const std::string& direction, bool flare);
   void stepFinished(const std::optional<std::string>& errorText);
+  void stepFailed(const RequestFailure& failure);
   // The failed step's alert. Before any question has arrived there is no question to show
   // under it: the counter goes, and its Retry asks for the first question again.
-  void showStepFailure(const std::string& errorText);
+  void showStepFailure(const std::string& title);
   void checkEndOfSurvey(const std::string& replyMessage);
   void showQuestionViews();
   void showComeBackAlert();

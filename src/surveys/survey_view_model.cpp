@@ -1,16 +1,10 @@
 #include "src/surveys/survey_view_model.h"
 
 #include "src/components/screen_request.h"
+#include "src/components/step_failure.h"
 #include "src/network/data_view_model.h"
 
 namespace app {
-
-namespace {
-
-// What an error envelope or an empty reply becomes, so the alert says "check network".
-constexpr const char* kUnreadableReply = "internet issue";
-
-}  // namespace
 
 void SurveyViewModel::saveSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen,
                                        const std::string& surveyId, const std::string& direction,
@@ -41,9 +35,9 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
         if (auto self = weak.lock()) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);
       },
-      [completion](platform::UIViewController&, const RequestFailure& failure) {
-        // An error envelope, or a reply with nothing in it, reads as a network fault here.
-        completion(failure.code || failure.empty ? std::string(kUnreadableReply) : failure.text, std::nullopt);
+      [weak, completion](platform::UIViewController&, const RequestFailure& failure) {
+        if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
+        completion(failure, std::nullopt);
       });
 }
 

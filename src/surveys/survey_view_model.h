@@ -11,6 +11,7 @@
 #include "src/network/reply_callbacks.h"
 #include "src/network/web_api_type.h"
 #include "src/network/records/survey_data_model.h"
+#include "src/components/screen_request.h"
 #include "src/components/survey_question_state.h"
 
 namespace app {
@@ -37,7 +38,7 @@ inline constexpr const char* kOpeningDirection = "NONE";
 class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {
  public:
   // (why the step failed, the reply with the next step): one of the two. The caller installs it.
-  using StepCompletion = std::function<void(std::optional<std::string>, std::optional<SurveyDataModel>)>;
+  using StepCompletion = std::function<void(std::optional<RequestFailure>, std::optional<SurveyDataModel>)>;
 
   // Post the answer on screen with the direction ("NONE", "TRUE" or "FALSE") through the road on
   // behalf of `screen` (its loader, its life) and complete with the reply, or with why the step

@@ -102,6 +102,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::signInCommands;
   using ParticipantWalkTest::enrolmentToken;
   using ParticipantWalkTest::server;
+  using ParticipantWalkTest::storedData;
   std::string passwordHashAtStart;
   // The server's stored files whose names start with `prefix`.
   std::size_t files(const std::string& prefix) const {

@@ -203,7 +203,9 @@ std::vector<Road> enrolledRoads() {
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
                bodyMapPhotograph("#rightthighBtn"), {"alert Keep (Save to Gallery)"}, retryAlert,
-               {"wait-for #rightthighBtn"}, bodyMapPhotograph("#headBodySectionBtn"),
+               // The gallery copy was saved: its alert comes after the failure's.
+               {"wait-for Image saved successfully", "alert OK", "wait-for #rightthighBtn"},
+               bodyMapPhotograph("#headBodySectionBtn"),
                {"alert Keep (Save to Gallery)", "wait-for Image saved successfully", "snapshot-end", "alert OK"}}),
        {},
        [](T test) {

@@ -212,12 +212,13 @@ std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& 
 }
 
 nlohmann::json ParticipantWalkTest::storedData(const std::string&, const std::string&, const std::string& method,
-                                               const std::string& path) const {
+                                               const std::string& path, const nlohmann::json& sent) const {
   httplib::Client client("127.0.0.1", server->port());
   const auto bearer = signedIn(folder / "phone");
   if (!bearer) return nullptr;
   const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
-                                     : client.Post("/api/" + path, *bearer, "", "application/json");
+                                     : client.Post("/api/" + path, *bearer, sent.is_null() ? "" : sent.dump(),
+                                                   "application/json");
   if (!reply || reply->status != 200) return nullptr;
   const auto body = nlohmann::json::parse(reply->body, nullptr, false);
   return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();

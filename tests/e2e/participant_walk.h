@@ -52,9 +52,9 @@ class ParticipantWalkTest : public ::testing::Test {
   // code, then the tabs.
   static std::vector<std::string> signInAgainCommands(const std::string& email, const std::string& password);
   // The "data" of a call the participant makes in a session of their own on the server, to read
-  // what it stored; null when the call fails.
+  // what it stored (or, a POST with `body`, to act as from another phone); null when the call fails.
   nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
-                            const std::string& path) const;
+                            const std::string& path, const nlohmann::json& body = nullptr) const;
   // Puts the study team's welcome in every chat room the phone opens from now on, from the file
   // that `scripts/run` seeds demo runs with.
   void seedChatWelcome() const;

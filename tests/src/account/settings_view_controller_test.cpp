@@ -78,16 +78,17 @@ TEST_F(SettingsTest, TheReplyNotTheTapDecidesTheSwitches) {
   EXPECT_EQ(topScreen(), "NotificationSettingViewController");
 }
 
+// A refusal is told in the back end's words, whatever words it holds; a failed transfer by the
+// screen's own titles.
 TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
   struct Case {
     ScriptedReply reply;
     const char* title;
   };
   const Case cases[] = {
-      {ScriptedReply(200, R"({"error":{"code":500,"message":"No INTERNET here"}})"), "Please check network connection"},
-      {ScriptedReply(200, R"({"error":{"code":500,"message":"The request timed out on the network"}})"),
-       "Network connection was lost"},
-      {ScriptedReply(400, R"({"error":{"code":400,"message":"Unknown setting"}})"),
+      {ScriptedReply(200, R"({"error":{"code":500,"message":"No INTERNET here"}})"), "No INTERNET here"},
+      {ScriptedReply(400, R"({"error":{"code":400,"message":"Unknown setting"}})"), "Unknown setting"},
+      {ScriptedReply(200, "<html>").typed("text/html"),
        "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
       {ScriptedReply(200, R"({"other":1})"), "The server sent a reply that could not be understood."},
   };
@@ -150,6 +151,29 @@ TEST_F(SettingsTest, ARefusedSwitchGoesBackWithoutAskingAgain) {
   dismissAlert();
   EXPECT_TRUE(switchOf(*screen, 0)->isOn());
   EXPECT_TRUE(requestsTo("/api/users/getAccountSettingData").empty());
+}
+
+// Refused as too late, the switch changed nothing and something else did since: the switches are
+// read again, and the next turn of the same switch is a new act under a new key.
+TEST_F(SettingsTest, ASwitchRefusedAsTooLateReadsTheSwitchesAndTakesANewKey) {
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(409, R"({"error":{"code":409,"message":"Changed since. Please check it."}})"));
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false,"pushEnabled":false}})"));
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo("/api/users/getAccountSettingData").empty(); }));
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Changed since. Please check it.");
+  dismissAlert();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  dismissAlert();
+  const auto sent = requestsTo(updatePath);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
 }
 
 TEST_F(SettingsTest, ADeactivatedAccountEndsTheSession) {

@@ -208,7 +208,7 @@ TEST_F(ScreenRequestTest, ACallThatDecodesByItselfTakesTheSameRoad) {
 
 // A form's submission is named by one key until a reply accepts it: a lost reply or a refusal from
 // the back end keeps it for the next Submit, a decoded reply ends it, and the submission after that
-// has a key of its own.
+// has a key of its own. A refusal as too late (409) ends it too: the next Submit is a new act.
 TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
   struct Case {
     const char* name;
@@ -219,6 +219,8 @@ TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
       {"lost reply", testing_support::ScriptedReply().closedWithoutReply(), false},
       {"error envelope", testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Down"}})"), false},
       {"not JSON", testing_support::ScriptedReply(502, "<html>Bad gateway</html>"), false},
+      {"refused as too late",
+       testing_support::ScriptedReply(409, R"({"error":{"code":409,"message":"Changed since"}})"), false},
       {"accepted", testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"),
        true},
       {"next submission", testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"),
@@ -243,13 +245,16 @@ TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
   EXPECT_THAT(keys[0], testing::MatchesRegex("[0-9a-f]{32}"));
   EXPECT_EQ(keys[1], keys[0]);
   EXPECT_EQ(keys[2], keys[0]);
-  EXPECT_EQ(keys[3], keys[0]) << "the Submit that succeeds";
-  EXPECT_NE(keys[4], keys[0]) << "a new submission";
+  EXPECT_EQ(keys[3], keys[0]) << "the Submit refused as too late";
+  EXPECT_NE(keys[4], keys[0]) << "after the refusal as too late, the Submit that succeeds";
+  EXPECT_NE(keys[5], keys[4]) << "a new submission";
 }
 
-// A thing known by what it is gets one key wherever it is asked for, until a reply accepts it; a
-// thing that differs in any piece, or whose pieces split differently, gets its own.
-TEST(ThingKeysTest, TheSameThingTakesTheSameKeyUntilAcceptedAndAnyOtherThingItsOwn) {
+// A thing known by what it is gets one key wherever it is asked for; a thing that differs in any
+// piece, or whose pieces split differently, gets its own. A photograph keeps its key after a reply
+// accepted it, so keeping it again is a repeat; a thing asked for by its address or name (a code,
+// a switch) is a new act once accepted. A refusal as too late ends either.
+TEST(ThingKeysTest, TheSameThingTakesTheSameKeyAndAnyOtherThingItsOwn) {
   const std::string photo(300000, 'P');
   const std::string retake(300000, 'Q');
   auto first = photographKey("SaveAffectedImage", "front_head", photo);
@@ -268,8 +273,18 @@ TEST(ThingKeysTest, TheSameThingTakesTheSameKeyUntilAcceptedAndAnyOtherThingItsO
   for (const auto& other : others) EXPECT_NE(other.thing->key(), key) << other.why;
 
   first->succeeded();
+  EXPECT_EQ(photographKey("SaveAffectedImage", "front_head", photo)->key(), key)
+      << "the same photograph kept again after it was accepted";
+  auto code = ThingKeys::of({"SentOTP", "robin@example.org", "email"});
+  const std::string codeKey = code->key();
+  code->refused(500);
+  EXPECT_EQ(ThingKeys::of({"SentOTP", "robin@example.org", "email"})->key(), codeKey) << "refused for another reason";
+  code->succeeded();
+  EXPECT_NE(ThingKeys::of({"SentOTP", "robin@example.org", "email"})->key(), codeKey) << "a code asked for again";
+
+  first->refused(refusedAsTooLate);
   const std::string next = photographKey("SaveAffectedImage", "front_head", photo)->key();
-  EXPECT_NE(next, key) << "sent again after it was accepted, it is a new thing";
+  EXPECT_NE(next, key) << "refused as too late, the photograph kept again is a new act";
 
   for (std::size_t i = 0; i < ThingKeys::kept; ++i) ThingKeys::of({"filler", std::to_string(i)})->key();
   EXPECT_NE(photographKey("SaveAffectedImage", "front_head", photo)->key(), next) << "only the most recent are kept";

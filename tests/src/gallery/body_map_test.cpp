@@ -382,6 +382,56 @@ TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKey
   EXPECT_EQ(requestsTo(affectedSavePath).size(), std::size(rows)) << "each hand-over sent once";
 }
 
+// Keep sends two saves, and each is told: one half's reply lost, the participant hears of it and
+// of the half that was saved (its alert waits behind the other, never refused by it). Kept again,
+// the same photograph of the same area goes under the keys it had, the accepted half's too, so the
+// back end stores neither half twice.
+TEST_F(BodyMapTest, KeepingTheSamePhotographAgainAfterOneHalfWasLostTakesBothKeysAgain) {
+  const ScriptedReply saved(200, R"({"data":{"isSuccess":true,"responseMessage":"Image saved successfully"}})");
+  struct Row {
+    const char* why;
+    ScriptedReply affected;
+    ScriptedReply gallery;
+    // The area's save says nothing when it succeeds; the gallery copy says so.
+    std::vector<std::string> told;
+  };
+  const Row rows[] = {{"the area's save lost", ScriptedReply().closedWithoutReply(), saved,
+                       {"Image saved successfully", "Please check network connection"}},
+                      {"the gallery copy lost", saved, ScriptedReply().closedWithoutReply(),
+                       {"Please check network connection"}}};
+  auto map = openBodyMap();
+  int shade = 20;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    backEnd.reply("POST", affectedSavePath, row.affected);
+    backEnd.reply("POST", gallerySavePath, row.gallery);
+    const auto picture = photo(12, ++shade);
+    ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+    settle();
+    cancelSheet();
+    cameraHandsOver(*map, picture, "Gallery");
+    std::vector<std::string> told;
+    while (driver.alert()) {
+      told.push_back(alertTitle());
+      dismissAlert();
+    }
+    EXPECT_THAT(told, testing::UnorderedElementsAreArray(row.told));
+    const auto keysOf = [this](const char* path) { return requestsTo(path).back().headers.value("Idempotency-Key"); };
+    const auto firstKeys = std::pair{keysOf(affectedSavePath), keysOf(gallerySavePath)};
+
+    backEnd.reply("POST", affectedSavePath, saved);
+    backEnd.reply("POST", gallerySavePath, saved);
+    ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+    settle();
+    cancelSheet();
+    cameraHandsOver(*map, picture, "Gallery");
+    EXPECT_EQ(alertTitle(), "Image saved successfully");
+    dismissAlert();
+    EXPECT_EQ(keysOf(affectedSavePath), firstKeys.first);
+    EXPECT_EQ(keysOf(gallerySavePath), firstKeys.second);
+  }
+}
+
 TEST_F(BodyMapTest, OptionalModeTakesThreePhotographsThenOpensTheHub) {
   platform::UserDefaults::standard().set(std::string("457"), SessionKey::photogrpahTaskId);
   backEnd.reply("POST", surveySavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"ok"}})"));

@@ -83,6 +83,9 @@ TEST_F(DataTabTest, UploadFailuresAreToldAndTheTableWorksAgain) {
       {500, R"({"data":{"isSuccess":false}})", "Failed", "Something went wrong"},
       {200, R"({"data":null})", "Failed", "Something went wrong"},
       {200, "<html>", "Failed", "Something went wrong"},
+      // A refusal with a reason is told in its words, never as a network fault.
+      {507, R"({"error":{"code":507,"message":"Your storage is full."}})", "Failed", "Your storage is full."},
+      {409, R"({"error":{"code":409,"message":"Changed since."}})", "Failed", "Changed since."},
   };
   fillDays(2, 0);
   for (const auto& test : cases) {

@@ -361,7 +361,7 @@ TEST_F(MedHistorySurveyTest, OnlyASubmitWhoseReplyCameEndsTheQuestionnaire) {
 
   answer(kHistoryPath, R"({"error": {"code": 500, "message": "Server down"}})", 500);
   tapAndAwait("Submit");
-  EXPECT_EQ(alertTitle(), kCheckNetwork);
+  EXPECT_EQ(alertTitle(), "Server down") << "the back end's reason, not a network fault";
   EXPECT_EQ(alertButton(), "Retry");
   dismissAlert();
   EXPECT_EQ(topScreen(), "MedHistorySurveyViewController");
@@ -415,6 +415,34 @@ TEST_F(MedHistorySurveyTest, AStepSentAgainAfterALostReplyNamesItsQuestionAndKee
   EXPECT_NE(key(0), key(1));
 }
 
+// A step refused as too late is told in the back end's words; the question the server holds is
+// read (a step naming no question), and the next step goes under a new key.
+TEST_F(MedHistorySurveyTest, AStepRefusedAsTooLateIsToldThenTheServersQuestionIsReadUnderANewKey) {
+  ScriptedStep first;
+  first.id = 12;
+  auto screen = openOn(first);
+  tap("Yes");
+  ScriptedStep held;
+  held.id = 14;
+  backEnd.replyInTurn("POST", kHistoryPath,
+                      {testing_support::ScriptedReply(409, R"({"error":{"code":409,"message":"Changed since."}})"),
+                       testing_support::ScriptedReply(200, held.json())});
+  tapAndAwait("Next");
+  awaitRequests(3);
+  EXPECT_EQ(alertTitle(), "Changed since.");
+  dismissAlert();
+  tap("Yes");
+  tapAndAwait("Next");
+
+  const auto sent = backEnd.requests();
+  ASSERT_EQ(sent.size(), 4u);
+  const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
+  EXPECT_EQ(sent[2].json->at("forward"), "NONE") << "the state read after the refusal";
+  EXPECT_EQ(sent[2].json->at("quesID"), "");
+  EXPECT_NE(key(2), key(1));
+  EXPECT_NE(key(3), key(1)) << "the next step is a new act";
+}
+
 TEST_F(MedHistorySurveyTest, AClosingMessageLeavesForTheHomeScreen) {
   struct Case {
     const char* message;
@@ -464,7 +492,7 @@ TEST_F(MedHistorySurveyTest, FailedStepsAreReportedAndNextWaitsForAChange) {
     bool nextStaysEnabled;
   };
   const Case cases[] = {
-      {12, R"({"error": {"code": 1, "message": "x"}})", kCheckNetwork, false},
+      {12, R"({"error": {"code": 1, "message": "x"}})", "x", false},
       {12, R"({"data": null})", kTakingLonger, false},
       {7, R"([1, 2])", kTakingLonger, true},
       {1, "not json", kTakingLonger, true},
@@ -511,7 +539,7 @@ TEST_F(MedHistorySurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
   auto again = open<HistoryScreen>("MedicationHistory", "MedHistorySurveyViewController");
   EXPECT_EQ(again->progressLbl->text(), "Question 2 of 40");
   EXPECT_FALSE(again->progressLbl->isHidden());
-  EXPECT_TRUE(again->backBtnOutlt->isHidden()) << "a question is on screen";
+  EXPECT_FALSE(again->backBtnOutlt->isHidden()) << "a question is on screen, and Back still leaves";
 }
 
 TEST_F(MedHistorySurveyTest, WithoutStudyOrNetworkNothingIsPostedAndTheParticipantIsTold) {

@@ -293,7 +293,7 @@ TEST_F(MedicationSurveyTest, FailuresAreReportedAndTheAnswerStays) {
     const char* title;
   };
   const Case cases[] = {
-      {R"({"error": {"code": 1, "message": "x"}})", "Please check network connection"},
+      {R"({"error": {"code": 1, "message": "x"}})", "x"},
       {R"({"data": null})", "No Data found"},
       {"not json",
        "Request is taking longer than expected. Please try restarting the app or check your internet connection"},

@@ -104,6 +104,7 @@ TEST_F(QuestionnairesSessionTest, AParticipantCompletesTheMedicalHistory) {
   EXPECT_THAT(screenAfter(snapshot("1-date-of-birth")), HasSubstr("04/15/1990"));
   EXPECT_THAT(screenAfter(snapshot("1-date-of-birth")), HasSubstr("Question 1 of 5"));
   EXPECT_THAT(screenAfter(snapshot("3-checkbox")), HasSubstr("Dust mites"));
+  EXPECT_THAT(screenAfter(snapshot("3-checkbox")), HasSubstr("UIButton \"Back\" #backBtn")) << "Back past the first question";
   EXPECT_THAT(screenAfter(snapshot("4-unit-picker")), HasSubstr("lbs"));
   EXPECT_THAT(screenAfter(snapshot("5-weight")), HasSubstr("62"));
   EXPECT_THAT(screenAfter(snapshot("6-frequency")), HasSubstr("Submit"));

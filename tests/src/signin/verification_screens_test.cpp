@@ -75,16 +75,17 @@ TEST_F(ChannelScreenTest, ChosenChannelIsSentAndTheAnswerDecidesTheWay) {
   EXPECT_EQ(requests[1].headers.value("Authorization"), "Bearer sign-in-token");
 }
 
-TEST_F(ChannelScreenTest, FailuresShowTheFixedTitlesNeverTheBackEndsWords) {
+// A refusal with a reason is told in the back end's words; a failure without one by the fixed titles.
+TEST_F(ChannelScreenTest, RefusalsAreToldInTheirWordsOtherFailuresByTheFixedTitles) {
   open();
   struct Case {
     ScriptedReply reply;
     std::string title;
   };
   const Case cases[] = {
-      {ScriptedReply(500, R"({"error":{"code":5,"message":"Network gateway down"}})"),
-       "Please check network connection"},
-      {ScriptedReply(200, R"({"error":{"code":5,"message":"User not found"}})"), requestTakingLongerTitle},
+      {ScriptedReply(429, R"({"error":{"code":429,"message":"Too many codes were asked for today."}})"),
+       "Too many codes were asked for today."},
+      {ScriptedReply(200, R"({"error":{"code":5,"message":"User not found"}})"), "User not found"},
       {ScriptedReply(200, R"({"data":{"isSuccess":true}})"), requestTakingLongerTitle},
   };
   for (const Case& c : cases) {

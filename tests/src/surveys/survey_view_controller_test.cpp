@@ -200,7 +200,7 @@ TEST_F(SurveyScreenTest, EveryFailedStepEndsInAnAlert) {
        "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
       {ScriptedReply(200, R"({"data": {"totalQuestions": 3}})"),
        "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
-      {ScriptedReply(200, R"({"error": {"code": 7, "message": "Survey closed"}})"), "Please check network connection"},
+      {ScriptedReply(200, R"({"error": {"code": 7, "message": "Survey closed"}})"), "Survey closed"},
       {ScriptedReply(200, "not json"),
        "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
       {ScriptedReply(200, R"({"data": {"totalQuestions": "3", "information": ""}})"),
@@ -291,6 +291,42 @@ TEST_F(SurveyScreenTest, AStepKeepsItsKeyUntilAReplyToItComes) {
   EXPECT_EQ(keys[5], forward) << "Next after Previous failed";
   EXPECT_EQ(stepBodies()[3]["answer"], "12");
   EXPECT_NE(keys[6], forward) << "the next question's step";
+}
+
+// A step refused as too late (something recorded since depends on its first words) is told in
+// the back end's words; the screen reads the question the server holds, and the participant's
+// next step goes under a new key, never the refused one again.
+TEST_F(SurveyScreenTest, AStepRefusedAsTooLateIsToldThenTheServersQuestionComesAndANewKey) {
+  answerSteps(StepReply{});
+  auto survey = openSurvey("42", "POEM");
+  const std::string reason = "What this was first sent with has been changed since. Please check it and try again.";
+  StepReply held;
+  held.index = 2;
+  held.stored = "11";
+  backEnd.replyInTurn("POST", kStepPath,
+                      {ScriptedReply(409, nlohmann::json{{"error", {{"code", 409}, {"message", reason}}}}.dump()),
+                       ScriptedReply(200, held.json())});
+  tap("b. No");
+  tapAndAwait(*survey, "Next");
+  ASSERT_TRUE(testing_support::awaitRepliesHandled());
+  EXPECT_EQ(alertTitle(), reason);
+  EXPECT_EQ(alertButton(), "Retry");
+  dismissAlert();
+  ASSERT_EQ(stepBodies().size(), 3u);
+  EXPECT_EQ(stepBodies()[2]["forward"], "NONE") << "the state read after the refusal";
+  EXPECT_EQ(survey->progressLbl->text(), "Question 2 of 3") << "the question the server holds";
+
+  StepReply third;
+  third.index = 3;
+  answerSteps(third);
+  tap("a. Yes");
+  tapAndAwait(*survey, "Next");
+  EXPECT_EQ(survey->progressLbl->text(), "Question 3 of 3");
+  std::vector<std::string> keys;
+  for (const auto& request : backEnd.requests()) keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_NE(keys[3], keys[1]) << "the next step is a new act";
+  EXPECT_NE(keys[2], keys[1]) << "the refused key is gone";
 }
 
 TEST_F(SurveyScreenTest, OfflineStepsAreNotPosted) {

@@ -1,0 +1,94 @@
+// The lost-reply walk's rows where a key must outlive its reply, or end with a refusal: the body
+// map's Keep of the same photograph again after one half's reply was lost or its call dropped
+// (the half the server accepted is a repeat, never a second record), and a survey step corrected
+// after a later step was recorded (refused as too late, told in the server's words, the question
+// the server holds read anew, and the next answer kept under a key of its own).
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// The same library photograph of the right thigh, up to the sheet that asks where to keep it.
+const std::vector<std::string> rightThighFromTheLibrary = {
+    "wait-for #rightthighBtn", "tap #rightthighBtn",   "wait-for Select Option",          "alert Gallery",
+    "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for Keep (Save to Gallery)"};
+
+// The photograph kept, one half's failure told, then the same photograph of the same area kept
+// again, each half told.
+std::vector<std::string> keptTwice(const std::vector<std::string>& firstOutcome) {
+  return joined({{"tap Body Map", "wait-for NEXT", "tap NEXT"}, rightThighFromTheLibrary,
+                 {"alert Keep (Save to Gallery)"}, firstOutcome, rightThighFromTheLibrary,
+                 {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30", "snapshot-end", "alert OK"}});
+}
+
+// The half the server accepted is not stored again, and the other is stored once: one record of
+// the area and one gallery image, a file each.
+void oneAreaRecordAndOneGalleryImage(const LostReplyRoadsTest& test) {
+  const auto areas = test.records("affectedImage");
+  ASSERT_EQ(areas.size(), 1u) << "the area's record kept once";
+  EXPECT_EQ(areas[0].value("description", ""), "front_right_thigh");
+  EXPECT_EQ(test.records("galleryImage").size(), 1u) << "the gallery image kept once";
+  EXPECT_EQ(test.files("affectedImage_"), 1u);
+  EXPECT_EQ(test.files("galleryImage_"), 1u);
+  EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
+}
+
+// While the reply to I1 is lost, the participant's other phone answers I2: a later step, which the
+// correction of I1 may not undo.
+void laterStepElsewhere(LostReplyRoadsTest& test) {
+  const std::string task = test.text("SELECT task_id FROM answers WHERE questionnaire = 'survey' LIMIT 1");
+  test.storedData(LostReplyRoadsTest::email, LostReplyRoadsTest::password, "POST", "qir/survey/answer-save",
+                  {{"surveyId", task}, {"answer", "30201"}, {"answerDescription", "Morning"}, {"forward", "TRUE"}});
+}
+
+std::vector<Road> keptKeyRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // The area's save reaches the server, its reply is lost; the gallery copy is saved and says so
+      // after the failure's alert.
+      {"BodyMapKeptAgainAfterTheAreasReplyLost", Start::enrolled,
+       {Fault::replyLost, "POST", "images/save-affected-image", 1},
+       keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
+       oneAreaRecordAndOneGalleryImage},
+      // The area's save is accepted; the gallery copy reaches the server, its reply is lost.
+      {"BodyMapKeptAgainAfterTheGalleryReplyLost", Start::enrolled,
+       {Fault::replyLost, "POST", "affectedAreaImage/saveAffectedAreaImage", 1}, keptTwice(retryAlert), {},
+       oneAreaRecordAndOneGalleryImage},
+      // The area's save is accepted; the gallery copy never reaches the server.
+      {"BodyMapKeptAgainAfterTheGalleryCopyDropped", Start::enrolled,
+       {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1}, keptTwice(retryAlert), {},
+       oneAreaRecordAndOneGalleryImage},
+      // I1's reply lost while another phone answers I2; I1 corrected under its key is refused as
+      // too late. The screen says why, shows the question the server holds (I3), and I3's answer
+      // goes under a key of its own.
+      {"SurveyStepCorrectedAfterALaterStep", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
+       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for [Retry] 30", "alert Retry",
+                "slide \"Tap a number from 0 to 10\" 6", "tap #nextBtn"},
+               retryAlert,
+               {"wait-for Demo item I3", "type #blankTextField Wool jumpers", "tap #nextBtn", "wait-for Demo item I4",
+                "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const std::string told = test.shownAtFault();
+         EXPECT_THAT(told, HasSubstr("changed since")) << "the server's reason";
+         EXPECT_THAT(told, Not(HasSubstr("Please check network connection")));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 4 of 5"));
+         const auto stored = test.answers("survey");
+         ASSERT_TRUE(stored.contains(0) && stored.contains(1) && stored.contains(2));
+         EXPECT_EQ(stored.at(0).answer, "0") << "the refused correction changed nothing";
+         EXPECT_EQ(stored.at(1).description, "Morning") << "the later step stays";
+         EXPECT_EQ(stored.at(2).answer, "Wool jumpers") << "the next act, under a new key";
+       },
+       nullptr, nullptr, {}, laterStepElsewhere},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptKeys, LostReplyRoadsTest, testing::ValuesIn(keptKeyRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e
