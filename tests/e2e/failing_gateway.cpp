@@ -48,14 +48,14 @@ void passFormOn(const httplib::Request& request, httplib::Request& passed) {
 
 FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<GatewayServer>()) {
   const httplib::Server::Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
-    std::function<void()> comes;
+    std::function<void(const std::string&, const std::string&)> comes;
     {
       std::lock_guard lock(mutex_);
       arrivals_.push_back({request.method, request.path, request.has_header("Idempotency-Key"),
                            std::chrono::system_clock::now()});
       comes = whenCallComes_;
     }
-    if (comes) comes();
+    if (comes) comes(request.method, request.path);
     if (const int status = failureFor(request.method, request.path)) {
       response.status = status;
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
@@ -185,7 +185,7 @@ std::vector<FailingGateway::Arrival> FailingGateway::arrivals() {
   return arrivals_;
 }
 
-void FailingGateway::whenCallComes(std::function<void()> act) {
+void FailingGateway::whenCallComes(std::function<void(const std::string&, const std::string&)> act) {
   std::lock_guard lock(mutex_);
   whenCallComes_ = std::move(act);
 }

@@ -57,8 +57,8 @@ class FailingGateway {
   };
   // Every call so far, in the order they came.
   std::vector<Arrival> arrivals();
-  // `act` runs as each call comes, before the server hears of it.
-  void whenCallComes(std::function<void()> act);
+  // `act` runs as each call comes (its method and path), before the server hears of it.
+  void whenCallComes(std::function<void(const std::string&, const std::string&)> act);
   // The calls whose reply the server gave and the gateway lost so far, and those it dropped unsent.
   int lostReplies();
   int droppedCalls();
@@ -85,7 +85,7 @@ class FailingGateway {
   std::map<Call, int> counted_;
   std::map<Call, std::set<int>> losing_;
   std::function<void()> whenReplyLost_;
-  std::function<void()> whenCallComes_;
+  std::function<void(const std::string&, const std::string&)> whenCallComes_;
   std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
   std::map<Call, std::pair<int, std::chrono::seconds>> holding_;

@@ -5,6 +5,10 @@
 // the server holds read anew, and the next answer kept under a key of its own).
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "tests/e2e/lost_reply_roads.h"
 
 namespace e2e {
@@ -38,6 +42,23 @@ void oneAreaRecordAndOneGalleryImage(const LostReplyRoadsTest& test) {
   EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
 }
 
+// The two halves of Keep go out together, so which reply the phone hears first is chance: the
+// gallery copy waits at the gateway until the area's reply has been lost, so the failure is told
+// first and the success queues behind it.
+void galleryCopyAfterTheLostReply(LostReplyRoadsTest& test) {
+  auto lost = std::make_shared<std::promise<void>>();
+  auto replyLost = std::make_shared<std::shared_future<void>>(lost->get_future().share());
+  test.failingGateway().whenReplyLost([lost] {
+    try {
+      lost->set_value();
+    } catch (const std::future_error&) {
+    }
+  });
+  test.failingGateway().whenCallComes([replyLost](const std::string&, const std::string& path) {
+    if (path.ends_with("saveAffectedAreaImage")) replyLost->wait_for(std::chrono::seconds(10));
+  });
+}
+
 // While the reply to I1 is lost, the participant's other phone answers I2: a later step, which the
 // correction of I1 may not undo.
 void laterStepElsewhere(LostReplyRoadsTest& test) {
@@ -49,12 +70,12 @@ void laterStepElsewhere(LostReplyRoadsTest& test) {
 std::vector<Road> keptKeyRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The area's save reaches the server, its reply is lost; the gallery copy is saved and says so
-      // after the failure's alert.
+      // The area's save reaches the server, its reply is lost; the gallery copy, let through once
+      // that reply is lost, is saved and says so after the failure's alert.
       {"BodyMapKeptAgainAfterTheAreasReplyLost", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
-       oneAreaRecordAndOneGalleryImage},
+       oneAreaRecordAndOneGalleryImage, galleryCopyAfterTheLostReply},
       // The area's save is accepted; the gallery copy reaches the server, its reply is lost.
       {"BodyMapKeptAgainAfterTheGalleryReplyLost", Start::enrolled,
        {Fault::replyLost, "POST", "affectedAreaImage/saveAffectedAreaImage", 1}, keptTwice(retryAlert), {},
@@ -75,7 +96,7 @@ std::vector<Road> keptKeyRoads() {
        {},
        [](T test) {
          const std::string told = test.shownAtFault();
-         EXPECT_THAT(told, HasSubstr("changed since")) << "the server's reason";
+         EXPECT_THAT(told, HasSubstr("builds on what this first sent")) << "the server's reason";
          EXPECT_THAT(told, Not(HasSubstr("Please check network connection")));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 4 of 5"));
          const auto stored = test.answers("survey");

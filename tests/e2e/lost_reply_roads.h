@@ -103,6 +103,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::enrolmentToken;
   using ParticipantWalkTest::server;
   using ParticipantWalkTest::storedData;
+  // The gateway between the program and the server, for a row that times its calls.
+  FailingGateway& failingGateway() const { return *gateway; }
   std::string passwordHashAtStart;
   // The server's stored files whose names start with `prefix`.
   std::size_t files(const std::string& prefix) const {

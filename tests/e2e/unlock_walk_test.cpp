@@ -142,7 +142,7 @@ TEST_P(UnlockWalkTest, TheUnlockGivesBackTheScreenAndSendsOnlyItsReads) {
   const std::string firstPicture = picture(row.name + "-before");
   // A picture of an earlier run in the same folder would mark the lock too early.
   std::filesystem::remove(firstPicture);
-  gateway->whenCallComes([this, firstPicture] {
+  gateway->whenCallComes([this, firstPicture](const std::string&, const std::string&) {
     std::lock_guard lock(heldLock);
     if (heldBeforeTheUnlock || !std::filesystem::exists(firstPicture)) return;
     heldBeforeTheUnlock = databaseRows(database());
