@@ -276,7 +276,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
   if (verifiedWith(state, *call.token, call.text("code"))) {
     // The code this session was verified with, sent again: accepted as the first time, the
     // account's counts starting afresh as they did then.
-    bounds.clearVerification(userId);
+    bounds.startAfresh(userId);
     return codeAccepted(state, userId, *call.token);
   }
   auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
@@ -303,7 +303,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
-  bounds.clearVerification(userId);
+  bounds.startAfresh(userId);
   bounds.knowAddress(userId, call.address);
   // This session is now the participant's one signed-in session.
   state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
@@ -390,7 +390,7 @@ Reply editPatient(StudyState& state, const Call& call) {
     // Whoever held the old password holds nothing now: its codes, its sign-ins waiting for one
     // and every other session end; the session that changed it stays.
     state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
-    AccountBounds(state.database()).clearVerification(userId);
+    AccountBounds(state.database()).startAfresh(userId);
     state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
