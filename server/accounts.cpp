@@ -209,7 +209,7 @@ Reply signIn(StudyState& state, const Call& call) {
   const auto account = rows.empty() ? std::nullopt : std::optional<std::int64_t>(integerOf(rows[0][0]));
   // Past a bound on wrong passwords nothing is tried, the right password included; the wrong one
   // that reaches it is answered with the wait already. A stranger's tries elsewhere keep the
-  // owner waiting only from an address the owner has never entered a code from.
+  // owner waiting only from an address that is not the owner's (account_bounds.h).
   AccountBounds bounds(state.database());
   if (auto reason = bounds.whySignInWaits(account, call.address)) return failureReply(429, *reason);
   const auto refused = [&](const char* why) {
