@@ -139,8 +139,9 @@ class SlowConnections {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in source{};
     source.sin_family = AF_INET;
+    // Past 255 addresses, on into the next subnets.
     source.sin_addr.s_addr =
-        htonl((127u << 24) | (trickle_.subnet << 8) | static_cast<unsigned>(1 + number % trickle_.addresses));
+        htonl((127u << 24) + (trickle_.subnet << 8) + static_cast<unsigned>(1 + number % trickle_.addresses));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port_));
@@ -636,8 +637,11 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
   const int perAddress = static_cast<int>(state.range(1));
   const auto honestBytes = static_cast<std::size_t>(state.range(2)) * 1000;
   const auto honestRate = static_cast<std::size_t>(state.range(3)) * 1000;
-  // At 256 kbit/s, 32 kB of recording a second.
-  const std::string recording = recordingOf(static_cast<double>(honestBytes) / 32'000, 256'000);
+  // The encoder keeps to no bit rate exactly: a first recording's size tells the length to ask.
+  const double firstSeconds = static_cast<double>(honestBytes) / 16'000;
+  const std::string first = recordingOf(firstSeconds, 256'000);
+  const std::string recording =
+      recordingOf(firstSeconds * static_cast<double>(honestBytes) / static_cast<double>(first.size()), 256'000);
   for (auto _ : state) {
     const long threadsBefore = threadCount();
     const BenchServer server("velm-stream-");
@@ -679,13 +683,14 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
 }
 // From 17 addresses, beside a recording of 1 MB at a slow network's 35 kB/s; spread over 32
 // addresses, beside one of 5 MB at that pace; over 16 addresses of 64, beside 20.6 MB at 200 kB/s;
-// and over 128 addresses of 8, past what the single server takes.
+// over 128 addresses of 8; and over 1,024 addresses of one, past what the single server takes.
 BENCHMARK(BM_StudyServerFloodAboveTheFloorRate)
     ->ArgNames({"addresses", "per_address", "honest_kB", "honest_kBps"})
     ->Args({17, 64, 1'000, 35})
     ->Args({32, 32, 5'000, 35})
     ->Args({16, 64, 20'600, 200})
     ->Args({128, 8, 5'000, 35})
+    ->Args({1'024, 1, 5'000, 35})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
