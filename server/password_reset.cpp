@@ -53,8 +53,8 @@ bool isMailAddress(const std::string& address) {
 // account.
 void mailResetLink(StudyState& state, std::int64_t userId, const std::string& address) {
   if (const std::int64_t wait = AccountBounds(state.database()).takeResetMail(userId); wait > 0) {
-    state.announce("No password reset mail for " + address + ": the last one, of minutes ago, still works; the next may go in " +
-                   waitText(wait));
+    state.announce("No password reset mail for " + address +
+                   ": the one mailed within five minutes still works; the next may go in " + waitText(wait));
     return;
   }
   const std::string token = randomHex(32);

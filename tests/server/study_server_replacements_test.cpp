@@ -480,7 +480,7 @@ TEST_F(StudyServerPasswordResetTest, AnAccountGetsOneMailEachFiveMinutesWithTheS
     EXPECT_EQ(askForReset("demo@example.org"), answer) << ask;
   }
   EXPECT_EQ(mails().size(), 1u);
-  EXPECT_THAT(console, HasSubstr("No password reset mail for demo@example.org: the last one, of minutes ago, still works"));
+  EXPECT_THAT(console, HasSubstr("No password reset mail for demo@example.org: the one mailed within five minutes still works"));
   study_server::StudyState::moveClockOn(5 * 60);
   askForReset("demo@example.org");
   EXPECT_EQ(mails().size(), 2u) << "five minutes later the next one goes";
