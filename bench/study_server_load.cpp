@@ -20,10 +20,12 @@
 // a real recording of some 5 MB, which must be answered. Needs an open-file limit of about
 // 12,000; the program raises its own to the hard limit. Every voice note is a real AAC recording.
 //
-// Then a flood of bodies kept just above the floor rate (the calls refused, the peak memory and
-// the memory once it ends, and a participant's real recording of about 1 MB sent beside it at
-// 35 KB a second from an address of its own: its bytes, time and answer), the CPU time and memory of request bodies of costly shapes, and the
-// time a participant's list at the bound on what one participant keeps takes to answer.
+// Then floods of bodies kept just above the floor rate, from a few addresses and spread over
+// many, each beside a participant's real recording sent from an address of its own at a
+// network's pace (the calls refused, the recording's bytes, time and answer, the peak memory, and
+// the memory and threads 30 s after the flood), the CPU time and memory of request bodies of
+// costly shapes, and the time a participant's list at the bound on what one participant keeps
+// takes to answer.
 //
 // Last, a call on a kept connection against a call on a new one: 500 calls of the task list
 // each way, and the ratio of their rates (1 or more when a kept connection answers at loopback
@@ -137,8 +139,9 @@ class SlowConnections {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in source{};
     source.sin_family = AF_INET;
+    // Past 255 addresses, on into the next subnets.
     source.sin_addr.s_addr =
-        htonl((127u << 24) | (trickle_.subnet << 8) | static_cast<unsigned>(1 + number % trickle_.addresses));
+        htonl((127u << 24) + (trickle_.subnet << 8) + static_cast<unsigned>(1 + number % trickle_.addresses));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port_));
@@ -569,26 +572,28 @@ void resetPeakMemory() {
   }
 }
 
-// A participant's recording sent from an address of its own at a slow network's 35 KB a second,
-// from before a flood starts: its bytes, its time and the server's answer.
+// A participant's recording sent from an address of its own at a network's pace, a tenth of a
+// second's bytes at a time, from before a flood starts: its bytes, its time and the server's
+// answer.
 class HonestUpload {
  public:
-  HonestUpload(int port, const httplib::Headers& bearer, const std::string& recording)
+  HonestUpload(int port, const httplib::Headers& bearer, const std::string& recording, std::size_t bytesPerSecond)
       : body_("--velm-bench\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nMonday\r\n--velm-bench\r\n"
               "Content-Disposition: form-data; name=\"file\"; filename=\"Monday.m4a\"\r\nContent-Type: audio/mp4\r\n\r\n" +
               recording + "\r\n--velm-bench--\r\n") {
-    sending_ = std::thread([this, port, bearer] {
+    sending_ = std::thread([this, port, bearer, slice = bytesPerSecond / 10] {
       httplib::Client client("127.0.0.1", port);
       client.set_interface("127.0.9.1");
       client.set_read_timeout(std::chrono::seconds(120));
       client.set_write_timeout(std::chrono::seconds(120));
+      client.set_tcp_nodelay(true);
       const auto started = Clock::now();
       const auto reply = client.Post(
           "/api/userVoiceDiary/uploadUserVoice/", bearer, body_.size(),
-          [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            const std::size_t slice = std::min<std::size_t>(3'500, length);
-            if (!sink.write(body_.data() + offset, slice)) return false;
-            sent_ += slice;
+          [this, slice](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            const std::size_t bytes = std::min(slice, length);
+            if (!sink.write(body_.data() + offset, bytes)) return false;
+            sent_ += bytes;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return true;
           },
@@ -601,6 +606,7 @@ class HonestUpload {
   void finish() {
     if (sending_.joinable()) sending_.join();
   }
+  bool finished() const { return status_ != -1; }
   std::size_t sent() const { return sent_; }
   double seconds() const { return seconds_; }
   int status() const { return status_; }
@@ -608,17 +614,36 @@ class HonestUpload {
  private:
   const std::string body_;
   std::atomic<std::size_t> sent_ = 0;
-  double seconds_ = 0;
-  int status_ = 0;
+  std::atomic<double> seconds_ = 0;
+  std::atomic<int> status_ = -1;
   std::thread sending_;
 };
 
-// 17 addresses of 64 connections each, every body kept coming at 9 KiB a second, just above the
-// floor rate, for the given seconds, while a caller calls the task list four times a second: the
-// calls refused, the server's peak memory during the flood and its memory once it has ended.
+// The threads of this process.
+long threadCount() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator{});
+}
+
+// A flood of bodies kept coming at 9 KiB a second, just above the floor rate, from `addresses`
+// addresses of `per_address` connections each (1,024 or more in all, the server's bound), while
+// a caller calls the task list four times a second and a participant's real recording of
+// `honest_kB` goes at `honest_kBps` from an address of its own; the flood lasts until the
+// recording is answered (or cut). The calls refused, the recording's bytes, time and answer, the
+// server's peak memory during the flood, its memory and threads 30 s after it (threads idle for
+// 10 s end).
 void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
   raiseOpenFileLimit();
+  const int addresses = static_cast<int>(state.range(0));
+  const int perAddress = static_cast<int>(state.range(1));
+  const auto honestBytes = static_cast<std::size_t>(state.range(2)) * 1000;
+  const auto honestRate = static_cast<std::size_t>(state.range(3)) * 1000;
+  // The encoder keeps to no bit rate exactly: a first recording's size tells the length to ask.
+  const double firstSeconds = static_cast<double>(honestBytes) / 16'000;
+  const std::string first = recordingOf(firstSeconds, 256'000);
+  const std::string recording =
+      recordingOf(firstSeconds * static_cast<double>(honestBytes) / static_cast<double>(first.size()), 256'000);
   for (auto _ : state) {
+    const long threadsBefore = threadCount();
     const BenchServer server("velm-stream-");
     httplib::Client client("127.0.0.1", server.port());
     setCallerPatience(client);
@@ -626,25 +651,29 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
     const double before = memoryMiB("VmRSS:");
     resetPeakMemory();
     int calls = 0, refused = 0, reopened = 0;
-    HonestUpload honest(server.port(), bearer, recordingOf(60, 128'000));
+    HonestUpload honest(server.port(), bearer, recording, honestRate);
     {
-      const SlowConnections flood(server.port(), 17 * 64, bodyStream);
-      const auto until = Clock::now() + std::chrono::seconds(state.range(0));
-      while (Clock::now() < until) {
+      const SlowConnections flood(server.port(), addresses * perAddress,
+                                  Trickle{bodyStream.start, 3, addresses, bodyStream.bytesPerTick, bodyStream.tick});
+      // Bounded: twice the recording's time at its pace.
+      const auto until = Clock::now() + std::chrono::seconds(2 * honestBytes / honestRate + 10);
+      while (!honest.finished() && Clock::now() < until) {
         const auto reply = client.Get("/api/qir/patient/task-list", bearer);
         ++calls;
         if (!reply || reply->status != 200) ++refused;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
       }
       reopened = flood.reopened();
+      state.counters["peak_MiB"] = memoryMiB("VmHWM:");
     }
     honest.finish();
-    state.counters["honest_kB"] = static_cast<double>(honest.sent()) / 1000;
+    state.counters["honest_MB"] = static_cast<double>(recording.size()) / 1e6;
+    state.counters["honest_sent_MB"] = static_cast<double>(honest.sent()) / 1e6;
     state.counters["honest_s"] = honest.seconds();
     state.counters["honest_status"] = honest.status();
-    state.counters["peak_MiB"] = memoryMiB("VmHWM:");
-    // The connections' threads see their ends and the memory is handed back.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    state.counters["threads_at_end"] = static_cast<double>(threadCount() - threadsBefore);
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    state.counters["threads_30s_after"] = static_cast<double>(threadCount() - threadsBefore);
     state.counters["calls"] = calls;
     state.counters["refused"] = refused;
     state.counters["before_MiB"] = before;
@@ -652,7 +681,18 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
     state.counters["flood_reopened"] = reopened;
   }
 }
-BENCHMARK(BM_StudyServerFloodAboveTheFloorRate)->ArgName("seconds")->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
+// From 17 addresses, beside a recording of 1 MB at a slow network's 35 kB/s; spread over 32
+// addresses, beside one of 5 MB at that pace; over 16 addresses of 64, beside 20.6 MB at 200 kB/s;
+// over 128 addresses of 8; and over 1,024 addresses of one, past what the single server takes.
+BENCHMARK(BM_StudyServerFloodAboveTheFloorRate)
+    ->ArgNames({"addresses", "per_address", "honest_kB", "honest_kBps"})
+    ->Args({17, 64, 1'000, 35})
+    ->Args({32, 32, 5'000, 35})
+    ->Args({16, 64, 20'600, 200})
+    ->Args({128, 8, 5'000, 35})
+    ->Args({1'024, 1, 5'000, 35})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Request bodies of the shapes that cost a reader the most for their length: the CPU time the
 // server takes to answer `POST /api/qir/authenticate` with a list of 40,000 empty objects, and

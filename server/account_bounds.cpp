@@ -8,9 +8,6 @@ namespace study_server {
 
 namespace {
 
-// A day with nothing counted forgets a holder's past waits.
-constexpr std::int64_t forgetAfter = 24 * 60 * 60;
-
 std::string accountHolder(std::int64_t userId) { return "account " + std::to_string(userId); }
 std::string addressHolder(const std::string& address) { return "address " + address; }
 std::string accountFromAddress(std::int64_t userId, const std::string& address) {
@@ -43,6 +40,7 @@ std::int64_t AccountBounds::wait(const std::string& holder, const GrowingBound& 
 }
 
 void AccountBounds::count(const std::string& holder, const GrowingBound& bound) {
+  forgetOldRows();
   const std::int64_t now = StudyState::now();
   const auto rows = database_.query(
       "SELECT count, strikes, waits_until, last_counted FROM growing_bounds WHERE holder = ?1 AND what = ?2",
@@ -64,12 +62,26 @@ void AccountBounds::count(const std::string& holder, const GrowingBound& bound) 
                 {holder, std::string(bound.what), count, strikes, waitsUntil, now});
 }
 
+// What strangers' tries leave behind goes once it counts for nothing: a holder forgotten, its
+// wait over, and an address no longer known.
+void AccountBounds::forgetOldRows() {
+  const std::int64_t now = StudyState::now();
+  database_.run("DELETE FROM growing_bounds WHERE last_counted <= ?1 AND waits_until <= ?2", {now - forgetAfter, now});
+  database_.run("DELETE FROM known_addresses WHERE known_at <= ?1", {now - knownAddressLifetime});
+}
+
 bool AccountBounds::isKnown(std::int64_t userId, const std::string& address) {
-  return !database_.query("SELECT 1 FROM known_addresses WHERE user_id = ?1 AND address = ?2", {userId, address}).empty();
+  return !database_
+              .query("SELECT 1 FROM known_addresses WHERE user_id = ?1 AND address = ?2 AND known_at > ?3",
+                     {userId, address, StudyState::now() - knownAddressLifetime})
+              .empty();
 }
 
 void AccountBounds::knowAddress(std::int64_t userId, const std::string& address) {
-  database_.run("INSERT OR IGNORE INTO known_addresses (user_id, address) VALUES (?1, ?2)", {userId, address});
+  forgetOldRows();
+  database_.run("INSERT INTO known_addresses (user_id, address, known_at) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (user_id, address) DO UPDATE SET known_at = ?3",
+                {userId, address, StudyState::now()});
 }
 
 void AccountBounds::clear(std::int64_t userId, const AccountBound& bound) {
@@ -110,20 +122,14 @@ void AccountBounds::countWrongPassword(std::optional<std::int64_t> userId, const
   count(accountHolder(*userId), wrongPasswordsAtAccount);
 }
 
-std::int64_t AccountBounds::takeResetMail(std::int64_t userId, const std::string& address) {
-  const bool known = isKnown(userId, address);
-  const std::string fromAddress = accountFromAddress(userId, address);
-  const std::int64_t seconds = std::max(wait(fromAddress, resetMailsFromAddress),
-                                        known ? 0 : wait(accountHolder(userId), resetMailsAtAccount));
-  if (seconds > 0) return seconds;
-  count(fromAddress, resetMailsFromAddress);
-  if (!known) count(accountHolder(userId), resetMailsAtAccount);
+std::int64_t AccountBounds::takeResetMail(std::int64_t userId) {
+  if (const std::int64_t seconds = wait(userId, resetMails); seconds > 0) return seconds;
+  count(userId, resetMails);
   return 0;
 }
 
-void AccountBounds::clearVerification(std::int64_t userId) {
-  clear(userId, codesSent);
-  clear(userId, wrongCodes);
+void AccountBounds::startAfresh(std::int64_t userId) {
+  for (const AccountBound& bound : {codesSent, wrongCodes, resetMails}) clear(userId, bound);
   database_.run("DELETE FROM growing_bounds WHERE what = ?1 AND (holder = ?2 OR holder LIKE ?3)",
                 {std::string(wrongPasswordsAtAccount.what), accountHolder(userId), accountHolder(userId) + " from %"});
 }

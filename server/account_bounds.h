@@ -33,16 +33,25 @@ struct GrowingBound {
 // Wrong passwords: ten at one account from one address, and thirty from one address whatever
 // the accounts they name (a clinic's or a household's address has several participants behind
 // it), make that address wait a minute, then two, four... up to a quarter of an hour. Ten at an
-// account from anywhere make it wait as long, but only for addresses its owner has never entered
-// a code from: a stranger's tries never keep the owner out at home, and a guess spread over many
-// addresses gets ten tries a quarter of an hour at most.
+// account from anywhere make it wait as long, but only for addresses that are not its owner's (a
+// code entered or a new password chosen there): a stranger's tries never keep the owner out at
+// home or where they opened a reset link, and a guess spread over many addresses gets ten tries
+// a quarter of an hour at most.
 inline constexpr GrowingBound wrongPasswordsFromAddressAtAccount{"wrongPassword", 10, 60, 15 * 60};
 inline constexpr GrowingBound wrongPasswordsFromAddress{"wrongPassword", 30, 60, 15 * 60};
 inline constexpr GrowingBound wrongPasswordsAtAccount{"wrongPassword", 10, 60, 15 * 60};
-// Reset mails: three an hour to an account asked from one address, and ten in all asked from
-// addresses its owner has never entered a code from, so that no stranger uses up the owner's.
-inline constexpr GrowingBound resetMailsFromAddress{"resetMail", 3, 60 * 60, 60 * 60};
-inline constexpr GrowingBound resetMailsAtAccount{"resetMail", 10, 60 * 60, 24 * 60 * 60};
+// Reset mails: one each five minutes to an account, whoever asks. A mail's link works for an
+// hour, until one of the account's links is used, and no newer mail voids it, so a request
+// inside the five minutes needs none: the mail sent then still works. However many addresses a
+// stranger asks from, the owner's mailbox holds a live link within five minutes of their asking,
+// and gets at most twelve mails an hour.
+inline constexpr AccountBound resetMails{"resetMail", 1, 5 * 60};
+
+// A holder's row is forgotten after a day with nothing counted, and deleted at the next count.
+inline constexpr std::int64_t forgetAfter = 24 * 60 * 60;
+// An address the owner entered a code from, or reset the password from, is theirs for the
+// session's idle life.
+inline constexpr std::int64_t knownAddressLifetime = 30 * 24 * 60 * 60;
 
 // The counts of every account and caller's address, kept in the database so a restart forgets
 // none.
@@ -62,24 +71,26 @@ class AccountBounds {
   // A wrong password, or an address with no account: counted against the caller's address and,
   // if any, the account and the account from that address.
   void countWrongPassword(std::optional<std::int64_t> userId, const std::string& address);
-  // Seconds until the account may be mailed another reset link asked from `address`; counts
-  // the mail when it may go now (0).
-  std::int64_t takeResetMail(std::int64_t userId, const std::string& address);
-  // The owner entered a code from `address`: it is theirs from now on.
+  // Seconds until the account may be mailed another reset link; counts the mail when it may go
+  // now (0).
+  std::int64_t takeResetMail(std::int64_t userId);
+  // The owner entered a code, or chose a new password, from `address`: it is theirs for the
+  // known address's life from now.
   void knowAddress(std::int64_t userId, const std::string& address);
 
   // Why the account's verification waits, in the words the code screen shows: no code is sent
   // past either bound, and no code is taken past the bound on wrong ones.
   std::optional<std::string> whyCodesWait(std::int64_t userId);
   std::optional<std::string> whyEntryWaits(std::int64_t userId);
-  // A verification, or a new password, starts the account's counts of codes and of wrong
-  // passwords afresh, from every address.
-  void clearVerification(std::int64_t userId);
+  // A verification, or a new password, ends every wait on the account and starts its counts
+  // afresh: codes, wrong codes, wrong passwords at it from every address, and reset mails.
+  void startAfresh(std::int64_t userId);
 
  private:
   std::int64_t wait(const std::string& holder, const GrowingBound& bound);
   void count(const std::string& holder, const GrowingBound& bound);
   bool isKnown(std::int64_t userId, const std::string& address);
+  void forgetOldRows();
   Database& database_;
 };
 

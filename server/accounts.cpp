@@ -209,7 +209,7 @@ Reply signIn(StudyState& state, const Call& call) {
   const auto account = rows.empty() ? std::nullopt : std::optional<std::int64_t>(integerOf(rows[0][0]));
   // Past a bound on wrong passwords nothing is tried, the right password included; the wrong one
   // that reaches it is answered with the wait already. A stranger's tries elsewhere keep the
-  // owner waiting only from an address the owner has never entered a code from.
+  // owner waiting only from an address that is not the owner's (account_bounds.h).
   AccountBounds bounds(state.database());
   if (auto reason = bounds.whySignInWaits(account, call.address)) return failureReply(429, *reason);
   const auto refused = [&](const char* why) {
@@ -276,7 +276,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
   if (verifiedWith(state, *call.token, call.text("code"))) {
     // The code this session was verified with, sent again: accepted as the first time, the
     // account's counts starting afresh as they did then.
-    bounds.clearVerification(userId);
+    bounds.startAfresh(userId);
     return codeAccepted(state, userId, *call.token);
   }
   auto rows = database.query("SELECT code, created_at, attempts FROM verification_codes WHERE user_id = ?1", {userId});
@@ -303,7 +303,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
   state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
-  bounds.clearVerification(userId);
+  bounds.startAfresh(userId);
   bounds.knowAddress(userId, call.address);
   // This session is now the participant's one signed-in session.
   state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
@@ -390,7 +390,7 @@ Reply editPatient(StudyState& state, const Call& call) {
     // Whoever held the old password holds nothing now: its codes, its sign-ins waiting for one
     // and every other session end; the session that changed it stays.
     state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
-    AccountBounds(state.database()).clearVerification(userId);
+    AccountBounds(state.database()).startAfresh(userId);
     state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});

@@ -30,14 +30,20 @@ struct ConnectionLimits {
   // A connection that sends nothing at all for this long is dropped, and so is an idle kept-alive
   // one.
   std::chrono::milliseconds silence{5'000};
-  // What the bodies being read may hold in memory together: past it, the address whose bodies
-  // hold the most gives way, its slowest body first, so that a flood of bodies never fills the
-  // server's memory and a caller of its own, holding less than any flooding address, keeps on.
+  // What the bodies being read may hold in memory together. Past it, a body is charged what it
+  // holds, but no more than the floor rate would have brought since it began, so that one which
+  // comes fast pays for its time and not for its speed; the address whose bodies are charged the
+  // most, times how many it sends at once, gives way, its body charged the most first. A flood
+  // of slow bodies, from a few addresses or spread over many, gives way before a participant's
+  // single upload that comes faster than they do.
   std::size_t bodiesInMemory = 128 * 1024 * 1024;
   // A connection that has waited this long for a header, or whose body has fallen behind its
   // rate (after this long free at its start), has stalled: it gives way to a new connection of
   // its address past that address's bound, or of a lighter address past the bound in all.
   std::chrono::milliseconds patience{1'000};
+  // A thread that has served no connection for this long ends, so that the threads a flood
+  // started are gone this long after it.
+  std::chrono::milliseconds idleThread{10'000};
   // The guard's clock; a test holds it still and moves it, so that only what each connection has
   // sent decides who gives way, however fast the machine runs.
   std::function<std::chrono::steady_clock::time_point()> clock;
@@ -84,14 +90,16 @@ class ConnectionGuard {
     Clock::time_point stalls;
     Clock::time_point due;
     bool cut = false;
-    // The bytes of its body in memory, until it is answered.
+    // The bytes of its body in memory, until it is answered, and when its body began.
     std::size_t held = 0;
+    Clock::time_point bodyStarted;
   };
   Clock::time_point currentTime() const { return limits_.clock ? limits_.clock() : Clock::now(); }
   Connection* ofThread();
   void enter(Connection& connection, Phase phase);
   void progress(Connection& connection, std::size_t bytes);
   void makeRoomForBodies();
+  std::size_t charge(const Connection& connection, Clock::time_point now) const;
   void letGo(Connection& connection);
   bool cutStalled(const std::string& address);
   bool cutForNewcomer(const std::string& address);

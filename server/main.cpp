@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
   const char* qualityUser = std::getenv("VELM_IMAGE_QUALITY_USER");
   const char* qualitySecret = std::getenv("VELM_IMAGE_QUALITY_SECRET");
   if (qualityUser && *qualityUser && qualitySecret && *qualitySecret) settings.qualityAccount = {qualityUser, qualitySecret};
+  // A write past a file-size limit then fails with EFBIG, answered 507 as a full disk is, rather
+  // than ending the server.
+  std::signal(SIGXFSZ, SIG_IGN);
   // SIGINT and SIGTERM stop the server from a thread that waits for them: stopping is no work for
   // a signal handler. Blocked here, before any thread starts, so that no other thread takes them.
   sigset_t stopSignals;

@@ -48,19 +48,20 @@ bool isMailAddress(const std::string& address) {
   return address.find('@') != std::string::npos;
 }
 
-// Past its bound an account gets no more mail asked from that address until the wait ends, and
-// the same answer as ever, so the answer still tells nobody whether the address has an account.
-void mailResetLink(StudyState& state, std::int64_t userId, const std::string& address, const std::string& caller) {
-  AccountBounds bounds(state.database());
-  if (const std::int64_t wait = bounds.takeResetMail(userId, caller); wait > 0) {
-    state.announce("No password reset mail for " + address + ": too many were asked for; the next may go in " +
-                   waitText(wait));
+// Within five minutes of the account's last mail no other goes, since that one's link still
+// works; the answer is the same as ever, so it still tells nobody whether the address has an
+// account.
+void mailResetLink(StudyState& state, std::int64_t userId, const std::string& address) {
+  if (const std::int64_t wait = AccountBounds(state.database()).takeResetMail(userId); wait > 0) {
+    state.announce("No password reset mail for " + address +
+                   ": the one mailed within five minutes still works; the next may go in " + waitText(wait));
     return;
   }
   const std::string token = randomHex(32);
   Transaction transaction(state.database());
-  // Only the newest link works.
-  state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {userId});
+  // Every link works until it expires or one of them is used: a newer mail voids none, so that
+  // asking again never takes a link from its owner. The expired ones go.
+  state.database().run("DELETE FROM password_resets WHERE expires_at <= ?1", {StudyState::now()});
   state.database().run("INSERT INTO password_resets (token_digest, user_id, expires_at) VALUES (?1, ?2, ?3)",
                        {tokenDigest(token), userId, StudyState::now() + resetLinkLifetime});
   transaction.commit();
@@ -81,7 +82,7 @@ Reply resetPassword(StudyState& state, const Call& call) {
   const auto rows = state.database().query("SELECT id, email FROM users WHERE email = ?1 AND withdrawn = 0",
                                            {call.text("email")});
   if (!rows.empty() && isMailAddress(textOf(rows[0][1]))) {
-    mailResetLink(state, integerOf(rows[0][0]), textOf(rows[0][1]), call.address);
+    mailResetLink(state, integerOf(rows[0][0]), textOf(rows[0][1]));
   }
   // The same answer for any address, so it tells nobody which addresses have accounts.
   return acknowledgement("If an account exists for this address, a link to reset its password has been sent to it");
@@ -107,11 +108,15 @@ Reply changeForgottenPassword(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
                        {salt, passwordHash(password, salt), *userId});
-  // The link is spent, and whoever held the old password is signed out, waiting for a code or not.
+  // Every link of the account is spent, and whoever held the old password is signed out, waiting
+  // for a code or not. The owner, who has the mail, waits for nothing a stranger started, and the
+  // address they chose the password from is theirs, as one they entered a code from is.
   state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {*userId});
   state.database().run("DELETE FROM sessions WHERE user_id = ?1", {*userId});
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {*userId});
-  AccountBounds(state.database()).clearVerification(*userId);
+  AccountBounds bounds(state.database());
+  bounds.startAfresh(*userId);
+  bounds.knowAddress(*userId, call.address);
   transaction.commit();
   return htmlPage("Your password has been changed", "<p>Sign in with the new password in the app.</p>");
 }

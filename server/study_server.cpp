@@ -119,13 +119,13 @@ void sendBody(Reply reply, httplib::Response& response, ConnectionGuard& guard) 
       [] {});
 }
 
-// A worker idle this long ends; the next connection starts another.
-constexpr std::chrono::seconds workerIdleTime{30};
-
 // One thread per connection being served, started when no idle one is waiting, so that slow
-// connections never make the others queue behind them.
+// connections never make the others queue behind them. A worker idle for its time ends; the next
+// connection starts another.
 class ConnectionWorkers : public httplib::TaskQueue {
  public:
+  explicit ConnectionWorkers(std::chrono::milliseconds idleTime) : idleTime_(idleTime) {}
+
   void enqueue(std::function<void()> job) override {
     std::lock_guard guard(mutex_);
     jobs_.push_back(std::move(job));
@@ -149,7 +149,7 @@ class ConnectionWorkers : public httplib::TaskQueue {
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idle_;
-      const bool woken = waiting_.wait_for(lock, workerIdleTime, [this] { return stopping_ || !jobs_.empty(); });
+      const bool woken = waiting_.wait_for(lock, idleTime_, [this] { return stopping_ || !jobs_.empty(); });
       --idle_;
       if (jobs_.empty()) {
         if (stopping_ || !woken) break;
@@ -165,6 +165,7 @@ class ConnectionWorkers : public httplib::TaskQueue {
     finished_.notify_all();
   }
 
+  const std::chrono::milliseconds idleTime_;
   std::mutex mutex_;
   std::condition_variable waiting_;
   std::condition_variable finished_;
@@ -277,7 +278,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->set_read_timeout(silence);
   http_->set_write_timeout(std::max(silence, limits.bodyLag));
   http_->set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(silence).count()));
-  http_->new_task_queue = [] { return new ConnectionWorkers(); };
+  http_->new_task_queue = [idleThread = limits.idleThread] { return new ConnectionWorkers(idleThread); };
   // Called once an answer is sent: the connection now waits for its next request's header.
   http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
   // What httplib refuses before a handler sees it (a request it cannot read).

@@ -424,6 +424,48 @@ TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesTheFloodsAddressesGiveW
   EXPECT_EQ(call("GET", "/api/userPhotoDiary/getPhoto?imagePath=" + notes[0]["filePath"].get<std::string>())->body, recording);
 }
 
+// Past the memory for bodies, a flood spread over addresses that each hold less than a
+// participant's upload gives way before it, since the upload came faster: eight addresses of
+// four bodies, each of 90 KB in ten seconds, and an upload of 400 KB in those ten seconds.
+TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesASpreadFloodGivesWayBeforeAFasterUpload) {
+  connectionLimits.silence = patience;
+  connectionLimits.bodiesInMemory = 3'200'000;
+  holdGuardClock();
+  restart();
+  const int upload = bodyConnection("127.0.0.9");
+  std::vector<int> flood;
+  for (int address = 2; address < 10; ++address) {
+    for (int body = 0; body < 4; ++body) flood.push_back(bodyConnection(("127.0.1." + std::to_string(address)).c_str()));
+  }
+  advanceGuardClock(std::chrono::seconds(10));
+  const std::string bytes(400'000, ' ');
+  ASSERT_EQ(send(upload, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  ASSERT_TRUE(guardHolds(bytes.size()));
+  for (const int socket : flood) send(socket, bytes.data(), 90'000, MSG_NOSIGNAL);
+  EXPECT_TRUE(eventually([&] { return endedAmong(flood) > 0; }));
+  EXPECT_TRUE(eventually([&] { return server->guard().bodiesHeld() <= connectionLimits.bodiesInMemory; }));
+  EXPECT_FALSE(endedByServer(upload, std::chrono::milliseconds(0))) << "the upload gave way to the flood";
+  for (const int socket : flood) close(socket);
+  close(upload);
+}
+
+// The threads a flood of connections started end once they have been idle for their time.
+TEST_F(StudyServerConnectionsTest, TheThreadsAFloodStartedEndOnceIdle) {
+  connectionLimits.idleThread = std::chrono::milliseconds(200);
+  restart();
+  const auto threads = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator{});
+  };
+  const auto before = threads();
+  std::vector<int> flood;
+  for (int connection = 0; connection < 200; ++connection) {
+    flood.push_back(slowConnection(("127.0.2." + std::to_string(1 + connection % 50)).c_str()));
+  }
+  EXPECT_TRUE(eventually([&] { return threads() >= before + 200; })) << threads();
+  for (const int socket : flood) close(socket);
+  EXPECT_TRUE(eventually([&] { return threads() <= before; })) << threads() << " threads, " << before << " before";
+}
+
 // httplib writes an answer's header and body apart; under Nagle's rule the body of each answer on
 // a kept connection would wait for the client's delayed acknowledgement.
 TEST_F(StudyServerConnectionsTest, AKeptConnectionIsServedWithoutNaglesDelay) {

@@ -34,6 +34,28 @@ fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissi
 
 class StudyServerFilesTest : public StudyServerTest {};
 
+// A square picture of noise, which JPEG cannot make small (some 1.5 bytes a pixel), in Base64.
+std::string noisePicture(std::size_t side) {
+  std::mt19937 noise(7);
+  platform::Data pixels(side * side * 4);
+  for (auto& byte : pixels) byte = static_cast<std::uint8_t>(noise());
+  return platform::base64Encode(
+      platform::UIImage::withCGImage(platform::CGImage::create(side, side, std::move(pixels), side * 4))->jpegData(1.0));
+}
+
+// A participant signed up and verified on the server process: the header their calls carry.
+httplib::Headers signedUpOn(const testing_support::StudyServerProcess& server) {
+  httplib::Client client = patientClient(server.port());
+  const json account{{"email", "full@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
+  auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
+  if (!signedUp || signedUp->status != 200) return {};
+  const httplib::Headers bearer{
+      {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
+  client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
+  const auto verified = client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
+  return verified && verified->status == 200 ? bearer : httplib::Headers{};
+}
+
 TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolderIs) {
   // A data folder two levels below a folder that is readable by all.
   const fs::path outside = folder / "elsewhere";
@@ -66,14 +88,8 @@ TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolde
 TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
   signUp();
   data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Small"}, {"attachment", photoBase64()}});
-  // A picture of noise, which JPEG cannot make small: over 2 MB.
-  std::mt19937 noise(7);
-  platform::Data pixels(1200 * 1200 * 4);
-  for (auto& byte : pixels) byte = static_cast<std::uint8_t>(noise());
-  const platform::Data picture =
-      platform::UIImage::withCGImage(platform::CGImage::create(1200, 1200, std::move(pixels), 1200 * 4))->jpegData(1.0);
-  ASSERT_GT(picture.size(), 2u * 1024 * 1024);
-  const std::string large = platform::base64Encode(picture);
+  const std::string large = noisePicture(1200);
+  ASSERT_GT(large.size(), 2u * 1024 * 1024 * 4 / 3);
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
   // Writes past 1 MiB fail in this process as on a full disk; the signal would end the test.
@@ -180,14 +196,9 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   testing_support::StudyServerProcess server(wrapper, folder / "server",
                                              {testing_support::studyServerProgram().string(), "--demo-code", "2468"});
   ASSERT_TRUE(server.start()) << server.console();
+  const httplib::Headers bearer = signedUpOn(server);
+  ASSERT_FALSE(bearer.empty()) << server.console();
   httplib::Client client = patientClient(server.port());
-  const json account{{"email", "full@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
-  auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
-  ASSERT_TRUE(signedUp && signedUp->status == 200) << server.console();
-  const httplib::Headers bearer{
-      {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
-  client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
-  ASSERT_EQ(client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json")->status, 200);
 
   // Uploads of four days of health data, 256 KiB each (in fields of 32 KiB, within the longest
   // text a field keeps), until the disk is full.
@@ -221,6 +232,35 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
   EXPECT_EQ(listed->status, 200);
   EXPECT_EQ(json::parse(listed->body)["data"].size(), static_cast<std::size_t>(confirmed)) << "each confirmed day kept";
+  server.stop();
+  fs::remove_all(folder);
+}
+
+// The server process under a file-size limit of 4 MiB (`ulimit -f`): a picture past it fails its
+// write, which is answered as a full disk, and the server answers on with nothing half written.
+TEST(StudyServerFullDiskTest, AFileSizeLimitFailsTheUploadAndTheServerAnswersOn) {
+  std::random_device random;
+  const fs::path folder = fs::temp_directory_path() / ("velm-file-size-" + std::to_string(random()));
+  testing_support::StudyServerProcess server(testing_support::studyServerProgram(), folder, {"--demo-code", "2468"});
+  server.limitFileSize(4 * 1024 * 1024);
+  ASSERT_TRUE(server.start()) << server.console();
+  const httplib::Headers bearer = signedUpOn(server);
+  ASSERT_FALSE(bearer.empty()) << server.console();
+  httplib::Client client = patientClient(server.port());
+  const std::string large = noisePicture(2000);
+  ASSERT_GT(large.size(), 5'000'000u * 4 / 3) << "a picture of over 5 MB";
+  const auto reply = client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer,
+                                 json{{"title", "Large"}, {"attachment", large}}.dump(), "application/json");
+  ASSERT_TRUE(reply) << "no answer: " << server.console();
+  EXPECT_EQ(reply->status, 507);
+  EXPECT_EQ(json::parse(reply->body)["error"]["message"],
+            "The study's server has no room to store this now. Please try again later.");
+  EXPECT_TRUE(server.running());
+  EXPECT_TRUE(fs::is_empty(folder / "files")) << "nothing half written";
+  const auto listed = client.Get("/api/suggestionTicket/getAllSuggestionTicket", bearer);
+  ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
+  EXPECT_EQ(listed->status, 200);
+  EXPECT_TRUE(json::parse(listed->body)["data"].empty());
   server.stop();
   fs::remove_all(folder);
 }

@@ -13,9 +13,11 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "platform/security/base64.h"
+#include "server/account_bounds.h"
 #include "server/database.h"
 #include "server/migrations.h"
 #include "tests/server/study_server_fixture.h"
@@ -346,10 +348,23 @@ TEST_F(StudyServerReplacementTest, DaysKeptUnderSeveralFormsBeforeAreOneDayAfter
 
 class StudyServerPasswordResetTest : public StudyServerTest {
  protected:
+  // The mails in the outbox, the oldest first.
   std::vector<fs::path> mails() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder / "outbox")) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
     return found;
+  }
+  static std::string linkIn(const fs::path& mailFile) {
+    std::ifstream file(mailFile);
+    const std::string mail{std::istreambuf_iterator<char>(file), {}};
+    const auto start = mail.find("http://");
+    return start == std::string::npos ? "" : mail.substr(start, mail.find("\r\n", start) - start);
+  }
+  // The status of the page a link opens.
+  int pageStatus(const std::string& link) const {
+    const auto page = loopbackClient().Get(link.substr(link.find("/password")));
+    return page ? page->status : 0;
   }
   json askForReset(const std::string& email) {
     token.clear();
@@ -357,6 +372,7 @@ class StudyServerPasswordResetTest : public StudyServerTest {
   }
   httplib::Result choose(const std::string& link, const std::string& password, const std::string& confirmation) {
     httplib::Client client = loopbackClient();
+    client.set_interface(callerAddress);
     const std::string token = link.substr(link.find("token=") + 6);
     return client.Post("/password/reset", httplib::MultipartFormDataItems{{"token", token, "", ""},
                                                                            {"password", password, "", ""},
@@ -365,11 +381,7 @@ class StudyServerPasswordResetTest : public StudyServerTest {
   // The link of the one mail in the outbox.
   std::string onlyLink() const {
     const auto found = mails();
-    if (found.size() != 1u) return "";
-    std::ifstream file(found[0]);
-    const std::string mail{std::istreambuf_iterator<char>(file), {}};
-    const auto start = mail.find("http://");
-    return start == std::string::npos ? "" : mail.substr(start, mail.find("\r\n", start) - start);
+    return found.size() == 1u ? linkIn(found[0]) : "";
   }
   int signInStatus(const std::string& password) {
     token.clear();
@@ -418,28 +430,29 @@ TEST_F(StudyServerPasswordResetTest, TheMailInTheOutboxResetsThePasswordOnce) {
   EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
 }
 
-TEST_F(StudyServerPasswordResetTest, AnExpiredLinkOrAnOlderOneOpensNothing) {
+// Every mail's link works until it expires or one of the account's links is used: a newer mail
+// voids no older one.
+TEST_F(StudyServerPasswordResetTest, EveryLinkWorksUntilItExpiresOrOneIsUsed) {
   signUp();
-  askForReset("demo@example.org");
-  askForReset("demo@example.org");
-  ASSERT_EQ(mails().size(), 2u);
-  std::vector<std::string> links;
-  for (const auto& path : mails()) {
-    std::ifstream file(path);
-    const std::string mail{std::istreambuf_iterator<char>(file), {}};
-    const auto start = mail.find("http://");
-    links.push_back(mail.substr(start, mail.find("\r\n", start) - start));
+  for (int ask = 0; ask < 3; ++ask) {
+    askForReset("demo@example.org");
+    study_server::StudyState::moveClockOn(5 * 60);
   }
-  httplib::Client client = loopbackClient();
-  int open = 0;
-  for (const auto& link : links) open += client.Get(link.substr(link.find("/password")))->status == 200;
-  EXPECT_EQ(open, 1) << "only the newest link works";
+  std::vector<std::string> links;
+  for (const auto& mail : mails()) links.push_back(linkIn(mail));
+  ASSERT_EQ(links.size(), 3u);
+  for (const auto& link : links) EXPECT_EQ(pageStatus(link), 200) << "a newer mail voids no older one";
   {
     study_server::Database database(folder / "study.sqlite3");
-    database.run("UPDATE password_resets SET expires_at = ?1", {std::int64_t{1}});
+    database.run("UPDATE password_resets SET expires_at = ?1 WHERE rowid = (SELECT MIN(rowid) FROM password_resets)",
+                 {std::int64_t{1}});
   }
-  for (const auto& link : links) EXPECT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 404);
+  EXPECT_EQ(choose(links[0], "NewSecret#1", "NewSecret#1")->status, 404) << "an expired link";
   EXPECT_EQ(signInStatus("Secret#12"), 200);
+  ASSERT_EQ(choose(links[1], "NewSecret#1", "NewSecret#1")->status, 200) << "an older live one";
+  EXPECT_EQ(pageStatus(links[2]), 404) << "once one is used, the others are spent with it";
+  EXPECT_EQ(choose(links[2], "OtherSecret#2", "OtherSecret#2")->status, 404);
+  EXPECT_EQ(signInStatus("NewSecret#1"), 200);
 }
 
 TEST_F(StudyServerPasswordResetTest, ThePageHoldsANewPasswordToTheRegistrationsRule) {
@@ -479,33 +492,106 @@ TEST_F(StudyServerPasswordResetTest, ALinkSentBeforeAWithdrawalOpensNothingAfter
   EXPECT_THAT(reply->body, HasSubstr("Your account is deactivated")) << "the password it had still opens nothing";
 }
 
-TEST_F(StudyServerPasswordResetTest, AnAddressGetsThreeMailsAnHourWithTheSameAnswerToEveryAsk) {
+// An account is mailed once each five minutes, whoever asks: the mail sent then still works.
+TEST_F(StudyServerPasswordResetTest, AnAccountGetsOneMailEachFiveMinutesWithTheSameAnswerToEveryAsk) {
   signUp();
   const json answer = askForReset("nobody@example.org");
-  for (int ask = 0; ask < 5; ++ask) EXPECT_EQ(askForReset("demo@example.org"), answer) << ask;
-  EXPECT_EQ(mails().size(), 3u);
-  EXPECT_THAT(console, HasSubstr("No password reset mail for demo@example.org"));
-  study_server::StudyState::moveClockOn(60 * 60);
+  for (int ask = 0; ask < 5; ++ask) {
+    callerAddress = "127.0.0." + std::to_string(2 + ask);
+    EXPECT_EQ(askForReset("demo@example.org"), answer) << ask;
+  }
+  EXPECT_EQ(mails().size(), 1u);
+  EXPECT_THAT(console, HasSubstr("No password reset mail for demo@example.org: the one mailed within five minutes still works"));
+  study_server::StudyState::moveClockOn(5 * 60);
   askForReset("demo@example.org");
-  EXPECT_EQ(mails().size(), 4u) << "an hour later the next one goes";
+  EXPECT_EQ(mails().size(), 2u) << "five minutes later the next one goes";
 }
 
-// Strangers asking for the owner's mails use up their own addresses' share and a share of all
-// strangers together, never the owner's: from an address they entered a code from, the owner's
-// mail still goes.
-TEST_F(StudyServerPasswordResetTest, StrangersAskingForTheOwnersMailsLeaveTheOwnerTheirs) {
+// A stranger who knows the owner's password uses up the day's codes, then tries wrong passwords
+// and asks for reset mails from a hundred addresses for three hours, and keeps on. The owner, at a
+// new address, finds a live link in the mailbox, chooses a new password and signs in from there
+// within minutes; the stranger is out with the old password. What the strangers leave in the
+// bounds' store goes a day after they stop, and a known address after its life.
+TEST_F(StudyServerPasswordResetTest, AStrangerFromAHundredAddressesLeavesTheOwnerAWayBackInWithinMinutes) {
   signUp();
-  for (int stranger = 2; stranger <= 8; ++stranger) {
-    callerAddress = "127.0.0." + std::to_string(stranger);
-    for (int ask = 0; ask < 5; ++ask) askForReset("demo@example.org");
+  const auto post = [](httplib::Client& client, const std::string& path, const json& body,
+                       const httplib::Headers& headers = {}) {
+    const auto reply = client.Post(path, headers, body.is_null() ? "" : body.dump(), "application/json");
+    return reply ? reply->status : 0;
+  };
+  httplib::Client knower = loopbackClient();
+  knower.set_interface("127.0.3.1");
+  knower.set_keep_alive(true);
+  knower.set_tcp_nodelay(true);
+  const auto knowerSignsIn = [&] {
+    const auto reply = knower.Post("/api/qir/authenticate", json{{"email", "demo@example.org"}, {"password", "Secret#12"}}.dump(),
+                                   "application/json");
+    if (!reply || reply->status != 200) return httplib::Headers{};
+    return httplib::Headers{{"Authorization", "Bearer " + json::parse(reply->body)["data"]["authToken"].get<std::string>()}};
+  };
+  const httplib::Headers knowerSession = knowerSignsIn();
+  ASSERT_FALSE(knowerSession.empty());
+  // The day's five codes, each with two wrong tries: ten, the day's bound on wrong codes.
+  for (int code = 0; code < 5; ++code) {
+    EXPECT_EQ(post(knower, "/api/otp/sendOtp?type=email", nullptr, knowerSession), 200) << code;
+    for (int wrong = 0; wrong < 2; ++wrong) post(knower, "/api/otp/verifyOtp", {{"code", "0000"}}, knowerSession);
   }
-  EXPECT_EQ(mails().size(), 10u) << "three from each address, ten from strangers in all";
-  callerAddress = "127.0.0.9";
+  EXPECT_EQ(post(knower, "/api/otp/sendOtp?type=email", nullptr, knowerSession), 429) << "the day's codes are used up";
+
+  std::vector<std::unique_ptr<httplib::Client>> strangers;
+  for (int address = 1; address <= 100; ++address) {
+    strangers.push_back(std::make_unique<httplib::Client>("127.0.0.1", server->port()));
+    strangers.back()->set_interface("127.0.1." + std::to_string(address));
+    strangers.back()->set_keep_alive(true);
+    strangers.back()->set_tcp_nodelay(true);
+  }
+  int guess = 0;
+  // Each address a wrong password and a reset mail, and the knower's password, as fast as the
+  // server answers.
+  const auto strangersTry = [&] {
+    for (auto& stranger : strangers) {
+      post(*stranger, "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Guess#" + std::to_string(++guess)}});
+      post(*stranger, "/api/password/forget-password", {{"email", "demo@example.org"}});
+    }
+    knowerSignsIn();
+  };
+  // Every ten minutes for three hours; the owner comes five minutes after the last.
+  for (int minute = 0; minute < 3 * 60; minute += 10) {
+    strangersTry();
+    study_server::StudyState::moveClockOn(minute + 10 < 3 * 60 ? 10 * 60 : 5 * 60);
+  }
+  EXPECT_LE(mails().size(), 3u * 12) << "one mail each five minutes at most";
+
+  // Each of the owner's steps a minute after the one before, the strangers trying in between.
+  callerAddress = "127.0.2.1";
   askForReset("demo@example.org");
-  EXPECT_EQ(mails().size(), 10u) << "a new address waits once strangers have had ten";
-  callerAddress = "127.0.0.1";
-  for (int ask = 0; ask < 5; ++ask) askForReset("demo@example.org");
-  EXPECT_EQ(mails().size(), 13u) << "the owner's own address has its three";
+  strangersTry();
+  study_server::StudyState::moveClockOn(60);
+  const std::string link = linkIn(mails().back());
+  EXPECT_EQ(pageStatus(link), 200) << "the newest mail's link works, whoever asked for it";
+  ASSERT_EQ(choose(link, "NewSecret#1", "NewSecret#1")->status, 200);
+  strangersTry();
+  study_server::StudyState::moveClockOn(60);
+  EXPECT_EQ(post(knower, "/api/otp/sendOtp?type=email", nullptr, knowerSession), 401) << "the knower's session ended";
+  strangersTry();
+  EXPECT_TRUE(knowerSignsIn().empty()) << "the old password opens nothing";
+  signIn("demo@example.org", "NewSecret#1");
+  EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200) << "the owner is in, two minutes after asking";
+
+  // A day after the strangers stopped, one more wrong password leaves only its own rows; the
+  // owner's addresses are forgotten after their life, the one a new code comes from kept.
+  study_server::StudyState::moveClockOn(24 * 60 * 60);
+  callerAddress = "127.0.4.1";
+  EXPECT_EQ(signInStatus("Guess#0"), 401);
+  study_server::Database database(folder / "study.sqlite3");
+  EXPECT_EQ(study_server::integerOf(database.query("SELECT COUNT(*) FROM growing_bounds").at(0).at(0)), 3)
+      << "the address's, the account's from it and the account's: the strangers' went";
+  study_server::StudyState::moveClockOn(study_server::knownAddressLifetime);
+  callerAddress = "127.0.5.1";
+  signIn("demo@example.org", "NewSecret#1");
+  const auto known = database.query("SELECT address FROM known_addresses");
+  ASSERT_EQ(known.size(), 1u);
+  EXPECT_EQ(study_server::textOf(known[0][0]), "127.0.5.1");
 }
 
 TEST_F(StudyServerReplacementTest, SignInAnswersInTheWordsTheSignInScreenShows) {

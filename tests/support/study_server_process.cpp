@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,10 @@ bool StudyServerProcess::start() {
   arguments.insert(arguments.end(), options_.begin(), options_.end());
   pid_ = fork();
   if (pid_ == 0) {
+    if (fileSizeLimit_) {
+      const rlimit limit{*fileSizeLimit_, *fileSizeLimit_};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
@@ -53,6 +58,13 @@ bool StudyServerProcess::start() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return false;
+}
+
+bool StudyServerProcess::running() {
+  if (pid_ <= 0) return false;
+  if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
+  pid_ = -1;
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ class StudyServerProcess {
 
   // Starts it and waits until it answers; false when it ended first (or hung).
   bool start();
+  // From the next start, no file the process writes may grow past `bytes` (`ulimit -f`).
+  void limitFileSize(std::uint64_t bytes) { fileSizeLimit_ = bytes; }
+  // Whether the process is still running.
+  bool running();
   // SIGTERM and wait (a clean stop), or SIGKILL and wait (a crash).
   void stop();
   void kill();
@@ -32,6 +37,7 @@ class StudyServerProcess {
   std::filesystem::path program_;
   std::filesystem::path dataDir_;
   std::vector<std::string> options_;
+  std::optional<std::uint64_t> fileSizeLimit_;
   pid_t pid_ = -1;
   int port_ = 0;
 };
