@@ -57,31 +57,6 @@ std::vector<Road> photographTaskRoads() {
   };
 }
 
-const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
-
-std::vector<std::string> toStudyList(const WalkingParticipant& who = newcomer) {
-  return commandsOf(signUpToStudyListScript(who, [](const std::string&) { return "/dev/null"; }));
-}
-
-// The newcomer at fifteen: a date of birth fifteen years back, as typed into the form ("MMddyyyy").
-WalkingParticipant minorNewcomer() {
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  char typed[48];
-  std::snprintf(typed, sizeof typed, "%02d%02d%04d", today.tm_mon + 1, today.tm_mday, today.tm_year + 1900 - 15);
-  WalkingParticipant minor = newcomer;
-  minor.dateOfBirth = typed;
-  return minor;
-}
-
-// From the study list to the screening's first question.
-const std::vector<std::string> toScreening = {"tap Continue", "wait-for Proceed", "tap Proceed",
-                                              "wait-for Demo item S1"};
-const std::vector<std::string> screeningS1ToS5 = {
-    "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
-    "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
-    "tap Next", "wait-for Demo item S5"};
 // A screening photograph of `part` from the camera, sent, then what the screen shows after it.
 std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
   return {"tap " + part,          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
@@ -105,12 +80,8 @@ std::vector<Road> newcomerRoads() {
   using T = const LostReplyRoadsTest&;
   return {
       {"RegistrationLostThenSignUpAgain", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
-       joined({{"wait-for #logInButton", "tap #signUpButton", "wait-for #firstNameTextField",
-                "type #firstNameTextField Robin", "type #lastNameTextField Newman", "tap #ageBtn",
-                "type #monthField 02281990", "type #emailTextField robin@example.org", "tap #phnFieldBtn",
-                "type #countryCodeField 5551234567", "type #passwordTextField Secret#R5", "tap #crossBtnOutlt",
-                "tap #typeOfPatientBtn", "tap Eczema", "tap #signUpButton"},
-               retryAlert, {"tap #signUpButton", "wait-for Email code to", "snapshot-end"}}),
+       joined({registrationFormSent("Newman"), retryAlert,
+               {"tap #signUpButton", "wait-for Email code to", "snapshot-end"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
