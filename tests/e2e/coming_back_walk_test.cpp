@@ -72,8 +72,7 @@ std::vector<Road> comingBackRoads() {
                retryAlert,
                {"tap #backBtn", "wait-for Demo assent 30", "wait-for-gone Loading", "tap Next",
                 "wait-for Assent Form", "type #ageField 15", "type #minorNameField Robin Newman",
-                "draw #signatureView", "tap Submit", "wait-for Participant Information survey 30",
-                "snapshot-end"}}),
+                "draw #signatureView", "snapshot-end", "tap Submit", "wait-for Participant Information survey 30"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.count("SELECT status FROM enrolments"), 9) << "enrolled";
@@ -84,7 +83,7 @@ std::vector<Road> comingBackRoads() {
          EXPECT_EQ(byType["ASSENT_FORM"].value("age", ""), "15");
          EXPECT_EQ(test.output.find("The parent's consent is saved"), std::string::npos)
              << "the parent's form was offered again";
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Participant Information survey"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Adolesent's Signature for Consent"));
        }},
       // The registration, its reply lost; Retry, back to sign-in, and a new form with the last
       // name corrected: the same registration, its words replaced, never a second account or
