@@ -47,6 +47,13 @@ const char* consentKindName(ConsentFormKind kind) {
   return "";
 }
 
+// The key of a participant's consent of one kind (the parent's, the assent, the adult's): the
+// same form opened again, after a lost reply or once saved, sends under it, so the back end
+// takes it for a repeat or a correction of the consent it holds rather than a consent of its own.
+std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind) {
+  return ThingKeys::of({"consent/saveUserConsent", Stored::userId.valueOr(""), consentKindName(kind)});
+}
+
 }  // namespace
 
 void ConsentFormViewController::loadView() {
@@ -240,10 +247,6 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
         ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
       },
       {.offlineTitle = std::nullopt});
-}
-
-std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind) {
-  return ThingKeys::of({"consent/saveUserConsent", Stored::userId.valueOr(""), consentKindName(kind)});
 }
 
 void ConsentFormViewController::showConflict(const std::string& reason) {

@@ -97,9 +97,4 @@ class ConsentFormViewController : public BaseViewController,
   void showConflict(const std::string& reason);
 };
 
-// The key of a participant's consent of one kind (the parent's, the assent, the adult's): the
-// same form opened again, after a lost reply or once saved, sends under it, so the back end
-// takes it for a repeat or a correction of the consent it holds rather than a consent of its own.
-std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind);
-
 }  // namespace app

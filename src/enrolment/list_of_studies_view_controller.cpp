@@ -8,7 +8,6 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
-#include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/sign_in_return.h"
 #include "src/enrolment/scroll_indicator.h"
