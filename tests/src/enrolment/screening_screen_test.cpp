@@ -251,16 +251,22 @@ TEST_F(ScreeningTest, OpenedAgainItReadsTheStandingFirstAndADecidedScreeningShow
     backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith(c.status)));
     const auto before = backEnd.requests().size();
     auto screen = pushScreen<ScreeningQuesViewController>("ScreeningQuesViewController");
-    awaitRequests(before + 1);
-    EXPECT_EQ(backEnd.requests().at(before).path, "/api/study/fetchStudies") << "the standing is read first";
     awaitTopScreen(c.shows);
-    if (c.asksForAQuestion) awaitRequests(before + 2);
+    // The screening's own calls, in order (the screen it leads to asks for its own things too).
+    const auto screeningCalls = [&] {
+      std::vector<std::string> paths;
+      for (std::size_t i = before; i < backEnd.requests().size(); ++i) {
+        const std::string path = backEnd.requests()[i].path;
+        if (path == "/api/study/fetchStudies" || path == std::string("/api/") + answersPath) paths.push_back(path);
+      }
+      return paths;
+    };
+    const std::size_t expected = c.asksForAQuestion ? 2 : 1;
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screeningCalls().size() >= expected; })) << c.status;
     settle();
-    std::size_t steps = 0;
-    for (std::size_t i = before; i < backEnd.requests().size(); ++i) {
-      steps += backEnd.requests()[i].path == std::string("/api/") + answersPath;
-    }
-    EXPECT_EQ(steps, c.asksForAQuestion ? 1u : 0u) << c.status;
+    const auto calls = screeningCalls();
+    ASSERT_EQ(calls.size(), expected) << c.status;
+    EXPECT_EQ(calls.front(), "/api/study/fetchStudies") << "the standing is read first";
     navigation->popToRootViewController(false);
     settle();
   }
