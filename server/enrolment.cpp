@@ -109,7 +109,13 @@ Reply screeningStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const Participation standing = participation(state, userId);
   if (standing.status == StudyStatus::invited) setStatus(state, userId, StudyStatus::screening);
-  // A screening handed in is the study team's to review: its steps only show where it stands.
+  // A screening handed in is the study team's to review: a step that answers or goes back,
+  // sent as a step of its own, changes nothing and says why (a repeat of the step that handed it
+  // in meets its key first); its steps only show where it stands.
+  const bool decided = standing.status > StudyStatus::screening && standing.status != StudyStatus::disqualified;
+  if (decided && call.text("forward") != "NONE") {
+    throw CallError{409, "Your screening answers are handed in already, so they cannot be changed here."};
+  }
   Call shown = call;
   if (standing.status > StudyStatus::screening) shown.fields["forward"] = "NONE";
   // No closing message: the app's outcome screen then offers the screening photographs, where a

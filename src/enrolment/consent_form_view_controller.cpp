@@ -32,6 +32,27 @@ constexpr const char* kStatement =
     "You have been given copies of the consent form and the Experimental Subject's Bill of Rights to keep";
 constexpr const char* kSignatureMissingTitle = "Signature is mandatory for the submission of consent";
 constexpr const char* kNoUserNameTitle = "Your name is missing from this session. Please sign in again.";
+// The back end's code for a consent that is no longer the one it holds.
+constexpr std::int64_t kConflict = 409;
+
+const char* consentKindName(ConsentFormKind kind) {
+  switch (kind) {
+    case ConsentFormKind::belowEighteen:
+      return "parent";
+    case ConsentFormKind::assent:
+      return "assent";
+    case ConsentFormKind::adult:
+      return "adult";
+  }
+  return "";
+}
+
+// The key of a participant's consent of one kind (the parent's, the assent, the adult's): the
+// same form opened again, after a lost reply or once saved, sends under it, so the back end
+// takes it for a repeat or a correction of the consent it holds rather than a consent of its own.
+std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind) {
+  return ThingKeys::of({"consent/saveUserConsent", Stored::userId.valueOr(""), consentKindName(kind)});
+}
 
 }  // namespace
 
@@ -212,17 +233,28 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
                              .signature = signature};
   // Names, age and signature stay out of the log.
   platform::Log::debug("Consent form sent");
+  const ConsentFormKind kind = consentFormKind(consentType);
+  // The key stays with the consent after its reply too: it is let go only by a conflict.
   requestForScreen(
       sharedAs<ConsentFormViewController>(),
-      WebApiType::SentConsentForm(consentBody(consentFormKind(consentType), inputs)),
+      WebApiType::SentConsentForm(consentBody(kind, inputs)).withIdempotencyKey(consentKey(kind)->key()),
       &DataViewModel::decodeConsentSaveReply,
       [](ConsentFormViewController& form, const ConsentDataModel& reply) {
         ConsentViewModel::forwardConsentSaveResult(reply, std::nullopt, std::nullopt, form.consentSaved());
       },
       [](ConsentFormViewController& form, const RequestFailure& failure) {
+        if (failure.stated && failure.code == kConflict) return form.showConflict(failure.text);
         ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
       },
-      {.offlineTitle = std::nullopt, .submission = submission});
+      {.offlineTitle = std::nullopt});
+}
+
+void ConsentFormViewController::showConflict(const std::string& reason) {
+  consentKey(consentFormKind(consentType))->succeeded();
+  std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
+  showAlertWithAction(reason, "", "OK", [weak] {
+    if (auto form = weak.lock()) form->backBtnAction();
+  });
 }
 
 void ConsentViewModel::forwardConsentSaveResult(const std::optional<ConsentDataModel>& reply,

@@ -83,9 +83,6 @@ class ConsentFormViewController : public BaseViewController,
   bool signNonEmpty = false;
   ConsentViewModel viewModel;
 
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
-
  private:
   void setupForm();
   void layOutForKind(ConsentFormKind kind);
@@ -95,6 +92,9 @@ class ConsentFormViewController : public BaseViewController,
   ConsentViewModel::Completion consentSaved();
   void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
   void setupScrollSlider();
+  // A refusal because the consent is not what the server holds now: its reason, then the
+  // document due is read anew below, and the next Submit records a new thing.
+  void showConflict(const std::string& reason);
 };
 
 }  // namespace app

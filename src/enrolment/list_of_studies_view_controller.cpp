@@ -8,12 +8,10 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
-#include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/sign_in_return.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/enrolment/study_routing.h"
-#include "src/enrolment/thankyou_screen_view_controller.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
 #include "src/network/data_view_model.h"
@@ -53,7 +51,6 @@ void ListOfStudiesViewController::viewDidLoad() {
   listOfStudyViewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->updateScrollSlider(offset);
   };
-  fetchStudies();
 }
 
 void ListOfStudiesViewController::fetchStudies() {
@@ -105,6 +102,9 @@ void ListOfStudiesViewController::viewWillAppear(bool animated) {
   // A row's title follows the stored choice to wait, which a later screen may have made.
   listOfStudyTableView->reloadData();
   if (auto navigation = navigationController()) navigation->navigationBar().barTintColor = appDarkBlue();
+  // What the server holds may have moved on since the list was last shown (a screening handed
+  // in whose reply was lost): every appearance reads the studies anew.
+  fetchStudies();
 }
 
 void ListOfStudiesViewController::setupTableView() {
@@ -136,11 +136,7 @@ void ListOfStudiesViewController::routeByStudyStatus(const std::optional<std::st
   hideLoader(view());
   if ((studyNumber && studyNumber->empty()) || !status) return;
   const auto destination = destinationForStudy(*status, imageCount.value_or(""), storedShowWaitingScreen());
-  if (!destination) return;
-  if (*destination == StudyDestination::tabBar) markEnrolmentFinished();
-  pushScene<ThankyouScreenViewController>(
-      *this, "Main", sceneIdentifier(*destination),
-      [](ThankyouScreenViewController& outcome) { outcome.isShowPhotoSection = false; });
+  if (destination) openStudyDestination(*this, *destination);
 }
 
 void ListOfStudiesViewController::logoutBtnAction() { logout(); }

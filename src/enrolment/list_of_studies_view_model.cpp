@@ -11,7 +11,7 @@ void ListOfStudiesViewModel::handleStudyListResponse(const std::optional<StudyDa
                                                      const std::optional<std::string>&, const Completion& completion) {
   if (failure) return completion(failure->error.message, std::nullopt);
   if (!reply) return;
-  studyListData.insert(studyListData.end(), reply->data.begin(), reply->data.end());
+  studyListData = reply->data;
   completion(std::nullopt, reply);
 }
 

@@ -17,8 +17,9 @@ class ListOfStudiesViewModel {
  public:
   using Completion = std::function<void(std::optional<std::string> errorText, std::optional<StudyDataModel> reply)>;
 
-  // The back end's refusal is passed on as its message; a reply's studies are appended (not
-  // replaced: a screen fetches once) and the reply passed on; a bare error text calls nothing.
+  // The back end's refusal is passed on as its message; a reply's studies take the place of the
+  // rows shown (the list is read on every appearance) and the reply is passed on; a bare error
+  // text calls nothing.
   void handleStudyListResponse(const std::optional<StudyDataModel>& reply, const std::optional<FailureModel>& failure,
                                const std::optional<std::string>& errorText, const Completion& completion);
 

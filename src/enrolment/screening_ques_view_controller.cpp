@@ -12,6 +12,9 @@
 #include "src/base/styling.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/enrolment/scroll_indicator.h"
+#include "src/enrolment/study_routing.h"
+#include "src/components/screen_request.h"
+#include "src/network/data_view_model.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
 #include "src/components/scroll_slider.h"
 #include "src/network/reply_texts.h"
@@ -26,8 +29,9 @@ using platform::UIColor;
 
 namespace {
 
-// The back end's code for an expired session.
+// The back end's codes for an expired session, and for a step the screening no longer takes.
 constexpr std::int64_t kUnauthorized = 401;
+constexpr std::int64_t kConflict = 409;
 
 }  // namespace
 
@@ -96,11 +100,25 @@ void ScreeningQuesViewController::viewWillAppear(bool animated) {
 }
 
 void ScreeningQuesViewController::loadFirstQuestion() {
-  fetchQuestion("NONE");
   updateProgressLabel();
   progressView->setHidden(false);
   progressView->setProgress(static_cast<float>(questionCount) * 0.1f);
   previousBtn->setHidden(questionCount < 2);
+  readStandingThenAsk();
+}
+
+void ScreeningQuesViewController::readStandingThenAsk() {
+  // Without a list to read, the step is asked for all the same: the back end takes no answer to
+  // a screening it holds as handed in.
+  requestForScreen(
+      sharedAs<ScreeningQuesViewController>(), WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
+      [](ScreeningQuesViewController& screen, const StudyDataModel& studies) {
+        const auto decided = decidedScreening(studies, storedStudyId().value_or(""), storedShowWaitingScreen());
+        if (decided) return openStudyDestination(screen, *decided);
+        screen.fetchQuestion("NONE");
+      },
+      [](ScreeningQuesViewController& screen, const RequestFailure&) { screen.fetchQuestion("NONE"); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
@@ -147,9 +165,20 @@ void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::
   if (message || !reply) {
     isSubmitting_ = false;
     if (code == kUnauthorized) return logout();
+    if (code == kConflict) return showConflict(*message);
     return showAlert(message.value_or(reply_texts::unexpectedReply), "", "OK");
   }
   showQuestionResult(reply->data);
+}
+
+void ScreeningQuesViewController::showConflict(const std::string& reason) {
+  // The step is not what the server holds now: its reason is told, the screen reads where the
+  // screening stands, and whatever comes next is a step of its own.
+  viewModel->stepKeys.replyArrived();
+  std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
+  showAlertWithAction(reason, "", "OK", [weak] {
+    if (auto screen = weak.lock()) screen->readStandingThenAsk();
+  });
 }
 
 void ScreeningQuesViewController::showQuestionResult(const QuesDataClass& step) {

@@ -56,6 +56,11 @@ class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQ
   void setupView();
   void setupTableView();
   void loadFirstQuestion();
+  // Reads where the study stands before any question is offered: a screening the server holds
+  // as decided (handed in with its reply lost, then opened again) shows its outcome, as the study
+  // list would lead; an open one asks for the question on screen.
+  void readStandingThenAsk();
+  void showConflict(const std::string& reason);
   // False when no study is chosen: the participant is told and nothing is sent.
   bool fetchQuestion(const std::string& forward);
   // The step's completion: a failure's alert (or signing out), or the question shown.

@@ -51,6 +51,12 @@ void StudyDescriptionViewController::viewDidLoad() {
   previousBtn->addTarget(self, &StudyDescriptionViewController::previousBtnAction,
                          platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &StudyDescriptionViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+}
+
+void StudyDescriptionViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  // The document due may have changed while the screen was covered: a consent sent from the form
+  // above, its reply lost, is stored already, and the next form is the one to offer.
   fetchConsentForm();
 }
 

@@ -31,11 +31,13 @@ class StudyDescriptionViewModel {
   std::function<void(std::optional<std::string>)> reloadScreen = [](std::optional<std::string>) {};
 };
 
-// The consent document that applies to the participant now, read before the consent form.
+// The consent document that applies to the participant now, read before the consent form on
+// every appearance.
 class StudyDescriptionViewController : public BaseViewController, public platform::UITextViewDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
 
   void nextBtnAction();
   void previousBtnAction() {}

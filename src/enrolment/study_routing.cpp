@@ -1,6 +1,10 @@
 #include "src/enrolment/study_routing.h"
 
+#include <charconv>
+
+#include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/enrolment/thankyou_screen_view_controller.h"
 
 namespace app {
 
@@ -45,6 +49,28 @@ std::optional<std::string> studyButtonTitle(const std::string& status, std::opti
   if (status == "3") return "Approved";
   if (status == "5" || status == "7" || status == "8") return "Disqualified";
   return std::nullopt;
+}
+
+void openStudyDestination(platform::UIViewController& from, StudyDestination destination) {
+  if (destination == StudyDestination::tabBar) markEnrolmentFinished();
+  pushScene<ThankyouScreenViewController>(
+      from, "Main", sceneIdentifier(destination),
+      [](ThankyouScreenViewController& outcome) { outcome.isShowPhotoSection = false; });
+}
+
+std::optional<StudyDestination> decidedScreening(const StudyDataModel& studies, const std::string& studyNumber,
+                                                 bool showWaitingScreen) {
+  std::size_t number = 0;
+  const char* end = studyNumber.data() + studyNumber.size();
+  if (std::from_chars(studyNumber.data(), end, number).ptr != end || number < 1 || number > studies.data.size()) {
+    return std::nullopt;
+  }
+  const StudyListModel& record = studies.data[number - 1];
+  if (!record.study) return std::nullopt;
+  const std::string imageCount = record.userImageCount ? std::to_string(*record.userImageCount) : "";
+  const auto destination = destinationForStudy(record.study->studyStatus, imageCount, showWaitingScreen);
+  if (destination == StudyDestination::welcome) return std::nullopt;
+  return destination;
 }
 
 bool storedShowWaitingScreen() {

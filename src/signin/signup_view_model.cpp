@@ -14,12 +14,17 @@ void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& 
                              Completion completion) {
   requestForScreen<platform::UIViewController, SignupSuccessModel>(
       screen,
-      routerStart(WebApiType::UserRegister(body).withIdempotencyKey(submission->key()), RouterSend::jsonWithoutErrorData),
+      routerStart(WebApiType::UserRegister(body).withIdempotencyKey(registrationKey()->key()),
+                  RouterSend::jsonWithoutErrorData),
       &SignupViewModel::decodeRegistration,
       [completion](platform::UIViewController&, const SignupSuccessModel& model) { completion(std::nullopt, model); },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
-      {.offlineTitle = "Please Connect to Internet!", .submission = submission});
+      {.offlineTitle = "Please Connect to Internet!"});
 }
+
+std::shared_ptr<SubmissionKey> registrationKey() { return ThingKeys::of({"qir/registerUser"}); }
+
+void registrationVerified() { registrationKey()->succeeded(); }
 
 void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyResponse& response,
                                          const ReplyFailure& failure,

@@ -31,10 +31,13 @@ class SignupViewModel {
   static void handleSignUpResponse(const std::optional<SignupSuccessModel>& model,
                                    const std::optional<FailureModel>& envelope, const std::optional<std::string>& text,
                                    const ModelCallback<SignupSuccessModel>& callback);
-
-  // The registration being sent, named for the back end until a reply accepts it: an account is
-  // made once however often Sign Up is tapped again after a lost reply.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 };
+
+// The registration this phone is making: Sign Up again after a lost reply, from the same form or
+// a new one, with the words corrected or not, and after its reply too, names the same account,
+// so the back end makes it once and takes other words as its correction. Let go once an account
+// is verified (`registrationVerified`): the next registration is another account.
+std::shared_ptr<SubmissionKey> registrationKey();
+void registrationVerified();
 
 }  // namespace app

@@ -12,6 +12,7 @@ namespace e2e {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 class EnrolmentOutcomesWalkTest : public ParticipantWalkTest {
  protected:
@@ -150,16 +151,16 @@ TEST_F(EnrolmentOutcomesWalkTest, AMinorSignsWithAParentsConsentAndCannotSkipThe
                  "draw #signatureView\n" + shot("7-parent-consent") +
                  "tap Submit\n"
                  "wait-for Demo assent\n" + shot("8-assent-description") +
-                 // Back to the parent's form, still signed: sent again, it is not the assent.
+                 // Back to the parent's form, still signed: sent again, it is the consent already
+                 // kept, never the assent, and the assent is still the document due.
                  "tap #backBtn\n"
                  "wait-for Parent's Signature for Consent\n"
                  "tap Submit\n"
-                 "wait-for The parent's consent is saved\n" + shot("8b-parent-form-again") +
-                 "alert Retry\n"),
+                 "wait-for Demo assent\n" + shot("8b-parent-form-again")),
             0)
       << output;
   EXPECT_THAT(at("7-parent-consent"), HasSubstr("Parent's Name"));
-  EXPECT_THAT(at("8b-parent-form-again"), HasSubstr("The assent needs the participant's own signature."));
+  EXPECT_THAT(at("8b-parent-form-again"), Not(HasSubstr("Assent Form"))) << "the assent is not signed for the minor";
   EXPECT_EQ(storedStatus(), 3);
   EXPECT_EQ(storedRecords("consent").size(), 1u);
 

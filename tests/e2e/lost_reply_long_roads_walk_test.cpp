@@ -57,28 +57,12 @@ std::vector<Road> photographTaskRoads() {
   };
 }
 
-// The newcomer at fifteen: a date of birth fifteen years back, as typed into the form ("MMddyyyy").
-WalkingParticipant minorNewcomer() {
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  char typed[48];
-  std::snprintf(typed, sizeof typed, "%02d%02d%04d", today.tm_mon + 1, today.tm_mday, today.tm_year + 1900 - 15);
-  WalkingParticipant minor = newcomer;
-  minor.dateOfBirth = typed;
-  return minor;
-}
-
 std::vector<Road> newcomerRoads() {
   using T = const LostReplyRoadsTest&;
   return {
       {"RegistrationLostThenSignUpAgain", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
-       joined({{"wait-for #logInButton", "tap #signUpButton", "wait-for #firstNameTextField",
-                "type #firstNameTextField Robin", "type #lastNameTextField Newman", "tap #ageBtn",
-                "type #monthField 02281990", "type #emailTextField robin@example.org", "tap #phnFieldBtn",
-                "type #countryCodeField 5551234567", "type #passwordTextField Secret#R5", "tap #crossBtnOutlt",
-                "tap #typeOfPatientBtn", "tap Eczema", "tap #signUpButton"},
-               retryAlert, {"tap #signUpButton", "wait-for Email code to", "snapshot-end"}}),
+       joined({registrationFormSent("Newman"), retryAlert,
+               {"tap #signUpButton", "wait-for Email code to", "snapshot-end"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -62,6 +63,8 @@ struct Road {
   std::vector<FailedCall> alsoFailed = {};
   // What changes on the phone while the lost reply's call was out, before the program hears of it.
   std::function<void(LostReplyRoadsTest&)> whileReplyLost = nullptr;
+  // The study team's review waits this long after the screening (none: approved at once).
+  int approvalDelaySeconds = 0;
 };
 
 inline std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }
@@ -118,6 +121,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
 
  protected:
   void SetUp() override {
+    approvalDelaySeconds = GetParam().approvalDelaySeconds;
     ParticipantWalkTest::SetUp();
     if (GetParam().start != Start::newcomer) {
       enrolThroughTheServer(email, password);
@@ -193,20 +197,6 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
   return all;
 }
 
-// The newcomer of the roads that start at the sign-in screen.
-inline const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
-
-inline std::vector<std::string> toStudyList(const WalkingParticipant& who = newcomer) {
-  return commandsOf(signUpToStudyListScript(who, [](const std::string&) { return "/dev/null"; }));
-}
-
-// From the study list to the screening's first question.
-inline const std::vector<std::string> toScreening = {"tap Continue", "wait-for Proceed", "tap Proceed",
-                                                     "wait-for Demo item S1"};
-inline const std::vector<std::string> screeningS1ToS5 = {
-    "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
-    "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
-    "tap Next", "wait-for Demo item S5"};
 // A screening photograph of `part` from the camera, sent, then what the screen shows after it.
 inline std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
   return {"tap " + part,        "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
@@ -226,6 +216,41 @@ inline std::vector<std::string> withoutFirst(std::vector<std::string> commands, 
   return commands;
 }
 
+// The newcomer of the roads that start at the sign-in screen, and the way to the study list.
+inline const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
+
+inline std::vector<std::string> toStudyList(const WalkingParticipant& who = newcomer) {
+  return commandsOf(signUpToStudyListScript(who, [](const std::string&) { return "/dev/null"; }));
+}
+
+// The newcomer at fifteen: a date of birth fifteen years back, as typed into the form ("MMddyyyy").
+inline WalkingParticipant minorNewcomer() {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  char typed[48];
+  std::snprintf(typed, sizeof typed, "%02d%02d%04d", today.tm_mon + 1, today.tm_mday, today.tm_year + 1900 - 15);
+  WalkingParticipant minor = newcomer;
+  minor.dateOfBirth = typed;
+  return minor;
+}
+
+// From the sign-in screen, the registration form filled in with `lastName` and sent.
+inline std::vector<std::string> registrationFormSent(const std::string& lastName) {
+  return {"wait-for #logInButton", "tap #signUpButton", "wait-for #firstNameTextField",
+          "type #firstNameTextField Robin", "type #lastNameTextField " + lastName, "tap #ageBtn",
+          "type #monthField 02281990", "type #emailTextField robin@example.org", "tap #phnFieldBtn",
+          "type #countryCodeField 5551234567", "type #passwordTextField Secret#R5", "tap #crossBtnOutlt",
+          "tap #typeOfPatientBtn", "tap Eczema", "tap #signUpButton"};
+}
+
+// From the study list to the screening's first question, and its answers up to the last.
+inline const std::vector<std::string> toScreening = {"tap Continue", "wait-for Proceed", "tap Proceed",
+                                                     "wait-for Demo item S1"};
+inline const std::vector<std::string> screeningS1ToS5 = {
+    "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
+    "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
+    "tap Next", "wait-for Demo item S5"};
 
 // The camera's photograph of a body-map area, up to its destination sheet.
 inline std::vector<std::string> bodyMapPhotograph(const std::string& area) {

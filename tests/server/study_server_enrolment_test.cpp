@@ -64,6 +64,28 @@ TEST_F(EnrolmentOutcomeTest, EczemaOfLessThanAYearIsTurnedDownByTheReviewAfterTh
   EXPECT_EQ(listedStatus(), "5");
 }
 
+// A screening handed in is the study team's to review: a step of its own that answers or goes
+// back is refused with its reason and changes nothing, while one that only shows still answers.
+TEST_F(EnrolmentOutcomeTest, AScreeningHandedInTakesNoFurtherAnswers) {
+  approvalDelaySeconds = 3600;
+  restart();
+  signUp();
+  for (const char* given : {"Yes", "1 to 5 years", "Body", "A moisturiser", "A lot"}) answer(given);
+  ASSERT_EQ(listedStatus(), "2");
+  study_server::Database database(folder / "study.sqlite3");
+  const auto stored = [&] { return database.query("SELECT position, answer FROM answers ORDER BY position"); };
+  const auto before = stored();
+  for (const char* forward : {"TRUE", "FALSE"}) {
+    const auto refused = call("POST", "/api/answers/save", {{"forward", forward}, {"answer", "10501"}, {"studyId", "1"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 409) << forward;
+    EXPECT_NE(refused->body.find("handed in already"), std::string::npos) << refused->body;
+  }
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(listedStatus(), "2");
+  EXPECT_EQ(data("POST", "/api/answers/save", {{"forward", "NONE"}, {"studyId", "1"}})["totalQuestions"], 5);
+}
+
 // "MM/dd/yyyy" of today `years` back, a day later when `dayLater`.
 std::string birthDate(int years, bool dayLater) {
   const std::time_t now = std::time(nullptr) + (dayLater ? 24 * 60 * 60 : 0);

@@ -284,6 +284,52 @@ TEST_F(ConsentFormTest, AnUnconfirmedSaveKeepsTheFormAndTellsWhy) {
   }
 }
 
+// A participant's consent of one kind is one thing: a new form of it, and the same form again,
+// after an accepted reply too, send under the same key, so the back end takes it for the consent it
+// holds; another kind is another thing; a conflict is told, lets the key go and goes back to the
+// document, which is read anew.
+TEST_F(ConsentFormTest, AConsentKeepsItsKeyAcrossFormsAndItsReplyUntilAConflict) {
+  backEnd.reply("GET", consentPath, ScriptedReply(200, R"({"data":{"consentType":"ASSENT_FORM"}})"));
+  const auto keyOfLastSave = [&] {
+    const auto requests = backEnd.requests();
+    const auto save = std::find_if(requests.rbegin(), requests.rend(), [](const auto& r) { return r.method == "POST"; });
+    return save == requests.rend() ? std::string() : save->headers.value("Idempotency-Key").value_or("");
+  };
+  auto first = openForm("CONSENT_FORM_FOR_BELOW_18");
+  sign(*first);
+  submit(*first);
+  const std::string parentKey = keyOfLastSave();
+  ASSERT_EQ(parentKey.size(), 32u);
+  navigation->popToRootViewController(false);
+  settle();
+
+  auto again = openForm("CONSENT_FORM_FOR_BELOW_18");
+  sign(*again);
+  submit(*again);
+  EXPECT_EQ(keyOfLastSave(), parentKey) << "a new form of the same consent";
+  awaitTopScreen("StudyDescriptionViewController");
+  navigation->popToViewController(*again, false);
+  submit(*again);
+  EXPECT_EQ(keyOfLastSave(), parentKey) << "sent again after its reply was accepted";
+
+  auto assent = openForm("ASSENT_FORM");
+  sign(*assent);
+  submit(*assent);
+  EXPECT_NE(keyOfLastSave(), parentKey) << "the assent is a consent of its own";
+
+  navigation->popToViewController(*again, false);
+  const std::string reason = "The assent was given since this consent, so it can no longer be changed.";
+  submit(*again, R"({"error":{"code":409,"message":")" + reason + R"("}})", 409);
+  EXPECT_EQ(alertTitle(), reason);
+  dismissAlert();
+  settle();
+  EXPECT_NE(navigation->topViewController(), again) << "back to the document, to read it anew";
+  auto next = openForm("CONSENT_FORM_FOR_BELOW_18");
+  sign(*next);
+  submit(*next);
+  EXPECT_NE(keyOfLastSave(), parentKey) << "after a conflict the next Submit is a new consent";
+}
+
 TEST_F(ConsentFormTest, WithoutAStoredNameNothingIsSent) {
   platform::UserDefaults::standard().removeObject(SessionKey::userName);
   auto form = openForm("");

@@ -207,6 +207,43 @@ TEST(StudyRouting, TheStatusAndImageCountChooseTheScreenAndTheButtonTitle) {
   EXPECT_EQ(studyButtonTitle("2", std::nullopt, false), "Waiting for Approval") << "no count is not 0";
 }
 
+TEST(StudyRouting, AScreeningIsDecidedWhenTheChosenStudyLeadsAnywhereButTheWelcome) {
+  const auto studyOf = [](const char* status, std::optional<std::int64_t> images) {
+    Study study;
+    study.studyStatus = status;
+    return StudyListModel{.userImageCount = images, .study = study};
+  };
+  struct Case {
+    StudyDataModel list;
+    const char* chosen;
+    std::optional<StudyDestination> decided;
+  };
+  const Case cases[] = {
+      {{{studyOf("0", 0)}}, "1", std::nullopt},
+      {{{studyOf("1", 0)}}, "1", std::nullopt},
+      {{{studyOf("2", 0)}}, "1", StudyDestination::screeningOutcome},
+      {{{studyOf("2", std::nullopt)}}, "1", StudyDestination::waiting},
+      {{{studyOf("3", 1)}}, "1", StudyDestination::waiting},
+      {{{studyOf("7", 0)}}, "1", StudyDestination::waiting},
+      {{{studyOf("9", 1)}}, "1", StudyDestination::tabBar},
+      {{{studyOf("4", 1)}}, "1", std::nullopt},
+      // The chosen study is the entry at its one-based position, and only one the list holds.
+      {{{studyOf("1", 0), studyOf("2", 0)}}, "2", StudyDestination::screeningOutcome},
+      {{{studyOf("2", 0), studyOf("1", 0)}}, "2", std::nullopt},
+      {{{studyOf("2", 0)}}, "2", std::nullopt},
+      {{{studyOf("2", 0)}}, "0", std::nullopt},
+      {{{studyOf("2", 0)}}, "", std::nullopt},
+      {{{studyOf("2", 0)}}, "1x", std::nullopt},
+      {{{StudyListModel{.userImageCount = 0, .study = std::nullopt}}}, "1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decidedScreening(c.list, c.chosen, false), c.decided)
+        << c.chosen << " of " << c.list.data.size() << ", status "
+        << (c.list.data.front().study ? c.list.data.front().study->studyStatus : "none");
+  }
+  EXPECT_EQ(decidedScreening({{studyOf("2", 0)}}, "1", true), StudyDestination::waiting) << "the choice to wait";
+}
+
 TEST(ApprovalRules, OnlyTheExactStatusesLeaveTheWaitingState) {
   EXPECT_EQ(approvalState(std::string("ENROLLED")), ApprovalState::enrolled);
   EXPECT_EQ(approvalState(std::string("Enrolled")), ApprovalState::waiting);

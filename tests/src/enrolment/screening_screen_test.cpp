@@ -71,7 +71,8 @@ TEST_F(ScreeningTest, TheFirstAppearanceAsksForTheQuestionOnScreenAndAnAnswerMov
   EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.1f);
   EXPECT_TRUE(screen->previousBtn->isHidden());
   EXPECT_FALSE(screen->nextBtn->isEnabled());
-  awaitRequests(1);
+  // Where the study stands is read first (unscripted here, so the step is asked for).
+  awaitRequests(2);
   EXPECT_EQ(lastBody(),
             (nlohmann::json{{"studyId", "1"}, {"answer", ""}, {"answerDescription", ""}, {"forward", "NONE"}}));
   EXPECT_EQ(alertTitle(), "Answer for today");
@@ -222,6 +223,77 @@ TEST_F(ScreeningTest, AnExpiredSessionSignsOutAndNoTotalShowsNoProgress) {
     auto top = root ? std::dynamic_pointer_cast<SceneDouble>(root->topViewController()) : nullptr;
     return top && top->name == "LoginViewController";
   }));
+}
+
+// The study list's record of study "1" with the status given and no screening photograph.
+std::string studyListWith(const char* status) {
+  return std::string(R"({"data":[{"userImageCount":0,"study":{"default":true,"description":"D","title":"Eczema",)") +
+         R"("enabled":true,"studyStatus":")" + status + R"("}}]})";
+}
+
+// Opened again after its last answer's reply was lost, the screening reads where the study stands
+// first: a decided one leads where the study list would, and no step is sent.
+TEST_F(ScreeningTest, OpenedAgainItReadsTheStandingFirstAndADecidedScreeningShowsItsOutcome) {
+  struct Case {
+    const char* status;
+    const char* shows;
+    bool asksForAQuestion;
+  };
+  const Case cases[] = {
+      {"2", "ThankyouScreenViewController", false},
+      {"3", "WaitingViewController", false},
+      {"9", "TabBarController", false},
+      {"1", "ScreeningQuesViewController", true},
+  };
+  backEnd.reply("POST", answersPath, ScriptedReply(200, question(1, "DICHOTOMOUS", yesNo)));
+  backEnd.reply("GET", "patient/getPatientStudyStatus", ScriptedReply(200, R"({"data":{"status":"PENDING"}})"));
+  for (const Case& c : cases) {
+    backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith(c.status)));
+    const auto before = backEnd.requests().size();
+    auto screen = pushScreen<ScreeningQuesViewController>("ScreeningQuesViewController");
+    awaitTopScreen(c.shows);
+    // The screening's own calls, in order (the screen it leads to asks for its own things too).
+    const auto screeningCalls = [&] {
+      std::vector<std::string> paths;
+      for (std::size_t i = before; i < backEnd.requests().size(); ++i) {
+        const std::string path = backEnd.requests()[i].path;
+        if (path == "/api/study/fetchStudies" || path == std::string("/api/") + answersPath) paths.push_back(path);
+      }
+      return paths;
+    };
+    const std::size_t expected = c.asksForAQuestion ? 2 : 1;
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screeningCalls().size() >= expected; })) << c.status;
+    settle();
+    const auto calls = screeningCalls();
+    ASSERT_EQ(calls.size(), expected) << c.status;
+    EXPECT_EQ(calls.front(), "/api/study/fetchStudies") << "the standing is read first";
+    navigation->popToRootViewController(false);
+    settle();
+  }
+}
+
+// A step the server no longer takes (409) is told in its words; the screen then reads where the
+// study stands, and the step after it is a new one, under a key of its own.
+TEST_F(ScreeningTest, AConflictIsToldThenTheStandingIsReadAndTheNextStepTakesANewKey) {
+  backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith("1")));
+  auto screen = openScreening(question(1, "DICHOTOMOUS", yesNo));
+  tapRow(*screen, 1);
+  const std::string reason = "Your screening answers are handed in already, so they cannot be changed here.";
+  press(*screen, *screen->nextBtn, R"({"error":{"code":409,"message":")" + reason + R"("}})", 409);
+  const auto refusedKey = backEnd.requests().back().headers.value("Idempotency-Key");
+  ASSERT_TRUE(refusedKey);
+  EXPECT_EQ(alertTitle(), reason);
+  const auto before = backEnd.requests().size();
+  dismissAlert();
+  awaitRequests(before + 2);
+  EXPECT_EQ(backEnd.requests().at(before).path, "/api/study/fetchStudies");
+  EXPECT_EQ(backEnd.requests().at(before + 1).json.value_or(nlohmann::json())["forward"], "NONE");
+  EXPECT_NE(backEnd.requests().at(before + 1).headers.value("Idempotency-Key"), refusedKey);
+
+  backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith("2")));
+  press(*screen, *screen->nextBtn, R"({"error":{"code":409,"message":")" + reason + R"("}})", 409);
+  dismissAlert();
+  awaitTopScreen("ThankyouScreenViewController");
 }
 
 }  // namespace

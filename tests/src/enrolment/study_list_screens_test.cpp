@@ -129,6 +129,24 @@ TEST_F(StudyListTest, AScreenedStudyOpensTheOutcomeWithoutPhotoSectionUntilThePa
   EXPECT_EQ(tapRow(*list, 1), "WaitingViewController");
 }
 
+// What the server holds may have moved on while the list was covered: each appearance reads the
+// studies anew, in place of the rows shown.
+TEST_F(StudyListTest, EveryAppearanceReadsTheStudiesAnewInPlaceOfTheRowsShown) {
+  auto list = openList(sixStudies);
+  ASSERT_EQ(tapRow(*list, 1), "ThankyouScreenViewController");
+  backEnd.reply("GET", studiesPath, ScriptedReply(200, R"({"data":[{"userImageCount":0,"study":{"default":true,)"
+                                                       R"("description":"D","title":"Screened","enabled":true,)"
+                                                       R"("studyStatus":"3"}}]})"));
+  const auto before = backEnd.requests().size();
+  navigation->popToViewController(*list, false);
+  awaitRequests(before + 1);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return list->listOfStudyTableView->numberOfRows(0) == 1; }))
+      << list->listOfStudyTableView->numberOfRows(0) << " rows: the list read now takes the place of the rows shown";
+  settle();
+  EXPECT_EQ(row(*list, 0)->screenQuesBtn->currentTitle(), "Approved");
+  EXPECT_EQ(tapRow(*list, 0), "WaitingViewController");
+}
+
 TEST_F(StudyListTest, AnErrorEnvelopeAlertsAndSignsOutToSignIn) {
   platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
   openList(R"({"error":{"code":500,"message":"Study service unavailable"}})", 500);

@@ -183,5 +183,32 @@ TEST_F(SessionViewModelsTest, VerificationStoresTheTokenOrReportsTheCatchAll) {
   EXPECT_EQ(SessionStore::accessToken(), "verified");
 }
 
+// The registration is one thing until an account is verified: Sign Up from a new form, with a
+// corrected name and after the reply was accepted, goes under the same key; a verified code lets
+// it go, so the next registration is another account.
+TEST_F(SessionViewModelsTest, TheRegistrationKeepsItsKeyAcrossFormsAndItsReplyUntilACodeIsVerified) {
+  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"ana",
+      "lastName":"smith","userId":9,"dateOfBirth":"02/28/1990"}})"));
+  const auto keyOfRegistration = [&](const std::string& lastName) {
+    auto screen = std::make_shared<platform::UIViewController>();
+    SignupViewModel newForm;
+    bool answered = false;
+    newForm.signUp(screen, {{"email", "ana@example.org"}, {"lastName", lastName}},
+                   [&answered](auto, auto) { answered = true; });
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return answered; }));
+    return backEnd.requests().back().headers.value("Idempotency-Key").value_or("");
+  };
+  const std::string first = keyOfRegistration("Smtih");
+  ASSERT_EQ(first.size(), 32u);
+  EXPECT_EQ(keyOfRegistration("Smith"), first) << "corrected on a new form, after its reply";
+
+  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
+  ASSERT_EQ(fetch<OTPSuccessModel>(WebApiType::VerifyOTP({{"code", "1234"}}), RouterSend::json,
+                                   &EnterOTPViewModel::handleVerifyOTPResponse)
+                .error,
+            std::nullopt);
+  EXPECT_NE(keyOfRegistration("Smith"), first) << "a verified account is never registered again under its key";
+}
+
 }  // namespace
 }  // namespace app

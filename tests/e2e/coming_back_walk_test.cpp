@@ -1,0 +1,107 @@
+// The lost-reply walk's roads that leave a screen after the lost reply and come back to it: what
+// the screen opened again offers follows from what the server holds.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// The screening to its last question, "A lot" and Submit, whose reply is lost; OK, then Back to
+// the welcome screen.
+std::vector<std::string> screeningSubmittedThenBack(const WalkingParticipant& who = newcomer) {
+  return joined({toStudyList(who), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit"}, okAlert,
+                 {"wait-for-gone Loading", "tap #backBtn", "wait-for Proceed"}});
+}
+
+// The road with the study team's review still to come, so the screening waits for it.
+Road beforeTheReview(Road road) {
+  road.approvalDelaySeconds = 3600;
+  return road;
+}
+
+void screeningHandedInOnce(const LostReplyRoadsTest& test) {
+  const auto stored = test.answers("screening");
+  EXPECT_EQ(stored.size(), 5u);
+  ASSERT_TRUE(stored.contains(4));
+  EXPECT_EQ(stored.at(4).description, "A lot");
+  EXPECT_EQ(test.count("SELECT status FROM enrolments"), 2) << "screened, waiting for the review";
+}
+
+std::vector<Road> comingBackRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // Proceed opens the screening again: it reads where the study stands and shows the
+      // outcome, where the questions would start again at S1 and every Next bring S1 back.
+      beforeTheReview(
+          {"ScreeningSubmitLostThenProceedAgain", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 6},
+           joined({screeningSubmittedThenBack(),
+                   {"tap Proceed", "wait-for We will review your answers 30", "wait-for-gone Loading",
+                    "snapshot-end"}}),
+           {},
+           [](T test) {
+             screeningHandedInOnce(test);
+             EXPECT_THAT(test.shownAtEnd(), HasSubstr("Thanks For Screening"));
+             EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Question 1 of 5")));
+           }}),
+      // Back once more to the study list, which reads the status anew: the study waits for its
+      // review, and its button leads to the outcome.
+      beforeTheReview(
+          {"ScreeningSubmitLostThenTheStudyList", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 6},
+           joined({screeningSubmittedThenBack(),
+                   {"tap #backBtn", "wait-for Screening Questions 30", "snapshot-end", "tap Screening Questions",
+                    "wait-for We will review your answers"}}),
+           {},
+           [](T test) {
+             screeningHandedInOnce(test);
+             EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Continue")));
+           }}),
+      // The parent's consent, its reply lost; Retry, then Back: the description reads the document
+      // due anew, the assent, whose form is signed and enrols. On the old road Next led to the
+      // parent's form again, refused as not the assent.
+      {"ParentsConsentLostThenBackToTheAssent", Start::newcomer,
+       {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
+       joined({toStudyList(minorNewcomer()), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
+                "wait-for Congratulations", "tap Continue", "wait-for Demo consent of a parent", "tap Next",
+                "wait-for Parent's Signature for Consent", "type #minorNameField Robin Newman",
+                "type #parentNameField Alex Newman", "draw #signatureView", "tap Submit"},
+               retryAlert,
+               {"tap #backBtn", "wait-for Demo assent 30", "wait-for-gone Loading", "tap Next",
+                "wait-for Assent Form", "type #ageField 15", "type #minorNameField Robin Newman",
+                "draw #signatureView", "snapshot-end", "tap Submit", "wait-for Participant Information survey 30"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT status FROM enrolments"), 9) << "enrolled";
+         std::map<std::string, nlohmann::json> byType;
+         for (const auto& consent : test.records("consent")) byType[consent.value("consentType", "")] = consent;
+         EXPECT_EQ(test.records("consent").size(), 2u) << "one parent's consent and one assent";
+         EXPECT_EQ(byType["CONSENT_FORM_FOR_BELOW_18"].value("parentName", ""), "Alex Newman");
+         EXPECT_EQ(byType["ASSENT_FORM"].value("age", ""), "15");
+         EXPECT_EQ(test.output.find("The parent's consent is saved"), std::string::npos)
+             << "the parent's form was offered again";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Adolesent's Signature for Consent"));
+       }},
+      // The registration, its reply lost; Retry, back to sign-in, and a new form with the last
+      // name corrected: the same registration, its words replaced, never a second account or
+      // "already exists" about the participant's own.
+      {"RegistrationLostThenCorrectedOnANewForm", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
+       joined({registrationFormSent("Newmna"), retryAlert,
+               {"scroll #scrollView bottom", "tap #logInButton", "wait-for-gone #firstNameTextField"}, registrationFormSent("Newman"),
+               {"wait-for Email code to 30", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Newman");
+         EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the correction was refused";
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(ComingBack, LostReplyRoadsTest, testing::ValuesIn(comingBackRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e
