@@ -12,9 +12,13 @@ void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScre
   // The first question comes without a loader; a step forward or back shows one.
   std::optional<std::string> loader;
   if (forward != "NONE") loader = "Loading";
+  // Asking for the question on screen is a read: it carries no step's key, so it can never stand
+  // for (or undo) an answer sent under that key.
+  WebApiType call = answerCall(studyId, forward);
+  if (forward != "NONE") call = call.withIdempotencyKey(stepKeys.key());
   std::weak_ptr<ScreeningQuesViewModel> weak = weak_from_this();
   requestForScreen<QuestionStepScreen, ScreenQuesDataModel>(
-      screen, answerCall(studyId, forward).withIdempotencyKey(stepKeys.key()),
+      screen, call,
       &DataViewModel::decodeScreeningQuestion,
       [weak, completion](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
         onScreen.takeReply([&weak, &completion, &reply] {

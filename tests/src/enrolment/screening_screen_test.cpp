@@ -75,6 +75,7 @@ TEST_F(ScreeningTest, TheFirstAppearanceAsksForTheQuestionOnScreenAndAnAnswerMov
   awaitRequests(2);
   EXPECT_EQ(lastBody(),
             (nlohmann::json{{"studyId", "1"}, {"answer", ""}, {"answerDescription", ""}, {"forward", "NONE"}}));
+  EXPECT_FALSE(backEnd.requests().back().headers.value("Idempotency-Key")) << "asking for the question is a read";
   EXPECT_EQ(alertTitle(), "Answer for today");
   dismissAlert();
   EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 3");
@@ -89,6 +90,7 @@ TEST_F(ScreeningTest, TheFirstAppearanceAsksForTheQuestionOnScreenAndAnAnswerMov
   press(*screen, *screen->nextBtn, question(2, "OPEN_ENDED", R"([{"id":5,"choice":""}])"));
   EXPECT_EQ(lastBody(),
             (nlohmann::json{{"studyId", "1"}, {"answer", "2"}, {"answerDescription", "No"}, {"forward", "TRUE"}}));
+  EXPECT_TRUE(backEnd.requests().back().headers.value("Idempotency-Key")) << "an answer is keyed";
   EXPECT_FALSE(screen->previousBtn->isHidden());
   EXPECT_FALSE(screen->nextBtn->isEnabled()) << "the new question starts unanswered";
   EXPECT_NEAR(screen->progressView->progress(), 2.0 / 3, 1e-6);
