@@ -64,12 +64,7 @@ std::vector<Road> comingBackRoads() {
       // parent's form again, refused as not the assent.
       {"ParentsConsentLostThenBackToTheAssent", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
-       joined({toStudyList(minorNewcomer()), toScreening, screeningS1ToS5,
-               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
-                "wait-for Congratulations", "tap Continue", "wait-for Demo consent of a parent", "tap Next",
-                "wait-for Parent's Signature for Consent", "type #minorNameField Robin Newman",
-                "type #parentNameField Alex Newman", "draw #signatureView", "tap Submit"},
-               retryAlert,
+       joined({minorToParentsConsentSent("Robin Newman"), retryAlert,
                {"tap #backBtn", "wait-for Demo assent 30", "wait-for-gone Loading", "tap Next",
                 "wait-for Assent Form", "type #ageField 15", "type #minorNameField Robin Newman",
                 "draw #signatureView", "snapshot-end", "tap Submit", "wait-for Participant Information survey 30"}}),

@@ -130,12 +130,7 @@ std::vector<Road> newcomerRoads() {
       // the assent, held past the time-out and sent again: one form of each, the corrected names.
       {"MinorsConsentLostThenCorrectedAndAssentHeld", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
-       joined({toStudyList(minorNewcomer()), toScreening, screeningS1ToS5,
-               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
-                "wait-for Congratulations", "tap Continue", "wait-for Demo consent of a parent", "tap Next",
-                "wait-for Parent's Signature for Consent", "type #minorNameField Robin New",
-                "type #parentNameField Alex Newman", "draw #signatureView", "tap Submit"},
-               retryAlert,
+       joined({minorToParentsConsentSent("Robin New"), retryAlert,
                {"type #minorNameField man", "tap Submit", "wait-for Demo assent", "tap Next", "wait-for Assent Form",
                 "type #ageField 15", "type #minorNameField Robin Newman", "draw #signatureView", "tap Submit",
                 "wait-for [Retry] 30", "alert Retry", "tap Submit", "wait-for Participant Information survey 30",

@@ -252,6 +252,16 @@ inline const std::vector<std::string> screeningS1ToS5 = {
     "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
     "tap Next", "wait-for Demo item S5"};
 
+// The minor newcomer from sign-up through the screening and the review to the parent's consent
+// form, filled in with the minor's name `minorName` and signed, and sent.
+inline std::vector<std::string> minorToParentsConsentSent(const std::string& minorName) {
+  return joined({toStudyList(minorNewcomer()), toScreening, screeningS1ToS5,
+                 {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
+                  "wait-for Congratulations", "tap Continue", "wait-for Demo consent of a parent", "tap Next",
+                  "wait-for Parent's Signature for Consent", "type #minorNameField " + minorName,
+                  "type #parentNameField Alex Newman", "draw #signatureView", "tap Submit"}});
+}
+
 // The camera's photograph of a body-map area, up to its destination sheet.
 inline std::vector<std::string> bodyMapPhotograph(const std::string& area) {
   return {"tap " + area,     "wait-for Select Option", "alert Camera",     "wait-for Take Picture",

@@ -32,6 +32,14 @@ class SceneDelegateTest : public ShellTest {
     scene.sceneWillEnterForeground(windowScene);
     settle();
   }
+  // An enrolled participant's cold start, the lock it brings answered.
+  void startEnrolledAndUnlocked() {
+    UserDefaults::standard().set(true, SessionKey::loggedIn);
+    markEnrolmentFinished();
+    coldStart();
+    lockShown()->dismiss(false);
+    settle();
+  }
   void awayFor(platform::TestClock& clock, double seconds) {
     scene.sceneWillResignActive(windowScene);
     clock.advance(seconds);
@@ -49,6 +57,12 @@ class SceneDelegateTest : public ShellTest {
   }
   std::shared_ptr<SetPasscodeViewController> lockShown() const {
     return std::dynamic_pointer_cast<SetPasscodeViewController>(frontMost());
+  }
+  // Types the four digits into the lock's boxes and taps Submit.
+  void enterPasscode(SetPasscodeViewController& lock, const std::string& digits) {
+    for (std::size_t field = 0; field < 4; ++field) lock.passcodeTextFields[field]->setText(digits.substr(field, 1));
+    lock.submitBtn->simulateTap();
+    settle();
   }
 
   SceneDelegate scene;
@@ -155,11 +169,7 @@ TEST_F(SceneDelegateTest, AValidAccessCodeSkipsTheGate) {
 
 TEST_F(SceneDelegateTest, LocksAfterTenMinutesAwayNotBefore) {
   auto& clock = useTestClock();
-  UserDefaults::standard().set(true, SessionKey::loggedIn);
-  markEnrolmentFinished();
-  coldStart();
-  lockShown()->dismiss(false);
-  settle();
+  startEnrolledAndUnlocked();
   ASSERT_FALSE(lockShown());
 
   awayFor(clock, 599);
@@ -172,11 +182,7 @@ TEST_F(SceneDelegateTest, LocksAfterTenMinutesAwayNotBefore) {
 
 TEST_F(SceneDelegateTest, TheLockComesOverAnOpenModal) {
   auto& clock = useTestClock();
-  UserDefaults::standard().set(true, SessionKey::loggedIn);
-  markEnrolmentFinished();
-  coldStart();
-  lockShown()->dismiss(false);
-  settle();
+  startEnrolledAndUnlocked();
   auto modal = std::make_shared<SceneDouble>("Modal");
   modal->modalPresentationStyle = platform::UIModalPresentationStyle::pageSheet;
   scene.window->rootViewController()->present(modal, false);
@@ -190,11 +196,7 @@ TEST_F(SceneDelegateTest, TheLockComesOverAnOpenModal) {
 
 TEST_F(SceneDelegateTest, TheLockOverAnOpenAlertSpeaksAboveItAndGivesBackTheScreenAndTheAlert) {
   auto& clock = useTestClock();
-  UserDefaults::standard().set(true, SessionKey::loggedIn);
-  markEnrolmentFinished();
-  coldStart();
-  lockShown()->dismiss(false);
-  settle();
+  startEnrolledAndUnlocked();
   const std::string question = "Do you agree to allow the app to sync Apple health data automatically?";
   showAlertWithTwoActions(question, "", "YES", {}, "NO", {});
   settle();
@@ -206,22 +208,14 @@ TEST_F(SceneDelegateTest, TheLockOverAnOpenAlertSpeaksAboveItAndGivesBackTheScre
   auto lock = lockShown();
   ASSERT_TRUE(lock);
   EXPECT_EQ(tabs->appearance(), platform::UIViewController::Appearance::disappeared) << "hidden by the lock";
-  for (const auto& [digit, field] : {std::pair{"9", 0}, {"9", 1}, {"9", 2}, {"9", 3}}) {
-    lock->passcodeTextFields[field]->setText(digit);
-  }
-  lock->submitBtn->simulateTap();
-  settle();
+  enterPasscode(*lock, "9999");
   auto own = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
   ASSERT_TRUE(own);
   EXPECT_EQ(own->title(), "Incorrect Passcode!") << "over the lock, not behind the alert it covers";
   EXPECT_EQ(own->presentingViewController(), lock);
   own->simulateTapAction("Retry");
   settle();
-  for (const auto& [digit, field] : {std::pair{"2", 0}, {"5", 1}, {"8", 2}, {"0", 3}}) {
-    lock->passcodeTextFields[field]->setText(digit);
-  }
-  lock->submitBtn->simulateTap();
-  settle();
+  enterPasscode(*lock, "2580");
 
   EXPECT_EQ(frontMost(), covered) << "the covered alert is back, and nothing of the lock's";
   EXPECT_EQ(tabs->appearance(), platform::UIViewController::Appearance::appeared);
@@ -268,11 +262,7 @@ TEST_F(SceneDelegateTest, AlertsOfTheScreensBehindTheLockWaitUntilItIsGone) {
   settle();
   EXPECT_EQ(frontMost(), lock) << "the passcode boxes stay free";
 
-  for (const auto& [digit, field] : {std::pair{"2", 0}, {"5", 1}, {"8", 2}, {"1", 3}}) {
-    lock->passcodeTextFields[field]->setText(digit);
-  }
-  lock->submitBtn->simulateTap();
-  settle();
+  enterPasscode(*lock, "2581");
   auto own = std::dynamic_pointer_cast<platform::UIAlertController>(frontMost());
   ASSERT_TRUE(own);
   EXPECT_EQ(own->title(), "Incorrect Passcode!") << "the lock's own alert passes";
