@@ -20,6 +20,7 @@
 #include "src/network/relay_text_or_data.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -32,8 +33,6 @@ constexpr const char* kStatement =
     "You have been given copies of the consent form and the Experimental Subject's Bill of Rights to keep";
 constexpr const char* kSignatureMissingTitle = "Signature is mandatory for the submission of consent";
 constexpr const char* kNoUserNameTitle = "Your name is missing from this session. Please sign in again.";
-// The back end's code for a consent that is no longer the one it holds.
-constexpr std::int64_t kConflict = 409;
 
 const char* consentKindName(ConsentFormKind kind) {
   switch (kind) {
@@ -243,7 +242,7 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
         ConsentViewModel::forwardConsentSaveResult(reply, std::nullopt, std::nullopt, form.consentSaved());
       },
       [](ConsentFormViewController& form, const RequestFailure& failure) {
-        if (failure.stated && failure.code == kConflict) return form.showConflict(failure.text);
+        if (failure.stated && failure.code == refusedAsTooLate) return form.showConflict(failure.text);
         ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
       },
       {.offlineTitle = std::nullopt});

@@ -21,6 +21,7 @@
 #include "src/components/checkbox_table_view_cell.h"
 #include "src/components/dichotomous_table_view_cell.h"
 #include "src/components/slider_table_view_cell.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -29,9 +30,8 @@ using platform::UIColor;
 
 namespace {
 
-// The back end's codes for an expired session, and for a step the screening no longer takes.
+// The back end's code for an expired session.
 constexpr std::int64_t kUnauthorized = 401;
-constexpr std::int64_t kConflict = 409;
 
 }  // namespace
 
@@ -165,7 +165,7 @@ void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::
   if (message || !reply) {
     isSubmitting_ = false;
     if (code == kUnauthorized) return logout();
-    if (code == kConflict) return showConflict(*message);
+    if (code == refusedAsTooLate) return showConflict(*message);
     return showAlert(message.value_or(reply_texts::unexpectedReply), "", "OK");
   }
   showQuestionResult(reply->data);
@@ -174,7 +174,7 @@ void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::
 void ScreeningQuesViewController::showConflict(const std::string& reason) {
   // The step is not what the server holds now: its reason is told, the screen reads where the
   // screening stands, and whatever comes next is a step of its own.
-  viewModel->stepKeys.replyArrived();
+  viewModel->stepKeys.refused(refusedAsTooLate);
   std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
   showAlertWithAction(reason, "", "OK", [weak] {
     if (auto screen = weak.lock()) screen->readStandingThenAsk();
