@@ -159,6 +159,24 @@ std::vector<Road> enrolledRoads() {
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
        }},
+      // The correction mistypes the current password: refused with the server's reason, it leaves
+      // the first edit whole (its name and its new password), never the password it replaced.
+      {"ProfilePasswordLostThenCorrectionRefused", Start::enrolled,
+       {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({openAccount,
+               {"tap #editBtn", "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#R5",
+                "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
+                "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"},
+               okAlert,
+               {"type #mLastNameTextField s", "type #mOldPasswordTextField x", "tap #mSaveButton",
+                "wait-for The current password is not correct", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson") << "the first edit's name";
+         EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart)
+             << "the first edit's password stands";
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Please check network connection")));
+       }},
       {"ProfilePhotographLostThenAnother", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({openAccount,
