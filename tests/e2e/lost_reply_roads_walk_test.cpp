@@ -72,6 +72,13 @@ const std::vector<std::string> openAccount = {"tap #sideMenuBtn", "wait-for My A
 const std::vector<std::string> openSettings = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings",
                                                "wait-for Invitation to Future Studies"};
 
+
+// My Account's edit with "son" added to the last name and a new password, saved.
+const std::vector<std::string> profileEditWithANewPassword = {
+    "tap #editBtn", "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#R5",
+    "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
+    "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"};
+
 std::vector<Road> enrolledRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -146,11 +153,7 @@ std::vector<Road> enrolledRoads() {
        }},
       {"ProfilePasswordLostThenCorrectedName", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
-       joined({openAccount,
-               {"tap #editBtn", "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#R5",
-                "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
-                "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"},
-               okAlert,
+       joined({openAccount, profileEditWithANewPassword, okAlert,
                {"type #mLastNameTextField s", "tap #mSaveButton", "wait-for Profile Updated successfully",
                 "snapshot-end", "alert OK"}}),
        {},
@@ -163,11 +166,7 @@ std::vector<Road> enrolledRoads() {
       // the first edit whole (its name and its new password), never the password it replaced.
       {"ProfilePasswordLostThenCorrectionRefused", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
-       joined({openAccount,
-               {"tap #editBtn", "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#R5",
-                "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
-                "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"},
-               okAlert,
+       joined({openAccount, profileEditWithANewPassword, okAlert,
                {"type #mLastNameTextField s", "type #mOldPasswordTextField x", "tap #mSaveButton",
                 "wait-for The current password is not correct", "snapshot-end"}}),
        {},
