@@ -189,7 +189,7 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
                  "tap #fullFrontBtn\nwait-for Retake\ntap Retake\n" + cameraShot("Photo successfully saved.") +
                  "alert OK\n" + photographsShown + shot("7-review-after-retake") +
                  "tap #backBtn\nwait-for Submit\ntap Submit\nwait-for Photograph module is completed\nalert OK\n" +
-                 declineHealthSync + "tap #completedTasks\nwait-for Photographs\n" + shot("8-completed")),
+                 declineHealthSync + "tap #completedTasks\nwait-for Photographs\nwait-for 100%\n" + shot("8-completed")),
             0)
       << output;
   const std::set<std::string> held = watch->seen();
@@ -323,7 +323,7 @@ TEST_F(PhotographTaskWalkTest, LeftAfterTheLastPhotographTheEstimateIsGivenLater
                  "tap No\ntap Next\nwait-for left side of your scalp\ntap No\ntap Next\nwait-for handprints\n" +
                  "tap #threeBtn\ntap Next\nwait-for Data saved successfully\nalert OK\nwait-for Submit\n" + answered +
                  "tap Submit\nwait-for Photograph module is completed\nalert OK\n" + declineHealthSync +
-                 "tap #completedTasks\nwait-for Photographs\n" + answered + shot("left-4-completed")),
+                 "tap #completedTasks\nwait-for Photographs\n" + answered + "wait-for 100%\n" + shot("left-4-completed")),
             0)
       << output;
   EXPECT_EQ(stored("POST", "qir/surveyImage/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "3");
