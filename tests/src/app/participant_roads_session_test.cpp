@@ -4,10 +4,7 @@
 // every entry point the tabs and menus offer. Each screen is kept as a picture.
 #include <gmock/gmock.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "platform/cloud/auth.h"
 #include "platform/foundation/clock.h"
@@ -59,39 +56,16 @@ class ParticipantRoadsSessionTest : public ScreenTest {
   }
 };
 
-// The screening's questions, each scripted once the one before has been answered.
-class Screener {
- public:
-  explicit Screener(testing_support::AppBackEnd& backEnd) : backEnd_(backEnd) {
-    backEnd_.reply("POST", "answers/save", ScriptedReply(200, steps_[0]));
-    thread_ = std::thread([this] {
-      for (std::size_t asked = 1; asked < std::size(steps_) && !done_;) {
-        if (answersSent() >= asked) backEnd_.reply("POST", "answers/save", ScriptedReply(200, steps_[asked++]));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    });
-  }
-  ~Screener() {
-    done_ = true;
-    thread_.join();
-  }
-
- private:
-  std::size_t answersSent() const {
-    std::size_t sent = 0;
-    for (const auto& request : backEnd_.requests()) sent += request.path == "/api/answers/save";
-    return sent;
-  }
-  testing_support::AppBackEnd& backEnd_;
-  const std::string steps_[3] = {
-      R"({"data":{"screeningQuestions":{"description":"Have you been diagnosed with eczema?","questionType":"DICHOTOMOUS","indexValue":1},
-          "choices":[{"id":1,"choice":"Yes"},{"id":2,"choice":"No"}],"totalQuestions":2}})",
-      R"({"data":{"screeningQuestions":{"description":"Where is your skin affected?","questionType":"CHECKBOX","indexValue":2},
-          "choices":[{"id":3,"choice":"Hands"},{"id":4,"choice":"Face"}],"totalQuestions":2,"isLastQuestion":true}})",
-      R"({"data":{"isLastQuestion":true}})"};
-  std::atomic<bool> done_ = false;
-  std::thread thread_;
-};
+// The screening's questions in the order the participant meets them: the first on opening, the
+// second after its answer, then the screening's end.
+void scriptScreening(testing_support::AppBackEnd& backEnd) {
+  backEnd.replyInTurn("POST", "answers/save", {
+      ScriptedReply(200, R"({"data":{"screeningQuestions":{"description":"Have you been diagnosed with eczema?","questionType":"DICHOTOMOUS","indexValue":1},
+          "choices":[{"id":1,"choice":"Yes"},{"id":2,"choice":"No"}],"totalQuestions":2}})"),
+      ScriptedReply(200, R"({"data":{"screeningQuestions":{"description":"Where is your skin affected?","questionType":"CHECKBOX","indexValue":2},
+          "choices":[{"id":3,"choice":"Hands"},{"id":4,"choice":"Face"}],"totalQuestions":2,"isLastQuestion":true}})"),
+      ScriptedReply(200, R"({"data":{"isLastQuestion":true}})")});
+}
 
 // The study list with the one study in `status`; a screened participant has sent a photograph.
 std::string studyWith(const std::string& status) {
@@ -118,41 +92,39 @@ TEST_F(ParticipantRoadsSessionTest, ANewParticipantGoesFromAFreshInstallThroughE
   backEnd.replyInTurn("GET", "images/get-body-parts/1", {bodyParts(0), bodyParts(1)});
   backEnd.reply("POST", "images/save-part-image",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})"));
-  std::optional<Screener> screener;
-  screener.emplace(backEnd);
+  scriptScreening(backEnd);
 
   // First run: a fresh install, from the access code to the approval wait.
   ASSERT_EQ(runProgram("type #securityKeyTextField KTW5813\n"
-                       "tap #submitBtn\nwait 0.5\n" +
+                       "tap #submitBtn\nwait-for #emailAddressTextField\n" +
                        snapshot("a01-sign-in") +
                        "type #emailAddressTextField alex@example.org\n"
                        "type #passwordTextField Secret#12\n"
-                       "tap #logInButton\nwait 1\n"
-                       "tap Email code to\nwait 1\n"
+                       "tap #logInButton\nwait-for Email code to\n"
+                       "tap Email code to\nwait-for #continueButton\n"
                        "tap #continueButton\n"
                        "type #otpTextField1 1234\n"
-                       "tap #submitButton\nwait 1\n" +
+                       "tap #submitButton\nwait-for Enable personal passcode\n" +
                        snapshot("a02-passcode") +
                        "type #passcodeTextField1 2580\n"
                        "type #confirmPassTextField1 2580\n"
-                       "tap #setButton\nwait 1\n" +
+                       "tap #setButton\nwait-for Eczema Study\nwait-for-gone Loading\n" +
                        snapshot("a03-study-list") +
                        "tap Continue\n"
-                       "tap Proceed\nwait 1\n"
-                       "tap Yes\ntap Next\nwait 1\n"
-                       "tap Hands\ntap Face\ntap Submit\nwait 1\n" +
+                       "tap Proceed\nwait-for Have you been diagnosed with eczema?\nwait-for-gone Loading\n"
+                       "tap Yes\ntap Next\nwait-for Where is your skin affected?\nwait-for-gone Loading\n"
+                       "tap Hands\ntap Face\ntap Submit\nwait-for We will review your answers\n" +
                        snapshot("a04-outcome") +
                        "tap #yesBtn\n"
-                       "tap Continue\nwait 1\n" +
+                       "tap Continue\nwait-for Head and neck\nwait-for-gone Loading\n" +
                        snapshot("a05-screening-photographs") +
-                       "tap Arms\nalert Camera\nwait 1\n"
-                       "tap Take Picture\nwait 2\n"
-                       "tap Use Photo\nwait 1.5\n"
+                       "tap Arms\nalert Camera\nwait-for Take Picture\n"
+                       "tap Take Picture\nwait-for Use Photo\n"
+                       "tap Use Photo\nwait-for your second photo\nwait-for-gone Loading\n"
                        "tap DONE\n" +
                        snapshot("a06-approval-wait")),
             0)
       << errors.str() << output.str();
-  screener.reset();
   EXPECT_THAT(screenAfter(snapshot("a01-sign-in")), HasSubstr("LoginViewController"));
   EXPECT_THAT(screenAfter(snapshot("a02-passcode")), HasSubstr("Enable personal passcode"));
   EXPECT_THAT(screenAfter(snapshot("a03-study-list")), HasSubstr("Eczema Study"));
@@ -182,16 +154,16 @@ TEST_F(ParticipantRoadsSessionTest, ANewParticipantGoesFromAFreshInstallThroughE
   errors.str("");
   ASSERT_EQ(runProgram(snapshot("a07-lock") +
                        "type #passcodeTextField1 2580\n"
-                       "tap #submitBtn\nwait 1\n" +
+                       "tap #submitBtn\nwait-for Approved\nwait-for-gone Loading\n" +
                        snapshot("a08-study-list-again") +
-                       "tap Approved\nwait 1\n" +
+                       "tap Approved\nwait-for Congratulations\n" +
                        snapshot("a09-enrolled") +
-                       "tap Continue\nwait 1\n" +
+                       "tap Continue\nwait-for atopic dermatitis\nwait-for-gone Loading\n" +
                        snapshot("a10-description") +
-                       "tap Next\n"
+                       "tap Next\nwait-for #signatureView\nwait-for-gone Loading\n"
                        "draw #signatureView\n" +
                        snapshot("a11-consent-signed") +
-                       "tap Submit\nwait 1.5\n" +
+                       "tap Submit\nwait-for TabBarController\nwait-for-gone Loading\n" +
                        snapshot("a12-tabs")),
             0)
       << errors.str() << output.str();
@@ -240,17 +212,17 @@ TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
                 ScriptedReply(200, R"({"data":{"fullBody":{"frontOfYourBody":)" + section + R"(,"leftSideOfYourBody":)" +
                                        section + R"(,"rightSideOfYourBody":)" + section + R"(,"backOfYourBody":)" +
                                        section + "}}}"));
-  const std::string unlock = "type #passcodeTextField1 2580\ntap #submitBtn\nwait 1\n";
+  const std::string unlock = "type #passcodeTextField1 2580\ntap #submitBtn\nwait-for-gone Enter personal passcode\n";
 
   // Every tab, and what each tab's own rows and buttons open.
-  ASSERT_EQ(runProgram(unlock + snapshot("b01-home") +
-                       "tap #flareHomeBtn\nwait 1\n" + snapshot("b02-flare-home") +
-                       "tap Data\n" + snapshot("b03-data") +
-                       "tap Lab Results\nwait 1\n" + snapshot("b04-lab-results") +
-                       "tap Chat\nwait 0.5\n" + snapshot("b05-chat") +
-                       "tap Calendar\nwait 1\n" + snapshot("b06-calendar") +
-                       "tap Body Map\n" + snapshot("b08-affected-area-intro") +
-                       "tap #nextBtnOutlt\nwait 1\n" + snapshot("b09-body-map")),
+  ASSERT_EQ(runProgram(unlock + "wait-for Itch Survey\nwait-for-gone Loading\n" + snapshot("b01-home") +
+                       "tap #flareHomeBtn\nwait-for FlaresHomeViewController\nwait-for-gone Loading\n" + snapshot("b02-flare-home") +
+                       "tap Data\nwait-for Lab Results\n" + snapshot("b03-data") +
+                       "tap Lab Results\nwait-for LabDataListViewController\nwait-for-gone Loading\n" + snapshot("b04-lab-results") +
+                       "tap Chat\nwait-for ChatViewController\nwait-for-gone Loading\n" + snapshot("b05-chat") +
+                       "tap Calendar\nwait-for CalendarViewController\nwait-for-gone Loading\n" + snapshot("b06-calendar") +
+                       "tap Body Map\nwait-for CameraViewController\n" + snapshot("b08-affected-area-intro") +
+                       "tap #nextBtnOutlt\nwait-for SelectAffectedAreaViewController\nwait-for-gone Loading\n" + snapshot("b09-body-map")),
             0)
       << errors.str() << output.str();
   EXPECT_THAT(screenAfter(snapshot("b01-home")), HasSubstr("HomeViewController"));
@@ -264,11 +236,12 @@ TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
 
   // The survey list, then through the side menu the screening answers and their photographs.
   output.str("");
-  ASSERT_EQ(runProgram(unlock + "tap Calendar\nwait 1\ntap #addEventBtn\nwait 0.5\n" + snapshot("b07-new-appointment") +
+  ASSERT_EQ(runProgram(unlock + "tap Calendar\nwait-for #addEventBtn\nwait-for-gone Loading\ntap #addEventBtn\nwait-for AppointmentsViewController\n" + snapshot("b07-new-appointment") +
                        "tap #backBtn\ntap Home\n" +
-                       "tap #allSurveysBtn\nwait 1\n" + snapshot("b10-survey-list") +
-                       "tap #sideMenuBtn\ntap Settings\nwait 1\n" + "tap Screening Answers\nwait 1\n" +
-                       snapshot("b11-screening-answers") + "tap PHOTOS\nwait 0.5\n" +
+                       "tap #allSurveysBtn\nwait-for EczemaSurveysViewController\nwait-for-gone Loading\n" + snapshot("b10-survey-list") +
+                       "tap #sideMenuBtn\nwait-for Settings\ntap Settings\nwait-for Screening Answers\n" +
+                       "tap Screening Answers\nwait-for Since childhood\n" +
+                       snapshot("b11-screening-answers") + "tap PHOTOS\nwait-for ProfilePhotosViewController\nwait-for-gone Loading\n" +
                        snapshot("b12-screening-photographs")),
             0)
       << errors.str() << output.str();
@@ -279,10 +252,10 @@ TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
 
   // An ongoing adverse event: its follow-up, its form and the form's editing mode.
   output.str("");
-  ASSERT_EQ(runProgram(unlock + "tap #sideMenuBtn\ntap Adverse Events\nwait 1\n" + snapshot("b13-adverse-events") +
-                       "tap #viewBtn\n" + snapshot("b14-adverse-event-form") +
-                       "tap #editButton\n" + snapshot("b15-adverse-event-editing") +
-                       "tap #backBtn\ntap #backBtn\n" + "tap #followUpBtn\nwait 1\n" +
+  ASSERT_EQ(runProgram(unlock + "tap #sideMenuBtn\nwait-for Adverse Events\ntap Adverse Events\nwait-for Follow up\nwait-for-gone Loading\n" + snapshot("b13-adverse-events") +
+                       "tap #viewBtn\nwait-for View Ongoing Adverse Event Details\n" + snapshot("b14-adverse-event-form") +
+                       "tap #editButton\nwait-for Edit Adverse Event Details\n" + snapshot("b15-adverse-event-editing") +
+                       "tap #backBtn\ntap #backBtn\nwait-for #followUpBtn\n" + "tap #followUpBtn\nwait-for Is the rash still there?\n" +
                        snapshot("b16-adverse-event-follow-up")),
             0)
       << errors.str() << output.str();
@@ -298,9 +271,9 @@ TEST_F(ParticipantRoadsSessionTest, ASignedInParticipantOpensEveryEntryPoint) {
                 ScriptedReply(200, R"({"data":{"list":[
                     {"taskId":23,"taskName":"Photographs","taskStatus":"current","taskType":"photograph"}],
                     "totalProgress":20,"medicalHistoryDone":true}})"));
-  ASSERT_EQ(runProgram(unlock + "tap Photographs\nwait 1\n" + snapshot("b17-photograph-hub") +
-                       "tap Full Body\nwait 1\n" + snapshot("b18-section-review") +
-                       "tap #backBtn\nwait 1\n" + "tap #instructBtn\nwait 0.5\n" +
+  ASSERT_EQ(runProgram(unlock + "wait-for Photographs\nwait-for-gone Loading\ntap Photographs\nwait-for Full Body\nwait-for-gone Loading\n" + snapshot("b17-photograph-hub") +
+                       "tap Full Body\nwait-for Section 1 Review\n" + snapshot("b18-section-review") +
+                       "tap #backBtn\nwait-for #instructBtn\n" + "tap #instructBtn\nwait-for InstructionSetupViewController\n" +
                        snapshot("b19-instructions")),
             0)
       << errors.str() << output.str();
