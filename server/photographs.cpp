@@ -228,14 +228,13 @@ Reply saveFlareSurveyImage(StudyState& state, const Call& call) { return savePho
 namespace {
 
 // How far a photograph task has come: its views stored of those asked for and, for a participant
-// asked the scalp questions and the head-area estimate after the close-ups, whether the estimate
-// that ends them is stored.
+// asked the scalp questions and the head-area estimate after the close-ups, the estimate that
+// ends them, once given.
 struct PhotographTaskState {
   std::int64_t stored = 0;
   std::int64_t asked = 0;
   bool estimateAsked = false;
-  bool estimated = false;
-  std::int64_t newestPhotograph = 0;  // the id of its newest photograph's record
+  std::optional<std::int64_t> estimate;  // the id of its estimate's record
 
   bool photographed() const { return stored >= asked; }
 };
@@ -246,7 +245,6 @@ PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, 
   for (const auto& record : recordsOf(state, userId, "surveyImage")) {
     if (!belongsTo(record, taskId)) continue;
     if (const PhotographView* view = viewOf(record)) views.insert(view->part);
-    task.newestPhotograph = std::max(task.newestPhotograph, record["id"].get<std::int64_t>());
   }
   // A healthy control is asked for the first four sections only, and no close-ups, scalp
   // questions or estimate.
@@ -258,42 +256,55 @@ PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, 
     task.stored += views.contains(view.part);
   }
   task.estimateAsked = !healthy;
-  for (const auto& record : recordsOf(state, userId, "estimation")) task.estimated |= belongsTo(record, taskId);
+  for (const auto& record : recordsOf(state, userId, "estimation")) {
+    if (belongsTo(record, taskId)) task.estimate = record["id"].get<std::int64_t>();
+  }
   return task;
 }
 
-// The photograph task an estimate ends: of the weekly and the flare task in progress, the one
-// whose photographs are all stored and which waits for its estimate (the one photographed last
-// when both do).
-std::optional<std::int64_t> taskAwaitingEstimate(StudyState& state, std::int64_t userId) {
-  std::optional<std::int64_t> chosen;
-  std::int64_t newest = 0;
+// The photograph task an estimate is filed on, or why it cannot be: the task it names (the one
+// its hub was opened for), which must be one of the participant's in progress with its
+// photographs all stored; without a name, the one task in progress waiting for its estimate,
+// never a guess between two. `estimate` is the estimate the task already holds, which the new one
+// corrects (a task holds one).
+struct EstimateTarget {
+  std::int64_t taskId = 0;
+  std::optional<std::int64_t> estimate;
+  std::optional<Reply> refusal;
+};
+
+EstimateTarget refusedWith(Reply refusal) {
+  EstimateTarget target;
+  target.refusal = std::move(refusal);
+  return target;
+}
+
+constexpr const char* photographsFirst = "The head-area estimate follows the task's photographs: please take them first";
+
+EstimateTarget estimateTarget(StudyState& state, std::int64_t userId, std::optional<std::int64_t> named) {
+  std::vector<EstimateTarget> waiting, given;
+  Reply namedRefusal = failureReply(404, "That is not a photograph task of yours in progress");
   for (const bool flare : {false, true}) {
     const auto task = currentPhotographTask(state, userId, flare);
     if (!task) continue;
     const PhotographTaskState progress = photographTaskState(state, userId, task->taskId);
-    if (!progress.photographed() || !progress.estimateAsked || progress.estimated) continue;
-    if (!chosen || progress.newestPhotograph > newest) {
-      chosen = task->taskId;
-      newest = progress.newestPhotograph;
+    const bool ready = progress.photographed() && progress.estimateAsked;
+    if (named == task->taskId) {
+      if (ready) return {task->taskId, progress.estimate, std::nullopt};
+      namedRefusal = progress.estimateAsked
+                         ? failureReply(409, photographsFirst)
+                         : failureReply(409, "This photograph task asks for no head-area estimate");
     }
+    if (ready) (progress.estimate ? given : waiting).push_back({task->taskId, progress.estimate, std::nullopt});
   }
-  return chosen;
-}
-
-// The estimate given last on a photograph task in progress, which an estimate naming none and
-// ending none gives again; none when no task in progress holds one.
-std::optional<std::int64_t> estimateGivenLast(StudyState& state, std::int64_t userId) {
-  std::set<std::int64_t> inProgress;
-  for (const bool flare : {false, true}) {
-    if (const auto task = currentPhotographTask(state, userId, flare)) inProgress.insert(task->taskId);
-  }
-  std::optional<std::int64_t> found;
-  for (const auto& record : recordsOf(state, userId, "estimation")) {
-    const auto taskId = numberIn(record, "taskId");
-    if (taskId && inProgress.contains(*taskId)) found = record["id"].get<std::int64_t>();
-  }
-  return found;
+  if (named) return refusedWith(namedRefusal);
+  // An estimate sent without its task: unmistakable only when one task can take it.
+  const auto& candidates = waiting.empty() ? given : waiting;
+  if (candidates.size() == 1) return candidates.front();
+  if (candidates.empty()) return refusedWith(failureReply(409, photographsFirst));
+  return refusedWith(failureReply(409,
+                                  "Your weekly and your flare photograph tasks both wait for a head-area estimate: "
+                                  "please give it from the photographs of the task it is for"));
 }
 
 }  // namespace
@@ -303,7 +314,7 @@ std::optional<std::int64_t> estimateGivenLast(StudyState& state, std::int64_t us
 std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std::int64_t taskId) {
   const PhotographTaskState task = photographTaskState(state, userId, taskId);
   const std::int64_t steps = task.asked + (task.estimateAsked ? 1 : 0);
-  const std::int64_t done = std::min(task.stored, task.asked) + (task.estimateAsked && task.estimated ? 1 : 0);
+  const std::int64_t done = std::min(task.stored, task.asked) + (task.estimateAsked && task.estimate ? 1 : 0);
   return done * 100 / steps;
 }
 
@@ -318,37 +329,42 @@ Reply saveGalleryImage(StudyState& state, const Call& call) {
 }
 
 // An estimate that names one ("estimationId") corrects it in place, on its task; one that names
-// none ends the photograph task waiting for it, or else gives again the estimate given last. A
-// task's estimate is only ever its own: one that follows its photographs, or a correction of it.
+// none is filed on the task it names ("taskId"), or on the one task waiting for it when it names
+// none. A task's estimate is only ever its own: one that follows its photographs, or a
+// correction of it.
 Reply saveEstimation(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  std::optional<std::int64_t> namedTask;
+  if (!call.text("taskId").empty()) {
+    namedTask = call.number("taskId");
+    if (!namedTask) return failureReply(400, "The taskId must be the number of a photograph task");
+  }
   std::optional<std::int64_t> corrected;
   if (!call.text("estimationId").empty()) {
     corrected = call.number("estimationId");
     if (!corrected) return failureReply(400, "The estimationId must be the number of an estimate");
-    if (state.database()
-            .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'estimation'", {*corrected, userId})
-            .empty()) {
-      return failureReply(404, "There is no such estimate to correct");
+    const auto kept = state.database().query(
+        "SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'estimation'", {*corrected, userId});
+    if (kept.empty()) return failureReply(404, "There is no such estimate to correct");
+    const auto fields = ordered_json::parse(textOf(kept[0][0]), nullptr, false);
+    if (namedTask && fields.is_object() && !belongsTo(fields, *namedTask)) {
+      return failureReply(409, "That estimate belongs to another photograph task");
     }
   }
   Call filed = call;
   for (const char* key : {"taskId", "estimationId", "id"}) filed.fields.erase(key);
-  std::int64_t id = 0;
   if (!corrected) {
-    if (const auto task = taskAwaitingEstimate(state, userId)) {
-      filed.fields["taskId"] = *task;
-      id = keepRecord(state, filed, "estimation");
-    } else {
-      corrected = estimateGivenLast(state, userId);
-      if (!corrected) {
-        return failureReply(409, "The head-area estimate follows the task's photographs: please take them first");
-      }
-    }
+    const EstimateTarget target = estimateTarget(state, userId, namedTask);
+    if (target.refusal) return *target.refusal;
+    filed.fields["taskId"] = target.taskId;
+    corrected = target.estimate;
   }
+  std::int64_t id = 0;
   if (corrected) {
     filed.fields["id"] = *corrected;
     id = keepOrUpdateRecord(state, filed, "estimation");
+  } else {
+    id = keepRecord(state, filed, "estimation");
   }
   return dataReply({{"createdDate", isoTime(StudyState::now())},
                     {"selfEstimationId", id},

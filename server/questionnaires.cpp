@@ -77,6 +77,11 @@ std::optional<Row> storedAnswer(Database& database, const AnswerSheet& sheet, st
   return std::move(rows.front());
 }
 
+void forgetAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position) {
+  database.run("DELETE FROM answers WHERE user_id = ?1 AND questionnaire = ?2 AND task_id = ?3 AND position = ?4",
+               {sheet.userId, sheet.questionnaire, sheet.taskId, position});
+}
+
 void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position, const Call& call) {
   checkTextLength(call.text("answer"));
   checkTextLength(call.text("answerDescription"));
@@ -134,12 +139,14 @@ std::int64_t blanksBesides(Database& database, const AnswerSheet& sheet, std::in
 constexpr const char* oneBlankRule = "No more than 1 question may be left blank to score this questionnaire.";
 
 // Whether a checked step's answer is kept in place of the one stored: an empty answer to a
-// question shown with its stored answer (Next without answering again) leaves that one; an empty
-// one to a question without is a blank, where the shape allows one and no other question is
-// blank; any other must be an answer to the question, or the step is refused with the reason.
+// question shown with its stored answer (Next without answering again) leaves that one, unless
+// the participant `emptied` it; an empty one to a question without, or an emptied one, is a
+// blank, where the shape allows one and no other question is blank; any other must be an answer
+// to the question, or the step is refused with the reason.
 bool replacesStoredAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position,
-                          const DemoQuestion& question, const std::string& sent, const QuestionnaireShape& shape) {
-  if (sent.empty() && storedAnswer(database, sheet, position)) return false;
+                          const DemoQuestion& question, const std::string& sent, bool emptied,
+                          const QuestionnaireShape& shape) {
+  if (sent.empty() && !emptied && storedAnswer(database, sheet, position)) return false;
   if (sent.empty() && !shape.leavesOneBlank) throw CallError{400, "Please answer the question before going on"};
   if (sent.empty() && blanksBesides(database, sheet, position) > 0) throw CallError{400, oneBlankRule};
   if (sent.empty()) return true;
@@ -205,6 +212,9 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
       !stored.empty() && optionalIntegerOf(stored[0][1]) == std::optional<std::int64_t>(position);
   const std::string forward = call.text("forward");
   const bool sentAnAnswer = !call.text("answer").empty() || !call.text("answerDescription").empty();
+  // The participant emptied the answer on screen (every box unticked, the field cleared), where an
+  // empty answer alone means the one stored was left as it was.
+  const bool emptied = !sentAnAnswer && call.text("answerCleared") == "true";
   bool keepsAnswer = forward == "TRUE" || (forward == "FALSE" && sentAnAnswer);
   // The question the step answers: the one it names, else the one the server showed last. It
   // may name only that one or one already answered, never one the participant has not reached.
@@ -215,7 +225,8 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   }
   const DemoQuestion& answeredQuestion = questions[static_cast<std::size_t>(answered)];
   if (keepsAnswer && shape.checksAnswers) {
-    keepsAnswer = replacesStoredAnswer(database, sheet, answered, answeredQuestion, call.text("answer"), shape);
+    keepsAnswer =
+        replacesStoredAnswer(database, sheet, answered, answeredQuestion, call.text("answer"), emptied, shape);
   }
   const auto choice = chosenChoice(answeredQuestion, call);
   const bool endsEarly = forward == "TRUE" && answeredQuestion.ends && choice == answeredQuestion.ends;
@@ -223,8 +234,13 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   QuestionnaireStep step;
   Transaction transaction(database);
   // Previous keeps the answer on screen first; an empty one leaves the answer stored, as a
-  // question with nothing chosen yet sends nothing to keep.
-  if (keepsAnswer) storeAnswer(database, sheet, answered, call);
+  // question with nothing chosen yet sends nothing to keep, while an emptied one takes the stored
+  // one away: the question is unanswered, as on screen, until Next leaves it blank.
+  if (keepsAnswer) {
+    storeAnswer(database, sheet, answered, call);
+  } else if (forward == "FALSE" && emptied) {
+    forgetAnswer(database, sheet, answered);
+  }
   if (forward == "TRUE") {
     step.finished = answered == last || endsEarly;
     step.declined = endsEarly && answered != last;

@@ -16,7 +16,8 @@ struct QuestionnaireShape {
   // The reply's "message" once the last answer is in; the app chooses its closing screen by it.
   const char* closingMessage = "Thank you, your answers are saved";
   // Whether each answer must be one of its question's (the screening, which decides who takes
-  // part): one refused is answered 400 with the reason, and an empty one leaves the answer stored.
+  // part): one refused is answered 400 with the reason, and an empty one leaves the answer stored
+  // unless it says the participant emptied it ("answerCleared").
   bool checksAnswers = false;
   // Whether one question may be left blank (the scored surveys): an empty answer to a question
   // with none stored is kept as blank while no other question is, else refused with the rule's
@@ -37,7 +38,8 @@ struct QuestionnaireStep {
 };
 
 // Carries out one step of a questionnaire: "NONE" shows the current question, "TRUE" stores the
-// answer to it and moves on, "FALSE" keeps the answer on screen (when not empty) and goes back.
+// answer to it and moves on, "FALSE" keeps the answer on screen (when not empty; an emptied one
+// takes the stored answer away) and goes back.
 // The answers stay stored per question, so going back or coming again later shows them. A
 // "TRUE" on the last question, or with a choice that ends the questionnaire, finishes it.
 // A step answers the question the server showed last, as sent, unless it names another of the

@@ -50,6 +50,7 @@ bool SurveyQuestionState::applyStep(const SurveyDataClass& step) {
     questionId = question ? question->id : std::nullopt;
     screeningAnswer = step.surveyAnswer ? step.surveyAnswer->answerChoice.value_or("") : "";
     storedDescription = step.surveyAnswer ? step.surveyAnswer->answerDescription.value_or("") : "";
+    hadAnswerOnRecord = !screeningAnswer.empty();
     replaced = true;
   }
   isLastQues = step.isLastQuestion;
@@ -272,6 +273,12 @@ void SurveyQuestionState::scaleValueDidChange(const std::string& value) {
 }
 
 SurveyAnswerTexts SurveyQuestionState::compose() {
+  auto [answer, description] = composeTexts();
+  const bool emptied = hadAnswerOnRecord && answer.empty();
+  return {std::move(answer), std::move(description), emptied};
+}
+
+std::pair<std::string, std::string> SurveyQuestionState::composeTexts() {
   isSliderMoved = false;
   if (cellType == toString(QuesTypes::Checkbox)) {
     if (!screeningAnswer.empty()) applyStoredTicks();

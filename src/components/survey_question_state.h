@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/network/records/choice.h"
@@ -34,6 +35,9 @@ struct SurveyRowLook {
 struct SurveyAnswerTexts {
   std::string answer;
   std::string answerDescription;
+  // The question came with an answer on record and the participant emptied it (every box
+  // unticked, the field cleared): a blank in its place, not the answer left as it was.
+  bool emptied = false;
 };
 
 // The current survey question and the participant's answer to it, with every answer rule of the
@@ -82,6 +86,8 @@ class SurveyQuestionState {
   std::optional<std::int64_t> questionId;
   std::string screeningAnswer;
   std::string storedDescription;
+  // The question was installed with an answer on record (kept even once a tap lets go of it).
+  bool hadAnswerOnRecord = false;
   std::optional<bool> isLastQues;
   std::int64_t indexQues = 0;
   std::string surveytitle;
@@ -110,6 +116,8 @@ class SurveyQuestionState {
   void settle();
   bool recordTap(std::size_t row);
   void takeAnswerOnRecord();
+  // The answer and its description, as posted.
+  std::pair<std::string, std::string> composeTexts();
 };
 
 // A choice's id as posted: its decimal id, "0" when it has none.

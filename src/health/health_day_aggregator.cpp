@@ -23,7 +23,8 @@ std::optional<std::size_t> dayHolding(const std::vector<Date>& bounds, double ti
   return static_cast<std::size_t>(after - bounds.begin() - 1);
 }
 
-// Adds `amount(overlap seconds)` to each day of `bounds` that [start, end) overlaps.
+// Calls `add(day, from, to)` for each day of `bounds` that [start, end) overlaps, with the part
+// [from, to) that falls in it.
 template <class Add>
 void spread(const std::vector<Date>& bounds, double start, double end, Add add) {
   const double first = bounds.front().timeIntervalSince1970();
@@ -35,7 +36,7 @@ void spread(const std::vector<Date>& bounds, double start, double end, Add add) 
     const double dayStart = bounds[*day].timeIntervalSince1970();
     const double dayEnd = bounds[*day + 1].timeIntervalSince1970();
     if (dayStart >= end) break;
-    add(*day, std::min(end, dayEnd) - std::max(start, dayStart));
+    add(*day, std::max(start, dayStart), std::min(end, dayEnd));
   }
 }
 
@@ -50,6 +51,12 @@ std::string dayText(const platform::DateComponents& day) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year.value_or(0) % 10000, day.month.value_or(0) % 100,
                 day.day.value_or(0) % 100);
   return text;
+}
+
+// A sample's steps as a whole count; none for a value no health store gives.
+std::optional<std::int64_t> wholeSteps(double value) {
+  if (!std::isfinite(value) || std::fabs(value) > 1e15) return std::nullopt;
+  return std::llround(value);
 }
 
 // Whole minutes of a number of seconds, a started minute counting whole (59 s give 1, 61 s 2).
@@ -89,18 +96,23 @@ HealthDayAggregator::HealthDayAggregator(const Calendar& calendar, Date firstDay
 
 void HealthDayAggregator::addSteps(const std::vector<platform::HKQuantitySample>& samples) {
   for (const auto& sample : samples) {
+    const auto steps = wholeSteps(sample.value);
+    if (!steps) continue;
     const double start = sample.startDate.timeIntervalSince1970();
     const double end = sample.endDate.timeIntervalSince1970();
+    const auto add = [this](std::size_t day, std::int64_t count) {
+      days_[day].stepsCount = days_[day].stepsCount.value_or(0) + static_cast<double>(count);
+    };
     if (end <= start) {
       // An instant counts whole on its own day.
-      if (const auto day = dayHolding(midnights_, start)) {
-        days_[*day].stepsCount = days_[*day].stepsCount.value_or(0) + sample.value;
-      }
+      if (const auto day = dayHolding(midnights_, start)) add(*day, *steps);
       continue;
     }
-    const double perSecond = sample.value / (end - start);
-    spread(midnights_, start, end, [&](std::size_t day, double seconds) {
-      days_[day].stepsCount = days_[day].stepsCount.value_or(0) + perSecond * seconds;
+    // Each day takes the steps counted by its end less those counted by its start, each rounded
+    // the same way: whole shares that add up to the sample, all of it on a day it fits in.
+    const auto countedBy = [&](double time) { return std::llround(*steps * ((time - start) / (end - start))); };
+    spread(midnights_, start, end, [&](std::size_t day, double from, double to) {
+      add(day, countedBy(to) - countedBy(from));
     });
   }
 }
@@ -128,7 +140,8 @@ void HealthDayAggregator::addSleep(const std::vector<platform::HKCategorySample>
 void HealthDayAggregator::addMerged(std::vector<Interval> intervals, std::vector<double>& seconds) const {
   std::sort(intervals.begin(), intervals.end(), [](const Interval& a, const Interval& b) { return a.start < b.start; });
   auto add = [&](const Interval& merged) {
-    spread(sleepBoundaries_, merged.start, merged.end, [&](std::size_t day, double length) { seconds[day] += length; });
+    spread(sleepBoundaries_, merged.start, merged.end,
+           [&](std::size_t day, double from, double to) { seconds[day] += to - from; });
   };
   std::optional<Interval> running;
   for (const auto& interval : intervals) {

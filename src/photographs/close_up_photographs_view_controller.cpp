@@ -196,20 +196,24 @@ void CloseUpPhotographsViewController::handleUploadReply(const ConsentModel& res
 
 void CloseUpPhotographsViewController::openHeadArea() {
   const auto reply = res;
+  const std::string task = taskID;
   pushScene<HeadAreaEstViewController>(*this, "Photograph", "HeadAreaEstViewController",
-                                       [&reply](HeadAreaEstViewController& estimation) {
+                                       [&](HeadAreaEstViewController& estimation) {
                                          estimation.res = reply;
                                          estimation.selectedPhotoGraph = "section1";
+                                         estimation.taskID = task;
                                        });
 }
 
-void pushScalpQuestions(platform::UIViewController& from, std::optional<PhotographModel> stored, bool flare) {
+void pushScalpQuestions(platform::UIViewController& from, std::optional<PhotographModel> stored, bool flare,
+                        const std::string& taskID) {
   pushScene<CloseUpPhotographsViewController>(from, "Photograph", "CloseUpPhotographsViewController",
                                               [&](CloseUpPhotographsViewController& closeUps) {
                                                 closeUps.quesCount = 0;
                                                 closeUps.isOptPhotoScreen = true;
                                                 closeUps.res = std::move(stored);
                                                 closeUps.isFlare = flare;
+                                                closeUps.taskID = taskID;
                                               });
 }
 

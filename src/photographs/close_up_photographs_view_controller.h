@@ -59,6 +59,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
   int quesCount = 0;
   // The scalp photographs of a flare task go to the flare endpoint.
   bool isFlare = false;
+  // The task of the hub the road began at, handed on to the estimate.
+  std::string taskID;
 
   const ScalpQuestionRules& rules() const { return rules_; }
 
@@ -79,7 +81,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
 };
 
 // Pushes the scalp questions on `from`'s stack, handing on the stored photographs (with any
-// estimate given before) to the head-area estimate that follows them.
-void pushScalpQuestions(platform::UIViewController& from, std::optional<PhotographModel> stored, bool flare);
+// estimate given before) and the hub's task to the head-area estimate that follows them.
+void pushScalpQuestions(platform::UIViewController& from, std::optional<PhotographModel> stored, bool flare,
+                        const std::string& taskID);
 
 }  // namespace app

@@ -138,7 +138,7 @@ bool CloseUpReviewViewController::isOptionalPhotoQuestionAnswered() {
 void CloseUpReviewViewController::continueBtnAction() {
   Stored::closeUpReview.set(true);
   if (isOptionalPhotoQuestionAnswered()) return returnToScene(*this, "Photograph", "PhotographViewController");
-  pushScalpQuestions(*this, storedPhotographs, isFlare);
+  pushScalpQuestions(*this, storedPhotographs, isFlare, taskID);
 }
 
 void CloseUpReviewViewController::backBtnAction() { returnToScene(*this, "Photograph", "PhotographViewController"); }

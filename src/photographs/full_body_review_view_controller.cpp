@@ -260,10 +260,12 @@ void FullBodyReviewViewController::nextBtnAction() {
     const auto reply = responcePhotos;
     const auto next = photographSectionForMarker("section" + std::to_string(bodyType + 2));
     const bool flare = isFlare;
+    const std::string task = taskID;
     return pushScene<FullBodyViewController>(*this, "Photograph", "FullBodyViewController",
                                              [&](FullBodyViewController& capture) {
                                                capture.res = reply;
                                                capture.isFlare = flare;
+                                               capture.taskID = task;
                                                capture.selectedPhotoGraph = next.value_or("");
                                              });
   }

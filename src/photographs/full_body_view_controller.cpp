@@ -245,8 +245,12 @@ void FullBodyViewController::openCloseUpReview() {
   // The review reads the stored file names itself: the reply this screen opened with does not
   // hold the photographs just saved.
   const bool flare = isFlare;
+  const std::string task = taskID;
   pushScene<CloseUpReviewViewController>(*this, "Photograph", "CloseUpReviewViewController",
-                                         [flare](CloseUpReviewViewController& review) { review.isFlare = flare; });
+                                         [&](CloseUpReviewViewController& review) {
+                                           review.isFlare = flare;
+                                           review.taskID = task;
+                                         });
 }
 
 void FullBodyViewController::nextBtnAction() { goToNextSection(); }

@@ -56,6 +56,8 @@ class FullBodyViewController : public BaseViewController,
   std::string selectedPhotoGraph;
   std::optional<PhotographModel> res;
   bool isFlare = false;
+  // The task of the hub the road began at, handed on to the estimate.
+  std::string taskID;
   bool ishealthy = false;
 
   const SectionCaptureRules& rules() const { return rules_; }

@@ -43,6 +43,9 @@ class HeadAreaEstViewController : public BaseViewController {
   // Set by the opener before the screen loads.
   std::optional<PhotographModel> res;
   std::string selectedPhotoGraph;
+  // The task of the hub the estimate was given on, which the back end files it under; empty when
+  // that hub was opened without one.
+  std::string taskID;
   std::string estimationId;
 
   const HandprintSelection& selection() const { return selection_; }

@@ -39,6 +39,8 @@ class PhotoRetakeViewController : public BaseViewController,
   std::string photoDesc;
   // The photographs of a flare task: loaded from and saved to the flare endpoints.
   bool isFlare = false;
+  // The task of the hub the road began at, handed on to the estimate.
+  std::string taskID;
 
  protected:
   // Sets the texts of the replacement for the photograph at `index`; false when there is none.

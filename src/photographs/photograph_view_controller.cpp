@@ -80,7 +80,10 @@ void PhotographViewController::viewDidAppear(bool animated) {
   photographTableView->flashScrollIndicators();
 }
 
-void PhotographViewController::prepareForTask(const TaskLaunchValues& values) { isFlare = values.isFlare; }
+void PhotographViewController::prepareForTask(const TaskLaunchValues& values) {
+  isFlare = values.isFlare;
+  taskID = values.taskID.value_or("");
+}
 
 void PhotographViewController::setupUI() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
@@ -198,10 +201,12 @@ void PhotographViewController::openSection(const std::optional<std::string>& row
   const auto reply = res;
   const bool flare = isFlare;
   const bool healthy = isUserHealthy;
+  const std::string task = taskID;
   pushScene<FullBodyViewController>(*this, "Photograph", "FullBodyViewController",
                                     [&](FullBodyViewController& capture) {
                                       capture.res = reply;
                                       capture.isFlare = flare;
+                                      capture.taskID = task;
                                       capture.ishealthy = healthy;
                                       if (section) capture.selectedPhotoGraph = *section;
                                     });
@@ -213,16 +218,21 @@ void PhotographViewController::openSectionReview(int section) {
   if (!lists) return;
   const auto reply = res;
   const bool flare = isFlare;
+  const std::string task = taskID;
   // The close-ups are reviewed by body region, which leads on to the scalp questions and the
   // head-area estimate, so those stay reachable from the hub.
   if (section == kCloseUpSection) {
     return pushScene<CloseUpReviewViewController>(*this, "Photograph", "CloseUpReviewViewController",
-                                                  [flare](CloseUpReviewViewController& review) { review.isFlare = flare; });
+                                                  [&](CloseUpReviewViewController& review) {
+                                                    review.isFlare = flare;
+                                                    review.taskID = task;
+                                                  });
   }
   pushScene<FullBodyReviewViewController>(
       *this, "Photograph", "FullBodyReviewViewController", [&](FullBodyReviewViewController& review) {
         review.bodyType = section;
         review.isFlare = flare;
+        review.taskID = task;
         review.responcePhotos = reply;
         for (auto [list, stored] : {std::pair{&review.fullBodyFrontImg, (*lists)[0]},
                                     {&review.fullBodyLeftImg, (*lists)[1]},
@@ -236,7 +246,7 @@ void PhotographViewController::openSectionReview(int section) {
 void PhotographViewController::nextBtnAction() {
   // A participant who left after the last photograph comes back to the scalp questions and the
   // estimate before the task is done.
-  if (viewModel->awaitsEstimate()) return pushScalpQuestions(*this, res, isFlare);
+  if (viewModel->awaitsEstimate()) return pushScalpQuestions(*this, res, isFlare, taskID);
   std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
   showAlertWithAction("", "Photograph module is completed", "OK", [weak] {
     if (auto self = weak.lock()) self->goToHome();

@@ -54,6 +54,8 @@ class PhotographViewController : public BaseViewController,
   std::shared_ptr<FullBodyViewModel> viewModel1 = std::make_shared<FullBodyViewModel>();
   std::optional<PhotographModel> res;
   bool isFlare = false;
+  // The task the hub was opened for; its estimate names it.
+  std::string taskID;
   // Section 1 (full body) ... 5 (close-ups) found complete; they never go back to false.
   std::array<bool, kPhotographSectionCount> sectionCompleted{};
   bool isUserHealthy = false;

@@ -50,10 +50,13 @@ constexpr const char* kStepWithoutInformation = "No Data found";
 
 TextParameters SurveyViewModel::answerParameters(const std::string& surveyId, const std::string& direction) {
   const SurveyAnswerTexts answer = question.compose();
-  return {{"surveyId", surveyId},
-          {"answer", answer.answer},
-          {"answerDescription", answer.answerDescription},
-          {"forward", direction}};
+  TextParameters body{{"surveyId", surveyId},
+                      {"answer", answer.answer},
+                      {"answerDescription", answer.answerDescription},
+                      {"forward", direction}};
+  // An added member: a back end that does not know it reads an empty answer as before.
+  if (answer.emptied) body["answerCleared"] = "true";
+  return body;
 }
 
 std::optional<std::string> SurveyViewModel::applySurveyReply(const SurveyDataModel& model) {

@@ -10,8 +10,8 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/graphics/image.h"
-#include "platform/security/base64.h"
 #include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/photographs_sent_before.h"
 #include "tests/support/photograph_view_titles.h"
 
 namespace e2e {
@@ -50,32 +50,6 @@ int libraryPhotographOf(const std::filesystem::path& stored) {
     }
   }
   return nearest;
-}
-
-// A small photograph as the camera's JPEG, in Base64.
-std::string seededPhotograph() {
-  const platform::Data grey(32 * 24 * 4, 128);
-  const auto image = platform::UIImage::withCGImage(platform::CGImage::create(32, 24, grey, 32 * 4));
-  return platform::base64Encode(image->jpegData(1.0));
-}
-
-// Posts to the server, in the session enrolment left, what another phone of the participant's
-// would have sent before the walk.
-void postAsEnrolled(const LostReplyRoadsTest& test, const std::string& path, const nlohmann::json& body) {
-  httplib::Client client("127.0.0.1", test.server->port());
-  const auto reply = client.Post("/api/" + path, {{"Authorization", "Bearer " + test.enrolmentToken}}, body.dump(),
-                                 "application/json");
-  ASSERT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
-}
-
-// Every view of a photograph task stored, the flare one's through its own call.
-void photographEveryView(const LostReplyRoadsTest& test, bool flare) {
-  for (const auto& section : testing_support::photographViewTitles) {
-    for (const char* view : section) {
-      postAsEnrolled(test, flare ? "flareTask/save-flare-image" : "qir/surveyImage/save-survey-image",
-                     {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
-    }
-  }
 }
 
 // A photograph chosen from the phone's library after the source sheet, up to `after`.
@@ -175,7 +149,7 @@ std::vector<Road> replacedPhotographRoads() {
        },
        [](LostReplyRoadsTest& test) {
          for (const char* view : testing_support::photographViewTitles[0]) {
-           postAsEnrolled(test, "qir/surveyImage/save-survey-image",
+           postAsEnrolled(test.server->port(), test.enrolmentToken, "qir/surveyImage/save-survey-image",
                           {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
          }
        }},
@@ -203,8 +177,8 @@ std::vector<Road> replacedPhotographRoads() {
        },
        [](LostReplyRoadsTest& test) {
          // The flare task photographed last, as a participant who takes it after the week's.
-         photographEveryView(test, false);
-         photographEveryView(test, true);
+         photographEveryView(test.server->port(), test.enrolmentToken, false);
+         photographEveryView(test.server->port(), test.enrolmentToken, true);
        }},
   };
 }

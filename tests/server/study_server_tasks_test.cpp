@@ -105,5 +105,51 @@ TEST_F(StudyServerTasksTest, ASurveyTakesOneBlankAndAnswersThatAnswerTheirQuesti
   EXPECT_EQ(task(101), std::make_pair(std::string("completed"), std::int64_t{100}));
 }
 
+// An answer the participant emptied says so ("answerCleared"): its question is stored blank, the
+// earlier words gone, and it is the survey's one blank; an empty answer without the word still
+// means the stored one was left as it was. Previous with an emptied answer leaves it unanswered.
+TEST_F(StudyServerTasksTest, AnEmptiedAnswerIsStoredBlankAndIsTheSurveysOneBlank) {
+  const auto step = [this](const std::string& forward, const std::string& answer, bool emptied = false) {
+    json body{{"surveyId", "101"}, {"forward", forward}, {"answer", answer}, {"answerDescription", answer}};
+    if (emptied) body["answerCleared"] = "true";
+    const auto reply = call("POST", "/api/qir/survey/answer-save", body);
+    const json parsed = reply ? json::parse(reply->body, nullptr, false) : json();
+    return std::make_pair(reply ? reply->status : 0, reply && reply->status == 200 ? parsed["data"] : parsed["error"]["message"]);
+  };
+  const auto stored = [this](int position) -> std::optional<std::string> {
+    std::lock_guard guard(server->state().lock());
+    const auto rows = server->state().database().query(
+        "SELECT answer FROM answers WHERE questionnaire = 'survey' AND task_id = 101 AND position = ?1",
+        {std::int64_t{position}});
+    if (rows.empty()) return std::nullopt;
+    return study_server::textOf(rows[0][0]);
+  };
+  for (const char* answer : {"20101", "20201", "20301"}) ASSERT_EQ(step("TRUE", answer).first, 200) << answer;
+  ASSERT_EQ(step("FALSE", "4").second["surveyAnswer"]["answerChoice"], "20301");
+  // Next on W3 with an empty answer alone: W3 as it was.
+  step("TRUE", "");
+  EXPECT_EQ(stored(2), "20301");
+  step("FALSE", "4");
+
+  // W3's box unticked, Next: W3 is blank and counted so; shown blank on the way back.
+  const auto [status, atW4] = step("TRUE", "", true);
+  ASSERT_EQ(status, 200) << atW4;
+  EXPECT_EQ(atW4["skipCount"], 1);
+  EXPECT_EQ(stored(2), "");
+  const json backAtW3 = step("FALSE", "4").second;
+  EXPECT_EQ(backAtW3["surveyAnswer"]["answerChoice"], "");
+  EXPECT_EQ(backAtW3["surveyQuestion"]["indexValue"], 3);
+
+  // W2 emptied as well is a second blank: refused in the rule's words, W2 kept.
+  step("FALSE", "");
+  EXPECT_EQ(step("TRUE", "", true),
+            std::make_pair(400, json("No more than 1 question may be left blank to score this questionnaire.")));
+  EXPECT_EQ(stored(1), "20201");
+  // W2 emptied, then Previous: W2 is unanswered, as on screen.
+  const json atW1 = step("FALSE", "", true).second;
+  EXPECT_EQ(atW1["surveyQuestion"]["indexValue"], 1);
+  EXPECT_EQ(stored(1), std::nullopt);
+}
+
 }  // namespace
 }  // namespace study_server_test

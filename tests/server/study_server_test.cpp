@@ -431,6 +431,62 @@ TEST_F(StudyServerPhotographTest, ASecondEstimateCorrectsTheEstimateItNamesOnIts
   EXPECT_EQ(hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "7");
 }
 
+// With the weekly and the flare task both waiting, an estimate is filed on the task it names, and
+// one naming none is refused rather than guessed; a named task must be the participant's in
+// progress with its photographs stored, and an estimate corrected on it must be its own.
+TEST_F(StudyServerPhotographTest, AnEstimateIsFiledOnTheTaskItNames) {
+  signUp();
+  enrol();
+  const auto estimate = [this](const std::string& taskId, const std::string& value, const std::string& id = "") {
+    json body{{"estimationId", id}, {"rangeMaxVal", value}, {"studyId", "1"}};
+    if (!taskId.empty()) body["taskId"] = taskId;
+    const auto reply = call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation", body);
+    const json parsed = reply ? json::parse(reply->body, nullptr, false) : json();
+    return std::make_pair(reply ? reply->status : 0,
+                          reply && reply->status == 200 ? parsed["data"] : parsed["error"]["message"]);
+  };
+  const auto estimates = [this] {
+    std::lock_guard guard(server->state().lock());
+    return server->state().database().query("SELECT COUNT(*) FROM records WHERE kind = 'estimation'").at(0).at(0);
+  };
+  const std::string flareHub = "/api/flareTask/getAllImages?studyId=1";
+  // The week's task photographed first, the flare one last.
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title);
+  }
+  EXPECT_EQ(estimate("152", "1").first, 409) << "the flare task has no photographs yet";
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title, "", "flareTask");
+  }
+  const struct {
+    const char* taskId;
+    int status;
+  } refused[] = {{"", 409}, {"999", 404}, {"203", 404}, {"-103", 404}, {"weekly", 400}};
+  for (const auto& named : refused) {
+    const auto [status, reason] = estimate(named.taskId, "2");
+    EXPECT_EQ(status, named.status) << named.taskId;
+    EXPECT_FALSE(reason.get<std::string>().empty()) << named.taskId;
+  }
+  EXPECT_EQ(estimates(), study_server::Value(std::int64_t{0}));
+
+  ASSERT_EQ(estimate("103", "3").first, 200);
+  EXPECT_EQ(hub()["estimation"]["rangeMaxVal"], "3");
+  EXPECT_FALSE(hub(flareHub).contains("estimation")) << "the flare task, photographed last, gained none";
+  ASSERT_EQ(estimate("152", "6").first, 200);
+  EXPECT_EQ(hub(flareHub)["estimation"]["rangeMaxVal"], "6");
+  EXPECT_EQ(hub()["estimation"]["rangeMaxVal"], "3");
+
+  // The week's estimate corrected on the flare task is refused; named on its own, or given again
+  // on its task, it is corrected in place.
+  const std::string weekly = hub()["estimation"]["selfEstimationId"];
+  EXPECT_EQ(estimate("152", "8", weekly).first, 409);
+  ASSERT_EQ(estimate("103", "4", weekly).first, 200);
+  ASSERT_EQ(estimate("103", "5").first, 200);
+  EXPECT_EQ(hub()["estimation"]["rangeMaxVal"], "5");
+  EXPECT_EQ(hub(flareHub)["estimation"]["rangeMaxVal"], "6");
+  EXPECT_EQ(estimates(), study_server::Value(std::int64_t{2}));
+}
+
 // Another participant's estimate is no estimate of this one's to correct.
 TEST_F(StudyServerPhotographTest, AnEstimateOfAnotherParticipantIsNotCorrected) {
   signUp();

@@ -121,8 +121,35 @@ TEST(SurveyQuestionStateTest, AStoredTextIsShownAndAnEmptiedFieldPostsABlank) {
   SurveyQuestionState state = installed(questionStep("OPEN_ENDED", {choice(1, "")}, "Dry patches"));
   EXPECT_EQ(state.rowLook(1).fieldText, "Dry patches");
   state.textDidEndEditing("");
-  EXPECT_EQ(state.compose().answer, "");
+  const SurveyAnswerTexts posted = state.compose();
+  EXPECT_EQ(posted.answer, "");
+  EXPECT_TRUE(posted.emptied);
   EXPECT_TRUE(state.isAnswered);
+}
+
+// Only an answer on record that the participant emptied is posted as emptied: a question that
+// came without one is merely blank, and one changed to another answer is that answer.
+TEST(SurveyQuestionStateTest, AnAnswerOnRecordEmptiedIsPostedAsEmptied) {
+  const std::vector<Choice> boxes = {choice(4, "Never"), choice(7, "Often")};
+  const struct {
+    const char* name;
+    std::optional<std::string> stored;
+    std::vector<std::size_t> taps;
+    const char* answer;
+    bool emptied;
+  } cases[] = {
+      {"every box unticked", "4,7", {1, 2}, "", true},
+      {"unticked and another ticked", "4", {1, 2}, "7", false},
+      {"left as it was", "4", {}, "4", false},
+      {"a box ticked and unticked, none on record", std::nullopt, {1, 1}, "", false},
+  };
+  for (const auto& c : cases) {
+    SurveyQuestionState state = installed(questionStep("CHECKBOX", boxes, c.stored));
+    for (std::size_t row : c.taps) state.tapRow(row);
+    const SurveyAnswerTexts posted = state.compose();
+    EXPECT_EQ(posted.answer, c.answer) << c.name;
+    EXPECT_EQ(posted.emptied, c.emptied) << c.name;
+  }
 }
 
 TEST(SurveyQuestionStateTest, AStoredCheckBoxAnswerCanBeChanged) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/foundation/device.h"
+#include "src/health/health_upload_request.h"
 #include "tests/support/app_test.h"
 
 namespace app {
@@ -94,6 +97,62 @@ TEST_F(HealthDayAggregatorTest, StepsAreSharedBetweenDaysByOverlap) {
   EXPECT_DOUBLE_EQ(*record(records, "2024-03-04")->stepsCount, 10);
   EXPECT_DOUBLE_EQ(*record(records, "2024-03-05")->stepsCount, 567);
   EXPECT_DOUBLE_EQ(*record(records, "2024-03-06")->stepsCount, 60);
+}
+
+// Steps are counted whole: each day's share of a sample is whole, the shares add up to the sample,
+// and a sample within one day is that day's exact value, as the upload sends it.
+TEST_F(HealthDayAggregatorTest, StepsAreSharedInWholeStepsThatAddUpToTheSample) {
+  const struct {
+    const char* name;
+    double from;  // hours from 2024-03-05 00:00
+    double to;
+    double value;
+    std::map<std::string, double> days;
+  } cases[] = {
+      {"an hour within a day", 10, 11, 7850, {{"2024-03-05", 7850}}},
+      {"half an hour", 10, 10.5, 115, {{"2024-03-05", 115}}},
+      {"an odd count across midnight", 23, 25, 7851, {{"2024-03-05", 3926}, {"2024-03-06", 3925}}},
+      {"a third before midnight", 23, 26, 100, {{"2024-03-05", 33}, {"2024-03-06", 67}}},
+      {"over three days", 20, 52, 1001, {{"2024-03-05", 125}, {"2024-03-06", 751}, {"2024-03-07", 125}}},
+      {"from before the first day", -48, -23, 7850, {{"2024-03-04", 314}}},
+      {"a part of a step", 10, 11, 0.6, {{"2024-03-05", 1}}},
+  };
+  for (const auto& test : cases) {
+    auto aggregator = days();
+    aggregator.addSteps({{at(test.from), at(test.to), test.value}});
+    const auto records = aggregator.records();
+    ASSERT_EQ(records.size(), test.days.size()) << test.name;
+    const auto body = healthUploadBody(records);
+    for (std::size_t index = 0; index < records.size(); ++index) {
+      ASSERT_TRUE(test.days.contains(*records[index].date)) << test.name << " " << *records[index].date;
+      const double expected = test.days.at(*records[index].date);
+      EXPECT_EQ(records[index].stepsCount, expected) << test.name << " " << *records[index].date;
+      EXPECT_EQ(body[index]["steps"], std::to_string(static_cast<std::int64_t>(expected))) << test.name;
+    }
+  }
+}
+
+// Every count up to 20,000 in an hour of its own day is that day's count, on the phone and in the
+// upload (a count spread at so much a second came back a step short for 841 of them).
+TEST_F(HealthDayAggregatorTest, EveryCountOfAnHourWithinADayIsSentAsItIs) {
+  constexpr int largest = 20000;
+  HealthDayAggregator aggregator(platform::Calendar::current(), at(0), at(24.0 * largest));
+  std::vector<HKQuantitySample> samples;
+  for (int count = 0; count <= largest; ++count) {
+    samples.push_back({at(24.0 * count + 10), at(24.0 * count + 11), static_cast<double>(count)});
+  }
+  aggregator.addSteps(samples);
+  const auto records = aggregator.records();
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(largest + 1));
+  const auto body = healthUploadBody(records);
+  int heldOtherwise = 0, sentOtherwise = 0;
+  for (int count = 0; count <= largest; ++count) {
+    const auto index = static_cast<std::size_t>(count);
+    heldOtherwise += records[index].stepsCount != count;
+    sentOtherwise += body[index]["steps"] != std::to_string(count);
+  }
+  EXPECT_EQ(heldOtherwise, 0);
+  EXPECT_EQ(sentOtherwise, 0);
 }
 
 TEST_F(HealthDayAggregatorTest, ActivitySummariesFillTheirOwnDayOnly) {

@@ -4,6 +4,7 @@
 #include "src/photographs/close_up_photographs_view_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/photographs/head_area_est_view_controller.h"
+#include "src/photographs/photograph_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
 
 namespace app {
@@ -59,6 +60,44 @@ TEST_F(HeadAreaAndCloseUpsTest, TheEarlierAnswerIsPreselectedAndSavingReturnsToT
   tapAlertButton("OK");
   EXPECT_EQ(navigation->topViewController(), hub);
   EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+// The estimate names the task its hub was opened for, handed on through the scalp questions.
+TEST_F(HeadAreaAndCloseUpsTest, TheEstimateNamesTheTaskOfTheHubItWasGivenOn) {
+  backEnd.reply("POST", kEstimationPath,
+                ScriptedReply(200, R"({"data": {"selfEstimationId": 7, "rangeMaxVal": "4"}})"));
+  std::string everySection = "{";
+  for (const auto& [section, views] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"fullBody", {"frontOfYourBody", "leftSideOfYourBody", "rightSideOfYourBody", "backOfYourBody"}},
+           {"upperBody",
+            {"frontOfYourUpperBody", "leftSideofYourUpperBody", "rightSideofYourUpperBody", "backOfUpperBody"}},
+           {"lowerBody",
+            {"frontOfYourLowerBody", "leftSideOfYourLowerBody", "rightSideOfYourLowerBody", "backOfYourLowerBody"}},
+           {"headAndNeck",
+            {"frontOfHeadAndNeck", "leftSideOfHeadAndNeck", "rightSideOfHeadAndNeck", "backOfHeadAndNeck"}},
+           {"standardizedCloseUp", {"part1", "part2", "part3", "part4"}}}) {
+    everySection += (everySection.size() > 1 ? ", \"" : "\"") + section + "\": " + storedSection(views);
+  }
+  answerPhotographs(everySection + "}");
+  auto hub = pushScreen<PhotographViewController>("Photograph", "PhotographViewController",
+                                                  [](PhotographViewController& screen) {
+                                                    TaskLaunchValues values;
+                                                    values.taskID = "103";
+                                                    screen.prepareForTask(values);
+                                                  });
+  awaitReply(*hub);
+  tap("Submit");
+  for (int side = 0; side < 2; ++side) {
+    tap("#noBtn");
+    tap("#nextBtn");
+  }
+  auto estimation = std::dynamic_pointer_cast<HeadAreaEstViewController>(navigation->topViewController());
+  ASSERT_TRUE(estimation);
+  tap("#fourBtn");
+  tap("#nextBtn");
+  awaitReply(*estimation);
+  const auto sent = *requestsTo(kEstimationPath).front().json;
+  EXPECT_EQ(sent, (nlohmann::json{{"estimationId", ""}, {"rangeMaxVal", "4"}, {"studyId", "3"}, {"taskId", "103"}}));
 }
 
 TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
