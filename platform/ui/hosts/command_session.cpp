@@ -59,8 +59,9 @@ std::optional<double> secondsIn(std::string_view text) {
   return seconds;
 }
 
-// Real seconds `wait-for` allows when the script names none.
-constexpr double defaultWaitForSeconds = 10;
+// Real seconds `wait-for` allows when the script names none: generous, so that a script passes on
+// a busy machine; it returns as soon as the text shows.
+constexpr double defaultWaitForSeconds = 120;
 
 struct AwaitedText {
   std::string text;

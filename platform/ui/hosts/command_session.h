@@ -46,8 +46,9 @@ class CommandSession {
   ScreenDriver driver_;
 };
 
-// Real seconds `settle` and `snapshot` allow the screen to settle when the script names none.
-inline constexpr double defaultSettleSeconds = 10;
+// Real seconds `settle` and `snapshot` allow the screen to settle when the script names none: as
+// long as a busy machine may take, since a screen that settles sooner returns at once.
+inline constexpr double defaultSettleSeconds = 120;
 
 // Runs the main loop until the screen has settled: every request the app sent has been answered,
 // no loading indicator is shown and no animation is under way. On a clock that moves only when a
