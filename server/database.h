@@ -19,7 +19,8 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The disk (or the process's share of it) has no room for what a call would store.
+// The disk (or the process's share of it, a quota or a file-size limit) has no room for what a
+// call would store.
 class DiskFull : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
