@@ -179,8 +179,8 @@ std::string Database::stopRecording() {
   return changes;
 }
 
-bool Database::undo(const std::string& changes) {
-  if (changes.empty()) return true;
+std::optional<Database::UndoRefusal> Database::undo(const std::string& changes) {
+  if (changes.empty()) return std::nullopt;
   int size = 0;
   void* inverse = nullptr;
   check(handle_, sqlite3changeset_invert(static_cast<int>(changes.size()), const_cast<char*>(changes.data()), &size, &inverse),
@@ -197,9 +197,12 @@ bool Database::undo(const std::string& changes) {
   kept.lastUsed = columnOf("sessions", "last_used_at");
   const int status = sqlite3changeset_apply(handle_, size, inverse, nullptr, onUndoConflict, &kept);
   sqlite3_free(inverse);
-  if (status == SQLITE_ABORT) return false;
+  // Either way SQLite has rolled back what it applied. A row still named by another is found
+  // once the whole changeset is applied, as a foreign key's constraint.
+  if (status == SQLITE_ABORT) return UndoRefusal::changedSince;
+  if ((status & 0xff) == SQLITE_CONSTRAINT) return UndoRefusal::namedSince;
   check(handle_, status, "undo changes");
-  return true;
+  return std::nullopt;
 }
 
 std::vector<Change> changesIn(const std::string& changes) {

@@ -130,6 +130,54 @@ class RepeatRuleTest : public StudyServerTest {
     for (const auto& file : files) dump += file + "\n";
     return dump;
   }
+  // The folder as the first server that kept each call's changes left it: the same rows, in the
+  // schema of its day (up to the keys' table, before the correction rules), with `then` run on
+  // it for what that server kept otherwise; the server then started on it anew.
+  void leaveAsBeforeTheCorrectionRules(const std::string& then) {
+    server.reset();
+    const fs::path newer = folder / "newer.sqlite3";
+    fs::rename(folder / "study.sqlite3", newer);
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+    const auto run = [database](const std::string& sql) {
+      EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    };
+    const auto& migrations = study_server::migrations();
+    std::size_t kept = 0;
+    while (kept < migrations.size() && migrations[kept].find("CREATE TABLE call_keys") == std::string_view::npos) {
+      run(std::string(migrations[kept++]));
+    }
+    run(std::string(migrations[kept++]));
+    run("PRAGMA user_version=" + std::to_string(kept));
+    run("ATTACH '" + newer.string() + "' AS newer");
+    std::vector<std::string> tables;
+    sqlite3_exec(
+        database, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+        [](void* found, int, char** values, char**) {
+          static_cast<std::vector<std::string>*>(found)->push_back(values[0]);
+          return 0;
+        },
+        &tables, nullptr);
+    for (const std::string& table : tables) {
+      std::string columns;
+      sqlite3_exec(
+          database, ("SELECT name FROM pragma_table_info('" + table + "', 'main')").c_str(),
+          [](void* found, int, char** values, char**) {
+            auto& list = *static_cast<std::string*>(found);
+            list += (list.empty() ? "" : ", ") + std::string(values[0]);
+            return 0;
+          },
+          &columns, nullptr);
+      run("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM newer." + table);
+    }
+    // The records' triggers counted their bytes again as they were copied.
+    run("UPDATE main.users SET record_bytes = (SELECT record_bytes FROM newer.users WHERE newer.users.id = users.id)");
+    run("DETACH newer");
+    run(then);
+    sqlite3_close(database);
+    fs::remove(newer);
+    restart();
+  }
   int addressStatus(const std::string& url) {
     const auto path = url.find("/pictures/");
     if (path == std::string::npos) return 0;
@@ -326,6 +374,18 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(json_extract(fields, '$.reason')) || ' ' || (SELECT withdrawn FROM users) || ' ' || "
        "(SELECT COUNT(*) FROM sessions) FROM records WHERE kind = 'withdrawal'",
        "Too busy 1 0", 200, {{"/data/responseMessage", "You have left the study"}}},
+      {"an adverse event corrected after another is reported", enrolled,
+       {"/api/adverseEvents/saveAdverseEvents", {{"id", "0"}, {"description", "Rash on the wrists"}, {"typeOfReaction", "Rash"}}},
+       Sent{"/api/adverseEvents/saveAdverseEvents",
+            {{"id", "0"}, {"description", "Rash on the wrists and ankles"}, {"typeOfReaction", "Rash"}}},
+       "SELECT COUNT(*) || ' ' || group_concat(description, ',') FROM (SELECT json_extract(fields, '$.description') AS "
+       "description FROM records WHERE kind = 'adverseEvent' ORDER BY description)",
+       "2 Rash on the wrists and ankles,Swollen eyes", 200,
+       {{"/data/responseMessage", "Adverse event saved successfully"}}, false, false,
+       [](RepeatRuleTest& test) {
+         const Sent other{"/api/adverseEvents/saveAdverseEvents", {{"id", "0"}, {"description", "Swollen eyes"}}};
+         EXPECT_EQ(test.send(other, "another-event")->status, 200);
+       }},
       {"a row the first changed has changed since", enrolled, {surveyPath, surveyStep("20101")},
        Sent{surveyPath, surveyStep("20103")}, "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'",
        "20101,20201", 409, {}, false, false,
@@ -502,6 +562,76 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
          EXPECT_EQ(test.send({"/api/users/editPatient/1", nullptr, profileForm("Danielle", "", "", "Smith")}, "later")->status, 200);
        },
        {"/api/users/editPatient/1", nullptr, profileForm("Dani", "")}, 409, "builds on"},
+      // An account's code asked for, or its codes all entered wrong, names the account the
+      // registration made: undoing it would leave them naming none.
+      {"a registration after its code was sent", {}, {registration, registrationOf("new@example.org"), {}, true},
+       [](RepeatRuleTest& test, const json& firstReply) {
+         test.token = firstReply["data"]["authToken"];
+         test.data("POST", "/api/otp/sendOtp?type=email");
+       },
+       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409,
+       "email address already"},
+      {"a registration after its code was entered wrong until void", {}, {registration, registrationOf("new@example.org"), {}, true},
+       [](RepeatRuleTest& test, const json& firstReply) {
+         test.token = firstReply["data"]["authToken"];
+         test.data("POST", "/api/otp/sendOtp?type=email");
+         for (int wrong = 0; wrong < 5; ++wrong) {
+           EXPECT_EQ(test.send({"/api/otp/verifyOtp", {{"code", "0000"}, {"email", "new@example.org"}}}, "")->status, 400);
+         }
+         EXPECT_EQ(test.stored("SELECT COUNT(*) FROM verification_codes"), "0") << "only the counts name the account";
+       },
+       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409,
+       "email address already"},
+      // A consent is never undone once the study is in use (its enrolment date among what stays).
+      {"an adult's consent after a survey step", [](RepeatRuleTest& test) { approved(test); },
+       {consentPath, consentBy("", "Dana Demo", false)},
+       [](RepeatRuleTest& test, const json&) { test.data("POST", surveyPath, surveyStep("20101")); },
+       {consentPath, consentBy("", "Dana Demo-Smith", false)}, 409, "builds on"},
+      {"an adult's consent after a note", [](RepeatRuleTest& test) { approved(test); },
+       {consentPath, consentBy("", "Dana Demo", false)},
+       [](RepeatRuleTest& test, const json&) {
+         test.data("POST", "/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}});
+       },
+       {consentPath, consentBy("", "Dana Demo-Smith", false)}, 409, "builds on"},
+      {"an adult's consent after a health upload", [](RepeatRuleTest& test) { approved(test); },
+       {consentPath, consentBy("", "Dana Demo", false)},
+       [](RepeatRuleTest& test, const json&) {
+         test.data("POST", "/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01"}));
+       },
+       {consentPath, consentBy("", "Dana Demo-Smith", false)}, 409, "builds on"},
+      // A follow-up's first step keeps only answers under the event's id: the event's own run
+      // holds its report.
+      {"an adverse event after a step of its follow-up",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         test.enrol();
+       },
+       {"/api/adverseEvents/saveAdverseEvents", {{"id", "0"}, {"description", "Rash on the wrists"}}},
+       [](RepeatRuleTest& test, const json&) {
+         const std::string event = test.stored("SELECT id FROM records WHERE kind = 'adverseEvent'");
+         test.data("POST", "/api/AdverseEventFollowUp/save",
+                   {{"adverseEventId", event}, {"forward", "TRUE"}, {"answer", "Yes"}, {"answerDescription", "Yes"}});
+       },
+       {"/api/adverseEvents/saveAdverseEvents", {{"id", "0"}, {"description", "Rash on the ankles"}}}, 409, "builds on"},
+      // A parent's consent and the assent kept by a server of before the correction rules, the
+      // server upgraded since: the parent's consent corrected would be undone from under the
+      // assent, the participant enrolled without it.
+      {"the parent's consent kept before the correction rules, after the assent",
+       [](RepeatRuleTest& test) { approved(test, "06/15/2011"); },
+       {consentPath, consentBy("Alex", "Sam", true)},
+       [consentPath](RepeatRuleTest& test, const json&) {
+         // That server ended no key at a later act: the parent's consent's key kept its changes.
+         const std::string firstKey = "(SELECT MIN(id) FROM call_keys)";
+         const std::string changes = test.stored("SELECT hex(changes) FROM call_keys WHERE id = " + firstKey);
+         EXPECT_EQ(test.send({consentPath, consentBy("Alex", "Sam", false)}, "assent")->status, 200);
+         test.leaveAsBeforeTheCorrectionRules("UPDATE call_keys SET changes = X'" + changes + "' WHERE id = " + firstKey);
+       },
+       {consentPath, withFields(consentBy("Alex", "Sam", true), {{"parentSignature", markedBase64('\x81')}})}, 409,
+       "before the study's server was upgraded",
+       [](RepeatRuleTest& test) {
+         EXPECT_EQ(test.stored("SELECT COUNT(*) || ' ' || (SELECT status FROM enrolments) FROM records WHERE kind = 'consent'"),
+                   "2 9");
+       }},
       {"a registration after its code", {}, {registration, registrationOf("new@example.org"), {}, true},
        [](RepeatRuleTest& test, const json& firstReply) {
          test.token = firstReply["data"]["authToken"];
@@ -532,6 +662,42 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
     if (given.alsoHolds) given.alsoHolds(*this);
     expectNoOrphanFile();
   }
+}
+
+// A sign-in with the password alone, still waiting for its code, may be a stranger's: the keys
+// the owner's calls kept answer it nothing, neither the same bytes (the owner's verification,
+// whose reply holds the owner's token, or a note) nor other words (which would undo the
+// owner's verification); its calls are its own.
+TEST_F(RepeatRuleTest, ASessionWaitingForItsCodeMeetsNoneOfTheAccountsKeys) {
+  signUp();
+  const json accepted = json::parse(send(signInOf("Secret#12"), "")->body);
+  token = accepted["data"]["authToken"];
+  data("POST", "/api/otp/sendOtp?type=email");
+  const Sent verification{"/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "demo@example.org"}}};
+  ASSERT_EQ(send(verification, "owner-verification")->status, 200);
+  const std::string owner = token;
+  const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}};
+  ASSERT_EQ(send(note, "owner-note")->status, 200);
+
+  token = json::parse(send(signInOf("Secret#12"), "")->body)["data"]["authToken"];
+  const std::string before = everything();
+  const auto sameVerification = send(verification, "owner-verification");
+  ASSERT_TRUE(sameVerification);
+  EXPECT_EQ(sameVerification->status, 400) << "no code was sent to this sign-in";
+  EXPECT_EQ(sameVerification->body.find(owner), std::string::npos) << "the owner's token";
+  const auto sameNote = send(note, "owner-note");
+  EXPECT_EQ(sameNote->status, 403);
+  EXPECT_THAT(sameNote->body, ::testing::HasSubstr("Please enter the verification code we sent you"));
+  const Sent otherNote{note.path, {{"title", "Itch"}, {"description", "Better by day"}}};
+  EXPECT_EQ(send(otherNote, "owner-note")->status, 403);
+  EXPECT_EQ(everything(), before);
+
+  const auto otherVerification = send({verification.path, {{"code", "0000"}, {"email", "demo@example.org"}}}, "owner-verification");
+  EXPECT_EQ(otherVerification->status, 400) << otherVerification->body;
+  token = owner;
+  EXPECT_EQ(call("GET", "/api/userTextDiary/getUserTextDiaries/1")->status, 200) << "the owner is still signed in";
+  EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.description') FROM records WHERE kind = 'textNote'"),
+            "1 Worse at night");
 }
 
 // The keys store is bounded: a call that changes nothing keeps no key (a reset mail for an
