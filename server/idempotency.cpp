@@ -169,7 +169,8 @@ class CallRecording {
  public:
   CallRecording(StudyState& state, bool holdsFiles) : state_(state) {
     // Counts of tries and mails are the caller's, never undone with a call; keys are kept apart.
-    state.database().startRecording({"call_keys", "held_files", "account_bounds", "growing_bounds", "known_addresses"});
+    state.database().startRecording(
+        {"call_keys", "held_files", "account_bounds", "address_bounds", "growing_bounds", "known_addresses"});
     if (holdsFiles) state.holdDiscardedFiles();
   }
   CallRecording(const CallRecording&) = delete;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/security/base64.h"
+#include "server/account_bounds.h"
 #include "server/database.h"
 #include "server/dispatcher.h"
 #include "server/idempotency.h"
@@ -720,10 +721,14 @@ TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
   }
   EXPECT_EQ(everything(), before) << "a participant's keyed read changes nothing and keeps nothing";
 
-  // From one address, a flood of registrations; from fifty, reset mails for addresses without an account.
+  // From one address, a flood of registrations over fifteen hours, as many an hour as it may
+  // make; from fifty, reset mails for addresses without an account.
   const std::string crowded = "10.0.0.1";
   const int registrations = 300;
   for (int call = 0; call < 10'000; ++call) {
+    if (call > 0 && call < registrations && call % study_server::registrationsFromAddress.most == 0) {
+      study_server::StudyState::moveClockOn(study_server::registrationsFromAddress.windowSeconds);
+    }
     const std::string key = "stranger-" + std::to_string(call);
     const auto reply =
         call < registrations
