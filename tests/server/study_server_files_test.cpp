@@ -236,16 +236,33 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   fs::remove_all(folder);
 }
 
-// The server process under a file-size limit of 4 MiB (`ulimit -f`): a picture past it fails its
-// write, which is answered as a full disk, and the server answers on with nothing half written.
-TEST(StudyServerFullDiskTest, AFileSizeLimitFailsTheUploadAndTheServerAnswersOn) {
-  std::random_device random;
-  const fs::path folder = fs::temp_directory_path() / ("velm-file-size-" + std::to_string(random()));
-  testing_support::StudyServerProcess server(testing_support::studyServerProgram(), folder, {"--demo-code", "2468"});
-  server.limitFileSize(4 * 1024 * 1024);
-  ASSERT_TRUE(server.start()) << server.console();
-  const httplib::Headers bearer = signedUpOn(server);
-  ASSERT_FALSE(bearer.empty()) << server.console();
+// The server process under a file-size limit of 4 MiB (`ulimit -f`), a participant signed up.
+class StudyServerFileSizeLimitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.limitFileSize(4 * 1024 * 1024);
+    ASSERT_TRUE(server.start()) << server.console();
+    bearer = signedUpOn(server);
+    ASSERT_FALSE(bearer.empty()) << server.console();
+  }
+  void TearDown() override {
+    server.stop();
+    fs::remove_all(folder);
+  }
+  static fs::path freshFolder() {
+    std::random_device random;
+    return fs::temp_directory_path() / ("velm-file-size-" + std::to_string(random()));
+  }
+
+  const fs::path folder = freshFolder();
+  testing_support::StudyServerProcess server{testing_support::studyServerProgram(), folder, {"--demo-code", "2468"}};
+  httplib::Headers bearer;
+  static constexpr const char* full = "The study's server has no room to store this now. Please try again later.";
+};
+
+// A picture past the limit fails its write, which is answered as a full disk, and the server
+// answers on with nothing half written.
+TEST_F(StudyServerFileSizeLimitTest, APicturePastItFailsTheUploadAndTheServerAnswersOn) {
   httplib::Client client = patientClient(server.port());
   const std::string large = noisePicture(2000);
   ASSERT_GT(large.size(), 5'000'000u * 4 / 3) << "a picture of over 5 MB";
@@ -253,38 +270,26 @@ TEST(StudyServerFullDiskTest, AFileSizeLimitFailsTheUploadAndTheServerAnswersOn)
                                  json{{"title", "Large"}, {"attachment", large}}.dump(), "application/json");
   ASSERT_TRUE(reply) << "no answer: " << server.console();
   EXPECT_EQ(reply->status, 507);
-  EXPECT_EQ(json::parse(reply->body)["error"]["message"],
-            "The study's server has no room to store this now. Please try again later.");
+  EXPECT_EQ(json::parse(reply->body)["error"]["message"], full);
   EXPECT_TRUE(server.running());
   EXPECT_TRUE(fs::is_empty(folder / "files")) << "nothing half written";
   const auto listed = client.Get("/api/suggestionTicket/getAllSuggestionTicket", bearer);
   ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
   EXPECT_EQ(listed->status, 200);
   EXPECT_TRUE(json::parse(listed->body)["data"].empty());
-  server.stop();
-  fs::remove_all(folder);
 }
 
-// The server process under a file-size limit of 4 MiB, its database growing with notes until
-// the limit: SQLite fails the write with an I/O error whose cause is the limit, which is answered
-// as a full disk. A smaller write after it (a wrong password, a note's correction) is carried
-// out while it fits and answered as a full disk when it does not, never as a fault; every note
-// confirmed is kept, and the server answers on.
-TEST(StudyServerFullDiskTest, ADatabasePastAFileSizeLimitIsAnsweredAsAFullDisk) {
-  std::random_device random;
-  const fs::path folder = fs::temp_directory_path() / ("velm-database-size-" + std::to_string(random()));
-  testing_support::StudyServerProcess server(testing_support::studyServerProgram(), folder, {"--demo-code", "2468"});
-  server.limitFileSize(4 * 1024 * 1024);
-  ASSERT_TRUE(server.start()) << server.console();
-  const httplib::Headers bearer = signedUpOn(server);
-  ASSERT_FALSE(bearer.empty()) << server.console();
+// The database growing with notes until the limit: SQLite fails the write with an I/O error
+// whose cause is the limit, which is answered as a full disk. A smaller write after it (a wrong
+// password, a note's correction) is carried out while it fits and answered as a full disk when
+// it does not, never as a fault; every note confirmed is kept, and the server answers on.
+TEST_F(StudyServerFileSizeLimitTest, ADatabasePastItIsAnsweredAsAFullDisk) {
   httplib::Client client = patientClient(server.port());
-  const auto post = [&](const std::string& path, const json& body, const std::string& key = "") {
+  const auto post = [&](const std::string& path, const json& body, const std::string& key) {
     httplib::Headers headers = bearer;
-    if (!key.empty()) headers.emplace("Idempotency-Key", key);
+    headers.emplace("Idempotency-Key", key);
     return client.Post(path, headers, body.dump(), "application/json");
   };
-  const std::string full = "The study's server has no room to store this now. Please try again later.";
   const std::string noteText(60'000, 'x');
   const std::string notePath = "/api/userTextDiary/saveUserTextDiary";
   int confirmed = 0;
@@ -313,8 +318,6 @@ TEST(StudyServerFullDiskTest, ADatabasePastAFileSizeLimitIsAnsweredAsAFullDisk) 
   ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
   EXPECT_EQ(listed->status, 200);
   EXPECT_EQ(json::parse(listed->body)["data"].size(), static_cast<std::size_t>(confirmed)) << "each confirmed note kept";
-  server.stop();
-  fs::remove_all(folder);
 }
 
 }  // namespace
