@@ -135,7 +135,11 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
       // server upgraded since: the parent's consent corrected would be undone from under the
       // assent, the participant enrolled without it.
       {"the parent's consent kept before the correction rules, after the assent",
-       [](RepeatRuleTest& test) { approved(test, "06/15/2011"); },
+       [](RepeatRuleTest& test) {
+         approved(test, "06/15/2011");
+         // The app reads the study team's approval before it shows the parent's form.
+         test.data("GET", "/api/patient/getPatientStudyStatus");
+       },
        {consentPath, consentBy("Alex", "Sam", true)},
        [](RepeatRuleTest& test, const json&) {
          // That server ended no key at a later act: the parent's consent's key kept its changes.
