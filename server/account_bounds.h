@@ -8,9 +8,9 @@
 
 namespace study_server {
 
-// How many times something may happen to one account within a window before the account waits
-// for the window's end. The window starts with the first time counted.
-struct AccountBound {
+// How many times something may happen to one account, or from one address, within a window
+// before it waits for the window's end. The window starts with the first time counted.
+struct WindowBound {
   const char* what;
   std::int64_t most;
   std::int64_t windowSeconds;
@@ -18,8 +18,8 @@ struct AccountBound {
 
 // Codes are four digits: with at most ten wrong ones a day, guessing one takes years, whatever
 // the resends. A verification clears both counts, so the account's owner never meets them.
-inline constexpr AccountBound codesSent{"codeSent", 5, 24 * 60 * 60};
-inline constexpr AccountBound wrongCodes{"wrongCode", 10, 24 * 60 * 60};
+inline constexpr WindowBound codesSent{"codeSent", 5, 24 * 60 * 60};
+inline constexpr WindowBound wrongCodes{"wrongCode", 10, 24 * 60 * 60};
 
 // A bound whose wait starts short and doubles each time the holder reaches it again, up to the
 // longest; a day with nothing counted forgets the holder's past.
@@ -45,7 +45,12 @@ inline constexpr GrowingBound wrongPasswordsAtAccount{"wrongPassword", 10, 60, 1
 // inside the five minutes needs none: the mail sent then still works. However many addresses a
 // stranger asks from, the owner's mailbox holds a live link within five minutes of their asking,
 // and gets at most twelve mails an hour.
-inline constexpr AccountBound resetMails{"resetMail", 1, 5 * 60};
+inline constexpr WindowBound resetMails{"resetMail", 1, 5 * 60};
+
+// Registrations: twenty accounts an hour from one address. A household or a clinic registers a
+// few; a script making accounts by the thousand gets twenty an hour. Only a registration that
+// makes an account counts, a correction's included.
+inline constexpr WindowBound registrationsFromAddress{"registration", 20, 60 * 60};
 
 // A holder's row is forgotten after a day with nothing counted, and deleted at the next count.
 inline constexpr std::int64_t forgetAfter = 24 * 60 * 60;
@@ -60,9 +65,9 @@ class AccountBounds {
   explicit AccountBounds(Database& database) : database_(database) {}
 
   // Seconds until `bound` allows the account another; 0 when it allows one now.
-  std::int64_t wait(std::int64_t userId, const AccountBound& bound);
-  void count(std::int64_t userId, const AccountBound& bound);
-  void clear(std::int64_t userId, const AccountBound& bound);
+  std::int64_t wait(std::int64_t userId, const WindowBound& bound);
+  void count(std::int64_t userId, const WindowBound& bound);
+  void clear(std::int64_t userId, const WindowBound& bound);
 
   // Why a sign-in waits, in words the sign-in screen shows as they are: past a bound on wrong
   // passwords from the caller's address, at the account from it, or at the account when the
@@ -78,6 +83,11 @@ class AccountBounds {
   // known address's life from now.
   void knowAddress(std::int64_t userId, const std::string& address);
 
+  // Why a registration from `address` waits, in words the registration form shows as they are.
+  std::optional<std::string> whyRegistrationWaits(const std::string& address);
+  // An account registered from `address`.
+  void countRegistration(const std::string& address);
+
   // Why the account's verification waits, in the words the code screen shows: no code is sent
   // past either bound, and no code is taken past the bound on wrong ones.
   std::optional<std::string> whyCodesWait(std::int64_t userId);
@@ -87,6 +97,9 @@ class AccountBounds {
   void startAfresh(std::int64_t userId);
 
  private:
+  // The window counts of one holder (`holderColumn` of `table`: an account's id, an address).
+  std::int64_t windowWait(const char* table, const char* holderColumn, const Value& holder, const WindowBound& bound);
+  void countInWindow(const char* table, const char* holderColumn, const Value& holder, const WindowBound& bound);
   std::int64_t wait(const std::string& holder, const GrowingBound& bound);
   void count(const std::string& holder, const GrowingBound& bound);
   bool isKnown(std::int64_t userId, const std::string& address);

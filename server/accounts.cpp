@@ -183,6 +183,8 @@ Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& tok
 Reply signUp(StudyState& state, const Call& call) {
   const std::string email = call.text("email");
   const std::string password = call.text("password");
+  AccountBounds bounds(state.database());
+  if (auto reason = bounds.whyRegistrationWaits(call.address)) return failureReply(429, *reason);
   if (email.find('@') == std::string::npos) return failureReply(400, "Please enter a valid email address");
   if (!meetsPasswordRule(password)) return failureReply(400, passwordRuleText);
   if (userByEmail(state, email)) return failureReply(409, "An account with this email address already exists");
@@ -198,6 +200,7 @@ Reply signUp(StudyState& state, const Call& call) {
       {email, salt, passwordHash(password, salt), call.text("firstName"), call.text("lastName"), call.text("phone"),
        call.text("dateOfBirth"), call.text("healthConditions"), StudyState::now()});
   const std::string token = newSession(state, userId);
+  bounds.countRegistration(call.address);
   transaction.commit();
   return dataReply(userReply(state, userId, token, "User registered successfully"));
 }

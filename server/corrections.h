@@ -19,22 +19,36 @@ struct CorrectionRule {
     // name stays as the first left it.
     overFirst,
   };
+  // What tells one run of a call's acts from another, from the call and the rows it changed.
+  using RunOf = std::string (*)(const Call& call, const std::string& changes);
+
   Kind kind = Kind::undoesFirst;
   // The participant's acts one after another builds on (the screening, the consent and the
-  // assent; the steps of one questionnaire; the account's edits): a correction that undoes is
-  // honoured only while its first is the latest of them. None where what a later call builds on
-  // is only the rows the first changed, which the undo itself checks.
+  // assent; the steps of one questionnaire; the account's edits; one adverse event's report,
+  // edits and follow-ups): a correction that undoes is honoured only while its first is the
+  // latest of them. None where what a later call builds on is only the rows the first changed,
+  // which the undo itself checks.
   const char* acts = nullptr;
-  // The field whose value tells one run of those acts from another (one questionnaire's task).
-  const char* actsNamedBy = nullptr;
+  // Where the run is one of several (one questionnaire's task, one adverse event), which.
+  RunOf runOf = nullptr;
   // Whether a call made without a session is corrected under its key: a registration, until its
   // account is verified. Any other call without a session answers its key for the same bytes only.
   bool withoutSession = false;
+  // The words a correction is refused in when what the first made is used since, where the
+  // call's screen shows only texts it knows (the registration form); else the server's own.
+  const char* usedSinceWords = nullptr;
+  // Whether the call is the participant taking part in the study (a step, a note, a photograph, a
+  // health upload), which builds on their enrolment: the first ends the enrolment's run, so a
+  // consent is never undone once the study is in use. Not the account's calls nor enrolling.
+  bool takesPart = true;
 };
+
+// The run of the screening, the screening photographs and the consents.
+inline constexpr const char* enrolmentActs = "enrolment";
 
 CorrectionRule correctionRuleOf(Handler handler);
 
 // The run of acts a call is one of, as kept with its key; empty when its rule names none.
-std::string actsOf(const CorrectionRule& rule, const Call& call);
+std::string actsOf(const CorrectionRule& rule, const Call& call, const std::string& changes);
 
 }  // namespace study_server

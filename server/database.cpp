@@ -1,6 +1,7 @@
 #include "server/database.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "server/migrations.h"
@@ -13,8 +14,28 @@ struct StatementCloser {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
+bool isLackOfRoom(int cause) { return cause == EFBIG || cause == ENOSPC || cause == EDQUOT; }
+
+// Whether a failure is the disk's lack of room. SQLite says so itself for a full disk; a write
+// past the process's file-size limit or quota is an I/O error, whose cause the file it failed
+// on keeps (the database's or its log's: the connection's own record of it may have moved on).
+bool isNoRoom(sqlite3* handle, int status) {
+  if ((status & 0xff) == SQLITE_FULL) return true;
+  if ((status & 0xff) != SQLITE_IOERR) return false;
+  int cause = 0;
+  if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &cause) == SQLITE_OK && isLackOfRoom(cause)) {
+    return true;
+  }
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods) {
+    return false;
+  }
+  cause = 0;
+  return log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &cause) == SQLITE_OK && isLackOfRoom(cause);
+}
+
 void check(sqlite3* handle, int status, std::string_view what) {
-  if ((status & 0xff) == SQLITE_FULL) throw DiskFull(std::string(what) + ": " + sqlite3_errmsg(handle));
+  if (isNoRoom(handle, status)) throw DiskFull(std::string(what) + ": " + sqlite3_errmsg(handle));
   if (status != SQLITE_OK && status != SQLITE_ROW && status != SQLITE_DONE) {
     throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(handle));
   }
@@ -158,8 +179,8 @@ std::string Database::stopRecording() {
   return changes;
 }
 
-bool Database::undo(const std::string& changes) {
-  if (changes.empty()) return true;
+std::optional<Database::UndoRefusal> Database::undo(const std::string& changes) {
+  if (changes.empty()) return std::nullopt;
   int size = 0;
   void* inverse = nullptr;
   check(handle_, sqlite3changeset_invert(static_cast<int>(changes.size()), const_cast<char*>(changes.data()), &size, &inverse),
@@ -176,9 +197,12 @@ bool Database::undo(const std::string& changes) {
   kept.lastUsed = columnOf("sessions", "last_used_at");
   const int status = sqlite3changeset_apply(handle_, size, inverse, nullptr, onUndoConflict, &kept);
   sqlite3_free(inverse);
-  if (status == SQLITE_ABORT) return false;
+  // Either way SQLite has rolled back what it applied. A row still named by another is found
+  // once the whole changeset is applied, as a foreign key's constraint.
+  if (status == SQLITE_ABORT) return UndoRefusal::changedSince;
+  if ((status & 0xff) == SQLITE_CONSTRAINT) return UndoRefusal::namedSince;
   check(handle_, status, "undo changes");
-  return true;
+  return std::nullopt;
 }
 
 std::vector<Change> changesIn(const std::string& changes) {
@@ -247,7 +271,7 @@ void Database::script(std::string_view sql) {
   if (const int status = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message); status != SQLITE_OK) {
     const std::string reason = message ? message : "unknown";
     sqlite3_free(message);
-    if ((status & 0xff) == SQLITE_FULL) throw DiskFull("script: " + reason);
+    if (isNoRoom(handle_, status)) throw DiskFull("script: " + reason);
     throw DatabaseError("script: " + reason);
   }
 }

@@ -19,7 +19,8 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The disk (or the process's share of it) has no room for what a call would store.
+// The disk (or the process's share of it, a quota or a file-size limit) has no room for what a
+// call would store.
 class DiskFull : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
@@ -57,9 +58,13 @@ class Database {
   // table but `ignoredTables`, and answers them as SQLite's changeset; one recording at a time.
   void startRecording(std::vector<std::string> ignoredTables);
   std::string stopRecording();
-  // Undoes a recorded changeset in the open transaction. Answers false, with nothing undone,
-  // when a row it names has changed since in a column the database does not keep by itself.
-  bool undo(const std::string& changes);
+  // Why a recorded changeset could not be undone: a row it names has changed since (in a column
+  // the database does not keep by itself), or a row it would take away is named by a row made
+  // since (a code, a count, a session of the account it made).
+  enum class UndoRefusal { changedSince, namedSince };
+  // Undoes a recorded changeset in the open transaction; answers the refusal, with nothing
+  // undone, when it cannot be carried out.
+  std::optional<UndoRefusal> undo(const std::string& changes);
 
  private:
   void migrate();

@@ -216,7 +216,8 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   // The digest of the body is made before the lock: a large one takes a while.
   const std::optional<CallKey> key = callKeyOf(request);
   std::unique_lock guard(state_.lock());
-  if (auto answered = admit(request, *match.route, key, call)) return *answered;
+  std::optional<std::int64_t> keysOwner;
+  if (auto answered = admit(request, *match.route, key, call, keysOwner)) return *answered;
   if (match.route->media) {
     guard.unlock();
     stageMedia(state_, call, match.route->media);
@@ -232,15 +233,16 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   // The session may have ended meanwhile (a sign-out, a new password), or a try of the same
   // key been answered.
   if (match.route->media) {
-    if (auto answered = admit(request, *match.route, key, call)) return *answered;
+    if (auto answered = admit(request, *match.route, key, call, keysOwner)) return *answered;
   }
-  return answerOnce(state_, key, call, match.route->handler);
+  return answerOnce(state_, key, call, keysOwner, match.route->handler);
 }
 
 std::optional<Reply> Dispatcher::admit(const Request& request, const Route& route, const std::optional<CallKey>& key,
-                                       Call& call) {
+                                       Call& call, std::optional<std::int64_t>& keysOwner) {
   call.userId.reset();
   call.token.reset();
+  keysOwner.reset();
   std::optional<Session> session;
   std::string token;
   if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
@@ -248,9 +250,10 @@ std::optional<Reply> Dispatcher::admit(const Request& request, const Route& rout
     session = sessionOf(state_, token);
   }
   // The key is read before the session: a repeat is answered as the first was, even when the
-  // first ended the session.
-  const std::optional<KeptCall> kept =
-      key ? keptCall(state_, *key, session ? std::optional(session->userId) : std::nullopt, route.handler) : std::nullopt;
+  // first ended the session. A session still waiting for its code may be anyone's who has the
+  // password: it meets only the keys of its own token, never the account's.
+  if (session && session->verified) keysOwner = session->userId;
+  const std::optional<KeptCall> kept = key ? keptCall(state_, *key, keysOwner, route.handler) : std::nullopt;
   if (kept) {
     if (auto answered = keptAnswer(*kept, *key, call)) return *answered;
   }
@@ -265,6 +268,7 @@ std::optional<Reply> Dispatcher::admit(const Request& request, const Route& rout
     // Other words for a call that ended its own session: undoing the first brings it back.
     call.userId = kept->userId;
     call.token = token;
+    keysOwner = kept->userId;
   }
   if (route.signedIn && !call.userId) throw sessionEnded();
   return std::nullopt;

@@ -35,7 +35,9 @@ class Dispatcher {
   Reply dispatch(const Request& request, Call& call);
   // The call's key and session, under the lock: the kept reply of a repeat of the same bytes,
   // else whether its bearer may make the call (a repeat of a call that ended its session may).
-  std::optional<Reply> admit(const Request& request, const Route& route, const std::optional<CallKey>& key, Call& call);
+  // `keysOwner` is the participant whose kept calls the caller may meet (idempotency.h).
+  std::optional<Reply> admit(const Request& request, const Route& route, const std::optional<CallKey>& key, Call& call,
+                             std::optional<std::int64_t>& keysOwner);
   StudyState& state_;
 };
 

@@ -109,11 +109,11 @@ void endCorrectionsBefore(StudyState& state, std::int64_t userId, const std::str
 // Where a row of `files` keeps its stored name: files(id, user_id, kind, stored_name, ...).
 constexpr std::size_t storedNameColumn = 3;
 
-// Undoes what the kept call changed and lets its key go; false, with nothing undone, when a row
-// it changed has changed since.
-bool undoKeptCall(StudyState& state, const KeptCall& kept) {
+// Undoes what the kept call changed and lets its key go; answers why not, with nothing undone,
+// when it cannot be carried out.
+std::optional<Database::UndoRefusal> undoKeptCall(StudyState& state, const KeptCall& kept) {
   Database& database = state.database();
-  if (!database.undo(kept.changes)) return false;
+  if (const auto refusal = database.undo(kept.changes)) return refusal;
   // The triggers that keep a participant's record bytes ran again as the records were undone,
   // beside the undone count itself: the count is taken afresh.
   if (kept.userId) {
@@ -130,7 +130,7 @@ bool undoKeptCall(StudyState& state, const KeptCall& kept) {
     }
   }
   forgetKeys(state, "id = ?1", {kept.id});
-  return true;
+  return std::nullopt;
 }
 
 // Clears the way for a correction of `kept`: undoes it, or only lets its key go when the new
@@ -140,8 +140,9 @@ std::optional<Reply> clearForCorrection(StudyState& state, const KeptCall& kept,
     forgetKeys(state, "id = ?1", {kept.id});
     return std::nullopt;
   }
-  // A key kept before the upgrade knew no changes to undo.
-  if (kept.route.empty()) {
+  // A key an earlier server kept knew no changes to undo, or knew runs drawn otherwise: a later
+  // act may build on its first without having ended it.
+  if (kept.keptBeforeUpgrade) {
     return failureReply(409, "This was first sent before the study's server was upgraded, so it can no longer be "
                              "changed. Please check what is stored and try again.");
   }
@@ -149,8 +150,14 @@ std::optional<Reply> clearForCorrection(StudyState& state, const KeptCall& kept,
     return failureReply(409, "What you have sent since builds on what this first sent, so it can no longer be changed. "
                              "Please check what is stored and try again.");
   }
-  if (!undoKeptCall(state, kept)) {
+  const auto refusal = undoKeptCall(state, kept);
+  if (refusal == Database::UndoRefusal::changedSince) {
     return failureReply(409, "What this was first sent with has been changed since. Please check it and try again.");
+  }
+  if (refusal == Database::UndoRefusal::namedSince) {
+    return failureReply(409, rule.usedSinceWords ? rule.usedSinceWords
+                                                 : "What this first made has been used since, so it can no longer be "
+                                                   "changed. Please check what is stored and try again.");
   }
   return std::nullopt;
 }
@@ -162,7 +169,8 @@ class CallRecording {
  public:
   CallRecording(StudyState& state, bool holdsFiles) : state_(state) {
     // Counts of tries and mails are the caller's, never undone with a call; keys are kept apart.
-    state.database().startRecording({"call_keys", "held_files", "account_bounds", "growing_bounds", "known_addresses"});
+    state.database().startRecording(
+        {"call_keys", "held_files", "account_bounds", "address_bounds", "growing_bounds", "known_addresses"});
     if (holdsFiles) state.holdDiscardedFiles();
   }
   CallRecording(const CallRecording&) = delete;
@@ -243,11 +251,12 @@ std::optional<CallKey> callKeyOf(const Request& request) {
   return key;
 }
 
-std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> userId,
+std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> owner,
                                  Handler handler) {
   // Only a key still within its lifetime: an older one waits for the next keyed call to go.
   const std::string columns =
-      "SELECT id, route, fingerprint, user_id, status, reply, content_type, changes, correctable FROM call_keys WHERE "
+      "SELECT id, route, fingerprint, user_id, status, reply, content_type, changes, correctable, kept_before_upgrade "
+      "FROM call_keys WHERE "
       "request_key = ?1 AND created_at >= ?2 AND ";
   const std::int64_t oldest = StudyState::now() - requestKeyLifetime;
   const std::int64_t correctedWithoutSession = correctionRuleOf(handler).withoutSession;
@@ -257,7 +266,7 @@ std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::opt
                                              "ORDER BY id DESC LIMIT 1",
                                    {key.key, oldest, key.route, key.fingerprint, correctedWithoutSession})
           : state.database().query(columns + "(token_digest = ?3 OR user_id = ?4) ORDER BY id DESC LIMIT 1",
-                                   {key.key, oldest, key.tokenDigest, userId ? Value(*userId) : Value(nullptr)});
+                                   {key.key, oldest, key.tokenDigest, owner ? Value(*owner) : Value(nullptr)});
   if (rows.empty()) return std::nullopt;
   const Row& row = rows[0];
   return KeptCall{integerOf(row[0]),
@@ -266,11 +275,12 @@ std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::opt
                   optionalIntegerOf(row[3]),
                   Reply{static_cast<int>(integerOf(row[4])), textOf(row[5]), textOf(row[6])},
                   textOf(row[7]),
-                  integerOf(row[8]) != 0};
+                  integerOf(row[8]) != 0,
+                  integerOf(row[9]) != 0};
 }
 
 std::optional<Reply> keptAnswer(const KeptCall& kept, const CallKey& key, const Call& call) {
-  // A key kept before the upgrade knew no route: its digest of the call names the route too.
+  // A key kept before `call_keys` knew no route: its digest of the call names the route too.
   const bool beforeUpgrade = kept.route.empty();
   if (!beforeUpgrade && kept.route != key.route) {
     return failureReply(422, "This Idempotency-Key was first sent with another call. Please try again.");
@@ -289,7 +299,8 @@ bool endedSessionOf(const KeptCall& kept, const std::string& token) {
   return false;
 }
 
-Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Call& call, Handler handler) {
+Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Call& call,
+                 std::optional<std::int64_t> owner, Handler handler) {
   // A read records no act of the participant's.
   if (call.method == "GET") return handler(state, call);
   const CorrectionRule rule = correctionRuleOf(handler);
@@ -300,7 +311,7 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
   bool correcting = false;
   if (key) {
     forgetOldKeys(state);
-    if (const auto kept = keptCall(state, *key, call.userId, handler)) {
+    if (const auto kept = keptCall(state, *key, owner, handler)) {
       if (auto answered = keptAnswer(*kept, *key, call)) {
         transaction->commit();
         return *answered;
@@ -316,8 +327,11 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
   // A refused correction leaves the first as it stood: the undo is rolled back with the rest.
   if (correcting && !accepted) return reply;
   if (accepted && !recording.changes().empty()) {
-    const std::string acts = actsOf(rule, call);
-    if (call.userId) endCorrectionsBefore(state, *call.userId, acts);
+    const std::string acts = actsOf(rule, call, recording.changes());
+    if (call.userId) {
+      endCorrectionsBefore(state, *call.userId, acts);
+      if (rule.takesPart) endCorrectionsBefore(state, *call.userId, enrolmentActs);
+    }
     if (key && reply.file.empty()) keepKey(state, *key, call, acts, reply, recording);
   }
   if (transaction) transaction->commit();

@@ -22,8 +22,9 @@ namespace study_server {
 //   (corrections.h): the first's changes undone and the new words carried out, or the new words
 //   carried out over the first's. The undo and the new words are one act: a refused correction
 //   (any refusal, returned or thrown) leaves everything as the first left it. An undo is refused
-//   (409, with the reason) once a later act of the first's run is recorded, or where a row the
-//   first changed has changed since;
+//   (409, with the reason) once a later act of the first's run is recorded, where a row the
+//   first changed has changed since or a row it made is named by one made since, and for a key
+//   an earlier server kept;
 // - sent on another route than its first, it is refused (422).
 // A key of a call made without a session answers only the same bytes (but a registration's,
 // corrected until its account is verified), and is counted against its caller's address.
@@ -48,12 +49,15 @@ struct KeptCall {
   Reply reply;
   std::string changes;  // the changeset its handler made
   bool correctable = true;  // whether its key may still undo it
+  bool keptBeforeUpgrade = false;  // kept by an earlier server, under other rules: it undoes nothing
 };
 
 // The kept call `key` names for this caller: one made with the same bearer token, or by the
-// participant `userId` of the caller's live session; for a call without a token, one that said
-// the same bytes, or on the same route where `handler` is corrected without a session.
-std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> userId,
+// participant `owner` whose signed-in session the caller holds (a session still waiting for its
+// code may be a stranger's with the password, and meets only its own keys); for a call without
+// a token, one that said the same bytes, or on the same route where `handler` is corrected
+// without a session.
+std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::optional<std::int64_t> owner,
                                  Handler handler);
 // The answer a kept call gives `call` outright: its first reply to the same bytes, a refusal on
 // another route; none for other words, which correct it.
@@ -61,8 +65,10 @@ std::optional<Reply> keptAnswer(const KeptCall& kept, const CallKey& key, const 
 // Whether the kept call ended the session of `token` (a sign-out, a withdrawal).
 bool endedSessionOf(const KeptCall& kept, const std::string& token);
 
-// Carries out a call with `key` once, as above; a call without a key goes straight to `handler`.
-Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Call& call, Handler handler);
+// Carries out a call with `key` once, as above, meeting the keys kept for its token or `owner`
+// (as `keptCall`); a call without a key goes straight to `handler`.
+Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Call& call,
+                 std::optional<std::int64_t> owner, Handler handler);
 
 // How long a key is kept, in seconds.
 inline constexpr std::int64_t requestKeyLifetime = 2 * 24 * 60 * 60;

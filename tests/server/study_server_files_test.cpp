@@ -236,16 +236,33 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   fs::remove_all(folder);
 }
 
-// The server process under a file-size limit of 4 MiB (`ulimit -f`): a picture past it fails its
-// write, which is answered as a full disk, and the server answers on with nothing half written.
-TEST(StudyServerFullDiskTest, AFileSizeLimitFailsTheUploadAndTheServerAnswersOn) {
-  std::random_device random;
-  const fs::path folder = fs::temp_directory_path() / ("velm-file-size-" + std::to_string(random()));
-  testing_support::StudyServerProcess server(testing_support::studyServerProgram(), folder, {"--demo-code", "2468"});
-  server.limitFileSize(4 * 1024 * 1024);
-  ASSERT_TRUE(server.start()) << server.console();
-  const httplib::Headers bearer = signedUpOn(server);
-  ASSERT_FALSE(bearer.empty()) << server.console();
+// The server process under a file-size limit of 4 MiB (`ulimit -f`), a participant signed up.
+class StudyServerFileSizeLimitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.limitFileSize(4 * 1024 * 1024);
+    ASSERT_TRUE(server.start()) << server.console();
+    bearer = signedUpOn(server);
+    ASSERT_FALSE(bearer.empty()) << server.console();
+  }
+  void TearDown() override {
+    server.stop();
+    fs::remove_all(folder);
+  }
+  static fs::path freshFolder() {
+    std::random_device random;
+    return fs::temp_directory_path() / ("velm-file-size-" + std::to_string(random()));
+  }
+
+  const fs::path folder = freshFolder();
+  testing_support::StudyServerProcess server{testing_support::studyServerProgram(), folder, {"--demo-code", "2468"}};
+  httplib::Headers bearer;
+  static constexpr const char* full = "The study's server has no room to store this now. Please try again later.";
+};
+
+// A picture past the limit fails its write, which is answered as a full disk, and the server
+// answers on with nothing half written.
+TEST_F(StudyServerFileSizeLimitTest, APicturePastItFailsTheUploadAndTheServerAnswersOn) {
   httplib::Client client = patientClient(server.port());
   const std::string large = noisePicture(2000);
   ASSERT_GT(large.size(), 5'000'000u * 4 / 3) << "a picture of over 5 MB";
@@ -253,16 +270,54 @@ TEST(StudyServerFullDiskTest, AFileSizeLimitFailsTheUploadAndTheServerAnswersOn)
                                  json{{"title", "Large"}, {"attachment", large}}.dump(), "application/json");
   ASSERT_TRUE(reply) << "no answer: " << server.console();
   EXPECT_EQ(reply->status, 507);
-  EXPECT_EQ(json::parse(reply->body)["error"]["message"],
-            "The study's server has no room to store this now. Please try again later.");
+  EXPECT_EQ(json::parse(reply->body)["error"]["message"], full);
   EXPECT_TRUE(server.running());
   EXPECT_TRUE(fs::is_empty(folder / "files")) << "nothing half written";
   const auto listed = client.Get("/api/suggestionTicket/getAllSuggestionTicket", bearer);
   ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
   EXPECT_EQ(listed->status, 200);
   EXPECT_TRUE(json::parse(listed->body)["data"].empty());
-  server.stop();
-  fs::remove_all(folder);
+}
+
+// The database growing with notes until the limit: SQLite fails the write with an I/O error
+// whose cause is the limit, which is answered as a full disk. A smaller write after it (a wrong
+// password, a note's correction) is carried out while it fits and answered as a full disk when
+// it does not, never as a fault; every note confirmed is kept, and the server answers on.
+TEST_F(StudyServerFileSizeLimitTest, ADatabasePastItIsAnsweredAsAFullDisk) {
+  httplib::Client client = patientClient(server.port());
+  const auto post = [&](const std::string& path, const json& body, const std::string& key) {
+    httplib::Headers headers = bearer;
+    headers.emplace("Idempotency-Key", key);
+    return client.Post(path, headers, body.dump(), "application/json");
+  };
+  const std::string noteText(60'000, 'x');
+  const std::string notePath = "/api/userTextDiary/saveUserTextDiary";
+  int confirmed = 0;
+  int status = 200;
+  for (int note = 0; note < 200 && status == 200; ++note) {
+    const auto reply = post(notePath, {{"title", "Night " + std::to_string(note)}, {"description", noteText}},
+                            "note-" + std::to_string(note));
+    ASSERT_TRUE(reply) << "the server stopped answering: " << server.console();
+    status = reply->status;
+    if (status == 200) ++confirmed;
+    if (status == 507) {
+      EXPECT_EQ(json::parse(reply->body)["error"]["message"], full);
+    }
+  }
+  ASSERT_EQ(status, 507) << "the database never reached the limit: " << server.console();
+
+  const auto wrongPassword =
+      client.Post("/api/qir/authenticate", json{{"email", "full@example.org"}, {"password", "Guess#1"}}.dump(), "application/json");
+  ASSERT_TRUE(wrongPassword);
+  EXPECT_TRUE(wrongPassword->status == 401 || wrongPassword->status == 507) << wrongPassword->body;
+  const auto correction = post(notePath, {{"title", "Night 0"}, {"description", "Short"}}, "note-0");
+  ASSERT_TRUE(correction);
+  EXPECT_TRUE(correction->status == 200 || correction->status == 507) << correction->body;
+  EXPECT_TRUE(server.running());
+  const auto listed = client.Get("/api/userTextDiary/getUserTextDiaries/1", bearer);
+  ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
+  EXPECT_EQ(listed->status, 200);
+  EXPECT_EQ(json::parse(listed->body)["data"].size(), static_cast<std::size_t>(confirmed)) << "each confirmed note kept";
 }
 
 }  // namespace

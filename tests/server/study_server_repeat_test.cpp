@@ -9,40 +9,27 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/security/base64.h"
+#include "server/account_bounds.h"
 #include "server/database.h"
 #include "server/dispatcher.h"
 #include "server/idempotency.h"
 #include "server/migrations.h"
 #include "server/passwords.h"
-#include "tests/server/study_server_fixture.h"
+#include "tests/server/study_server_repeat_fixture.h"
 
 namespace study_server_test {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// One call as the app sends it: a JSON body or a multipart form, with the participant's bearer
-// unless it is made before any session.
-struct Sent {
-  std::string path;
-  json body = nullptr;
-  httplib::MultipartFormDataItems form = {};
-  bool anonymous = false;
-};
-
-class RepeatRuleTest;
 
 struct RepeatCase {
   const char* name;
@@ -59,156 +46,6 @@ struct RepeatCase {
   const char* address = nullptr;                 // a picture address in each reply: the last one's answers, a replaced one's not
   std::function<void(RepeatRuleTest&)> alsoHolds = {};
 };
-
-class RepeatRuleTest : public StudyServerTest {
- public:
-  using StudyServerTest::data;
-  using StudyServerTest::enrol;
-  using StudyServerTest::callerAddress;
-  using StudyServerTest::folder;
-  using StudyServerTest::restart;
-  using StudyServerTest::signIn;
-  using StudyServerTest::signUp;
-  using StudyServerTest::token;
-
-  httplib::Result send(const Sent& sent, const std::string& key) {
-    httplib::Client client = loopbackClient();
-    client.set_interface(callerAddress);
-    httplib::Headers headers;
-    if (!sent.anonymous && !token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    if (!key.empty()) headers.emplace("Idempotency-Key", key);
-    if (!sent.form.empty()) return client.Post(sent.path, headers, sent.form);
-    return client.Post(sent.path, headers, sent.body.is_null() ? "" : sent.body.dump(), "application/json");
-  }
-  std::string stored(const std::string& sql) {
-    study_server::Database database(folder / "study.sqlite3");
-    const auto rows = database.query(sql);
-    return rows.empty() ? "" : study_server::textOf(rows[0][0], "NULL");
-  }
-  // A fresh server and folder for the next case.
-  void startAfresh() {
-    TearDown();
-    token.clear();
-    SetUp();
-  }
-  // Every file on disk is named by a row, or held back by a key that may still bring its row back.
-  void expectNoOrphanFile() {
-    std::set<std::string> named;
-    study_server::Database database(folder / "study.sqlite3");
-    for (const auto& row : database.query("SELECT stored_name FROM files UNION SELECT stored_name FROM held_files")) {
-      named.insert(study_server::textOf(row[0]));
-    }
-    for (const auto& entry : fs::directory_iterator(folder / "files")) {
-      EXPECT_TRUE(named.contains(entry.path().filename().string())) << "a file without a row: " << entry.path();
-    }
-    for (const auto& row : database.query("SELECT stored_name FROM files")) {
-      EXPECT_TRUE(fs::exists(folder / "files" / study_server::textOf(row[0]))) << "a row without its file";
-    }
-  }
-  // Every row of every table and every stored file, as one text: what a call that changes
-  // nothing leaves as it found.
-  std::string everything() {
-    study_server::Database database(folder / "study.sqlite3");
-    std::string dump;
-    for (const auto& table : database.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                            "'sqlite_%' ORDER BY name")) {
-      std::vector<std::string> lines;
-      for (const auto& row : database.query("SELECT * FROM " + study_server::textOf(table[0]))) {
-        std::string line;
-        for (const auto& value : row) line += study_server::textOf(value, "NULL") + "|";
-        lines.push_back(line);
-      }
-      std::sort(lines.begin(), lines.end());
-      dump += "[" + study_server::textOf(table[0]) + "]\n";
-      for (const auto& line : lines) dump += line + "\n";
-    }
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder / "files")) {
-      files.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) dump += file + "\n";
-    return dump;
-  }
-  int addressStatus(const std::string& url) {
-    const auto path = url.find("/pictures/");
-    if (path == std::string::npos) return 0;
-    return loopbackClient().Get(url.substr(path))->status;
-  }
-
-  void answerScreening(std::initializer_list<const char*> answers) {
-    for (const char* answer : answers) {
-      data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}});
-    }
-  }
-  void step(const std::string& path, json fields, const char* forward, const std::string& answer = "") {
-    fields["forward"] = forward;
-    fields["answer"] = answer;
-    fields["answerDescription"] = answer;
-    data("POST", path, fields);
-  }
-};
-
-const std::string surveyPath = "/api/qir/survey/answer-save";
-const std::string medicationPath = "/api/qir/medication/save";
-const std::string newMedicationPath = "/api/qir/savePrescriptionAndOtcMedication";
-const std::string screeningPath = "/api/answers/save";
-
-json surveyStep(const char* answer, const char* forward = "TRUE") {
-  return {{"surveyId", "101"}, {"forward", forward}, {"answer", answer}, {"answerDescription", answer}};
-}
-json withFields(json fields, const json& more) {
-  fields.update(more);
-  return fields;
-}
-json screeningStep(const char* answer) { return {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}}; }
-
-// The photograph's JPEG with a comment of one byte that is not text after its start: two such
-// photographs differ only there.
-std::string photographMarked(char mark) {
-  const auto decoded = platform::base64Decode(StudyServerTest::photoBase64()).value();
-  std::string bytes(decoded.begin(), decoded.end());
-  return bytes.substr(0, 2) + std::string("\xFF\xFE\x00\x03", 4) + mark + bytes.substr(2);
-}
-
-httplib::MultipartFormDataItems profileForm(const std::string& firstName, const std::string& photo,
-                                            const std::string& newPassword = "", const std::string& lastName = "Demo",
-                                            const std::string& oldPassword = "Secret#12") {
-  httplib::MultipartFormDataItems form{{"firstName", firstName, "", ""}, {"lastName", lastName, "", ""},
-                                       {"newPassword", newPassword, "", ""}};
-  if (!newPassword.empty()) form.push_back({"oldPassword", oldPassword, "", ""});
-  if (!photo.empty()) form.push_back({"file", photo, "image1700000000000.jpg", "application/octet-stream"});
-  return form;
-}
-
-json consentBy(const char* parentName, const char* patientName, bool byParent) {
-  const std::string signature = StudyServerTest::photoBase64();
-  return {{"age", ""},
-          {"parentName", parentName},
-          {"patientName", patientName},
-          {"parentSignature", byParent ? signature : ""},
-          {"patientSignature", byParent ? "" : signature}};
-}
-
-json healthDays(std::initializer_list<const char*> dates) {
-  json days = json::array();
-  for (const char* date : dates) days.push_back({{"date", date}, {"steps", "1000"}, {"time", "420:400"}, {"status", "InBed:Asleep"}});
-  return days;
-}
-
-const char* const registration = "/api/qir/registerUser";
-json registrationOf(const char* email) {
-  return {{"email", email}, {"password", "Secret#12"}, {"firstName", "Dana"}, {"lastName", "Demo"},
-          {"dateOfBirth", "02/28/1990"}};
-}
-
-// Signed up, screened and approved, with a screening photograph, the consent not yet given.
-void approved(RepeatRuleTest& test, const char* born = "02/28/1990") {
-  test.signUp("demo@example.org", "Secret#12", born);
-  test.answerScreening({"10101", "10202", "10302", "A moisturiser", "10501"});
-  test.data("POST", "/api/images/save-part-image",
-            {{"description", "Back"}, {"partImage", StudyServerTest::photoBase64()}});
-}
 
 const std::vector<RepeatCase>& repeatCases() {
   static const auto signedUp = [](RepeatRuleTest& test) { test.signUp(); };
@@ -326,6 +163,18 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(json_extract(fields, '$.reason')) || ' ' || (SELECT withdrawn FROM users) || ' ' || "
        "(SELECT COUNT(*) FROM sessions) FROM records WHERE kind = 'withdrawal'",
        "Too busy 1 0", 200, {{"/data/responseMessage", "You have left the study"}}},
+      {"an adverse event corrected after another is reported", enrolled,
+       {"/api/adverseEvents/saveAdverseEvents", {{"id", "0"}, {"description", "Rash on the wrists"}, {"typeOfReaction", "Rash"}}},
+       Sent{"/api/adverseEvents/saveAdverseEvents",
+            {{"id", "0"}, {"description", "Rash on the wrists and ankles"}, {"typeOfReaction", "Rash"}}},
+       "SELECT COUNT(*) || ' ' || group_concat(description, ',') FROM (SELECT json_extract(fields, '$.description') AS "
+       "description FROM records WHERE kind = 'adverseEvent' ORDER BY description)",
+       "2 Rash on the wrists and ankles,Swollen eyes", 200,
+       {{"/data/responseMessage", "Adverse event saved successfully"}}, false, false,
+       [](RepeatRuleTest& test) {
+         const Sent other{"/api/adverseEvents/saveAdverseEvents", {{"id", "0"}, {"description", "Swollen eyes"}}};
+         EXPECT_EQ(test.send(other, "another-event")->status, 200);
+       }},
       {"a row the first changed has changed since", enrolled, {surveyPath, surveyStep("20101")},
        Sent{surveyPath, surveyStep("20103")}, "SELECT group_concat(answer) FROM answers WHERE questionnaire = 'survey'",
        "20101,20201", 409, {}, false, false,
@@ -426,114 +275,6 @@ TEST_F(RepeatRuleTest, ARepeatEndsAsIfOnlyItsLastWordsHadBeenSentAndItsReplySays
   }
 }
 
-// A correction sent when it may not be carried out: refused with its reason, and the server left
-// exactly as the first try (and what came after it) left it, key and files included.
-struct RefusedCorrection {
-  const char* name;
-  std::function<void(RepeatRuleTest&)> arrange;
-  Sent first;
-  std::function<void(RepeatRuleTest&, const json& firstReply)> later;  // a later act that builds on the first, if any
-  Sent correction;
-  int status;
-  const char* reason;
-  std::function<void(RepeatRuleTest&)> alsoHolds = {};
-};
-
-// The photograph's JPEG marked as `photographMarked` does, Base64 as the app sends it.
-std::string markedBase64(char mark) {
-  const std::string bytes = photographMarked(mark);
-  return platform::base64Encode(platform::Data(bytes.begin(), bytes.end()));
-}
-
-const Sent signInOf(const char* password) {
-  return {"/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", password}}, {}, true};
-}
-
-TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
-  const std::string consentPath = "/api/consent/saveUserConsent";
-  std::string waiting;  // a sign-in waiting for its code, which a new password ends
-  const std::vector<RefusedCorrection> cases{
-      {"an adult's consent without a signature", [](RepeatRuleTest& test) { approved(test); },
-       {consentPath, consentBy("", "Dana Demo", false)}, {},
-       {consentPath, withFields(consentBy("", "Dana Demo", false), {{"patientSignature", ""}})}, 400,
-       "Signature is mandatory"},
-      {"a password change with a wrong current password",
-       [&waiting](RepeatRuleTest& test) {
-         test.signUp();
-         waiting = json::parse(test.send(signInOf("Secret#12"), "")->body)["data"]["authToken"];
-       },
-       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34")}, {},
-       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34", "Demo", "Secret#13")}, 400,
-       "The current password is not correct",
-       [&waiting](RepeatRuleTest& test) {
-         EXPECT_EQ(test.send(signInOf("Secret#12"), "")->status, 401) << "the old password";
-         test.token = waiting;
-         EXPECT_EQ(test.send({"/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "demo@example.org"}}}, "")->status,
-                   401)
-             << "the sign-in the change ended";
-         test.signIn("demo@example.org", "NewSecret#34");
-       }},
-      {"a questionnaire step with an unreadable answer", [](RepeatRuleTest& test) { test.signUp(); },
-       {screeningPath, screeningStep("10101")}, {}, {screeningPath, screeningStep("99999")}, 400, ""},
-      {"a note past its bound", [](RepeatRuleTest& test) { test.signUp(); },
-       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}}, {},
-       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(64'001, 'x')}}}, 400,
-       "The text entered is too long"},
-      {"the parent's consent after the assent", [](RepeatRuleTest& test) { approved(test, "06/15/2011"); },
-       {consentPath, consentBy("Alex", "Sam", true)},
-       [consentPath](RepeatRuleTest& test, const json&) {
-         EXPECT_EQ(test.send({consentPath, consentBy("Alex", "Sam", false)}, "assent")->status, 200);
-       },
-       {consentPath, withFields(consentBy("Alex", "Sam", true), {{"parentSignature", markedBase64('\x81')}})}, 409,
-       "builds on"},
-      {"the screening's last step after its photograph",
-       [](RepeatRuleTest& test) {
-         test.signUp();
-         test.answerScreening({"10101", "10202", "10302", "A moisturiser"});
-       },
-       {screeningPath, screeningStep("10502")},
-       [](RepeatRuleTest& test, const json&) {
-         test.data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", StudyServerTest::photoBase64()}});
-       },
-       {screeningPath, screeningStep("10501")}, 409, "builds on"},
-      {"a profile edit after a later edit", [](RepeatRuleTest& test) { test.signUp(); },
-       {"/api/users/editPatient/1", nullptr, profileForm("Danielle", "")},
-       [](RepeatRuleTest& test, const json&) {
-         EXPECT_EQ(test.send({"/api/users/editPatient/1", nullptr, profileForm("Danielle", "", "", "Smith")}, "later")->status, 200);
-       },
-       {"/api/users/editPatient/1", nullptr, profileForm("Dani", "")}, 409, "builds on"},
-      {"a registration after its code", {}, {registration, registrationOf("new@example.org"), {}, true},
-       [](RepeatRuleTest& test, const json& firstReply) {
-         test.token = firstReply["data"]["authToken"];
-         test.data("POST", "/api/otp/sendOtp?type=email");
-         test.data("POST", "/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "new@example.org"}});
-       },
-       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409, ""},
-  };
-  int number = 0;
-  for (const RefusedCorrection& given : cases) {
-    SCOPED_TRACE(given.name);
-    if (number > 0) startAfresh();
-    const std::string key = "correction-key-" + std::to_string(++number);
-    if (given.arrange) given.arrange(*this);
-    const auto first = send(given.first, key);
-    ASSERT_TRUE(first);
-    ASSERT_EQ(first->status, 200) << first->body;
-    if (given.later) given.later(*this, json::parse(first->body));
-    const std::string before = everything();
-    const auto refused = send(given.correction, key);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->status, given.status) << refused->body;
-    const json body = json::parse(refused->body, nullptr, false);
-    const std::string reason = body.contains("error") ? body["error"].value("message", "") : "";
-    EXPECT_NE(reason, "");
-    EXPECT_NE(reason.find(given.reason), std::string::npos) << reason;
-    EXPECT_EQ(everything(), before);
-    if (given.alsoHolds) given.alsoHolds(*this);
-    expectNoOrphanFile();
-  }
-}
-
 // The keys store is bounded: a call that changes nothing keeps no key (a reset mail for an
 // address without an account, a participant's keyed read), keys of calls made without a session
 // are bounded per address, and every key goes with its lifetime. Ten thousand of each, through
@@ -554,10 +295,14 @@ TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
   }
   EXPECT_EQ(everything(), before) << "a participant's keyed read changes nothing and keeps nothing";
 
-  // From one address, a flood of registrations; from fifty, reset mails for addresses without an account.
+  // From one address, a flood of registrations over fifteen hours, as many an hour as it may
+  // make; from fifty, reset mails for addresses without an account.
   const std::string crowded = "10.0.0.1";
   const int registrations = 300;
   for (int call = 0; call < 10'000; ++call) {
+    if (call > 0 && call < registrations && call % study_server::registrationsFromAddress.most == 0) {
+      study_server::StudyState::moveClockOn(study_server::registrationsFromAddress.windowSeconds);
+    }
     const std::string key = "stranger-" + std::to_string(call);
     const auto reply =
         call < registrations

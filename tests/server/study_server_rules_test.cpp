@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/account_bounds.h"
 #include "server/database.h"
 #include "server/migrations.h"
 #include "server/passwords.h"
@@ -268,6 +269,45 @@ TEST_F(StudyServerRulesTest, TenThousandGuessesFromAHundredAddressesOpenNoAccoun
   std::cout << "of 10,000 guesses, " << answered << " were tried against the password\n";
   EXPECT_LE(answered, 150);
   EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 200) << "the owner, at home";
+}
+
+// Registrations from one address are bounded an hour, told in words the registration form shows
+// (they name an email address that has an account already); a refused one is not counted, and
+// another address or the next hour registers again. The rows of ended windows go.
+TEST_F(StudyServerRulesTest, RegistrationsFromOneAddressAreBoundedAnHour) {
+  const auto registerAs = [this](const std::string& email) {
+    token.clear();
+    return refusal("/api/qir/registerUser", {{"email", email}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}});
+  };
+  const auto accounts = [this] {
+    study_server::Database database(folder / "study.sqlite3");
+    return study_server::integerOf(database.query("SELECT COUNT(*) FROM users").at(0).at(0));
+  };
+  callerAddress = "127.0.0.3";
+  const auto most = study_server::registrationsFromAddress.most;
+  for (int account = 1; account <= most; ++account) {
+    EXPECT_EQ(registerAs("clinic" + std::to_string(account) + "@example.org").first, 200) << account;
+    if (account == 1) {
+      EXPECT_EQ(registerAs("clinic1@example.org").first, 409) << "an email address already registered";
+    }
+  }
+  const auto refused = registerAs("one-more@example.org");
+  EXPECT_EQ(refused.first, 429);
+  EXPECT_THAT(refused.second, testing::StartsWith("Too many accounts were registered from this address. To keep the study "
+                                                  "safe, please wait "));
+  EXPECT_THAT(refused.second, testing::EndsWith(" minutes before registering again, or sign in if your email address "
+                                                "already has an account."));
+  EXPECT_EQ(accounts(), most);
+
+  callerAddress = "127.0.0.4";
+  EXPECT_EQ(registerAs("home@example.org").first, 200) << "from another address";
+  callerAddress = "127.0.0.3";
+  study_server::StudyState::moveClockOn(study_server::registrationsFromAddress.windowSeconds);
+  EXPECT_EQ(registerAs("one-more@example.org").first, 200) << "an hour later";
+  EXPECT_EQ(accounts(), most + 2);
+  study_server::Database database(folder / "study.sqlite3");
+  EXPECT_EQ(study_server::textOf(database.query("SELECT group_concat(address || ' ' || count) FROM address_bounds").at(0).at(0)),
+            "127.0.0.3 1");
 }
 
 // A folder written before a day was kept under one date and before records were bounded: one day
