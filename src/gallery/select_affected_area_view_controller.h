@@ -76,7 +76,8 @@ class SelectAffectedAreaViewController : public BaseViewController,
   // The optional-photograph mode.
   void uploadOptionalPhoto(const std::string& partImage, const std::string& description);
   void handleOptionalPhotoReply(const ConsentModel& reply, const std::string& description);
-  void showUploadFailure();
+  // A reply that saved nothing: its words, or, with none, a lost connection; OK opens the hub.
+  void showUploadFailure(const std::string& responseMessage);
 
   std::shared_ptr<platform::UIView> fronLblView;
   std::shared_ptr<platform::UIView> backLblView;

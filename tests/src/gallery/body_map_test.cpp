@@ -474,15 +474,35 @@ TEST_F(BodyMapTest, OptionalModeTakesThreePhotographsThenOpensTheHub) {
   EXPECT_EQ(requestsTo(surveySavePath).size(), 3u);
 }
 
-TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesLeadsToTheHub) {
-  backEnd.reply("POST", surveySavePath, ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"no"}})"));
-  auto map = openBodyMap(true);
-  map->didFinishPickingImage(photo(4, 4));
-  EXPECT_EQ(alertTitle(), "The network connection was lost.");
-  EXPECT_EQ(map->imgCount, 0);
-  ASSERT_TRUE(driver.tapAlertButton("OK"));
-  settle();
-  EXPECT_EQ(topScreen(), "PhotographViewController");
+// An optional photograph the server did not save is told in its words, and only a reply with
+// nothing in it as a lost connection; a reply that saved nothing leads to the hub.
+TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesIsToldInItsWords) {
+  struct Row {
+    ScriptedReply reply;
+    std::string title;
+    const char* button;
+    bool toTheHub;
+  };
+  const Row rows[] = {
+      {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Photo too dark"}})"), "Photo too dark",
+       "OK", true},
+      {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":""}})"), "The network connection was lost.",
+       "OK", true},
+      {ScriptedReply(400, R"({"error":{"code":400,"message":"The picture could not be read."}})"),
+       "The picture could not be read.", "OK", false},
+      {ScriptedReply(200, "{}"), "Please check network connection", "Retry", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    backEnd.reply("POST", surveySavePath, row.reply);
+    auto map = openBodyMap(true);
+    map->didFinishPickingImage(photo(4, 4));
+    EXPECT_EQ(alertTitle(), row.title);
+    EXPECT_EQ(alertButton(), row.button);
+    EXPECT_EQ(map->imgCount, 0);
+    dismissAlert();
+    EXPECT_EQ(topScreen(), row.toTheHub ? "PhotographViewController" : "SelectAffectedAreaViewController");
+  }
 }
 
 // In the Body Map tab, Continue returns to the tab's first screen with the tab bar shown: no

@@ -147,6 +147,35 @@ TEST(PhotoRequestErrorTest, TheTitleFollowsTheWordsOfTheError) {
   for (const auto& [text, title] : cases) EXPECT_EQ(photoRequestErrorTitle(text), title) << text;
 }
 
+// A failed photograph save is told in the server's words when it gave any, and only a reply with
+// nothing in it reads as a network fault; Retry is offered where sending again may cure it.
+TEST(PhotoRequestErrorTest, ARefusalIsToldInItsWordsAndOffersRetryOnlyWhenItMayPass) {
+  const std::string longer =
+      "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+  const std::string storageBound = "You have stored as much as the study keeps for one participant.";
+  struct Case {
+    RequestFailure failure;
+    std::string title;
+    bool retry;
+  };
+  const Case cases[] = {
+      {{.text = storageBound, .code = 400, .stated = true}, storageBound, false},
+      {{.text = "No network here", .code = 409, .stated = true}, "No network here", false},
+      {{.text = "The server is busy.", .code = 503, .stated = true}, "The server is busy.", true},
+      {{.text = "Not saved", .stated = true}, "Not saved", false},
+      {{.text = "", .code = 400, .stated = true}, longer, true},
+      {{.text = "Unexpected reply", .empty = true}, "Please check network connection", true},
+      {{.text = "No Data found"}, "Please check network connection", true},
+      {{.text = "The server sent a reply that could not be understood."}, longer, true},
+      {{.text = "The request timed out.", .transport = true}, "Network connection was lost", true},
+      {{.text = "The data couldn't be read because it is missing."}, longer, true},
+  };
+  for (const auto& [failure, title, retry] : cases) {
+    EXPECT_EQ(photoFailureTitle(failure), title) << failure.text;
+    EXPECT_EQ(retryMayCure(failure), retry) << failure.text;
+  }
+}
+
 TEST(BodyMapRulesTest, AnAreaIsHighlightedPerSideAndKeepsItsCode) {
   BodyMapRules rules;
   EXPECT_EQ(rules.drawing(), "full_front");
