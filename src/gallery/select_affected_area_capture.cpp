@@ -256,7 +256,7 @@ void SelectAffectedAreaViewController::tellKeepFailure(KeptHalf half, const Requ
   });
 }
 
-// Queued behind any alert still up (the other half's failure), never refused by it.
+// Queued behind any alert still up, never refused by it.
 void SelectAffectedAreaViewController::showAlertThenContinue(const std::string& title, const std::string& message) {
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
   showAlertWithAction(title, message, "OK", [weak] {
