@@ -2,6 +2,7 @@
 
 #include "src/base/alerts.h"
 #include "src/components/medicine_filter.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -23,9 +24,22 @@ std::string photoRequestErrorTitle(const std::string& errorText) {
 
 void showPhotoRequestError(const std::string& errorText) { showAlert(photoRequestErrorTitle(errorText), "", "Retry"); }
 
-void showPhotoRequestFailure(const RequestFailure& failure, const std::optional<std::string>& sameForEvery) {
-  if (failure.stated && !failure.text.empty()) return showAlert(failure.text, "", "Retry");
-  showPhotoRequestError(sameForEvery.value_or(failure.text));
+bool retryMayCure(const RequestFailure& failure) {
+  return !failure.stated || failure.text.empty() || failure.code.value_or(0) >= 500;
+}
+
+std::string photoFailureTitle(const RequestFailure& failure) {
+  if (failure.stated && !failure.text.empty()) return failure.text;
+  // Neither what was asked for nor a reason came back.
+  const bool nothingInIt = failure.empty || failure.text == reply_texts::noDataFound;
+  return photoRequestErrorTitle(nothingInIt ? "The network connection was lost." : failure.text);
+}
+
+void showPhotoRequestFailure(const RequestFailure& failure, std::function<void()> retry) {
+  const std::string title = photoFailureTitle(failure);
+  if (!retryMayCure(failure)) return showAlert(title, "", "OK");
+  if (!retry) return showAlert(title, "", "Retry");
+  showAlertWithAction(title, "", "Retry", std::move(retry));
 }
 
 void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,17 @@ std::string photoRequestErrorTitle(const std::string& errorText);
 // Shows that title with an empty message and the button "Retry", which only closes the alert.
 void showPhotoRequestError(const std::string& errorText);
 
-// The same for a failed request: a refusal in the back end's own words, never as a network fault;
-// any other failure titled by its text, or by `sameForEvery` where the screen tells them alike.
-void showPhotoRequestFailure(const RequestFailure& failure,
-                             const std::optional<std::string>& sameForEvery = std::nullopt);
+// Whether sending the same again may succeed: a failure the back end gave no reason for, or a
+// refusal for the moment (the server busy or out of room, a 5xx); never a refusal of the call itself.
+bool retryMayCure(const RequestFailure& failure);
+
+// The alert title for a failed photograph save: a refusal in the back end's own words, never as a
+// network fault; a reply with nothing in it as a network fault; any other failure by its text.
+std::string photoFailureTitle(const RequestFailure& failure);
+
+// Shows that title with an empty message. The button is "Retry" where sending again may cure the
+// failure (it runs `retry`, else only closes the alert), and "OK" where it cannot.
+void showPhotoRequestFailure(const RequestFailure& failure, std::function<void()> retry = nullptr);
 
 // Ends a thumbnail's or tile's picture download: stops the spinner, then shows why it failed, or
 // the picture decoded at about the view's size (bytes that are no picture leave the view empty,

@@ -86,16 +86,15 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
   if (isOptionalMode()) return takeOptionalPhoto();
   keepAsThumbnail(photo);
   if (word == "Gallery") {
-    uploadAffectedImage(selBodyImg, rules.photoDes);
-    savePhotoToGallery();
+    keepPhotograph(true);
   } else if (word == "Diary") {
-    uploadAffectedImage(selBodyImg, rules.photoDes, StatedRefusal::toldByTheDiaryEntry);
+    keepPhotograph(false, StatedRefusal::toldByTheDiaryEntry);
     openDiary(photo);
   } else if (word == "Chat") {
-    uploadAffectedImage(selBodyImg, rules.photoDes);
+    keepPhotograph(false);
     sendPhotoToChat(photo);
   } else if (word == "Adverse") {
-    uploadAffectedImage(selBodyImg, rules.photoDes);
+    keepPhotograph(false);
     isFromSideMenu = false;
     openAdverseEvent(jpegBase64(*photo).value_or(""), photo);
   }
@@ -131,14 +130,10 @@ void SelectAffectedAreaViewController::showKeepPhotoSheet(const std::shared_ptr<
   };
   presentSelectOptionSheet(
       *this, {choice("Keep (Save to Gallery)",
-                     [](SelectAffectedAreaViewController& self) {
-                       self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes);
-                       self.savePhotoToGallery();
-                     }),
+                     [](SelectAffectedAreaViewController& self) { self.keepPhotograph(true); }),
               choice("Keep and attach to My Diary",
                      [photo](SelectAffectedAreaViewController& self) {
-                       self.uploadAffectedImage(self.selBodyImg, self.rules.photoDes,
-                                                StatedRefusal::toldByTheDiaryEntry);
+                       self.keepPhotograph(false, StatedRefusal::toldByTheDiaryEntry);
                        self.openDiary(photo);
                      }),
               choice("Keep and start Side Effect", [](SelectAffectedAreaViewController& self) {
@@ -175,6 +170,24 @@ void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<pla
   });
 }
 
+void SelectAffectedAreaViewController::keepPhotograph(bool toGallery, StatedRefusal refusal) {
+  keep.begin(rules.photoDes, selBodyImg, toGallery);
+  sendWhatTheServerLacks(refusal);
+}
+
+void SelectAffectedAreaViewController::sendWhatTheServerLacks(StatedRefusal refusal) {
+  switch (keep.next()) {
+    case KeepStep::sendArea:
+      return uploadAffectedImage(keep.photo(), keep.area(), refusal);
+    case KeepStep::sendGalleryCopy:
+      return savePhotoToGallery();
+    case KeepStep::confirmKept:
+      return showAlertThenContinue(keep.confirmation(), "");
+    case KeepStep::nothing:
+      return;
+  }
+}
+
 void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& partImage,
                                                            const std::string& description, StatedRefusal refusal) {
   // Each save names the photograph and the area it shows: the same photograph of the same area
@@ -183,12 +196,11 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImage({{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
       &DataViewModel::decodeAffectedImageReply,
-      [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
-        screen.handleAffectedImageReply(reply.data);
+      [refusal](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
+        screen.handleAffectedImageReply(reply.data, refusal);
       },
-      [refusal](SelectAffectedAreaViewController&, const RequestFailure& failure) {
-        if (failure.stated && refusal == StatedRefusal::toldByTheDiaryEntry) return;
-        showPhotoRequestFailure(failure);
+      [refusal](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
+        screen.tellKeepFailure(KeptHalf::area, failure, refusal);
       },
       {.offlineTitle = std::nullopt, .submission = photographKey("SaveAffectedImage", description, partImage)});
 }
@@ -196,40 +208,55 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
 void SelectAffectedAreaViewController::savePhotoToGallery() {
   const auto study = storedStudyId();
   if (!study) return;
-  // Sent beside the upload and under its indicator; whichever reply comes first takes it away.
-  // Each half is told: a failure of both is one alert.
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImgToPhotoGallery(
-          {{"description", rules.photoDes}, {"studyId", *study}, {"partImage", selBodyImg}}),
+          {{"description", keep.area()}, {"studyId", *study}, {"partImage", keep.photo()}}),
       &DataViewModel::decodeGalleryImageReply,
       [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
         screen.handleGalleryReply(reply.data);
       },
       [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
-        hideLoader(screen.view());
-        showPhotoRequestFailure(failure);
+        screen.tellKeepFailure(KeptHalf::galleryCopy, failure, StatedRefusal::alerted);
       },
       {.offlineTitle = std::nullopt,
-       .loaderLabel = std::nullopt,
-       .submission = photographKey("SaveAffectedImgToPhotoGallery", rules.photoDes, selBodyImg)});
+       .submission = photographKey("SaveAffectedImgToPhotoGallery", keep.area(), keep.photo())});
 }
 
-void SelectAffectedAreaViewController::handleAffectedImageReply(const ConsentModel& reply) {
-  if (!reply.isSuccess) return showPhotoRequestFailure({.text = reply.responseMessage, .stated = true});
+namespace {
+
+// A reply that saved nothing, as a refusal in the back end's words (when it has any).
+RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.responseMessage, .stated = true}; }
+
+}  // namespace
+
+void SelectAffectedAreaViewController::handleAffectedImageReply(const ConsentModel& reply, StatedRefusal refusal) {
+  if (!reply.isSuccess) return tellKeepFailure(KeptHalf::area, unsaved(reply), refusal);
   selBodyImg.clear();
   rules.photoDes.clear();
+  keep.stored(KeptHalf::area);
+  sendWhatTheServerLacks(refusal);
 }
 
 void SelectAffectedAreaViewController::handleGalleryReply(const ConsentModel& reply) {
-  hideLoader(view());
-  if (!reply.isSuccess) return showPhotoRequestFailure({.text = reply.responseMessage, .stated = true});
+  if (!reply.isSuccess) return tellKeepFailure(KeptHalf::galleryCopy, unsaved(reply), StatedRefusal::alerted);
   selBodyImg.clear();
   rules.photoDes.clear();
-  showAlertThenContinue(reply.responseMessage, "");
+  keep.stored(KeptHalf::galleryCopy, reply.responseMessage);
+  sendWhatTheServerLacks(StatedRefusal::alerted);
 }
 
-// Queued behind any alert still up (the other half's failure), never refused by it.
+void SelectAffectedAreaViewController::tellKeepFailure(KeptHalf half, const RequestFailure& failure,
+                                                       StatedRefusal refusal) {
+  if (failure.stated && refusal == StatedRefusal::toldByTheDiaryEntry) return;
+  if (half == KeptHalf::galleryCopy) return showPhotoRequestFailure(failure);
+  std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
+  showPhotoRequestFailure(failure, [weak, refusal] {
+    if (auto self = weak.lock()) self->sendWhatTheServerLacks(refusal);
+  });
+}
+
+// Queued behind any alert still up, never refused by it.
 void SelectAffectedAreaViewController::showAlertThenContinue(const std::string& title, const std::string& message) {
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
   showAlertWithAction(title, message, "OK", [weak] {

@@ -1,7 +1,6 @@
 // The body map's optional-photograph mode: up to three optional photographs of the photograph
 // task, each labelled with the area it shows.
 #include "src/base/alerts.h"
-#include "src/base/loading_indicator.h"
 #include "src/base/session_store.h"
 #include "src/components/screen_request.h"
 #include "src/gallery/gallery_requests.h"
@@ -31,16 +30,13 @@ void SelectAffectedAreaViewController::uploadOptionalPhoto(const std::string& pa
       [description](SelectAffectedAreaViewController& screen, ConsentDataModel reply) {
         screen.handleOptionalPhotoReply(reply.data, description);
       },
-      // A refusal says why; every other failed photo save reaches the screen with one text.
-      [](SelectAffectedAreaViewController&, const RequestFailure& failure) {
-        showPhotoRequestFailure(failure, "The network connection was lost.");
-      },
+      [](SelectAffectedAreaViewController&, const RequestFailure& failure) { showPhotoRequestFailure(failure); },
       {.submission = photographKey("SaveSurveyImage", "Optional " + description, partImage)});
 }
 
 void SelectAffectedAreaViewController::handleOptionalPhotoReply(const ConsentModel& reply,
                                                                 const std::string& description) {
-  if (!reply.isSuccess) return showUploadFailure();
+  if (!reply.isSuccess) return showUploadFailure(reply.responseMessage);
   rules.selImgDes.push_back(description);
   refreshPartButtons();
   ++imgCount;
@@ -49,9 +45,8 @@ void SelectAffectedAreaViewController::handleOptionalPhotoReply(const ConsentMod
   showAlert("Data saved successfully", "", "OK");
 }
 
-void SelectAffectedAreaViewController::showUploadFailure() {
-  hideLoader(view());
-  showAlertThenContinue("The network connection was lost.", "");
+void SelectAffectedAreaViewController::showUploadFailure(const std::string& responseMessage) {
+  showAlertThenContinue(responseMessage.empty() ? "The network connection was lost." : responseMessage, "");
 }
 
 }  // namespace app

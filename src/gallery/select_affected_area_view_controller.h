@@ -15,7 +15,9 @@
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/consent_data_model.h"
+#include "src/gallery/body_map_keep.h"
 #include "src/gallery/body_map_rules.h"
 
 namespace app {
@@ -63,20 +65,31 @@ class SelectAffectedAreaViewController : public BaseViewController,
   // Where a refusal the back end explains is told: here, or by the photo-diary entry opened beside
   // the upload, whose own save meets the same refusal and says why (one alert with the reason).
   enum class StatedRefusal { alerted, toldByTheDiaryEntry };
+  // Keeps the photograph of the chosen area, and its gallery copy when `toGallery`: one act, whose
+  // halves go one after the other (see `BodyMapKeep`).
+  void keepPhotograph(bool toGallery, StatedRefusal refusal = StatedRefusal::alerted);
+  // Sends the half of the act the server lacks, or confirms the act once it holds every half.
+  void sendWhatTheServerLacks(StatedRefusal refusal);
   virtual void uploadAffectedImage(const std::string& partImage, const std::string& description,
                                    StatedRefusal refusal = StatedRefusal::alerted);
+  // The act's gallery copy, once the server holds its area.
   void savePhotoToGallery();
-  // The upload's reply: a saved photograph empties the picture and its words; a refused one says why.
-  void handleAffectedImageReply(const ConsentModel& reply);
+  // The upload's reply: a saved photograph empties the picture and its words, and the act goes on;
+  // a refused one says why.
+  void handleAffectedImageReply(const ConsentModel& reply, StatedRefusal refusal);
   // The gallery copy's reply: a saved one is said before the screen goes on; a refused one says why.
   void handleGalleryReply(const ConsentModel& reply);
+  // A failed half, told once. Only the area's Retry sends it again (and the rest of the act after
+  // it): a failed gallery copy goes out when the photograph is kept again, alone.
+  void tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedRefusal refusal);
   virtual void showAlertThenContinue(const std::string& title, const std::string& message);
   void continueAfterAlert();
 
   // The optional-photograph mode.
   void uploadOptionalPhoto(const std::string& partImage, const std::string& description);
   void handleOptionalPhotoReply(const ConsentModel& reply, const std::string& description);
-  void showUploadFailure();
+  // A reply that saved nothing: its words, or, with none, a lost connection; OK opens the hub.
+  void showUploadFailure(const std::string& responseMessage);
 
   std::shared_ptr<platform::UIView> fronLblView;
   std::shared_ptr<platform::UIView> backLblView;
@@ -100,6 +113,7 @@ class SelectAffectedAreaViewController : public BaseViewController,
   std::string selBodyImg;
   long long currentWeek = 0;
   BodyMapRules rules;
+  BodyMapKeep keep;
 
  private:
   bool isOptionalMode() const { return isOptPhotoScreen.value_or(false); }

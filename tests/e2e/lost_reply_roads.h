@@ -269,6 +269,14 @@ inline std::vector<std::string> bodyMapPhotograph(const std::string& area) {
           "tap Use Photo",   "wait-for Keep (Save to Gallery)"};
 }
 
+// A library photograph of a body-map area, up to the sheet that asks where to keep it: the same
+// picture each time, so the same area chosen again gives the same photograph of it.
+inline std::vector<std::string> bodyMapLibraryPhotograph(const std::string& area) {
+  return {"wait-for " + area,    "tap " + area,       "wait-for Select Option",
+          "alert Gallery",       "wait-for #photoLibraryGrid", "tap #libraryPhoto2",
+          "wait-for Keep (Save to Gallery)"};
+}
+
 // The phone's stored value of `key`, as the program left it.
 inline std::optional<std::string> phoneValue(const LostReplyRoadsTest& test, const std::string& key) {
   platform::AppFolders::setDataRoot(test.phoneFolder());

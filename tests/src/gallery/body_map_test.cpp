@@ -63,6 +63,9 @@ class BodyMapTest : public GalleryScreenTest {
     ASSERT_TRUE(driver.tapAlertButton("Cancel"));
     settle();
   }
+  static ScriptedReply savedReply() {
+    return ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Image saved successfully"}})");
+  }
   void replySaves(const char* galleryMessage = "Image saved to your gallery") {
     backEnd.reply("POST", affectedSavePath,
                   ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
@@ -144,7 +147,7 @@ TEST_F(BodyMapTest, TheBackViewOffersNoGenitaliaArea) {
   EXPECT_EQ(map->rules.photoDes, "front_head");
 }
 
-TEST_F(BodyMapTest, ACameraPhotoForTheGalleryIsUploadedTwiceAndConfirmed) {
+TEST_F(BodyMapTest, ACameraPhotoForTheGalleryIsUploadedThenCopiedAndConfirmed) {
   replySaves();
   auto map = openBodyMap();
   ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
@@ -153,8 +156,9 @@ TEST_F(BodyMapTest, ACameraPhotoForTheGalleryIsUploadedTwiceAndConfirmed) {
   const auto picture = photo(12, 8);
   cameraHandsOver(*map, picture, "Gallery");
   EXPECT_EQ(alertTitle(), "Image saved to your gallery");
-  // The two saves run side by side; the gallery's reply can come before the other is recorded.
-  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(affectedSavePath).size() == 1; }));
+  const auto all = backEnd.requests();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].path, std::string("/api/") + affectedSavePath) << "the area first, then its copy";
   const auto affected = requestsTo(affectedSavePath);
   const auto gallery = requestsTo(gallerySavePath);
   ASSERT_EQ(affected.size(), 1u);
@@ -260,8 +264,7 @@ TEST_F(BodyMapTest, AChatPhotographGoesIntoTheSignedInParticipantsChat) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].data["firstName"], "Ana");
   EXPECT_EQ(messages[0].data["text"], "");
-  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(affectedSavePath).size() == 2; }))
-      << "the affected-area upload goes too";
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u) << "the server holds this photograph's area already";
 }
 
 TEST_F(BodyMapTest, WithoutNetworkTheCameraPhotoIsNeitherKeptNorSent) {
@@ -339,11 +342,11 @@ TEST_F(BodyMapTest, AFailedUploadSaysWhyAndKeepsTheCode) {
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
 }
 
-// After lost replies, the same photograph of the same area sent again is a repeat of both saves;
-// another area or a new photograph of the first is a record of its own, so the back end never
-// replaces the first area's record with it.
+// After a lost gallery copy, the same photograph of the same area kept again is a repeat of the
+// copy alone, under its key; another area or a new photograph of the first is a thing of its own,
+// both halves under keys of their own, so the back end never replaces the first with it.
 TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKeys) {
-  backEnd.reply("POST", affectedSavePath, ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", affectedSavePath, savedReply());
   backEnd.reply("POST", gallerySavePath, ScriptedReply().closedWithoutReply());
   auto map = openBodyMap();
   const auto first = photo(12, 8);
@@ -359,76 +362,132 @@ TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKey
                       {"another area", "#rightthighBtn", first, false},
                       {"a new photograph of the first area", "#headBodySectionBtn", retake, false}};
   std::optional<std::pair<std::string, std::string>> firstKeys;
+  std::size_t areaSaves = 0;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.why);
     ASSERT_TRUE(driver.tap(row.area));
     settle();
     cancelSheet();
     cameraHandsOver(*map, row.picture, "Gallery");
+    EXPECT_EQ(alertTitle(), "Please check network connection");
     dismissAlert();
     const auto affected = requestsTo(affectedSavePath);
     const auto gallery = requestsTo(gallerySavePath);
-    ASSERT_FALSE(affected.empty());
+    const bool areaSent = !firstKeys || !row.sameAsFirst;
+    areaSaves += areaSent ? 1 : 0;
+    ASSERT_EQ(affected.size(), areaSaves) << "an area the server holds is not sent again";
     ASSERT_FALSE(gallery.empty());
     const std::pair keys{affected.back().headers.value("Idempotency-Key").value_or(""),
                          gallery.back().headers.value("Idempotency-Key").value_or("")};
     EXPECT_FALSE(keys.first.empty());
-    EXPECT_FALSE(keys.second.empty());
     EXPECT_NE(keys.first, keys.second) << "the two saves are two calls";
     if (!firstKeys) firstKeys = keys;
     EXPECT_EQ(keys.first == firstKeys->first, row.sameAsFirst);
     EXPECT_EQ(keys.second == firstKeys->second, row.sameAsFirst);
   }
-  EXPECT_EQ(requestsTo(affectedSavePath).size(), std::size(rows)) << "each hand-over sent once";
 }
 
-// Keep sends two saves, and each is told: one half's reply lost, the participant hears of it and
-// of the half that was saved (its alert waits behind the other, never refused by it). Kept again,
-// the same photograph of the same area goes under the keys it had, the accepted half's too, so the
-// back end stores neither half twice.
-TEST_F(BodyMapTest, KeepingTheSamePhotographAgainAfterOneHalfWasLostTakesBothKeysAgain) {
-  const ScriptedReply saved(200, R"({"data":{"isSuccess":true,"responseMessage":"Image saved successfully"}})");
+// The area's save failed without a reason: nothing is told kept, and no gallery copy goes before
+// the server holds the area. Retry sends the area again under its key, then the copy.
+TEST_F(BodyMapTest, TheAreasRetrySendsItAgainAndOnlyThenTheGalleryCopy) {
+  backEnd.replyInTurn("POST", affectedSavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
+  backEnd.reply("POST", gallerySavePath, savedReply());
+  auto map = openBodyMap();
+  ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+  settle();
+  cancelSheet();
+  cameraHandsOver(*map, photo(12, 8), "Gallery");
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(requestsTo(gallerySavePath).empty()) << "no copy of a photograph whose area the server lacks";
+  dismissAlert();
+  EXPECT_EQ(alertTitle(), "Image saved successfully");
+  const auto affected = requestsTo(affectedSavePath);
+  ASSERT_EQ(affected.size(), 2u);
+  EXPECT_EQ(affected[1].headers.value("Idempotency-Key"), affected[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(affected[1].json, affected[0].json);
+  EXPECT_EQ(requestsTo(gallerySavePath).size(), 1u);
+  ASSERT_TRUE(requestsTo(gallerySavePath)[0].json);
+  EXPECT_EQ(requestsTo(gallerySavePath)[0].json->at("description"), "front_head") << "the act's area, kept";
+  dismissAlert();
+  EXPECT_FALSE(driver.alert()) << "told once";
+}
+
+// The gallery copy lost after the area was stored: its Retry only closes the alert, and the same
+// photograph kept again sends the copy alone; once the server holds both, keeping it again, or
+// attaching it to the diary, sends nothing.
+TEST_F(BodyMapTest, AFailedGalleryCopyGoesAloneWhenThePhotographIsKeptAgain) {
+  backEnd.reply("POST", affectedSavePath, savedReply());
+  backEnd.replyInTurn("POST", gallerySavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
+  auto map = openBodyMap();
+  const auto picture = photo(12, 8);
+  const auto keepOfTheHead = [&](const char* word) {
+    ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+    settle();
+    cancelSheet();
+    cameraHandsOver(*map, picture, word);
+  };
+  keepOfTheHead("Gallery");
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+  EXPECT_FALSE(driver.alert());
+  EXPECT_EQ(requestsTo(gallerySavePath).size(), 1u) << "the copy's Retry closes the alert";
+  for (int time = 0; time < 2; ++time) {
+    keepOfTheHead("Gallery");
+    EXPECT_EQ(alertTitle(), "Image saved successfully") << time;
+    dismissAlert();
+  }
+  keepOfTheHead("Diary");
+  EXPECT_EQ(topScreen(), "PhotosDiaryViewController");
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u);
+  const auto copies = requestsTo(gallerySavePath);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[1].headers.value("Idempotency-Key"), copies[0].headers.value("Idempotency-Key"));
+}
+
+// A refused area save is told once, in the server's words, and no gallery copy goes: Retry is
+// offered only where sending again may pass, and sends the whole act again.
+TEST_F(BodyMapTest, ARefusedAreaIsToldInItsWordsAndLeavesNoGalleryCopy) {
+  const std::string storageBound =
+      "You have stored as much as the study keeps for one participant. Please contact the study team.";
   struct Row {
     const char* why;
-    ScriptedReply affected;
-    ScriptedReply gallery;
-    // The area's save says nothing when it succeeds; the gallery copy says so.
-    std::vector<std::string> told;
+    ScriptedReply refusal;
+    std::string title;
+    const char* button;
   };
-  const Row rows[] = {{"the area's save lost", ScriptedReply().closedWithoutReply(), saved,
-                       {"Image saved successfully", "Please check network connection"}},
-                      {"the gallery copy lost", saved, ScriptedReply().closedWithoutReply(),
-                       {"Please check network connection"}}};
-  auto map = openBodyMap();
-  int shade = 20;
-  for (const auto& row : rows) {
+  const Row rows[] = {
+      {"at the storage bound", ScriptedReply(400, R"({"error":{"code":400,"message":")" + storageBound + R"("}})"),
+       storageBound, "OK"},
+      {"saved nothing", ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Not kept"}})"),
+       "Not kept", "OK"},
+      {"the server busy", ScriptedReply(503, R"({"error":{"code":503,"message":"The server is busy."}})"),
+       "The server is busy.", "Retry"},
+  };
+  backEnd.reply("POST", gallerySavePath, savedReply());
+  int shade = 10;
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    backEnd.reply("POST", affectedSavePath, row.affected);
-    backEnd.reply("POST", gallerySavePath, row.gallery);
-    const auto picture = photo(12, ++shade);
+    backEnd.replyInTurn("POST", affectedSavePath, {row.refusal, savedReply()});
+    const std::size_t sent = requestsTo(affectedSavePath).size();
+    auto map = openBodyMap();
     ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
     settle();
     cancelSheet();
-    cameraHandsOver(*map, picture, "Gallery");
-    std::vector<std::string> told;
-    while (driver.alert()) {
-      told.push_back(alertTitle());
-      dismissAlert();
-    }
-    EXPECT_THAT(told, testing::UnorderedElementsAreArray(row.told));
-    const auto keysOf = [this](const char* path) { return requestsTo(path).back().headers.value("Idempotency-Key"); };
-    const auto firstKeys = std::pair{keysOf(affectedSavePath), keysOf(gallerySavePath)};
-
-    backEnd.reply("POST", affectedSavePath, saved);
-    backEnd.reply("POST", gallerySavePath, saved);
-    ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
-    settle();
-    cancelSheet();
-    cameraHandsOver(*map, picture, "Gallery");
-    EXPECT_EQ(alertTitle(), "Image saved successfully");
+    cameraHandsOver(*map, photo(12, ++shade), "Gallery");
+    EXPECT_EQ(alertTitle(), row.title);
+    EXPECT_EQ(alertButton(), row.button);
     dismissAlert();
-    EXPECT_EQ(keysOf(affectedSavePath), firstKeys.first);
-    EXPECT_EQ(keysOf(gallerySavePath), firstKeys.second);
+    if (std::string(row.button) == "OK") {
+      EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "told once";
+      EXPECT_EQ(requestsTo(affectedSavePath).size(), sent + 1) << "OK sends nothing";
+      EXPECT_TRUE(requestsTo(gallerySavePath).empty());
+    } else {
+      EXPECT_EQ(alertTitle(), "Image saved successfully");
+      dismissAlert();
+      EXPECT_EQ(requestsTo(affectedSavePath).size(), sent + 2);
+      EXPECT_EQ(requestsTo(gallerySavePath).size(), 1u);
+    }
   }
 }
 
@@ -474,15 +533,35 @@ TEST_F(BodyMapTest, OptionalModeTakesThreePhotographsThenOpensTheHub) {
   EXPECT_EQ(requestsTo(surveySavePath).size(), 3u);
 }
 
-TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesLeadsToTheHub) {
-  backEnd.reply("POST", surveySavePath, ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"no"}})"));
-  auto map = openBodyMap(true);
-  map->didFinishPickingImage(photo(4, 4));
-  EXPECT_EQ(alertTitle(), "The network connection was lost.");
-  EXPECT_EQ(map->imgCount, 0);
-  ASSERT_TRUE(driver.tapAlertButton("OK"));
-  settle();
-  EXPECT_EQ(topScreen(), "PhotographViewController");
+// An optional photograph the server did not save is told in its words, and only a reply with
+// nothing in it as a lost connection; a reply that saved nothing leads to the hub.
+TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesIsToldInItsWords) {
+  struct Row {
+    ScriptedReply reply;
+    std::string title;
+    const char* button;
+    bool toTheHub;
+  };
+  const Row rows[] = {
+      {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Photo too dark"}})"), "Photo too dark",
+       "OK", true},
+      {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":""}})"), "The network connection was lost.",
+       "OK", true},
+      {ScriptedReply(400, R"({"error":{"code":400,"message":"The picture could not be read."}})"),
+       "The picture could not be read.", "OK", false},
+      {ScriptedReply(200, "{}"), "Please check network connection", "Retry", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    backEnd.reply("POST", surveySavePath, row.reply);
+    auto map = openBodyMap(true);
+    map->didFinishPickingImage(photo(4, 4));
+    EXPECT_EQ(alertTitle(), row.title);
+    EXPECT_EQ(alertButton(), row.button);
+    EXPECT_EQ(map->imgCount, 0);
+    dismissAlert();
+    EXPECT_EQ(topScreen(), row.toTheHub ? "PhotographViewController" : "SelectAffectedAreaViewController");
+  }
 }
 
 // In the Body Map tab, Continue returns to the tab's first screen with the tab bar shown: no

@@ -1,7 +1,10 @@
 // The gallery's rules without views: month order, what the strips and tiles show, the body map's
-// choices, the screening photo list and the request-error titles.
+// choices and its Keep, the screening photo list and the request-error titles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "src/gallery/body_map_keep.h"
 #include "src/gallery/body_map_rules.h"
 #include "src/gallery/gallery_months.h"
 #include "src/gallery/gallery_requests.h"
@@ -145,6 +148,71 @@ TEST(PhotoRequestErrorTest, TheTitleFollowsTheWordsOfTheError) {
       {"No Data found", longer},
   };
   for (const auto& [text, title] : cases) EXPECT_EQ(photoRequestErrorTitle(text), title) << text;
+}
+
+// A failed photograph save is told in the server's words when it gave any, and only a reply with
+// nothing in it reads as a network fault; Retry is offered where sending again may cure it.
+TEST(PhotoRequestErrorTest, ARefusalIsToldInItsWordsAndOffersRetryOnlyWhenItMayPass) {
+  const std::string longer =
+      "Request is taking longer than expected. Please try restarting the app or check your internet connection";
+  const std::string storageBound = "You have stored as much as the study keeps for one participant.";
+  struct Case {
+    RequestFailure failure;
+    std::string title;
+    bool retry;
+  };
+  const Case cases[] = {
+      {{.text = storageBound, .code = 400, .stated = true}, storageBound, false},
+      {{.text = "No network here", .code = 409, .stated = true}, "No network here", false},
+      {{.text = "The server is busy.", .code = 503, .stated = true}, "The server is busy.", true},
+      {{.text = "Not saved", .stated = true}, "Not saved", false},
+      {{.text = "", .code = 400, .stated = true}, longer, true},
+      {{.text = "Unexpected reply", .empty = true}, "Please check network connection", true},
+      {{.text = "No Data found"}, "Please check network connection", true},
+      {{.text = "The server sent a reply that could not be understood."}, longer, true},
+      {{.text = "The request timed out.", .transport = true}, "Network connection was lost", true},
+      {{.text = "The data couldn't be read because it is missing."}, longer, true},
+  };
+  for (const auto& [failure, title, retry] : cases) {
+    EXPECT_EQ(photoFailureTitle(failure), title) << failure.text;
+    EXPECT_EQ(retryMayCure(failure), retry) << failure.text;
+  }
+}
+
+// Keep's halves in order, each sent until the server holds it; the same photograph of the same
+// area kept again sends only what the server lacks, and any other photograph starts afresh.
+TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
+  struct Step {
+    const char* what;
+    std::function<void(BodyMapKeep&)> act;
+    KeepStep next;
+  };
+  const auto begin = [](const char* area, const char* photo, bool toGallery) {
+    return [=](BodyMapKeep& keep) { keep.begin(area, photo, toGallery); };
+  };
+  const auto stored = [](KeptHalf half) { return [=](BodyMapKeep& keep) { keep.stored(half, "Kept"); }; };
+  const Step steps[] = {
+      {"kept in the gallery", begin("front_head", "P", true), KeepStep::sendArea},
+      {"its area's reply lost, sent again", [](BodyMapKeep&) {}, KeepStep::sendArea},
+      {"the area stored", stored(KeptHalf::area), KeepStep::sendGalleryCopy},
+      {"kept again before the copy came", begin("front_head", "P", true), KeepStep::sendGalleryCopy},
+      {"the copy stored", stored(KeptHalf::galleryCopy), KeepStep::confirmKept},
+      {"kept again", begin("front_head", "P", true), KeepStep::confirmKept},
+      {"attached to the diary", begin("front_head", "P", false), KeepStep::nothing},
+      {"another area", begin("front_trunk", "P", false), KeepStep::sendArea},
+      {"another photograph", begin("front_trunk", "Q", true), KeepStep::sendArea},
+      {"the first again", begin("front_head", "P", true), KeepStep::sendArea},
+  };
+  BodyMapKeep keep;
+  for (const Step& step : steps) {
+    step.act(keep);
+    EXPECT_EQ(keep.next(), step.next) << step.what;
+  }
+  EXPECT_EQ(keep.area(), "front_head");
+  EXPECT_EQ(keep.photo(), "P");
+  keep.stored(KeptHalf::area);
+  keep.stored(KeptHalf::galleryCopy, "Image saved successfully");
+  EXPECT_EQ(keep.confirmation(), "Image saved successfully") << "the server's words on the copy";
 }
 
 TEST(BodyMapRulesTest, AnAreaIsHighlightedPerSideAndKeepsItsCode) {

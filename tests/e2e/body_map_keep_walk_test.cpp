@@ -1,0 +1,130 @@
+// The lost-reply walk's rows of the body map's Keep, which is one act to the participant: the
+// area's record first, then its gallery copy. The area's save dropped, its Retry sends it again;
+// its reply lost, the same photograph kept again after a restart is a repeat of both halves; and
+// refused at the storage bound, no gallery copy is stored and the refusal is told once, in the
+// server's words, with no Retry that cannot cure it.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const std::vector<std::string> toBodyMap = {"tap Body Map", "wait-for NEXT", "tap NEXT"};
+
+// The library's photograph of the right thigh kept in the gallery.
+const std::vector<std::string> rightThighKept =
+    joined({bodyMapLibraryPhotograph("#rightthighBtn"), {"alert Keep (Save to Gallery)"}});
+
+// Kept whole: the gallery's confirmation, then the gallery's month of the photograph.
+const std::vector<std::string> confirmedThenTheGallery = {
+    "wait-for Image saved successfully 30", "snapshot-end", "alert OK", "tap #thumbnailBtn", "wait-for Month 1",
+    "tap Month 1", "wait-for-gone Loading", "snapshot-gallery"};
+
+// How many photographs of the right thigh the gallery's month showed at the row's gallery picture.
+std::size_t rightThighsInTheGallery(const LostReplyRoadsTest& test) {
+  const std::string& shown = test.output;
+  const auto start = shown.find("walk-" + test.GetParam().name + "-gallery");
+  const auto end = shown.find("\n> ", start);
+  std::size_t found = 0;
+  for (auto at = shown.find("Front right thigh", start); start != std::string::npos && at < end;
+       at = shown.find("Front right thigh", at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+// The area's record and the gallery image, each stored once with a file of its own, and the
+// gallery shows the photograph once.
+void oneOfEach(const LostReplyRoadsTest& test) {
+  EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
+  EXPECT_EQ(rightThighsInTheGallery(test), 1u);
+  for (const std::string kind : {"affectedImage", "galleryImage"}) {
+    const auto kept = test.records(kind);
+    EXPECT_EQ(kept.size(), 1u) << kind << " kept once";
+    for (const auto& record : kept) EXPECT_EQ(record.value("description", ""), "front_right_thigh") << kind;
+    EXPECT_EQ(test.files(kind + "_"), 1u) << kind;
+  }
+}
+
+// The failure of the area's save is told as a network fault with a Retry, and never beside a
+// confirmation that the photograph is kept.
+void areaFailureToldAlone(const LostReplyRoadsTest& test) {
+  EXPECT_THAT(test.shownAtFault(), HasSubstr("Please check network connection"));
+  EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Image saved successfully")));
+}
+
+// What a record of `fields` costs the participant's lists, as the server counts it: its stored
+// text and a kilobyte. Stored pictures are named by kind, participant and 32 random hex digits.
+std::int64_t listCost(const nlohmann::ordered_json& fields) {
+  return static_cast<std::int64_t>(fields.dump().size()) + 1024;
+}
+
+// The participant's lists, which hold 24 MiB, filled but for room for the right thigh's gallery
+// copy and not for its area's record, which is longer by its image type: the bound refuses the
+// area alone, so a gallery copy sent beside it would be stored.
+void roomForTheGalleryCopyOnly(const LostReplyRoadsTest& test) {
+  const std::string user = std::to_string(test.count("SELECT id FROM users"));
+  const std::string named = "_" + user + "_" + std::string(32, 'a') + ".jpg";
+  const std::int64_t area = listCost(
+      {{"description", "front_right_thigh"}, {"imageType", "AFFECTEDAREAS"}, {"partImage", "affectedImage" + named}});
+  const std::int64_t copy =
+      listCost({{"description", "front_right_thigh"}, {"studyId", "1"}, {"partImage", "galleryImage" + named}});
+  ASSERT_LT(copy, area);
+  study_server::Database database(test.folder / "server" / "study.sqlite3");
+  database.run("UPDATE users SET record_bytes = ?1", {std::int64_t{24} * 1024 * 1024 - (copy + area) / 2});
+}
+
+std::vector<Road> keepRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // The area's save reaches the server and its reply is lost: Retry sends it again (a repeat),
+      // then the gallery copy goes. The program ends; started again, the participant keeps the
+      // same photograph of the same area: each half goes under the key it had, and is a repeat.
+      {"BodyMapKeptAgainAfterARestart", Start::enrolled, {Fault::replyLost, "POST", "images/save-affected-image", 1},
+       joined({toBodyMap, rightThighKept, retryAlert, {"wait-for Image saved successfully 30", "alert OK"}}),
+       joined({toBodyMap, rightThighKept, confirmedThenTheGallery}),
+       [](T test) {
+         areaFailureToldAlone(test);
+         oneOfEach(test);
+       }},
+      // The area's save never reaches the server: Retry sends it, and only then the gallery copy.
+      {"BodyMapAreaSaveDroppedThenRetried", Start::enrolled, {Fault::dropped, "POST", "images/save-affected-image", 1},
+       joined({toBodyMap, rightThighKept, retryAlert, confirmedThenTheGallery}),
+       {},
+       [](T test) {
+         areaFailureToldAlone(test);
+         oneOfEach(test);
+       }},
+      // At the storage bound the area's save is refused: the gallery copy is never sent, and the
+      // refusal is told once in the server's words, with OK, since Retry cannot cure it. Nor does
+      // OK send the area again: were it sent, it would be held past the program's time-out.
+      {"BodyMapKeptAtTheStorageBound", Start::enrolled, {Fault::heldPastTimeOut, "POST", "images/save-affected-image", 2},
+       joined({toBodyMap, rightThighKept,
+               {"wait-for [OK] 30", "snapshot-fault", "alert OK", "wait-for #rightthighBtn", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("You have stored as much as the study keeps for one participant"));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("[Retry]")));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("You have stored as much"))) << "told once";
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Image saved successfully")));
+         EXPECT_TRUE(test.records("affectedImage").empty());
+         EXPECT_TRUE(test.records("galleryImage").empty()) << "no gallery copy of a photograph whose area is refused";
+         EXPECT_EQ(test.files("galleryImage_"), 0u);
+       },
+       [](LostReplyRoadsTest& test) {
+         test.failingGateway().whenCallComes([&test](const std::string&, const std::string& path) {
+           if (path.ends_with("save-affected-image")) roomForTheGalleryCopyOnly(test);
+         });
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyMapKeep, LostReplyRoadsTest, testing::ValuesIn(keepRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e
