@@ -248,21 +248,6 @@ void healthDays(LostReplyRoadsTest& test, int from, int to) {
   std::ofstream(test.folder / "health.json") << days.dump();
 }
 
-// The adverse-event report up to its last question, answered with a photograph.
-const std::vector<std::string> reportAdverseEvent = {
-    "tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn", "tap #addEventBtn",
-    "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists", "tap #nextBtn",
-    "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn", "wait-for \"Question 3 of 5\"",
-    "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes", "tap #nextBtn",
-    "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture",
-    "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""};
-
-std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
-  std::size_t reported = 0;
-  for (const auto& event : test.records("adverseEvent")) reported += event.value("reported", true) ? 1 : 0;
-  return reported;
-}
-
 // From the home tab to a voice note recorded and submitted.
 const std::vector<std::string> recordedVoiceNoteSubmitted = {
     "tap #sideMenuBtn",   "wait-for My Diary", "tap My Diary",   "wait-for #addVoiceNoteBtn",
