@@ -464,9 +464,9 @@ std::vector<Road> lastRoads() {
          EXPECT_FALSE(stored.contains(1)) << "I2 is not answered yet";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND position = 0"), 1);
        }},
-      // After a restart the note's key is gone with the program: the list shows the kept note, and
-      // a note written anew, even in the same words, is a note of its own (the server cannot tell
-      // it from a second note the participant means), so two are kept and both are listed.
+      // The note's key outlives the program: the list shows the kept note, and the note written
+      // anew after the restart goes under its key and takes the first one's place, so one note
+      // is kept and listed once.
       {"TextNoteLostThenRestartAndWrittenAnew", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
@@ -479,12 +479,12 @@ std::vector<Road> lastRoads() {
         "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"},
        [](T test) {
          const auto notes = test.records("textNote");
-         ASSERT_EQ(notes.size(), 2u) << "the kept note and the one written anew";
-         for (const auto& note : notes) EXPECT_EQ(note.value("text", ""), "Hands itchy") << note.dump();
+         ASSERT_EQ(notes.size(), 1u) << "the note written anew is the one whose reply was lost";
+         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy") << notes[0].dump();
          const std::string shown = test.shownAtEnd();
          const auto first = shown.find("After lunch");
          ASSERT_NE(first, std::string::npos);
-         EXPECT_NE(shown.find("After lunch", first + 1), std::string::npos) << "both notes are listed: " << shown;
+         EXPECT_EQ(shown.find("After lunch", first + 1), std::string::npos) << "listed once: " << shown;
        }},
       // The environment screen records the day's weather once an opening, quietly. Its reply lost,
       // the participant leaves and opens it again: a record for each opening, the lost one's once.
