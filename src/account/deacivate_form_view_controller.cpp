@@ -164,7 +164,8 @@ void DeacivateFormViewController::sendWithdrawal(const std::string& signature, c
       [](DeacivateFormViewController& screen, const RequestFailure& failure) {
         screen.handleWithdrawalReply(failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt, .submission = submission});
+      // A withdrawal whose reply never came is the same one, sent again after a restart too.
+      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"WithdrawalAccount"})});
 }
 
 void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,

@@ -15,7 +15,6 @@
 #include "src/account/my_account_view_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/network/records/consent_data_model.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -66,9 +65,6 @@ class DeacivateFormViewController : public BaseViewController, public platform::
   bool signNonEmpty = false;
   std::shared_ptr<platform::Timer> timerForShowScrollIndicator;
   MyAccountViewModel viewModel;
-
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void bindActions();

@@ -182,7 +182,9 @@ void NotificationSettingViewController::sendSchedule() {
       sharedAs<NotificationSettingViewController>(), WebApiType::AddNotificationSchedule(schedule.body()),
       &DataViewModel::decodeAddNotificationSchedule,
       [](NotificationSettingViewController& screen, NotificationTimeDataModel reply) { screen.showSaved(reply.data); },
-      alertFailure<NotificationSettingViewController>("Ok"), {.submission = submission});
+      // Each save is kept as a schedule of its own: one whose reply never came is corrected, after
+      // leaving the screen or a restart too, never joined by a second.
+      alertFailure<NotificationSettingViewController>("Ok"), {.submission = ThingKeys::of({"AddNotificationSchedule"})});
 }
 
 void NotificationSettingViewController::showSaved(const NotificationTimeModel& reply) {

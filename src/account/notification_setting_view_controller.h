@@ -12,7 +12,6 @@
 #include "src/account/notification_setting_view_model.h"
 #include "src/account/notification_schedule_rules.h"
 #include "src/network/records/notification_time_data_model.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -66,9 +65,6 @@ class NotificationSettingViewController : public platform::UIViewController, pub
 
   NotificationScheduleRules schedule;
   bool isFromTime = false;
-
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void bindActions();

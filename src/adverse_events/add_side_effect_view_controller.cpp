@@ -132,17 +132,21 @@ void AddSideEffectViewController::submitAnswer() {
   const auto body = rules.requestBody();
   if (!body) return;
   const bool followUp = rules.isFollowup;
+  if (!stepKeys) {
+    stepKeys = QuestionnaireStepKeys({followUp ? "SaveSideEffectFollowupQuestionare" : "SaveSideEffectQuestionare",
+                                      rules.update, std::to_string(rules.adverseEventId), rules.taskId});
+  }
   requestForScreen(
       sharedAs<AddSideEffectViewController>(),
       (followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body))
-          .withIdempotencyKey(stepKeys.key()),
+          .withIdempotencyKey(stepKeys->key()),
       followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
-        screen.stepKeys.replyArrived();
+        screen.stepKeys->replyArrived();
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
-        settleFailedStep(screen.stepKeys, failure);
+        settleFailedStep(*screen.stepKeys, failure);
         screen.leaveQuestion();
         screen.handleAnswerReply(failure, std::nullopt);
       },

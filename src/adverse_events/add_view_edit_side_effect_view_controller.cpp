@@ -275,8 +275,12 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
   const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
   const SideEffectFormEntries entries{text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
                                       text(dateOfResolution), text(treatedWith)};
+  const TextParameters body = form.body(entries);
+  // The event it edits (none when adding) names the form's key.
+  const auto edited = body.find("id");
+  const auto submission = ThingKeys::of({"SaveSideEffect", edited == body.end() ? "" : edited->second});
   requestForScreen(
-      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(form.body(entries)),
+      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(body),
       &DataViewModel::decodeSideEffectReply,
       [entries](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) {
         screen.showSaveOutcome(reply, entries);

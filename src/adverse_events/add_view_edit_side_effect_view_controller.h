@@ -15,7 +15,6 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/forgot_pass_model.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -75,9 +74,6 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   SideEffectForm form;
   // Told the event as saved, before the success alert.
   std::function<void(const SideEffectData&)> didSave;
-
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void showEvent(const SideEffectData& entry);

@@ -75,7 +75,8 @@ void MyNotesViewController::saveNote(const TextParameters& body) {
       [](MyNotesViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(std::nullopt, failure.text);
       },
-      {.offlineTitle = std::nullopt, .submission = submission});
+      // A note whose reply never came is the same note, after leaving the screen or a restart.
+      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"SaveTextNote"})});
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {

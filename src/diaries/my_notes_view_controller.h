@@ -8,7 +8,6 @@
 #include "src/diaries/text_note_screen.h"
 #include "src/network/http_task.h"
 #include "src/network/records/my_notes_data_model.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -30,9 +29,6 @@ class MyNotesViewController : public TextNoteScreen {
 
   bool isViewing = false;
   std::optional<NotesDataModel> notesDataForViewing;
-
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  protected:
   platform::Date highlightedDate() const override;

@@ -104,7 +104,8 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
       [](PhotosDiaryViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(failure.text, std::nullopt, "");
       },
-      {.offlineTitle = std::nullopt, .submission = submission});
+      // The diary entry of this photograph, after leaving the screen or a restart too.
+      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"SaveUserPhotoDiary", photo})});
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,

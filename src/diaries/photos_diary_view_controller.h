@@ -11,7 +11,6 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/photo_diary_handover.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -47,8 +46,6 @@ class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTa
   std::string selPhotoStr;
   // Set once the entry is saved: the screen then closes when the participant comes back to it.
   bool isSaved = false;
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 };
 
 }  // namespace app

@@ -301,7 +301,9 @@ void AppointmentsViewController::saveAppointment(const std::string& title) {
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(body), &DataViewModel::decodeAppointmentReply,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
-      alertFailure<AppointmentsViewController>("Retry"), {.offlineTitle = std::nullopt, .submission = submission});
+      alertFailure<AppointmentsViewController>("Retry"),
+      // A new appointment, or the one updated, whose reply never came keeps its key.
+      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"SaveAppointment", appointmentID})});
 }
 
 void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {

@@ -18,7 +18,6 @@
 #include "src/home/appointment_form.h"
 #include "src/home/appointments_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -102,9 +101,6 @@ class AppointmentsViewController : public BaseViewController,
   std::string startDateA;
   std::string endDateA;
   platform::Date existingStartDate = platform::Date::now();
-
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);

@@ -213,9 +213,8 @@ void SaveDrugLogViewController::setCurrentTime() {
 void SaveDrugLogViewController::submitDrugLog() {
   const auto comment = commentsTextView->text();
   if (auto problem = form.problem(comment, platform::Date::now())) return showAlert("Failed", *problem, "OK");
-  const auto body = form.body(*comment, locationField->text().value_or(""),
-                              selectedDrugLog ? selectedDrugLog->drugLogId.value_or(0) : 0,
-                              storedStudyId().value_or(""));
+  const std::int64_t drugLogId = selectedDrugLog ? selectedDrugLog->drugLogId.value_or(0) : 0;
+  const auto body = form.body(*comment, locationField->text().value_or(""), drugLogId, storedStudyId().value_or(""));
   requestForScreen(
       sharedAs<SaveDrugLogViewController>(), WebApiType::SaveStudyDrugLog(body), &DataViewModel::decodeDrugLogSaveReply,
       [](SaveDrugLogViewController& screen, std::string success) {
@@ -231,7 +230,9 @@ void SaveDrugLogViewController::submitDrugLog() {
         platform::Log::debug("Drug log save: not saved");
         showAlert("Failed", failure.text, "OK");
       },
-      {.offlineTitle = std::nullopt, .submission = submission});
+      // The dose of this log entry, after leaving the screen or a restart too.
+      {.offlineTitle = std::nullopt,
+       .submission = ThingKeys::of({"SaveStudyDrugLog", std::to_string(drugLogId)})});
 }
 
 void SaveDrugLogViewController::todayAction() { setTodayDate(); }

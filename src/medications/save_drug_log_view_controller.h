@@ -13,7 +13,6 @@
 #include "src/medications/drug_log_entry_form.h"
 #include "src/network/records/study_drug_log_listing_model.h"
 #include "src/network/records/failure_model.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -59,9 +58,6 @@ class SaveDrugLogViewController : public platform::UIViewController {
   std::shared_ptr<platform::UITextView> commentsTextView;
   std::shared_ptr<platform::UIButton> submitButton;
   std::shared_ptr<platform::UIButton> backButton;
-
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void presentDateTimePicker(platform::UIDatePicker::Mode mode);

@@ -204,7 +204,8 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
       [](CreateTicketViewController& screen, const RequestFailure& failure) {
         screen.handleCreateTicketReply(failure.empty ? ticketNotSavedTitle : failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt, .submission = submission});
+      // A new ticket whose reply never came is the same ticket, after leaving the form or a restart.
+      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"CreateNewTicket"})});
 }
 
 void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,

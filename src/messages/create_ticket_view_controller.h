@@ -14,7 +14,6 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_callbacks.h"
-#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -60,9 +59,6 @@ class CreateTicketViewController : public BaseViewController,
   std::optional<std::string> descStr;
   std::optional<std::string> attachedImg;
   std::optional<bool> isShowTticket;
-
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   void setUpTicketForm();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/date.h"
 #include "platform/net/http_headers.h"
 
 namespace app {
@@ -26,6 +28,10 @@ void addIdempotencyKey(platform::HTTPHeaders& headers, const std::optional<std::
 // since depends on what the key first did, so it changed nothing and says why.
 inline constexpr std::int64_t refusedAsTooLate = 409;
 
+// How long the back end keeps a key: two days. A key older than that names nothing there any
+// more, so the phone never hands one out.
+inline constexpr platform::TimeInterval keyLifetimeSeconds = 2 * 24 * 60 * 60;
+
 // The key of one thing the participant gives. A form's submission lives until a reply accepts it:
 // the same on every Submit until one succeeds, a new one for the submission after that. A thing
 // named by what it is (a photograph of an area) lives as long as it can be given again, its reply
@@ -37,21 +43,24 @@ class SubmissionKey {
   SubmissionKey() = default;
   explicit SubmissionKey(Lifetime lifetime) : lifetime_(lifetime) {}
 
+  // Made on first use, and anew once it is older than the back end keeps keys.
   const std::string& key();
   // The back end has recorded the thing.
-  void succeeded() {
-    if (lifetime_ == Lifetime::untilAccepted) key_.reset();
-  }
+  void succeeded();
   // The back end refused the call with `status`. Refused as too late, the thing as it was sent is
   // done with: the screen reads what the server holds, and the participant's next act is a new
   // thing under a new key. Any other refusal kept nothing, so the key may go out again.
-  void refused(std::optional<std::int64_t> status) {
-    if (status == refusedAsTooLate) key_.reset();
-  }
+  void refused(std::optional<std::int64_t> status);
 
  private:
+  friend class KeptThings;
+  void end();
+
   Lifetime lifetime_ = Lifetime::untilAccepted;
   std::optional<std::string> key_;
+  platform::Date madeAt_;
+  // A kept thing's store hears of every change, so its file follows the key.
+  std::function<void()> changed_;
 };
 
 // The key of a questionnaire's steps from the question on screen: whatever is sent from it (Next,
@@ -61,21 +70,30 @@ class SubmissionKey {
 // with it a new key.
 class QuestionnaireStepKeys {
  public:
-  const std::string& key() { return step_.key(); }
-  void replyArrived() { step_.succeeded(); }
-  void refused(std::optional<std::int64_t> status) { step_.refused(status); }
+  // Steps of a screen's own: their key goes with the screen.
+  QuestionnaireStepKeys() = default;
+  // Steps of a questionnaire named by what it is for (as `ThingKeys::of` names a thing): a step
+  // whose reply never came keeps its key across leaving the screen and a restart, so what the
+  // questionnaire sends next, opened again, corrects that step rather than adding to it.
+  explicit QuestionnaireStepKeys(std::initializer_list<std::string_view> questionnaire);
+
+  const std::string& key() { return step_->key(); }
+  void replyArrived() { step_->succeeded(); }
+  void refused(std::optional<std::int64_t> status) { step_->refused(status); }
 
  private:
-  SubmissionKey step_;
+  std::shared_ptr<SubmissionKey> step_ = std::make_shared<SubmissionKey>();
 };
 
 // The keys of things the app tells apart by what they are rather than by the screen that sends
 // them: a photograph by its call, the view or area it shows and its bytes; a switch of the
 // settings by its name; a medicine's end date by its medicine; a code or a mail asked for an
-// account by its address. The same thing asked for again (the alert's Retry, another answer to
-// the same switch, leaving the screen and coming back to it) gets the key it had, for as long as
-// `lifetime` keeps it; any other thing gets its own. The most recent things are kept, for the
-// program's run.
+// account by its address; a form whose reply is unknown by the form (and what it edits). The same
+// thing asked for again (the alert's Retry, another answer to the same switch, leaving the screen
+// and coming back to it, a restart of the program) gets the key it had, for as long as `lifetime`
+// keeps it; any other thing gets its own. The most recent things are kept, in the data folder,
+// each with the participant (none before sign-in) and the back end it belongs to: only theirs are
+// handed out, and a sign-out forgets them all (`forgetKeptThings`).
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
@@ -88,6 +106,10 @@ class ThingKeys {
       std::initializer_list<std::string_view> place, std::initializer_list<std::string_view> what,
       SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
 };
+
+// The session is over (a sign-out, a withdrawal, a session the back end ended): every kept key
+// goes with it, from memory and from the file.
+void forgetKeptThings();
 
 // One photograph of one view or area: a retake is another photograph and takes another key, the
 // same photograph sent again takes the same one, after its reply was accepted too, so keeping it

@@ -17,6 +17,7 @@
 #include "src/home/home_scenes.h"
 #include "src/medications/medications_scenes.h"
 #include "src/messages/messages_scenes.h"
+#include "src/network/idempotency_key.h"
 #include "src/photographs/photographs_scenes.h"
 #include "src/questionnaires/questionnaire_scenes.h"
 #include "src/signin/signin_scenes.h"
@@ -53,6 +54,8 @@ void registerAppScenes() {
     loader.clearMemoryCache();
     loader.clearDiskCache();
   });
+  // The keys the phone kept for things it may send again belong to the session that ends.
+  SessionResetHooks::add("kept keys", forgetKeptThings);
 }
 
 }  // namespace app

@@ -5,7 +5,6 @@
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/resend_otp_model.h"
-#include "src/signin/signup_view_model.h"
 
 namespace app {
 
@@ -53,7 +52,6 @@ void EnterOTPViewModel::handleVerifyOTPResponse(const ReplyBody& body, const Rep
       return callback(std::nullopt, std::nullopt, std::string(requestTakingLongerTitle));
     }
     SessionStore::setAccessToken(*model->data.authToken);
-    registrationVerified();
     callback(model, std::nullopt, std::nullopt);
   });
 }

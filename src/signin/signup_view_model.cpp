@@ -12,19 +12,18 @@ namespace app {
 
 void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
                              Completion completion) {
+  const auto registration = registrationKey();
   requestForScreen<platform::UIViewController, SignupSuccessModel>(
       screen,
-      routerStart(WebApiType::UserRegister(body).withIdempotencyKey(registrationKey()->key()),
+      routerStart(WebApiType::UserRegister(body).withIdempotencyKey(registration->key()),
                   RouterSend::jsonWithoutErrorData),
       &SignupViewModel::decodeRegistration,
       [completion](platform::UIViewController&, const SignupSuccessModel& model) { completion(std::nullopt, model); },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
-      {.offlineTitle = "Please Connect to Internet!"});
+      {.offlineTitle = "Please Connect to Internet!", .submission = registration});
 }
 
 std::shared_ptr<SubmissionKey> registrationKey() { return ThingKeys::of({"qir/registerUser"}); }
-
-void registrationVerified() { registrationKey()->succeeded(); }
 
 void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyResponse& response,
                                          const ReplyFailure& failure,

@@ -33,11 +33,11 @@ class SignupViewModel {
                                    const ModelCallback<SignupSuccessModel>& callback);
 };
 
-// The registration this phone is making: Sign Up again after a lost reply, from the same form or
-// a new one, with the words corrected or not, and after its reply too, names the same account,
-// so the back end makes it once and takes other words as its correction. Let go once an account
-// is verified (`registrationVerified`): the next registration is another account.
+// The registration this phone is making: Sign Up again before its reply came (lost, held past
+// the time-out, dropped), from the same form or a new one, with the words corrected or not, and
+// after a restart too, names the same registration, so the back end makes it once and takes other
+// words as its correction. Its reply ends it as a form's does (accepted, or refused with 409 as an
+// address that exists): the next sign-up on the phone is another registration, another person's.
 std::shared_ptr<SubmissionKey> registrationKey();
-void registrationVerified();
 
 }  // namespace app

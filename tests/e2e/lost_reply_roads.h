@@ -87,6 +87,12 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   std::map<std::int64_t, StoredAnswer> answers(const std::string& questionnaire) const {
     return storedAnswers(folder / "server", questionnaire);
   }
+  // The start of the program again after the first walk: behind the passcode for a participant
+  // who signed in; at the sign-in screen for a newcomer, whose phone keeps no passcode yet.
+  std::vector<std::string> secondStart() const {
+    if (GetParam().start == Start::newcomer) return {"wait-for #logInButton"};
+    return ParticipantWalkTest::secondStart();
+  }
   // The screen the program printed at the row's last snapshot, of the first walk or the restart.
   std::string shownAtEnd() const { return printedAt(GetParam().name + "-end"); }
   std::string shownAtFault() const { return firstWalkFault; }
@@ -236,10 +242,12 @@ inline WalkingParticipant minorNewcomer() {
 }
 
 // From the sign-in screen, the registration form filled in with `lastName` and sent.
-inline std::vector<std::string> registrationFormSent(const std::string& lastName) {
+inline std::vector<std::string> registrationFormSent(const std::string& lastName,
+                                                     const std::string& email = "robin@example.org",
+                                                     const std::string& firstName = "Robin") {
   return {"wait-for #logInButton", "tap #signUpButton", "wait-for #firstNameTextField",
-          "type #firstNameTextField Robin", "type #lastNameTextField " + lastName, "tap #ageBtn",
-          "type #monthField 02281990", "type #emailTextField robin@example.org", "tap #phnFieldBtn",
+          "type #firstNameTextField " + firstName, "type #lastNameTextField " + lastName, "tap #ageBtn",
+          "type #monthField 02281990", "type #emailTextField " + email, "tap #phnFieldBtn",
           "type #countryCodeField 5551234567", "type #passwordTextField Secret#R5", "tap #crossBtnOutlt",
           "tap #typeOfPatientBtn", "tap Eczema", "tap #signUpButton"};
 }
@@ -275,6 +283,21 @@ inline std::vector<std::string> bodyMapLibraryPhotograph(const std::string& area
   return {"wait-for " + area,    "tap " + area,       "wait-for Select Option",
           "alert Gallery",       "wait-for #photoLibraryGrid", "tap #libraryPhoto2",
           "wait-for Keep (Save to Gallery)"};
+}
+
+// The adverse-event report up to its last question, answered with a photograph.
+inline const std::vector<std::string> reportAdverseEvent = {
+    "tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn", "tap #addEventBtn",
+    "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists", "tap #nextBtn",
+    "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn", "wait-for \"Question 3 of 5\"",
+    "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes", "tap #nextBtn",
+    "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture",
+    "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""};
+
+inline std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
+  std::size_t reported = 0;
+  for (const auto& event : test.records("adverseEvent")) reported += event.value("reported", true) ? 1 : 0;
+  return reported;
 }
 
 // The phone's stored value of `key`, as the program left it.

@@ -248,21 +248,6 @@ void healthDays(LostReplyRoadsTest& test, int from, int to) {
   std::ofstream(test.folder / "health.json") << days.dump();
 }
 
-// The adverse-event report up to its last question, answered with a photograph.
-const std::vector<std::string> reportAdverseEvent = {
-    "tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn", "tap #addEventBtn",
-    "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists", "tap #nextBtn",
-    "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn", "wait-for \"Question 3 of 5\"",
-    "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes", "tap #nextBtn",
-    "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture",
-    "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""};
-
-std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
-  std::size_t reported = 0;
-  for (const auto& event : test.records("adverseEvent")) reported += event.value("reported", true) ? 1 : 0;
-  return reported;
-}
-
 // From the home tab to a voice note recorded and submitted.
 const std::vector<std::string> recordedVoiceNoteSubmitted = {
     "tap #sideMenuBtn",   "wait-for My Diary", "tap My Diary",   "wait-for #addVoiceNoteBtn",
@@ -479,9 +464,9 @@ std::vector<Road> lastRoads() {
          EXPECT_FALSE(stored.contains(1)) << "I2 is not answered yet";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND position = 0"), 1);
        }},
-      // After a restart the note's key is gone with the program: the list shows the kept note, and
-      // a note written anew, even in the same words, is a note of its own (the server cannot tell
-      // it from a second note the participant means), so two are kept and both are listed.
+      // The note's key outlives the program: the list shows the kept note, and the note written
+      // anew after the restart goes under its key and takes the first one's place, so one note
+      // is kept and listed once.
       {"TextNoteLostThenRestartAndWrittenAnew", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
@@ -494,12 +479,12 @@ std::vector<Road> lastRoads() {
         "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"},
        [](T test) {
          const auto notes = test.records("textNote");
-         ASSERT_EQ(notes.size(), 2u) << "the kept note and the one written anew";
-         for (const auto& note : notes) EXPECT_EQ(note.value("text", ""), "Hands itchy") << note.dump();
+         ASSERT_EQ(notes.size(), 1u) << "the note written anew is the one whose reply was lost";
+         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy") << notes[0].dump();
          const std::string shown = test.shownAtEnd();
          const auto first = shown.find("After lunch");
          ASSERT_NE(first, std::string::npos);
-         EXPECT_NE(shown.find("After lunch", first + 1), std::string::npos) << "both notes are listed: " << shown;
+         EXPECT_EQ(shown.find("After lunch", first + 1), std::string::npos) << "listed once: " << shown;
        }},
       // The environment screen records the day's weather once an opening, quietly. Its reply lost,
       // the participant leaves and opens it again: a record for each opening, the lost one's once.

@@ -254,7 +254,9 @@ TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
 // piece, or whose pieces split differently, gets its own. A photograph keeps its key after a reply
 // accepted it, so keeping it again is a repeat; a thing asked for by its address or name (a code,
 // a switch) is a new act once accepted. A refusal as too late ends either.
-TEST(ThingKeysTest, TheSameThingTakesTheSameKeyAndAnyOtherThingItsOwn) {
+class ThingKeysTest : public testing_support::AppTest {};
+
+TEST_F(ThingKeysTest, TheSameThingTakesTheSameKeyAndAnyOtherThingItsOwn) {
   const std::string photo(300000, 'P');
   const std::string retake(300000, 'Q');
   auto first = photographKey("SaveAffectedImage", "front_head", photo);

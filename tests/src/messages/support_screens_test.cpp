@@ -184,34 +184,41 @@ TEST_F(SupportScreensTest, ANewTicketIsCheckedSentAndConfirmed) {
 }
 
 // A ticket Submitted again after its reply was lost carries the key of the first Submit, so the back
-// end files it once; the app never sends it again by itself.
+// end files it once, from the same form or one opened anew after leaving it; the app never sends it
+// again by itself. Once a reply accepts it, the next new ticket has a key of its own.
 TEST_F(SupportScreensTest, ATicketSubmittedAgainAfterALostReplyKeepsItsKey) {
   backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket", ScriptedReply(200, R"({"data":[]})"));
   auto list = openList();
-  tap("#addEventBtn");
-  auto form = topForm();
-  ASSERT_TRUE(form);
-  ASSERT_TRUE(driver.type("#titleField", "App freezes"));
-  ASSERT_TRUE(driver.type("#descriptionField", "On the photo step"));
-
-  backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket", ScriptedReply().closedWithoutReply());
+  const auto submitNewTicket = [&](ScriptedReply reply) {
+    awaitReply(*list);
+    tap("#addEventBtn");
+    auto form = topForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(driver.type("#titleField", "App freezes"));
+    ASSERT_TRUE(driver.type("#descriptionField", "On the photo step"));
+    backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket", std::move(reply));
+    tap("#newTicketBn");
+    awaitReply(*form);
+    dismissAlert();
+  };
+  const ScriptedReply saved(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})");
+  submitNewTicket(ScriptedReply().closedWithoutReply());
   tap("#newTicketBn");
-  awaitReply(*form);
-  EXPECT_EQ(alertTitle(), "The network connection was lost.");
+  awaitReply(*topForm());
   dismissAlert();
-  backEnd.reply("POST", "suggestionTicket/saveSuggestionTicket",
-                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
-  tap("#newTicketBn");
-  awaitReply(*form);
-  dismissAlert();
+  tap("#backBtn");
+  submitNewTicket(saved);
+  submitNewTicket(saved);
 
   std::vector<std::string> keys;
   for (const auto& request : backEnd.requests()) {
     if (request.method == "POST") keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
   }
-  ASSERT_EQ(keys.size(), 2u) << "each Submit sent once";
+  ASSERT_EQ(keys.size(), 4u) << "each Submit sent once";
   EXPECT_EQ(keys[0].size(), 32u);
-  EXPECT_EQ(keys[1], keys[0]);
+  EXPECT_EQ(keys[1], keys[0]) << "Submit again on the form";
+  EXPECT_EQ(keys[2], keys[0]) << "a form opened anew after leaving the first";
+  EXPECT_NE(keys[3], keys[0]) << "the ticket after an accepted one";
 }
 
 }  // namespace

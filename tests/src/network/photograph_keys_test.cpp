@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "src/network/idempotency_key.h"
+#include "tests/support/app_test.h"
 
 namespace app {
 namespace {
 
-TEST(PhotographKeysTest, ANewerPhotographOfAViewLetsTheEarlierOnesKeysGo) {
+class PhotographKeysTest : public testing_support::AppTest {};
+
+TEST_F(PhotographKeysTest, ANewerPhotographOfAViewLetsTheEarlierOnesKeysGo) {
   const auto keyOf = [](const char* view, const char* photo) {
     return heldViewPhotographKey("SavePartImage", view, photo)->key();
   };

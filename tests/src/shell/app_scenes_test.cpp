@@ -16,6 +16,7 @@
 #include "src/shell/app_delegate.h"
 #include "src/base/encryption.h"
 #include "src/base/session_store.h"
+#include "src/network/idempotency_key.h"
 #include "tests/src/app/shell_test.h"
 #include "tests/support/snapshot_folder.h"
 
@@ -134,6 +135,21 @@ TEST_F(ProgramTest, AStartSweepsLeftoverCopiesAndFinishesASignOutLeftUnwritten) 
   EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_FALSE(SessionStore::storedAccessToken());
   for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+}
+
+// The keys the phone kept for things it may send again end with the session, whichever road ends
+// it: a participant's form whose reply never came is not corrected by the next one to sign in.
+TEST_F(ProgramTest, ASignOutForgetsTheKeptKeys) {
+  platform::UserDefaults::standard().set(7, SessionKey::userId);
+  const std::string ticket = ThingKeys::of({"CreateNewTicket"})->key();
+  ASSERT_EQ(ThingKeys::of({"CreateNewTicket"})->key(), ticket);
+  LogoutViewModel().clearUserSession();
+  std::ifstream file(platform::AppFolders::library() / "kept-keys.json");
+  std::stringstream kept;
+  kept << file.rdbuf();
+  EXPECT_THAT(kept.str(), testing::Not(HasSubstr(ticket))) << "gone from the file";
+  platform::UserDefaults::standard().set(7, SessionKey::userId);
+  EXPECT_NE(ThingKeys::of({"CreateNewTicket"})->key(), ticket) << "signed in again, the next ticket is new";
 }
 
 }  // namespace

@@ -183,31 +183,32 @@ TEST_F(SessionViewModelsTest, VerificationStoresTheTokenOrReportsTheCatchAll) {
   EXPECT_EQ(SessionStore::accessToken(), "verified");
 }
 
-// The registration is one thing until an account is verified: Sign Up from a new form, with a
-// corrected name and after the reply was accepted, goes under the same key; a verified code lets
-// it go, so the next registration is another account.
-TEST_F(SessionViewModelsTest, TheRegistrationKeepsItsKeyAcrossFormsAndItsReplyUntilACodeIsVerified) {
-  backEnd.reply("POST", "qir/registerUser", ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"ana",
-      "lastName":"smith","userId":9,"dateOfBirth":"02/28/1990"}})"));
-  const auto keyOfRegistration = [&](const std::string& lastName) {
+// The registration is one thing until its reply comes: Sign Up from a new form with corrected
+// words after a lost reply goes under the same key; the reply ends it, so the next sign-up (another
+// person, or the same address told it exists) is another registration under a key of its own.
+TEST_F(SessionViewModelsTest, TheRegistrationKeepsItsKeyUntilItsReplyComes) {
+  const auto keyOfRegistration = [&](const std::string& email, ScriptedReply reply) {
+    backEnd.reply("POST", "qir/registerUser", std::move(reply));
     auto screen = std::make_shared<platform::UIViewController>();
     SignupViewModel newForm;
     bool answered = false;
-    newForm.signUp(screen, {{"email", "ana@example.org"}, {"lastName", lastName}},
-                   [&answered](auto, auto) { answered = true; });
+    newForm.signUp(screen, {{"email", email}}, [&answered](auto, auto) { answered = true; });
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return answered; }));
     return backEnd.requests().back().headers.value("Idempotency-Key").value_or("");
   };
-  const std::string first = keyOfRegistration("Smtih");
-  ASSERT_EQ(first.size(), 32u);
-  EXPECT_EQ(keyOfRegistration("Smith"), first) << "corrected on a new form, after its reply";
+  const ScriptedReply accepted(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
+      "userId":9,"dateOfBirth":"02/28/1990"}})");
+  const std::string lost = keyOfRegistration("ana@example.org", ScriptedReply().closedWithoutReply());
+  ASSERT_EQ(lost.size(), 32u);
+  EXPECT_EQ(keyOfRegistration("ana@example.org", accepted), lost) << "corrected on a new form before its reply";
 
-  backEnd.reply("POST", "otp/verifyOtp", ScriptedReply(200, R"({"data":{"authToken":"verified"}})"));
-  ASSERT_EQ(fetch<OTPSuccessModel>(WebApiType::VerifyOTP({{"code", "1234"}}), RouterSend::json,
-                                   &EnterOTPViewModel::handleVerifyOTPResponse)
-                .error,
-            std::nullopt);
-  EXPECT_NE(keyOfRegistration("Smith"), first) << "a verified account is never registered again under its key";
+  const std::string second = keyOfRegistration("ben@example.org", accepted);
+  EXPECT_NE(second, lost) << "after the first's reply, another person's registration";
+  const std::string exists = keyOfRegistration(
+      "ana@example.org",
+      ScriptedReply(409, R"({"error":{"code":409,"message":"An account with this email address already exists"}})"));
+  EXPECT_NE(exists, second);
+  EXPECT_NE(keyOfRegistration("cleo@example.org", accepted), exists) << "told it exists, the next is new again";
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include "src/network/kept_things.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/secure_file.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view fileName = "kept-keys.json";
+
+constexpr std::string_view lifetimeName(SubmissionKey::Lifetime lifetime) {
+  return lifetime == SubmissionKey::Lifetime::untilAccepted ? "untilAccepted" : "whileTheThingLasts";
+}
+
+SubmissionKey::Lifetime lifetimeOf(const std::string& name) {
+  if (name == lifetimeName(SubmissionKey::Lifetime::untilAccepted)) return SubmissionKey::Lifetime::untilAccepted;
+  if (name == lifetimeName(SubmissionKey::Lifetime::whileTheThingLasts)) {
+    return SubmissionKey::Lifetime::whileTheThingLasts;
+  }
+  throw std::invalid_argument("unknown lifetime");
+}
+
+// A key from the file goes out as a header value: only what `newIdempotencyKey` makes is taken.
+bool isKeyText(const std::string& key) {
+  return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+std::string textAt(const json& entry, const char* member) {
+  const auto found = entry.find(member);
+  if (found == entry.end() || !found->is_string()) throw std::invalid_argument("a kept key without its text");
+  return found->get<std::string>();
+}
+
+bool isExpired(platform::Date madeAt) { return platform::Date::now().timeIntervalSince(madeAt) >= keyLifetimeSeconds; }
+
+}  // namespace
+
+std::shared_ptr<KeptThings> KeptThings::shared() {
+  static std::mutex guard;
+  static std::shared_ptr<KeptThings> store;
+  static std::filesystem::path storeRoot;
+  const std::lock_guard lock(guard);
+  const std::filesystem::path root = platform::AppFolders::dataRoot();
+  if (!store || root != storeRoot) {
+    storeRoot = root;
+    store = readFrom(platform::SecureFile::locate(fileName));
+  }
+  return store;
+}
+
+KeptThings::Owner KeptThings::currentOwner() {
+  const auto userId = storedUserId();
+  return {userId ? std::to_string(*userId) : std::string(), AppConfig::shared().apiBaseURL};
+}
+
+std::shared_ptr<KeptThings> KeptThings::readFrom(std::optional<std::filesystem::path> file) {
+  std::shared_ptr<KeptThings> store(new KeptThings(std::move(file)));
+  store->load();
+  return store;
+}
+
+void KeptThings::load() {
+  if (!file_) return;
+  const auto outcome = platform::SecureFile::load(*file_, [this](std::string_view bytes) { decode(bytes); });
+  // Keys that could not be read are not written over: the file is left for the next run.
+  if (outcome == platform::SecureFile::LoadOutcome::unreadable) file_.reset();
+}
+
+void KeptThings::decode(std::string_view bytes) {
+  const json stored = json::parse(bytes);
+  if (!stored.is_object() || !stored.contains("keys") || !stored["keys"].is_array()) {
+    throw std::invalid_argument("not a list of kept keys");
+  }
+  std::map<Thing, Kept> things;
+  std::deque<Thing> order;
+  for (const json& entry : stored["keys"]) {
+    if (!entry.is_object()) throw std::invalid_argument("a kept key that is not an object");
+    const auto madeAt = entry.find("madeAt");
+    if (madeAt == entry.end() || !madeAt->is_number()) throw std::invalid_argument("a kept key without its time");
+    auto key = std::make_shared<SubmissionKey>(lifetimeOf(textAt(entry, "lifetime")));
+    key->key_ = textAt(entry, "key");
+    if (!isKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
+    key->madeAt_ = platform::Date(madeAt->get<double>());
+    const Thing thing{{textAt(entry, "participant"), textAt(entry, "backEnd")}, textAt(entry, "thing")};
+    const std::string place = textAt(entry, "place");
+    if (isExpired(key->madeAt_) || things.contains(thing)) continue;
+    things.emplace(thing, Kept{std::move(key), place});
+    order.push_back(thing);
+  }
+  while (order.size() > ThingKeys::kept) {
+    things.erase(order.front());
+    order.pop_front();
+  }
+  const std::lock_guard lock(guard_);
+  things_ = std::move(things);
+  oldestFirst_ = std::move(order);
+  for (auto& [thing, kept] : things_) watch(*kept.key);
+}
+
+std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& owner, const std::string& name, const std::string& place,
+                                                 SubmissionKey::Lifetime lifetime) {
+  const std::lock_guard lock(guard_);
+  const Thing thing{owner, name};
+  if (!place.empty()) {
+    std::vector<Thing> replaced;
+    for (const auto& [other, kept] : things_) {
+      if (other.owner == owner && kept.place == place && other.name != name) replaced.push_back(other);
+    }
+    for (const Thing& other : replaced) forget(other);
+    if (!replaced.empty()) save();
+  }
+  if (const auto found = things_.find(thing); found != things_.end()) {
+    found->second.place = place;
+    return found->second.key;
+  }
+  return remember(thing, std::make_shared<SubmissionKey>(lifetime), place);
+}
+
+std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, std::shared_ptr<SubmissionKey> key,
+                                                    std::string place) {
+  watch(*key);
+  things_.emplace(thing, Kept{key, std::move(place)});
+  oldestFirst_.push_back(thing);
+  if (oldestFirst_.size() > ThingKeys::kept) {
+    forget(oldestFirst_.front());
+    save();
+  }
+  return key;
+}
+
+void KeptThings::forgetAll() {
+  const std::lock_guard lock(guard_);
+  for (auto& [thing, kept] : things_) kept.key->changed_ = nullptr;
+  things_.clear();
+  oldestFirst_.clear();
+  save();
+}
+
+// By value: the thing may be the deque's own, which this removes.
+void KeptThings::forget(Thing thing) {
+  if (const auto found = things_.find(thing); found != things_.end()) {
+    found->second.key->changed_ = nullptr;
+    things_.erase(found);
+  }
+  oldestFirst_.erase(std::remove(oldestFirst_.begin(), oldestFirst_.end(), thing), oldestFirst_.end());
+}
+
+void KeptThings::watch(SubmissionKey& key) {
+  std::weak_ptr<KeptThings> weak = weak_from_this();
+  key.changed_ = [weak] {
+    if (auto store = weak.lock()) {
+      const std::lock_guard lock(store->guard_);
+      store->save();
+    }
+  };
+}
+
+// Only keys in use are written: a thing not yet sent, or accepted and done with, has none.
+void KeptThings::save() {
+  if (!file_) return;
+  json keys = json::array();
+  for (const Thing& thing : oldestFirst_) {
+    const Kept& kept = things_.at(thing);
+    if (!kept.key->key_) continue;
+    keys.push_back({{"participant", thing.owner.participant},
+                    {"backEnd", thing.owner.backEnd},
+                    {"thing", thing.name},
+                    {"place", kept.place},
+                    {"key", *kept.key->key_},
+                    {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
+                    {"lifetime", lifetimeName(kept.key->lifetime_)}});
+  }
+  // With none left (a sign-out) no file stays behind for the next participant to find.
+  std::error_code removal;
+  const bool saved = keys.empty() ? std::filesystem::remove(*file_, removal) || !removal
+                                  : platform::SecureFile::write(*file_, json{{"keys", keys}}.dump());
+  if (!saved) platform::Log::warning("The kept keys could not be written; they last for this run");
+}
+
+}  // namespace app

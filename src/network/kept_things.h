@@ -1,0 +1,72 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/network/idempotency_key.h"
+
+namespace app {
+
+// The keys `ThingKeys` hands out, kept in a file of the data folder so that a thing given again
+// after a restart goes under the key it had. Each key is kept with the participant and the back end
+// it belongs to, and handed out to them only. The most recent `ThingKeys::kept` things are kept;
+// a key older than the back end keeps keys is dropped when the file is read. A file that cannot be
+// read or written never stops a request: the keys then last for the run.
+class KeptThings : public std::enable_shared_from_this<KeptThings> {
+ public:
+  // Whose a key is: the signed-in participant's user id (empty before sign-in) on a back end.
+  struct Owner {
+    std::string participant;
+    std::string backEnd;
+    auto operator<=>(const Owner&) const = default;
+  };
+
+  // The store of the data folder in use, read from its file on first use and again whenever the
+  // data folder changes.
+  static std::shared_ptr<KeptThings> shared();
+  // The participant signed in now on the configured back end.
+  static Owner currentOwner();
+
+  // Reads the keys `file` holds; none keeps them for the run only.
+  static std::shared_ptr<KeptThings> readFrom(std::optional<std::filesystem::path> file);
+
+  // The key of the thing `name` of `owner`, made (keyless until it is first used) when there is
+  // none. A thing with a `place` lets the keys of the owner's other things of that place go.
+  std::shared_ptr<SubmissionKey> keyOf(const Owner& owner, const std::string& name, const std::string& place,
+                                       SubmissionKey::Lifetime lifetime);
+  // Forgets every key, in memory and in the file.
+  void forgetAll();
+
+ private:
+  struct Thing {
+    Owner owner;
+    std::string name;
+    auto operator<=>(const Thing&) const = default;
+  };
+  struct Kept {
+    std::shared_ptr<SubmissionKey> key;
+    std::string place;
+  };
+
+  explicit KeptThings(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+  void load();
+  void decode(std::string_view bytes);
+  // Under `guard_`.
+  std::shared_ptr<SubmissionKey> remember(const Thing& thing, std::shared_ptr<SubmissionKey> key, std::string place);
+  void forget(Thing thing);
+  void watch(SubmissionKey& key);
+  void save();
+
+  std::mutex guard_;
+  std::optional<std::filesystem::path> file_;
+  std::map<Thing, Kept> things_;
+  std::deque<Thing> oldestFirst_;
+};
+
+}  // namespace app

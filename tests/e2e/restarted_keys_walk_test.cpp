@@ -1,0 +1,130 @@
+// The lost-reply walk's rows where a key must outlive the program, or end with its reply: a
+// registration corrected after a restart, two people signing up one after the other on one phone,
+// and a ticket, an adverse event's report and a guided view's photograph whose replies were lost,
+// given again after the program started anew. Each reads the server's database and the screen.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// From the code channel's screen back to the sign-in screen, the way a second person would.
+const std::vector<std::string> backToSignIn = {"tap #backBtn", "wait-for #firstNameTextField",
+                                               "scroll #scrollView bottom", "tap #logInButton",
+                                               "wait-for-gone #firstNameTextField"};
+
+// From the home tab: a ticket with a photograph from the library, sent.
+const std::vector<std::string> ticketWithAPhotographSent = {
+    "tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Support", "tap Support",
+    "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField", "type #titleField Reminder came twice",
+    "type #descriptionField Two reminders arrived this morning.", "tap #uploadAttachmentBtn", "alert Gallery",
+    "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for Change the photograph", "tap Submit"};
+
+// The full body's section opened from the home tab, up to its first view.
+const std::vector<std::string> toFullBody = {"tap Photographs", "wait-for Full Body", "tap Full Body",
+                                             "wait-for Front of your body", "wait-for-gone Loading"};
+const std::string photographSaved = "Photo successfully saved.";
+
+// A view of the section on screen photographed from the camera, up to `saved`.
+std::vector<std::string> viewPhotographed(const std::string& view, const std::string& saved) {
+  return joined({{"tap " + view}, commandsOf(cameraShot(saved))});
+}
+
+std::size_t occurrences(const std::string& shown, const std::string& text) {
+  std::size_t count = 0;
+  for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++count;
+  return count;
+}
+
+std::vector<Road> restartedKeyRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // The first person's reply came: their registration is done with, so the second person's
+      // is another account; the first's address again, its reply lost and sent again, is told it
+      // exists in the server's words.
+      {"TwoPeopleSignUpOneAfterTheOther", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 3},
+       joined({registrationFormSent("Newman"), {"wait-for Email code to 30"}, backToSignIn,
+               registrationFormSent("Weeks", "sam@example.org", "Sam"), {"wait-for Email code to 30"}, backToSignIn,
+               registrationFormSent("Newman"), retryAlert,
+               {"tap #signUpButton", "wait-for An account with this email address already exists 30", "snapshot-end",
+                "alert Retry"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 2) << "an account each";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'robin@example.org' AND last_name = 'Newman'"), 1);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'sam@example.org' AND last_name = 'Weeks'"), 1);
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Please check network connection")));
+       }},
+      // The registration's reply lost, the program ended; started again, the form sent with the
+      // last name corrected is the same registration corrected, never "already exists".
+      {"RegistrationLostThenCorrectedAfterARestart", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
+       joined({registrationFormSent("Newmna"), retryAlert}),
+       joined({registrationFormSent("Newman"), {"wait-for Email code to 30", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Newman");
+         EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the correction was refused";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
+       }},
+      {"TicketLostThenGivenAgainAfterARestart", Start::enrolled,
+       {Fault::replyLost, "POST", "suggestionTicket/saveSuggestionTicket", 1},
+       joined({ticketWithAPhotographSent, retryAlert}),
+       joined({ticketWithAPhotographSent, {"wait-for we have received your ticket 30", "alert OK",
+                                           "wait-for Reminder came twice", "wait-for-gone Loading", "snapshot-end"}}),
+       [](T test) {
+         ASSERT_EQ(test.records("ticket").size(), 1u) << "the ticket given again is the one whose reply was lost";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1);
+         EXPECT_EQ(occurrences(test.shownAtEnd(), "Reminder came twice"), 1u) << test.shownAtEnd();
+       }},
+      // The report's last step loses its reply and the questionnaire closes. Started again, the
+      // report opened anew takes up the report the server holds at its last question, whose
+      // answer given again reports the one event.
+      {"AdverseEventReportLostThenGivenAgainAfterARestart", Start::enrolled,
+       {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
+       joined({reportAdverseEvent, {"tap #nextBtn"}, retryAlert}),
+       joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 5}, withoutFirst(reportAdverseEvent, 18),
+               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
+                "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_EQ(test.records("adverseEvent").size(), 1u) << "no second event";
+         EXPECT_EQ(reportedAdverseEvents(test), 1u);
+         EXPECT_EQ(occurrences(test.shownAtEnd(), "Itchy rash on both wrists"), 1u) << test.shownAtEnd();
+       }},
+      // The front's photograph loses its reply and the program ends. Started again, the section
+      // finished and the same photograph of the front taken again in its review goes under the
+      // first one's key: the server takes it as that photograph, so the view holds one picture
+      // and none is held for a replacement under another key.
+      {"GuidedPhotographLostThenTakenAgainAfterARestart", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({toFullBody, viewPhotographed("Front of your body", "[Retry]"), {"snapshot-fault", "alert Retry"}}),
+       joined({toFullBody, viewPhotographed("Left side of your body", photographSaved), {"alert OK"},
+               viewPhotographed("Right side of your body", photographSaved), {"alert OK"},
+               viewPhotographed("Back of your body", photographSaved),
+               {"alert OK", "wait-for Upper Body", "tap #backBtn", "wait-for Full Body", "tap Full Body",
+                "wait-for Section 1 Review", "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
+                "tap Retake"},
+               commandsOf(cameraShot(photographSaved)), {"snapshot-end", "alert OK"}}),
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
+                              "json_extract(fields, '$.view') = 'frontOfYourBody'"),
+                   1);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 4) << "a picture a view";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM held_files"), 0) << "no picture held for another key";
+         EXPECT_EQ(test.files("surveyImage_"), 4u);
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
+                              "'%save-survey-image%'"),
+                   4)
+             << "the front's photograph taken again went under its first key";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(photographSaved));
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(RestartedKeys, LostReplyRoadsTest, testing::ValuesIn(restartedKeyRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e

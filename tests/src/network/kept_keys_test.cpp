@@ -1,0 +1,177 @@
+// The keys of things the phone may send again, kept in the data folder: a restart is a new store
+// reading the same file; each key is handed only to the participant and back end it was made for;
+// a key the back end no longer keeps is never handed out; and a file that cannot be read or
+// written costs only the keeping, never a request.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/secure_file.h"
+#include "platform/foundation/user_defaults.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
+#include "src/network/kept_things.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+using Lifetime = SubmissionKey::Lifetime;
+
+class KeptKeysTest : public testing_support::AppTest {
+ protected:
+  void TearDown() override {
+    platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
+    AppConfig::shared().apiBaseURL = configuredBackEnd;
+    AppTest::TearDown();
+  }
+
+  std::filesystem::path file() const { return platform::AppFolders::library() / "kept-keys.json"; }
+  // The program started again on the same data folder.
+  std::shared_ptr<KeptThings> restarted() const { return KeptThings::readFrom(file()); }
+  nlohmann::json keptInFile() const {
+    std::ifstream stored(file());
+    return nlohmann::json::parse(stored, nullptr, false).value("keys", nlohmann::json::array());
+  }
+
+  const std::string configuredBackEnd = AppConfig::shared().apiBaseURL;
+  const KeptThings::Owner robin{"7", "http://127.0.0.1:8080/api/"};
+};
+
+TEST_F(KeptKeysTest, AThingKeepsItsKeyAcrossARestartUntilItIsDoneWith) {
+  auto store = KeptThings::readFrom(file());
+  const std::string ticket = store->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key();
+  const std::string photograph = store->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key();
+  auto accepted = store->keyOf(robin, "note", "", Lifetime::untilAccepted);
+  const std::string note = accepted->key();
+  accepted->succeeded();
+
+  auto second = restarted();
+  EXPECT_EQ(second->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key(), ticket) << "its reply never came";
+  auto again = second->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts);
+  EXPECT_EQ(again->key(), photograph) << "a photograph keeps its key after its reply";
+  EXPECT_NE(second->keyOf(robin, "note", "", Lifetime::untilAccepted)->key(), note) << "accepted: a new note";
+
+  again->refused(refusedAsTooLate);
+  EXPECT_NE(restarted()->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key(), photograph)
+      << "refused as too late, its key is gone from the file too";
+}
+
+TEST_F(KeptKeysTest, AThingTakingThePlaceOfOthersLetsTheirKeysGoAcrossARestart) {
+  auto store = KeptThings::readFrom(file());
+  const std::string first = store->keyOf(robin, "first photo", "front view", Lifetime::whileTheThingLasts)->key();
+  const std::string other = store->keyOf(robin, "back photo", "back view", Lifetime::whileTheThingLasts)->key();
+  store->keyOf(robin, "second photo", "front view", Lifetime::whileTheThingLasts)->key();
+
+  auto second = restarted();
+  EXPECT_NE(second->keyOf(robin, "first photo", "front view", Lifetime::whileTheThingLasts)->key(), first);
+  EXPECT_EQ(second->keyOf(robin, "back photo", "back view", Lifetime::whileTheThingLasts)->key(), other);
+}
+
+// The phone may be signed in as another participant or pointed at another back end after a
+// restart; a key goes only to the ones it was made for, and theirs comes back when they do.
+TEST_F(KeptKeysTest, AKeyIsHandedOnlyToItsParticipantAndBackEnd) {
+  const std::string robins = KeptThings::readFrom(file())->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key();
+  auto store = restarted();
+  const KeptThings::Owner others[] = {
+      {"8", robin.backEnd}, {"", robin.backEnd}, {robin.participant, "http://127.0.0.1:9090/api/"}};
+  for (const auto& other : others) {
+    EXPECT_NE(store->keyOf(other, "ticket", "", Lifetime::untilAccepted)->key(), robins)
+        << other.participant << " on " << other.backEnd;
+  }
+  EXPECT_EQ(restarted()->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key(), robins);
+
+  // The same through `ThingKeys`, whose owner is the stored session and the configured back end.
+  platform::UserDefaults::standard().set(7, SessionKey::userId);
+  AppConfig::shared().apiBaseURL = robin.backEnd;
+  const std::string signedIn = ThingKeys::of({"ticket"})->key();
+  platform::UserDefaults::standard().removeObject(SessionKey::userId);
+  EXPECT_NE(ThingKeys::of({"ticket"})->key(), signedIn) << "before sign-in";
+  platform::UserDefaults::standard().set(7, SessionKey::userId);
+  AppConfig::shared().apiBaseURL = "http://127.0.0.1:9090/api/";
+  EXPECT_NE(ThingKeys::of({"ticket"})->key(), signedIn) << "another back end";
+  AppConfig::shared().apiBaseURL = robin.backEnd;
+  EXPECT_EQ(ThingKeys::of({"ticket"})->key(), signedIn);
+  ThingKeys::of({"SentOTP", "robin@example.org", "email"})->key();
+  std::ifstream stored(file());
+  const std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find("robin@example.org"), std::string::npos) << "things are named in the file by digest only";
+}
+
+// The back end keeps a key two days: one older names nothing there, so it is never sent.
+TEST_F(KeptKeysTest, AKeyOlderThanTheBackEndKeepsKeysIsNeverHandedOut) {
+  auto& clock = useTestClock();
+  auto store = KeptThings::readFrom(file());
+  auto ticket = store->keyOf(robin, "ticket", "", Lifetime::untilAccepted);
+  const std::string first = ticket->key();
+  store->keyOf(robin, "photo", "", Lifetime::whileTheThingLasts)->key();
+  clock.advance(keyLifetimeSeconds - 1);
+  EXPECT_EQ(ticket->key(), first) << "within its two days";
+  const std::string photograph = restarted()->keyOf(robin, "photo", "", Lifetime::whileTheThingLasts)->key();
+
+  clock.advance(1);
+  EXPECT_NE(ticket->key(), first) << "held by a screen past its two days";
+  EXPECT_NE(restarted()->keyOf(robin, "photo", "", Lifetime::whileTheThingLasts)->key(), photograph)
+      << "read from the file past its two days";
+}
+
+TEST_F(KeptKeysTest, KeysBeyondTheBoundGiveWayOldestFirst) {
+  auto store = KeptThings::readFrom(file());
+  const std::string oldest = store->keyOf(robin, "thing 0", "", Lifetime::untilAccepted)->key();
+  const std::string second = store->keyOf(robin, "thing 1", "", Lifetime::untilAccepted)->key();
+  for (std::size_t i = 2; i <= ThingKeys::kept; ++i) {
+    store->keyOf(robin, "thing " + std::to_string(i), "", Lifetime::untilAccepted)->key();
+  }
+  EXPECT_EQ(keptInFile().size(), ThingKeys::kept);
+  auto after = restarted();
+  EXPECT_EQ(after->keyOf(robin, "thing 1", "", Lifetime::untilAccepted)->key(), second);
+  EXPECT_NE(after->keyOf(robin, "thing 0", "", Lifetime::untilAccepted)->key(), oldest);
+}
+
+// A damaged file is set aside and the keys start over; a key text that could forge a header is
+// refused with it.
+TEST_F(KeptKeysTest, ADamagedFileIsSetAsideAndKeepingGoesOn) {
+  const std::string damaged[] = {
+      "{\"keys\": [",
+      R"({"keys":[{"participant":"7","backEnd":"b","thing":"t","place":"","key":"abc\r\nX-Forged: 1",
+          "madeAt":1700000000,"lifetime":"untilAccepted"}]})",
+      R"({"keys":[{"participant":7,"backEnd":"b","thing":"t","place":"","key":"0123456789abcdef0123456789abcdef",
+          "madeAt":1700000000,"lifetime":"untilAccepted"}]})",
+      R"({"keys":{}})"};
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(bytes);
+    std::filesystem::create_directories(file().parent_path());
+    std::ofstream(file()) << bytes;
+    auto store = KeptThings::readFrom(file());
+    const std::string key = store->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key();
+    EXPECT_THAT(key, testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt")) << "the evidence is kept";
+    EXPECT_EQ(restarted()->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key(), key) << "kept anew";
+    std::filesystem::remove(file().string() + ".corrupt");
+    std::filesystem::remove(file());
+  }
+}
+
+// A file that cannot be written (a full disk) or read (something else in its place) keeps the keys
+// for the run: the same thing still takes the same key, and nothing is written over what is there.
+TEST_F(KeptKeysTest, AFileThatCannotBeWrittenOrReadKeepsTheKeysForTheRun) {
+  platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) { return false; });
+  auto full = KeptThings::readFrom(file());
+  const std::string ticket = full->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key();
+  EXPECT_EQ(full->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key(), ticket);
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
+
+  std::filesystem::create_directories(file());
+  auto unreadable = KeptThings::readFrom(file());
+  const std::string note = unreadable->keyOf(robin, "note", "", Lifetime::untilAccepted)->key();
+  EXPECT_EQ(unreadable->keyOf(robin, "note", "", Lifetime::untilAccepted)->key(), note);
+  EXPECT_TRUE(std::filesystem::is_directory(file())) << "left for the next run to try";
+}
+
+}  // namespace
+}  // namespace app
