@@ -21,7 +21,7 @@
 // 12,000; the program raises its own to the hard limit. Every voice note is a real AAC recording.
 //
 // Then floods of bodies kept just above the floor rate, from a few addresses and spread over
-// many, each beside a participant's real recording sent from an address of its own at a
+// many, some bursting as they open, each beside a participant's real recording sent from an address of its own at a
 // network's pace (the calls refused, the recording's bytes, time and answer, the peak memory, and
 // the memory and threads 30 s after the flood), the CPU time and memory of request bodies of
 // costly shapes, and the time a participant's list at the bound on what one participant keeps
