@@ -21,7 +21,7 @@
 // 12,000; the program raises its own to the hard limit. Every voice note is a real AAC recording.
 //
 // Then floods of bodies kept just above the floor rate, from a few addresses and spread over
-// many, each beside a participant's real recording sent from an address of its own at a
+// many, some bursting as they open, each beside a participant's real recording sent from an address of its own at a
 // network's pace (the calls refused, the recording's bytes, time and answer, the peak memory, and
 // the memory and threads 30 s after the flood), the CPU time and memory of request bodies of
 // costly shapes, and the time a participant's list at the bound on what one participant keeps
@@ -78,13 +78,15 @@ void pinTo(int cpu) {
 }
 
 // What slow connections send, from loopback addresses of their own (127.0.<subnet>.1 onwards),
-// as other hosts would: the start of a request, then `bytesPerTick` bytes each tick.
+// as other hosts would: the start of a request, `burst` bytes at once, then `bytesPerTick` bytes
+// each tick.
 struct Trickle {
   std::string start;
   unsigned subnet;
   int addresses;
   std::size_t bytesPerTick = 1;
   std::chrono::milliseconds tick{2'000};
+  std::size_t burst = 0;
 };
 // A header never finished, from 50 addresses.
 const Trickle headerTrickle{"GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ", 1, 50};
@@ -153,6 +155,13 @@ class SlowConnections {
       return -1;
     }
     send(socket, trickle_.start.data(), trickle_.start.size(), MSG_NOSIGNAL);
+    if (trickle_.burst > 0) {
+      // A server that reads none of it holds the flood up for a few seconds at most.
+      const timeval wait{5, 0};
+      setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+      const std::string burst(trickle_.burst, ' ');
+      send(socket, burst.data(), burst.size(), MSG_NOSIGNAL);
+    }
     return socket;
   }
 
@@ -625,8 +634,9 @@ long threadCount() {
 }
 
 // A flood of bodies kept coming at 9 KiB a second, just above the floor rate, from `addresses`
-// addresses of `per_address` connections each (1,024 or more in all, the server's bound), while
-// a caller calls the task list four times a second and a participant's real recording of
+// addresses of `per_address` connections each (1,024 or more in all, the server's bound), each
+// body sending `burst_KiB` at once as it opens (again each time the server ends it), while a
+// caller calls the task list four times a second and a participant's real recording of
 // `honest_kB` goes at `honest_kBps` from an address of its own; the flood lasts until the
 // recording is answered (or cut). The calls refused, the recording's bytes, time and answer, the
 // server's peak memory during the flood, its memory and threads 30 s after it (threads idle for
@@ -637,6 +647,9 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
   const int perAddress = static_cast<int>(state.range(1));
   const auto honestBytes = static_cast<std::size_t>(state.range(2)) * 1000;
   const auto honestRate = static_cast<std::size_t>(state.range(3)) * 1000;
+  Trickle trickle = bodyStream;
+  trickle.addresses = addresses;
+  trickle.burst = static_cast<std::size_t>(state.range(4)) * 1024;
   // The encoder keeps to no bit rate exactly: a first recording's size tells the length to ask.
   const double firstSeconds = static_cast<double>(honestBytes) / 16'000;
   const std::string first = recordingOf(firstSeconds, 256'000);
@@ -653,8 +666,7 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
     int calls = 0, refused = 0, reopened = 0;
     HonestUpload honest(server.port(), bearer, recording, honestRate);
     {
-      const SlowConnections flood(server.port(), addresses * perAddress,
-                                  Trickle{bodyStream.start, 3, addresses, bodyStream.bytesPerTick, bodyStream.tick});
+      const SlowConnections flood(server.port(), addresses * perAddress, trickle);
       // Bounded: twice the recording's time at its pace.
       const auto until = Clock::now() + std::chrono::seconds(2 * honestBytes / honestRate + 10);
       while (!honest.finished() && Clock::now() < until) {
@@ -684,13 +696,22 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
 // From 17 addresses, beside a recording of 1 MB at a slow network's 35 kB/s; spread over 32
 // addresses, beside one of 5 MB at that pace; over 16 addresses of 64, beside 20.6 MB at 200 kB/s;
 // over 128 addresses of 8; and over 1,024 addresses of one, past what the single server takes.
+// Then bodies that burst 128 KiB as they open, beside 5 MB at 35 kB/s: over 128 addresses of 8
+// and 146 of 7, which the single server holds off, and over 170 of 6, 256 of 4, 512 of 2 and
+// 1,024 of one, past it.
 BENCHMARK(BM_StudyServerFloodAboveTheFloorRate)
-    ->ArgNames({"addresses", "per_address", "honest_kB", "honest_kBps"})
-    ->Args({17, 64, 1'000, 35})
-    ->Args({32, 32, 5'000, 35})
-    ->Args({16, 64, 20'600, 200})
-    ->Args({128, 8, 5'000, 35})
-    ->Args({1'024, 1, 5'000, 35})
+    ->ArgNames({"addresses", "per_address", "honest_kB", "honest_kBps", "burst_KiB"})
+    ->Args({17, 64, 1'000, 35, 0})
+    ->Args({32, 32, 5'000, 35, 0})
+    ->Args({16, 64, 20'600, 200, 0})
+    ->Args({128, 8, 5'000, 35, 0})
+    ->Args({1'024, 1, 5'000, 35, 0})
+    ->Args({128, 8, 5'000, 35, 128})
+    ->Args({146, 7, 5'000, 35, 128})
+    ->Args({170, 6, 5'000, 35, 128})
+    ->Args({256, 4, 5'000, 35, 128})
+    ->Args({512, 2, 5'000, 35, 128})
+    ->Args({1'024, 1, 5'000, 35, 128})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

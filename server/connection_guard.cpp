@@ -56,7 +56,7 @@ bool ConnectionGuard::admit(int socket) {
   const int watched = dup(socket);
   if (watched < 0) return false;
   const std::uint64_t id = nextId_++;
-  const auto added = connections_.emplace(id, Connection{watched, address, Phase::header, {}, {}, false, 0, {}});
+  const auto added = connections_.emplace(id, Connection{watched, address, Phase::header, {}, {}, false, 0});
   enter(added.first->second, Phase::header);
   ++perAddress_[address];
   ++counted_;
@@ -142,8 +142,6 @@ void ConnectionGuard::enter(Connection& connection, Phase phase) {
       connection.due = now + limits_.header;
       break;
     case Phase::body:
-      connection.bodyStarted = now;
-      [[fallthrough]];
     case Phase::answer:
       connection.stalls = now + limits_.patience;
       connection.due = connection.stalls + limits_.bodyLag;
@@ -164,26 +162,17 @@ void ConnectionGuard::progress(Connection& connection, std::size_t bytes) {
   connection.due = connection.stalls + limits_.bodyLag;
 }
 
-// What a body being read is charged for the memory it holds: its bytes, but no more than the
-// floor rate would have brought since it began. A body that has sent little for its time pays for
-// all it holds; one that comes fast pays only for its time.
-std::size_t ConnectionGuard::charge(const Connection& connection, Clock::time_point now) const {
-  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(now - connection.bodyStarted).count();
-  const auto atFloor = static_cast<std::size_t>(std::max<std::int64_t>(age, 0)) * limits_.bodyFloor / 1000;
-  return std::min(connection.held, atFloor);
-}
-
 // Past the memory for bodies, the address whose bodies being read weigh the most gives way, its
-// body charged the most first, until the rest fit. An address weighs its bodies' charges times
-// how many it sends at once, and, between equals (a clock that has not moved), what they hold
-// times as many: a flood of many slow bodies, from a few addresses or spread over many, ends its
-// own bodies before a participant's single upload that comes faster. A body already read stays:
-// its call is being answered.
+// body holding the most first, until the rest fit. An address weighs what its bodies hold times
+// how many it sends at once. What a body holds counts whatever its pace: were a body that came
+// fast charged only for its time, a flood whose bodies burst as they open and are opened again
+// as they are cut would stay young and cheap, and a participant's upload, the oldest body there,
+// would give way first. A flood of many bodies from each address ends its own bodies before a
+// participant's single upload. A body already read stays: its call is being answered.
 void ConnectionGuard::makeRoomForBodies() {
-  const Clock::time_point now = currentTime();
   struct Weight {
-    std::size_t bodies = 0, charged = 0, held = 0;
-    std::pair<std::size_t, std::size_t> ranked() const { return {bodies * charged, bodies * held}; }
+    std::size_t bodies = 0, held = 0;
+    std::size_t weighs() const { return bodies * held; }
   };
   while (bodiesHeld_ > limits_.bodiesInMemory) {
     std::unordered_map<std::string, Weight> weights;
@@ -191,18 +180,17 @@ void ConnectionGuard::makeRoomForBodies() {
       if (connection.cut || connection.phase != Phase::body) continue;
       Weight& weight = weights[connection.address];
       ++weight.bodies;
-      weight.charged += charge(connection, now);
       weight.held += connection.held;
     }
     const auto heaviest = std::max_element(weights.begin(), weights.end(), [](const auto& one, const auto& other) {
-      return one.second.ranked() < other.second.ranked();
+      return one.second.weighs() < other.second.weighs();
     });
-    if (heaviest == weights.end()) return;
+    // Bodies that hold nothing free nothing: what is held is being answered.
+    if (heaviest == weights.end() || heaviest->second.weighs() == 0) return;
     Connection* chosen = nullptr;
     for (auto& [id, connection] : connections_) {
       if (connection.cut || connection.phase != Phase::body || connection.address != heaviest->first) continue;
-      const auto rank = std::pair(charge(connection, now), connection.held);
-      if (!chosen || rank > std::pair(charge(*chosen, now), chosen->held)) chosen = &connection;
+      if (!chosen || connection.held > chosen->held) chosen = &connection;
     }
     cut(*chosen);
   }

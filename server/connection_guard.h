@@ -30,12 +30,11 @@ struct ConnectionLimits {
   // A connection that sends nothing at all for this long is dropped, and so is an idle kept-alive
   // one.
   std::chrono::milliseconds silence{5'000};
-  // What the bodies being read may hold in memory together. Past it, a body is charged what it
-  // holds, but no more than the floor rate would have brought since it began, so that one which
-  // comes fast pays for its time and not for its speed; the address whose bodies are charged the
-  // most, times how many it sends at once, gives way, its body charged the most first. A flood
-  // of slow bodies, from a few addresses or spread over many, gives way before a participant's
-  // single upload that comes faster than they do.
+  // What the bodies being read may hold in memory together. Past it, the address whose bodies
+  // hold the most, times how many it sends at once, gives way, its body holding the most first:
+  // what a body holds counts whatever its pace, so that bodies which burst and then trickle pay
+  // as much as any others. A flood of many bodies from each of its addresses gives way before a
+  // participant's single upload.
   std::size_t bodiesInMemory = 128 * 1024 * 1024;
   // A connection that has waited this long for a header, or whose body has fallen behind its
   // rate (after this long free at its start), has stalled: it gives way to a new connection of
@@ -90,16 +89,14 @@ class ConnectionGuard {
     Clock::time_point stalls;
     Clock::time_point due;
     bool cut = false;
-    // The bytes of its body in memory, until it is answered, and when its body began.
+    // The bytes of its body in memory, until it is answered.
     std::size_t held = 0;
-    Clock::time_point bodyStarted;
   };
   Clock::time_point currentTime() const { return limits_.clock ? limits_.clock() : Clock::now(); }
   Connection* ofThread();
   void enter(Connection& connection, Phase phase);
   void progress(Connection& connection, std::size_t bytes);
   void makeRoomForBodies();
-  std::size_t charge(const Connection& connection, Clock::time_point now) const;
   void letGo(Connection& connection);
   bool cutStalled(const std::string& address);
   bool cutForNewcomer(const std::string& address);

@@ -425,8 +425,8 @@ TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesTheFloodsAddressesGiveW
 }
 
 // Past the memory for bodies, a flood spread over addresses that each hold less than a
-// participant's upload gives way before it, since the upload came faster: eight addresses of
-// four bodies, each of 90 KB in ten seconds, and an upload of 400 KB in those ten seconds.
+// participant's upload gives way before it, since each sends four bodies at once: eight addresses
+// of four bodies, each of 90 KB in ten seconds, and an upload of 400 KB in those ten seconds.
 TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesASpreadFloodGivesWayBeforeAFasterUpload) {
   connectionLimits.silence = patience;
   connectionLimits.bodiesInMemory = 3'200'000;
@@ -447,6 +447,62 @@ TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesASpreadFloodGivesWayBef
   EXPECT_FALSE(endedByServer(upload, std::chrono::milliseconds(0))) << "the upload gave way to the flood";
   for (const int socket : flood) close(socket);
   close(upload);
+}
+
+// Past the memory for bodies, an address gives way by what its bodies hold, times how many it
+// sends at once, whatever their pace: bodies that burst as they open, after a participant's
+// upload has come for a while, pay for all they hold. Each case's bodies open in turn, the
+// guard's clock moved on before some, and the last takes them past the memory.
+TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesWhatABodyHoldsCountsWhateverItsPace) {
+  connectionLimits.silence = patience;
+  connectionLimits.bodiesInMemory = 1'000'000;
+  holdGuardClock();
+  struct Body {
+    const char* source;
+    std::size_t bytes;
+    std::chrono::seconds after;
+  };
+  const struct {
+    const char* what;
+    std::vector<Body> bodies;
+    std::size_t givesWay;
+  } cases[] = {
+      {"three bursts from one address, 100 s into an upload",
+       {{"127.0.0.9", 400'000, {}}, {"127.0.0.2", 240'000, std::chrono::seconds(100)}, {"127.0.0.2", 200'000, {}},
+        {"127.0.0.2", 200'000, {}}},
+       1},
+      {"one burst larger than an upload 100 s old",
+       {{"127.0.0.9", 300'000, {}}, {"127.0.0.2", 750'000, std::chrono::seconds(100)}},
+       1},
+      {"three bodies holding less in all than an upload",
+       {{"127.0.0.9", 450'000, {}}, {"127.0.0.2", 100'000, {}}, {"127.0.0.2", 140'000, {}}, {"127.0.0.2", 120'000, {}},
+        {"127.0.0.3", 200'000, {}}},
+       2},
+  };
+  for (const auto& [what, bodies, givesWay] : cases) {
+    restart();
+    std::vector<int> sockets;
+    std::size_t held = 0;
+    for (const Body& body : bodies) {
+      advanceGuardClock(body.after);
+      sockets.push_back(bodyConnection(body.source));
+      // Sent unchecked: the last body may be the one cut while it is sent.
+      const std::string bytes(body.bytes, ' ');
+      send(sockets.back(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      held += body.bytes;
+      if (held <= connectionLimits.bodiesInMemory) {
+        ASSERT_TRUE(guardHolds(held)) << what;
+      }
+    }
+    EXPECT_TRUE(endedByServer(sockets[givesWay], patience)) << what;
+    for (std::size_t other = 0; other < sockets.size(); ++other) {
+      if (other != givesWay) {
+        EXPECT_FALSE(endedByServer(sockets[other], std::chrono::milliseconds(0))) << what << ": " << other;
+      }
+    }
+    EXPECT_LE(server->guard().bodiesHeld(), connectionLimits.bodiesInMemory) << what;
+    for (const int socket : sockets) close(socket);
+  }
 }
 
 // The threads a flood of connections started end once they have been idle for their time.
