@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -10,6 +11,9 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
+#include "platform/security/sha256.h"
+#include "src/diaries/diary_texts.h"
+#include "src/diaries/voice_upload_body.h"
 
 namespace app {
 
@@ -73,6 +77,43 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
   return moved;
 }
 
+// The hidden file beside a recording that notes how it was given: the call on the first line, the
+// title after it. Named by the recording, so a recording renamed on its way back from a sign-out
+// still finds it.
+fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
+  return file.parent_path() / ("." + recordingName(recording) + ".given");
+}
+
+struct Given {
+  std::string title;
+  std::string path;
+};
+
+std::optional<Given> readGivenNote(const fs::path& note) {
+  std::string text;
+  if (platform::SecureFile::read(note, text) != 0) return std::nullopt;
+  const auto lineEnd = text.find('\n');
+  if (lineEnd == std::string::npos) return std::nullopt;
+  Given given{text.substr(lineEnd + 1), text.substr(0, lineEnd)};
+  // Only the diary's own calls: a note is never a way to send a recording elsewhere.
+  if (given.path != voiceDiaryUploadPath && given.path != flareVoiceUploadPath) return std::nullopt;
+  return given;
+}
+
+platform::Date writtenAt(const fs::path& file) {
+  std::error_code failed;
+  const auto written = fs::last_write_time(file, failed);
+  if (failed) return platform::Date::now();
+  const auto since1970 = std::chrono::file_clock::to_sys(written).time_since_epoch();
+  return platform::Date(std::chrono::duration<double>(since1970).count());
+}
+
+void removeFile(const fs::path& file) {
+  std::error_code error;
+  fs::remove(file, error);
+  if (error) platform::Log::error("A recording's file could not be removed: " + error.message());
+}
+
 fs::path heldRoot() { return platform::AppFolders::library() / "Held recordings"; }
 
 std::string ownerName(std::optional<std::int64_t> owner) { return owner ? std::to_string(*owner) : "unknown"; }
@@ -121,13 +162,56 @@ std::filesystem::path recordingFileURL(const std::string& title) {
 
 std::size_t unsentRecordingCount() { return recordingsIn(platform::AppFolders::documents()).size(); }
 
+std::string recordingName(const platform::Data& recording) {
+  static constexpr char hex[] = "0123456789abcdef";
+  platform::Sha256 digest;
+  digest.add(std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
+  const platform::Data whole = digest.finish();
+  std::string name;
+  for (std::size_t i = 0; i < 16 && i < whole.size(); ++i) name += {hex[whole[i] >> 4], hex[whole[i] & 15]};
+  return name;
+}
+
+std::vector<KeptRecording> keptRecordings() {
+  std::vector<KeptRecording> kept;
+  for (const auto& file : recordingsIn(platform::AppFolders::documents())) {
+    KeptRecording recording{file, trimmedWhitespace(file.stem().string()), voiceDiaryUploadPath, writtenAt(file)};
+    platform::Data bytes;
+    if (platform::SecureFile::read(file, bytes) == 0) {
+      if (auto given = readGivenNote(givenNoteOf(file, bytes))) {
+        recording.title = std::move(given->title);
+        recording.path = std::move(given->path);
+      }
+    }
+    kept.push_back(std::move(recording));
+  }
+  std::sort(kept.begin(), kept.end(), [](const KeptRecording& a, const KeptRecording& b) {
+    if (a.kept != b.kept) return a.kept > b.kept;
+    return a.file < b.file;
+  });
+  return kept;
+}
+
+void noteRecordingGiven(const fs::path& file, const platform::Data& recording, const std::string& title,
+                        const std::string& path) {
+  // Without the note the recording is still sent, under the voice diary's call and its file's name.
+  if (!platform::SecureFile::write(givenNoteOf(file, recording), path + "\n" + title)) {
+    platform::Log::error("How a recording was given could not be noted");
+  }
+}
+
+void deleteKeptRecording(const fs::path& file) {
+  platform::Data bytes;
+  if (platform::SecureFile::read(file, bytes) == 0) removeFile(givenNoteOf(file, bytes));
+  removeFile(file);
+}
+
 void recordingReachedTheStudy(const fs::path& file, const platform::Data& sent) {
+  removeFile(givenNoteOf(file, sent));
   // A later take may have come to the same name since this one was sent.
   platform::Data kept;
   if (platform::SecureFile::read(file, kept) != 0 || kept != sent) return;
-  std::error_code error;
-  fs::remove(file, error);
-  if (error) platform::Log::error("A sent recording could not be removed: " + error.message());
+  removeFile(file);
 }
 
 fs::path heldRecordingsFolder(const std::string& backEnd, std::optional<std::int64_t> owner) {
