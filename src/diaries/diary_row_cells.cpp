@@ -71,8 +71,7 @@ KeptRecordingTableViewCell::KeptRecordingTableViewCell(Style style, std::optiona
   styleButton(*sendBtn, 14, appCyan(), UIColor::white());
   deleteBtn->setFrame(CGRect{254, 40, 64, 28});
   deleteBtn->setAccessibilityIdentifier("deleteRecordingBtn");
-  styleButton(*deleteBtn, 14, UIColor::white(), appNavy());
-  setWhiteBorder(*deleteBtn, 14);
+  styleButtonWithBorder(*deleteBtn, 14, UIColor::white(), appNavy(), appNavy());
   contentsView->addSubview(sendBtn);
   contentsView->addSubview(deleteBtn);
 }
