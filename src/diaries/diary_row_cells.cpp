@@ -60,7 +60,6 @@ KeptRecordingTableViewCell::KeptRecordingTableViewCell(Style style, std::optiona
       sendBtn(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)),
       deleteBtn(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)) {
   desLbl->setFrame(CGRect{84, 42, 96, 22});
-  desLbl->setText("Not sent");
   const std::pair<platform::UIButton*, const char*> buttons[] = {{sendBtn.get(), "Send"}, {deleteBtn.get(), "Delete"}};
   for (const auto& [button, title] : buttons) {
     button->setTitle(title, platform::UIControlStateNormal);
@@ -87,6 +86,7 @@ void KeptRecordingTableViewCell::show(const KeptRecording& shown, std::weak_ptr<
   delegate_ = std::move(owner);
   showDay(entryDay(shown.kept));
   cellTitleLbl->setText(shown.title);
+  desLbl->setText(shown.awaitingAnswer ? "Not confirmed" : "Not sent");
 }
 
 void KeptRecordingTableViewCell::sendTapped() {

@@ -51,8 +51,8 @@ class KeptRecordingCellDelegate {
   virtual void deleteRecordingTapped(const KeptRecording& recording) = 0;
 };
 
-// A recording kept on the phone and not sent: its title, the day it was recorded, "Not sent",
-// and its Send and Delete buttons.
+// A recording kept on the phone and not sent: its title, the day it was recorded, "Not sent" (or
+// "Not confirmed" while the answer to its sending is awaited), and its Send and Delete buttons.
 class KeptRecordingTableViewCell : public DiaryRowCell {
  public:
   static constexpr const char* nibName = "KeptRecordingTableViewCell";

@@ -204,6 +204,11 @@ MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listArrived(int l
     // The recordings kept on the phone are listed whatever became of the back end's list.
     const bool kept = list == MyDiaryViewModel::voiceList && self->viewModel->takeKeptRecordings();
     self->showList(errorText, kept || (entries && !entries->empty()), reloadWhenEmpty, emptyOnError);
+    if (kept) {
+      self->viewModel->confirmAwaitingRecordings(self, [weak] {
+        if (auto alive = weak.lock()) alive->loadSelectedList();
+      });
+    }
   };
 }
 

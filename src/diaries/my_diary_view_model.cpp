@@ -42,6 +42,13 @@ void fetchList(MyDiaryViewModel& model, const std::shared_ptr<platform::UIViewCo
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
 }
 
+// The kept recording as it goes to the back end; none when the phone cannot read it.
+std::optional<RecordingUpload> uploadOf(const KeptRecording& recording) {
+  platform::Data bytes;
+  if (platform::SecureFile::read(recording.file, bytes) != 0) return std::nullopt;
+  return RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file};
+}
+
 }  // namespace
 
 void MyDiaryViewModel::getVoiceNotes(const std::shared_ptr<platform::UIViewController>& screen,
@@ -81,17 +88,39 @@ void MyDiaryViewModel::getTextNotes(const std::shared_ptr<platform::UIViewContro
 
 void MyDiaryViewModel::sendKeptRecording(const std::shared_ptr<platform::UIViewController>& screen,
                                          const KeptRecording& recording, std::function<void()> thenListAgain) {
-  platform::Data bytes;
-  if (platform::SecureFile::read(recording.file, bytes) != 0) {
+  auto upload = uploadOf(recording);
+  if (!upload) {
     return showAlertWithAction("The recording could not be read on this phone.", "", "OK", std::move(thenListAgain));
   }
   sendRecording<platform::UIViewController>(
-      screen, RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file},
+      screen, *upload,
       [thenListAgain](platform::UIViewController&, const ForgotPassModel& reply) {
         if (!reply.data.isSuccess) return showAlert("Failed", reply.data.responseMessage, "OK");
         showAlertWithAction("Recording saved successfully", "", "OK", thenListAgain);
       },
       [](platform::UIViewController&, const RequestFailure& failure) { tellUploadFailure(failure); });
+}
+
+void MyDiaryViewModel::confirmAwaitingRecordings(const std::shared_ptr<platform::UIViewController>& screen,
+                                                 std::function<void()> thenListAgain) {
+  for (const auto& recording : keptRecordingList) {
+    if (!recording.awaitingAnswer || confirming_.contains(recording.file)) continue;
+    auto upload = uploadOf(recording);
+    if (!upload) continue;
+    confirming_.insert(recording.file);
+    std::weak_ptr<MyDiaryViewModel> weak = weak_from_this();
+    auto answered = [weak, file = recording.file] {
+      if (auto self = weak.lock()) self->confirming_.erase(file);
+    };
+    sendRecording<platform::UIViewController>(
+        screen, *upload,
+        [answered, thenListAgain](platform::UIViewController&, const ForgotPassModel& reply) {
+          answered();
+          if (reply.data.isSuccess) thenListAgain();
+        },
+        [answered](platform::UIViewController&, const RequestFailure&) { answered(); },
+        {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+  }
 }
 
 bool MyDiaryViewModel::takeKeptRecordings() {

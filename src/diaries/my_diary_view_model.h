@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
   // copy is gone), `thenListAgain` runs, as it does after a recording the phone cannot read.
   void sendKeptRecording(const std::shared_ptr<platform::UIViewController>& screen, const KeptRecording& recording,
                          std::function<void()> thenListAgain);
+  // Sends again, quietly and under their keys, the kept recordings whose answer never came (a reply
+  // lost, the program ended before it came): a study that has one answers as it did the first
+  // time, one that lacks it keeps it now, as its Submit asked. `thenListAgain` runs after each the
+  // study took, whose copy has left the phone. A recording already on its way is not sent twice.
+  void confirmAwaitingRecordings(const std::shared_ptr<platform::UIViewController>& screen,
+                                 std::function<void()> thenListAgain);
   // Reads the recordings kept on the phone anew; when there are any, the voice list takes the
   // table, whatever became of the back end's list. False when there are none.
   bool takeKeptRecordings();
@@ -91,6 +99,8 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
   }
 
   int requestedIndex_ = voiceList;
+  // The recordings being sent again by `confirmAwaitingRecordings`.
+  std::set<std::filesystem::path> confirming_;
 };
 
 }  // namespace app

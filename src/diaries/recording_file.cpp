@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -77,27 +78,41 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
   return moved;
 }
 
-// The hidden file beside a recording that notes how it was given: the call on the first line, the
-// title after it. Named by the recording, so a recording renamed on its way back from a sign-out
-// still finds it.
+// The hidden file beside a recording that notes how it was given: the call, then whether its
+// answer is awaited, each on a line, then the title. Named by the recording, so a recording renamed
+// on its way back from a sign-out still finds it.
 fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
   return file.parent_path() / ("." + recordingName(recording) + ".given");
 }
 
+constexpr std::string_view awaited = "awaiting its answer";
+constexpr std::string_view notSent = "not sent";
+
 struct Given {
-  std::string title;
   std::string path;
+  bool awaitingAnswer = false;
+  std::string title;
 };
 
 std::optional<Given> readGivenNote(const fs::path& note) {
   std::string text;
   if (platform::SecureFile::read(note, text) != 0) return std::nullopt;
-  const auto lineEnd = text.find('\n');
-  if (lineEnd == std::string::npos) return std::nullopt;
-  Given given{text.substr(lineEnd + 1), text.substr(0, lineEnd)};
+  const auto pathEnd = text.find('\n');
+  const auto stateEnd = pathEnd == std::string::npos ? pathEnd : text.find('\n', pathEnd + 1);
+  if (stateEnd == std::string::npos) return std::nullopt;
+  Given given{text.substr(0, pathEnd), text.substr(pathEnd + 1, stateEnd - pathEnd - 1) == awaited,
+              text.substr(stateEnd + 1)};
   // Only the diary's own calls: a note is never a way to send a recording elsewhere.
   if (given.path != voiceDiaryUploadPath && given.path != flareVoiceUploadPath) return std::nullopt;
   return given;
+}
+
+void writeGivenNote(const fs::path& note, const Given& given) {
+  // Without the note the recording is still sent, under the voice diary's call and its file's name.
+  const std::string_view state = given.awaitingAnswer ? awaited : notSent;
+  if (!platform::SecureFile::write(note, given.path + "\n" + std::string(state) + "\n" + given.title)) {
+    platform::Log::error("How a recording was given could not be noted");
+  }
 }
 
 platform::Date writtenAt(const fs::path& file) {
@@ -181,6 +196,7 @@ std::vector<KeptRecording> keptRecordings() {
       if (auto given = readGivenNote(givenNoteOf(file, bytes))) {
         recording.title = std::move(given->title);
         recording.path = std::move(given->path);
+        recording.awaitingAnswer = given->awaitingAnswer;
       }
     }
     kept.push_back(std::move(recording));
@@ -194,10 +210,15 @@ std::vector<KeptRecording> keptRecordings() {
 
 void noteRecordingGiven(const fs::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path) {
-  // Without the note the recording is still sent, under the voice diary's call and its file's name.
-  if (!platform::SecureFile::write(givenNoteOf(file, recording), path + "\n" + title)) {
-    platform::Log::error("How a recording was given could not be noted");
-  }
+  writeGivenNote(givenNoteOf(file, recording), Given{path, true, title});
+}
+
+void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {
+  const auto note = givenNoteOf(file, recording);
+  auto given = readGivenNote(note);
+  if (!given || !given->awaitingAnswer) return;
+  given->awaitingAnswer = false;
+  writeGivenNote(note, *given);
 }
 
 void deleteKeptRecording(const fs::path& file) {

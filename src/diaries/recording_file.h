@@ -36,16 +36,21 @@ struct KeptRecording {
   std::string path;
   // When its file was written.
   platform::Date kept;
+  // Given to the study, and no answer came: it may be there already.
+  bool awaitingAnswer = false;
 };
 
 // Every recording of the documents folder, the latest first.
 std::vector<KeptRecording> keptRecordings();
 
-// `recording`, kept in `file`, is given to the study under `title` to `path`: noted beside it in a
-// hidden file, which goes aside and comes back with it at sign-out and sign-in, so it is sent again
-// as it was first sent, under the same key.
+// `recording`, kept in `file`, is given to the study under `title` to `path`, its answer awaited:
+// noted beside it in a hidden file, which goes aside and comes back with it at sign-out and
+// sign-in, so it is sent again as it was first sent, under the same key.
 void noteRecordingGiven(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path);
+// The study answered without keeping it, or the participant chose to keep it on the phone: no
+// answer is awaited any more, and it is not sent until the participant sends it.
+void noteRecordingNotSent(const std::filesystem::path& file, const platform::Data& recording);
 
 // The participant deletes a recording of the phone: its file goes, with the note of how it was given.
 void deleteKeptRecording(const std::filesystem::path& file);

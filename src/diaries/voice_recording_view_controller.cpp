@@ -305,7 +305,10 @@ void VoiceRecordingViewController::recordingNotSent(const std::string& reason) {
       "Recording not sent", message, "Keep",
       [weak, onThePhone] {
         auto self = weak.lock();
-        if (self && onThePhone) leaveDiaryScreen(*self);
+        if (!self || !onThePhone) return;
+        // Kept by choice: My Diary lists it as not sent rather than sending it by itself.
+        if (self->recording) noteRecordingNotSent(*self->newPathUrl, *self->recording);
+        leaveDiaryScreen(*self);
       },
       "Send Again",
       [weak] {

@@ -33,6 +33,8 @@ ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& uploa
         [keptIn, file, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
                                 std::optional<std::string> text) {
           if (keptIn && file && reply && reply->data.isSuccess) recordingReachedTheStudy(*keptIn, *file);
+          // Answered without being kept: no answer is awaited any more. A failed transfer leaves it open.
+          if (keptIn && file && ((reply && !reply->data.isSuccess) || envelope)) noteRecordingNotSent(*keptIn, *file);
           deliver(std::move(reply), std::move(envelope), std::move(text));
         });
   };

@@ -26,6 +26,7 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload);
 
 // The upload's reply decoded; a reply that accepts the recording removes the phone's copy, even
 // when the participant has left the screen by then: otherwise it would stay listed as not sent.
+// One that refuses it notes that no answer is awaited.
 ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload);
 
 // A failed upload told: a refusal the back end explained (the participant's storage bound, an

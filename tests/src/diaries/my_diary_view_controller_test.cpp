@@ -375,6 +375,7 @@ TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneHeadTheVoiceListEachToS
   const auto walk = keepOnThePhone("Walk 2.m4a", "a walk", 60);
   const auto flare = keepOnThePhone("Flare.m4a", "a flare", 5);
   noteRecordingGiven(flare, platform::dataFromString("a flare"), "Flare at night", flareVoiceUploadPath);
+  noteRecordingNotSent(flare, platform::dataFromString("a flare"));
   backEnd.reply("GET", voicePath, ScriptedReply(200, threeVoiceNotes));
   backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved));
   auto hub = openHub();
@@ -426,6 +427,55 @@ TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneHeadTheVoiceListEachToS
   EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 3);
   EXPECT_TRUE(platform::UIDocumentPickerViewController::offeredFiles().empty()) << "nothing of either is left";
   EXPECT_TRUE(std::filesystem::is_empty(platform::AppFolders::documents()));
+}
+
+// A recording given to the study whose answer never came is sent again by itself, quietly and
+// under its key, as My Diary lists it: unanswered again, it stays listed as not confirmed and goes
+// again at the next listing; taken, it leaves the phone and the list is read again; refused, it is
+// not sent from then on, and goes only when the participant sends it.
+TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByItselfAsTheListShows) {
+  const auto morning = keepOnThePhone("Morning.m4a", "a morning", 5);
+  noteRecordingGiven(morning, platform::dataFromString("a morning"), "Morning itch", voiceDiaryUploadPath);
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.replyInTurn(
+      "POST", voiceDiaryUploadPath,
+      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved),
+       ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})")});
+  const auto sendsAwaited = [&](std::size_t count) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voiceDiaryUploadPath).size() == count; }));
+    settle();
+  };
+
+  auto hub = openHub();
+  sendsAwaited(1);
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "sent quietly";
+  ASSERT_TRUE(keptRow(*hub, 0));
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not confirmed");
+
+  hub = openHub();
+  const auto listed = requestsTo(voicePath).size();
+  sendsAwaited(2);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voicePath).size() == listed + 1; }))
+      << "the list is read again";
+  awaitReply(*hub);
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+  EXPECT_FALSE(std::filesystem::exists(morning));
+  EXPECT_TRUE(hub->viewModel->keptRecordingList.empty());
+  EXPECT_FALSE(hub->noDataFoundLbl->isHidden()) << "taken, it left the list";
+  const auto sent = requestsTo(voiceDiaryUploadPath);
+  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(partNamed(sent[1], "title"), "Morning itch");
+
+  const auto evening = keepOnThePhone("Evening.m4a", "an evening", 1);
+  noteRecordingGiven(evening, platform::dataFromString("an evening"), "Evening", voiceDiaryUploadPath);
+  hub = openHub();
+  sendsAwaited(3);
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+  hub = openHub();
+  ASSERT_TRUE(keptRow(*hub, 0));
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent");
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+  EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 3u) << "a refused recording goes only when sent";
 }
 
 // The back end's list unread, or a send refused: the recordings on the phone stay listed, and the

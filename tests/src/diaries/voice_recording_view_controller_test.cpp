@@ -529,6 +529,7 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingStillNotSentOnLeavingIsToldTh
   EXPECT_EQ(onThePhone[0].file, platform::AppFolders::documents() / " Flare at night .m4a");
   EXPECT_EQ(onThePhone[0].title, "Flare at night") << "as it was given";
   EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
+  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "kept by choice, it waits for the participant to send it";
 }
 
 // A recording the phone could not store exists only on the screen: Keep stays there, with Submit.
