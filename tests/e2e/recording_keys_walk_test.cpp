@@ -1,7 +1,7 @@
 // The lost-reply walk's row where a recording's key outlives the program: a voice note stored by
-// the server, its reply lost, stays on the phone; after a restart My Diary lists it as not sent,
-// and sent from there under the key it was first given with it is answered as the first, stored
-// once, and leaves the phone, so nothing is called unsent.
+// the server, its reply lost, stays on the phone; after a restart My Diary, listing it, sends it
+// again under the key it was first given with: answered as the first, it is stored once and leaves
+// the phone, and nothing is called unsent, in the list or at the sign-out.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -21,13 +21,13 @@ std::vector<Road> recordingKeyRoads() {
                 "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
                 "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"},
                retryAlert}),
-       {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for Not sent", "wait-for-gone Loading",
-        "snapshot-listed", "tap Send", "wait-for Recording saved successfully 30", "alert OK", "wait-for-gone Not sent",
-        "wait-for Morning itch", "wait-for-gone Loading", "snapshot-end", "tap #sideMenuBtn", "wait-for #sideTableView",
-        "tap Logout", "wait-for #emailAddressTextField"},
+       {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for Morning itch", "wait-for-gone Not confirmed 30",
+        "wait-for-gone Loading", "snapshot-end", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
+        "wait-for #emailAddressTextField"},
        [](T test) {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Morning itch"));
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Not sent")));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Not confirmed")));
          EXPECT_EQ(test.records("voiceNote").size(), 1u) << "the send after the restart is answered as the first";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
          EXPECT_THAT(test.output, Not(HasSubstr("Not yet sent"))) << "the sign-out tells of no recording";
