@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
@@ -22,16 +21,6 @@ constexpr const char* upload = "userVoiceDiary/qirUploadUserVoice";
 
 class UnsentRecordingsWalkTest : public ParticipantWalkTest {
  protected:
-  void SetUp() override {
-    ParticipantWalkTest::SetUp();
-    enrolThroughTheServer(email, password);
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
-  }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
-  }
   // The recordings anywhere on the phone, by file name.
   std::vector<std::string> recordingsOnThePhone() const {
     std::vector<std::string> found;
@@ -52,11 +41,13 @@ class UnsentRecordingsWalkTest : public ParticipantWalkTest {
     first.insert(first.end(), then.begin(), then.end());
     return first;
   }
-  std::unique_ptr<FailingGateway> gateway;
 };
 
 TEST_F(UnsentRecordingsWalkTest, ARecordingTheServerLacksIsKeptListedAndSentFromMyDiary) {
-  for (int nth : {1, 2, 3}) gateway->dropCall("POST", upload, nth);
+  enrolThroughTheServer(email, password);
+  FailingGateway gateway(server->port());
+  programBaseURL = gateway.baseURL();
+  for (int nth : {1, 2, 3}) gateway.dropCall("POST", upload, nth);
   ASSERT_EQ(walk(lines(joined(joined(firstStart(email, password), recorded("Morning itch")),
                               {"tap #submitBtn", "wait-for [Retry] 30", "alert Retry", "tap #backBtn",
                                "wait-for Recording not sent 30", "wait-for-gone Loading",
@@ -65,7 +56,7 @@ TEST_F(UnsentRecordingsWalkTest, ARecordingTheServerLacksIsKeptListedAndSentFrom
                                "wait-for-gone Loading", snapshot("unsent-2-kept")}))),
             0)
       << output;
-  EXPECT_EQ(gateway->droppedCalls(), 3);
+  EXPECT_EQ(gateway.droppedCalls(), 3);
   EXPECT_THAT(printedAt("unsent-1-not-sent"),
               HasSubstr("It is kept on this phone: send it again now, or keep it and send it later from My Diary."));
   EXPECT_THAT(printedAt("unsent-2-kept"), HasSubstr("Morning itch"));
