@@ -20,6 +20,13 @@ Date& latestEnd() {
   return end;
 }
 
+// The clock the latest end was read from: an end read from a clock since replaced (a test's, run
+// ahead of the machine's time) says nothing of when anything ends now.
+const Clock*& endsClock() {
+  static const Clock* clock = nullptr;
+  return clock;
+}
+
 std::vector<std::weak_ptr<Timer>>& runningTimers() {
   static std::vector<std::weak_ptr<Timer>> timers;
   return timers;
@@ -31,6 +38,10 @@ void AnimationsUnderWay::note(TimeInterval endsAfter) {
   if (!std::isfinite(endsAfter) || endsAfter <= 0) return;
   const Date end = Clock::current().now().addingTimeInterval(endsAfter);
   std::lock_guard guard(lastEndLock());
+  if (endsClock() != &Clock::current()) {
+    endsClock() = &Clock::current();
+    latestEnd() = Date(0);
+  }
   if (end > latestEnd()) latestEnd() = end;
 }
 
@@ -43,7 +54,7 @@ void AnimationsUnderWay::note(const std::shared_ptr<Timer>& timer) {
 std::optional<Date> AnimationsUnderWay::lastEnd() {
   const Date now = Clock::current().now();
   std::lock_guard guard(lastEndLock());
-  Date end = latestEnd();
+  Date end = endsClock() == &Clock::current() ? latestEnd() : Date(0);
   auto& timers = runningTimers();
   std::erase_if(timers, [](const std::weak_ptr<Timer>& noted) {
     const auto timer = noted.lock();

@@ -6,11 +6,13 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
 }
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,9 +109,18 @@ struct Encoding {
   }
 };
 
-int encode(Encoding& encoding, const std::vector<float>& samples, int sampleRate, int bitRate) {
+int encode(Encoding& encoding, const std::vector<float>& samples, int sampleRate, int bitRate,
+           std::optional<Date> created) {
   int result = avformat_alloc_output_context2(&encoding.format, nullptr, "ipod", nullptr);
   if (result < 0) return result;
+  if (created) {
+    const auto seconds = static_cast<std::time_t>(created->timeIntervalSince1970());
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char iso[32];
+    std::strftime(iso, sizeof iso, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    av_dict_set(&encoding.format->metadata, "creation_time", iso, 0);
+  }
   const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
   if (!aac) return AVERROR_ENCODER_NOT_FOUND;
   encoding.stream = avformat_new_stream(encoding.format, nullptr);
@@ -181,10 +192,10 @@ struct MemoryReader {
 }  // namespace
 
 std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
-                                       int sampleRate, int bitRate) {
+                                       int sampleRate, int bitRate, std::optional<Date> created) {
   quietLibraries();
   Encoding encoding;
-  const int result = encode(encoding, samples, sampleRate, bitRate);
+  const int result = encode(encoding, samples, sampleRate, bitRate, created);
   if (result < 0) return encodeError(result);
   // Written beside the file and renamed over it once synced: a crash or a full disk leaves the
   // old file or the new one under the name, never a part of one.

@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "platform/foundation/data.h"
+#include "platform/foundation/date.h"
 #include "platform/media/media_error.h"
 
 namespace platform {
 
 // Writes mono samples as AAC in an MPEG-4 audio file (".m4a"), replacing the file whole (a
 // temporary sibling, synced, then renamed; readable by its owner only); the error when the file
-// cannot be written or the encoder refuses the settings.
+// cannot be written or the encoder refuses the settings. `created`, when given, is the file's
+// creation time, as the phone's recorder writes the moment a recording began: two takes of the same
+// sound and length are then two files.
 std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
-                                       int sampleRate, int bitRate);
+                                       int sampleRate, int bitRate, std::optional<Date> created = std::nullopt);
 
 // What a player learns from an audio file's bytes: its length in seconds; none when the bytes
 // are not a sound FFmpeg can read.

@@ -81,6 +81,7 @@ void AVAudioRecorder::stop() {
 
 void AVAudioRecorder::finish() {
   const TimeInterval length = currentTime();
+  const Date began = *started_;
   started_.reset();
   limit_.reset();
   if (limitTimer_) limitTimer_->invalidate();
@@ -92,7 +93,7 @@ void AVAudioRecorder::finish() {
   const int rate = static_cast<int>(settings_.sampleRate);
   std::optional<MediaError> error;
   auto samples = source.samples(length, rate, error);
-  if (samples) error = writeAACFile(url_, *samples, rate, bitRateFor(settings_));
+  if (samples) error = writeAACFile(url_, *samples, rate, bitRateFor(settings_), began);
   // The report keeps the recorder alive, so an owner that lets it go at once still hears of the end.
   RunLoop::main().post([self = shared_from_this(), error] {
     auto listener = self->delegate.lock();

@@ -34,7 +34,7 @@ class AVAudioRecorderDelegate {
 };
 
 // Records what the stand-in microphone hears (`setSource`) into a real AAC file in MPEG-4
-// (".m4a"). The length recorded is the time between `record` and `stop` on the main run loop's
+// (".m4a"), whose creation time is the moment the recording began. The length recorded is the time between `record` and `stop` on the main run loop's
 // clock, so tests decide it by advancing their clock. The file is written when the recording
 // ends; the delegate hears of the end on a later turn of the main loop.
 class AVAudioRecorder : public std::enable_shared_from_this<AVAudioRecorder> {

@@ -109,8 +109,8 @@ void BaseViewController::logoutWhenTold() {
   std::weak_ptr<BaseViewController> weak = sharedAs<BaseViewController>();
   platform::RunLoop::main().post([weak, message] {
     if (!weak.lock()) return;
-    // Nothing on the phone can send a held recording again, so there is nothing to wait for:
-    // the participant signs out or stays, knowing it is kept.
+    // Nothing sends a held recording by itself, so there is nothing to wait for: the participant
+    // signs out, knowing it is kept, or stays to send it.
     showAlertWithTwoActions("Not yet sent", message, "Cancel", nullptr, "Logout", [weak] {
       if (auto self = weak.lock()) self->logout();
     });

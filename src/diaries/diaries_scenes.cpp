@@ -46,11 +46,13 @@ void registerDiariesScenes() {
   SignOutNotices::add("diaries", []() -> std::optional<std::string> {
     const std::size_t count = unsentRecordingCount();
     if (count == 0) return std::nullopt;
+    // One whose reply was lost may be on the server already: the words claim no more than "not
+    // sent", and sent again from My Diary under its key it is stored once either way.
     const bool one = count == 1;
-    return std::to_string(count) + (one ? " voice recording has" : " voice recordings have") +
-           " not reached the study. " + (one ? "It stays" : "They stay") +
-           " on this phone, out of reach of anyone else who signs in here, and " + (one ? "comes" : "come") +
-           " back when you sign in again.";
+    return std::to_string(count) + (one ? " voice recording on this phone is" : " voice recordings on this phone are") +
+           " not sent yet. " + (one ? "It stays" : "They stay") +
+           " here, out of reach of anyone else who signs in, and " + (one ? "comes" : "come") +
+           " back to My Diary, to send from there, when you sign in again.";
   });
 }
 

@@ -1,5 +1,9 @@
 #include "src/diaries/diary_row_cells.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
 #include "src/base/palette.h"
 #include "src/base/screen_font.h"
 #include "src/base/styling.h"
@@ -42,6 +46,57 @@ DiaryRowCell::DiaryRowCell(Style style, std::optional<std::string> reuseIdentifi
   cellTitleLbl->setFont(screenFont("Roboto-Medium", 20));
   cellTitleLbl->setTextColor(appNavy());
   setWhiteBorder(*dateView, 5);
+}
+
+void DiaryRowCell::showDay(const EntryDay& day) {
+  std::string month = day.month;
+  std::transform(month.begin(), month.end(), month.begin(), [](unsigned char c) { return std::toupper(c); });
+  dateLbl->setText(day.day);
+  monthLbl->setText(month);
+}
+
+KeptRecordingTableViewCell::KeptRecordingTableViewCell(Style style, std::optional<std::string> reuseIdentifier)
+    : DiaryRowCell(style, std::move(reuseIdentifier)),
+      sendBtn(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)),
+      deleteBtn(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)) {
+  desLbl->setFrame(CGRect{84, 42, 96, 22});
+  const std::pair<platform::UIButton*, const char*> buttons[] = {{sendBtn.get(), "Send"}, {deleteBtn.get(), "Delete"}};
+  for (const auto& [button, title] : buttons) {
+    button->setTitle(title, platform::UIControlStateNormal);
+    button->titleLabel()->setFont(screenFont("Roboto-Medium", 14));
+  }
+  sendBtn->setFrame(CGRect{184, 40, 64, 28});
+  sendBtn->setAccessibilityIdentifier("sendRecordingBtn");
+  styleButton(*sendBtn, 14, appCyan(), UIColor::white());
+  deleteBtn->setFrame(CGRect{254, 40, 64, 28});
+  deleteBtn->setAccessibilityIdentifier("deleteRecordingBtn");
+  styleButtonWithBorder(*deleteBtn, 14, UIColor::white(), appNavy(), appNavy());
+  contentsView->addSubview(sendBtn);
+  contentsView->addSubview(deleteBtn);
+}
+
+void KeptRecordingTableViewCell::show(const KeptRecording& shown, std::weak_ptr<KeptRecordingCellDelegate> owner) {
+  // The buttons report to the cell, held weakly; a reused cell keeps its targets.
+  if (!std::exchange(wired_, true)) {
+    auto self = sharedAs<KeptRecordingTableViewCell>();
+    sendBtn->addTarget(self, &KeptRecordingTableViewCell::sendTapped, platform::UIControlEventTouchUpInside);
+    deleteBtn->addTarget(self, &KeptRecordingTableViewCell::deleteTapped, platform::UIControlEventTouchUpInside);
+  }
+  recording_ = shown;
+  delegate_ = std::move(owner);
+  showDay(entryDay(shown.kept));
+  cellTitleLbl->setText(shown.title);
+  desLbl->setText(shown.awaitingAnswer ? "Not confirmed" : "Not sent");
+}
+
+void KeptRecordingTableViewCell::sendTapped() {
+  auto owner = delegate_.lock();
+  if (owner && recording_) owner->sendRecordingTapped(*recording_);
+}
+
+void KeptRecordingTableViewCell::deleteTapped() {
+  auto owner = delegate_.lock();
+  if (owner && recording_) owner->deleteRecordingTapped(*recording_);
 }
 
 }  // namespace app

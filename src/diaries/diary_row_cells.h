@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view_cell.h"
+#include "src/diaries/diary_texts.h"
+#include "src/diaries/recording_file.h"
 
 namespace app {
 
@@ -14,6 +17,8 @@ namespace app {
 class DiaryRowCell : public platform::UITableViewCell {
  public:
   DiaryRowCell(Style style, std::optional<std::string> reuseIdentifier);
+  // The day and the month, upper-cased, in the date box.
+  void showDay(const EntryDay& day);
 
   std::shared_ptr<platform::UIView> contentsView;
   std::shared_ptr<platform::UILabel> cellTitleLbl;
@@ -36,6 +41,35 @@ class NotesDiaryTableViewCell : public DiaryRowCell {
  public:
   static constexpr const char* nibName = "NotesDiaryTableViewCell";
   using DiaryRowCell::DiaryRowCell;
+};
+
+// What a kept recording's row asks of its owner.
+class KeptRecordingCellDelegate {
+ public:
+  virtual ~KeptRecordingCellDelegate() = default;
+  virtual void sendRecordingTapped(const KeptRecording& recording) = 0;
+  virtual void deleteRecordingTapped(const KeptRecording& recording) = 0;
+};
+
+// A recording kept on the phone and not sent: its title, the day it was recorded, "Not sent" (or
+// "Not confirmed" while the answer to its sending is awaited), and its Send and Delete buttons.
+class KeptRecordingTableViewCell : public DiaryRowCell {
+ public:
+  static constexpr const char* nibName = "KeptRecordingTableViewCell";
+  KeptRecordingTableViewCell(Style style, std::optional<std::string> reuseIdentifier);
+
+  // Shows `shown`, whose buttons report to `owner`.
+  void show(const KeptRecording& shown, std::weak_ptr<KeptRecordingCellDelegate> owner);
+
+  std::shared_ptr<platform::UIButton> sendBtn;
+  std::shared_ptr<platform::UIButton> deleteBtn;
+
+ private:
+  void sendTapped();
+  void deleteTapped();
+  bool wired_ = false;
+  std::optional<KeptRecording> recording_;
+  std::weak_ptr<KeptRecordingCellDelegate> delegate_;
 };
 
 }  // namespace app

@@ -42,7 +42,10 @@ std::optional<platform::Date> readEntryDate(const std::optional<std::string>& te
 }
 
 EntryDay splitEntryDate(const std::optional<std::string>& text) {
-  const platform::Date date = readEntryDate(text).value_or(platform::Date::now());
+  return entryDay(readEntryDate(text).value_or(platform::Date::now()));
+}
+
+EntryDay entryDay(platform::Date date) {
   const int day = platform::Calendar::current().component(platform::Calendar::Component::day, date);
   return {dayWithOrdinal(day), dateToString(date, "MMM")};
 }

@@ -27,6 +27,8 @@ struct EntryDay {
   std::string month;
 };
 EntryDay splitEntryDate(const std::optional<std::string>& text);
+// The same for a moment of the phone's own (a recording kept on it).
+EntryDay entryDay(platform::Date date);
 
 // The text without blanks, tabs and line breaks at either end.
 std::string trimmedWhitespace(const std::string& text);

@@ -1,28 +1,9 @@
 #include "src/diaries/my_diary_table_source.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "src/diaries/diary_row_cells.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/photos_diary_table_view_cell.h"
 
 namespace app {
-
-namespace {
-
-std::string upperCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
-
-void fillDateBox(DiaryRowCell& cell, const std::optional<std::string>& date) {
-  const EntryDay day = splitEntryDate(date);
-  cell.dateLbl->setText(day.day);
-  cell.monthLbl->setText(upperCased(day.month));
-}
-
-}  // namespace
 
 int MyDiaryTableSource::numberOfRowsInSection(platform::UITableView&, int) { return model_->shownCount(); }
 
@@ -41,14 +22,19 @@ std::shared_ptr<platform::UITableViewCell> MyDiaryTableSource::cellForRowAt(plat
     auto cell = table.dequeueReusableCell<NotesDiaryTableViewCell>(NotesDiaryTableViewCell::nibName, indexPath);
     const auto* note = model_->noteEntry(row);
     if (!note || !note->title) return cell;
-    fillDateBox(*cell, note->date);
+    cell->showDay(splitEntryDate(note->date));
     cell->cellTitleLbl->setText(*note->title);
+    return cell;
+  }
+  if (const auto* kept = model_->keptRecording(row)) {
+    auto cell = table.dequeueReusableCell<KeptRecordingTableViewCell>(KeptRecordingTableViewCell::nibName, indexPath);
+    cell->show(*kept, keptRecordingOwner);
     return cell;
   }
   auto cell = table.dequeueReusableCell<VoiceDiaryTableViewCell>(VoiceDiaryTableViewCell::nibName, indexPath);
   const auto* entry = model_->voiceEntry(row);
   if (!entry || !entry->title) return cell;
-  fillDateBox(*cell, entry->date);
+  cell->showDay(splitEntryDate(entry->date));
   cell->desLbl->setText(durationText(static_cast<double>(entry->duration.value_or(0))));
   cell->cellTitleLbl->setText(*entry->title);
   return cell;

@@ -114,6 +114,8 @@ void MyDiaryViewController::setUpTableView() {
   diaryTableView->registerClass<VoiceDiaryTableViewCell>(VoiceDiaryTableViewCell::nibName);
   diaryTableView->registerClass<PhotosDiaryTableViewCell>(PhotosDiaryTableViewCell::nibName);
   diaryTableView->registerClass<NotesDiaryTableViewCell>(NotesDiaryTableViewCell::nibName);
+  diaryTableView->registerClass<KeptRecordingTableViewCell>(KeptRecordingTableViewCell::nibName);
+  tableSource->keptRecordingOwner = std::static_pointer_cast<KeptRecordingCellDelegate>(sharedAs<MyDiaryViewController>());
 }
 
 void MyDiaryViewController::bindViewModel() {
@@ -179,8 +181,11 @@ void MyDiaryViewController::showList(const std::optional<std::string>& errorText
                                      bool emptyOnError) {
   if (errorText) {
     showAlert(alertTitleForError(errorText, ErrorTitleList::network), "", "Retry");
-    if (!emptyOnError) return;
-    hasEntries = false;
+    if (emptyOnError) {
+      hasEntries = false;
+    } else if (!hasEntries) {
+      return;
+    }
   }
   noDataFoundLbl->setHidden(hasEntries);
   diaryTableView->setHidden(!hasEntries);
@@ -196,7 +201,14 @@ MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listArrived(int l
                                                      std::optional<std::vector<Entry>> entries) {
     auto self = weak.lock();
     if (!self || self->viewModel->requestedList() != list) return;
-    self->showList(errorText, entries && !entries->empty(), reloadWhenEmpty, emptyOnError);
+    // The recordings kept on the phone are listed whatever became of the back end's list.
+    const bool kept = list == MyDiaryViewModel::voiceList && self->viewModel->takeKeptRecordings();
+    self->showList(errorText, kept || (entries && !entries->empty()), reloadWhenEmpty, emptyOnError);
+    if (kept) {
+      self->viewModel->confirmAwaitingRecordings(self, [weak] {
+        if (auto alive = weak.lock()) alive->loadSelectedList();
+      });
+    }
   };
 }
 
@@ -219,6 +231,24 @@ void MyDiaryViewController::loadTextNotes() {
 void MyDiaryViewController::loadPhotoDiary() {
   viewModel->getPhotoDiary(sharedAs<platform::UIViewController>(),
                            listArrived<PhotoDiaryModel>(MyDiaryViewModel::photoList, true, true));
+}
+
+void MyDiaryViewController::sendRecordingTapped(const KeptRecording& recording) {
+  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
+  viewModel->sendKeptRecording(sharedAs<platform::UIViewController>(), recording, [weak] {
+    if (auto self = weak.lock()) self->loadSelectedList();
+  });
+}
+
+void MyDiaryViewController::deleteRecordingTapped(const KeptRecording& recording) {
+  std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
+  showAlertWithTwoActions("Delete this recording?",
+                          "\"" + recording.title + "\" has not been sent to the study. Once deleted, it cannot be "
+                          "brought back.",
+                          "Cancel", nullptr, "Delete", [weak, file = recording.file] {
+                            deleteKeptRecording(file);
+                            if (auto self = weak.lock()) self->loadSelectedList();
+                          });
 }
 
 void MyDiaryViewController::openPlayRecording(const std::optional<MyDiaryModel>& entry,

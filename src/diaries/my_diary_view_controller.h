@@ -20,8 +20,12 @@
 namespace app {
 
 // The diary: voice notes, photo diary entries and text notes under a segmented control; opens
-// the player, a note, a photo or a new entry.
-class MyDiaryViewController : public BaseViewController, public SideBarViewControllerDelegate, public TaskLaunchTarget {
+// the player, a note, a photo or a new entry. The recordings kept on the phone and not sent head
+// the voice list, each to send or delete.
+class MyDiaryViewController : public BaseViewController,
+                              public SideBarViewControllerDelegate,
+                              public TaskLaunchTarget,
+                              public KeptRecordingCellDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -31,6 +35,9 @@ class MyDiaryViewController : public BaseViewController, public SideBarViewContr
   void viewDidLayoutSubviews() override;
   void didSelectSideMenuItem(const std::optional<std::string>& row) override;
   void prepareForTask(const TaskLaunchValues& values) override;
+  void sendRecordingTapped(const KeptRecording& recording) override;
+  // Asks first: a recording not sent exists nowhere else.
+  void deleteRecordingTapped(const KeptRecording& recording) override;
 
   void segmentedControlValueChanged();
   void sideMenuBtnAction();

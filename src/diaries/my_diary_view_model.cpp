@@ -1,9 +1,12 @@
 #include "src/diaries/my_diary_view_model.h"
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/secure_file.h"
+#include "src/base/alerts.h"
 #include "src/base/session_store.h"
 #include "src/components/screen_request.h"
 #include "src/diaries/diary_texts.h"
+#include "src/diaries/voice_recording_view_model.h"
 #include "src/network/data_view_model.h"
 
 namespace app {
@@ -37,6 +40,13 @@ void fetchList(MyDiaryViewModel& model, const std::shared_ptr<platform::UIViewCo
       },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
       {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
+
+// The kept recording as it goes to the back end; none when the phone cannot read it.
+std::optional<RecordingUpload> uploadOf(const KeptRecording& recording) {
+  platform::Data bytes;
+  if (platform::SecureFile::read(recording.file, bytes) != 0) return std::nullopt;
+  return RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file};
 }
 
 }  // namespace
@@ -76,6 +86,50 @@ void MyDiaryViewModel::getTextNotes(const std::shared_ptr<platform::UIViewContro
       &MyDiaryViewModel::receiveTextNotes, std::move(completion));
 }
 
+void MyDiaryViewModel::sendKeptRecording(const std::shared_ptr<platform::UIViewController>& screen,
+                                         const KeptRecording& recording, std::function<void()> thenListAgain) {
+  auto upload = uploadOf(recording);
+  if (!upload) {
+    return showAlertWithAction("The recording could not be read on this phone.", "", "OK", std::move(thenListAgain));
+  }
+  sendRecording<platform::UIViewController>(
+      screen, *upload,
+      [thenListAgain](platform::UIViewController&, const ForgotPassModel& reply) {
+        if (!reply.data.isSuccess) return showAlert("Failed", reply.data.responseMessage, "OK");
+        showAlertWithAction("Recording saved successfully", "", "OK", thenListAgain);
+      },
+      [](platform::UIViewController&, const RequestFailure& failure) { tellUploadFailure(failure); });
+}
+
+void MyDiaryViewModel::confirmAwaitingRecordings(const std::shared_ptr<platform::UIViewController>& screen,
+                                                 std::function<void()> thenListAgain) {
+  for (const auto& recording : keptRecordingList) {
+    if (!recording.awaitingAnswer || confirming_.contains(recording.file)) continue;
+    auto upload = uploadOf(recording);
+    if (!upload) continue;
+    confirming_.insert(recording.file);
+    std::weak_ptr<MyDiaryViewModel> weak = weak_from_this();
+    auto answered = [weak, file = recording.file] {
+      if (auto self = weak.lock()) self->confirming_.erase(file);
+    };
+    sendRecording<platform::UIViewController>(
+        screen, *upload,
+        [answered, thenListAgain](platform::UIViewController&, const ForgotPassModel& reply) {
+          answered();
+          if (reply.data.isSuccess) thenListAgain();
+        },
+        [answered](platform::UIViewController&, const RequestFailure&) { answered(); },
+        {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+  }
+}
+
+bool MyDiaryViewModel::takeKeptRecordings() {
+  keptRecordingList = keptRecordings();
+  if (keptRecordingList.empty()) return false;
+  arrived(voiceList);
+  return true;
+}
+
 void MyDiaryViewModel::receiveVoiceNotes(std::vector<MyDiaryModel> entries) {
   voiceLisListData = std::move(entries);
   arrived(voiceList);
@@ -94,7 +148,7 @@ void MyDiaryViewModel::receiveTextNotes(std::vector<NotesDataModel> entries) {
 int MyDiaryViewModel::shownCount() const {
   switch (showIndex) {
     case voiceList:
-      return static_cast<int>(voiceLisListData.size());
+      return static_cast<int>(keptRecordingList.size() + voiceLisListData.size());
     case photoList:
       return static_cast<int>(photosListData.size());
     case noteList:
@@ -104,8 +158,13 @@ int MyDiaryViewModel::shownCount() const {
   }
 }
 
+const KeptRecording* MyDiaryViewModel::keptRecording(int row) const {
+  return showIndex == voiceList ? entryAt(keptRecordingList, row) : nullptr;
+}
+
 const MyDiaryModel* MyDiaryViewModel::voiceEntry(int row) const {
-  return showIndex == voiceList ? entryAt(voiceLisListData, row) : nullptr;
+  if (showIndex != voiceList || row < static_cast<int>(keptRecordingList.size())) return nullptr;
+  return entryAt(voiceLisListData, row - static_cast<int>(keptRecordingList.size()));
 }
 
 const PhotoDiaryModel* MyDiaryViewModel::photoEntry(int row) const {

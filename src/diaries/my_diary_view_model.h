@@ -2,19 +2,23 @@
 
 #include <functional>
 #include <memory>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/image.h"
 #include "platform/ui/view_controller.h"
+#include "src/diaries/recording_file.h"
 #include "src/network/records/my_diary_data_model.h"
 #include "src/network/records/my_notes_data_model.h"
 #include "src/network/records/photo_diary_data_model.h"
 
 namespace app {
 
-// The diary hub's three lists and which of them the table shows.
+// The diary hub's three lists and which of them the table shows. The voice list begins with the
+// recordings kept on the phone and not sent, then the back end's entries.
 class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
  public:
   // Which list the table shows.
@@ -44,6 +48,21 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
   std::function<void(std::optional<NotesDataModel>)> reloadScreenForNotes = [](std::optional<NotesDataModel>) {};
   std::function<void(std::shared_ptr<platform::UIImage>)> openReviewController = [](std::shared_ptr<platform::UIImage>) {};
 
+  // Sends a recording kept on the phone, under its key, on behalf of `screen` (its loader, its life)
+  // and tells how it ended; once the participant has read that the study keeps it (and the phone's
+  // copy is gone), `thenListAgain` runs, as it does after a recording the phone cannot read.
+  void sendKeptRecording(const std::shared_ptr<platform::UIViewController>& screen, const KeptRecording& recording,
+                         std::function<void()> thenListAgain);
+  // Sends again, quietly and under their keys, the kept recordings whose answer never came (a reply
+  // lost, the program ended before it came): a study that has one answers as it did the first
+  // time, one that lacks it keeps it now, as its Submit asked. `thenListAgain` runs after each the
+  // study took, whose copy has left the phone. A recording already on its way is not sent twice.
+  void confirmAwaitingRecordings(const std::shared_ptr<platform::UIViewController>& screen,
+                                 std::function<void()> thenListAgain);
+  // Reads the recordings kept on the phone anew; when there are any, the voice list takes the
+  // table, whatever became of the back end's list. False when there are none.
+  bool takeKeptRecordings();
+
   // Marks the list asked for last.
   void request(int list) { requestedIndex_ = list; }
   // The list asked for last.
@@ -58,6 +77,7 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
   // The number of rows of the shown list.
   int shownCount() const;
   // The row's entry of the shown list, none when the row is out of range or another list shows.
+  const KeptRecording* keptRecording(int row) const;
   const MyDiaryModel* voiceEntry(int row) const;
   const PhotoDiaryModel* photoEntry(int row) const;
   const NotesDataModel* noteEntry(int row) const;
@@ -65,6 +85,7 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
   // The voice entry of the row opened, remembering its length as "m:ss" in `totalTime`.
   const MyDiaryModel* openVoiceEntry(int row);
 
+  std::vector<KeptRecording> keptRecordingList;
   std::vector<MyDiaryModel> voiceLisListData;
   std::vector<PhotoDiaryModel> photosListData;
   std::vector<NotesDataModel> notesListData;
@@ -78,6 +99,8 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
   }
 
   int requestedIndex_ = voiceList;
+  // The recordings being sent again by `confirmAwaitingRecordings`.
+  std::set<std::filesystem::path> confirming_;
 };
 
 }  // namespace app

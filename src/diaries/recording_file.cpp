@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
+#include "platform/security/sha256.h"
+#include "src/diaries/diary_texts.h"
+#include "src/diaries/voice_upload_body.h"
 
 namespace app {
 
@@ -73,6 +78,57 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
   return moved;
 }
 
+// The hidden file beside a recording that notes how it was given: the call, then whether its
+// answer is awaited, each on a line, then the title. Named by the recording, so a recording renamed
+// on its way back from a sign-out still finds it.
+fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
+  return file.parent_path() / ("." + recordingName(recording) + ".given");
+}
+
+constexpr std::string_view awaited = "awaiting its answer";
+constexpr std::string_view notSent = "not sent";
+
+struct Given {
+  std::string path;
+  bool awaitingAnswer = false;
+  std::string title;
+};
+
+std::optional<Given> readGivenNote(const fs::path& note) {
+  std::string text;
+  if (platform::SecureFile::read(note, text) != 0) return std::nullopt;
+  const auto pathEnd = text.find('\n');
+  const auto stateEnd = pathEnd == std::string::npos ? pathEnd : text.find('\n', pathEnd + 1);
+  if (stateEnd == std::string::npos) return std::nullopt;
+  Given given{text.substr(0, pathEnd), text.substr(pathEnd + 1, stateEnd - pathEnd - 1) == awaited,
+              text.substr(stateEnd + 1)};
+  // Only the diary's own calls: a note is never a way to send a recording elsewhere.
+  if (given.path != voiceDiaryUploadPath && given.path != flareVoiceUploadPath) return std::nullopt;
+  return given;
+}
+
+void writeGivenNote(const fs::path& note, const Given& given) {
+  // Without the note the recording is still sent, under the voice diary's call and its file's name.
+  const std::string_view state = given.awaitingAnswer ? awaited : notSent;
+  if (!platform::SecureFile::write(note, given.path + "\n" + std::string(state) + "\n" + given.title)) {
+    platform::Log::error("How a recording was given could not be noted");
+  }
+}
+
+platform::Date writtenAt(const fs::path& file) {
+  std::error_code failed;
+  const auto written = fs::last_write_time(file, failed);
+  if (failed) return platform::Date::now();
+  const auto since1970 = std::chrono::file_clock::to_sys(written).time_since_epoch();
+  return platform::Date(std::chrono::duration<double>(since1970).count());
+}
+
+void removeFile(const fs::path& file) {
+  std::error_code error;
+  fs::remove(file, error);
+  if (error) platform::Log::error("A recording's file could not be removed: " + error.message());
+}
+
 fs::path heldRoot() { return platform::AppFolders::library() / "Held recordings"; }
 
 std::string ownerName(std::optional<std::int64_t> owner) { return owner ? std::to_string(*owner) : "unknown"; }
@@ -121,13 +177,62 @@ std::filesystem::path recordingFileURL(const std::string& title) {
 
 std::size_t unsentRecordingCount() { return recordingsIn(platform::AppFolders::documents()).size(); }
 
+std::string recordingName(const platform::Data& recording) {
+  static constexpr char hex[] = "0123456789abcdef";
+  platform::Sha256 digest;
+  digest.add(std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
+  const platform::Data whole = digest.finish();
+  std::string name;
+  for (std::size_t i = 0; i < 16 && i < whole.size(); ++i) name += {hex[whole[i] >> 4], hex[whole[i] & 15]};
+  return name;
+}
+
+std::vector<KeptRecording> keptRecordings() {
+  std::vector<KeptRecording> kept;
+  for (const auto& file : recordingsIn(platform::AppFolders::documents())) {
+    KeptRecording recording{file, trimmedWhitespace(file.stem().string()), voiceDiaryUploadPath, writtenAt(file)};
+    platform::Data bytes;
+    if (platform::SecureFile::read(file, bytes) == 0) {
+      if (auto given = readGivenNote(givenNoteOf(file, bytes))) {
+        recording.title = std::move(given->title);
+        recording.path = std::move(given->path);
+        recording.awaitingAnswer = given->awaitingAnswer;
+      }
+    }
+    kept.push_back(std::move(recording));
+  }
+  std::sort(kept.begin(), kept.end(), [](const KeptRecording& a, const KeptRecording& b) {
+    if (a.kept != b.kept) return a.kept > b.kept;
+    return a.file < b.file;
+  });
+  return kept;
+}
+
+void noteRecordingGiven(const fs::path& file, const platform::Data& recording, const std::string& title,
+                        const std::string& path) {
+  writeGivenNote(givenNoteOf(file, recording), Given{path, true, title});
+}
+
+void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {
+  const auto note = givenNoteOf(file, recording);
+  auto given = readGivenNote(note);
+  if (!given || !given->awaitingAnswer) return;
+  given->awaitingAnswer = false;
+  writeGivenNote(note, *given);
+}
+
+void deleteKeptRecording(const fs::path& file) {
+  platform::Data bytes;
+  if (platform::SecureFile::read(file, bytes) == 0) removeFile(givenNoteOf(file, bytes));
+  removeFile(file);
+}
+
 void recordingReachedTheStudy(const fs::path& file, const platform::Data& sent) {
+  removeFile(givenNoteOf(file, sent));
   // A later take may have come to the same name since this one was sent.
   platform::Data kept;
   if (platform::SecureFile::read(file, kept) != 0 || kept != sent) return;
-  std::error_code error;
-  fs::remove(file, error);
-  if (error) platform::Log::error("A sent recording could not be removed: " + error.message());
+  removeFile(file);
 }
 
 fs::path heldRecordingsFolder(const std::string& backEnd, std::optional<std::int64_t> owner) {

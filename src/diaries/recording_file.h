@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/data.h"
+#include "platform/foundation/date.h"
 
 namespace app {
 
@@ -20,6 +22,38 @@ std::filesystem::path recordingFileURL(const std::string& title);
 // The recordings in the documents folder. A recording's file stays there only until a reply
 // accepts its upload (`recordingReachedTheStudy`), so none of them is known to be on the server.
 std::size_t unsentRecordingCount();
+
+// A recording's own name, the same wherever its file lies and whatever it is titled: 32 hex digits
+// of the SHA-256 of its bytes.
+std::string recordingName(const platform::Data& recording);
+
+// A recording of the documents folder, with what it is sent as.
+struct KeptRecording {
+  std::filesystem::path file;
+  // As it was last given to the study; for one never given, its file's name without ".m4a".
+  std::string title;
+  // The call it was last given to; for one never given, the voice diary's.
+  std::string path;
+  // When its file was written.
+  platform::Date kept;
+  // Given to the study, and no answer came: it may be there already.
+  bool awaitingAnswer = false;
+};
+
+// Every recording of the documents folder, the latest first.
+std::vector<KeptRecording> keptRecordings();
+
+// `recording`, kept in `file`, is given to the study under `title` to `path`, its answer awaited:
+// noted beside it in a hidden file, which goes aside and comes back with it at sign-out and
+// sign-in, so it is sent again as it was first sent, under the same key.
+void noteRecordingGiven(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
+                        const std::string& path);
+// The study answered without keeping it, or the participant chose to keep it on the phone: no
+// answer is awaited any more, and it is not sent until the participant sends it.
+void noteRecordingNotSent(const std::filesystem::path& file, const platform::Data& recording);
+
+// The participant deletes a recording of the phone: its file goes, with the note of how it was given.
+void deleteKeptRecording(const std::filesystem::path& file);
 
 // A reply accepted the upload of `sent`, kept in `file`: the phone's copy goes, whichever screen
 // is still open, so it is never again counted as not sent. A file that no longer holds `sent` (a

@@ -22,6 +22,7 @@
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/voice_recording_view_model.h"
+#include "src/diaries/voice_upload_body.h"
 #include "src/network/records/forgot_pass_model.h"
 
 namespace app {
@@ -150,8 +151,7 @@ bool VoiceRecordingViewController::startRecording() {
   const auto& title = mTitleTextField->text();
   if (!title) return false;
   // A new take replaces this screen's own earlier one, never another recording.
-  std::error_code ignored;
-  if (newPathUrl) std::filesystem::remove(*newPathUrl, ignored);
+  if (newPathUrl) deleteKeptRecording(*newPathUrl);
   newPathUrl.reset();
   recording.reset();
   // Recorded aside first (one recording runs at a time): the finished recording is taken into
@@ -264,7 +264,7 @@ void VoiceRecordingViewController::submitBtnAction() {
   if (!recording) return;
   const auto file = recording;
   setSubmitEnabled(false);
-  const std::string path = isFlare ? "flareTask/uploadUserFlareVoice" : "userVoiceDiary/qirUploadUserVoice";
+  const std::string path = isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath;
   viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>(),
                                  newPathUrl);
 }
@@ -291,6 +291,29 @@ void VoiceRecordingViewController::showSavedAlert(const std::string& title, cons
     isFromSideMenu = false;
     if (auto navigation = self->navigationController()) navigation->popViewController(true);
   });
+}
+
+void VoiceRecordingViewController::recordingNotSent(const std::string& reason) {
+  std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
+  const bool onThePhone = newPathUrl.has_value();
+  std::string message = onThePhone ? "It is kept on this phone: send it again now, or keep it and send it later from "
+                                     "My Diary."
+                                   : "This phone could not store it: send it again now, or keep it on this screen and "
+                                     "submit it later.";
+  if (!reason.empty()) message = reason + "\n\n" + message;
+  showAlertWithTwoActions(
+      "Recording not sent", message, "Keep",
+      [weak, onThePhone] {
+        auto self = weak.lock();
+        if (!self || !onThePhone) return;
+        // Kept by choice: My Diary lists it as not sent rather than sending it by itself.
+        if (self->recording) noteRecordingNotSent(*self->newPathUrl, *self->recording);
+        leaveDiaryScreen(*self);
+      },
+      "Send Again",
+      [weak] {
+        if (auto self = weak.lock()) self->viewModel.confirmUnansweredUpload(self);
+      });
 }
 
 void VoiceRecordingViewController::setSubmitEnabled(bool enabled) {

@@ -47,6 +47,10 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
   // failure (`answered` false when nothing was sent for want of a network).
   void handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered);
   void showSavedAlert(const std::string& title, const std::string& message);
+  // The send on leaving failed (`reason`: the back end's words, if it gave any): the participant
+  // sends it again, or keeps it (on the phone, for My Diary; on this screen when the phone could
+  // not store it).
+  void recordingNotSent(const std::string& reason);
 
   std::shared_ptr<WeekStrip> weekStrip;
   std::shared_ptr<platform::UILabel> timerLbl;

@@ -1,49 +1,60 @@
 #include "src/diaries/voice_recording_view_model.h"
 
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/log.h"
+#include "src/base/alerts.h"
 #include "src/base/app_config.h"
-#include "src/base/session_store.h"
-#include "src/network/http_start.h"
 #include "src/base/error_alert_title.h"
+#include "src/base/session_store.h"
 #include "src/diaries/diary_navigation.h"
-#include "src/diaries/voice_recording_view_controller.h"
 #include "src/diaries/recording_file.h"
+#include "src/diaries/voice_recording_view_controller.h"
 #include "src/diaries/voice_upload_body.h"
 #include "src/network/data_view_model.h"
-#include "src/network/records/forgot_pass_model.h"
+#include "src/network/http_start.h"
 
 namespace app {
 
-namespace {
+std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
+  // Nothing to name the thing by: a key of its own.
+  if (!upload.file) return std::make_shared<SubmissionKey>();
+  const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
+  return ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+}
 
-// The upload's reply decoded; the phone's copy goes once a reply accepts the recording, even when
-// the participant has left the screen by then: otherwise it would be told at sign-out as not sent.
-ReplyDecoder<ForgotPassModel> removingTheAcceptedCopy(const std::optional<std::filesystem::path>& keptIn,
-                                                      const std::optional<platform::Data>& file) {
-  return [keptIn, file](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
-                        const ModelCallback<ForgotPassModel>& deliver) {
+ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload) {
+  return [keptIn = upload.keptIn, file = upload.file](const ReplyBody& body, const ReplyResponse& response,
+                                                       const ReplyFailure& failure,
+                                                       const ModelCallback<ForgotPassModel>& deliver) {
     DataViewModel::decodeVoiceUploadReply(
         body, response, failure,
         [keptIn, file, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
                                 std::optional<std::string> text) {
           if (keptIn && file && reply && reply->data.isSuccess) recordingReachedTheStudy(*keptIn, *file);
+          // Answered without being kept: no answer is awaited any more. A failed transfer leaves it open.
+          if (keptIn && file && ((reply && !reply->data.isSuccess) || envelope)) noteRecordingNotSent(*keptIn, *file);
           deliver(std::move(reply), std::move(envelope), std::move(text));
         });
   };
 }
 
-}  // namespace
+void tellUploadFailure(const RequestFailure& failure) {
+  if (failure.stated) return showAlert("Failed", failure.text, "OK");
+  showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
+}
 
 void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
                                                    const std::string& path,
                                                    const std::shared_ptr<VoiceRecordingViewController>& screen,
                                                    const std::optional<std::filesystem::path>& keptIn) {
   std::weak_ptr<VoiceRecordingViewController> weak = screen;
-  unanswered_ = Upload{file, title, path, keptIn};
-  requestForScreen<VoiceRecordingViewController, ForgotPassModel>(
-      screen, uploadStart(file, title, path, submission->key()), removingTheAcceptedCopy(keptIn, file),
+  const RecordingUpload upload{file, title, path, keptIn};
+  if (keptIn && file) noteRecordingGiven(*keptIn, *file, title, path);
+  unanswered_ = upload;
+  sendRecording<VoiceRecordingViewController>(
+      screen, upload,
       [](VoiceRecordingViewController& self, const ForgotPassModel& reply) {
         self.viewModel.unanswered_.reset();
         self.handleUploadReply(reply, true);
@@ -51,13 +62,7 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
       [](VoiceRecordingViewController& self, const RequestFailure& failure) {
         // Only a transfer that failed leaves it open whether the back end kept the recording.
         if (!failure.transport) self.viewModel.unanswered_.reset();
-        // A refusal the back end explained (the participant's storage bound, an unreadable file)
-        // is told in its own words, as the text note and the photo diary tell theirs.
-        if (failure.stated) {
-          showAlert("Failed", failure.text, "OK");
-        } else {
-          showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
-        }
+        tellUploadFailure(failure);
         self.handleUploadReply(std::nullopt, true);
       },
       {.whenOffline = [weak] {
@@ -65,18 +70,21 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
           self->viewModel.unanswered_.reset();
           self->handleUploadReply(std::nullopt, false);
         }
-      },
-       .submission = submission});
+      }});
 }
 
 bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen) {
   if (!unanswered_) return false;
-  const Upload upload = *std::exchange(unanswered_, std::nullopt);
-  requestForScreen<VoiceRecordingViewController, ForgotPassModel>(
-      screen, uploadStart(upload.file, upload.title, upload.path, submission->key()),
-      removingTheAcceptedCopy(upload.keptIn, upload.file),
-      [](VoiceRecordingViewController& self, const ForgotPassModel&) { leaveDiaryScreen(self); },
-      [](VoiceRecordingViewController& self, const RequestFailure&) { leaveDiaryScreen(self); },
+  sendRecording<VoiceRecordingViewController>(
+      screen, *unanswered_,
+      [](VoiceRecordingViewController& self, const ForgotPassModel& reply) {
+        if (!reply.data.isSuccess) return self.recordingNotSent(reply.data.responseMessage);
+        self.viewModel.unanswered_.reset();
+        leaveDiaryScreen(self);
+      },
+      [](VoiceRecordingViewController& self, const RequestFailure& failure) {
+        self.recordingNotSent(failure.stated ? failure.text : "");
+      },
       {.offlineTitle = std::nullopt});
   return true;
 }
@@ -84,7 +92,7 @@ bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<Voic
 RequestStart VoiceRecordingViewModel::uploadStart(const std::optional<platform::Data>& file, const std::string& title,
                                                   const std::string& path, const std::string& idempotencyKey) {
   platform::URLRequest request(AppConfig::shared().apiBaseURL + path, "POST");
-  auto upload = voiceUpload(title, file, voiceUploadFileName(platform::Date::now()));
+  auto upload = voiceUpload(title, file, file ? voiceUploadFileName(*file) : std::string());
   request.headers.set("Content-Type", "multipart/form-data; boundary=" + upload.boundary);
   request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
   addIdempotencyKey(request.headers, idempotencyKey);

@@ -7,8 +7,31 @@
 
 #include "platform/foundation/data.h"
 #include "src/components/screen_request.h"
+#include "src/network/records/forgot_pass_model.h"
 
 namespace app {
+
+// A recording as it goes to the back end: its bytes, its title, the call, and the phone's copy.
+struct RecordingUpload {
+  std::optional<platform::Data> file;
+  std::string title;
+  std::string path;
+  std::optional<std::filesystem::path> keptIn;
+};
+
+// The key a recording goes under: the recording itself, for its call. It outlives the reply, so
+// the same recording sent again, from whichever screen and after a restart, is answered as the
+// first and stored once; other words under it (a corrected title) correct the first.
+std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload);
+
+// The upload's reply decoded; a reply that accepts the recording removes the phone's copy, even
+// when the participant has left the screen by then: otherwise it would stay listed as not sent.
+// One that refuses it notes that no answer is awaited.
+ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload);
+
+// A failed upload told: a refusal the back end explained (the participant's storage bound, an
+// unreadable file) in its own words under "Failed", a failed transfer by the words of its text.
+void tellUploadFailure(const RequestFailure& failure);
 
 // A recorded voice note's upload: one multipart POST outside the catalogue.
 class VoiceRecordingViewController;
@@ -17,8 +40,8 @@ class VoiceRecordingViewModel {
  public:
   // Sends the recording through the road on behalf of `screen` (its loader, its life; offline,
   // nothing is sent). The outcome reaches the screen's `handleUploadReply`: the save reply, or
-  // none after the failure's alert (the back end's own reason when it gave one). A reply that
-  // accepts it removes the phone's copy `keptIn`, whether or not the screen still lives.
+  // none after the failure's alert. The phone's copy `keptIn` notes what it was given as, and goes
+  // once a reply accepts it, whether or not the screen still lives.
   void uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title, const std::string& path,
                             const std::shared_ptr<VoiceRecordingViewController>& screen,
                             const std::optional<std::filesystem::path>& keptIn);
@@ -29,23 +52,26 @@ class VoiceRecordingViewModel {
 
   // Leaving `screen` after an upload whose reply never came, the same upload goes once more
   // under its key, behind the loader: a back end that kept it answers as it did the first time
-  // and changes nothing, so the phone's copy goes and is never told as not sent; one that never
-  // got it keeps it now, as the Submit asked. Then, answered or not, the screen leaves. False
-  // (nothing sent) when every upload was answered.
+  // and changes nothing, so the phone's copy goes and the screen leaves; one that never got it
+  // keeps it now, as the Submit asked. When this send fails too, the screen says the recording is
+  // not sent and lets the participant send it again or keep it. False (nothing sent) when every
+  // upload was answered.
   bool confirmUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen);
-
-  // The recording being uploaded, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
 
  private:
   // The last upload, while no reply to it has come.
-  struct Upload {
-    std::optional<platform::Data> file;
-    std::string title;
-    std::string path;
-    std::optional<std::filesystem::path> keptIn;
-  };
-  std::optional<Upload> unanswered_;
+  std::optional<RecordingUpload> unanswered_;
 };
+
+// Sends `upload` through the road for `screen`, under the recording's key, with `options`.
+template <typename Screen>
+void sendRecording(const std::shared_ptr<Screen>& screen, const RecordingUpload& upload,
+                   ValueHandler<Screen, ForgotPassModel> onValue, FailureHandler<Screen> onFailure,
+                   RequestOptions options = {}) {
+  options.submission = recordingKey(upload);
+  requestForScreen<Screen, ForgotPassModel>(
+      screen, VoiceRecordingViewModel::uploadStart(upload.file, upload.title, upload.path, options.submission->key()),
+      recordingReplyDecoder(upload), std::move(onValue), std::move(onFailure), options);
+}
 
 }  // namespace app

@@ -1,18 +1,15 @@
 #include "src/diaries/voice_upload_body.h"
 
-#include <cmath>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/net/multipart_form_data.h"
+#include "src/diaries/recording_file.h"
 
 namespace app {
 
-std::string voiceUploadFileName(platform::Date now) {
-  return std::to_string(static_cast<std::int64_t>(std::trunc(now.timeIntervalSince1970() * 1000))) + ".m4a";
-}
+std::string voiceUploadFileName(const platform::Data& recording) { return recordingName(recording) + ".m4a"; }
 
 VoiceUpload voiceUpload(const std::string& title, const std::optional<platform::Data>& file,
                         const std::string& fileName) {

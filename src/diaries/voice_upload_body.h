@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/foundation/data.h"
-#include "platform/foundation/date.h"
 
 namespace app {
 
@@ -16,9 +15,13 @@ struct VoiceUpload {
   platform::Data body;
 };
 
-// The file name the recording is uploaded under: the moment in whole milliseconds since 1970,
-// then ".m4a".
-std::string voiceUploadFileName(platform::Date now);
+// The calls a voice note goes to: the voice diary's, and the flare task's.
+inline constexpr const char* voiceDiaryUploadPath = "userVoiceDiary/qirUploadUserVoice";
+inline constexpr const char* flareVoiceUploadPath = "flareTask/uploadUserFlareVoice";
+
+// The file name the recording is uploaded under: its own name (`recordingName`), then ".m4a".
+// Never the moment it is sent, so the same recording sent again is the same bytes.
+std::string voiceUploadFileName(const platform::Data& recording);
 
 // The upload's body, byte for byte as the back end reads it: the title part (no content type),
 // then, when there is a file, the file part, whose disposition line has no blank after its

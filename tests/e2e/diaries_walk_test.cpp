@@ -121,7 +121,7 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
       << "the body map's refusal is told once, by the entry";
   EXPECT_THAT(printedAt("diaries-bound-1-photo-refused"), HasSubstr("PhotosDiaryViewController"));
   EXPECT_THAT(printedAt("diaries-bound-2-voice-refused"), HasSubstr("Failed"));
-  EXPECT_THAT(printedAt("diaries-bound-3-sign-out-told"), HasSubstr("1 voice recording has not reached the study"));
+  EXPECT_THAT(printedAt("diaries-bound-3-sign-out-told"), HasSubstr("1 voice recording on this phone is not sent yet"));
   EXPECT_TRUE(storedRecords("photoDiary").empty());
 
   const auto phone = folder / "phone";

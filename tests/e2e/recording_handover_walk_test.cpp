@@ -69,7 +69,7 @@ TEST_F(RecordingHandoverWalkTest, NothingAParticipantLeftReachesTheNextOfEitherB
   second.push_back(snapshot("handover-1-ana-told"));
   for (const auto& line : {"alert Logout", "wait-for #logInButton"}) second.push_back(line);
   ASSERT_EQ(walk(lines(second)), 0) << output;
-  EXPECT_THAT(printedAt("handover-1-ana-told"), HasSubstr("1 voice recording has not reached the study"));
+  EXPECT_THAT(printedAt("handover-1-ana-told"), HasSubstr("1 voice recording on this phone is not sent yet"));
   EXPECT_EQ(documentFiles(), "");
 
   // Ben, participant 2 of server A, signs in on the same phone.

@@ -295,6 +295,19 @@ class LayerAt : public CALayer {
   void layoutSublayers() override { ++layouts; }
 };
 
+// An animation noted on a test's clock, run far ahead of the machine's time, is not still under
+// way once the machine's clock is back: the next test's screen settles at once.
+TEST(AnimationsUnderWayTest, AnEndReadFromAReplacedClockIsForgotten) {
+  auto ahead = std::make_shared<TestClock>(Date::now().addingTimeInterval(60));
+  Clock::install(ahead);
+  AnimationsUnderWay::note(0.3);
+  EXPECT_TRUE(AnimationsUnderWay::lastEnd());
+  Clock::install(nullptr);
+  EXPECT_FALSE(AnimationsUnderWay::lastEnd());
+  AnimationsUnderWay::note(0.3);
+  EXPECT_TRUE(AnimationsUnderWay::lastEnd()) << "noted on the machine's clock";
+}
+
 TEST(CALayerTest, LaysOutBeforeDrawingOncePerRequestOrSizeChange) {
   auto layer = std::make_shared<LayerAt>();
   layer->frame = {0, 0, 10, 10};

@@ -75,6 +75,26 @@ TEST_F(AudioRecordingTest, ARecordingIsAnMpeg4AacFileAsLongAsTheClockRan) {
   EXPECT_EQ(finished->outcomes, std::vector<bool>{true});
 }
 
+// The same sound for the same time, recorded twice, is two recordings, as on the phone: each file
+// carries the moment its recording began.
+TEST_F(AudioRecordingTest, TwoTakesOfTheSameLengthAreTwoFiles) {
+  useTestClock();
+  std::vector<Data> takes;
+  for (const char* name : {"First.m4a", "Second.m4a"}) {
+    std::optional<MediaError> error;
+    auto recorder = AVAudioRecorder::make(AppFolders::documents() / name, speech(), error);
+    ASSERT_TRUE(recorder);
+    recorder->record();
+    RunLoop::main().runFor(11);
+    recorder->stop();
+    RunLoop::main().runUntilIdle();
+    takes.push_back(readAll(AppFolders::documents() / name));
+  }
+  ASSERT_TRUE(audioDuration(takes[0]) && audioDuration(takes[1]));
+  EXPECT_EQ(takes[0].size(), takes[1].size());
+  EXPECT_NE(takes[0], takes[1]);
+}
+
 // A disk that takes only 4 KiB more of a file (the file-size limit, its signal ignored as the app
 // ignores it): the old recording stays whole under its name, and nothing is left beside it.
 TEST_F(AudioRecordingTest, ARecordingThatDoesNotFitLeavesTheOldFileWholeAndNothingBesideIt) {

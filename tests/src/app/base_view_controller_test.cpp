@@ -184,15 +184,15 @@ TEST_F(BaseViewControllerTest, ASignOutLeavesNoneOfTheParticipantsPicturesOrReco
   showInNavigation();
   screen->didSelectSideMenuItem("6");
   settle();
-  // The recording among the traces has not reached the study: the sign-out says so first.
+  // The recording among the traces is not sent: the sign-out says so first.
   platform::ScreenDriver driver;
   auto told = driver.alert();
   ASSERT_TRUE(told);
   EXPECT_EQ(told->title, "Not yet sent");
   EXPECT_EQ(told->message,
-            "1 voice recording has not reached the study. It stays on this phone, out of reach of anyone else who "
-            "signs in here, and comes back when you sign in again.");
-  // Nothing on the phone can send it: no "Wait" promises otherwise.
+            "1 voice recording on this phone is not sent yet. It stays here, out of reach of anyone else who signs "
+            "in, and comes back to My Diary, to send from there, when you sign in again.");
+  // Nothing sends it by itself: no "Wait" promises otherwise.
   EXPECT_EQ(told->buttons, (std::vector<std::string>{"Cancel", "Logout"}));
   EXPECT_TRUE(platform::writeSnapshot(driver, testing_support::snapshotPath(dataFolder(), "app-4-sign-out-notice")));
   ASSERT_TRUE(driver.tapAlertButton("Cancel"));

@@ -135,6 +135,54 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
   EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
 }
 
+// A voice note whose Submit and whose send on leaving both fail is told not sent and kept; My
+// Diary lists it as not sent, and its Send hands it to the study, after which the phone holds none.
+TEST_F(DiariesSessionTest, ARecordingNotSentOnLeavingIsKeptAndSentFromTheList) {
+  useTestClock(platform::Date::now());
+  const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Uploaded"}})";
+  backEnd.replyInTurn("GET", "userVoiceDiary/getUserVoiceDiaries/7",
+                      {ScriptedReply(200, R"({"data":[]})"), ScriptedReply(200, R"({"data":[]})"),
+                       ScriptedReply(200, R"({"data":[{"title":"Evening","duration":11,"date":"2024-05-14 19:00:00.000"}]})")});
+  backEnd.replyInTurn("POST", "userVoiceDiary/qirUploadUserVoice",
+                      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved).droppedAfter(0),
+                       ScriptedReply(200, saved)});
+
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for No entries yet",
+                                                  "tap #addVoiceNoteBtn",
+                                                  "type #mTitleTextField Evening",
+                                                  "tap #recordButton",
+                                                  "wait 11",
+                                                  "wait-for UILabel \"11\" #timerLbl",
+                                                  "tap #recordButton",
+                                                  "tap #submitBtn",
+                                                  "wait-for [Retry]",
+                                                  "alert Retry",
+                                                  "tap #backBtn",
+                                                  "wait-for Recording not sent",
+                                                  snap("13-recording-not-sent"),
+                                                  "alert Keep",
+                                                  "wait-for Not sent",
+                                                  snap("14-recording-kept"),
+                                                  "tap Send",
+                                                  "wait-for Recording saved successfully",
+                                                  "alert OK",
+                                                  "wait-for 0:11 minutes",
+                                                  snap("15-recording-sent")})),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_THAT(screenAfter("snapshot " + picture("13-recording-not-sent")),
+              HasSubstr("It is kept on this phone: send it again now, or keep it and send it later from My Diary."));
+  EXPECT_THAT(screenAfter("snapshot " + picture("14-recording-kept")), HasSubstr("Evening"));
+  EXPECT_THAT(screenAfter("snapshot " + picture("15-recording-sent")), testing::Not(HasSubstr("Not sent")));
+  const auto uploads = requestsTo("userVoiceDiary/qirUploadUserVoice");
+  ASSERT_EQ(uploads.size(), 3u);
+  for (const auto& upload : uploads) {
+    EXPECT_EQ(upload.headers.value("Idempotency-Key"), uploads[0].headers.value("Idempotency-Key"));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(platform::AppFolders::documents())) << "the sent recording left the phone";
+}
+
 TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
   const auto photoPNG = platform::UIImage::named("childDP")->pngData();
   backEnd.reply("POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy",

@@ -128,8 +128,9 @@ TEST_F(DiaryRulesTest, SignOutRemovesOnlyCopiesAndSetsEveryDocumentAside) {
 
 TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {
   const platform::Data file{0x00, 0x01, 0xFF, 0x0D, 0x0A};
-  const std::string name = voiceUploadFileName(platform::Date(1709280900.1239));
-  EXPECT_EQ(name, "1709280900123.m4a");
+  // Named by the recording (the start of its SHA-256), so sending it again is the same bytes.
+  const std::string name = voiceUploadFileName(file);
+  EXPECT_EQ(name, "5b67fc778b067e90ba58cc6b058f2295.m4a");
   const auto upload = voiceUpload("Morning", file, name);
   EXPECT_EQ(upload.boundary, voiceUploadBoundary);
   const auto& body = upload.body;
@@ -138,7 +139,7 @@ TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {
       "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
       "Morning"
       "\r\n--14737809831466499882746641449\r\n"
-      "Content-Disposition:form-data; name=\"file\"; filename=\"1709280900123.m4a\"\r\n"
+      "Content-Disposition:form-data; name=\"file\"; filename=\"5b67fc778b067e90ba58cc6b058f2295.m4a\"\r\n"
       "Content-Type: application/octet-stream\r\n\r\n" +
       std::string("\x00\x01\xFF\r\n", 5) + "\r\n--14737809831466499882746641449--\r\n";
   EXPECT_EQ(platform::stringFromData(body), expected);

@@ -1,15 +1,23 @@
 // The diary hub: its segments by opener, the three lists and their rows, what a row opens, every
-// way a list request can end, and the photo rows' pictures.
+// way a list request can end, the photo rows' pictures, and the recordings kept on the phone.
 #include "src/diaries/my_diary_view_controller.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/app_folders.h"
 #include "platform/graphics/image.h"
 #include "platform/net/reachability.h"
+#include "platform/ui/document_picker_view_controller.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/my_notes_view_controller.h"
+#include "src/diaries/recording_file.h"
 #include "src/diaries/voice_recording_view_controller.h"
+#include "src/diaries/voice_upload_body.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {
@@ -329,6 +337,211 @@ TEST_F(MyDiaryViewControllerTest, APictureThatIsNoImageIsNotKeptAndAFailedTransf
   hub->diaryTableView->reloadData();
   EXPECT_EQ(alertTitle(), "The Internet connection appears to be offline.");
   EXPECT_EQ(alertButton(), "Retry");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+constexpr const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
+
+// A recording file in the documents folder, written `minutesAgo`.
+std::filesystem::path keepOnThePhone(const std::string& name, const std::string& bytes, int minutesAgo) {
+  const auto file = platform::AppFolders::documents() / name;
+  std::ofstream(file, std::ios::binary) << bytes;
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::minutes(minutesAgo));
+  return file;
+}
+
+std::string partNamed(const testing_support::ReceivedRequest& request, const std::string& name) {
+  for (const auto& part : request.parts) {
+    if (part.name == name) return part.content;
+  }
+  return "(no part)";
+}
+
+std::shared_ptr<KeptRecordingTableViewCell> keptRow(MyDiaryViewController& hub, int index) {
+  return std::dynamic_pointer_cast<KeptRecordingTableViewCell>(hub.diaryTableView->cellForRow({0, index}));
+}
+
+// The recordings on the phone head the voice list, the latest first, each as it was given (one
+// never given by its file's name, to the voice diary); the back end's entries follow. Send goes
+// to the call and under the title it was given with; the study's copy taken, the phone's goes and
+// the list is read again. Delete asks first.
+TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneHeadTheVoiceListEachToSendOrDelete) {
+  const auto walk = keepOnThePhone("Walk 2.m4a", "a walk", 60);
+  const auto flare = keepOnThePhone("Flare.m4a", "a flare", 5);
+  noteRecordingGiven(flare, platform::dataFromString("a flare"), "Flare at night", flareVoiceUploadPath);
+  noteRecordingNotSent(flare, platform::dataFromString("a flare"));
+  backEnd.reply("GET", voicePath, ScriptedReply(200, threeVoiceNotes));
+  backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved));
+  auto hub = openHub();
+
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 5);
+  for (int index : {0, 1}) {
+    ASSERT_TRUE(keptRow(*hub, index)) << index;
+    EXPECT_EQ(keptRow(*hub, index)->desLbl->text(), "Not sent");
+  }
+  EXPECT_EQ(keptRow(*hub, 0)->cellTitleLbl->text(), "Flare at night");
+  EXPECT_EQ(keptRow(*hub, 1)->cellTitleLbl->text(), "Walk 2");
+  EXPECT_EQ(rowText(*hub, 2), "1st MAR | Morning | 2:05 minutes");
+  hub->diaryTableView->simulateTapRow({0, 0});
+  settle();
+  EXPECT_EQ(navigation->topViewController(), hub) << "a recording on the phone opens no player";
+  hub->diaryTableView->simulateTapRow({0, 2});
+  settle();
+  auto player = std::dynamic_pointer_cast<PlayRecordingViewController>(navigation->topViewController());
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->filename, "Morning");
+  navigation->popViewController(false);
+  awaitReply(*hub);
+
+  keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Recording saved successfully");
+  const auto sent = requestsTo(flareVoiceUploadPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(partNamed(sent[0], "title"), "Flare at night");
+  EXPECT_EQ(partNamed(sent[0], "file"), "a flare");
+  EXPECT_FALSE(std::filesystem::exists(flare));
+  const auto listed = requestsTo(voicePath).size();
+  tapAlertButton("OK");
+  awaitReply(*hub);
+  EXPECT_EQ(requestsTo(voicePath).size(), listed + 1) << "the list is read again";
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 4);
+  EXPECT_EQ(keptRow(*hub, 0)->cellTitleLbl->text(), "Walk 2");
+
+  keptRow(*hub, 0)->deleteBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Delete this recording?");
+  EXPECT_EQ(alertMessage(), "\"Walk 2\" has not been sent to the study. Once deleted, it cannot be brought back.");
+  tapAlertButton("Cancel");
+  EXPECT_TRUE(std::filesystem::exists(walk));
+  keptRow(*hub, 0)->deleteBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Delete this recording?");
+  tapAlertButton("Delete");
+  awaitReply(*hub);
+  EXPECT_FALSE(std::filesystem::exists(walk));
+  EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 3);
+  EXPECT_TRUE(platform::UIDocumentPickerViewController::offeredFiles().empty()) << "nothing of either is left";
+  EXPECT_TRUE(std::filesystem::is_empty(platform::AppFolders::documents()));
+}
+
+// A recording given to the study whose answer never came is sent again by itself, quietly and
+// under its key, as My Diary lists it: unanswered again, it stays listed as not confirmed and goes
+// again at the next listing; taken, it leaves the phone and the list is read again; refused, it is
+// not sent from then on, and goes only when the participant sends it.
+TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByItselfAsTheListShows) {
+  const auto morning = keepOnThePhone("Morning.m4a", "a morning", 5);
+  noteRecordingGiven(morning, platform::dataFromString("a morning"), "Morning itch", voiceDiaryUploadPath);
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.replyInTurn(
+      "POST", voiceDiaryUploadPath,
+      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved),
+       ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})")});
+  const auto sendsAwaited = [&](std::size_t count) {
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voiceDiaryUploadPath).size() == count; }));
+    settle();
+  };
+
+  auto hub = openHub();
+  sendsAwaited(1);
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "sent quietly";
+  ASSERT_TRUE(keptRow(*hub, 0));
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not confirmed");
+
+  hub = openHub();
+  const auto listed = requestsTo(voicePath).size();
+  sendsAwaited(2);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voicePath).size() == listed + 1; }))
+      << "the list is read again";
+  awaitReply(*hub);
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+  EXPECT_FALSE(std::filesystem::exists(morning));
+  EXPECT_TRUE(hub->viewModel->keptRecordingList.empty());
+  EXPECT_FALSE(hub->noDataFoundLbl->isHidden()) << "taken, it left the list";
+  const auto sent = requestsTo(voiceDiaryUploadPath);
+  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(partNamed(sent[1], "title"), "Morning itch");
+
+  const auto evening = keepOnThePhone("Evening.m4a", "an evening", 1);
+  noteRecordingGiven(evening, platform::dataFromString("an evening"), "Evening", voiceDiaryUploadPath);
+  hub = openHub();
+  sendsAwaited(3);
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+  hub = openHub();
+  ASSERT_TRUE(keptRow(*hub, 0));
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent");
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+  EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 3u) << "a refused recording goes only when sent";
+}
+
+// The back end's list unread, or a send refused: the recordings on the phone stay listed, and the
+// refused one stays on the phone.
+TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneStayListedWhateverTheBackEndAnswers) {
+  const auto walk = keepOnThePhone("Walk.m4a", "a walk", 1);
+  backEnd.reply("GET", voicePath, ScriptedReply(200, threeVoiceNotes).droppedAfter(0));
+  backEnd.reply("POST", voiceDiaryUploadPath,
+                ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"));
+  auto hub = pushScreen<MyDiaryViewController>("MyDiaryViewController");
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+  EXPECT_FALSE(hub->diaryTableView->isHidden());
+  EXPECT_TRUE(hub->noDataFoundLbl->isHidden());
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 1);
+  ASSERT_TRUE(keptRow(*hub, 0));
+
+  keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Failed");
+  EXPECT_EQ(alertMessage(), "You have stored as much as the study keeps.");
+  dismissAlert();
+  EXPECT_TRUE(std::filesystem::exists(walk));
+  EXPECT_EQ(partNamed(requestsTo(voiceDiaryUploadPath).at(0), "title"), "Walk") << "titled by its file";
+  EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 1);
+}
+
+// Recorded, its reply lost on Submit and on leaving, and kept: the hub lists it, and its Send is
+// the Submit again, byte for byte under the same key, so a back end that has it answers as it did.
+TEST_F(MyDiaryViewControllerTest, ARecordingKeptOnLeavingIsSentFromTheListAsItWasFirstSent) {
+  useTestClock(platform::Date::now());
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.replyInTurn("POST", voiceDiaryUploadPath,
+                      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved).droppedAfter(0),
+                       ScriptedReply(200, saved)});
+  auto hub = openHub();
+  EXPECT_FALSE(hub->noDataFoundLbl->isHidden());
+  hub->addVoiceNoteBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  auto recorder = std::dynamic_pointer_cast<VoiceRecordingViewController>(navigation->topViewController());
+  ASSERT_TRUE(recorder);
+  recorder->mTitleTextField->setText("Evening");
+  recorder->recordButton->sendActions(platform::UIControlEventTouchUpInside);
+  platform::RunLoop::main().runFor(11);
+  recorder->recordButton->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  recorder->submitBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+  recorder->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Recording not sent");
+  tapAlertButton("Keep");
+  awaitReply(*hub);
+  EXPECT_EQ(navigation->topViewController(), hub);
+  ASSERT_TRUE(keptRow(*hub, 0));
+  EXPECT_EQ(keptRow(*hub, 0)->cellTitleLbl->text(), "Evening");
+
+  keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Recording saved successfully");
+  const auto sent = requestsTo(voiceDiaryUploadPath);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+  EXPECT_TRUE(sent[2].body == sent[0].body);
+  tapAlertButton("OK");
+  awaitReply(*hub);
+  EXPECT_TRUE(keptRecordings().empty());
+  EXPECT_FALSE(hub->noDataFoundLbl->isHidden());
 }
 
 }  // namespace

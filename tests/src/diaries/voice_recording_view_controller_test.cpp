@@ -23,6 +23,7 @@
 #include "src/base/session_store.h"
 #include "src/components/calendar_cells.h"
 #include "src/diaries/recording_file.h"
+#include "src/diaries/voice_upload_body.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {
@@ -126,7 +127,7 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingOfTwelveSecondsIsUploadedAndT
   };
   EXPECT_EQ(part("title").content, "Morning walk");
   EXPECT_EQ(part("title").contentType, "");
-  EXPECT_THAT(part("file").fileName, MatchesRegex("[0-9]{13}\\.m4a"));
+  EXPECT_EQ(part("file").fileName, recordingName(bytes) + ".m4a");
   EXPECT_EQ(part("file").contentType, "application/octet-stream");
   EXPECT_TRUE(part("file").content == platform::stringFromData(bytes)) << "the file part holds the recording";
   EXPECT_FALSE(std::filesystem::exists(file)) << "the saved recording is not kept on the phone";
@@ -479,6 +480,79 @@ TEST_F(VoiceRecordingViewControllerTest, AnEarlierVersionsHeldFolderGoesToTheKep
   adoptParticipant(1);
   EXPECT_EQ(unsentRecordingCount(), 1u) << "participant 1 of the back end that kept it";
   EXPECT_FALSE(std::filesystem::exists(unsorted));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// Leaving after a lost reply, the send under the recording's key fails as well: the participant is
+// told the recording is not sent (in the back end's words too, when it gave any), and sends it
+// again or keeps it. Kept, it stays on the phone as it was given, for My Diary to send. Every send
+// is the same bytes under the same key.
+TEST_F(VoiceRecordingViewControllerTest, ARecordingStillNotSentOnLeavingIsToldThenSentAgainOrKept) {
+  const char* kept = "It is kept on this phone: send it again now, or keep it and send it later from My Diary.";
+  backEnd.replyInTurn(
+      "POST", flareVoiceUploadPath,
+      {ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0), ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0),
+       ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Not saved today"}})"),
+       ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})")});
+  auto screen = openRecorder(true);
+  record(*screen, " Flare at night ", 11);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+
+  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  const struct {
+    const char* message;
+  } resends[] = {{""}, {"Not saved today\n\n"}, {"You have stored as much as the study keeps.\n\n"}};
+  for (const auto& resend : resends) {
+    EXPECT_EQ(alertTitle(), "Recording not sent") << resend.message;
+    EXPECT_EQ(alertMessage(), std::string(resend.message) + kept);
+    EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"Keep", "Send Again"}));
+    if (resend.message != resends[2].message) tapAlertButton("Send Again");
+  }
+  tapAlertButton("Keep");
+  EXPECT_EQ(topScreen(), "Root");
+
+  const auto sent = requestsTo(flareVoiceUploadPath);
+  ASSERT_EQ(sent.size(), 4u);
+  for (const auto& each : sent) {
+    EXPECT_EQ(each.headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+    EXPECT_TRUE(each.body == sent[0].body) << "sent again byte for byte";
+  }
+  const auto onThePhone = keptRecordings();
+  ASSERT_EQ(onThePhone.size(), 1u);
+  EXPECT_EQ(onThePhone[0].file, platform::AppFolders::documents() / " Flare at night .m4a");
+  EXPECT_EQ(onThePhone[0].title, "Flare at night") << "as it was given";
+  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
+  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "kept by choice, it waits for the participant to send it";
+}
+
+// A recording the phone could not store exists only on the screen: Keep stays there, with Submit.
+TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCouldNotStoreIsKeptOnTheScreenWhenNotSent) {
+  backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0));
+  const auto documents = platform::AppFolders::documents();
+  std::filesystem::remove_all(documents);
+  std::ofstream(documents) << "not a folder";
+  auto screen = openRecorder();
+  record(*screen, "Walk", 11);
+  EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.");
+  tapAlertButton("OK");
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Recording not sent");
+  EXPECT_EQ(alertMessage(), "This phone could not store it: send it again now, or keep it on this screen and submit it "
+                            "later.");
+  tapAlertButton("Keep");
+  EXPECT_EQ(navigation->topViewController(), screen);
+  EXPECT_TRUE(screen->submitBtn->isEnabled());
+  EXPECT_EQ(requestsTo(uploadPath).size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// The lost-reply walk's row where a recording's key outlives the program: a voice note stored by
+// the server, its reply lost, stays on the phone; after a restart My Diary, listing it, sends it
+// again under the key it was first given with: answered as the first, it is stored once and leaves
+// the phone, and nothing is called unsent, in the list or at the sign-out.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::vector<Road> recordingKeyRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"VoiceNoteLostThenRestartAndSentAgain", Start::enrolled,
+       {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
+                "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
+                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"},
+               retryAlert}),
+       {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for Morning itch", "wait-for-gone Not confirmed 30",
+        "wait-for-gone Loading", "snapshot-end", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
+        "wait-for #emailAddressTextField"},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Morning itch"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Not sent")));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Not confirmed")));
+         EXPECT_EQ(test.records("voiceNote").size(), 1u) << "the send after the restart is answered as the first";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
+         EXPECT_THAT(test.output, Not(HasSubstr("Not yet sent"))) << "the sign-out tells of no recording";
+         std::error_code ignored;
+         for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
+           EXPECT_NE(entry.path().extension(), ".m4a") << entry.path() << " is left on the phone";
+         }
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingKeys, LostReplyRoadsTest, testing::ValuesIn(recordingKeyRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e
