@@ -13,6 +13,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
+#include "src/base/sign_in_return.h"
 #include "src/network/idempotency_key.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/reply_texts.h"
@@ -98,15 +99,21 @@ inline std::shared_ptr<platform::UIView> loaderView(platform::UIView& view) {
 }
 
 // The completion the road hands a decoder: on the main loop, while the screen lives, it hides the
-// loader and passes the model or the failure on.
+// loader and passes the model or the failure on. A call of the signed-in `session` answered that
+// the session has ended leads to sign-in, whatever screen asked (`endSessionAsTold`).
 template <typename Screen, typename Model>
 ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bool transport,
-                                     ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure) {
-  return [weak = std::move(weak), loader, transport, onValue = std::move(onValue), onFailure = std::move(onFailure)](
-             std::optional<Model> model, std::optional<FailureModel> envelope, std::optional<std::string> text) {
+                                     ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure,
+                                     std::optional<std::string> session = signedInSession()) {
+  return [weak = std::move(weak), loader, transport, onValue = std::move(onValue), onFailure = std::move(onFailure),
+          session = std::move(session)](std::optional<Model> model, std::optional<FailureModel> envelope,
+                                        std::optional<std::string> text) {
     auto self = weak.lock();
     if (!self) return;
     if (loader) hideLoader(loaderView(*self));
+    if (envelope && session && envelope->error.code == sessionEndedStatus) {
+      return endSessionAsTold(*session, envelope->error.message);
+    }
     if (envelope) {
       return onFailure(*self,
                        RequestFailure{.text = envelope->error.message, .code = envelope->error.code, .stated = true});
@@ -139,10 +146,11 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
     };
   }
   std::weak_ptr<Screen> weak = screen;
-  start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure)](
-            ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+  start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure),
+         session = signedInSession()](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
     const bool transport = failure && failure->kind() == RequestError::Kind::transport;
-    decode(body, response, failure, deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure));
+    decode(body, response, failure,
+           deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure, session));
   });
 }
 

@@ -28,13 +28,6 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
-namespace {
-
-// The back end's code for an expired session.
-constexpr std::int64_t kUnauthorized = 401;
-
-}  // namespace
-
 void ScreeningQuesViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(UIColor::white());
@@ -164,7 +157,6 @@ void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::
                                                        const std::optional<ScreenQuesDataModel>& reply) {
   if (message || !reply) {
     isSubmitting_ = false;
-    if (code == kUnauthorized) return logout();
     if (code == refusedAsTooLate) return showConflict(*message);
     return showAlert(message.value_or(reply_texts::unexpectedReply), "", "OK");
   }
