@@ -327,16 +327,14 @@ void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string,
 
 void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<std::string>& errorText,
                                                           const std::optional<ConsentModel>& record) {
+  // Lost, refused or stored, the save is counted by what the server holds after it: a lost reply
+  // may have stored the part, and a refusal may come of parts the screen has not counted yet.
   if (errorText) {
-    --pendingUploads_;
-    return showAlert(*errorText, "", "Retry");
-  }
-  if (auto refusal = saveRefusalTitle(record)) {
-    --pendingUploads_;
+    showAlert(*errorText, "", "Retry");
+  } else if (auto refusal = saveRefusalTitle(record)) {
     showAlert(*refusal, "", "Retry");
-  } else {
-    recountStoredParts(true);
   }
+  recountStoredParts(true);
   photoSubmitTableview->reloadData();
   setupScrollSlider();
 }
@@ -344,10 +342,7 @@ void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<st
 void PhotoSubmission2ViewController::specialAreaUploadDidStart() { ++pendingUploads_; }
 
 void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved, bool front) {
-  if (!saved) {
-    --pendingUploads_;
-    return;
-  }
+  if (!saved) return recountStoredParts(false);
   if (front) {
     showFrontSide();
     selIndexFrontArr.push_back(row);
