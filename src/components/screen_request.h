@@ -44,6 +44,32 @@ struct RequestFailure {
   bool stated = false;
 };
 
+// A screen's reads of what the back end holds (a questionnaire's question on screen), counted as
+// its requests leave. A reply to a request that left before the screen's latest read is stale: the
+// read tells the state, so the reply must tell nothing the state contradicts. Its value is dropped;
+// a refusal in the back end's words is still told; a step whose outcome is left unknown (no reply,
+// or one that could not be read) reads the state once more, since the read may have reached the
+// back end before the step did. A stale read's failure tells nothing: a later read is on its way.
+class StateReads {
+ public:
+  explicit StateReads(std::function<void()> readAgain) : readAgain_(std::move(readAgain)) {}
+  // A request leaves, a read or a step; its mark tells later whether it has gone stale.
+  std::uint64_t leaving(bool isRead) {
+    ++sent_;
+    if (isRead) latestRead_ = sent_;
+    return sent_;
+  }
+  bool isStale(std::uint64_t mark) const { return mark < latestRead_; }
+  void readAgain() const {
+    if (readAgain_) readAgain_();
+  }
+
+ private:
+  std::function<void()> readAgain_;
+  std::uint64_t sent_ = 0;
+  std::uint64_t latestRead_ = 0;
+};
+
 // What the road does around the call.
 struct RequestOptions {
   RouterSend send = RouterSend::json;
@@ -60,6 +86,9 @@ struct RequestOptions {
   // new thing; a thing named by what it is keeps its key. After a failure the same key goes out
   // again, except after a refusal as too late (409), which ends it.
   std::shared_ptr<SubmissionKey> submission = nullptr;
+  // The screen's reads of the state, and whether this request is one of them (see `StateReads`).
+  std::shared_ptr<StateReads> stateReads = nullptr;
+  bool readsState = false;
 };
 
 // A decoding operation of `DataViewModel` (or of an outside service's reply).
@@ -124,6 +153,23 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
   };
 }
 
+// Wraps the screen's handlers so a stale reply tells only what `StateReads` lets it.
+template <typename Screen, typename Model>
+void guardAgainstStaleReplies(ValueHandler<Screen, Model>& onValue, FailureHandler<Screen>& onFailure,
+                              const RequestOptions& options) {
+  if (!options.stateReads) return;
+  const auto reads = options.stateReads;
+  const std::uint64_t mark = reads->leaving(options.readsState);
+  onValue = [reads, mark, onValue = std::move(onValue)](Screen& onScreen, Model value) {
+    if (!reads->isStale(mark)) onValue(onScreen, std::move(value));
+  };
+  onFailure = [reads, mark, isRead = options.readsState, onFailure = std::move(onFailure)](
+                  Screen& onScreen, const RequestFailure& failure) {
+    if (!reads->isStale(mark) || failure.stated) return onFailure(onScreen, failure);
+    if (!isRead) reads->readAgain();
+  };
+}
+
 // Sends `start`, decodes with `decode`, and hands the screen the model or the failure. Name the
 // model type: `requestForScreen<MyScreen, MyModel>(...)`.
 template <typename Screen, typename Model>
@@ -134,6 +180,7 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   if (!screen || refuseWhenOffline(loaderView(*screen), options)) return;
   const bool loader = options.loaderLabel.has_value();
   if (loader) showLoader(loaderView(*screen), *options.loaderLabel);
+  guardAgainstStaleReplies<Screen, Model>(onValue, onFailure, options);
   if (options.submission) {
     onValue = [submission = options.submission, onValue = std::move(onValue)](Screen& onScreen, Model value) {
       submission->succeeded();

@@ -57,6 +57,10 @@ void ScreeningQuesViewController::viewDidLoad() {
   nextBtn->addTarget(self, &ScreeningQuesViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
   previousBtn->addTarget(self, &ScreeningQuesViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &ScreeningQuesViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  std::weak_ptr<ScreeningQuesViewController> weak = self;
+  viewModel->stateReads = std::make_shared<StateReads>([weak] {
+    if (auto screen = weak.lock()) screen->loadFirstQuestion();
+  });
 }
 
 void ScreeningQuesViewController::setupView() {
