@@ -175,28 +175,37 @@ TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesIts
   EXPECT_EQ(screen->totalCount, 0) << "nothing confirmed";
 }
 
-// Lost or refused, a save is counted by what the server holds after it: the third part stored
-// behind a lost reply, or a refusal of a fourth, hands over as a stored third does.
+// Lost or refused, a save is counted by what the server holds after it: three parts stored (the
+// third behind a lost reply, or a fourth refused) hand over as a stored third does, with nothing
+// said of the failure; fewer keep the screen, and the failure is told.
 TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
   struct Case {
     const char* why;
     ScriptedReply reply;
+    const char* countAfter;
+    bool handsOver;
   };
   const Case cases[] = {
-      {"lost", ScriptedReply().closedWithoutReply()},
-      {"refused", ScriptedReply(400, R"({"error":{"code":400,"message":"Cannot upload more than 3 photos"}})")},
+      {"lost, the third stored", ScriptedReply().closedWithoutReply(), R"("totalCount":3,)", true},
+      {"refused, three stored", ScriptedReply(400, R"({"error":{"code":400,"message":"Cannot upload more than 3 photos"}})"),
+       R"("totalCount":3,)", true},
+      {"lost, nothing stored", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)", false},
   };
   for (const Case& c : cases) {
     auto screen = openSelection(parts(R"("totalCount":2,)"));
-    backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
+    backEnd.reply("GET", partsPath, ScriptedReply(200, parts(c.countAfter)));
     backEnd.reply("POST", partImageSavePath, c.reply);
     photographRow(*screen, 0);
-    EXPECT_NE(alertTitle(), "(no alert)") << c.why;
-    dismissAlert();
-    EXPECT_TRUE(testing_support::waitOnMainLoop(
-        [&] { return std::dynamic_pointer_cast<WaitingViewController>(navigation->topViewController()) != nullptr; }))
+    awaitReply(*screen);
+    const bool handedOver =
+        testing_support::waitOnMainLoop(
+            [&] { return std::dynamic_pointer_cast<WaitingViewController>(navigation->topViewController()) != nullptr; },
+            c.handsOver ? testing_support::patience : testing_support::quietMoment);
+    EXPECT_EQ(handedOver, c.handsOver) << c.why;
+    EXPECT_EQ(alertTitle(c.handsOver ? testing_support::quietMoment : testing_support::patience) == "(no alert)",
+              c.handsOver)
         << c.why;
-    EXPECT_EQ(screen->totalCount, 3) << c.why;
+    dismissAlert();
   }
 }
 
