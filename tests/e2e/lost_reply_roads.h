@@ -17,6 +17,8 @@
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/graphics/image.h"
+#include "platform/security/base64.h"
 #include "server/database.h"
 #include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
@@ -31,7 +33,9 @@ inline constexpr int timeOutSeconds = 3;
 // held behind it, still comes back within its own time-out.
 inline constexpr std::chrono::seconds pause{timeOutSeconds + 1};
 
-enum class Fault { replyLost, heldPastTimeOut, dropped };
+// `none` for a row whose refusal or interruption comes from the server or another phone, not the
+// gateway.
+enum class Fault { replyLost, heldPastTimeOut, dropped, none };
 
 // The call a row fails: the `nth` from the start of the walk of `method` to `path`.
 struct FailedCall {
@@ -106,6 +110,9 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::enrolmentToken;
   using ParticipantWalkTest::server;
   using ParticipantWalkTest::storedData;
+  using ParticipantWalkTest::reachStorageBound;
+  using ParticipantWalkTest::signInElsewhere;
+  using ParticipantWalkTest::phoneSession;
   // The gateway between the program and the server, for a row that times its calls.
   FailingGateway& failingGateway() const { return *gateway; }
   std::string passwordHashAtStart;
@@ -144,6 +151,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
         return gateway->holdFrom(call.method, call.path, call.nth, pause);
       case Fault::dropped:
         return gateway->dropCall(call.method, call.path, call.nth);
+      case Fault::none:
+        return;
     }
   }
 
@@ -252,6 +261,13 @@ inline const std::vector<std::string> screeningS1ToS5 = {
     "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
     "tap Next", "wait-for Demo item S5"};
 
+// A newcomer from the sign-in screen to the screening photographs' part list.
+inline std::vector<std::string> toScreeningPhotographs() {
+  return joined({toStudyList(), toScreening, screeningS1ToS5,
+                 {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
+                  "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"}});
+}
+
 // The minor newcomer from sign-up through the screening and the review to the parent's consent
 // form, filled in with the minor's name `minorName` and signed, and sent.
 inline std::vector<std::string> minorToParentsConsentSent(const std::string& minorName) {
@@ -267,6 +283,33 @@ inline std::vector<std::string> bodyMapPhotograph(const std::string& area) {
   return {"tap " + area,     "wait-for Select Option", "alert Camera",     "wait-for Take Picture",
           "tap #timerSelectionBtn", "tap Off",         "tap Take Picture", "wait-for Use Photo",
           "tap Use Photo",   "wait-for Keep (Save to Gallery)"};
+}
+
+// A small photograph as the camera's JPEG, in Base64.
+inline std::string seededPhotograph() {
+  const platform::Data grey(32 * 24 * 4, 128);
+  const auto image = platform::UIImage::withCGImage(platform::CGImage::create(32, 24, grey, 32 * 4));
+  return platform::base64Encode(image->jpegData(1.0));
+}
+
+// Posts to the server, in the session enrolment left, what another phone of the participant's
+// would have sent before the walk.
+inline void postAsEnrolled(const LostReplyRoadsTest& test, const std::string& path, const nlohmann::json& body) {
+  httplib::Client client("127.0.0.1", test.server->port());
+  const auto reply = client.Post("/api/" + path, {{"Authorization", "Bearer " + test.enrolmentToken}}, body.dump(),
+                                 "application/json");
+  ASSERT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
+}
+
+// The views of a photograph task's first `sections` stored, the flare one's through its own call.
+inline void photographViews(const LostReplyRoadsTest& test, bool flare,
+                            std::size_t sections = testing_support::photographViewTitles.size()) {
+  for (std::size_t section = 0; section < sections; ++section) {
+    for (const char* view : testing_support::photographViewTitles[section]) {
+      postAsEnrolled(test, flare ? "flareTask/save-flare-image" : "qir/surveyImage/save-survey-image",
+                     {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
+    }
+  }
 }
 
 // The phone's stored value of `key`, as the program left it.

@@ -10,7 +10,6 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/graphics/image.h"
-#include "platform/security/base64.h"
 #include "tests/e2e/lost_reply_roads.h"
 #include "tests/support/photograph_view_titles.h"
 
@@ -52,43 +51,10 @@ int libraryPhotographOf(const std::filesystem::path& stored) {
   return nearest;
 }
 
-// A small photograph as the camera's JPEG, in Base64.
-std::string seededPhotograph() {
-  const platform::Data grey(32 * 24 * 4, 128);
-  const auto image = platform::UIImage::withCGImage(platform::CGImage::create(32, 24, grey, 32 * 4));
-  return platform::base64Encode(image->jpegData(1.0));
-}
-
-// Posts to the server, in the session enrolment left, what another phone of the participant's
-// would have sent before the walk.
-void postAsEnrolled(const LostReplyRoadsTest& test, const std::string& path, const nlohmann::json& body) {
-  httplib::Client client("127.0.0.1", test.server->port());
-  const auto reply = client.Post("/api/" + path, {{"Authorization", "Bearer " + test.enrolmentToken}}, body.dump(),
-                                 "application/json");
-  ASSERT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
-}
-
-// Every view of a photograph task stored, the flare one's through its own call.
-void photographEveryView(const LostReplyRoadsTest& test, bool flare) {
-  for (const auto& section : testing_support::photographViewTitles) {
-    for (const char* view : section) {
-      postAsEnrolled(test, flare ? "flareTask/save-flare-image" : "qir/surveyImage/save-survey-image",
-                     {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
-    }
-  }
-}
-
 // A photograph chosen from the phone's library after the source sheet, up to `after`.
 std::vector<std::string> libraryPhotograph(int index, const std::string& after) {
   const std::string tile = "#libraryPhoto" + std::to_string(index);
   return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
-}
-
-// A newcomer from the sign-in screen to the screening photographs' part list.
-std::vector<std::string> toScreeningPhotographs() {
-  return joined({toStudyList(), toScreening, screeningS1ToS5,
-                 {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
-                  "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"}});
 }
 
 // The stored file of a screening part, and how many the participant holds.
@@ -173,12 +139,7 @@ std::vector<Road> replacedPhotographRoads() {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Photo successfully saved."));
          EXPECT_EQ(test.output.find("has been changed since"), std::string::npos);
        },
-       [](LostReplyRoadsTest& test) {
-         for (const char* view : testing_support::photographViewTitles[0]) {
-           postAsEnrolled(test, "qir/surveyImage/save-survey-image",
-                          {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
-         }
-       }},
+       [](LostReplyRoadsTest& test) { photographViews(test, false, 1); }},
       // The flare task and the week's photographed, each waiting for its estimate. The flare
       // task's estimate (4) ends it; its close-ups' Continue then leads to a second estimate (7),
       // its reply lost, Next again: the flare task's estimate is corrected and the week's task
@@ -203,8 +164,8 @@ std::vector<Road> replacedPhotographRoads() {
        },
        [](LostReplyRoadsTest& test) {
          // The flare task photographed last, as a participant who takes it after the week's.
-         photographEveryView(test, false);
-         photographEveryView(test, true);
+         photographViews(test, false);
+         photographViews(test, true);
        }},
   };
 }
