@@ -36,7 +36,7 @@ void toldInItsWords(const LostReplyRoadsTest& test) {
   EXPECT_THAT(told, HasSubstr(storageBound));
   EXPECT_THAT(told, HasSubstr("[OK]"));
   EXPECT_THAT(told, Not(HasSubstr("[Retry]")));
-  EXPECT_THAT(test.output, Not(HasSubstr("Please check network connection")));
+  EXPECT_EQ(test.output.find("Please check network connection"), std::string::npos) << "told as a network fault";
 }
 
 // The width of the picture the server keeps for a guided view (its name as the server files it).

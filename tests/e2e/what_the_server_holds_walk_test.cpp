@@ -48,7 +48,7 @@ std::vector<Road> whatTheServerHoldsRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
          EXPECT_EQ(test.files("partImage"), 3u);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("We will review your answers and photos."));
-         EXPECT_THAT(test.output, Not(HasSubstr("Alert \"The network connection was lost.\"")))
+         EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
              << "the part the server holds told as lost";
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "a fourth was asked for";
        }},
