@@ -105,6 +105,9 @@ void ScreeningQuesViewController::loadFirstQuestion() {
 }
 
 void ScreeningQuesViewController::readStandingThenAsk() {
+  // A Submit still out is answered by what this read finds: a reply to it that comes later is
+  // stale, and the question the read brings is no outcome.
+  isSubmitting_ = false;
   // Without a list to read, the step is asked for all the same: the back end takes no answer to
   // a screening it holds as handed in.
   requestForScreen(
