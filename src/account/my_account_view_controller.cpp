@@ -240,7 +240,13 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
         screen.handleEditPatientResponse(outcome);
         if (outcome.replyLost) screen.readProfile();
       },
-      alertFailure<MyAccountViewController>());
+      [](MyAccountViewController& screen, const RequestFailure& failure) {
+        // Refused before the edit was looked at: told in the back end's words, the form kept. Too
+        // late to correct the edit before it, the key ends and the account is read as it stands.
+        screen.submission->refused(failure.code);
+        screen.handleEditPatientResponse({"Failed", failure.text});
+        if (failure.code == refusedAsTooLate) screen.readProfile();
+      });
 }
 
 // After a lost reply the edit may have been stored: the names and photograph the rest of the app

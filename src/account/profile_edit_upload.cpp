@@ -45,6 +45,15 @@ void storeRecord(const DataClass& record) {
   if (record.id) Stored::userIdNumber.set(*record.id);
 }
 
+// The back end's error envelope alone, without the account record a refused edit comes back with:
+// a refusal the edit never reached (the session ended, a correction too late, no room to store).
+std::optional<FailureModel> refusalWithoutAccount(const ReplyBody& body) {
+  if (!body || platform::JSONDecoder::decode<MyAccountDataModel>(*body).ok()) return std::nullopt;
+  auto envelope = platform::JSONDecoder::decode<FailureModel>(*body);
+  if (!envelope.ok()) return std::nullopt;
+  return std::move(envelope).value();
+}
+
 }  // namespace
 
 void storeProfile(const SettingsModel& account) {
@@ -106,6 +115,8 @@ void decodeProfileEdit(const ReplyBody& body, const ReplyResponse& response, con
     platform::Log::info("Profile edit reply " + std::to_string(response->statusCode) + " (" +
                         std::to_string(body ? body->size() : 0) + " bytes)");
   }
+  // Handed on as the envelope it is, so the road tells it in its words (or leads to sign-in).
+  if (auto refusal = refusalWithoutAccount(body)) return callback(std::nullopt, std::move(refusal), std::nullopt);
   callback(applyProfileEditReply(body), std::nullopt, std::nullopt);
 }
 

@@ -50,7 +50,8 @@ void storeProfile(const SettingsModel& account);
 RequestStart profileEditStart(const ProfileEdit& edit, std::string idempotencyKey);
 
 // The outcome of a sent edit, with the reply applied; a failed transfer is an outcome too, so the
-// participant always hears how the upload went.
+// participant always hears how the upload went. A refusal that carries no account record is the
+// back end's error envelope.
 void decodeProfileEdit(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                        const ModelCallback<ProfileEditOutcome>& callback);
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace app {
 
 // Ends the signed-in state for good, whichever road ends it (sign-out, the study list's logout,
@@ -7,5 +11,18 @@ namespace app {
 // controller with a hidden bar, the window's root, so that no signed-in screen stays reachable
 // behind it or above it.
 void endSessionAndShowSignIn();
+
+// The status with which the back end says the session a call came with has ended (another
+// phone's sign-in, a password changed elsewhere, 30 days unused).
+inline constexpr std::int64_t sessionEndedStatus = 401;
+
+// The signed-in session a call leaves in: the phone's token while a participant is signed in,
+// none before (sign-in, registration, the code), where a 401 is the screen's own refusal.
+std::optional<std::string> signedInSession();
+
+// The back end answered a call of `session` that the session has ended. While the phone still
+// holds it, the phone ends it too and shows the sign-in screen with the back end's `words` over
+// it; a session the phone has already left (another call told it first) is not told again.
+void endSessionAsTold(const std::string& session, const std::string& words);
 
 }  // namespace app

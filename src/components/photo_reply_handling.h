@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/data.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
@@ -17,14 +18,21 @@ namespace app {
 // (error text, result), at most one of them present. These adapters make the one from the other;
 // the gallery's and the photograph task's screens both use them.
 
-// Every failed photo save reaches its screen with this one text.
+// A photo save that failed without a reason (no reply, or one that could not be read) reaches its
+// screen with this one text.
 inline constexpr const char* kPhotoSaveFailedText = "The network connection was lost.";
 
-// A photo save: the result, or "The network connection was lost." for every failure.
+// A photo save: the result; a refusal with its reason as a result that was not saved, in the back
+// end's words, so the screen tells it as the refusal it is and not as a network fault; any other
+// failure "The network connection was lost.".
 void handleUploadCompletion(
     const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
     const std::optional<std::string>& errorText,
     const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
+
+// The same for a save's failure as the request road reports it.
+void handleUploadFailure(const RequestFailure& failure,
+                         const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
 
 // The stored photographs: the envelope's message, else the error text, else the model; with none
 // of them the completion is not called.

@@ -13,6 +13,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
+#include "src/base/sign_in_return.h"
 #include "src/network/idempotency_key.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/reply_texts.h"
@@ -43,6 +44,32 @@ struct RequestFailure {
   bool stated = false;
 };
 
+// A screen's reads of what the back end holds (a questionnaire's question on screen), counted as
+// its requests leave. A reply to a request that left before the screen's latest read is stale: the
+// read tells the state, so the reply must tell nothing the state contradicts. Its value is dropped;
+// a refusal in the back end's words is still told; a step whose outcome is left unknown (no reply,
+// or one that could not be read) reads the state once more, since the read may have reached the
+// back end before the step did. A stale read's failure tells nothing: a later read is on its way.
+class StateReads {
+ public:
+  explicit StateReads(std::function<void()> readAgain) : readAgain_(std::move(readAgain)) {}
+  // A request leaves, a read or a step; its mark tells later whether it has gone stale.
+  std::uint64_t leaving(bool isRead) {
+    ++sent_;
+    if (isRead) latestRead_ = sent_;
+    return sent_;
+  }
+  bool isStale(std::uint64_t mark) const { return mark < latestRead_; }
+  void readAgain() const {
+    if (readAgain_) readAgain_();
+  }
+
+ private:
+  std::function<void()> readAgain_;
+  std::uint64_t sent_ = 0;
+  std::uint64_t latestRead_ = 0;
+};
+
 // What the road does around the call.
 struct RequestOptions {
   RouterSend send = RouterSend::json;
@@ -59,6 +86,9 @@ struct RequestOptions {
   // new thing; a thing named by what it is keeps its key. After a failure the same key goes out
   // again, except after a refusal as too late (409), which ends it.
   std::shared_ptr<SubmissionKey> submission = nullptr;
+  // The screen's reads of the state, and whether this request is one of them (see `StateReads`).
+  std::shared_ptr<StateReads> stateReads = nullptr;
+  bool readsState = false;
 };
 
 // A decoding operation of `DataViewModel` (or of an outside service's reply).
@@ -98,15 +128,21 @@ inline std::shared_ptr<platform::UIView> loaderView(platform::UIView& view) {
 }
 
 // The completion the road hands a decoder: on the main loop, while the screen lives, it hides the
-// loader and passes the model or the failure on.
+// loader and passes the model or the failure on. A call of the signed-in `session` answered that
+// the session has ended leads to sign-in, whatever screen asked (`endSessionAsTold`).
 template <typename Screen, typename Model>
 ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bool transport,
-                                     ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure) {
-  return [weak = std::move(weak), loader, transport, onValue = std::move(onValue), onFailure = std::move(onFailure)](
-             std::optional<Model> model, std::optional<FailureModel> envelope, std::optional<std::string> text) {
+                                     ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure,
+                                     std::optional<std::string> session = signedInSession()) {
+  return [weak = std::move(weak), loader, transport, onValue = std::move(onValue), onFailure = std::move(onFailure),
+          session = std::move(session)](std::optional<Model> model, std::optional<FailureModel> envelope,
+                                        std::optional<std::string> text) {
     auto self = weak.lock();
     if (!self) return;
     if (loader) hideLoader(loaderView(*self));
+    if (envelope && session && envelope->error.code == sessionEndedStatus) {
+      return endSessionAsTold(*session, envelope->error.message);
+    }
     if (envelope) {
       return onFailure(*self,
                        RequestFailure{.text = envelope->error.message, .code = envelope->error.code, .stated = true});
@@ -114,6 +150,23 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
     if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
     if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});
     onValue(*self, std::move(*model));
+  };
+}
+
+// Wraps the screen's handlers so a stale reply tells only what `StateReads` lets it.
+template <typename Screen, typename Model>
+void guardAgainstStaleReplies(ValueHandler<Screen, Model>& onValue, FailureHandler<Screen>& onFailure,
+                              const RequestOptions& options) {
+  if (!options.stateReads) return;
+  const auto reads = options.stateReads;
+  const std::uint64_t mark = reads->leaving(options.readsState);
+  onValue = [reads, mark, onValue = std::move(onValue)](Screen& onScreen, Model value) {
+    if (!reads->isStale(mark)) onValue(onScreen, std::move(value));
+  };
+  onFailure = [reads, mark, isRead = options.readsState, onFailure = std::move(onFailure)](
+                  Screen& onScreen, const RequestFailure& failure) {
+    if (!reads->isStale(mark) || failure.stated) return onFailure(onScreen, failure);
+    if (!isRead) reads->readAgain();
   };
 }
 
@@ -127,6 +180,7 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   if (!screen || refuseWhenOffline(loaderView(*screen), options)) return;
   const bool loader = options.loaderLabel.has_value();
   if (loader) showLoader(loaderView(*screen), *options.loaderLabel);
+  guardAgainstStaleReplies<Screen, Model>(onValue, onFailure, options);
   if (options.submission) {
     onValue = [submission = options.submission, onValue = std::move(onValue)](Screen& onScreen, Model value) {
       submission->succeeded();
@@ -139,10 +193,11 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
     };
   }
   std::weak_ptr<Screen> weak = screen;
-  start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure)](
-            ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+  start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure),
+         session = signedInSession()](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
     const bool transport = failure && failure->kind() == RequestError::Kind::transport;
-    decode(body, response, failure, deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure));
+    decode(body, response, failure,
+           deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure, session));
   });
 }
 

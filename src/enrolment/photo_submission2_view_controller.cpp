@@ -327,16 +327,9 @@ void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string,
 
 void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<std::string>& errorText,
                                                           const std::optional<ConsentModel>& record) {
-  if (errorText) {
-    --pendingUploads_;
-    return showAlert(*errorText, "", "Retry");
-  }
-  if (auto refusal = saveRefusalTitle(record)) {
-    --pendingUploads_;
-    showAlert(*refusal, "", "Retry");
-  } else {
-    recountStoredParts(true);
-  }
+  // Lost, refused or stored, the save is counted by what the server holds after it: a lost reply
+  // may have stored the part, and a refusal may come of parts the screen has not counted yet.
+  recountStoredParts(true, errorText ? errorText : saveRefusalTitle(record));
   photoSubmitTableview->reloadData();
   setupScrollSlider();
 }
@@ -344,10 +337,7 @@ void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<st
 void PhotoSubmission2ViewController::specialAreaUploadDidStart() { ++pendingUploads_; }
 
 void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved, bool front) {
-  if (!saved) {
-    --pendingUploads_;
-    return;
-  }
+  if (!saved) return recountStoredParts(false);
   if (front) {
     showFrontSide();
     selIndexFrontArr.push_back(row);
@@ -362,18 +352,23 @@ void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved
 
 // A save names a part the server may hold already (the same part again, or the special area's
 // other side), so the count is read back rather than counted up. The upload keeps its place
-// toward the limit until then.
-void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit) {
+// toward the limit until then. A failed save is told once the count is known, unless the three
+// parts are stored: then the hand-over tells all there is, and the failure nothing true.
+void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure) {
   std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
   viewModel.fetchBodyPartList(
       sharedAs<platform::UIViewController>(),
-      [weak, handOverAtLimit](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
+      [weak, handOverAtLimit, failure](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
         auto self = weak.lock();
         if (!self) return;
         --self->pendingUploads_;
-        if (errorText || !list) return showAlert(errorText.value_or(reply_texts::noDataFound), "", "Retry");
+        if (errorText || !list) {
+          return showAlert(failure.value_or(errorText.value_or(reply_texts::noDataFound)), "", "Retry");
+        }
         self->totalCount = list->totalCount.value_or(0);
+        const bool handingOver = handOverAtLimit && self->totalCount == kMostScreeningPhotos;
         handOverAtLimit ? self->updatePhotoCountTexts() : self->refreshPhotoCountTexts();
+        if (failure && !handingOver) showAlert(*failure, "", "Retry");
       });
 }
 

@@ -97,8 +97,9 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void showPhotoSourceSheet();
   void openCamera();
   void openGallery();
-  // Reads how many parts the server holds after a save; at three, hands over when asked to.
-  void recountStoredParts(bool handOverAtLimit);
+  // Reads how many parts the server holds after a save; at three, hands over when asked to. A
+  // failed save's `failure` is told after the count, unless the hand-over comes.
+  void recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure = std::nullopt);
   void handOver();
   void colourSides(bool front);
   const std::vector<List>& shownParts() const { return isFront ? frontBodyParts : backBodyParts; }

@@ -28,13 +28,6 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
-namespace {
-
-// The back end's code for an expired session.
-constexpr std::int64_t kUnauthorized = 401;
-
-}  // namespace
-
 void ScreeningQuesViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(UIColor::white());
@@ -64,6 +57,10 @@ void ScreeningQuesViewController::viewDidLoad() {
   nextBtn->addTarget(self, &ScreeningQuesViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
   previousBtn->addTarget(self, &ScreeningQuesViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &ScreeningQuesViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  std::weak_ptr<ScreeningQuesViewController> weak = self;
+  viewModel->stateReads = std::make_shared<StateReads>([weak] {
+    if (auto screen = weak.lock()) screen->loadFirstQuestion();
+  });
 }
 
 void ScreeningQuesViewController::setupView() {
@@ -108,6 +105,9 @@ void ScreeningQuesViewController::loadFirstQuestion() {
 }
 
 void ScreeningQuesViewController::readStandingThenAsk() {
+  // A Submit still out is answered by what this read finds: a reply to it that comes later is
+  // stale, and the question the read brings is no outcome.
+  isSubmitting_ = false;
   // Without a list to read, the step is asked for all the same: the back end takes no answer to
   // a screening it holds as handed in.
   requestForScreen(
@@ -164,7 +164,6 @@ void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::
                                                        const std::optional<ScreenQuesDataModel>& reply) {
   if (message || !reply) {
     isSubmitting_ = false;
-    if (code == kUnauthorized) return logout();
     if (code == refusedAsTooLate) return showConflict(*message);
     return showAlert(message.value_or(reply_texts::unexpectedReply), "", "OK");
   }

@@ -34,7 +34,10 @@ void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScre
         if (failure.code) refusal = FailureModel{.error = {.code = *failure.code, .message = failure.text}};
         if (auto self = weak.lock()) self->handleQuestionReply(std::nullopt, refusal, failure.text, completion);
       },
-      {.offlineTitle = std::nullopt, .loaderLabel = loader});
+      {.offlineTitle = std::nullopt,
+       .loaderLabel = loader,
+       .stateReads = stateReads,
+       .readsState = forward == "NONE"});
 }
 
 WebApiType ScreeningQuesViewModel::answerCall(const std::string& studyId, const std::string& forward) {

@@ -8,6 +8,7 @@
 
 #include "src/network/idempotency_key.h"
 #include "src/app/question_step_screen.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/screen_ques_data_model.h"
 #include "src/enrolment/screening_question_state.h"
@@ -59,6 +60,9 @@ class ScreeningQuesViewModel : public std::enable_shared_from_this<ScreeningQues
   ScreeningQuestionState question;
   // Names each step this engine posts, for the back end to know a repeat.
   QuestionnaireStepKeys stepKeys;
+  // The screen's reads of the question on screen, so a step's reply that comes after a read tells
+  // nothing the read contradicts.
+  std::shared_ptr<StateReads> stateReads;
 
  private:
   void reportAnswered();

@@ -88,18 +88,16 @@ void EczemaSurveysViewController::fetchSurveyList() {
   requestForScreen(
       sharedAs<EczemaSurveysViewController>(), WebApiType::GetSurveyList(), &DataViewModel::decodeSurveyList,
       [](EczemaSurveysViewController& screen, EczemaSurveyDataModel reply) {
-        screen.handleSurveyListReply(std::nullopt, std::nullopt, std::move(reply.data));
+        screen.handleSurveyListReply(std::nullopt, std::move(reply.data));
       },
       [](EczemaSurveysViewController& screen, const RequestFailure& failure) {
-        screen.handleSurveyListReply(failure.text, failure.code, std::nullopt);
+        screen.handleSurveyListReply(failure.text, std::nullopt);
       },
       {.send = RouterSend::data});
 }
 
 void EczemaSurveysViewController::handleSurveyListReply(const std::optional<std::string>& message,
-                                                        std::optional<std::int64_t> code,
                                                         const std::optional<EczemaSurveyModel>& reply) {
-  if (code == 401) return logout();
   if (message || !reply) {
     return showAlert(alertTitleForError(message.value_or(reply_texts::unexpectedReply), ErrorTitleList::network), "",
                      "Retry");

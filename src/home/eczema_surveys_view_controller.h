@@ -36,9 +36,9 @@ class EczemaSurveysViewController : public BaseViewController, public SideBarVie
   void setupScrollSlider();
   void syncScrollSlider(double offset);
   void openSurvey(const std::optional<std::string>& surveyId, const std::optional<std::string>& name);
-  // The list's outcome: an error message (with the back end's code, when it gave one) or the list.
-  void handleSurveyListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                             const std::optional<EczemaSurveyModel>& reply);
+  // The list's outcome: an error message or the list. A session found ended leads to sign-in on
+  // the request road before it gets here.
+  void handleSurveyListReply(const std::optional<std::string>& message, const std::optional<EczemaSurveyModel>& reply);
 
   std::shared_ptr<platform::UIImageView> userImageView;
   std::shared_ptr<platform::UILabel> usernameLbl;

@@ -175,24 +175,23 @@ void HomeViewController::fetchTaskList() {
   requestForScreen(
       sharedAs<HomeViewController>(), WebApiType::GetTaskList(), &DataViewModel::decodeTaskList,
       [read](HomeViewController& screen, TaskListDataModel reply) {
-        if (read == screen.taskListReads_) screen.handleTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
+        if (read == screen.taskListReads_) screen.handleTaskListReply(std::nullopt, std::move(reply.data));
       },
       [read](HomeViewController& screen, const RequestFailure& failure) {
-        if (read == screen.taskListReads_) screen.handleTaskListReply(failure.text, failure.code, std::nullopt);
+        if (read == screen.taskListReads_) screen.handleTaskListReply(failure.text, std::nullopt);
       },
       {.send = RouterSend::data});
 }
 
-void HomeViewController::showTaskListFailure(const std::string& message, std::optional<std::int64_t> code) {
-  if (code == 401) return logout();
+void HomeViewController::showTaskListFailure(const std::string& message) {
   showAlert(alertTitleForError(message, ErrorTitleList::network), "", "Retry");
 }
 
 void HomeViewController::handleTaskListReply(const std::optional<std::string>& message,
-                                             std::optional<std::int64_t> code, std::optional<TaskListModel> reply) {
+                                             std::optional<TaskListModel> reply) {
   studyProgressLbl->setText("0%");
   progressView->setProgress(0);
-  if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply), code);
+  if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply));
   viewModel->groupTasksByStatus(*reply);
   const auto progress = reply->totalProgress.value_or(0);
   progressView->setProgress(static_cast<float>(progress) * 0.01f);
@@ -220,19 +219,18 @@ void HomeViewController::fetchFlareTaskList() {
   requestForScreen(
       sharedAs<HomeViewController>(), WebApiType::GetFlareTaskList(), &DataViewModel::decodeFlareTaskList,
       [](HomeViewController& screen, FlareTaskListDataModel reply) {
-        screen.handleFlareTaskListReply(std::nullopt, std::nullopt, std::move(reply.data));
+        screen.handleFlareTaskListReply(std::nullopt, std::move(reply.data));
       },
       [](HomeViewController& screen, const RequestFailure& failure) {
-        screen.handleFlareTaskListReply(failure.text, failure.code, std::nullopt);
+        screen.handleFlareTaskListReply(failure.text, std::nullopt);
       },
       {.send = RouterSend::data});
 }
 
 void HomeViewController::handleFlareTaskListReply(const std::optional<std::string>& message,
-                                                  std::optional<std::int64_t> code,
                                                   std::optional<std::vector<TaskList>> reply) {
   flareTasksList.clear();
-  if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply), code);
+  if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply));
   viewModel->storeFlareTasks(*reply);
   viewModel->segmentType = segmentType;
   flareTasksList = std::move(*reply);

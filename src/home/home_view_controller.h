@@ -53,12 +53,11 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   virtual void bindViewModel();
   virtual void updateEmptyState();
 
-  // The list's outcome: an error message (with the back end's code, when it gave one) or the list.
-  void handleTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                           std::optional<TaskListModel> reply);
-  void handleFlareTaskListReply(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                                std::optional<std::vector<TaskList>> reply);
-  void showTaskListFailure(const std::string& message, std::optional<std::int64_t> code);
+  // The list's outcome: an error message or the list. A session found ended leads to sign-in on
+  // the request road before it gets here.
+  void handleTaskListReply(const std::optional<std::string>& message, std::optional<TaskListModel> reply);
+  void handleFlareTaskListReply(const std::optional<std::string>& message, std::optional<std::vector<TaskList>> reply);
+  void showTaskListFailure(const std::string& message);
   void syncScrollSlider(double offset);
   void listenForUnreadChat();
   virtual void runEntryGate(const TaskListModel& reply);

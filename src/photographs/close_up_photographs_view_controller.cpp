@@ -161,7 +161,7 @@ void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
         handleUploadCompletion(reply, std::nullopt, std::nullopt, screen.uploadReplyHandler());
       },
       [](CloseUpPhotographsViewController& screen, const RequestFailure& failure) {
-        handleUploadCompletion(std::nullopt, std::nullopt, failure.text, screen.uploadReplyHandler());
+        handleUploadFailure(failure, screen.uploadReplyHandler());
       },
       {.submission = key});
 }

@@ -196,7 +196,7 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
         handleUploadCompletion(reply, std::nullopt, std::nullopt, screen.uploadReplyHandler());
       },
       [](FullBodyViewController& screen, const RequestFailure& failure) {
-        handleUploadCompletion(std::nullopt, std::nullopt, failure.text, screen.uploadReplyHandler());
+        handleUploadFailure(failure, screen.uploadReplyHandler());
       },
       {.loaderLabel = std::nullopt, .submission = key});
 }

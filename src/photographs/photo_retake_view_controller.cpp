@@ -117,17 +117,29 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
       sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
       [](PhotoRetakeViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
-      [](PhotoRetakeViewController& screen, const RequestFailure&) {
-        std::weak_ptr<PhotoRetakeViewController> weak = screen.sharedAs<PhotoRetakeViewController>();
-        platform::RunLoop::main().post([weak] {
-          auto self = weak.lock();
-          if (!self) return;
-          hideLoader(self->view());
-          if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
-          self->showLeaveAlert(kPhotoSaveFailedText);
-        });
+      [](PhotoRetakeViewController& screen, const RequestFailure& failure) {
+        handleUploadFailure(failure, screen.uploadReplyHandler());
       },
       {.offlineTitle = std::nullopt, .submission = key});
+}
+
+std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>
+PhotoRetakeViewController::uploadReplyHandler() {
+  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
+  return [weak](std::optional<std::string> errorText, std::optional<ConsentModel> result) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (result) return self->handleUploadReply(*result);
+    // Whether the replacement was stored is not known: the review is left, and read anew when
+    // it is opened again.
+    platform::RunLoop::main().post([weak, text = errorText.value_or(kPhotoSaveFailedText)] {
+      auto alive = weak.lock();
+      if (!alive) return;
+      hideLoader(alive->view());
+      if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
+      alive->showLeaveAlert(text);
+    });
+  };
 }
 
 void PhotoRetakeViewController::handleUploadReply(const ConsentModel& result) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ class PhotoRetakeViewController : public BaseViewController,
 
  private:
   void handleUploadReply(const ConsentModel& result);
+  // The save's outcome as the photo reply adapters hand it: a result (saved, or refused with its
+  // reason) or the text of a failure whose outcome is unknown.
+  std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void showSavedReplacement();
   void showLeaveAlert(const std::string& title);
 

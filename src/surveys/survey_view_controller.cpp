@@ -84,6 +84,10 @@ void SurveyViewController::viewDidLoad() {
   continueBtn->addTarget(self, &SurveyViewController::continueBtnAction, platform::UIControlEventTouchUpInside);
   previousBtn->addTarget(self, &SurveyViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &SurveyViewController::backBtnAction, platform::UIControlEventTouchUpInside);
+  std::weak_ptr<SurveyViewController> weak = self;
+  viewModel->stateReads = std::make_shared<StateReads>([weak] {
+    if (auto screen = weak.lock()) screen->loadSurvey();
+  });
 }
 
 void SurveyViewController::setupViews() {

@@ -38,7 +38,8 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
       [weak, completion](platform::UIViewController&, const RequestFailure& failure) {
         if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
         completion(failure, std::nullopt);
-      });
+      },
+      {.stateReads = stateReads, .readsState = direction == kOpeningDirection});
 }
 
 namespace {

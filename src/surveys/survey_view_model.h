@@ -64,6 +64,9 @@ class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {
   SurveyQuestionState question;
   // Names each step this engine posts, for the back end to know a repeat.
   QuestionnaireStepKeys stepKeys;
+  // The screen's reads of where the survey stands (each opening request is one), so a step's reply
+  // that comes after a read tells nothing the read contradicts.
+  std::shared_ptr<StateReads> stateReads;
 
  private:
   void postAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,

@@ -3,7 +3,6 @@
 // that keeps what was typed across a visit to the alerts.
 #include <gmock/gmock.h>
 
-#include <httplib.h>
 
 #include <filesystem>
 
@@ -79,23 +78,8 @@ TEST_F(DiariesWalkTest, APhotoDiaryEntryKeepsItsTitleAcrossAVisitToTheAlerts) {
 // next, and the owner's sign-in brings it back.
 TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordingOutlivesASignOut) {
   enrolThroughTheServer(email, password);
-  httplib::Client client("127.0.0.1", server->port());
-  const httplib::Headers bearer{{"Authorization", "Bearer " + enrolmentToken}};
-  // Tickets of ever smaller texts (six bytes a character in a list: the costliest text) until not
-  // even the smallest fits: no record of any kind fits after them.
-  int status = 200;
-  for (const std::size_t characters : {64'000, 8'000, 1'000, 100, 1}) {
-    const std::string text(characters, '\x01');
-    status = 200;
-    for (int sent = 0; status == 200 && sent < 200; ++sent) {
-      const nlohmann::json body{{"title", text}, {"description", text}};
-      const auto reply =
-          client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer, body.dump(), "application/json");
-      ASSERT_TRUE(reply);
-      status = reply->status;
-    }
-  }
-  ASSERT_EQ(status, 400) << "the bound is reached";
+  reachStorageBound();
+  if (HasFatalFailure()) return;
 
   std::vector<std::string> script = firstStart(email, password);
   for (const std::string& line : std::vector<std::string>{

@@ -31,7 +31,9 @@ inline constexpr int timeOutSeconds = 3;
 // held behind it, still comes back within its own time-out.
 inline constexpr std::chrono::seconds pause{timeOutSeconds + 1};
 
-enum class Fault { replyLost, heldPastTimeOut, dropped };
+// `none` for a row whose refusal or interruption comes from the server or another phone, not the
+// gateway.
+enum class Fault { replyLost, heldPastTimeOut, dropped, none };
 
 // The call a row fails: the `nth` from the start of the walk of `method` to `path`.
 struct FailedCall {
@@ -112,6 +114,9 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::enrolmentToken;
   using ParticipantWalkTest::server;
   using ParticipantWalkTest::storedData;
+  using ParticipantWalkTest::reachStorageBound;
+  using ParticipantWalkTest::signInElsewhere;
+  using ParticipantWalkTest::phoneSession;
   // The gateway between the program and the server, for a row that times its calls.
   FailingGateway& failingGateway() const { return *gateway; }
   std::string passwordHashAtStart;
@@ -150,6 +155,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
         return gateway->holdFrom(call.method, call.path, call.nth, pause);
       case Fault::dropped:
         return gateway->dropCall(call.method, call.path, call.nth);
+      case Fault::none:
+        return;
     }
   }
 
@@ -259,6 +266,13 @@ inline const std::vector<std::string> screeningS1ToS5 = {
     "tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next", "wait-for Demo item S3",
     "tap Arms or hands", "tap Next", "wait-for Demo item S4", "type #blankTextField A moisturiser", "done",
     "tap Next", "wait-for Demo item S5"};
+
+// A newcomer from the sign-in screen to the screening photographs' part list.
+inline std::vector<std::string> toScreeningPhotographs() {
+  return joined({toStudyList(), toScreening, screeningS1ToS5,
+                 {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
+                  "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"}});
+}
 
 // The minor newcomer from sign-up through the screening and the review to the parent's consent
 // form, filled in with the minor's name `minorName` and signed, and sent.

@@ -73,8 +73,8 @@ class NamedEstimateWalkTest : public ParticipantWalkTest, public testing::WithPa
 TEST_P(NamedEstimateWalkTest, EachHubsEstimateLandsOnItsOwnTask) {
   const EstimateOrder& order = GetParam();
   enrolThroughTheServer(email, password);
-  photographEveryView(server->port(), enrolmentToken, order.first.flare);
-  photographEveryView(server->port(), enrolmentToken, order.second.flare);
+  photographViews(server->port(), enrolmentToken, order.first.flare);
+  photographViews(server->port(), enrolmentToken, order.second.flare);
 
   std::vector<std::string> script = firstStart(email, password);
   for (const std::string& line : estimateOnItsHub(order.first, false)) script.push_back(line);

@@ -32,17 +32,20 @@ std::string jpegPicture() {
   return platform::base64Encode(platform::CameraFeed::shared().nextPhoto().value());
 }
 
-// The program's own session, as it stored it on the phone: its bearer header, none when it has
-// none. A session of the test's own would end the program's once its code was accepted.
-std::optional<httplib::Headers> signedIn(const std::filesystem::path& phone) {
-  platform::AppFolders::setDataRoot(phone);
-  platform::Keychain::resetStandard();
-  const std::string token = app::SessionStore::accessToken();
+// The bearer header of the program's own session (`phoneSession`), none when it has none. A
+// session of the test's own would end the program's once its code was accepted.
+std::optional<httplib::Headers> bearerOf(const std::string& token) {
   if (token.empty()) return std::nullopt;
   return httplib::Headers{{"Authorization", "Bearer " + token}};
 }
 
 }  // namespace
+
+std::string ParticipantWalkTest::phoneSession() const {
+  platform::AppFolders::setDataRoot(folder / "phone");
+  platform::Keychain::resetStandard();
+  return app::SessionStore::accessToken();
+}
 
 void ParticipantWalkTest::SetUp() {
   std::random_device random;
@@ -104,7 +107,7 @@ std::string ParticipantWalkTest::screenAfter(const std::string& after) const {
 
 bool ParticipantWalkTest::waitForApproval() const {
   httplib::Client client("127.0.0.1", server->port());
-  const auto bearer = signedIn(folder / "phone");
+  const auto bearer = bearerOf(phoneSession());
   if (!bearer) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -214,7 +217,7 @@ std::map<std::int64_t, StoredAnswer> storedAnswers(const std::filesystem::path& 
 nlohmann::json ParticipantWalkTest::storedData(const std::string&, const std::string&, const std::string& method,
                                                const std::string& path, const nlohmann::json& sent) const {
   httplib::Client client("127.0.0.1", server->port());
-  const auto bearer = signedIn(folder / "phone");
+  const auto bearer = bearerOf(phoneSession());
   if (!bearer) return nullptr;
   const auto reply = method == "GET" ? client.Get("/api/" + path, *bearer)
                                      : client.Post("/api/" + path, *bearer, sent.is_null() ? "" : sent.dump(),
@@ -222,6 +225,39 @@ nlohmann::json ParticipantWalkTest::storedData(const std::string&, const std::st
   if (!reply || reply->status != 200) return nullptr;
   const auto body = nlohmann::json::parse(reply->body, nullptr, false);
   return body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+}
+
+void ParticipantWalkTest::reachStorageBound() const {
+  httplib::Client client("127.0.0.1", server->port());
+  const httplib::Headers bearer{{"Authorization", "Bearer " + enrolmentToken}};
+  // Six bytes a character in a list: the costliest text.
+  int status = 200;
+  for (const std::size_t characters : {64'000, 8'000, 1'000, 100, 1}) {
+    const std::string text(characters, '\x01');
+    status = 200;
+    for (int sent = 0; status == 200 && sent < 200; ++sent) {
+      const nlohmann::json body{{"title", text}, {"description", text}};
+      const auto reply =
+          client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer, body.dump(), "application/json");
+      ASSERT_TRUE(reply);
+      status = reply->status;
+    }
+  }
+  ASSERT_EQ(status, 400) << "the bound is reached";
+}
+
+bool ParticipantWalkTest::signInElsewhere(const std::string& email, const std::string& password) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto signedIn = client.Post("/api/qir/authenticate",
+                                    nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
+  if (!signedIn || signedIn->status != 200) return false;
+  const std::string token = nlohmann::json::parse(signedIn->body)["data"].value("authToken", "");
+  const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+  if (!client.Post("/api/otp/sendOtp?type=email", bearer, "{}", "application/json")) return false;
+  const auto verified = client.Post(
+      "/api/otp/verifyOtp", bearer,
+      nlohmann::json{{"code", verificationCode}, {"email", email}, {"isNew", "false"}}.dump(), "application/json");
+  return verified && verified->status == 200;
 }
 
 void ParticipantWalkTest::seedChatWelcome() const {
@@ -245,7 +281,7 @@ std::map<std::string, std::vector<nlohmann::json>> ParticipantWalkTest::chatRoom
 
 int ParticipantWalkTest::statusInSession(const std::string& path) const {
   httplib::Client client("127.0.0.1", server->port());
-  const auto bearer = signedIn(folder / "phone");
+  const auto bearer = bearerOf(phoneSession());
   if (!bearer) return 0;
   const auto reply = client.Get("/api/" + path, *bearer);
   return reply ? reply->status : 0;

@@ -51,10 +51,19 @@ class ParticipantWalkTest : public ::testing::Test {
   // The same after the participant's own sign-out on this phone, which keeps their passcode: the
   // code, then the tabs.
   static std::vector<std::string> signInAgainCommands(const std::string& email, const std::string& password);
+  // The session token the program keeps on the phone; empty when it keeps none.
+  std::string phoneSession() const;
   // The "data" of a call the participant makes in a session of their own on the server, to read
   // what it stored (or, a POST with `body`, to act as from another phone); null when the call fails.
   nlohmann::json storedData(const std::string& email, const std::string& password, const std::string& method,
                             const std::string& path, const nlohmann::json& body = nullptr) const;
+  // Fills the participant's storage on the server, in the session enrolment left, with support
+  // tickets of ever smaller texts until not even the smallest fits: no record or file of any kind
+  // fits after them, and every call that would store more is refused with the server's reason.
+  void reachStorageBound() const;
+  // The participant signs in on another phone: once its code is accepted, the server ends every
+  // older session, the program's among them. False when the server refused a step of it.
+  bool signInElsewhere(const std::string& email, const std::string& password) const;
   // Puts the study team's welcome in every chat room the phone opens from now on, from the file
   // that `scripts/run` seeds demo runs with.
   void seedChatWelcome() const;

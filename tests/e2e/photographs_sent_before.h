@@ -29,10 +29,12 @@ inline void postAsEnrolled(int port, const std::string& token, const std::string
   ASSERT_TRUE(reply && reply->status == 200) << path << ": " << (reply ? reply->body : "no reply");
 }
 
-// Every view of the week's photograph task stored, or of the flare task's through its own call.
-inline void photographEveryView(int port, const std::string& token, bool flare) {
-  for (const auto& section : testing_support::photographViewTitles) {
-    for (const char* view : section) {
+// The views of a photograph task's first `sections` stored (every view unless told), the flare
+// task's through its own call.
+inline void photographViews(int port, const std::string& token, bool flare,
+                            std::size_t sections = testing_support::photographViewTitles.size()) {
+  for (std::size_t section = 0; section < sections; ++section) {
+    for (const char* view : testing_support::photographViewTitles[section]) {
       postAsEnrolled(port, token, flare ? "flareTask/save-flare-image" : "qir/surveyImage/save-survey-image",
                      {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
     }

@@ -58,13 +58,6 @@ std::vector<std::string> libraryPhotograph(int index, const std::string& after) 
   return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
 }
 
-// A newcomer from the sign-in screen to the screening photographs' part list.
-std::vector<std::string> toScreeningPhotographs() {
-  return joined({toStudyList(), toScreening, screeningS1ToS5,
-                 {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
-                  "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"}});
-}
-
 // The stored file of a screening part, and how many the participant holds.
 std::string partFile(const LostReplyRoadsTest& test, const std::string& part) {
   return test.text("SELECT stored_name FROM files WHERE kind = 'partImage' AND description = '" + part + "'");
@@ -147,12 +140,7 @@ std::vector<Road> replacedPhotographRoads() {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Photo successfully saved."));
          EXPECT_EQ(test.output.find("has been changed since"), std::string::npos);
        },
-       [](LostReplyRoadsTest& test) {
-         for (const char* view : testing_support::photographViewTitles[0]) {
-           postAsEnrolled(test.server->port(), test.enrolmentToken, "qir/surveyImage/save-survey-image",
-                          {{"title", view}, {"description", view}, {"id", ""}, {"partImage", seededPhotograph()}});
-         }
-       }},
+       [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); }},
       // The flare task and the week's photographed, each waiting for its estimate. The flare
       // task's estimate (4) ends it; its close-ups' Continue then leads to a second estimate (7),
       // its reply lost, Next again: the flare task's estimate is corrected and the week's task
@@ -177,8 +165,8 @@ std::vector<Road> replacedPhotographRoads() {
        },
        [](LostReplyRoadsTest& test) {
          // The flare task photographed last, as a participant who takes it after the week's.
-         photographEveryView(test.server->port(), test.enrolmentToken, false);
-         photographEveryView(test.server->port(), test.enrolmentToken, true);
+         photographViews(test.server->port(), test.enrolmentToken, false);
+         photographViews(test.server->port(), test.enrolmentToken, true);
        }},
   };
 }

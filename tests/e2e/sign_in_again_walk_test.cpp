@@ -2,11 +2,7 @@
 // enrolling chooses their passcode anew, and a session the server has ended since the last start
 // leads to sign-in under the passcode lock, which stays up until it is answered.
 #include <gmock/gmock.h>
-#include <httplib.h>
 
-#include "platform/foundation/app_folders.h"
-#include "platform/security/keychain.h"
-#include "src/base/session_store.h"
 #include "tests/e2e/participant_walk.h"
 
 namespace e2e {
@@ -23,27 +19,6 @@ class SignInAgainWalkTest : public ParticipantWalkTest {
     std::size_t count = 0;
     for (auto at = console.find(call + " "); at != std::string::npos; at = console.find(call + " ", at + 1)) ++count;
     return count;
-  }
-  // The participant signs in elsewhere: once the code is accepted, the server ends every older
-  // session, the phone's among them.
-  void signInElsewhere(const std::string& email, const std::string& password) const {
-    httplib::Client client("127.0.0.1", server->port());
-    const auto signedIn = client.Post("/api/qir/authenticate",
-                                      nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
-    ASSERT_TRUE(signedIn && signedIn->status == 200);
-    const std::string token = nlohmann::json::parse(signedIn->body)["data"].value("authToken", "");
-    const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
-    ASSERT_TRUE(client.Post("/api/otp/sendOtp?type=email", bearer, "{}", "application/json"));
-    const auto verified = client.Post("/api/otp/verifyOtp", bearer,
-                                      nlohmann::json{{"code", verificationCode}, {"email", email}, {"isNew", "false"}}.dump(),
-                                      "application/json");
-    ASSERT_TRUE(verified && verified->status == 200) << (verified ? verified->body : "no reply");
-  }
-  // The session token the program keeps on the phone.
-  std::string phoneToken() const {
-    platform::AppFolders::setDataRoot(folder / "phone");
-    platform::Keychain::resetStandard();
-    return app::SessionStore::accessToken();
   }
   // From the sign-in screen to the code entry's Submit.
   static std::string signIn(const std::string& email, const std::string& password) {
@@ -85,8 +60,8 @@ TEST_F(SignInAgainWalkTest, ASessionEndedSinceTheLastStartLeavesTheLockUpOverThe
   enrolThroughTheServer(email, password);
   ASSERT_EQ(walk(lines(firstStart(email, password))), 0) << output;
   ASSERT_EQ(walk(lines(secondStart())), 0) << output;
-  const std::string endedToken = phoneToken();
-  signInElsewhere(email, password);
+  const std::string endedToken = phoneSession();
+  ASSERT_TRUE(signInElsewhere(email, password));
 
   ASSERT_EQ(walk(lines({"wait-for Enter personal passcode", "settle",
                         snapshot("sign-in-again-2-lock-after-ended-session"),
@@ -100,7 +75,7 @@ TEST_F(SignInAgainWalkTest, ASessionEndedSinceTheLastStartLeavesTheLockUpOverThe
   EXPECT_THAT(printedAt("sign-in-again-3-sign-in-after-unlock"), HasSubstr("LoginViewController"));
   EXPECT_THAT(server->console(), HasSubstr("GET /api/qir/patient/task-list 401"));
   EXPECT_FALSE(endedToken.empty());
-  EXPECT_EQ(phoneToken(), "") << "the ended session is gone from the phone";
+  EXPECT_EQ(phoneSession(), "") << "the ended session is gone from the phone";
 }
 
 }  // namespace

@@ -161,24 +161,43 @@ TEST_F(MyAccountTest, AReplyWritesOnlyTheKeysItCarries) {
   EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::isNewUser));
 }
 
+// A refusal without the account record is told in the back end's words; one refused as too late
+// ends the edit's key and reads the account as it stands, so the next Save is a new edit.
 TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
   struct Case {
     ScriptedReply reply;
     const char* message;
+    bool newKeyAfter = false;
   };
   const Case cases[] = {
       {ScriptedReply(200, "<html>busy</html>"), "Something went wrong"},
-      {ScriptedReply(200, R"({"error":{"code":500,"message":"Server down"}})"), "Something went wrong"},
+      {ScriptedReply(507, R"({"error":{"code":507,"message":"No room now"}})"), "No room now"},
       {ScriptedReply(200, recordReply).droppedAfter(0), "The network connection was lost."},
+      {ScriptedReply(409, R"({"error":{"code":409,"message":"Something has been changed since"}})"),
+       "Something has been changed since", true},
   };
   auto screen = openAccount();
   startEditing();
   for (const Case& c : cases) {
     backEnd.reply("POST", "users/editPatient/7", c.reply);
+    const std::size_t reads = requestsTo("/api/users/getAccountSettingData").size();
     save(*screen);
     EXPECT_EQ(driver.alert()->title, "Failed") << c.message;
     EXPECT_EQ(alertMessage(), c.message);
     dismissAlert();
+    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(500, ""));
+    save(*screen);
+    dismissAlert();
+    const auto sent = requestsTo(editPath);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 1].headers.value("Idempotency-Key") != sent[sent.size() - 2].headers.value("Idempotency-Key"),
+              c.newKeyAfter)
+        << c.message;
+    if (c.newKeyAfter) {
+      EXPECT_TRUE(testing_support::waitOnMainLoop(
+          [&] { return requestsTo("/api/users/getAccountSettingData").size() > reads; }))
+          << "the account read as it stands";
+    }
   }
   EXPECT_EQ(SessionStore::accessToken(), "token-1");
 }

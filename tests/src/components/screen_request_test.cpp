@@ -101,6 +101,45 @@ TEST_F(ScreenRequestTest, AReplyWithNothingInItIsAnEmptyFailure) {
   EXPECT_FALSE(heard->failure->empty);
 }
 
+// A reply to a request that left before the screen's latest read of the state is stale: its value
+// is dropped, a refusal is still told in its words, a step whose outcome is unknown reads the state
+// again, and a stale read's failure tells nothing (a later read is on its way).
+TEST_F(ScreenRequestTest, AReplyAfterALaterReadTellsNothingTheReadContradicts) {
+  struct Case {
+    const char* why;
+    testing_support::ScriptedReply reply;
+    bool isRead;
+    bool laterRead;
+    int values;
+    bool told;
+    int readsAgain;
+  };
+  const std::string list = R"({"data":{"notificationsList":[]}})";
+  const Case cases[] = {
+      {"a step's value, no read since", testing_support::ScriptedReply(200, list), false, false, 1, false, 0},
+      {"a step's value after a read", testing_support::ScriptedReply(200, list), false, true, 0, false, 0},
+      {"a step's refusal after a read", testing_support::ScriptedReply(400, R"({"error":{"code":400,"message":"No"}})"),
+       false, true, 0, true, 0},
+      {"a step lost after a read", testing_support::ScriptedReply(200, list).droppedAfter(4), false, true, 0, false, 1},
+      {"a step lost, no read since", testing_support::ScriptedReply(200, list).droppedAfter(4), false, false, 0, true, 0},
+      {"a read lost after a later read", testing_support::ScriptedReply(200, list).droppedAfter(4), true, true, 0, false,
+       0},
+  };
+  for (const Case& c : cases) {
+    heard = std::make_shared<Heard>();
+    int readsAgain = 0;
+    auto reads = std::make_shared<StateReads>([&readsAgain] { ++readsAgain; });
+    backEnd.reply("GET", "notifications/list", c.reply);
+    auto screen = showScreen();
+    ask(screen, {.stateReads = reads, .readsState = c.isRead});
+    if (c.laterRead) reads->leaving(true);
+    awaitReply(*screen);
+    EXPECT_EQ(heard->values, c.values) << c.why;
+    EXPECT_EQ(heard->failure.has_value(), c.told) << c.why;
+    EXPECT_EQ(readsAgain, c.readsAgain) << c.why;
+  }
+}
+
 TEST_F(ScreenRequestTest, AScreenLeftBeforeTheReplyHearsNothing) {
   backEnd.reply("GET", "notifications/list", testing_support::ScriptedReply(200, R"({"data":{"notificationsList":[]}})").delayedBy(0.2));
   auto screen = showScreen();

@@ -150,21 +150,63 @@ TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesIts
                       {"the same photograph of the same part again", 1, 40, true},
                       {"another part", 0, 40, false},
                       {"another photograph of the first part", 1, 200, false}};
+  // Each save is followed by the count read back.
+  const auto saves = [this] {
+    std::vector<testing_support::ReceivedRequest> sent;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path.ends_with(partImageSavePath)) sent.push_back(request);
+    }
+    return sent;
+  };
   std::string first;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
     platform::UIImagePickerController::setLibraryImage(picture(row.shade));
-    const std::size_t before = backEnd.requests().size();
+    const std::size_t before = saves().size();
     photographRow(*screen, row.row);
-    awaitRequests(before + 1);
+    ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return saves().size() == before + 1; }));
     awaitReply(*screen);
     dismissAlert();
-    const std::string key = backEnd.requests().back().headers.value("Idempotency-Key").value_or("");
+    const std::string key = saves().back().headers.value("Idempotency-Key").value_or("");
     EXPECT_FALSE(key.empty());
     if (first.empty()) first = key;
     EXPECT_EQ(key == first, row.sameAsFirst);
   }
   EXPECT_EQ(screen->totalCount, 0) << "nothing confirmed";
+}
+
+// Lost or refused, a save is counted by what the server holds after it: three parts stored (the
+// third behind a lost reply, or a fourth refused) hand over as a stored third does, with nothing
+// said of the failure; fewer keep the screen, and the failure is told.
+TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
+  struct Case {
+    const char* why;
+    ScriptedReply reply;
+    const char* countAfter;
+    bool handsOver;
+  };
+  const Case cases[] = {
+      {"lost, the third stored", ScriptedReply().closedWithoutReply(), R"("totalCount":3,)", true},
+      {"refused, three stored", ScriptedReply(400, R"({"error":{"code":400,"message":"Cannot upload more than 3 photos"}})"),
+       R"("totalCount":3,)", true},
+      {"lost, nothing stored", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)", false},
+  };
+  for (const Case& c : cases) {
+    auto screen = openSelection(parts(R"("totalCount":2,)"));
+    backEnd.reply("GET", partsPath, ScriptedReply(200, parts(c.countAfter)));
+    backEnd.reply("POST", partImageSavePath, c.reply);
+    photographRow(*screen, 0);
+    awaitReply(*screen);
+    const bool handedOver =
+        testing_support::waitOnMainLoop(
+            [&] { return std::dynamic_pointer_cast<WaitingViewController>(navigation->topViewController()) != nullptr; },
+            c.handsOver ? testing_support::patience : testing_support::quietMoment);
+    EXPECT_EQ(handedOver, c.handsOver) << c.why;
+    EXPECT_EQ(alertTitle(c.handsOver ? testing_support::quietMoment : testing_support::patience) == "(no alert)",
+              c.handsOver)
+        << c.why;
+    dismissAlert();
+  }
 }
 
 TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {

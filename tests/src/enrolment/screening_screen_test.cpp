@@ -4,6 +4,8 @@
 
 #include "platform/ui/packages/progress_hud.h"
 #include "src/base/palette.h"
+#include "src/base/session_store.h"
+#include "platform/foundation/user_defaults.h"
 #include "src/components/scale_table_view_cell.h"
 #include "src/components/step_slider_table_view_cell.h"
 #include "src/enrolment/screening_ques_view_controller.h"
@@ -211,8 +213,9 @@ TEST_F(ScreeningTest, FailuresEndWithTheIndicatorHiddenAndAnAlert) {
   EXPECT_EQ(backEnd.requests().size(), sent);
 }
 
-TEST_F(ScreeningTest, AnExpiredSessionSignsOutAndNoTotalShowsNoProgress) {
-  backEnd.reply("POST", "logout", ScriptedReply(200, R"({"data":{"isSuccess":true}})"));
+TEST_F(ScreeningTest, AnExpiredSessionLeadsToSignInAndNoTotalShowsNoProgress) {
+  platform::UserDefaults::standard().set(true, SessionKey::loggedIn);
+  SessionStore::setAccessToken("token-1");
   auto screen = openScreening(R"({"data":{"screeningQuestions":{"questionType":"DICHOTOMOUS"},"choices":[{"id":1}]}})");
   EXPECT_FLOAT_EQ(screen->progressView->progress(), 0.0f);
   EXPECT_EQ(screen->progressLbl->text(), "Question 0 of 0");
@@ -225,6 +228,7 @@ TEST_F(ScreeningTest, AnExpiredSessionSignsOutAndNoTotalShowsNoProgress) {
     auto top = root ? std::dynamic_pointer_cast<SceneDouble>(root->topViewController()) : nullptr;
     return top && top->name == "LoginViewController";
   }));
+  EXPECT_EQ(alertTitle(), "Session expired") << "the back end's words, over the sign-in screen";
 }
 
 // The study list's record of study "1" with the status given and no screening photograph.

@@ -90,7 +90,7 @@ TEST_F(HomeViewControllerTest, ACurrentTaskOpensItsScreenWithItsValues) {
   EXPECT_FALSE(topDouble()->launch->isFlare);
 }
 
-TEST_F(HomeViewControllerTest, FailuresShowTheirAlertOrLogOut) {
+TEST_F(HomeViewControllerTest, FailuresShowTheirAlertOrLeadToSignIn) {
   backEnd.reply("GET", "qir/patient/task-list",
                 testing_support::ScriptedReply(200, R"({"error":{"code":500,"message":"Internet trouble"}})"));
   auto home = showHome();
@@ -98,12 +98,20 @@ TEST_F(HomeViewControllerTest, FailuresShowTheirAlertOrLogOut) {
   tapAlert("Retry");
   EXPECT_EQ(home->studyProgressLbl->text(), "0%");
 
+  // A session the back end has ended leads to sign-in, with its words over it; there is no session
+  // left to sign out of.
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  SessionStore::setAccessToken("token-1");
   backEnd.reply("GET", "qir/patient/task-list",
                 testing_support::ScriptedReply(200, R"({"error":{"code":401,"message":"Expired"}})"));
-  backEnd.reply("POST", "logout", testing_support::ScriptedReply(200, R"({"data":{}})"));
   home->viewWillAppear(false);
-  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo("logout") > 0 || driver.currentAlert(); }));
-  EXPECT_FALSE(driver.currentAlert());
+  EXPECT_EQ(alertTitle(), "Expired");
+  auto root = std::dynamic_pointer_cast<platform::UINavigationController>(window->rootViewController());
+  ASSERT_TRUE(root);
+  auto signIn = std::dynamic_pointer_cast<SceneDouble>(root->topViewController());
+  EXPECT_EQ(signIn ? signIn->name : "", "LoginViewController");
+  EXPECT_FALSE(SessionStore::storedAccessToken());
+  EXPECT_EQ(requestsTo("logout"), 0u);
 }
 
 TEST_F(HomeViewControllerTest, WithoutNetworkNothingIsSent) {

@@ -190,15 +190,29 @@ TEST_F(PhotographReviewTest, ABlurryLibraryPhotographIsRefusedAndARefusedSaveSay
   EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your lower body");
 }
 
-TEST_F(PhotographReviewTest, AFailedUploadLeavesTheReviewAsASaveWould) {
-  backEnd.reply("POST", kSavePath, ScriptedReply(200, R"({"error": {"code": 500, "message": "Server error"}})"));
-  auto screen = openSectionReview(1, true);
-  tap("#fullRightSideBtn");
-  retakeWith("Camera");
-  useCameraPhoto(*screen);
-  EXPECT_EQ(alertTitle(), "The network connection was lost.");
-  tapAlertButton("OK");
-  EXPECT_EQ(topScreen(), "HomeViewController");
+// A retake whose outcome is unknown leaves the review, to be read anew; one refused in the back
+// end's words changed nothing, and the review stays.
+TEST_F(PhotographReviewTest, AFailedUploadLeavesTheReviewAsASaveWouldAndARefusalStays) {
+  struct Case {
+    ScriptedReply reply;
+    const char* title;
+    const char* screenAfter;
+  };
+  const Case cases[] = {
+      {ScriptedReply(500, ""), "The network connection was lost.", "HomeViewController"},
+      {ScriptedReply(400, R"({"error": {"code": 400, "message": "You have stored as much as the study keeps"}})"),
+       "You have stored as much as the study keeps", "FullBodyReviewViewController"},
+  };
+  for (const Case& c : cases) {
+    backEnd.reply("POST", kSavePath, c.reply);
+    auto screen = openSectionReview(1, true);
+    tap("#fullRightSideBtn");
+    retakeWith("Camera");
+    useCameraPhoto(*screen);
+    EXPECT_EQ(alertTitle(), c.title);
+    tapAlertButton("OK");
+    EXPECT_EQ(topScreen(), c.screenAfter);
+  }
 }
 
 TEST_F(PhotographReviewTest, NextOpensTheFollowingSectionByItsName) {

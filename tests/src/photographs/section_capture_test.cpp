@@ -200,22 +200,27 @@ TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceRefusesIsNotUploaded) {
   EXPECT_TRUE(screen->rules().countedParts().empty());
 }
 
+// A refusal is told in the back end's words with OK, as no Retry cures it; only a failure without
+// a reason reads as a network fault.
 TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
   struct Case {
     ScriptedReply reply;
     const char* title;
+    const char* button;
   };
   const Case cases[] = {
       {ScriptedReply(200, R"({"data": {"isSuccess": false, "responseMessage": "The photo could not be stored"}})"),
-       "The photo could not be stored"},
-      {ScriptedReply(200, R"({"error": {"code": 500, "message": "Server error"}})"), "Please check network connection"},
-      {ScriptedReply(500, ""), "Please check network connection"},
+       "The photo could not be stored", "OK"},
+      {ScriptedReply(400, R"({"error": {"code": 400, "message": "You have stored as much as the study keeps"}})"),
+       "You have stored as much as the study keeps", "OK"},
+      {ScriptedReply(500, ""), "Please check network connection", "Retry"},
   };
   for (const Case& c : cases) {
     backEnd.reply("POST", kSavePath, c.reply);
     auto screen = openSection("Full Body");
     photographView(*screen, "Front of your body");
     EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
+    EXPECT_EQ(alertButton(), c.button) << c.reply.body;
     EXPECT_TRUE(screen->rules().countedParts().empty());
     dismissAlert();
   }

@@ -1,0 +1,74 @@
+// A session ended by the participant's sign-in on another phone, walked against the study server:
+// the other phone's code is accepted just as the program's call reaches the server. A text note's
+// Submit and a profile edit's Save are each answered that the session has ended: the program
+// shows the sign-in screen with the server's words over it, and the server keeps nothing of the
+// call.
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <memory>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* sessionEnded = "Your session has expired. Please log in again.";
+
+// The participant signs in on another phone as the program's first call to `path` reaches the
+// gateway, before the server reads it.
+std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const std::string& path) {
+  return [path](LostReplyRoadsTest& test) {
+    auto signedIn = std::make_shared<std::atomic<bool>>(false);
+    test.failingGateway().whenCallComes([&test, path, signedIn](const std::string&, const std::string& came) {
+      if (!came.ends_with(path) || signedIn->exchange(true)) return;
+      EXPECT_TRUE(test.signInElsewhere(LostReplyRoadsTest::email, LostReplyRoadsTest::password));
+    });
+  };
+}
+
+// The server's words over the sign-in screen, and no session left on the phone.
+void signInAsked(const LostReplyRoadsTest& test) {
+  const std::string shown = test.shownAtEnd();
+  EXPECT_THAT(shown, HasSubstr("LoginViewController"));
+  EXPECT_THAT(shown, HasSubstr(sessionEnded));
+  EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
+}
+
+const std::vector<std::string> toldAndSignIn = {"wait-for " + std::string(sessionEnded) + " 30", "snapshot-end",
+                                                "alert OK", "wait-for #logInButton"};
+
+std::vector<Road> sessionEndedRoads() {
+  using T = const LostReplyRoadsTest&;
+  const FailedCall noFault{Fault::none, "", "", 0};
+  return {
+      {"TextNoteAfterASignInElsewhere", Start::enrolled, noFault,
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
+                "type #descTextField Hands itchy", "snapshot-fault", "tap #submitBtn"},
+               toldAndSignIn}),
+       {},
+       [](T test) {
+         signInAsked(test);
+         EXPECT_TRUE(test.records("textNote").empty());
+       },
+       signInElsewhereAsItComes("userTextDiary/saveUserTextDiary")},
+      {"ProfileEditAfterASignInElsewhere", Start::enrolled, noFault,
+       joined({{"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
+                "alert OK", "type #mLastNameTextField son", "snapshot-fault", "tap #mSaveButton"},
+               toldAndSignIn}),
+       {},
+       [](T test) {
+         signInAsked(test);
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Week") << "the edit was not stored";
+       },
+       signInElsewhereAsItComes("users/editPatient/1")},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(sessionEndedRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,62 @@
+// The lost-reply walk's rows where a screen learns after a fault what the server holds: a POEM
+// step held past the time-out while the lock comes and goes, whose late failure the survey's read
+// of where it stands has overtaken; and the screening's third photograph, its reply lost, after
+// which the count read back hands over to the wait for approval.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::vector<Road> whatTheServerHoldsRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // W1's step is held past the time-out; ten minutes away while its loader shows, and the
+      // unlock reads where the survey stands. The step's failure, come after that read, tells
+      // nothing: the screen shows the question the server holds, and W2 goes on from there.
+      {"PoemStepHeldWhileLocked", Start::enrolled, {Fault::heldPastTimeOut, "POST", "qir/survey/answer-save", 2},
+       {"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "background 600",
+        "wait-for Enter personal passcode", "type #passcodeTextField1 2580", "tap #submitBtn",
+        "wait-for \"Question 2 of 8\" 30", "settle 30", "snapshot-fault", "tap Yes", "tap #nextBtn",
+        "wait-for \"Question 3 of 8\" 30", "wait-for-gone Loading", "snapshot-end"},
+       {},
+       [](T test) {
+         const std::string told = test.shownAtFault();
+         EXPECT_THAT(told, HasSubstr("Question 2 of 8"));
+         EXPECT_THAT(told, Not(HasSubstr("Network connection was lost"))) << "the stored answer told as lost";
+         EXPECT_THAT(told, Not(HasSubstr("Alert")));
+         const auto stored = test.answers("survey");
+         ASSERT_EQ(stored.size(), 2u) << "W1 and W2, nothing else";
+         EXPECT_EQ(stored.at(0).description, "Better");
+         EXPECT_EQ(stored.at(1).description, "Yes");
+       }},
+      // Two parts stored, the third's reply lost: the count read back after the failure finds
+      // three, and the screen hands over as after a stored third, asking for no fourth and saying
+// nothing of a loss the count shows did not happen.
+      {"ScreeningThirdPartLost", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 3},
+       joined({toScreeningPhotographs(),
+               screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo"),
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval 30"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.files("partImage"), 3u);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("We will review your answers and photos."));
+         EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
+             << "the part the server holds told as lost";
+         EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "a fourth was asked for";
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatTheServerHolds, LostReplyRoadsTest, testing::ValuesIn(whatTheServerHoldsRoads()),
+                         roadName);
+
+}  // namespace
+}  // namespace e2e
