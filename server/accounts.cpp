@@ -62,6 +62,21 @@ std::string newSession(StudyState& state, std::int64_t userId) {
   return token;
 }
 
+// How long a session ended by a sign-in on another phone is told so, rather than as expired.
+constexpr std::int64_t endedElsewhereToldFor = 30 * 24 * 60 * 60;
+
+// A code accepted makes `token` the account's one session: every other ends, and is remembered as
+// ended by this sign-in so that the phone holding it is told why.
+void endSessionsElsewhere(StudyState& state, std::int64_t userId, const std::string& token) {
+  Database& database = state.database();
+  database.run("DELETE FROM sessions_ended_elsewhere WHERE ended_at < ?1", {StudyState::now() - endedElsewhereToldFor});
+  for (const Row& ended : database.query("SELECT token FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, token})) {
+    database.run("INSERT OR REPLACE INTO sessions_ended_elsewhere (token_digest, ended_at) VALUES (?1, ?2)",
+                 {tokenDigest(textOf(ended[0])), StudyState::now()});
+  }
+  database.run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, token});
+}
+
 // A code opens the account only within its life and its tries; after either it is void and the
 // participant asks for a new one. Four digits leave one chance in 2,000 per code.
 constexpr std::int64_t codeLifeSeconds = 10 * 60;
@@ -311,9 +326,18 @@ Reply verifyCode(StudyState& state, const Call& call) {
   // This session is now the participant's one signed-in session.
   state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
                        {*call.token, tokenDigest(call.text("code"))});
-  state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
+  endSessionsElsewhere(state, userId, *call.token);
   transaction.commit();
   return codeAccepted(state, userId, *call.token);
+}
+
+CallError endedSession(StudyState& state, const std::string& token) {
+  const bool elsewhere = !state.database()
+                              .query("SELECT 1 FROM sessions_ended_elsewhere WHERE token_digest = ?1",
+                                     {tokenDigest(token)})
+                              .empty();
+  if (!elsewhere) return sessionEnded();
+  return CallError{401, "Your account was signed in on another phone, so this session has ended. Please log in again."};
 }
 
 std::optional<Session> sessionOf(StudyState& state, const std::string& token) {

@@ -270,7 +270,7 @@ std::optional<Reply> Dispatcher::admit(const Request& request, const Route& rout
     call.token = token;
     keysOwner = kept->userId;
   }
-  if (route.signedIn && !call.userId) throw sessionEnded();
+  if (route.signedIn && !call.userId) throw endedSession(state_, token);
   return std::nullopt;
 }
 

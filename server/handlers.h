@@ -63,6 +63,9 @@ struct Session {
 // The session a token opens; none for an unknown token or one idle longer than the settings
 // allow (it ends there).
 std::optional<Session> sessionOf(StudyState& state, const std::string& token);
+// The refusal of a signed-in call whose `token` opens no session: in words that say the session
+// ended because the account signed in on another phone, where that is why.
+CallError endedSession(StudyState& state, const std::string& token);
 // Whether a session still waiting for its code may make the call: only the code's own calls
 // and sign-out.
 bool opensBeforeVerification(Handler handler);

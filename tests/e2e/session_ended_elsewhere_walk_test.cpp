@@ -15,7 +15,8 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr const char* sessionEnded = "Your session has expired. Please log in again.";
+constexpr const char* sessionEnded =
+    "Your account was signed in on another phone, so this session has ended. Please log in again.";
 
 // The participant signs in on another phone as the program's first call to `path` reaches the
 // gateway, before the server reads it.

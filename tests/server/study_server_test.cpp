@@ -140,10 +140,17 @@ TEST_F(StudyServerStateTest, ASessionOpensEveryCallOnlyOnceItsCodeIsAcceptedAndE
   data("POST", "/api/otp/verifyOtp", {{"code", code}});
   EXPECT_EQ(status(later), 200);
   EXPECT_EQ(status(signedUp), 401) << "the new sign-in ended the older session";
+  const auto refusal = [this](const std::string& session) {
+    token = session;
+    return json::parse(call("GET", "/api/study/fetchStudies")->body)["error"]["message"].get<std::string>();
+  };
+  EXPECT_EQ(refusal(signedUp),
+            "Your account was signed in on another phone, so this session has ended. Please log in again.");
 
   token = later;
   data("POST", "/api/logout");
   EXPECT_EQ(status(later), 401);
+  EXPECT_EQ(refusal(later), "Your session has expired. Please log in again.") << "signed out, not ended elsewhere";
 
   signIn("lee@example.org");
   const std::string idle = token;
