@@ -131,6 +131,9 @@ void HeadAreaEstViewController::saveEstimation() {
         handleHeadAreaEstimationResponse(reply, std::nullopt, std::nullopt, screen.estimationSaved());
       },
       [](HeadAreaEstViewController& screen, const RequestFailure& failure) {
+        // A refusal with a reason (another task's estimate, photographs still missing) is told in
+        // the back end's words; sending it again would not change the answer.
+        if (failure.stated) return showAlert(failure.text, "", "OK");
         handleHeadAreaEstimationResponse(std::nullopt, std::nullopt, failure.text, screen.estimationSaved());
       },
       {.offlineTitle = std::nullopt, .submission = submission});

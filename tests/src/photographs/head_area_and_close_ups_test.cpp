@@ -101,7 +101,7 @@ TEST_F(HeadAreaAndCloseUpsTest, TheEstimateNamesTheTaskOfTheHubItWasGivenOn) {
 }
 
 TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
-  backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"error": {"code": 400, "message": "No INTERNET"}})"));
+  backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"status": "ok"})").droppedAfter(0));
   auto screen = openEstimation(R"({"estimation": {"rangeMaxVal": "10"}})");
   tap("#nextBtn");
   EXPECT_EQ(alertTitle(), "Please select number of handprints.");
@@ -124,6 +124,14 @@ TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
   EXPECT_EQ(alertTitle(), "Please check network connection");
   EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("rangeMaxVal"), "2");
   EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("estimationId"), "");
+  dismissAlert();
+  // A refusal with a reason is told in the back end's words, not as a network fault.
+  backEnd.reply("POST", kEstimationPath,
+                ScriptedReply(409, R"({"error": {"code": 409, "message": "That estimate belongs to another photograph task"}})"));
+  tap("#nextBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "That estimate belongs to another photograph task");
+  EXPECT_EQ(driver.alert()->buttons, std::vector<std::string>{"OK"});
   dismissAlert();
   // A reply with neither a record nor an error still ends the wait.
   backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"status": "ok"})"));
