@@ -30,6 +30,7 @@ void MyAccountViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   setUpProfileView();
   bindActions();
+  accountReads = std::make_shared<StateReads>(nullptr);
   readProfile();
 }
 
@@ -266,7 +267,7 @@ void MyAccountViewController::readProfile() {
         screen.shownNames = account;
       },
       [](MyAccountViewController&, const RequestFailure&) {},
-      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+      {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt, .stateReads = accountReads, .readsState = true});
 }
 
 void MyAccountViewController::showNames(const AccountNames& names) {

@@ -18,6 +18,8 @@
 
 namespace app {
 
+class StateReads;
+
 // The participant's profile: names, e-mail address and photo, read-only until Edit; Save sends
 // the changes with the password change and the photo. Also the way to the withdrawal form.
 class MyAccountViewController : public platform::UIViewController, public platform::UIImagePickerControllerDelegate {
@@ -90,6 +92,9 @@ class MyAccountViewController : public platform::UIViewController, public platfo
 
   // What one Submit records, named for the back end until a reply accepts it.
   std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
+  // The reads of the account: the opening one and the one after a lost edit may answer out of
+  // order, and only the latest tells what the account is now.
+  std::shared_ptr<StateReads> accountReads;
 
  private:
   void bindActions();

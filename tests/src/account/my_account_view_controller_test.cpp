@@ -206,9 +206,10 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
 // read again from the back end, the form keeps what was typed, and Save sends it under the same key.
 TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWords) {
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
-  // The account as the screen opens, then as the lost edit and someone else's left it.
+  // The account as the screen opens, then as the lost edit and someone else's left it. The
+  // opening read answers last, as a slow reply may: it must not take back what the later read told.
   backEnd.replyInTurn("POST", "users/getAccountSettingData",
-                      {ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"),
+                      {ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})").delayedBy(1),
                        ScriptedReply(200, R"({"data":{"firstName":"Alexa","lastName":"Morgan",
                            "imageUrl":"https://img.example.org/7b.png","imageName":"7b.png"}})")});
   auto screen = openAccount();
@@ -220,6 +221,7 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWord
   dismissAlert();
   EXPECT_TRUE(testing_support::waitOnMainLoop(
       [&] { return UserDefaults::standard().stringForKey(SessionKey::imageURL) == "https://img.example.org/7b.png"; }));
+  EXPECT_TRUE(testing_support::awaitRepliesHandled());
   EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Alexa Morgan");
   EXPECT_EQ(screen->mFirstNameTextField->text(), "Alexa");
   EXPECT_EQ(screen->mLastNameTextField->text(), "Morgan Lee-Hart") << "the form keeps what was typed";
