@@ -5,11 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/foundation/timer.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/ui/driver/screen_driver.h"
 #include "platform/ui/hosts/application_main.h"
-#include "platform/ui/signature_view.h"
 #include "platform/media/camera_feed.h"
 #include "src/gallery/gallery_scenes.h"
 #include "src/signin/signin_scenes.h"
@@ -25,10 +22,6 @@ using testing_support::ScriptedReply;
 
 class AccountSessionTest : public AccountScreenTest {
  protected:
-  void TearDown() override {
-    if (hand_) hand_->invalidate();
-    AccountScreenTest::TearDown();
-  }
   std::string picture(const std::string& step) {
     return testing_support::snapshotPath(dataFolder(), "account-" + step).string();
   }
@@ -49,25 +42,6 @@ class AccountSessionTest : public AccountScreenTest {
     return platform::UIApplicationMain({"velm-qir", "--script", script}, nullptr,
                                        platform::HostStreams{input, output, errors});
   }
-  // The host has no command for a photo library or a finger on the signature pad, so the
-  // participant's hand is played here: a picker that comes up is given the library's picture,
-  // and a signature pad that comes up is signed once.
-  void lendAHand() {
-    hand_ = platform::Timer::scheduledTimer(0.05, true, [signed_ = false](platform::Timer&) mutable {
-      platform::ScreenDriver driver;
-      if (auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(driver.visibleController())) {
-        picker->simulatePickFromLibrary();
-      }
-      auto pad = driver.find<platform::SignatureView>("#signatureView");
-      if (pad && !signed_) {
-        (*pad)->drawStroke({{20, 90}, {60, 40}, {100, 100}, {150, 30}, {200, 95}, {260, 50}});
-        signed_ = true;
-      }
-    });
-  }
-
- private:
-  std::shared_ptr<platform::Timer> hand_;
 };
 
 TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
@@ -85,7 +59,6 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Notification schedule saved"}})"));
   backEnd.reply("POST", "users/withdrawalAccount",
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Withdrawn"}})"));
-  lendAHand();
 
   ASSERT_EQ(runOn("Settings", "SettingsViewController",
                   "wait-for Invitation to Future Studies\n"
@@ -100,9 +73,8 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                       "alert OK\n"
                       "tap #mPhotoButton\n"
                       "alert Gallery\n"
-                      // The library picker closes by itself with nothing new to read on the form
-                      // (only its photo changes), so this one wait is timed.
-                      "wait 0.5\n"
+                      "wait-for #photoLibraryGrid\n"
+                      "tap #libraryPhoto2\n"
                       "wait-for #mNewPasswordTextField\n"
                       "tap #mNewPasswordTextField\n"
                       "snapshot " +
@@ -137,6 +109,7 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
                       "tap My Account\n"
                       "tap #deactivateBtn\n"
                       "type #reasonTextView Moving abroad\n"
+                      "draw #signatureView\n"
                       "wait-for I, Alex Morgan Lee want to end\n"
                       "snapshot " +
                       picture("8-withdrawal") +
