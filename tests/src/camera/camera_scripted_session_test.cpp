@@ -75,8 +75,6 @@ TEST_F(CameraScriptedSessionTest, TimerCaptureRatingsHandOverAndPicker) {
     return "snapshot " + testing_support::snapshotPath(dataFolder(), "camera-" + std::to_string(step) + "-" + name).string();
   };
   const auto script = dataFolder() / "camera.txt";
-  // The photograph the overlay picker takes shows only in its image view, which the screen's text
-  // does not describe, so that one step waits a fixed time.
   std::ofstream(script) << "wait-for Open Camera\n"
                         << "tap Open Camera\nwait-for Take Picture\n"
                         << shot(1, "live") << "\n"
@@ -95,7 +93,7 @@ TEST_F(CameraScriptedSessionTest, TimerCaptureRatingsHandOverAndPicker) {
                         << "tap Open Picker\nwait-for CustomPickerViewController\n"
                         << "tap Camera\nwait-for Snap\n"
                         << shot(6, "picker-overlay") << "\n"
-                        << "tap Snap\nwait 1\n"
+                        << "tap Snap\nwait-for-gone Snap\n"
                         << shot(7, "picker-result") << "\n";
   std::istringstream input;
   std::ostringstream output, errors;
