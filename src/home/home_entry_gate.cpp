@@ -10,6 +10,12 @@
 
 namespace app {
 
+bool HomeViewController::isOnShow() const {
+  if (appearance() != Appearance::appeared || presentedViewController()) return false;
+  auto navigation = navigationController();
+  return !navigation || navigation->topViewController().get() == this;
+}
+
 void HomeViewController::runEntryGate(const TaskListModel& reply) {
   tasktListTableView->reloadData();
   setupScrollSlider();
