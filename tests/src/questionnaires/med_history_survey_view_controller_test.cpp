@@ -8,7 +8,6 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/components/ques_table_view_cell.h"
-#include "src/base/palette.h"
 #include "src/network/reply_texts.h"
 #include "src/components/ques_image_table_view_cell.h"
 #include "tests/src/questionnaires/questionnaire_screen_test.h"
@@ -120,21 +119,13 @@ TEST_F(MedHistorySurveyTest, AChangedCheckboxAnswerKeepsItsStoredOtherText) {
   EXPECT_EQ(posted["choiceDescString"], R"({"7":"Hay fever"})");
 }
 
-// Next as it was and drawn as it behaves after a return: cyan when it can be tapped, grey when not.
 TEST_F(MedHistorySurveyTest, NextKeepsItsStateAndItsLookAcrossAVisitToTheBell) {
   for (const bool answered : {true, false}) {
     ScriptedStep step;
     step.type = "RADIO";
     step.choices = {{1, "Yes"}, {2, "No"}};
     if (answered) step.stored = {{"answerChoice", "2"}, {"answerDescription", "No"}};
-    auto screen = openOn(step);
-    ASSERT_EQ(screen->nextBtn->isEnabled(), answered);
-    tap("#notificationBtn");
-    ASSERT_EQ(topScreen(), "NotificationsViewController");
-    navigation->popViewController(false);
-    settle();
-    EXPECT_EQ(screen->nextBtn->isEnabled(), answered) << "the shown answer can still be sent, or none is given";
-    EXPECT_EQ(screen->nextBtn->backgroundColor(), answered ? appCyan() : appLightGray()) << answered;
+    expectNextKeptAcrossTheBell(*openOn(step)->nextBtn, answered);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/packages/progress_hud.h"
-#include "src/base/palette.h"
 #include "src/network/reply_texts.h"
 #include "tests/src/questionnaires/questionnaire_screen_test.h"
 
@@ -210,19 +209,11 @@ TEST_F(MedicationSurveyTest, StoredAnswersAreShownAndPostedAgainUnchanged) {
   EXPECT_FALSE(loggedLineContaining("Hydrocortisone")) << "answers stay out of the log";
 }
 
-// Next as it was and drawn as it behaves after a return: cyan when it can be tapped, grey when not.
 TEST_F(MedicationSurveyTest, NextKeepsItsStateAndItsLookAcrossAVisitToTheBell) {
   for (const bool answered : {true, false}) {
     ScriptedStep step = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
     if (answered) step.stored = {{"answerChoice", "611"}, {"answerDescription", "Yes"}};
-    auto screen = openForTask(step);
-    ASSERT_EQ(screen->nextBtn->isEnabled(), answered);
-    tap("#notificationBtn");
-    ASSERT_EQ(topScreen(), "NotificationsViewController");
-    navigation->popViewController(false);
-    settle();
-    EXPECT_EQ(screen->nextBtn->isEnabled(), answered) << "the shown answer can still be sent, or none is given";
-    EXPECT_EQ(screen->nextBtn->backgroundColor(), answered ? appCyan() : appLightGray()) << answered;
+    expectNextKeptAcrossTheBell(*openForTask(step)->nextBtn, answered);
   }
 }
 
