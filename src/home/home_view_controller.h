@@ -127,8 +127,8 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   void selectSegment(SegmentType segment);
   void showSegment();
   void openMedicalHistorySurvey();
-  // Home itself is what the participant sees: appeared, the top of its stack, and nothing (the side
-  // menu, a page it opened, an alert) presented over it.
+  // Home itself is what the participant sees: appeared, the top of its stack, and no screen (the
+  // side menu, a page it opened) presented over it; an alert over it may be.
   bool isOnShow() const;
 
   // The task-list reads sent so far: only the latest one's answer is shown and asked after, so
