@@ -1,6 +1,7 @@
 #include "platform/ui/view_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
@@ -168,29 +169,16 @@ namespace {
 
 // An alert lies in a container with a dimming view behind it, as on the phone: a tap on the dimmed
 // screen around the alert lands on the dimming view, where an app may listen for it.
-std::shared_ptr<UIView> presentationRoot(const UIViewController& controller, const std::shared_ptr<UIView>& view,
-                                         const CGRect& bounds) {
-  if (!dynamic_cast<const UIAlertController*>(&controller)) return view;
+std::shared_ptr<UIView> makeDimmedContainer(const std::shared_ptr<UIView>& view, const CGRect& bounds) {
   auto container = std::make_shared<UIView>(bounds);
   container->addSubview(std::make_shared<UIView>(bounds));
   container->addSubview(view);
   return container;
 }
 
-// The view that lies on the window for a presented view: the view itself or its container.
-std::shared_ptr<UIView> onWindow(const std::shared_ptr<UIView>& view, const UIView* window) {
-  auto holder = view ? view->superview() : nullptr;
-  return holder && holder.get() != window ? holder : view;
-}
-
-// The view a controller lies on the window with: an alert's container, any other's own view.
-std::shared_ptr<UIView> presentationView(UIViewController& controller) {
-  auto view = controller.view();
-  auto container = view->superview();
-  return container && dynamic_cast<const UIAlertController*>(&controller) ? container : view;
-}
-
 }  // namespace
+
+std::shared_ptr<UIView> UIViewController::presentationView() const { return container_ ? container_ : view_; }
 
 void UIViewController::present(const std::shared_ptr<UIViewController>& controller, bool animated,
                                std::function<void()> completion) {
@@ -223,10 +211,14 @@ void UIViewController::present(const std::shared_ptr<UIViewController>& controll
   // A full-screen presentation hides everything on show under it, the screens under an alert or
   // a sheet included, and each of them disappears, the front one first.
   const auto hidden = coversPresenter(style) ? context->shownWithIt() : std::vector<std::shared_ptr<UIViewController>>{};
+  if (!hidden.empty()) context->editedUnderCover_ = editedIn(hidden);
   for (const auto& screen : hidden) screen->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
   controller->view_->setFrame(window->bounds());
-  window->addSubview(presentationRoot(*controller, controller->view_, window->bounds()));
+  if (dynamic_cast<const UIAlertController*>(controller.get())) {
+    controller->container_ = makeDimmedContainer(controller->view_, window->bounds());
+  }
+  window->addSubview(controller->presentationView());
   controller->endAppearanceTransition();
   // Unless the presented screen dismissed itself on appearing, which finished this already.
   for (const auto& screen : hidden) {
@@ -248,7 +240,7 @@ std::vector<std::shared_ptr<UIViewController>> UIViewController::shownWithIt() {
 void UIViewController::finishBeingCovered() {
   endAppearanceTransition();
   if (!view_) return;
-  auto outer = presentationView(*this);
+  auto outer = presentationView();
   // Put back where it was at the dismissal: under what lay over it (the app's own window views too).
   coveredUnder_.reset();
   if (auto holder = outer->superview()) {
@@ -301,16 +293,13 @@ void UIViewController::dismissPresented(bool animated) {
   }
   for (const auto& screen : uncovered) {
     auto over = screen->coveredUnder_.lock();
-    if (!over || over->superview() != window) over = presentationView(*chain.front());
-    window->insertSubview(presentationView(*screen), *over);
+    if (!over || over->superview() != window) over = chain.front()->presentationView();
+    window->insertSubview(screen->presentationView(), *over);
     screen->beginAppearanceTransition(true, animated);
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     auto& controller = *it;
-    if (controller->view_) {
-      onWindow(controller->view_, window.get())->removeFromSuperview();
-      controller->view_->removeFromSuperview();
-    }
+    controller->takeOffWindow();
     controller->presented_.reset();
     controller->presenting_.reset();
   }
@@ -320,6 +309,25 @@ void UIViewController::dismissPresented(bool animated) {
     (*it)->endAppearanceTransition();
     (*it)->beingDismissed_ = false;
   }
+  // As on the phone, the field that was being edited when the cover came is edited again.
+  auto edited = std::exchange(editedUnderCover_, {}).lock();
+  if (edited && !uncovered.empty() && edited->window() == window) edited->becomeFirstResponder();
+}
+
+std::weak_ptr<UIView> UIViewController::editedIn(const std::vector<std::shared_ptr<UIViewController>>& screens) {
+  auto edited = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
+  if (!edited) return {};
+  for (const auto& screen : screens) {
+    auto shown = screen->presentationView();
+    if (shown && edited->isDescendant(*shown)) return edited;
+  }
+  return {};
+}
+
+void UIViewController::takeOffWindow() {
+  if (container_) container_->removeFromSuperview();
+  container_.reset();
+  if (view_) view_->removeFromSuperview();
 }
 
 void UIViewController::dropPresentations() {
@@ -327,15 +335,11 @@ void UIViewController::dropPresentations() {
   std::vector<std::shared_ptr<UIViewController>> chain;
   for (auto c = presented_; c; c = c->presented_) chain.push_back(c);
   if (chain.empty()) return;
-  auto window = chain.front()->view_ ? chain.front()->view_->window() : nullptr;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     auto& controller = *it;
     controller->beingDismissed_ = true;
     controller->beginAppearanceTransition(false, false);
-    if (controller->view_) {
-      if (auto outer = onWindow(controller->view_, window.get())) outer->removeFromSuperview();
-      controller->view_->removeFromSuperview();
-    }
+    controller->takeOffWindow();
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     (*it)->presented_.reset();

@@ -26,7 +26,9 @@ enum class UIStatusBarStyle { defaultStyle, lightContent, darkContent };
 // A screen. Its view is loaded on first use (`loadView`, then `viewDidLoad` once); it appears and
 // disappears in the platform's order on push, pop, present, dismiss and tab switch. A
 // full-screen presentation makes the presenter disappear until dismissal, and with it the screens
-// still on show under the presenter (under an alert or a sheet); other styles do not.
+// still on show under the presenter (under an alert or a sheet); other styles do not. At the
+// dismissal each comes back where it lay, an alert in its dimmed container, and the field that was
+// being edited is edited again.
 // Controllers are always held by std::shared_ptr.
 class UIViewController : public UIResponder {
  public:
@@ -125,6 +127,12 @@ class UIViewController : public UIResponder {
   void dropPresentations();
   // Ends the disappearance a full-screen presentation started and takes the view off the window.
   void finishBeingCovered();
+  // The view this controller lies on the window with: an alert's container, any other's own view.
+  std::shared_ptr<UIView> presentationView() const;
+  // Takes the presented view (and an alert's container) off the window for good.
+  void takeOffWindow();
+  // The view being edited (the first responder) when it lies in one of `screens`.
+  static std::weak_ptr<UIView> editedIn(const std::vector<std::shared_ptr<UIViewController>>& screens);
   // This presenting context and, front first, the contexts under it that the presentations
   // between them leave on show (alerts, sheets, over-full-screen): what a full-screen
   // presentation from here hides.
@@ -148,6 +156,13 @@ class UIViewController : public UIResponder {
   UIModalPresentationStyle presentedStyle_ = UIModalPresentationStyle::automatic;
   // While a full-screen presentation hides this one: the window's view that lay over it.
   std::weak_ptr<UIView> coveredUnder_;
+  // A presented alert's dimmed container, held while the alert is presented: a full-screen
+  // presentation takes it off the window, and it comes back with its dimming view and whatever
+  // the app made the dimming view do.
+  std::shared_ptr<UIView> container_;
+  // What was being edited in the screens a full-screen presentation from here hides, edited again
+  // once they come back.
+  std::weak_ptr<UIView> editedUnderCover_;
 };
 
 }  // namespace platform

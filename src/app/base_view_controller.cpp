@@ -82,6 +82,12 @@ void BaseViewController::openPhotoGallery() { openSideMenuScreen("PhotoGallery",
 void BaseViewController::openSideEffectList() { openSideMenuScreen("SideEffect", "SideEffectListViewController"); }
 void BaseViewController::openSettings() { openSideMenuScreen("Settings", "SettingsViewController"); }
 
+void BaseViewController::returnToTab() {
+  // The side menu's screens lie on the stack of the tab they were opened from; its root is that
+  // tab's own screen (or the tab bar, for a stack over the tabs).
+  if (auto navigation = navigationController()) navigation->popToRootViewController(true);
+}
+
 void BaseViewController::openSideMenuScreen(const std::string& storyboardName, const std::string& identifier) {
   isFromSideMenu = true;
   isTabBarItemSelected = false;

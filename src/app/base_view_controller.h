@@ -41,6 +41,9 @@ class BaseViewController : public platform::UIViewController {
   void openPhotoGallery();
   void openSideEffectList();
   void openSettings();
+  // Back from a screen the side menu opened: the tab it was opened from, at the tab's own screen,
+  // with that tab still selected.
+  void returnToTab();
 
   // True while the screen disappears under a presentation (the passcode lock, a picture's review)
   // rather than being left: a screen that closes itself once left stays then.

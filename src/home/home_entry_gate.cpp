@@ -1,6 +1,7 @@
 // What the home screen asks of the participant after each task-list reply.
 
 #include "platform/foundation/log.h"
+#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
 #include "src/base/health_data_sync.h"
@@ -9,6 +10,16 @@
 #include "src/home/home_view_controller.h"
 
 namespace app {
+
+bool HomeViewController::isOnShow() const {
+  if (appearance() != Appearance::appeared) return false;
+  // An alert over home leaves it on show: what home asks comes up once the alert is answered.
+  for (auto over = presentedViewController(); over; over = over->presentedViewController()) {
+    if (!std::dynamic_pointer_cast<platform::UIAlertController>(over)) return false;
+  }
+  auto navigation = navigationController();
+  return !navigation || navigation->topViewController().get() == this;
+}
 
 void HomeViewController::runEntryGate(const TaskListModel& reply) {
   tasktListTableView->reloadData();

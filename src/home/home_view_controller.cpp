@@ -210,8 +210,9 @@ void HomeViewController::handleTaskListReply(const std::optional<std::string>& m
   platform::RunLoop::main().post([weak, gate = std::move(*reply)] {
     auto self = weak.lock();
     // Only a participant who sees home is asked: a reply that comes under the lock (a start's first
-    // read) asks nothing, since the unlock brings home back and it reads and asks again.
-    if (self && self->appearance() == Appearance::appeared) self->runEntryGate(gate);
+    // read) asks nothing, since the unlock brings home back and it reads and asks again; nor one
+    // that comes while the side menu or anything else lies over home.
+    if (self && self->isOnShow()) self->runEntryGate(gate);
   });
 }
 

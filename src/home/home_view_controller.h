@@ -126,6 +126,9 @@ class HomeViewController : public BaseViewController, public SideBarViewControll
   void selectSegment(SegmentType segment);
   void showSegment();
   void openMedicalHistorySurvey();
+  // Home itself is what the participant sees: appeared, the top of its stack, and no screen (the
+  // side menu, a page it opened) presented over it; an alert over it may be.
+  bool isOnShow() const;
 
   // The task-list reads sent so far: only the latest one's answer is shown and asked after, so
   // a read overtaken by the next appearance's (a start's first, under the lock) shows nothing.

@@ -183,7 +183,7 @@ void MedTakenViewController::addMedBtnAction() { showMedicationTypes(); }
 
 void MedTakenViewController::backBtnAction() {
   isFromSideMenu = true;
-  returnToScene(*this, "Main", "HomeViewController");
+  returnToTab();
 }
 
 void MedTakenViewController::notificationBtnAction() {

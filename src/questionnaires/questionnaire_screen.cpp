@@ -86,11 +86,12 @@ void styleQuestionnaireViews(const QuestionnaireViews& views) {
   views.datePicker->setMaximumDate(platform::Date::now());
   views.titleLbl->setFont(screenFont("Roboto-Bold", 20));
   views.titleLbl->setTextColor(platform::UIColor::white());
-  views.datePickerView->setHidden(true);
   for (const auto& button : {views.previousBtn, views.nextBtn}) {
     styleButton(*button, 8, appCyan(), platform::UIColor::white());
     button->titleLabel()->setFont(screenFont("Roboto-Bold", 20));
   }
+  // Drawn as it behaves, whatever the screen comes back from (the bell, the lock).
+  setNextEnabled(*views.nextBtn, views.nextBtn->isEnabled());
   views.progressLbl->setFont(screenFont("Roboto-Regular", 16));
   views.progressLbl->setTextColor(appNavy());
   views.progressView->progressTintColor = appCyan();

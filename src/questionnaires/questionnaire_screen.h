@@ -50,8 +50,8 @@ struct QuestionnaireViews {
 };
 QuestionnaireViews makeQuestionnaireViews(const std::string& title);
 
-// The styling both screens give their views when they appear; the date picker offers no day
-// after now.
+// The styling both screens give their views when they appear: Next drawn enabled or disabled as it
+// is, an open picker sheet left open, and the date picker offering no day after now.
 void styleQuestionnaireViews(const QuestionnaireViews& views);
 
 // The one wheel of the unit picker: the values of the list it was opened with and the value the

@@ -1,11 +1,13 @@
 // Ten minutes away and the passcode, walked against the study server from each screen that sends
 // or reads as it appears: the lock hides the screen and the unlock brings it back, as a full-screen
 // presentation does. The unlock sends nothing the participant did not send (only the screens'
-// reads on appearance reach the server), the database stays as it was, and the screen too.
+// reads on appearance reach the server), the database stays as it was, and the screen too: drawn
+// the same to the pixel, and what it presents (a sheet, a picker, the camera) answers as before.
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -25,11 +27,11 @@ using testing::Not;
 struct UnlockRow {
   std::string name;
   // From the home tab to the screen, settled.
-  std::vector<std::string> steps;
+  std::vector<std::string> steps = {};
   // The calls the screens make as they appear again, "METHOD path", none with a key.
-  std::vector<std::string> readsOnAppearance;
+  std::vector<std::string> readsOnAppearance = {};
   // What the participant waits for once the lock is gone, before the picture.
-  std::vector<std::string> afterUnlock;
+  std::vector<std::string> afterUnlock = {};
   // The screen shows the same after the unlock as before the lock.
   bool sameScreen = true;
   // A call whose reply the gateway loses on the way to the screen: "METHOD path" and which one.
@@ -39,9 +41,18 @@ struct UnlockRow {
   // on the server before it.
   std::vector<std::string> start = {};
   std::function<void(const class UnlockWalkTest&)> prepare = nullptr;
+  // What the participant does once the picture after the unlock is kept, and waits for: what was
+  // presented before the lock answers its own buttons, or a tap around it, as it did.
+  std::vector<std::string> then = {};
 };
 
 std::ostream& operator<<(std::ostream& stream, const UnlockRow& row) { return stream << row.name; }
+
+// A file's bytes: two pictures drawn alike are the same bytes.
+std::string bytesOf(const std::string& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
 
 // Every row of every table, as text, in an order of its own: what the server holds.
 std::vector<std::string> databaseRows(const std::filesystem::path& file) {
@@ -115,15 +126,21 @@ class UnlockWalkTest : public ParticipantWalkTest, public testing::WithParamInte
     commands.insert(commands.end(), row.afterUnlock.begin(), row.afterUnlock.end());
     commands.push_back("wait-for-gone Loading");
     commands.push_back(snapshot(row.name + "-after"));
+    commands.insert(commands.end(), row.then.begin(), row.then.end());
     return lines(commands);
   }
 
-  // The calls that came after the picture before the lock, "METHOD path", a keyed one marked so.
-  std::vector<std::string> callsAfterThePicture() const {
-    const auto taken = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(picture(GetParam().name + "-before")));
+  // The calls that came between the picture before the lock and the one after it, "METHOD path", a
+  // keyed one marked so.
+  std::vector<std::string> callsBetweenThePictures() const {
+    const auto takenAt = [this](const std::string& step) {
+      return std::chrono::file_clock::to_sys(std::filesystem::last_write_time(picture(GetParam().name + step)));
+    };
+    const auto first = takenAt("-before");
+    const auto last = takenAt("-after");
     std::vector<std::string> calls;
     for (const auto& call : gateway->arrivals()) {
-      if (call.at < taken) continue;
+      if (call.at < first || call.at > last) continue;
       calls.push_back(call.method + " " + call.path.substr(std::string("/api/").size()) + (call.keyed ? " (keyed)" : ""));
     }
     return calls;
@@ -149,7 +166,7 @@ TEST_P(UnlockWalkTest, TheUnlockGivesBackTheScreenAndSendsOnlyItsReads) {
   });
   ASSERT_EQ(walk(script()), 0) << output;
 
-  auto calls = callsAfterThePicture();
+  auto calls = callsBetweenThePictures();
   auto reads = row.readsOnAppearance;
   std::sort(calls.begin(), calls.end());
   std::sort(reads.begin(), reads.end());
@@ -172,27 +189,44 @@ TEST_P(UnlockWalkTest, TheUnlockGivesBackTheScreenAndSendsOnlyItsReads) {
   EXPECT_THAT(after(), Not(HasSubstr("Incorrect Passcode!"))) << "nothing of the lock's after it";
   if (row.sameScreen) {
     EXPECT_EQ(screenOnly(after()), screenOnly(before())) << "the screen as it was";
+    // What the outline does not tell (a control's colour, a button drawn enabled) the picture does.
+    const std::string beforePicture = picture(row.name + "-before");
+    const std::string afterPicture = picture(row.name + "-after");
+    EXPECT_TRUE(bytesOf(afterPicture) == bytesOf(beforePicture))
+        << "drawn as it was: " << beforePicture << " and " << afterPicture;
   }
   if (row.check) row.check(*this);
 }
 
 const std::vector<std::string> homeListReads = {"GET qir/patient/task-list"};
 
-// An adverse event reported with a photograph, back on the list of events.
-std::vector<std::string> reportedAdverseEvent() {
-  return {"tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn",
-          "tap #addEventBtn", "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists",
-          "tap #nextBtn", "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn",
-          "wait-for \"Question 3 of 5\"", "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes",
-          "tap #nextBtn", "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera",
-          "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo", "tap Use Photo",
-          "wait-for \"Question 5 of 5\"", "tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
-          "wait-for Itchy rash on both wrists", "wait-for-gone Loading"};
-}
-
 std::vector<std::string> then(std::vector<std::string> first, const std::vector<std::string>& more) {
   first.insert(first.end(), more.begin(), more.end());
   return first;
+}
+
+// From the home tab to a new adverse event's second or fifth question, those before it answered.
+std::vector<std::string> newAdverseEventAt(int question) {
+  std::vector<std::string> steps{"tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events",
+                                 "wait-for #addEventBtn", "tap #addEventBtn", "wait-for \"Question 1 of 5\"",
+                                 "type #blankTextField Itchy rash on both wrists", "tap #nextBtn",
+                                 "wait-for \"Question 2 of 5\""};
+  if (question == 5) {
+    steps = then(steps, {"tap #dateField", "tap Done", "tap #nextBtn", "wait-for \"Question 3 of 5\"", "tap Mild",
+                         "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes", "tap #nextBtn",
+                         "wait-for \"Question 5 of 5\""});
+  }
+  steps.push_back("wait-for-gone Loading");
+  return steps;
+}
+
+// An adverse event reported with a photograph, back on the list of events.
+std::vector<std::string> reportedAdverseEvent() {
+  return then(newAdverseEventAt(5),
+              {"tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
+               "tap Use Photo", "wait-for \"Question 5 of 5\"", "tap #nextBtn",
+               "wait-for Your adverse event has been recorded", "alert OK", "wait-for Itchy rash on both wrists",
+               "wait-for-gone Loading"});
 }
 
 // The first start of a participant whose participant information the server does not hold yet:
@@ -216,16 +250,15 @@ std::vector<UnlockRow> unlockRows() {
   return {
       {"home", {"wait-for-gone Loading"}, homeListReads, {"wait-for Apple health", "alert NO", "wait-for POEM"}},
       // Home's question is open when the lock comes; it is back after the unlock, once, and home has
-      // read its list again.
-      {"home-under-its-health-alert",
-       {"tap Data", "wait-for [Data]*", "wait-for-gone Loading", "tap Home", "wait-for Apple health"},
-       homeListReads,
-       {"wait-for Apple health"},
-       true,
-       std::nullopt,
-       [](T test) {
+      // read its list again. Its buttons answer.
+      {.name = "home-under-its-health-alert",
+       .steps = {"tap Data", "wait-for [Data]*", "wait-for-gone Loading", "tap Home", "wait-for Apple health"},
+       .readsOnAppearance = homeListReads,
+       .afterUnlock = {"wait-for Apple health"},
+       .check = [](T test) {
          EXPECT_THAT(test.overTheLock(), Not(HasSubstr("Apple health"))) << "the covered alert waits under the lock";
-       }},
+       },
+       .then = {"alert NO", "wait-for-gone Apple health"}},
       {"survey-mid-way",
        {"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading"},
        {"POST qir/survey/answer-save"},
@@ -245,12 +278,38 @@ std::vector<UnlockRow> unlockRows() {
          EXPECT_EQ(stored.at(2).answer, "wool");
          EXPECT_THAT(test.after(), HasSubstr("Question 4 of 5"));
        }},
-      {"adverse-event-question",
-       {"tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn", "tap #addEventBtn",
-        "wait-for \"Question 1 of 5\"", "type #blankTextField Itchy rash on both wrists", "tap #nextBtn",
-        "wait-for \"Question 2 of 5\"", "wait-for-gone Loading"},
-       {},
-       {"wait-for \"Question 2 of 5\""}},
+      {"adverse-event-question", newAdverseEventAt(2), {}, {"wait-for \"Question 2 of 5\""}},
+      // Each kind of presentation the lock covers, open when it comes: back as it was, it answers.
+      {.name = "adverse-event-date-sheet",
+       .steps = then(newAdverseEventAt(2), {"tap #dateField", "wait-for Done"}),
+       .afterUnlock = {"wait-for Done"},
+       .then = {"tap Done", "wait-for-gone Cancel"}},
+      {.name = "adverse-event-camera",
+       .steps = then(newAdverseEventAt(5), {"tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture"}),
+       .afterUnlock = {"wait-for Take Picture"},
+       .then = {"tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""}},
+      {.name = "adverse-event-library",
+       .steps = then(newAdverseEventAt(5), {"tap #selectPhotoBtn1", "alert Gallery", "wait-for #photoLibraryGrid"}),
+       .afterUnlock = {"wait-for #photoLibraryGrid"},
+       .then = {"tap #libraryPhoto2", "wait-for \"Question 5 of 5\""}},
+      {.name = "medication-types-sheet",
+       .steps = {"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for #addNewMedBtn",
+                 "wait-for-gone Loading", "tap #addNewMedBtn", "wait-for Supplement"},
+       .readsOnAppearance = {"GET qir/medication/getMedicationTypesByUserId",
+                             "POST medicationAnswers/patientTakenMedicine"},
+       .afterUnlock = {"wait-for Supplement"},
+       .then = {"tap-around", "wait-for-gone Supplement"}},
+      {.name = "appointment-team-drop-down",
+       .steps = {"tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
+                 "tap #selectTeamMemberBtn", "wait-for Demo Coordinator", "wait-for-gone Loading"},
+       .afterUnlock = {"wait-for Demo Coordinator"},
+       .then = {"tap Demo Coordinator", "wait-for-gone #tableView"}},
+      {.name = "time-zone-picker",
+       .steps = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",
+                 "tap Choose when notifications may arrive", "wait-for 08:00", "tap #timeZoneBtn",
+                 "type #timeZoneSearchField Tokyo", "wait-for Asia/Tokyo"},
+       .afterUnlock = {"wait-for Asia/Tokyo"},
+       .then = {"tap Asia/Tokyo", "wait-for-gone #timeZoneSearchField"}},
       {"adverse-event-edit",
        then(reportedAdverseEvent(), {"tap #editBtn", "wait-for \"Question 1 of 5\"", "wait-for Itchy rash on both wrists",
                                      "tap #nextBtn", "wait-for \"Question 2 of 5\"", "wait-for-gone Loading"}),

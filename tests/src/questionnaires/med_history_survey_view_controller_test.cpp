@@ -119,18 +119,14 @@ TEST_F(MedHistorySurveyTest, AChangedCheckboxAnswerKeepsItsStoredOtherText) {
   EXPECT_EQ(posted["choiceDescString"], R"({"7":"Hay fever"})");
 }
 
-TEST_F(MedHistorySurveyTest, NextKeepsItsStateAcrossAVisitToTheBell) {
-  ScriptedStep step;
-  step.type = "RADIO";
-  step.choices = {{1, "Yes"}, {2, "No"}};
-  step.stored = {{"answerChoice", "2"}, {"answerDescription", "No"}};
-  auto screen = openOn(step);
-  ASSERT_TRUE(screen->nextBtn->isEnabled());
-  tap("#notificationBtn");
-  ASSERT_EQ(topScreen(), "NotificationsViewController");
-  navigation->popViewController(false);
-  settle();
-  EXPECT_TRUE(screen->nextBtn->isEnabled()) << "the shown answer can still be sent";
+TEST_F(MedHistorySurveyTest, NextKeepsItsStateAndItsLookAcrossAVisitToTheBell) {
+  for (const bool answered : {true, false}) {
+    ScriptedStep step;
+    step.type = "RADIO";
+    step.choices = {{1, "Yes"}, {2, "No"}};
+    if (answered) step.stored = {{"answerChoice", "2"}, {"answerDescription", "No"}};
+    expectNextKeptAcrossTheBell(*openOn(step)->nextBtn, answered);
+  }
 }
 
 TEST_F(MedHistorySurveyTest, TypedValuesKeepTheirFirstWordAndTheUnitPickerOffersItsFirstValue) {

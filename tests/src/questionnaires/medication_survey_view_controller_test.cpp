@@ -209,16 +209,12 @@ TEST_F(MedicationSurveyTest, StoredAnswersAreShownAndPostedAgainUnchanged) {
   EXPECT_FALSE(loggedLineContaining("Hydrocortisone")) << "answers stay out of the log";
 }
 
-TEST_F(MedicationSurveyTest, NextKeepsItsStateAcrossAVisitToTheBell) {
-  ScriptedStep step = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
-  step.stored = {{"answerChoice", "611"}, {"answerDescription", "Yes"}};
-  auto screen = openForTask(step);
-  ASSERT_TRUE(screen->nextBtn->isEnabled());
-  tap("#notificationBtn");
-  ASSERT_EQ(topScreen(), "NotificationsViewController");
-  navigation->popViewController(false);
-  settle();
-  EXPECT_TRUE(screen->nextBtn->isEnabled()) << "the shown answer can still be sent";
+TEST_F(MedicationSurveyTest, NextKeepsItsStateAndItsLookAcrossAVisitToTheBell) {
+  for (const bool answered : {true, false}) {
+    ScriptedStep step = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+    if (answered) step.stored = {{"answerChoice", "611"}, {"answerDescription", "Yes"}};
+    expectNextKeptAcrossTheBell(*openForTask(step)->nextBtn, answered);
+  }
 }
 
 // The indicator goes as soon as Submit is tapped, so Next itself keeps the last answer from

@@ -13,6 +13,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/storyboard.h"
+#include "src/base/palette.h"
 #include "src/base/session_store.h"
 #include "tests/src/app/screen_test.h"
 #include "tests/support/main_loop_wait.h"
@@ -94,6 +95,18 @@ class QuestionnaireScreenTest : public ScreenTest {
     std::vector<testing_support::ScriptedReply> scripted;
     for (const auto& reply : replies) scripted.emplace_back(200, reply);
     backEnd.replyInTurn("POST", path, std::move(scripted));
+  }
+
+  // A visit to the bell and back: Next as it was, `enabled` or not, and drawn as it behaves, cyan
+  // when it can be tapped and grey when not.
+  void expectNextKeptAcrossTheBell(const platform::UIButton& next, bool enabled) {
+    ASSERT_EQ(next.isEnabled(), enabled);
+    tap("#notificationBtn");
+    ASSERT_EQ(topScreen(), "NotificationsViewController");
+    navigation->popViewController(false);
+    settle();
+    EXPECT_EQ(next.isEnabled(), enabled) << "the shown answer can still be sent, or none is given";
+    EXPECT_EQ(next.backgroundColor(), enabled ? appCyan() : appLightGray()) << "drawn as it behaves: " << enabled;
   }
 
   // Pushes the scene over a root screen after `prepare`, without waiting for its first reply.
