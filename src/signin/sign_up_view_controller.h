@@ -107,9 +107,9 @@ class SignUpViewController : public platform::UIViewController, public platform:
   void showVerdict(const SignUpVerdict& verdict);
   void submit(const SignUpTexts& texts);
   // The registration's outcome: the verification choice, or the error's alert on a later turn.
-  void handleSignUpResult(const std::optional<std::string>& errorText);
+  void handleSignUpResult(const std::optional<RequestFailure>& failure);
   void showVerificationChoice();
-  void showSignUpError(const std::optional<std::string>& errorText);
+  void showSignUpError(const RequestFailure& failure);
 };
 
 // The calendar year now, in the device's time zone.

@@ -53,16 +53,16 @@ void SignUpViewController::submit(const SignUpTexts& texts) {
   const Parameters body = SignUpFormRules::requestBody(texts, rules.patientTypeSelected, Stored::fcmToken.valueOr(""));
   std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
   signupViewModel.signUp(sharedAs<platform::UIViewController>(), body,
-                         [weak](std::optional<std::string> errorText, std::optional<SignupSuccessModel>) {
-                           if (auto self = weak.lock()) self->handleSignUpResult(errorText);
+                         [weak](std::optional<RequestFailure> failure, std::optional<SignupSuccessModel>) {
+                           if (auto self = weak.lock()) self->handleSignUpResult(failure);
                          });
 }
 
-void SignUpViewController::handleSignUpResult(const std::optional<std::string>& errorText) {
-  if (!errorText) return showVerificationChoice();
+void SignUpViewController::handleSignUpResult(const std::optional<RequestFailure>& failure) {
+  if (!failure) return showVerificationChoice();
   std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
-  platform::RunLoop::main().post([weak, text = *errorText] {
-    if (auto self = weak.lock()) self->showSignUpError(text);
+  platform::RunLoop::main().post([weak, failure = *failure] {
+    if (auto self = weak.lock()) self->showSignUpError(failure);
   });
 }
 
@@ -74,9 +74,11 @@ void SignUpViewController::showVerificationChoice() {
   pushScene(*this, "Main", "ReceiveVerificationCodeViewController");
 }
 
-void SignUpViewController::showSignUpError(const std::optional<std::string>& errorText) {
+void SignUpViewController::showSignUpError(const RequestFailure& failure) {
   hideLoader(view());
-  showAlert(alertTitleForError(errorText, ErrorTitleList::signUp), "", "Retry");
+  // A refusal with a reason (an address that exists, a date of birth, too many registrations) is
+  // told in the back end's words; only a failure without one is named by its words' kind.
+  showAlert(failure.stated ? failure.text : alertTitleForError(failure.text, ErrorTitleList::signUp), "", "Retry");
 }
 
 }  // namespace app

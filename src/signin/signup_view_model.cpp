@@ -19,7 +19,7 @@ void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& 
                   RouterSend::jsonWithoutErrorData),
       &SignupViewModel::decodeRegistration,
       [completion](platform::UIViewController&, const SignupSuccessModel& model) { completion(std::nullopt, model); },
-      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure, std::nullopt); },
       {.offlineTitle = "Please Connect to Internet!", .submission = registration});
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/view_controller.h"
+#include "src/components/screen_request.h"
 #include "src/network/idempotency_key.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/records/signup_success_model.h"
@@ -16,8 +17,8 @@ namespace app {
 // The registration reply and the new participant's session keys.
 class SignupViewModel {
  public:
-  // (error text, the accepted registration): exactly one present.
-  using Completion = std::function<void(std::optional<std::string>, std::optional<SignupSuccessModel>)>;
+  // (the failure, the accepted registration): exactly one present.
+  using Completion = std::function<void(std::optional<RequestFailure>, std::optional<SignupSuccessModel>)>;
 
   // Sends the registration through the road on behalf of `screen` (its loader, its life;
   // offline, it says so and sends nothing); an accepted one writes the session first.

@@ -133,6 +133,9 @@ TEST_F(SignUpScreenTest, RefusedRegistrationShowsItsTitleAndStoresNothing) {
   const Case cases[] = {
       {ScriptedReply(409, R"({"error":{"code":409,"message":"Email Address Already registered"}})"),
        "Email Address Already registered"},
+      // Any refusal with a reason is told in its words, whatever they say.
+      {ScriptedReply(429, R"({"error":{"code":429,"message":"Too many accounts were registered from this address."}})"),
+       "Too many accounts were registered from this address."},
       {ScriptedReply(400, R"({"error":{"reason":"broken"}})"), requestTakingLongerTitle},
       {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a"}})"), requestTakingLongerTitle},
   };
