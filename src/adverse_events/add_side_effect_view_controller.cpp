@@ -132,21 +132,19 @@ void AddSideEffectViewController::submitAnswer() {
   const auto body = rules.requestBody();
   if (!body) return;
   const bool followUp = rules.isFollowup;
-  if (!stepKeys) {
-    stepKeys = QuestionnaireStepKeys({followUp ? "SaveSideEffectFollowupQuestionare" : "SaveSideEffectQuestionare",
-                                      rules.update, std::to_string(rules.adverseEventId), rules.taskId});
-  }
+  auto route = followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body);
+  // The opening request only reads where the report stands: under a step's key its other words
+  // would undo a step whose reply was lost.
+  if (rules.forwardOrBackward != "NONE") route = route.withIdempotencyKey(stepKeys.key());
   requestForScreen(
-      sharedAs<AddSideEffectViewController>(),
-      (followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body))
-          .withIdempotencyKey(stepKeys->key()),
+      sharedAs<AddSideEffectViewController>(), route,
       followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
-        screen.stepKeys->replyArrived();
+        screen.stepKeys.replyArrived();
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
-        settleFailedStep(*screen.stepKeys, failure);
+        settleFailedStep(screen.stepKeys, failure);
         screen.leaveQuestion();
         screen.handleAnswerReply(failure, std::nullopt);
       },

@@ -107,10 +107,8 @@ class AddSideEffectViewController : public QuestionStepScreen,
   std::shared_ptr<platform::UITableView> questionTableView;
 
   SideEffectQuestionnaire rules;
-  // Names each step posted, for the back end to know a repeat: named by the report, update or
-  // follow-up the screen was opened for, so a step whose reply never came is the step the next
-  // opening of the same questionnaire corrects, after a restart too.
-  std::optional<QuestionnaireStepKeys> stepKeys;
+  // Names each step posted, for the back end to know a repeat.
+  QuestionnaireStepKeys stepKeys;
   // A photo source or the medicine picker is open: the next appearance sends nothing.
   bool isTakingImage = false;
   bool isFetchingMed = false;

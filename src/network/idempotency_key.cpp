@@ -63,9 +63,6 @@ std::string thingName(std::initializer_list<std::string_view> what) {
 
 }  // namespace
 
-QuestionnaireStepKeys::QuestionnaireStepKeys(std::initializer_list<std::string_view> questionnaire)
-    : step_(ThingKeys::of(questionnaire)) {}
-
 std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what,
                                              SubmissionKey::Lifetime lifetime) {
   return KeptThings::shared()->keyOf(KeptThings::currentOwner(), thingName(what), "", lifetime);

@@ -70,19 +70,12 @@ class SubmissionKey {
 // with it a new key.
 class QuestionnaireStepKeys {
  public:
-  // Steps of a screen's own: their key goes with the screen.
-  QuestionnaireStepKeys() = default;
-  // Steps of a questionnaire named by what it is for (as `ThingKeys::of` names a thing): a step
-  // whose reply never came keeps its key across leaving the screen and a restart, so what the
-  // questionnaire sends next, opened again, corrects that step rather than adding to it.
-  explicit QuestionnaireStepKeys(std::initializer_list<std::string_view> questionnaire);
-
-  const std::string& key() { return step_->key(); }
-  void replyArrived() { step_->succeeded(); }
-  void refused(std::optional<std::int64_t> status) { step_->refused(status); }
+  const std::string& key() { return step_.key(); }
+  void replyArrived() { step_.succeeded(); }
+  void refused(std::optional<std::int64_t> status) { step_.refused(status); }
 
  private:
-  std::shared_ptr<SubmissionKey> step_ = std::make_shared<SubmissionKey>();
+  SubmissionKey step_;
 };
 
 // The keys of things the app tells apart by what they are rather than by the screen that sends

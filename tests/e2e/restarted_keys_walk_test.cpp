@@ -1,7 +1,8 @@
 // The lost-reply walk's rows where a key must outlive the program, or end with its reply: a
 // registration corrected after a restart, two people signing up one after the other on one phone,
-// and a ticket, an adverse event's report and a guided view's photograph whose replies were lost,
-// given again after the program started anew. Each reads the server's database and the screen.
+// a ticket and a guided view's photograph whose replies were lost, given again after the program
+// started anew, and an adverse event's report opened again. Each reads the server's database and
+// the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -81,17 +82,21 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(occurrences(test.shownAtEnd(), "Reminder came twice"), 1u) << test.shownAtEnd();
        }},
       // The report's last step loses its reply and the questionnaire closes. Started again, the
-      // report opened anew takes up the report the server holds at its last question, whose
-      // answer given again reports the one event.
-      {"AdverseEventReportLostThenGivenAgainAfterARestart", Start::enrolled,
+      // list shows the one event the server holds, and "+" opens a new report: its opening only
+      // reads, so it takes nothing back from the report stored.
+      {"AdverseEventReportLostThenOpenedAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
        joined({reportAdverseEvent, {"tap #nextBtn"}, retryAlert}),
-       joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 5}, withoutFirst(reportAdverseEvent, 18),
-               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
+       joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
+               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #addEventBtn",
+                "wait-for \"Question 1 of 5\"", "wait-for-gone Loading", "tap #backBtn", "wait-for #addEventBtn",
                 "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
        [](T test) {
-         EXPECT_EQ(test.records("adverseEvent").size(), 1u) << "no second event";
-         EXPECT_EQ(reportedAdverseEvents(test), 1u);
+         EXPECT_EQ(reportedAdverseEvents(test), 1u) << "the report stored stays reported";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'adverseEvent' AND task_id = "
+                              "(SELECT MIN(id) FROM records WHERE kind = 'adverseEvent')"),
+                   5)
+             << "its five answers kept";
          EXPECT_EQ(occurrences(test.shownAtEnd(), "Itchy rash on both wrists"), 1u) << test.shownAtEnd();
        }},
       // The front's photograph loses its reply and the program ends. Started again, the section

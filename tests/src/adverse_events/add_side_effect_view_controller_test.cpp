@@ -80,6 +80,13 @@ TEST_F(AddSideEffectViewControllerTest, AReportFromTheFirstQuestionToTheEnd) {
   EXPECT_EQ(sent["answer"], "Yes");
   EXPECT_EQ(sent["taskId"], "55");
   EXPECT_EQ(sent["adverseEventId"], "1207");
+  std::vector<std::optional<std::string>> keys;
+  for (const auto& request : backEnd.requests()) {
+    if (request.path == "/api/" + std::string(kReportPath)) keys.push_back(request.headers.value("Idempotency-Key"));
+  }
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0], std::nullopt) << "the opening only reads where the report stands";
+  EXPECT_TRUE(keys[1]) << "a step is keyed";
   EXPECT_TRUE(showsText("2. Describe it"));
   EXPECT_FALSE(screen->previousBtn->isHidden());
   EXPECT_FALSE(nextEnabled());
