@@ -44,4 +44,15 @@ std::optional<std::string> utf8String(const Data& data) {
   return stringFromData(data);
 }
 
+std::string lowercaseHex(const Data& bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const std::uint8_t byte : bytes) {
+    hex.push_back(digits[byte >> 4]);
+    hex.push_back(digits[byte & 0x0f]);
+  }
+  return hex;
+}
+
 }  // namespace platform

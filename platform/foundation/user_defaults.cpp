@@ -35,17 +35,6 @@ constexpr const char* kValueFileTag = "valueFile";
 constexpr std::size_t kInlineLimit = 4096;
 constexpr std::size_t kFileNameLength = 16;
 
-std::string hexFromData(const Data& bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (std::uint8_t byte : bytes) {
-    hex.push_back(digits[byte >> 4]);
-    hex.push_back(digits[byte & 0x0f]);
-  }
-  return hex;
-}
-
 Data dataFromHex(const std::string& hex) {
   if (hex.size() % 2 != 0) throw std::invalid_argument("odd hex length");
   Data bytes(hex.size() / 2);
@@ -86,7 +75,7 @@ json encode(const PropertyValue& value) {
     json operator()(std::int64_t v) const { return {{"integer", v}}; }
     json operator()(double v) const { return {{"real", encodeReal(v)}}; }
     json operator()(const std::string& v) const { return {{"text", v}}; }
-    json operator()(const Data& v) const { return {{"data", hexFromData(v)}}; }
+    json operator()(const Data& v) const { return {{"data", lowercaseHex(v)}}; }
     json operator()(Date v) const { return {{"date", encodeReal(v.timeIntervalSince1970())}}; }
     json operator()(const PropertyValue::Array& v) const {
       json items = json::array();

@@ -178,13 +178,11 @@ std::filesystem::path recordingFileURL(const std::string& title) {
 std::size_t unsentRecordingCount() { return recordingsIn(platform::AppFolders::documents()).size(); }
 
 std::string recordingName(const platform::Data& recording) {
-  static constexpr char hex[] = "0123456789abcdef";
   platform::Sha256 digest;
   digest.add(std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
-  const platform::Data whole = digest.finish();
-  std::string name;
-  for (std::size_t i = 0; i < 16 && i < whole.size(); ++i) name += {hex[whole[i] >> 4], hex[whole[i] & 15]};
-  return name;
+  platform::Data whole = digest.finish();
+  whole.resize(16);
+  return platform::lowercaseHex(whole);
 }
 
 std::vector<KeptRecording> keptRecordings() {

@@ -5,22 +5,8 @@
 #include "src/network/kept_things.h"
 
 namespace app {
-namespace {
 
-std::string hexOf(const platform::Data& bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (const auto byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    hex += digits[value >> 4];
-    hex += digits[value & 0x0f];
-  }
-  return hex;
-}
-
-}  // namespace
-
-std::string newIdempotencyKey() { return hexOf(platform::secureRandomBytes(16)); }
+std::string newIdempotencyKey() { return platform::lowercaseHex(platform::secureRandomBytes(16)); }
 
 void addIdempotencyKey(platform::HTTPHeaders& headers, const std::optional<std::string>& key) {
   if (key) headers.set(idempotencyKeyHeader, *key);
@@ -58,7 +44,7 @@ std::string thingName(std::initializer_list<std::string_view> what) {
     digest.add(std::to_string(piece.size()) + ':');
     digest.add(piece);
   }
-  return hexOf(digest.finish());
+  return platform::lowercaseHex(digest.finish());
 }
 
 }  // namespace
