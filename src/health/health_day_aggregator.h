@@ -15,8 +15,9 @@ namespace app {
 // given at construction collect anything; what falls outside them is dropped.
 //
 // A step sample that spans several days is shared among them in proportion to its overlap with
-// each, in whole steps that add up to the sample's. Sleep intervals of one kind (in bed, asleep) are merged before they are summed, so
-// samples of several sources that overlap count once and no day holds more than its length.
+// each, in whole steps that add up to the sample's. Sleep intervals of one kind (in bed, asleep)
+// are merged before they are summed, so samples of several sources that overlap count once and no
+// day holds more than its length.
 class HealthDayAggregator {
  public:
   // The days from the day of `firstDay` to the day of `lastDay`, both included.
