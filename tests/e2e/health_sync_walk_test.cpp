@@ -1,5 +1,5 @@
 // The Data tab's "Sync Data" walked against the study server: the phone's week of health data sent
-// twice is kept as one record a day, and the sleep chart shows each night once.
+// twice is kept as one record a day, its steps whole, and the sleep chart shows each night once.
 #include <gmock/gmock.h>
 
 #include <ctime>
@@ -20,7 +20,8 @@ class HealthSyncWalkTest : public ParticipantWalkTest {
   static constexpr const char* email = "rio@example.org";
   static constexpr const char* password = "Secret#33";
 
-  // A week of nights and walks before today, in the health store's file.
+  // A week of nights and walks before today, in the health store's file: an hour's walk a day
+  // (yesterday's of 7,850 steps, once sent as 7,849), and one of 115 steps across a midnight.
   void SetUp() override {
     ParticipantWalkTest::SetUp();
     const std::int64_t today = std::time(nullptr) / 86400 * 86400;
@@ -29,11 +30,18 @@ class HealthSyncWalkTest : public ParticipantWalkTest {
       const std::int64_t day = today - back * 86400;
       week["sleep"].push_back({{"start", day - 3600}, {"end", day + 7 * 3600}, {"value", "In Bed"}});
       week["sleep"].push_back({{"start", day}, {"end", day + 6 * 3600 + 1800}, {"value", "Asleep Core"}});
-      week["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", 6000 + 250 * back}});
+      const std::int64_t steps = back == 1 ? 7850 : 6000 + 250 * back;
+      week["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", steps}});
+      stepsGiven += steps;
     }
+    const std::int64_t midnight = today - 3 * 86400;
+    week["steps"].push_back({{"start", midnight - 1800}, {"end", midnight + 1800}, {"value", 115}});
+    stepsGiven += 115;
     std::ofstream(folder / "health.json") << week.dump();
     programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (folder / "health.json").string());
   }
+
+  std::int64_t stepsGiven = 0;
 };
 
 TEST_F(HealthSyncWalkTest, ADaySyncedAgainIsKeptOnceAndChartedOnce) {
@@ -61,6 +69,15 @@ TEST_F(HealthSyncWalkTest, ADaySyncedAgainIsKeptOnceAndChartedOnce) {
   for (const auto& day : days) dates.insert(day.value("date", ""));
   EXPECT_EQ(days.size(), 7u);
   EXPECT_EQ(dates.size(), days.size()) << "one record a day";
+  // Whole steps that add up to the samples: none lost to a share cut short.
+  std::int64_t stepsStored = 0;
+  std::set<std::string> counts;
+  for (const auto& day : days) {
+    counts.insert(day.value("steps", ""));
+    stepsStored += std::stoll(day.value("steps", "0"));
+  }
+  EXPECT_EQ(stepsStored, stepsGiven);
+  EXPECT_TRUE(counts.contains("7850")) << "the hour's walk stored as given";
 
   // Each night is one pair of bars: asleep and in bed.
   const std::string sleep = printedAt("health-2-sleep-after-two-syncs");

@@ -1,8 +1,8 @@
 // The lost-reply walk's rows where a key must outlive the program, or end with its reply: a
 // registration corrected after a restart, two people signing up one after the other on one phone,
 // a ticket and a guided view's photograph whose replies were lost, given again after the program
-// started anew, and an adverse event's report opened again. Each reads the server's database and
-// the screen.
+// started anew, an adverse event's edit corrected, and its report opened again. Each reads the
+// server's database and the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -98,6 +98,36 @@ std::vector<Road> restartedKeyRoads() {
                    5)
              << "its five answers kept";
          EXPECT_EQ(occurrences(test.shownAtEnd(), "Itchy rash on both wrists"), 1u) << test.shownAtEnd();
+       }},
+      // An edit of an event loses its reply and the program ends. Started again, the form shows
+      // what the server holds, and the edit corrected goes under the key the lost one had: the
+      // event holds the corrected words, never the lost edit's beside them.
+      {"AdverseEventEditLostThenCorrectedAfterARestart", Start::enrolled,
+       {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
+       joined({reportAdverseEvent,
+               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
+                "wait-for Itchy rash on both wrists", "tap #viewBtn", "wait-for View Ongoing Adverse Event Details",
+                "tap #editButton", "wait-for Edit Adverse Event Details", "type #treatedWith Cool compress",
+                "tap #submitButton"},
+               retryAlert}),
+       joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
+               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
+                "wait-for View Ongoing Adverse Event Details", "tap #editButton", "wait-for Edit Adverse Event Details",
+                "wait-for Cool compress", "type #treatedWith , twice a day", "tap #submitButton",
+                "wait-for Side Effect Updated", "alert OK", "wait-for View Ongoing Adverse Event Details",
+                "wait-for-gone Loading", "snapshot-end"}}),
+       [](T test) {
+         ASSERT_EQ(reportedAdverseEvents(test), 1u);
+         for (const auto& event : test.records("adverseEvent")) {
+           if (event.value("reported", true)) {
+             EXPECT_EQ(event.value("treatedWith", ""), "Cool compress, twice a day");
+           }
+         }
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
+                              "'%saveAdverseEvents%'"),
+                   1)
+             << "the correction went under the lost edit's key";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Cool compress, twice a day"));
        }},
       // The front's photograph loses its reply and the program ends. Started again, the section
       // finished and the same photograph of the front taken again in its review goes under the
