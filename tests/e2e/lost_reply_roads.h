@@ -314,6 +314,24 @@ inline std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
   return reported;
 }
 
+// The event reported, then opened from the list and edited: "Cool compress", submitted.
+inline const std::vector<std::string> editAdverseEventTreatment = joined(
+    {reportAdverseEvent,
+     {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK", "wait-for Itchy rash on both wrists",
+      "tap #viewBtn", "wait-for View Ongoing Adverse Event Details", "tap #editButton",
+      "wait-for Edit Adverse Event Details", "type #treatedWith Cool compress", "tap #submitButton"}});
+
+// The one event reported holds the treatment corrected, on the server and on the screen.
+inline void expectTheTreatmentCorrected(const LostReplyRoadsTest& test) {
+  ASSERT_EQ(reportedAdverseEvents(test), 1u);
+  for (const auto& event : test.records("adverseEvent")) {
+    if (event.value("reported", true)) {
+      EXPECT_EQ(event.value("treatedWith", ""), "Cool compress, twice a day");
+    }
+  }
+  EXPECT_THAT(test.shownAtEnd(), testing::HasSubstr("Cool compress, twice a day"));
+}
+
 // The phone's stored value of `key`, as the program left it.
 inline std::optional<std::string> phoneValue(const LostReplyRoadsTest& test, const std::string& key) {
   platform::AppFolders::setDataRoot(test.phoneFolder());

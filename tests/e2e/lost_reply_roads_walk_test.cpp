@@ -328,24 +328,11 @@ std::vector<Road> moreEnrolledRoads() {
        }},
       {"AdverseEventEditLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
-       joined({reportAdverseEvent,
-               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
-                "wait-for Itchy rash on both wrists", "tap #viewBtn", "wait-for View Ongoing Adverse Event Details",
-                "tap #editButton", "wait-for Edit Adverse Event Details", "type #treatedWith Cool compress",
-                "tap #submitButton"},
-               retryAlert,
+       joined({editAdverseEventTreatment, retryAlert,
                {"type #treatedWith , twice a day", "tap #submitButton", "wait-for Side Effect Updated", "alert OK",
                 "wait-for View Ongoing Adverse Event Details", "snapshot-end"}}),
        {},
-       [](T test) {
-         ASSERT_EQ(reportedAdverseEvents(test), 1u);
-         for (const auto& event : test.records("adverseEvent")) {
-           if (event.value("reported", true)) {
-             EXPECT_EQ(event.value("treatedWith", ""), "Cool compress, twice a day");
-           }
-         }
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Cool compress, twice a day"));
-       }},
+       expectTheTreatmentCorrected},
       {"AppointmentDroppedThenSentAgain", Start::enrolled, {Fault::dropped, "POST", "appointment/saveAppointment", 1},
        joined({{"tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
                 "type #titleTextField Skin check", "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn",

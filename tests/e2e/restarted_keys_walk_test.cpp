@@ -104,12 +104,7 @@ std::vector<Road> restartedKeyRoads() {
       // event holds the corrected words, never the lost edit's beside them.
       {"AdverseEventEditLostThenCorrectedAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
-       joined({reportAdverseEvent,
-               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
-                "wait-for Itchy rash on both wrists", "tap #viewBtn", "wait-for View Ongoing Adverse Event Details",
-                "tap #editButton", "wait-for Edit Adverse Event Details", "type #treatedWith Cool compress",
-                "tap #submitButton"},
-               retryAlert}),
+       joined({editAdverseEventTreatment, retryAlert}),
        joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
                {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
                 "wait-for View Ongoing Adverse Event Details", "tap #editButton", "wait-for Edit Adverse Event Details",
@@ -117,17 +112,11 @@ std::vector<Road> restartedKeyRoads() {
                 "wait-for Side Effect Updated", "alert OK", "wait-for View Ongoing Adverse Event Details",
                 "wait-for-gone Loading", "snapshot-end"}}),
        [](T test) {
-         ASSERT_EQ(reportedAdverseEvents(test), 1u);
-         for (const auto& event : test.records("adverseEvent")) {
-           if (event.value("reported", true)) {
-             EXPECT_EQ(event.value("treatedWith", ""), "Cool compress, twice a day");
-           }
-         }
+         expectTheTreatmentCorrected(test);
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
                               "'%saveAdverseEvents%'"),
                    1)
              << "the correction went under the lost edit's key";
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Cool compress, twice a day"));
        }},
       // The front's photograph loses its reply and the program ends. Started again, the section
       // finished and the same photograph of the front taken again in its review goes under the
