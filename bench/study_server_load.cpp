@@ -317,9 +317,14 @@ class Participant {
     }
     call("POST", "/api/qir/surveyImage/getAllImages");
     call("GET", "/api/medicine/getAllMedicineContent");
-    call("POST", "/api/patientMedication/savePatientMedication", {{"medicineName", "Demo study drug"}});
+    call("POST", "/api/patientMedication/savePatientMedication",
+         {{"medicineName", "Demo study drug"}, {"dosage", "One tablet"}, {"totalDuration", "12 weeks"},
+          {"dateAdministered", "2026-12-01T09:00:00.000-0800"}, {"affectedAreaName", "Arms"},
+          {"description", "None"}, {"durationLeft", ""}, {"patientId", ""}});
     call("GET", "/api/patientMedication/getPatientMedication");
-    call("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "1"}, {"location", "Home"}});
+    call("POST", "/api/studyDrugLog/updateStudyDrugLog",
+         {{"drugLogId", "1"}, {"initiatedDate", "1765600000000"}, {"initiatedTime", "1765630000000"},
+          {"comments", "With breakfast"}, {"location", "Home"}, {"studyId", "1"}});
     call("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId");
     upload("/api/userVoiceDiary/uploadUserVoice/", voiceNoteForm(recording()));
     call("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1");
@@ -327,7 +332,9 @@ class Participant {
     call("GET", "/api/adverseEventAnswers/getPatientAdverseEvents");
     call("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Question"}, {"description", "When?"}});
     call("GET", "/api/suggestionTicket/getAllSuggestionTicket");
-    call("POST", "/api/notifications/addNotificationSchedule", {{"startTime", "08:00"}, {"endTime", "20:00"}});
+    call("POST", "/api/notifications/addNotificationSchedule",
+         {{"id", "0"}, {"timezone", "UTC"}, {"startDate", "2000-01-01T08:00:00"}, {"endDate", "2000-01-01T20:00:00"},
+          {"type", "CUSTOM"}});
     call("POST", "/api/logout");
   }
 

@@ -9,6 +9,7 @@
 #include "server/handlers.h"
 #include "server/participation.h"
 #include "server/passwords.h"
+#include "server/sent_values.h"
 #include "server/stored_media.h"
 
 namespace study_server {
@@ -443,6 +444,7 @@ Reply editPatient(StudyState& state, const Call& call) {
 
 Reply withdraw(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  requireFilled(call, "reason", "Please write a reason for your withdrawal");
   Transaction transaction(state.database());
   keepRecord(state, call, "withdrawal");
   state.database().run("UPDATE users SET withdrawn = 1 WHERE id = ?1", {userId});
@@ -471,7 +473,15 @@ Reply notificationSchedule(StudyState& state, const Call& call) {
   return dataReply(schedule);
 }
 
+// A window as the schedule screen sends it: a time zone always, and a start and an end for a
+// custom one.
 Reply saveNotificationSchedule(StudyState& state, const Call& call) {
+  requireFilled(call, "timezone", "Please select timezone first.");
+  requireOneOf(call, "type", {"ALL_DAY", "CUSTOM"}, "Please choose all day or a custom window for notifications.");
+  if (sentText(call, "type") == "CUSTOM") {
+    requireFilled(call, "startDate", "Please select start time for notifications.");
+    requireFilled(call, "endDate", "Please select end time for notifications.");
+  }
   keepRecord(state, call, "notificationSchedule");
   Reply reply = notificationSchedule(state, call);
   auto body = ordered_json::parse(reply.body);

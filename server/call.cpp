@@ -13,13 +13,14 @@ std::string Call::text(const std::string& key) const {
   return "";
 }
 
-std::optional<std::int64_t> Call::number(const std::string& key) const {
-  const std::string value = text(key);
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
   std::int64_t number = 0;
-  const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (failure != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return number;
 }
+
+std::optional<std::int64_t> Call::number(const std::string& key) const { return wholeNumber(text(key)); }
 
 std::vector<std::string> Call::writtenFiles() const {
   std::vector<std::string> names;

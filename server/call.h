@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace study_server {
@@ -26,6 +27,9 @@ struct StagedMedia {
   std::int64_t seconds = 0;  // a recording's length
   std::optional<CallError> refusal;
 };
+
+// A whole decimal number, its sign included, with nothing around it; none for any other text.
+std::optional<std::int64_t> wholeNumber(std::string_view text);
 
 // One call as a handler sees it: who made it, its fields and what follows the path prefix.
 struct Call {

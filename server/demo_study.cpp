@@ -7,6 +7,9 @@ namespace study_server {
 namespace {
 
 const std::vector<std::string> yesNo{"Yes", "No"};
+// The step slider's eleven steps, and the days (or nights) of one week a count can name.
+constexpr WholeNumbers stepSlider{0, 10};
+constexpr WholeNumbers daysOfAWeek{0, 7};
 
 // "No" to S1 ends the screening at once (disqualified); "Less than a year" to S2 is turned down
 // by the study team's review (not eligible). Every other answer is approved.
@@ -30,21 +33,24 @@ const std::vector<DemoQuestion> weeklySurvey{
     {203, "CHECKBOX", "Demo item W3: Which of these did you notice this week?", "",
      {"Dry skin", "Redness", "Cracking", "None of these"}},
     {204, "SLIDER", "Demo item W4: How itchy was your skin at its worst, from 0 to 10?", "",
-     {"0-10"}},
-    {205, "SCALE", "Demo item W5: How much did your skin bother you this week, from 0 to 10?", "", {"0-10"}},
+     {"0-10"}, {}, std::nullopt, stepSlider},
+    // The scale's ruler reads 0 to 100.
+    {205, "SCALE", "Demo item W5: How much did your skin bother you this week, from 0 to 100?", "", {"0-100"}, {},
+     std::nullopt, WholeNumbers{0, 100}},
     {206, "MULTIPLE_CHOICE", "Demo item W6: What helped your skin most this week?", "",
      {"Moisturiser", "Medicine", "Rest", "Other"}},
     {207, "SCROLL BAR", "Demo item W7: How many days this week did you use a moisturiser?", "",
-     {"Days"}},
+     {"Days"}, {}, std::nullopt, daysOfAWeek},
     {208, "Fill in the blank(OPEN_ENDED)", "Demo item W8: Anything else about your skin this week?", "", {"Your answer"}},
 };
 
 const std::vector<DemoQuestion> itchSurvey{
     {301, "SLIDER", "Demo item I1: How itchy is your skin right now, from 0 to 10?", "",
-     {"0-10"}},
+     {"0-10"}, {}, std::nullopt, stepSlider},
     {302, "RADIO", "Demo item I2: When is the itch worst?", "", {"Morning", "Daytime", "Evening", "Night"}},
     {303, "OPEN_ENDED", "Demo item I3: What seems to set the itch off?", "", {"Your answer"}},
-    {304, "SCROLL BAR", "Demo item I4: How many nights this week did the itch wake you?", "", {"Nights"}},
+    {304, "SCROLL BAR", "Demo item I4: How many nights this week did the itch wake you?", "", {"Nights"}, {},
+     std::nullopt, daysOfAWeek},
     {305, "Fill in the blank(OPEN_ENDED)", "Demo item I5: Anything else about the itch?", "", {"Your answer"}},
 };
 

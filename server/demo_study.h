@@ -18,6 +18,13 @@ struct ScreeningRule {
   std::optional<std::size_t> notEligible;
 };
 
+// The whole numbers a number question takes, as its answer row offers them: a step slider's
+// steps, a scale's ruler, or the count a typed answer gives.
+struct WholeNumbers {
+  std::int64_t least;
+  std::int64_t most;
+};
+
 // The demo study's fixed content. Every questionnaire is our own wording, named as a demo item;
 // no validated instrument's text is used.
 struct DemoQuestion {
@@ -30,6 +37,8 @@ struct DemoQuestion {
   ScreeningRule rule = {};
   // The choice that ends its questionnaire at once, its later questions not asked.
   std::optional<std::size_t> ends = std::nullopt;
+  // A number question's answers ("SLIDER", "SCALE", "SCROLL BAR").
+  std::optional<WholeNumbers> numbers = std::nullopt;
 };
 
 struct DemoTask {

@@ -1,7 +1,5 @@
 // Medicines, the study-drug log, adverse events, diaries, health data, notifications and
 // support tickets: what the participant enters, kept as records and listed back.
-#include <charconv>
-#include <chrono>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -9,6 +7,7 @@
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
+#include "server/sent_values.h"
 #include "server/stored_media.h"
 
 namespace study_server {
@@ -35,11 +34,7 @@ std::int64_t millis(const ordered_json& record) { return record["createdAt"].get
 
 // A record's field read as a whole decimal number; nothing when it is no such number.
 std::optional<std::int64_t> wholeNumberIn(const ordered_json& record, const char* key) {
-  const std::string text = textField(record, key);
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return wholeNumber(textField(record, key));
 }
 
 // A time the app sent as the decimal text of milliseconds; nothing when it is no such number.
@@ -93,34 +88,61 @@ Reply medicationTypes(StudyState&, const Call& call) {
                                         {{"typeId", 3}, {"typeName", "Supplement"}, {"healthConditions", nullptr}}}));
 }
 
+// The add-medicine form's fields, each of its six entries filled; whether and when a medicine
+// ended, its type and condition are not the form's to set.
 Reply addMedicine(StudyState& state, const Call& call) {
-  keepRecord(state, call, "medicine");
+  requireFilled(call, "medicineName", "Please enter medicine name");
+  requireFilled(call, "dosage", "Please enter dosage");
+  requireFilled(call, "totalDuration", "Please enter total course duration");
+  requireFilled(call, "dateAdministered", "Please enter date administered");
+  requireFilled(call, "affectedAreaName", "Please enter affected area");
+  requireFilled(call, "description", "Please enter issues or side effects");
+  keepRecord(state,
+             withFormFields(call, {"affectedAreaName", "dateAdministered", "description", "dosage", "medicineName",
+                                   "durationLeft", "patientId", "totalDuration"}),
+             "medicine");
   return acknowledgement("Medication saved successfully");
 }
 
+// The end date the detail screen's picker gave, in milliseconds (none given ends it now), of one
+// of the participant's medicines; another's is refused, never answered as updated.
 Reply updateMedication(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto id = call.number("id").value_or(call.number("medicationId").value_or(0));
   const std::string ended = call.text("endDate");
   checkTextLength(ended);
+  if (!ended.empty()) requireMilliseconds(call, "endDate", "Please select an end date");
   const auto rows = state.database().query(
       "SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'medicine'", {id, userId});
-  if (!rows.empty()) {
-    ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
-    if (!fields.is_object()) fields = ordered_json::object();
-    fields["endDate"] = ended.empty() ? std::to_string(StudyState::now() * 1000) : ended;
-    rewriteRecord(state, userId, id, fields);
-  }
+  if (rows.empty()) throw CallError{404, "There is no such medicine of yours to end"};
+  ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
+  if (!fields.is_object()) fields = ordered_json::object();
+  fields["endDate"] = ended.empty() ? std::to_string(StudyState::now() * 1000) : ended;
+  rewriteRecord(state, userId, id, fields);
   return acknowledgement("Medication end date updated successfully");
 }
+
+namespace {
+
+// The study weeks whose dose the drug log lists: from the first to the one after the open week,
+// at least the first `demoDoseWeeks`. Its weeks count from enrolment, or from now before it.
+struct DoseWeeks {
+  std::int64_t firstDay;
+  std::int64_t count;
+};
+
+DoseWeeks doseWeeks(StudyState& state, std::int64_t userId) {
+  const Participation standing = participation(state, userId);
+  const std::int64_t enrolledAt = standing.enrolledAt ? *standing.enrolledAt : StudyState::now();
+  return {firstStudyDay(enrolledAt), std::max(demoDoseWeeks, newestListedWeek(enrolledAt))};
+}
+
+}  // namespace
 
 Reply drugLog(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto saved = recordsOf(state, userId, "drugLog");
-  const Participation standing = participation(state, userId);
-  const std::int64_t enrolledAt = standing.enrolledAt ? *standing.enrolledAt : StudyState::now();
-  const std::int64_t firstDay = firstStudyDay(enrolledAt);
-  const std::int64_t weeks = std::max(demoDoseWeeks, newestListedWeek(enrolledAt));
+  const auto [firstDay, weeks] = doseWeeks(state, userId);
   ordered_json list = ordered_json::array();
   // One dose of the demo study drug a study week, scheduled on the week's first day at its time
   // of day, for every week the task list shows (its "Study Drug Log" is done once it is
@@ -149,8 +171,18 @@ Reply drugLog(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
+// A dose the drug log lists ("drugLogId", its week), recorded as the entry form requires: the
+// day and the time picked, and a comment; the place may be left empty.
 Reply saveDrugLog(StudyState& state, const Call& call) {
-  keepRecord(state, call, "drugLog");
+  const auto dose = call.number("drugLogId");
+  if (!dose || *dose < 1 || *dose > doseWeeks(state, participant(call)).count) {
+    throw CallError{404, "There is no such dose in your study drug log"};
+  }
+  requireMilliseconds(call, "initiatedDate", "Please select a date");
+  requireMilliseconds(call, "initiatedTime", "Please select the time");
+  requireFilled(call, "comments", "Please enter the comment");
+  keepRecord(state, withFormFields(call, {"comments", "drugLogId", "initiatedDate", "initiatedTime", "location", "studyId"}),
+             "drugLog");
   return Reply{200, ordered_json{{"Message: ", "Study drug log updated successfully"}}.dump()};
 }
 
@@ -177,12 +209,24 @@ Reply adverseEvents(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
-// The form sends an event it edits with its "id": that event changes, no second one appears.
+// The form sends an event it edits with its "id": that event changes, no second one appears; an
+// id that names none of the participant's events is refused. Whether the event was reported or
+// has gone away is not the form's to say, and its treatment answers are "true", "false" or none.
 Reply saveAdverseEvent(StudyState& state, const Call& call) {
-  const bool editing = call.number("id").value_or(0) > 0;
+  const std::int64_t userId = participant(call);
+  const std::int64_t named = adverseEventNamed(call, "id");
+  if (named != 0 && !adverseEventExists(state, userId, named)) {
+    throw CallError{404, "There is no such adverse event of yours to change"};
+  }
+  for (const char* answer : {"isTreatedByProvider", "isTreatedForEvent"}) {
+    requireOneOf(call, answer, {"true", "false", ""}, "Please answer whether it was treated with Yes or No");
+  }
+  const bool editing = named != 0;
+  const Call form = withFormFields(call, {"id", "description", "isTreatedByProvider", "isTreatedForEvent", "onSetDate",
+                                          "photo", "resolutionDate", "title", "treatedWith", "typeOfReaction"});
   Transaction transaction(state.database());
-  const std::int64_t id = keepOrUpdateRecord(state, call, "adverseEvent");
-  if (editing) answerAsTheEventFormSays(state, participant(call), id, call);
+  const std::int64_t id = keepOrUpdateRecord(state, form, "adverseEvent");
+  if (editing) answerAsTheEventFormSays(state, userId, id, form);
   transaction.commit();
   return acknowledgement(editing ? "Adverse event updated successfully" : "Adverse event saved successfully");
 }
@@ -207,6 +251,8 @@ Reply voiceNotes(StudyState& state, const Call& call) {
 // are, in "file". Anything else (a JSON body) is kept as sent.
 Reply saveVoiceNote(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  // The recording screen records nothing before the note has a title.
+  requireFilled(call, "title", "Please enter the title first");
   const auto file = call.fields.find("file");
   if (file == call.fields.end() || !file->is_string() || file->get<std::string>().empty()) {
     keepRecord(state, call, "voiceNote");
@@ -260,6 +306,8 @@ Reply photoDiary(StudyState& state, const Call& call) {
 }
 
 Reply savePhotoDiary(StudyState& state, const Call& call) {
+  checkMedia(call, "photoDiary", "photo");
+  requireFilled(call, "title", "Please enter title");
   keepRecord(state, call, "photoDiary");
   return acknowledgement("Photo saved successfully");
 }
@@ -295,10 +343,6 @@ Reply healthInfo(StudyState& state, const Call& call) {
 
 namespace {
 
-bool isDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The day a health upload's "date" names, as it is kept: "2026-12-12", as the app sends it and
 // the data tab reads it. Blanks around it and a time after it ("2026-12-12 00:00:00",
 // "2026-12-12T08:00:00.000+0000") name the same day; a text naming no day of the calendar is
@@ -308,14 +352,9 @@ std::string keptHealthDay(std::string_view sent) {
   const auto first = sent.find_first_not_of(blanks);
   if (first == std::string_view::npos) return dayText(StudyState::now());
   sent = sent.substr(first, sent.find_last_not_of(blanks) - first + 1);
-  const auto refused = CallError{400, "The date of each day must read as yyyy-MM-dd"};
-  if (sent.size() < 10 || (sent.size() > 10 && sent[10] != ' ' && sent[10] != 'T')) throw refused;
-  const std::string_view year = sent.substr(0, 4), month = sent.substr(5, 2), dayOfMonth = sent.substr(8, 2);
-  if (sent[4] != '-' || sent[7] != '-' || !isDigits(year) || !isDigits(month) || !isDigits(dayOfMonth)) throw refused;
-  const std::chrono::year_month_day day{std::chrono::year{std::stoi(std::string(year))},
-                                        std::chrono::month{static_cast<unsigned>(std::stoi(std::string(month)))},
-                                        std::chrono::day{static_cast<unsigned>(std::stoi(std::string(dayOfMonth)))}};
-  if (!day.ok()) throw refused;
+  if ((sent.size() > 10 && sent[10] != ' ' && sent[10] != 'T') || !calendarDay(sent.substr(0, 10))) {
+    throw CallError{400, "The date of each day must read as yyyy-MM-dd"};
+  }
   return std::string(sent.substr(0, 10));
 }
 
@@ -435,7 +474,12 @@ Reply tickets(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
+// The form requires a title and a description; its photograph is checked first, as one that is
+// no picture is told whatever else the ticket lacks.
 Reply saveTicket(StudyState& state, const Call& call) {
+  checkMedia(call, "ticket", "attachment");
+  requireFilled(call, "title", "Please enter Title");
+  requireFilled(call, "description", "Please enter Description");
   keepRecord(state, call, "ticket");
   return acknowledgement("Ticket created successfully");
 }

@@ -108,6 +108,12 @@ Reply medicationStep(StudyState&, const Call&);
 Reply medicalHistoryStep(StudyState&, const Call&);
 Reply adverseEventStep(StudyState&, const Call&);
 Reply adverseEventFollowUpStep(StudyState&, const Call&);
+// The adverse event a call names by `key`: 0 for none (no text, or "0"); a text that is no
+// number is refused with a 400.
+std::int64_t adverseEventNamed(const Call& call, const char* key = "adverseEventId");
+// Whether `eventId` is one of the participant's adverse events; with `reported`, one the list
+// shows (its questionnaire done, or sent by the form).
+bool adverseEventExists(StudyState& state, std::int64_t userId, std::int64_t eventId, bool reported = false);
 // An adverse event's description, onset day and doctor answer are kept twice: in its record, as
 // the form shows them, and as its questionnaire's answers. A form edit of the event writes the
 // answers of what it sends, as the questionnaire's end writes the record.

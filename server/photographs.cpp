@@ -4,6 +4,7 @@
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
+#include "server/sent_values.h"
 
 namespace study_server {
 namespace {
@@ -334,6 +335,9 @@ Reply saveGalleryImage(StudyState& state, const Call& call) {
 // correction of it.
 Reply saveEstimation(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  // One of the screen's ten answers: none to nine handprints, the last meaning nine or more.
+  requireOneOf(call, "rangeMaxVal", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+               "The head-area estimate must be a number of handprints from 0 to 9");
   std::optional<std::int64_t> namedTask;
   if (!call.text("taskId").empty()) {
     namedTask = call.number("taskId");
@@ -351,8 +355,7 @@ Reply saveEstimation(StudyState& state, const Call& call) {
       return failureReply(409, "That estimate belongs to another photograph task");
     }
   }
-  Call filed = call;
-  for (const char* key : {"taskId", "estimationId", "id"}) filed.fields.erase(key);
+  Call filed = withFormFields(call, {"rangeMaxVal", "studyId"});
   if (!corrected) {
     const EstimateTarget target = estimateTarget(state, userId, namedTask);
     if (target.refusal) return *target.refusal;

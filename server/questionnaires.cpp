@@ -1,7 +1,6 @@
 #include "server/questionnaires.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -95,23 +94,17 @@ void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t posi
 
 // Why an answer cannot be its question's, if it cannot: a choice question's answer is the id of
 // one of its choices (a checkbox's the ids of the ticked ones, each once), a number question's a
-// whole number; a free-text question takes any words. What a participant wrote beside a choice
-// rides in the description, which is not checked.
+// whole number its answer row offers; a free-text question takes any words. What a participant
+// wrote beside a choice rides in the description, which is not checked.
 std::optional<std::string> misfit(const DemoQuestion& question, const std::string& answer) {
-  const auto whole = [](std::string_view text) -> std::optional<std::int64_t> {
-    std::int64_t number = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-  };
   const std::string& type = question.type;
   if (type == "DICHOTOMOUS" || type == "MULTIPLE_CHOICE" || type == "RADIO") {
-    const auto id = whole(answer);
+    const auto id = wholeNumber(answer);
     if (!id || !isChoiceOf(question, *id)) return "Please choose one of the answers shown";
   } else if (type == "CHECKBOX") {
     std::vector<std::int64_t> ticked;
     for (std::string_view rest = answer;;) {
-      const auto id = whole(rest.substr(0, rest.find(',')));
+      const auto id = wholeNumber(rest.substr(0, rest.find(',')));
       if (!id || !isChoiceOf(question, *id) || std::find(ticked.begin(), ticked.end(), *id) != ticked.end()) {
         return "Please tick the answers that apply from those shown";
       }
@@ -120,8 +113,12 @@ std::optional<std::string> misfit(const DemoQuestion& question, const std::strin
       rest.remove_prefix(rest.find(',') + 1);
     }
   } else if (type == "SCROLL BAR" || type == "SLIDER" || type == "SCALE") {
-    const auto number = whole(answer);
-    if (!number || *number < 0) return "Please enter a whole number";
+    const auto number = wholeNumber(answer);
+    if (!number) return "Please enter a whole number";
+    const WholeNumbers range = question.numbers.value_or(WholeNumbers{0, std::numeric_limits<std::int64_t>::max()});
+    if (*number < range.least || *number > range.most) {
+      return "Please enter a whole number from " + std::to_string(range.least) + " to " + std::to_string(range.most);
+    }
   }
   return std::nullopt;
 }

@@ -1,6 +1,4 @@
 // The weekly tasks, made from the enrolment date, and the questionnaires behind them.
-#include <charconv>
-#include <chrono>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -9,6 +7,7 @@
 #include "server/handlers.h"
 #include "server/participation.h"
 #include "server/questionnaires.h"
+#include "server/sent_values.h"
 #include "server/stored_media.h"
 
 namespace study_server {
@@ -158,19 +157,16 @@ void addNamedMedicine(StudyState& state, const Call& call, std::int64_t taskId) 
                 {"type", type.empty() ? "Prescription medication" : type}});
 }
 
-bool eventRecordExists(StudyState& state, std::int64_t userId, std::int64_t eventId) {
-  return eventId > 0 && !state.database()
-                             .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'adverseEvent'",
-                                    {eventId, userId})
-                             .empty();
-}
-
 // A report opened from the list or a task names no event yet: its first opening makes one, whose
 // id the app sends from then on, and the list shows it once its questionnaire is done. Until then
 // every opening takes up that report where it stands, so a step whose reply was lost (the app
-// closes the questionnaire then) is answered once and no hidden event is left behind.
-std::int64_t adverseEventFor(StudyState& state, std::int64_t userId, std::int64_t eventId) {
-  if (eventRecordExists(state, userId, eventId)) return eventId;
+// closes the questionnaire then) is answered once and no hidden event is left behind. An id
+// that names none of the participant's events is refused, never taken for another report.
+std::int64_t adverseEventFor(StudyState& state, std::int64_t userId, const Call& call) {
+  if (const std::int64_t eventId = adverseEventNamed(call); eventId != 0) {
+    if (!adverseEventExists(state, userId, eventId)) throw CallError{404, "There is no such adverse event of yours"};
+    return eventId;
+  }
   const auto inProgress = state.database().query(
       "SELECT id FROM records WHERE user_id = ?1 AND kind = 'adverseEvent' AND "
       "json_extract(fields, '$.reported') IN (0, 'false') ORDER BY id DESC LIMIT 1",
@@ -211,10 +207,8 @@ constexpr std::int64_t eventDoctorQuestion = 3;  // "Yes" or "No"
 void describeReportedEvent(StudyState& state, std::int64_t userId, std::int64_t eventId, ordered_json& event) {
   event["description"] = answerAt(state, userId, "adverseEvent", eventId, eventDescriptionQuestion);
   const std::string started = answerAt(state, userId, "adverseEvent", eventId, eventOnsetQuestion);
-  std::int64_t milliseconds = 0;
-  const auto [end, error] = std::from_chars(started.data(), started.data() + started.size(), milliseconds);
-  if (error == std::errc() && end == started.data() + started.size() && milliseconds > 0) {
-    event["onSetDate"] = dayText(milliseconds / 1000) + "T00:00";
+  if (const auto milliseconds = wholeNumber(started); milliseconds && *milliseconds > 0) {
+    event["onSetDate"] = dayText(*milliseconds / 1000) + "T00:00";
   }
   const std::string doctor = answerAt(state, userId, "adverseEvent", eventId, eventDoctorQuestion);
   if (doctor == "Yes" || doctor == "No") event["isTreatedByProvider"] = doctor == "Yes" ? "true" : "false";
@@ -223,20 +217,9 @@ void describeReportedEvent(StudyState& state, std::int64_t userId, std::int64_t 
 // The noon in UTC of the day a form's "2026-12-04T00:00" names, in milliseconds: the date
 // question shows it on that day from Los Angeles to Tokyo. None for a text naming no day.
 std::optional<std::int64_t> onsetAnswerOf(const std::string& sent) {
-  const auto digits = [&sent](std::size_t from, std::size_t length) -> std::optional<int> {
-    int value = 0;
-    if (sent.size() < from + length) return std::nullopt;
-    const auto [end, error] = std::from_chars(sent.data() + from, sent.data() + from + length, value);
-    if (error != std::errc() || end != sent.data() + from + length) return std::nullopt;
-    return value;
-  };
-  const auto year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2);
-  if (!year || !month || !dayOfMonth || sent[4] != '-' || sent[7] != '-') return std::nullopt;
-  const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
-                                         std::chrono::day{static_cast<unsigned>(*dayOfMonth)}};
-  if (!date.ok()) return std::nullopt;
-  const std::int64_t dayStart = std::chrono::sys_days{date}.time_since_epoch() / std::chrono::seconds{1};
-  return studyDayNoon(dayStart) * 1000;
+  const auto days = calendarDay(std::string_view(sent).substr(0, 10));
+  if (!days) return std::nullopt;
+  return studyDayNoon(*days * day) * 1000;
 }
 
 void setEventAnswer(StudyState& state, std::int64_t userId, std::int64_t eventId, std::int64_t position,
@@ -261,6 +244,22 @@ bool medicalHistoryDone(StudyState& state, std::int64_t userId) {
 }
 
 }  // namespace
+
+std::int64_t adverseEventNamed(const Call& call, const char* key) {
+  if (sentText(call, key).empty()) return 0;
+  const auto eventId = call.number(key);
+  if (!eventId) throw CallError{400, std::string("The ") + key + " must be the number of an adverse event"};
+  return *eventId;
+}
+
+bool adverseEventExists(StudyState& state, std::int64_t userId, std::int64_t eventId, bool reported) {
+  // A report whose questionnaire is not done is marked so; one the form sent never is.
+  return !state.database()
+              .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'adverseEvent' AND "
+                     "(?3 = 0 OR COALESCE(json_extract(fields, '$.reported'), 1) NOT IN (0, 'false'))",
+                     {eventId, userId, std::int64_t{reported}})
+              .empty();
+}
 
 // While two weeks are open the participant finishes the older week's photographs first: the
 // home list's older open row is the one the app takes for the task in progress.
@@ -411,7 +410,7 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   // Refused before the step is taken, so the step can be sent again with other pictures.
   for (const char* key : {"image1", "image2"}) checkMedia(call, "adverseEvent", key);
-  const std::int64_t eventId = adverseEventFor(state, userId, call.number("adverseEventId").value_or(0));
+  const std::int64_t eventId = adverseEventFor(state, userId, call);
   auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
                                 {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded"});
   step.data["adverseEventId"] = eventId;
@@ -470,19 +469,22 @@ void answerAsTheEventFormSays(StudyState& state, std::int64_t userId, std::int64
   }
 }
 
+// A follow-up is opened from the list's ongoing events: it is taken only for one of the
+// participant's reported events, so no answers are kept for an event nobody reported.
 Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  const std::int64_t eventId = call.number("adverseEventId").value_or(0);
+  const std::int64_t eventId = adverseEventNamed(call);
+  if (!adverseEventExists(state, userId, eventId, true)) {
+    throw CallError{404, "There is no such adverse event of yours to follow up"};
+  }
   auto step = questionnaireStep(state, call, "adverseEventFollowUp", 0, eventId,
                                 {"eventFollowUpQuestions", "eventFollowUpAnswers", "Your follow-up has been recorded"});
   step.data["adverseEventId"] = eventId;
   if (!step.finished) return dataReply(step.data);
-  if (eventRecordExists(state, userId, eventId)) {
-    ordered_json event = adverseEventFields(state, userId, eventId);
-    // The first follow-up question asks whether it has gone away.
-    event["isResolved"] = firstAnswer(state, userId, "adverseEventFollowUp", eventId) == "Yes" ? "Resolved" : "Ongoing";
-    saveAdverseEventFields(state, userId, eventId, event);
-  }
+  ordered_json event = adverseEventFields(state, userId, eventId);
+  // The first follow-up question asks whether it has gone away.
+  event["isResolved"] = firstAnswer(state, userId, "adverseEventFollowUp", eventId) == "Yes" ? "Resolved" : "Ongoing";
+  saveAdverseEventFields(state, userId, eventId, event);
   step.data.erase("eventFollowUpQuestions");
   return dataReply(step.data);
 }
@@ -541,9 +543,60 @@ Reply appointments(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
+namespace {
+
+// The appointment a call reopened from the calendar names by its "id" (none for a new one, whose
+// id is empty); an id that names none of the participant's appointments is refused, never taken
+// for a new one.
+std::optional<ordered_json> appointmentNamed(StudyState& state, std::int64_t userId, const Call& call) {
+  if (sentText(call, "id").empty() || call.number("id") == 0) return std::nullopt;
+  const auto id = call.number("id");
+  const auto rows =
+      id ? state.database().query("SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'appointment'",
+                                  {*id, userId})
+         : std::vector<Row>{};
+  if (rows.empty()) throw CallError{404, "There is no such appointment of yours to change"};
+  const ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
+  return fields.is_object() ? fields : ordered_json::object();
+}
+
+// A start or an end as the form writes it; refused in the form's words when missing.
+std::int64_t appointmentTime(const Call& call, const char* key, const char* missing, const char* which) {
+  const std::string sent = sentText(call, key);
+  if (sent.empty()) throw CallError{400, missing};
+  const auto moment = formMoment(sent);
+  if (!moment) {
+    throw CallError{400, std::string("The ") + which + " time must be written as 2026-03-05T14:30:00.000-0800"};
+  }
+  return *moment;
+}
+
+// What the new-appointment form checks before it sends: a title, a note, a team member, a start
+// and an end, the start first; and a frequency of its three, or, on an update, the one the
+// appointment holds, which the form sends back unchanged.
+void checkAppointment(const Call& call, const std::optional<ordered_json>& kept) {
+  requireFilled(call, "title", "Please enter event name");
+  requireFilled(call, "description", "Please enter description");
+  requireFilled(call, "email", "Please select a member from dropdown list");
+  const std::int64_t start = appointmentTime(call, "startDate", "Please select start time", "start");
+  const std::int64_t end = appointmentTime(call, "endDate", "Please select end time", "end");
+  if (start >= end) throw CallError{400, "End time cannot be before or same as start time"};
+  const std::string frequency = sentText(call, "frequency");
+  const bool held = kept && kept->contains("frequency") && fieldText((*kept)["frequency"]) == frequency;
+  if (!held && frequency != "One Time" && frequency != "Daily" && frequency != "Weekly") {
+    throw CallError{400, "Please choose how often the appointment is: One Time, Daily or Weekly"};
+  }
+}
+
+}  // namespace
+
 // An appointment reopened from the calendar comes back with its "id" and changes in place.
 Reply saveAppointment(StudyState& state, const Call& call) {
-  keepOrUpdateRecord(state, call, "appointment");
+  const std::int64_t userId = participant(call);
+  checkAppointment(call, appointmentNamed(state, userId, call));
+  keepOrUpdateRecord(state,
+                     withFormFields(call, {"description", "email", "endDate", "guid", "id", "frequency", "startDate", "title"}),
+                     "appointment");
   return acknowledgement("Appointment saved successfully");
 }
 

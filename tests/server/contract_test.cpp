@@ -52,9 +52,27 @@ json requestBody(std::string_view name) {
   if (name == "SaveUserPhotoDiary") return {{"title", "Left arm"}, {"photo", photo}};
   if (name == "CreateNewTicket") return {{"title", "Camera"}, {"description", "Dark pictures"}, {"attachment", photo}};
   if (name == "SaveSideEffect") return {{"description", "Redness"}, {"photo", photo}};
-  if (name == "AddMedicine") return {{"medicineName", "Demo moisturising cream"}, {"dosage", "Thin layer"}};
+  if (name == "AddMedicine") {
+    return {{"medicineName", "Demo moisturising cream"}, {"dosage", "Thin layer"}, {"totalDuration", "2 weeks"},
+            {"dateAdministered", "2026-12-01T09:00:00.000-0800"}, {"affectedAreaName", "Arms"},
+            {"description", "None"}, {"durationLeft", ""}, {"patientId", "1"}};
+  }
   if (name == "SaveTextNote") return {{"title", "Calmer"}, {"text", "Less itch today"}};
-  if (name == "SaveStudyDrugLog") return {{"drugLogId", "1"}, {"location", "Home"}};
+  if (name == "SaveStudyDrugLog") {
+    return {{"drugLogId", "1"}, {"initiatedDate", "1765600000000"}, {"initiatedTime", "1765630000000"},
+            {"comments", "With breakfast"}, {"location", "Home"}, {"studyId", "1"}};
+  }
+  if (name == "SaveAppointment") {
+    return {{"title", "Skin check"}, {"description", "Follow-up"}, {"email", "coordinator@velm-study.local(Demo Coordinator)"},
+            {"startDate", "2026-12-14T09:00:00.000+0000"}, {"endDate", "2026-12-14T10:00:00.000+0000"},
+            {"frequency", "One Time"}, {"guid", ""}, {"id", ""}};
+  }
+  if (name == "SaveRecording" || name == "SaveFlareRecording") return {{"title", "Morning itch"}};
+  if (name == "SaveEstimationArea") return {{"estimationId", ""}, {"rangeMaxVal", "3"}, {"studyId", "1"}};
+  if (name == "AddNotificationSchedule") {
+    return {{"id", "0"}, {"timezone", "UTC"}, {"startDate", ""}, {"endDate", ""}, {"type", "ALL_DAY"}};
+  }
+  if (name == "WithdrawalAccount") return {{"reason", "Moving away"}, {"signature", photo}};
   if (name == "SaveBulkAppleHeathInfo") return json::array({{{"date", "2026-12-12"}, {"steps", "4000"}, {"time", "420:390"}}});
   return json::object();
 }
@@ -77,7 +95,17 @@ const std::set<std::string_view> pictureCases{"GetStudyImages",   "GetSurveyImag
 class StudyServerContractTest : public StudyServerTest {
  protected:
   httplib::Result send(const WebApiType::CatalogueEntry& entry, const std::string& picture) {
-    const json body = requestBody(entry.name);
+    json body = requestBody(entry.name);
+    // The calls that name one of the participant's records name the first the lists show.
+    if (entry.name == "UpdateMedication") {
+      const json taken = data("POST", "/api/medicationAnswers/patientTakenMedicine");
+      const json& listed = taken["current"].empty() ? taken["archived"] : taken["current"];
+      if (!listed.empty()) body = {{"medicationId", listed[0]["id"].dump()}, {"endDate", "1765600000000"}};
+    }
+    if (entry.name == "SaveSideEffectFollowupQuestionare") {
+      const json events = data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents");
+      if (!events.empty()) body = {{"forward", "NONE"}, {"adverseEventId", events[0]["adverseEventId"].dump()}};
+    }
     std::string path = pathOf(entry);
     if (pictureCases.contains(entry.name)) {
       path += "?imagePath=" + picture;
@@ -165,8 +193,7 @@ TEST_F(StudyServerContractTest, EveryReplyDecodesWithTheAppsDecoder) {
 TEST_F(StudyServerContractTest, TheCalendarListsEachOpenTaskOnTheDaysOfItsWeekBesideTheAppointments) {
   signUp();
   enrol();
-  data("POST", "/api/appointment/saveAppointment",
-       {{"title", "Skin check"}, {"startDate", "2026-12-14T09:00:00.000+0000"}, {"endDate", "2026-12-14T10:00:00.000+0000"}});
+  data("POST", "/api/appointment/saveAppointment", requestBody("SaveAppointment"));
   json tasks = data("GET", "/api/qir/patient/task-list")["list"];
   std::int64_t poem = 0;
   for (const auto& task : tasks) {

@@ -269,7 +269,7 @@ TEST_F(StudyServerConnectionsTest, AnAnswerTakenAboveTheFloorRateOutlastsTheExch
   const platform::Data jpeg =
       platform::UIImage::withCGImage(platform::CGImage::create(width, height, std::move(rgba), width * 4))->jpegData(1.0);
   ASSERT_GT(jpeg.size(), 6'000'000u);
-  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Rash"}, {"attachment", platform::base64Encode(jpeg)}});
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Rash"}, {"description", "Itchy"}, {"attachment", platform::base64Encode(jpeg)}});
   const std::string name = data("GET", "/api/suggestionTicket/getAllSuggestionTicket")[0]["attachment"];
   // Bounds the server's work on the call, far above what finding a file takes, and far below
   // what taking the answer does.

@@ -64,7 +64,7 @@ TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolde
   folder = outside / "velm" / "server";
   restart();
   signUp();
-  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"attachment", photoBase64()}});
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}, {"attachment", photoBase64()}});
 
   for (const fs::path& made : {outside / "velm", folder, folder / "files"}) {
     EXPECT_EQ(permissionsOf(made), fs::perms::owner_all) << made;
@@ -87,7 +87,7 @@ TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolde
 // call fails, and the folder holds only files that rows name.
 TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
   signUp();
-  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Small"}, {"attachment", photoBase64()}});
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Small"}, {"description", "Fits"}, {"attachment", photoBase64()}});
   const std::string large = noisePicture(1200);
   ASSERT_GT(large.size(), 2u * 1024 * 1024 * 4 / 3);
   rlimit before{};
@@ -97,7 +97,7 @@ TEST_F(StudyServerFilesTest, AFileThatCannotBeWrittenWholeLeavesNothingBehind) {
   rlimit limited = before;
   limited.rlim_cur = 1024 * 1024;
   setrlimit(RLIMIT_FSIZE, &limited);
-  const auto reply = call("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Large"}, {"attachment", large}});
+  const auto reply = call("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Large"}, {"description", "Too large"}, {"attachment", large}});
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, signal);
   ASSERT_TRUE(reply);
@@ -149,7 +149,7 @@ TEST(StudyServerDatabaseTest, ATransactionSQLiteHasAlreadyRolledBackEndsQuietly)
 // fetch: the others' calls are answered meanwhile, because a file is read after the lock.
 TEST_F(StudyServerFilesTest, AFileBeingReadHoldsNoOtherCall) {
   signUp();
-  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"attachment", photoBase64()}});
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}, {"attachment", photoBase64()}});
   const std::string name = data("GET", "/api/suggestionTicket/getAllSuggestionTicket")[0]["attachment"];
   EXPECT_TRUE(std::regex_match(name, std::regex("ticket_1_[0-9a-f]{32}\\.jpg"))) << name << ": 128 random bits";
   const fs::path stored = folder / "files" / name;
@@ -267,7 +267,7 @@ TEST_F(StudyServerFileSizeLimitTest, APicturePastItFailsTheUploadAndTheServerAns
   const std::string large = noisePicture(2000);
   ASSERT_GT(large.size(), 5'000'000u * 4 / 3) << "a picture of over 5 MB";
   const auto reply = client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer,
-                                 json{{"title", "Large"}, {"attachment", large}}.dump(), "application/json");
+                                 json{{"title", "Large"}, {"description", "Too large"}, {"attachment", large}}.dump(), "application/json");
   ASSERT_TRUE(reply) << "no answer: " << server.console();
   EXPECT_EQ(reply->status, 507);
   EXPECT_EQ(json::parse(reply->body)["error"]["message"], full);

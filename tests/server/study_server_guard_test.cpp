@@ -324,7 +324,7 @@ TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrI
 
   EXPECT_TRUE(data("GET", "/api/suggestionTicket/getAllSuggestionTicket").empty());
   EXPECT_TRUE(data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1").empty());
-  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Kept"}, {"attachment", photoBase64()}});
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Kept"}, {"description", "Kept"}, {"attachment", photoBase64()}});
   EXPECT_TRUE(data("GET", "/api/suggestionTicket/getAllSuggestionTicket")[0]["attachment"].get<std::string>().ends_with(".jpg"));
 }
 

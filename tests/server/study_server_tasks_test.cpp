@@ -52,10 +52,14 @@ TEST_F(StudyServerTasksTest, ADoseIsScheduledAtItsTimeOfDayAndItsWeeksDrugLogIsD
   EXPECT_EQ(task(drugLogTask), std::make_pair(std::string("current"), std::int64_t{0}));
 
   // The next week's dose recorded early completes that week's log, not this one's.
-  data("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "2"}, {"location", "Home"}});
+  const auto dose = [](const char* week) {
+    return json{{"drugLogId", week}, {"initiatedDate", "1765600000000"}, {"initiatedTime", "1765630000000"},
+                {"comments", "With breakfast"}, {"location", "Home"}};
+  };
+  data("POST", "/api/studyDrugLog/updateStudyDrugLog", dose("2"));
   EXPECT_EQ(task(drugLogTask).first, "current");
   EXPECT_EQ(task(drugLogTask + 100).first, "completed");
-  data("POST", "/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", "1"}, {"location", "Home"}});
+  data("POST", "/api/studyDrugLog/updateStudyDrugLog", dose("1"));
   EXPECT_EQ(task(drugLogTask), std::make_pair(std::string("completed"), std::int64_t{100}));
 }
 

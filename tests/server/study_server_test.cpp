@@ -21,6 +21,13 @@ namespace {
 
 using nlohmann::json;
 
+// A medicine as the add-medicine form sends it, every entry filled.
+json medicineForm(const json& name) {
+  return {{"medicineName", name},  {"dosage", "Thin layer"},        {"totalDuration", "2 weeks"},
+          {"dateAdministered", "2026-12-01T09:00:00.000-0800"},    {"affectedAreaName", "Arms"},
+          {"description", "None"}, {"durationLeft", ""},            {"patientId", "1"}};
+}
+
 json taskNamed(const json& tasks, std::int64_t taskId) {
   for (const auto& task : tasks["list"]) {
     if (task["taskId"] == taskId) return task;
@@ -833,8 +840,8 @@ TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
   enrol();
   step("TRUE", "20103");
   const std::string photo = photoBase64();
-  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"attachment", photo}});
-  data("POST", "/api/patientMedication/savePatientMedication", {{"medicineName", "Demo study drug"}});
+  data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}, {"attachment", photo}});
+  data("POST", "/api/patientMedication/savePatientMedication", medicineForm("Demo study drug"));
 
   restart();
   signIn();
@@ -852,7 +859,7 @@ TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
 TEST_F(StudyServerStateTest, AnEndedMedicineIsArchivedWithTheEndDateItWasGiven) {
   signUp();
   enrol();
-  data("POST", "/api/patientMedication/savePatientMedication", {{"medicineName", "Demo cream"}});
+  data("POST", "/api/patientMedication/savePatientMedication", medicineForm("Demo cream"));
   const json current = data("GET", "/api/patientMedication/getPatientMedication")["current"];
   ASSERT_EQ(current.size(), 1u);
   const std::int64_t ended = 1'765'000'000'000;
@@ -956,11 +963,20 @@ TEST_F(StudyServerStateTest, EveryRecordIsKeptAsTheTextItCameInSoNoOddFieldBreak
        "/api/userPhotoDiary/getUserPhotoDiaries"},
       {"/api/suggestionTicket/saveSuggestionTicket", {{"title", {"x"}}, {"description", 1.5}},
        "/api/suggestionTicket/getAllSuggestionTicket"},
-      {"/api/patientMedication/savePatientMedication", {{"medicineName", 3}, {"dosage", false}},
+      {"/api/patientMedication/savePatientMedication", [] {
+         json form = medicineForm(3);
+         form["dosage"] = false;
+         return form;
+       }(),
        "/api/patientMedication/getPatientMedication"},
-      {"/api/studyDrugLog/updateStudyDrugLog", {{"drugLogId", 1}, {"comments", 5}, {"location", {1, 2}}},
+      {"/api/studyDrugLog/updateStudyDrugLog",
+       {{"drugLogId", 1}, {"initiatedDate", 1765600000000}, {"initiatedTime", 1765630000000}, {"comments", 5},
+        {"location", {1, 2}}},
        "/api/studyDrugLog/getStudyDrugLogByPatientId"},
-      {"/api/appointment/saveAppointment", {{"title", 4}, {"startDate", 0}},
+      {"/api/appointment/saveAppointment",
+       {{"title", 4}, {"description", 5}, {"email", {"coordinator@velm-study.local"}},
+        {"startDate", "2026-12-14T09:00:00.000+0000"}, {"endDate", "2026-12-14T10:00:00.000+0000"},
+        {"frequency", "One Time"}},
        "/api/appointment/getAppointmentsAndTasks/studyId=1"},
       {"/api/qir/surveyImage/save-survey-image", {{"title", 9}, {"description", {{"b", 2}}}},
        "/api/qir/surveyImage/getAllImages", "POST"},

@@ -1,0 +1,78 @@
+#include "server/sent_values.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "server/handlers.h"
+
+namespace study_server {
+namespace {
+
+// The number `count` decimal digits from `from` of `text` write, signs and blanks not taken.
+std::optional<int> digitsAt(std::string_view text, std::size_t from, std::size_t count) {
+  if (text.size() < from + count) return std::nullopt;
+  const std::string_view part = text.substr(from, count);
+  if (!std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return static_cast<int>(*wholeNumber(part));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> calendarDay(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), dayOfMonth = digitsAt(text, 8, 2);
+  if (!year || !month || !dayOfMonth) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
+                                         std::chrono::day{static_cast<unsigned>(*dayOfMonth)}};
+  if (!date.ok()) return std::nullopt;
+  return std::chrono::sys_days{date}.time_since_epoch().count();
+}
+
+std::optional<std::int64_t> formMoment(std::string_view text) {
+  // "2026-03-05T14:30:00.000-0800": the zone's offset as the app's formatter writes "Z".
+  if (text.size() != 28 || text[10] != 'T' || text[13] != ':' || text[16] != ':' || text[19] != '.' ||
+      (text[23] != '+' && text[23] != '-')) {
+    return std::nullopt;
+  }
+  const auto days = calendarDay(text.substr(0, 10));
+  const auto hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+  const auto millisecond = digitsAt(text, 20, 3), offsetHours = digitsAt(text, 24, 2), offsetMinutes = digitsAt(text, 26, 2);
+  if (!days || !hour || !minute || !second || !millisecond || !offsetHours || !offsetMinutes) return std::nullopt;
+  if (*hour > 23 || *minute > 59 || *second > 59 || *offsetHours > 14 || *offsetMinutes > 59) return std::nullopt;
+  const std::int64_t offset = (text[23] == '-' ? -1 : 1) * (*offsetHours * 60 + *offsetMinutes) * 60;
+  const std::int64_t seconds = *days * day + *hour * 3600 + *minute * 60 + *second - offset;
+  return seconds * 1000 + *millisecond;
+}
+
+std::string sentText(const Call& call, const char* key) {
+  if (const auto found = call.fields.find(key); found != call.fields.end()) return fieldText(*found);
+  return call.text(key);
+}
+
+void requireFilled(const Call& call, const char* key, const char* reason) {
+  if (sentText(call, key).empty()) throw CallError{400, reason};
+}
+
+void requireOneOf(const Call& call, const char* key, std::initializer_list<std::string_view> choices,
+                  const char* reason) {
+  if (std::find(choices.begin(), choices.end(), sentText(call, key)) == choices.end()) throw CallError{400, reason};
+}
+
+std::int64_t requireMilliseconds(const Call& call, const char* key, const char* reason) {
+  const auto milliseconds = wholeNumber(sentText(call, key));
+  if (!milliseconds || *milliseconds <= 0) throw CallError{400, reason};
+  return *milliseconds;
+}
+
+Call withFormFields(const Call& call, std::initializer_list<const char*> keys) {
+  Call form = call;
+  form.fields = ordered_json::object();
+  form.query.clear();
+  for (const char* key : keys) {
+    if (const auto found = call.fields.find(key); found != call.fields.end()) form.fields[key] = *found;
+    if (const auto found = call.query.find(key); found != call.query.end()) form.query[key] = found->second;
+  }
+  return form;
+}
+
+}  // namespace study_server

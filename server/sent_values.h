@@ -1,0 +1,39 @@
+#pragma once
+
+// The values the app's screens send, read as they write them, and the checks their forms make
+// before sending: the server takes what a screen would send and refuses anything else with a
+// 400 in words the screen can show, before anything is stored.
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/call.h"
+
+namespace study_server {
+
+// A day written "2026-03-05", as days since 1970; none for a text that names no day of the
+// calendar.
+std::optional<std::int64_t> calendarDay(std::string_view text);
+// A moment as the forms write one, "2026-03-05T14:30:00.000-0800", in milliseconds since 1970;
+// none for any other text.
+std::optional<std::int64_t> formMoment(std::string_view text);
+
+// A field as a record keeps it (a number or a list written out; a query's value where the body
+// has none), so a check sees what would be stored.
+std::string sentText(const Call& call, const char* key);
+// Refuses a field the form never sends without a character (blanks count as characters), in
+// the form's own `reason`.
+void requireFilled(const Call& call, const char* key, const char* reason);
+// Refuses a field that is none of `choices`, with `reason`.
+void requireOneOf(const Call& call, const char* key, std::initializer_list<std::string_view> choices,
+                  const char* reason);
+// Refuses a field that is not a time the form picked: milliseconds since 1970, above 0.
+std::int64_t requireMilliseconds(const Call& call, const char* key, const char* reason);
+
+// The call with only the fields its form sends (in its body or its query): what a form leaves
+// out is not the caller's to set, such as whether a report was handed in or a medicine ended.
+Call withFormFields(const Call& call, std::initializer_list<const char*> keys);
+
+}  // namespace study_server

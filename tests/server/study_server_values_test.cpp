@@ -1,0 +1,234 @@
+// The server takes a value only as the app's screen would send it: a head-area estimate of none
+// to nine handprints, a survey answer its question's answer row offers, an appointment as its
+// form requires it, a follow-up of one of the participant's own reported events, and the same
+// wherever a form limits what it sends. Anything else is answered 400 in words (404 for a thing
+// the participant does not have) and changes nothing: no row, no file, no kept key.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "server/database.h"
+#include "tests/server/study_server_repeat_fixture.h"
+#include "tests/support/photograph_view_titles.h"
+
+namespace study_server_test {
+namespace {
+
+using nlohmann::json;
+
+const std::string estimatePath = "/api/patientSelfEstimation/savePatientSelfEstimation";
+const std::string appointmentPath = "/api/appointment/saveAppointment";
+const std::string followUpPath = "/api/AdverseEventFollowUp/save";
+const std::string eventStepPath = "/api/adverseEventAnswers/save";
+const std::string eventFormPath = "/api/adverseEvents/saveAdverseEvents";
+const std::string eventsPath = "/api/adverseEventAnswers/getPatientAdverseEvents";
+
+// An appointment as the new-appointment form sends it.
+json appointment(const json& more = json::object()) {
+  return withFields({{"description", "Follow-up"},
+                     {"email", "coordinator@velm-study.local(Demo Coordinator)"},
+                     {"endDate", "2026-12-14T10:00:00.000-0800"},
+                     {"guid", ""},
+                     {"id", ""},
+                     {"frequency", "One Time"},
+                     {"startDate", "2026-12-14T09:00:00.000-0800"},
+                     {"title", "Skin check"}},
+                    more);
+}
+
+class StudyServerValuesTest : public RepeatRuleTest {
+ protected:
+  // Enrolled, with the week's photographs all stored (an estimate is due), a reported adverse
+  // event and an appointment; another participant has an event of their own.
+  void SetUp() override {
+    RepeatRuleTest::SetUp();
+    signUp("sam@example.org");
+    data("POST", eventFormPath, {{"description", "Sam's rash"}});
+    othersEvent = data("GET", eventsPath)[0]["adverseEventId"].dump();
+    signUp();
+    enrol();
+    for (const auto& section : testing_support::photographViewTitles) {
+      for (const char* view : section) {
+        data("POST", "/api/qir/surveyImage/save-survey-image",
+             {{"title", view}, {"description", view}, {"id", ""}, {"partImage", photoBase64()}});
+      }
+    }
+    data("POST", eventFormPath, {{"description", "Redness"}, {"isTreatedByProvider", "false"}});
+    reportedEvent = data("GET", eventsPath)[0]["adverseEventId"].dump();
+    // A report whose questionnaire was opened and left: not on the list.
+    unreportedEvent = data("POST", eventStepPath, {{"forward", "NONE"}, {"adverseEventId", "0"}})["adverseEventId"].dump();
+    data("POST", appointmentPath, appointment());
+    appointmentId = data("GET", "/api/appointment/getAppointmentsAndTasks/studyId=1")[0]["id"].dump();
+  }
+
+  // The POEM answered up to its seventh question: the slider and the scale behind, the count of
+  // days on screen.
+  void answerPoemToItsSeventhQuestion() {
+    for (const char* answer : {"20101", "20201", "20301", "6", "50", "20603"}) {
+      data("POST", surveyPath, {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", answer}});
+    }
+  }
+
+  std::string othersEvent, reportedEvent, unreportedEvent, appointmentId;
+};
+
+struct Refused {
+  const char* what;
+  Sent sent;
+  int status;
+  std::string reason;
+};
+
+TEST_F(StudyServerValuesTest, AValueNoScreenSendsIsRefusedInWordsAndChangesNothing) {
+  answerPoemToItsSeventhQuestion();
+  const std::string handprints = "The head-area estimate must be a number of handprints from 0 to 9";
+  const auto estimate = [](const char* value) {
+    return Sent{estimatePath, {{"estimationId", ""}, {"rangeMaxVal", value}, {"studyId", "1"}}};
+  };
+  const auto poem = [](const char* question, const char* answer) {
+    return Sent{surveyPath, {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", answer}, {"quesID", question}}};
+  };
+  const std::string endFirst = "End time cannot be before or same as start time";
+  const std::string noSuchAppointment = "There is no such appointment of yours to change";
+  const auto followUp = [](const std::string& event, const char* forward = "NONE", const char* answer = "") {
+    return Sent{followUpPath, {{"forward", forward}, {"answer", answer}, {"adverseEventId", event}}};
+  };
+  const std::string noEventToFollow = "There is no such adverse event of yours to follow up";
+  const std::vector<Refused> refused{
+      {"an estimate of 12 handprints", estimate("12"), 400, handprints},
+      {"an estimate in words", estimate("abc"), 400, handprints},
+      {"no estimate", estimate(""), 400, handprints},
+      {"an estimate below none", estimate("-1"), 400, handprints},
+      {"the step slider past its last step", poem("204", "11"), 400, "Please enter a whole number from 0 to 10"},
+      {"the scale past its ruler", poem("205", "101"), 400, "Please enter a whole number from 0 to 100"},
+      {"more days than a week holds", poem("207", "8"), 400, "Please enter a whole number from 0 to 7"},
+      {"an appointment without a title", {appointmentPath, appointment({{"title", ""}})}, 400, "Please enter event name"},
+      {"an appointment without a note", {appointmentPath, appointment({{"description", ""}})}, 400,
+       "Please enter description"},
+      {"an appointment with nobody", {appointmentPath, appointment({{"email", ""}})}, 400,
+       "Please select a member from dropdown list"},
+      {"an appointment without its end", {appointmentPath, appointment({{"endDate", ""}})}, 400,
+       "Please select end time"},
+      {"a start in another shape", {appointmentPath, appointment({{"startDate", "2026-12-14 09:00"}})}, 400,
+       "The start time must be written as 2026-03-05T14:30:00.000-0800"},
+      {"a start on no day of the calendar", {appointmentPath, appointment({{"startDate", "2026-02-30T09:00:00.000-0800"}})},
+       400, "The start time must be written as 2026-03-05T14:30:00.000-0800"},
+      {"an end before the start", {appointmentPath, appointment({{"endDate", "2026-12-14T08:00:00.000-0800"}})}, 400,
+       endFirst},
+      {"an end at the start", {appointmentPath, appointment({{"endDate", "2026-12-14T18:00:00.000+0100"}})}, 400,
+       endFirst},
+      {"a frequency the form does not offer", {appointmentPath, appointment({{"frequency", "Monthly"}})}, 400,
+       "Please choose how often the appointment is: One Time, Daily or Weekly"},
+      {"an update of no appointment", {appointmentPath, appointment({{"id", "999999"}})}, 404, noSuchAppointment},
+      {"an update that names no number", {appointmentPath, appointment({{"id", "first"}})}, 404, noSuchAppointment},
+      {"an update that ends before it starts", {appointmentPath, appointment({{"endDate", "2026-12-13T10:00:00.000-0800"}})},
+       400, endFirst},
+      {"a follow-up of no event", followUp("999999"), 404, noEventToFollow},
+      {"a follow-up answered for no event", followUp("999999", "TRUE", "Yes"), 404, noEventToFollow},
+      {"a follow-up of another participant's event", followUp("0"), 404, noEventToFollow},
+      {"a follow-up of a report never handed in", followUp("0"), 404, noEventToFollow},
+      {"a follow-up naming no number", followUp("first"), 400, "The adverseEventId must be the number of an adverse event"},
+      {"a report's step for no event", {eventStepPath, {{"forward", "NONE"}, {"adverseEventId", "999999"}}}, 404,
+       "There is no such adverse event of yours"},
+      {"an edit of no event", {eventFormPath, {{"id", "999999"}, {"description", "Swelling"}}}, 404,
+       "There is no such adverse event of yours to change"},
+      {"a treatment answer that is neither", {eventFormPath, {{"description", "Swelling"}, {"isTreatedForEvent", "maybe"}}},
+       400, "Please answer whether it was treated with Yes or No"},
+      {"a dose the log does not list", {"/api/studyDrugLog/updateStudyDrugLog",
+                                        {{"drugLogId", "99"}, {"initiatedDate", "1765600000000"},
+                                         {"initiatedTime", "1765630000000"}, {"comments", "Late"}}},
+       404, "There is no such dose in your study drug log"},
+      {"a dose without its time", {"/api/studyDrugLog/updateStudyDrugLog",
+                                   {{"drugLogId", "1"}, {"initiatedDate", "1765600000000"}, {"comments", "Late"}}},
+       400, "Please select the time"},
+      {"the end of no medicine", {"/api/medicationAnswers/updateMedicineEndDateQirStudy?medicationId=999999&endDate=1765600000000"},
+       404, "There is no such medicine of yours to end"},
+      {"a medicine without its dosage", {"/api/patientMedication/savePatientMedication", {{"medicineName", "Cream"}}}, 400,
+       "Please enter dosage"},
+      {"a ticket without a description", {"/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}}}, 400,
+       "Please enter Description"},
+      {"a photo-diary entry without a title", {"/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
+                                               {{"title", ""}, {"photo", photoBase64()}}},
+       400, "Please enter title"},
+      {"a voice note without a title", {"/api/userVoiceDiary/qirUploadUserVoice", {{"title", ""}}}, 400,
+       "Please enter the title first"},
+      {"a schedule without its zone", {"/api/notifications/addNotificationSchedule", {{"type", "ALL_DAY"}}}, 400,
+       "Please select timezone first."},
+      {"a custom schedule without its start", {"/api/notifications/addNotificationSchedule",
+                                               {{"timezone", "UTC"}, {"type", "CUSTOM"}, {"endDate", "2000-01-01T20:00:00"}}},
+       400, "Please select start time for notifications."},
+      {"a withdrawal without a reason", {"/api/users/withdrawalAccount", {{"reason", ""}}}, 400,
+       "Please write a reason for your withdrawal"},
+  };
+  int number = 0;
+  for (Refused given : refused) {
+    SCOPED_TRACE(given.what);
+    // The rows that name a thing of the arrangement's.
+    const std::string what = given.what;
+    if (what == "a follow-up of another participant's event") given.sent.body["adverseEventId"] = othersEvent;
+    if (what == "a follow-up of a report never handed in") given.sent.body["adverseEventId"] = unreportedEvent;
+    if (what.starts_with("an update that ends")) given.sent.body["id"] = appointmentId;
+    const std::string before = everything();
+    const auto reply = send(given.sent, "value-" + std::to_string(++number));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, given.status) << reply->body;
+    const json body = json::parse(reply->body, nullptr, false);
+    EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", given.reason);
+    EXPECT_EQ(everything(), before);
+  }
+  expectNoOrphanFile();
+}
+
+// The ends of every range are the screen's own answers, and an update may send back what an
+// older appointment holds, which the form shows and cannot change.
+TEST_F(StudyServerValuesTest, EveryAnswerTheScreenOffersIsTakenAnOlderAppointmentsFrequencyIncluded) {
+  answerPoemToItsSeventhQuestion();
+  for (const char* handprints : {"0", "9"}) {
+    const auto reply = send({estimatePath, {{"estimationId", ""}, {"rangeMaxVal", handprints}, {"studyId", "1"}}}, "");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200) << handprints << ": " << reply->body;
+  }
+  for (const auto& [question, answer] : {std::pair{"207", "7"}, {"204", "10"}, {"205", "100"}, {"205", "0"}}) {
+    data("POST", surveyPath, {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", answer}, {"quesID", question}});
+  }
+  EXPECT_EQ(stored("SELECT answer FROM answers WHERE questionnaire = 'survey' AND position = 3"), "10");
+  EXPECT_EQ(stored("SELECT answer FROM answers WHERE questionnaire = 'survey' AND position = 4"), "0");
+  EXPECT_EQ(stored("SELECT answer FROM answers WHERE questionnaire = 'survey' AND position = 6"), "7");
+
+  // One that ends after midnight, in another zone than its start's.
+  data("POST", appointmentPath,
+       appointment({{"startDate", "2026-12-14T23:00:00.000-0800"}, {"endDate", "2026-12-15T09:30:00.000+0100"}}));
+  study_server::Database(folder / "study.sqlite3")
+      .run("UPDATE records SET fields = json_set(fields, '$.frequency', 'Fortnightly') WHERE id = ?1",
+           {std::stoll(appointmentId)});
+  data("POST", appointmentPath, appointment({{"id", appointmentId}, {"frequency", "Fortnightly"}, {"title", "Moved"}}));
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.title') FROM records WHERE id = " + appointmentId), "Moved");
+  const auto changed = send({appointmentPath, appointment({{"id", appointmentId}, {"frequency", "Yearly"}})}, "");
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 400) << "only the frequency it holds is sent back";
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM records WHERE kind = 'appointment'"), "2");
+}
+
+// What a form never sends is not kept: whether a report was handed in or has gone away, a
+// medicine's end, an estimate's task.
+TEST_F(StudyServerValuesTest, WhatAFormNeverSendsIsNotKept) {
+  data("POST", eventFormPath,
+       {{"id", reportedEvent}, {"description", "Redness"}, {"reported", "false"}, {"isResolved", "Resolved"}});
+  const json events = data("GET", eventsPath);
+  ASSERT_EQ(events.size(), 1u) << "the event is still on the list";
+  EXPECT_EQ(events[0]["isResolved"], "Ongoing");
+
+  json medicine{{"medicineName", "Cream"}, {"dosage", "Thin layer"}, {"totalDuration", "2 weeks"},
+                {"dateAdministered", "2026-12-01T09:00:00.000-0800"}, {"affectedAreaName", "Arms"},
+                {"description", "None"}, {"endDate", "1765600000000"}, {"type", "Supplement"}};
+  data("POST", "/api/patientMedication/savePatientMedication", medicine);
+  const json taken = data("GET", "/api/patientMedication/getPatientMedication");
+  ASSERT_EQ(taken["current"].size(), 1u) << "a medicine the form adds has not ended";
+  EXPECT_EQ(taken["current"][0]["type"], "Prescription medication");
+
+  data("POST", estimatePath, {{"estimationId", ""}, {"rangeMaxVal", "4"}, {"studyId", "1"}, {"week", "99"}});
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.week') FROM records WHERE kind = 'estimation'"), "NULL");
+}
+
+}  // namespace
+}  // namespace study_server_test
