@@ -69,6 +69,14 @@ class PhotographTest : public EnrolmentScreenTest {
     return static_cast<std::size_t>(
         std::count_if(requests.begin(), requests.end(), [](const auto& request) { return request.method == "POST"; }));
   }
+  // The special area opened from the back's list, the side where the fixture's list holds it.
+  std::shared_ptr<SpecialAreaPhotoViewController> openSpecialArea(PhotoSubmission2ViewController& screen) {
+    screen.backBodyBtn->simulateTap();
+    settle();
+    screen.photoSubmitTableview->simulateTapRow({0, 1});
+    settle();
+    return std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  }
   // A plain library picture of one shade: two shades are two photographs.
   static std::shared_ptr<platform::UIImage> picture(std::uint8_t shade) {
     return platform::UIImage::withCGImage(platform::CGImage::create(8, 6, platform::Data(8 * 6 * 4, shade), 8 * 4));
@@ -215,11 +223,7 @@ TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
 // side is a photograph of its own.
 TEST_F(PhotographTest, EachSideOfTheSpecialAreaKeepsItsPhotographsKey) {
   auto screen = openSelection(parts(""));
-  screen->backBodyBtn->simulateTap();
-  settle();
-  screen->photoSubmitTableview->simulateTapRow({0, 1});
-  settle();
-  auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  auto special = openSpecialArea(*screen);
   ASSERT_TRUE(special);
   backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
   struct Row {
@@ -269,11 +273,7 @@ TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
 
 TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) {
   auto screen = openSelection(parts(R"("totalCount":2,)"));
-  screen->backBodyBtn->simulateTap();
-  settle();
-  screen->photoSubmitTableview->simulateTapRow({0, 1});
-  settle();
-  auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  auto special = openSpecialArea(*screen);
   ASSERT_TRUE(special);
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved).delayedBy(0.5));
   backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
@@ -345,11 +345,7 @@ TEST_F(PhotographTest, ThreeSavedEarlierHandOverAtOnceAndAFailedListIsTold) {
 
 TEST_F(PhotographTest, ASpecialAreaIsSavedForTheSideShownAndReportedBeforeItsAlertCloses) {
   auto screen = openSelection(parts(R"("totalCount":1,)"));
-  screen->backBodyBtn->simulateTap();
-  settle();
-  screen->photoSubmitTableview->simulateTapRow({0, 1});
-  settle();
-  auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  auto special = openSpecialArea(*screen);
   ASSERT_TRUE(special);
   EXPECT_FALSE(special->isFront);
   EXPECT_EQ(special->speacialAreaId, "16");
