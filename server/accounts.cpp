@@ -115,6 +115,17 @@ Row userRow(StudyState& state, std::int64_t userId) {
 
 ordered_json authority() { return ordered_json::array({{{"authority", "ROLE_PATIENT"}}}); }
 
+// The participant's profile photograph, as every reply that carries the account names it: its
+// stored name and the address it answers at. Without one, neither member.
+void addProfilePhoto(StudyState& state, std::int64_t userId, ordered_json& account) {
+  const auto rows = state.database().query(
+      "SELECT stored_name FROM files WHERE user_id = ?1 AND kind = 'profilePhoto' ORDER BY id DESC LIMIT 1", {userId});
+  if (rows.empty()) return;
+  const std::string name = textOf(rows[0][0]);
+  account["imageName"] = name;
+  account["imageUrl"] = state.address() + "/pictures/" + name;
+}
+
 // The participant's standing in the study as the sign-in reply names it.
 const char* standingText(std::int64_t status) {
   switch (status) {
@@ -131,40 +142,44 @@ ordered_json userReply(StudyState& state, std::int64_t userId, const std::string
   const Row user = userRow(state, userId);
   // The app routes by these: the tabs once the consent is signed, the study list before.
   const Participation standing = participation(state, userId);
-  return {{"authToken", token},
-          {"message", message},
-          {"email", textOf(user[1])},
-          {"firstName", textOf(user[2])},
-          {"lastName", textOf(user[3])},
-          {"phoneNumber", textOf(user[4])},
-          {"dateOfBirth", textOf(user[5])},
-          {"healthConditions", textOf(user[6])},
-          {"status", standingText(standing.status)},
-          {"userId", userId},
-          {"studyId", demoStudyId},
-          {"authority", authority()},
-          {"pushEnabled", integerOf(user[7]) != 0},
-          {"studyInviteEnabled", integerOf(user[9]) != 0},
-          {"emailEnabled", integerOf(user[8]) != 0},
-          {"tasksCreated", standing.status == 9}};
+  ordered_json reply{{"authToken", token},
+                     {"message", message},
+                     {"email", textOf(user[1])},
+                     {"firstName", textOf(user[2])},
+                     {"lastName", textOf(user[3])},
+                     {"phoneNumber", textOf(user[4])},
+                     {"dateOfBirth", textOf(user[5])},
+                     {"healthConditions", textOf(user[6])},
+                     {"status", standingText(standing.status)},
+                     {"userId", userId},
+                     {"studyId", demoStudyId},
+                     {"authority", authority()},
+                     {"pushEnabled", integerOf(user[7]) != 0},
+                     {"studyInviteEnabled", integerOf(user[9]) != 0},
+                     {"emailEnabled", integerOf(user[8]) != 0},
+                     {"tasksCreated", standing.status == 9}};
+  addProfilePhoto(state, userId, reply);
+  return reply;
 }
 
 ordered_json settingsReply(StudyState& state, std::int64_t userId, const std::string& token) {
   const Row user = userRow(state, userId);
-  return {{"createdDate", isoTime(integerOf(user[10]))},
-          {"lastModifiedDate", isoTime(StudyState::now())},
-          {"id", userId},
-          {"firstName", textOf(user[2])},
-          {"lastName", textOf(user[3])},
-          {"email", textOf(user[1])},
-          {"phoneNumber", textOf(user[4])},
-          {"phoneCode", "+1"},
-          {"userStatus", "ACTIVE"},
-          {"authToken", token},
-          {"roles", ordered_json::array({{{"id", 3}, {"name", "ROLE_PATIENT"}}})},
-          {"emailEnabled", integerOf(user[8]) != 0},
-          {"studyInviteEnabled", integerOf(user[9]) != 0},
-          {"pushEnabled", integerOf(user[7]) != 0}};
+  ordered_json account{{"createdDate", isoTime(integerOf(user[10]))},
+                       {"lastModifiedDate", isoTime(StudyState::now())},
+                       {"id", userId},
+                       {"firstName", textOf(user[2])},
+                       {"lastName", textOf(user[3])},
+                       {"email", textOf(user[1])},
+                       {"phoneNumber", textOf(user[4])},
+                       {"phoneCode", "+1"},
+                       {"userStatus", "ACTIVE"},
+                       {"authToken", token},
+                       {"roles", ordered_json::array({{{"id", 3}, {"name", "ROLE_PATIENT"}}})},
+                       {"emailEnabled", integerOf(user[8]) != 0},
+                       {"studyInviteEnabled", integerOf(user[9]) != 0},
+                       {"pushEnabled", integerOf(user[7]) != 0}};
+  addProfilePhoto(state, userId, account);
+  return account;
 }
 
 std::optional<std::int64_t> userByEmail(StudyState& state, const std::string& email) {
@@ -429,14 +444,12 @@ Reply editPatient(StudyState& state, const Call& call) {
              "SELECT stored_name FROM files WHERE user_id = ?1 AND kind = 'profilePhoto'", {userId})) {
       state.discardFile(userId, textOf(earlier[0]));
     }
-    std::string name;
     try {
-      name = keepMedia(state, call, "profilePhoto", "file").value();
+      keepMedia(state, call, "profilePhoto", "file");
     } catch (const CallError& refused) {
       return refusedEdit(state, userId, *call.token, refused.status, refused.message);
     }
-    account["imageName"] = name;
-    account["imageUrl"] = state.address() + "/pictures/" + name;
+    addProfilePhoto(state, userId, account);
   }
   transaction.commit();
   return dataReply(account);

@@ -230,20 +230,56 @@ Reply saveConsent(StudyState& state, const Call& call) {
   return acknowledgement("Consent saved successfully");
 }
 
+namespace {
+
+constexpr std::int64_t maximumScreeningPhotographs = 3;
+constexpr const char* specialAreas = "Special Areas of Interest";
+
+// The special area's two sides, each a picture of its own: the word the special-area screen sends,
+// and the caption the picture is kept and listed under (which a retake from the account's
+// screening photographs sends back).
+struct SpecialAreaSide {
+  const char* sent;
+  const char* caption;
+};
+constexpr SpecialAreaSide specialAreaSides[] = {{"special_front_body", "Special Areas of Interest (front)"},
+                                                {"special_back_body", "Special Areas of Interest (back)"}};
+
+// Where a screening photograph is kept: its body part, or the side of the special area it names.
+std::string screeningPartOf(const std::string& description) {
+  for (const SpecialAreaSide& side : specialAreaSides) {
+    if (description == side.sent || description == side.caption) return side.caption;
+  }
+  return description;
+}
+
+// The places a body part's entry counts: the part itself, or the special area's two sides.
+std::vector<std::string> keptPlacesOf(const std::string& part) {
+  if (part != specialAreas) return {part};
+  std::vector<std::string> sides;
+  for (const SpecialAreaSide& side : specialAreaSides) sides.emplace_back(side.caption);
+  return sides;
+}
+
+}  // namespace
+
 Reply bodyParts(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   static const std::pair<const char*, const char*> parts[] = {
       {"Face and Neck", "FRONT"}, {"Chest and Abdomen", "FRONT"}, {"Arms and Hands", "FRONT"},
-      {"Back", "BACK"},           {"Back of Legs", "BACK"},       {"Special Areas of Interest", "FRONT"}};
+      {"Back", "BACK"},           {"Back of Legs", "BACK"},       {specialAreas, "FRONT"}};
   ordered_json list = ordered_json::array();
   std::int64_t total = 0;
   for (std::size_t i = 0; i < std::size(parts); ++i) {
-    const std::int64_t count = integerOf(
-        state.database()
-            .query("SELECT COUNT(*) FROM files WHERE user_id = ?1 AND kind = 'partImage' AND description = ?2",
-                   {userId, std::string(parts[i].first)})
-            .at(0)
-            .at(0));
+    std::int64_t count = 0;
+    for (const std::string& place : keptPlacesOf(parts[i].first)) {
+      count += integerOf(
+          state.database()
+              .query("SELECT COUNT(*) FROM files WHERE user_id = ?1 AND kind = 'partImage' AND description = ?2",
+                     {userId, place})
+              .at(0)
+              .at(0));
+    }
     total += count;
     list.push_back({{"id", static_cast<std::int64_t>(i) + 1},
                     {"name", parts[i].first},
@@ -254,23 +290,10 @@ Reply bodyParts(StudyState& state, const Call& call) {
   return dataReply({{"list", list}, {"totalCount", total}});
 }
 
-namespace {
-
-constexpr std::int64_t maximumScreeningPhotographs = 3;
-
-// The body part a screening photograph counts against: the special-area screen names only the
-// side of the body.
-std::string screeningPartOf(const std::string& description) {
-  if (description == "special_front_body" || description == "special_back_body") return "Special Areas of Interest";
-  return description;
-}
-
-}  // namespace
-
-// A screening photograph is kept under its body part, so the list counts it against the limit
-// of three parts. A part holds one picture however often it is sent: a retake, or the same
-// photograph after a lost reply, takes the place of the part's picture, as of the one
-// "prevFileName" names.
+// A screening photograph is kept under its body part, and the special area's under its side, so
+// the list counts each against the limit of three. A part or a side holds one picture however
+// often it is sent: a retake, or the same photograph after a lost reply, takes the place of its
+// picture, as of the one "prevFileName" names.
 Reply savePartImage(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   Database& database = state.database();
@@ -278,7 +301,12 @@ Reply savePartImage(StudyState& state, const Call& call) {
   const auto replaced = database.query(
       "SELECT description FROM files WHERE user_id = ?1 AND kind = 'partImage' AND stored_name = ?2", {userId, named});
   std::string part = screeningPartOf(call.text("description"));
-  if (part.empty() && !replaced.empty()) part = textOf(replaced[0][0]);
+  // Without words of its own, or with the special area's name, which names no side, a retake
+  // takes the place of the picture it names.
+  if ((part.empty() || part == specialAreas) && !replaced.empty()) part = textOf(replaced[0][0]);
+  if (part == specialAreas) {
+    return failureReply(400, "Please take the special area's photograph on its front or back side.");
+  }
   Transaction transaction(database);
   const std::int64_t otherParts = integerOf(
       database

@@ -258,6 +258,8 @@ void MyAccountViewController::readProfile() {
       sharedAs<MyAccountViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
       [](MyAccountViewController& screen, const SettingsDataModel& reply) {
         storeProfile(reply.data);
+        // The photograph the server holds, unless the participant has chosen another to save.
+        if (!screen.selectedImage) showParticipantPhoto(screen.userImageView);
         if (!reply.data.firstName || !reply.data.lastName) return;
         const AccountNames account{*reply.data.firstName, *reply.data.lastName};
         const AccountNames typed{screen.mFirstNameTextField->text().value_or(""),

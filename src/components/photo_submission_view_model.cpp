@@ -26,14 +26,15 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
     const auto found = body.find(name);
     return found == body.end() ? std::string_view() : std::string_view(found->second);
   };
-  // The part names the photograph's slot: the same photograph of the same part sent again is a
-  // repeat, a retake or another part a thing of its own. A part holds one picture, so a retake
-  // lets the part's earlier photographs' keys go. The special area's two sides are one part, known
-  // by its id.
-  const std::string_view id = field("id");
-  const std::string_view part = id.empty() || id == "0" ? field("description") : id;
+  // The place the photograph is kept names its slot: the same photograph of the same place sent
+  // again is a repeat, a retake or another place a thing of its own. A place holds one picture,
+  // so a retake lets its earlier photographs' keys go. The place is the description the back end
+  // keeps it under: a part's name, or a side of the special area, whose two sides share the part's
+  // id; only a photograph without one is known by its part's id.
+  const std::string_view description = field("description");
+  const std::string_view place = description.empty() ? field("id") : description;
   RequestOptions keyed = options;
-  keyed.submission = heldViewPhotographKey("SavePartImage", part, field("partImage"));
+  keyed.submission = heldViewPhotographKey("SavePartImage", place, field("partImage"));
   requestForScreen<platform::UIViewController, ConsentDataModel>(
       screen,
       routerStart(WebApiType::SavePartImage(body).withIdempotencyKey(keyed.submission->key()), RouterSend::json),

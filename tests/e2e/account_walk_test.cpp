@@ -1,10 +1,11 @@
 // The account and the data tab walked through the program's screens against the study server: the
-// profile edited and saved (and still there after a restart), an edit with a wrong current password
-// refused with its reason, the notification schedule saved as
-// one window of today in the zone it had (the zone picker opened and cancelled), a lab result opened
-// with its document, the screening answers as the server kept them, a withdrawal signed and sent,
-// a forgotten password asked for from the sign-in screen, with its mail in the server's outbox, and
-// sign-ins the server refuses, each on the alert that names why.
+// profile edited and saved (and still there after a restart), a profile photograph drawn in the
+// headers (after its reply was lost and a restart too, and on another phone), an edit with a wrong
+// current password refused with its reason, the notification schedule saved as one window of today
+// in the zone it had (the zone picker opened and cancelled), a lab result opened with its document,
+// the screening answers as the server kept them, a withdrawal signed and sent, a forgotten password
+// asked for from the sign-in screen, with its mail in the server's outbox, and sign-ins the server
+// refuses, each on the alert that names why.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
@@ -15,6 +16,7 @@
 #include "platform/graphics/image.h"
 #include "server/database.h"
 #include "server/demo_study.h"
+#include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
 #include "tests/support/pixel_probe.h"
 
@@ -69,42 +71,96 @@ testing_support::Rgba averageColour(const platform::UIImage& image, const platfo
   return {static_cast<int>(r / count), static_cast<int>(g / count), static_cast<int>(b / count), 255};
 }
 
+// The middles of the header's 64-point avatar circles: Home's at (20, 92), the Data tab's at (80, 56).
+constexpr platform::CGPoint homeAvatar{52, 124};
+constexpr platform::CGPoint dataTabAvatar{112, 88};
+
+// From the tabs, a photograph from the library chosen on My Account and saved.
+const std::vector<std::string> profilePhotographSaved = {
+    "tap #sideMenuBtn", "wait-for My Account", "tap My Account",     "wait-for #editBtn",
+    "tap #editBtn",     "alert OK",            "tap #mPhotoButton",  "wait-for [Gallery]",
+    "alert Gallery",    "wait-for #libraryPhoto2", "tap #libraryPhoto2", "wait-for #mSaveButton",
+    "tap #mSaveButton"};
+
+// The participant's one profile photograph as the server serves it: the picture each header should
+// draw in its circle.
+std::shared_ptr<platform::UIImage> storedProfilePhotograph(const std::filesystem::path& serverFolder, int port) {
+  std::string stored;
+  {
+    study_server::Database database(serverFolder / "study.sqlite3");
+    const auto rows = database.query("SELECT stored_name FROM files WHERE kind = 'profilePhoto'", {});
+    EXPECT_EQ(rows.size(), 1u) << "one photograph saved";
+    if (rows.empty()) return nullptr;
+    stored = study_server::textOf(rows[0][0]);
+  }
+  httplib::Client client("127.0.0.1", port);
+  const auto served = client.Get("/pictures/" + stored);
+  if (!served || served->status != 200) return nullptr;
+  return platform::UIImage::fromData(platform::Data(served->body.begin(), served->body.end()));
+}
+
+// Whether the snapshot `file` draws `photograph` in the avatar circle around `avatar`: the middle
+// of the circle and the middle of the photograph agree in colour, where the default avatar does not.
+testing::AssertionResult drawsPhotograph(const std::string& file, const platform::UIImage& photograph,
+                                         platform::CGPoint avatar) {
+  std::ifstream stream(file, std::ios::binary);
+  const auto screen = platform::UIImage::fromData(platform::Data(std::istreambuf_iterator<char>(stream), {}));
+  if (!screen) return testing::AssertionFailure() << "no snapshot " << file;
+  const platform::CGSize size = photograph.size();
+  const testing_support::Rgba expected =
+      averageColour(photograph, {size.width * 0.4, size.height * 0.4, size.width * 0.2, size.height * 0.2});
+  const platform::CGFloat pixelsPerPoint = screen->size().width / 390;  // a snapshot's bitmap is at the screen's scale
+  const testing_support::Rgba shown = averageColour(
+      *screen, {(avatar.x - 6) * pixelsPerPoint, (avatar.y - 6) * pixelsPerPoint, 12 * pixelsPerPoint, 12 * pixelsPerPoint});
+  if (shown.near(expected, 40)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << file << " shows " << shown << " where the photograph is " << expected;
+}
+
 // A photograph chosen on My Account is saved; the server hands out its address as plain http on
 // this machine, and Home draws it in the header's circle.
 TEST_F(AccountWalkTest, ASavedProfilePhotographIsDrawnOnHome) {
   enrolThroughTheServer(email, password);
-  ASSERT_EQ(walk(lines(afterFirstStart(
-                {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
-                 "alert OK", "tap #mPhotoButton", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto2",
-                 "tap #libraryPhoto2", "wait-for #mSaveButton", "tap #mSaveButton",
-                 "wait-for Profile Updated successfully", "alert OK", "tap #backBtn", "wait-for [NO]", "alert NO",
-                 "wait-for POEM", snapshot("account-photo-on-home")}))),
+  std::vector<std::string> steps = profilePhotographSaved;
+  steps.insert(steps.end(), {"wait-for Profile Updated successfully", "alert OK", "tap #backBtn", "wait-for [NO]",
+                             "alert NO", "wait-for POEM", snapshot("account-photo-on-home")});
+  ASSERT_EQ(walk(lines(afterFirstStart(steps))), 0) << output;
+  const auto photograph = storedProfilePhotograph(folder / "server", server->port());
+  ASSERT_TRUE(photograph);
+  EXPECT_TRUE(drawsPhotograph(picture("account-photo-on-home"), *photograph, homeAvatar));
+}
+
+// The profile edit's reply lost: the account read after the failure brings the photograph, so Home
+// draws it after a restart; then the participant signs in on another phone, whose sign-in reply
+// brings it, and that phone's Home and Data tab draw it too.
+TEST_F(AccountWalkTest, AProfilePhotographWhoseReplyWasLostIsDrawnAfterARestartAndOnAnotherPhone) {
+  enrolThroughTheServer(email, password);
+  FailingGateway gateway(server->port());
+  programBaseURL = gateway.baseURL();
+  gateway.loseReply("POST", "users/editPatient/1", 1);
+  std::vector<std::string> steps = profilePhotographSaved;
+  steps.insert(steps.end(), {"wait-for [OK]", snapshot("account-photo-reply-lost"), "alert OK"});
+  ASSERT_EQ(walk(lines(afterFirstStart(steps))), 0) << output;
+  EXPECT_EQ(gateway.lostReplies(), 1);
+
+  // From here the program reaches the server itself, whose pictures it loads over plain http from
+  // the back end's own origin only.
+  programBaseURL.clear();
+  std::vector<std::string> restarted = secondStart();
+  restarted.push_back(snapshot("account-photo-after-restart"));
+  ASSERT_EQ(walk(lines(restarted)), 0) << output;
+
+  std::filesystem::rename(folder / "phone", folder / "first-phone");
+  std::filesystem::create_directories(folder / "phone");
+  ASSERT_EQ(walk(lines(afterFirstStart({snapshot("account-photo-other-phone"), "tap Data", "wait-for Sync Data",
+                                        snapshot("account-photo-other-phone-data")}))),
             0)
       << output;
-  std::string stored;
-  {
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    const auto rows = database.query("SELECT stored_name FROM files WHERE kind = 'profilePhoto'", {});
-    ASSERT_EQ(rows.size(), 1u) << "the photograph is saved";
-    stored = study_server::textOf(rows[0][0]);
-  }
-  httplib::Client client("127.0.0.1", server->port());
-  const auto served = client.Get("/pictures/" + stored);
-  ASSERT_TRUE(served);
-  ASSERT_EQ(served->status, 200);
-  const auto photograph = platform::UIImage::fromData(platform::Data(served->body.begin(), served->body.end()));
+
+  const auto photograph = storedProfilePhotograph(folder / "server", server->port());
   ASSERT_TRUE(photograph);
-  std::ifstream file(picture("account-photo-on-home"), std::ios::binary);
-  const auto home = platform::UIImage::fromData(platform::Data(std::istreambuf_iterator<char>(file), {}));
-  ASSERT_TRUE(home);
-  // The middle of the 64-point circle at (20, 92) and the middle of the photograph agree in colour.
-  const platform::CGSize size = photograph->size();
-  const testing_support::Rgba expected = averageColour(
-      *photograph, {size.width * 0.4, size.height * 0.4, size.width * 0.2, size.height * 0.2});
-  const platform::CGFloat pixelsPerPoint = home->size().width / 390;  // a snapshot's bitmap is at the screen's scale
-  const testing_support::Rgba shown =
-      averageColour(*home, {46 * pixelsPerPoint, 118 * pixelsPerPoint, 12 * pixelsPerPoint, 12 * pixelsPerPoint});
-  EXPECT_TRUE(shown.near(expected, 40)) << "Home shows " << shown << " where the photograph is " << expected;
+  EXPECT_TRUE(drawsPhotograph(picture("account-photo-after-restart"), *photograph, homeAvatar));
+  EXPECT_TRUE(drawsPhotograph(picture("account-photo-other-phone"), *photograph, homeAvatar));
+  EXPECT_TRUE(drawsPhotograph(picture("account-photo-other-phone-data"), *photograph, dataTabAvatar));
 }
 
 // A wrong current password is named on the profile screen, and the server keeps the password

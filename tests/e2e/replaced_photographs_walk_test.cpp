@@ -1,7 +1,8 @@
 // The lost-reply walk's photographs that another took the place of: an earlier photograph chosen
 // again after a newer one took its view (a screening part, a guided view in its review), a part
-// saved twice among the screening's three, and a second estimate after the flare task's, which
-// corrects that estimate and leaves the week's task waiting for its own.
+// saved twice among the screening's three, the special area's front retaken beside its back, and
+// a second estimate after the flare task's, which corrects that estimate and leaves the week's task
+// waiting for its own.
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -56,6 +57,13 @@ int libraryPhotographOf(const std::filesystem::path& stored) {
 std::vector<std::string> libraryPhotograph(int index, const std::string& after) {
   const std::string tile = "#libraryPhoto" + std::to_string(index);
   return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
+}
+
+// The special area opened from the part list, its `side` ("#frontBodyBtn" or "#backBodyBtn")
+// shown and its upper body tapped, up to the source sheet.
+std::vector<std::string> specialAreaSide(const std::string& side) {
+  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap " + side,
+          "tap #upperFrontBodySectionBtn"};
 }
 
 // The stored file of a screening part, and how many the participant holds.
@@ -118,6 +126,35 @@ std::vector<Road> replacedPhotographRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description LIKE 'Special%'"), 1);
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3)
              << "the hand-over came with three parts stored";
+       }},
+      // The special area's front from library photograph 1, its back from 2, then the front retaken
+      // from 3, that reply lost and the retake sent again: two pictures, each one of the three,
+      // the front's the retake; the review lists both sides.
+      {"SpecialAreaBothSidesThenTheFrontRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 3},
+       joined({toScreeningPhotographs(), specialAreaSide("#frontBodyBtn"), libraryPhotograph(1, "wait-for [OK] 30"),
+               {"alert OK", "wait-for Please choose your second photo"}, specialAreaSide("#backBodyBtn"),
+               libraryPhotograph(2, "wait-for [OK] 30"),
+               // The list turns to the side just saved: the area is among the front's parts.
+               {"alert OK", "wait-for Please choose your third photo", "tap #frontBodyBtn",
+                "wait-for Special Areas of Interest"},
+               specialAreaSide("#frontBodyBtn"), libraryPhotograph(3, "wait-for [Retry] 30"),
+               {"snapshot-fault", "alert Retry", "tap #upperFrontBodySectionBtn"},
+               libraryPhotograph(3, "wait-for [OK] 30"),
+               {"alert OK", "wait-for-gone Loading", "wait-for Please choose your third photo", "tap #reviewBtn",
+                "wait-for Special Areas of Interest (back)", "wait-for Special Areas of Interest (front)",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 2);
+         EXPECT_EQ(test.files("partImage"), 2u) << "no picture left behind";
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" /
+                                       partFile(test, "Special Areas of Interest (front)")),
+                   3)
+             << "the front's retake";
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" /
+                                       partFile(test, "Special Areas of Interest (back)")),
+                   2);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Special Areas of Interest (front)"));
        }},
       // The full body's front retaken in its review from library photograph 1, its reply lost;
       // then photograph 5 saved; then photograph 1 again: saved, and the view's one picture.

@@ -2,13 +2,16 @@
 // app's own decoding operation for that call, as the app would read it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "server/database.h"
 #include "server/passwords.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/device.h"
+#include "platform/security/base64.h"
 #include "src/account/profile_edit_upload.h"
 #include "src/base/reply_dates.h"
 #include "src/base/selected_date.h"
@@ -333,6 +336,44 @@ TEST_F(StudyServerContractTest, TheProfileScreenShowsWhyTheServerRefusedAnEdit) 
   }
   EXPECT_EQ(data("POST", "/api/users/getAccountSettingData")["lastName"], "Demo") << "nothing refused was kept";
   signIn("demo@example.org", "Secret#12");
+}
+
+// The stored profile photograph comes back wherever the app reads the account: the next sign-in's
+// reply and the account read name it in the members the app's records take, at an address that
+// answers with the picture, as the edit's own reply does.
+TEST_F(StudyServerContractTest, TheProfilePhotographComesBackInTheSignInReplyAndTheAccountRead) {
+  signUp();
+  const auto photo = platform::base64Decode(photoBase64()).value();
+  const httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""},
+                                             {"lastName", "Demo", "", ""},
+                                             {"newPassword", "", "", ""},
+                                             {"file", std::string(photo.begin(), photo.end()), "image1.png",
+                                              "application/octet-stream"}};
+  const auto edited = loopbackClient().Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + token}}, form);
+  ASSERT_TRUE(edited);
+  ASSERT_EQ(edited->status, 200) << edited->body;
+  const json stored = json::parse(edited->body)["data"];
+
+  std::optional<app::SettingsDataModel> account;
+  const auto read = call("POST", "/api/users/getAccountSettingData");
+  ASSERT_TRUE(read);
+  DVM::decodeAccountSettings(body(read->body), std::nullopt, std::nullopt, [&](auto model, auto, auto) { account = model; });
+  std::optional<app::SuccessModel> signedIn;
+  const auto reply = call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Secret#12"}});
+  ASSERT_TRUE(reply);
+  DVM::decodeLogin(body(reply->body), std::nullopt, std::nullopt, [&](auto model, auto, auto) { signedIn = model; });
+  ASSERT_TRUE(account && signedIn);
+  for (const auto& [what, name, address] :
+       {std::tuple{"the account read", account->data.imageName, account->data.imageURL},
+        std::tuple{"the sign-in reply", signedIn->data.imageName, signedIn->data.imageUrl}}) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(name, stored["imageName"].get<std::string>());
+    ASSERT_EQ(address, stored["imageUrl"].get<std::string>());
+    const auto served = loopbackClient().Get(address->substr(address->find("/pictures/")));
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_TRUE(served->body.starts_with("\xFF\xD8")) << "a JPEG picture";
+  }
 }
 
 // The chat token, asked for beside the catalogue: read by the app, the participant's own, the

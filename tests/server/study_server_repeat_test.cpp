@@ -225,9 +225,15 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'", "2", 200, {}, false, true},
       {"the special area taken again after a lost reply", signedUp,
        {"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
-       Sent{"/api/images/save-part-image", {{"description", "special_back_body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
        "SELECT COUNT(*) || ' ' || group_concat(description) FROM files WHERE kind = 'partImage'",
-       "1 Special Areas of Interest", 200, {}, false, true},
+       "1 Special Areas of Interest (front)", 200, {}, false, true},
+      {"the special area's key sent again with the other side", signedUp,
+       {"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       Sent{"/api/images/save-part-image", {{"description", "special_back_body"}, {"partImage", StudyServerTest::photoBase64()}}},
+       "SELECT COUNT(*) || ' ' || group_concat(description, ',') FROM (SELECT description FROM files WHERE kind = "
+       "'partImage' ORDER BY description)",
+       "2 Special Areas of Interest (back),Special Areas of Interest (front)"},
   };
   return cases;
 }

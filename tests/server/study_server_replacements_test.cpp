@@ -162,7 +162,8 @@ TEST_F(StudyServerReplacementTest, AFourthScreeningPartIsRefusedButARetakeIsNot)
 
   ASSERT_EQ(save("", storedName("partImage", "partImage"))->status, 200) << "a retake takes a place already counted";
   ASSERT_EQ(save("Back", "")->status, 200) << "a part sent again takes its own place";
-  ASSERT_EQ(save("special_front_body", "")->status, 200) << "the special area is one part";
+  ASSERT_EQ(save("special_back_body", "")->status, 200) << "the special area's side sent again takes its own place";
+  EXPECT_EQ(save("special_front_body", "")->status, 400) << "the special area's other side is a fourth picture";
   EXPECT_EQ(data("GET", "/api/images/get-body-parts/1")["totalCount"], 3);
   EXPECT_EQ(filesOnDisk().size(), 3u);
 }

@@ -13,6 +13,8 @@
 #include "platform/security/base64.h"
 #include "server/database.h"
 #include "server/demo_study.h"
+#include "server/migrations.h"
+#include "server/passwords.h"
 #include "tests/server/study_server_fixture.h"
 #include "tests/support/photograph_view_titles.h"
 
@@ -541,7 +543,7 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
 
   const json review = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}});
   const json images = review.back()["studyImages"][0];
-  EXPECT_EQ(images["fileDescription"], (json{"Back", "Arms and Hands", "Special Areas of Interest"}));
+  EXPECT_EQ(images["fileDescription"], (json{"Back", "Arms and Hands", "Special Areas of Interest (front)"}));
   // A retake from the account's screening photographs keeps the part and the count.
   data("POST", "/api/images/save-part-image",
        {{"description", ""}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", images["filename"][0]}});
@@ -551,6 +553,86 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
   const json retaken = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}});
   EXPECT_EQ(retaken.back()["studyImages"][0]["filename"].size(), 3u);
   EXPECT_NE(retaken.back()["studyImages"][0]["filename"][0], images["filename"][0]);
+}
+
+// The special area's front and back are two pictures, each one of the three; a retake of a side,
+// from the special-area screen or from the account's screening photographs, replaces that side
+// alone, and the area's name without a side names no place to keep a picture.
+TEST_F(StudyServerPhotographTest, TheSpecialAreasTwoSidesAreTwoPicturesAndARetakeReplacesOnlyItsSide) {
+  signUp();
+  const auto save = [this](const std::string& description, const std::string& previous = "") {
+    return call("POST", "/api/images/save-part-image",
+                {{"description", description}, {"id", "6"}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+  };
+  const auto kept = [this] {
+    std::map<std::string, std::string> byCaption;
+    const json review = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}});
+    const json& images = review.back()["studyImages"][0];
+    for (std::size_t i = 0; i < images["filename"].size(); ++i) byCaption[images["fileDescription"][i]] = images["filename"][i];
+    return byCaption;
+  };
+  const std::string front = "Special Areas of Interest (front)";
+  const std::string back = "Special Areas of Interest (back)";
+  for (const char* side : {"special_front_body", "special_back_body"}) ASSERT_EQ(save(side)->status, 200) << side;
+  const auto both = kept();
+  ASSERT_EQ(both.size(), 2u);
+  ASSERT_TRUE(both.contains(front) && both.contains(back));
+
+  ASSERT_EQ(save("special_front_body")->status, 200);
+  const auto retaken = kept();
+  ASSERT_EQ(retaken.size(), 2u) << "the front's retake takes the front's place";
+  EXPECT_NE(retaken.at(front), both.at(front));
+  EXPECT_EQ(retaken.at(back), both.at(back));
+  ASSERT_EQ(save(back, retaken.at(back))->status, 200) << "a retake from the review, under the side's caption";
+  EXPECT_EQ(kept().at(front), retaken.at(front));
+  EXPECT_NE(kept().at(back), retaken.at(back));
+
+  const json parts = data("GET", "/api/images/get-body-parts/1");
+  EXPECT_EQ(parts["totalCount"], 2);
+  for (const auto& part : parts["list"]) {
+    EXPECT_EQ(part["count"], part["name"] == "Special Areas of Interest" ? 2 : 0) << part["name"];
+  }
+  const auto unsided = save("Special Areas of Interest");
+  EXPECT_EQ(unsided->status, 400);
+  EXPECT_EQ(json::parse(unsided->body)["error"]["message"],
+            "Please take the special area's photograph on its front or back side.");
+  ASSERT_EQ(save("Back")->status, 200);
+  EXPECT_EQ(save("Face and Neck")->status, 400) << "the two sides and the back are three";
+  EXPECT_EQ(kept().size(), 3u);
+}
+
+// A special-area picture kept when the area was one place takes, at the upgrade, the side its call
+// named; the other side is then a place of its own.
+TEST_F(StudyServerPhotographTest, ASpecialAreaPictureKeptBeforeTheUpgradeTakesTheSideItsCallNamed) {
+  server.reset();
+  for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) std::filesystem::remove(folder / name);
+  {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+    const auto& migrations = study_server::migrations();
+    std::size_t before = 0;
+    while (before < migrations.size() && migrations[before].find("Special Areas of Interest (back)") == std::string_view::npos) {
+      ASSERT_EQ(sqlite3_exec(database, std::string(migrations[before++]).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ASSERT_LT(before, migrations.size());
+    const std::string kept = json{{"description", "special_back_body"}, {"partImage", "partImage_kept.jpg"}}.dump();
+    const std::string old = "PRAGMA user_version=" + std::to_string(before) +
+                            "; INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES "
+                            "(1, 'demo@example.org', '00', '" + study_server::passwordHash("Secret#12", "00") +
+                            "', 1, 0); INSERT INTO files (user_id, kind, stored_name, description, created_at) VALUES "
+                            "(1, 'partImage', 'partImage_kept.jpg', 'Special Areas of Interest', 0); INSERT INTO records "
+                            "(user_id, kind, fields, created_at) VALUES (1, 'partImage', '" + kept + "', 0);";
+    EXPECT_EQ(sqlite3_exec(database, old.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    sqlite3_close(database);
+  }
+  restart();
+  signIn();
+  const auto captions = [this] {
+    return data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}}).back()["studyImages"][0]["fileDescription"];
+  };
+  EXPECT_EQ(captions(), (json{"Special Areas of Interest (back)"}));
+  data("POST", "/api/images/save-part-image", {{"description", "special_front_body"}, {"id", "6"}, {"partImage", photoBase64()}});
+  EXPECT_EQ(captions(), (json{"Special Areas of Interest (back)", "Special Areas of Interest (front)"}));
 }
 
 TEST_F(StudyServerStateTest, AParticipantWhoTakesNoScreeningPhotographIsApprovedAfterTheDelay) {

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
+#include "platform/ui/packages/remote_image_loader.h"
 #include "tests/src/account/account_screen_test.h"
 
 namespace app {
@@ -233,6 +234,36 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWord
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+}
+
+// The account read draws the photograph the server holds where the phone kept none; a photograph
+// the participant has chosen to save stays on show when the account is read after a lost edit.
+TEST_F(MyAccountTest, TheAccountReadDrawsTheServersPhotographUnlessAnotherIsChosen) {
+  const auto served = platform::UIImage::named("record")->pngData();
+  backEnd.reply("GET", "pictures/7c.png", ScriptedReply(200, std::string(served.begin(), served.end())));
+  platform::RemoteImageLoader::shared().setLocalNetworkOrigins({backEnd.server.baseURL()});
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee","imageUrl":")" +
+                                       backEnd.server.baseURL() + R"(api/pictures/7c.png","imageName":"7c.png"}})"));
+  auto screen = openAccount();
+  const auto drawn = [&] {
+    const auto image = screen->userImageView->image();
+    return image && image->name() != "childDP";
+  };
+  EXPECT_TRUE(testing_support::waitOnMainLoop(drawn)) << "the server's photograph, not the default avatar";
+
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
+  startEditing();
+  auto picker = openLibrary(*screen);
+  ASSERT_TRUE(picker);
+  picker->simulatePickFromLibrary();
+  settle();
+  const auto chosen = screen->userImageView->image();
+  save(*screen);
+  dismissAlert();
+  EXPECT_TRUE(testing_support::awaitRepliesHandled());
+  EXPECT_EQ(requestsTo("/api/users/getAccountSettingData").size(), 2u) << "read again after the lost edit";
+  EXPECT_EQ(screen->userImageView->image(), chosen);
 }
 
 TEST_F(MyAccountTest, ChecksAndTheOfflineStateSendNothing) {

@@ -69,6 +69,18 @@ class PhotographTest : public EnrolmentScreenTest {
     return static_cast<std::size_t>(
         std::count_if(requests.begin(), requests.end(), [](const auto& request) { return request.method == "POST"; }));
   }
+  // The special area opened from the back's list, the side where the fixture's list holds it.
+  std::shared_ptr<SpecialAreaPhotoViewController> openSpecialArea(PhotoSubmission2ViewController& screen) {
+    screen.backBodyBtn->simulateTap();
+    settle();
+    screen.photoSubmitTableview->simulateTapRow({0, 1});
+    settle();
+    return std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  }
+  // A plain library picture of one shade: two shades are two photographs.
+  static std::shared_ptr<platform::UIImage> picture(std::uint8_t shade) {
+    return platform::UIImage::withCGImage(platform::CGImage::create(8, 6, platform::Data(8 * 6 * 4, shade), 8 * 4));
+  }
   nlohmann::json lastSave() const {
     const auto requests = backEnd.requests();
     for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
@@ -135,9 +147,6 @@ TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
 // After a lost reply, the same photograph of the same part sent again is a repeat; another part or
 // another photograph of the first is a photograph of its own.
 TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesItsKey) {
-  const auto picture = [](std::uint8_t shade) {
-    return platform::UIImage::withCGImage(platform::CGImage::create(8, 6, platform::Data(8 * 6 * 4, shade), 8 * 4));
-  };
   auto screen = openSelection(parts(""));
   backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
   struct Row {
@@ -209,6 +218,45 @@ TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
   }
 }
 
+// The special area's front and back are two places: the back's photograph never lets the front's
+// key go, so the front's photograph sent again after a lost reply is a repeat; only a retake of a
+// side is a photograph of its own.
+TEST_F(PhotographTest, EachSideOfTheSpecialAreaKeepsItsPhotographsKey) {
+  auto screen = openSelection(parts(""));
+  auto special = openSpecialArea(*screen);
+  ASSERT_TRUE(special);
+  backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
+  struct Row {
+    const char* why;
+    bool front;
+    std::uint8_t shade;
+  };
+  const Row rows[] = {{"the front", true, 40},
+                      {"the back, the same picture", false, 40},
+                      {"the front's photograph again", true, 40},
+                      {"the back's again", false, 40},
+                      {"a retake of the front", true, 200}};
+  std::vector<std::string> keys;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    platform::UIImagePickerController::setLibraryImage(picture(row.shade));
+    (row.front ? special->frontBodyBtn : special->backBodyBtn)->simulateTap();
+    const std::size_t before = posts();
+    photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
+    ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return posts() == before + 1; }));
+    awaitReply(*special);
+    dismissAlert();
+    EXPECT_EQ(lastSave()["description"], row.front ? "special_front_body" : "special_back_body");
+    const auto requests = backEnd.requests();
+    const auto save = std::find_if(requests.rbegin(), requests.rend(), [](const auto& sent) { return sent.method == "POST"; });
+    keys.push_back(save->headers.value("Idempotency-Key").value_or(""));
+  }
+  EXPECT_NE(keys[1], keys[0]) << "the sides are two places";
+  EXPECT_EQ(keys[2], keys[0]) << "the front's photograph again after the back's";
+  EXPECT_EQ(keys[3], keys[1]);
+  EXPECT_NE(keys[4], keys[0]) << "a retake of the front";
+}
+
 TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
   auto screen = openSelection(parts(R"("totalCount":2,)"));
   backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
@@ -225,11 +273,7 @@ TEST_F(PhotographTest, UploadsInFlightCountTowardTheLimitOfThree) {
 
 TEST_F(PhotographTest, ASpecialAreaSaveStillOnItsWayCountsAfterItsScreenIsLeft) {
   auto screen = openSelection(parts(R"("totalCount":2,)"));
-  screen->backBodyBtn->simulateTap();
-  settle();
-  screen->photoSubmitTableview->simulateTapRow({0, 1});
-  settle();
-  auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  auto special = openSpecialArea(*screen);
   ASSERT_TRUE(special);
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved).delayedBy(0.5));
   backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
@@ -301,11 +345,7 @@ TEST_F(PhotographTest, ThreeSavedEarlierHandOverAtOnceAndAFailedListIsTold) {
 
 TEST_F(PhotographTest, ASpecialAreaIsSavedForTheSideShownAndReportedBeforeItsAlertCloses) {
   auto screen = openSelection(parts(R"("totalCount":1,)"));
-  screen->backBodyBtn->simulateTap();
-  settle();
-  screen->photoSubmitTableview->simulateTapRow({0, 1});
-  settle();
-  auto special = std::dynamic_pointer_cast<SpecialAreaPhotoViewController>(navigation->topViewController());
+  auto special = openSpecialArea(*screen);
   ASSERT_TRUE(special);
   EXPECT_FALSE(special->isFront);
   EXPECT_EQ(special->speacialAreaId, "16");
