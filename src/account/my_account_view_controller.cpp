@@ -115,6 +115,12 @@ void MyAccountViewController::viewWillDisappear(bool animated) {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
 }
 
+void MyAccountViewController::viewDidDisappear(bool animated) {
+  platform::UIViewController::viewDidDisappear(animated);
+  // Under the photograph's picker or the lock the edit is still the one on screen.
+  submission.disappeared(presentedViewController() != nullptr);
+}
+
 void MyAccountViewController::passwordEditBegin() {
   if (isPopUpOpen) return mInfoView->setHidden(true);
   mInfoView->setHidden(false);
@@ -233,18 +239,19 @@ void MyAccountViewController::saveProfileAction() {
 }
 
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
+  const auto key = submission.key();
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
-      sharedAs<MyAccountViewController>(), profileEditStart(edit, submission->key()), &decodeProfileEdit,
-      [](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
+      sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
+      [key](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
-        if (outcome.saved) screen.submission->succeeded();
+        if (outcome.saved) key->succeeded();
         screen.handleEditPatientResponse(outcome);
         if (outcome.replyLost) screen.readProfile();
       },
-      [](MyAccountViewController& screen, const RequestFailure& failure) {
+      [key](MyAccountViewController& screen, const RequestFailure& failure) {
         // Refused before the edit was looked at: told in the back end's words, the form kept. Too
         // late to correct the edit before it, the key ends and the account is read as it stands.
-        screen.submission->refused(failure.code);
+        key->refused(failure.code);
         screen.handleEditPatientResponse({"Failed", failure.text});
         if (failure.code == refusedAsTooLate) screen.readProfile();
       });

@@ -14,7 +14,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/account/profile_edit_upload.h"
 #include "src/base/account_names.h"
-#include "src/network/idempotency_key.h"
+#include "src/components/form_submission.h"
 
 namespace app {
 
@@ -28,6 +28,7 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   void passwordEditBegin();
   void setUpProfileView();
@@ -90,8 +91,8 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   // What the screen last put into the name fields, to tell the participant's edits from it.
   AccountNames shownNames;
 
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
+  // The profile edit given here, until the screen is left: an edit after that is a new act.
+  FormSubmission submission;
   // The reads of the account: the opening one and the one after a lost edit may answer out of
   // order, and only the latest tells what the account is now.
   std::shared_ptr<StateReads> accountReads;

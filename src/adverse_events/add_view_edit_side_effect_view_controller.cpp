@@ -92,6 +92,11 @@ void AddViewEditSideEffectViewController::viewDidLoad() {
   setUpView();
 }
 
+void AddViewEditSideEffectViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  submission.disappeared(isCoveredByPresentation());
+}
+
 void AddViewEditSideEffectViewController::setViewingMode(const SideEffectData& entry) {
   form.mode = SideEffectFormMode::viewing;
   form.sideEffectData = entry;
@@ -275,17 +280,14 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
   const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
   const SideEffectFormEntries entries{text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
                                       text(dateOfResolution), text(treatedWith)};
-  const TextParameters body = form.body(entries);
-  // The event it edits (none when adding) names the form's key.
-  const auto edited = body.find("id");
-  const auto submission = ThingKeys::of({"SaveSideEffect", edited == body.end() ? "" : edited->second});
   requestForScreen(
-      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(body),
+      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(form.body(entries)),
       &DataViewModel::decodeSideEffectReply,
       [entries](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) {
         screen.showSaveOutcome(reply, entries);
       },
-      alertFailure<AddViewEditSideEffectViewController>("Retry"), {.offlineTitle = std::nullopt, .submission = submission});
+      alertFailure<AddViewEditSideEffectViewController>("Retry"),
+      {.offlineTitle = std::nullopt, .submission = submission.key()});
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent

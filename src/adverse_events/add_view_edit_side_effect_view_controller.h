@@ -13,6 +13,7 @@
 #include "src/adverse_events/side_effect_form.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
+#include "src/components/form_submission.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/forgot_pass_model.h"
 
@@ -27,6 +28,7 @@ class AddViewEditSideEffectViewController : public BaseViewController,
  public:
   void loadView() override;
   void viewDidLoad() override;
+  void viewDidDisappear(bool animated) override;
 
   // Before the view loads: read-only display of the entry.
   void setViewingMode(const SideEffectData& entry);
@@ -74,6 +76,9 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   SideEffectForm form;
   // Told the event as saved, before the success alert.
   std::function<void(const SideEffectData&)> didSave;
+  // The event added or the edit given here, until the form is left: an edit made after it is a
+  // new act over the event as it then stands.
+  FormSubmission submission;
 
  private:
   void showEvent(const SideEffectData& entry);

@@ -31,6 +31,11 @@ void MyNotesViewController::viewDidLoad() {
                        platform::UIControlEventTouchUpInside);
 }
 
+void MyNotesViewController::viewDidDisappear(bool animated) {
+  TextNoteScreen::viewDidDisappear(animated);
+  submission.disappeared(isCoveredByPresentation());
+}
+
 platform::Date MyNotesViewController::highlightedDate() const { return selectedDate(); }
 
 void MyNotesViewController::setUpView() {
@@ -75,8 +80,7 @@ void MyNotesViewController::saveNote(const TextParameters& body) {
       [](MyNotesViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(std::nullopt, failure.text);
       },
-      // A note whose reply never came is the same note, after leaving the screen or a restart.
-      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"SaveTextNote"})});
+      {.offlineTitle = std::nullopt, .submission = submission.key()});
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/text/text_view.h"
+#include "src/components/form_submission.h"
 #include "src/diaries/text_note_screen.h"
 #include "src/network/http_task.h"
 #include "src/network/records/my_notes_data_model.h"
@@ -17,6 +18,7 @@ class MyNotesViewController : public TextNoteScreen {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  void viewDidDisappear(bool animated) override;
 
   void submitBtnAction();
 
@@ -29,6 +31,8 @@ class MyNotesViewController : public TextNoteScreen {
 
   bool isViewing = false;
   std::optional<NotesDataModel> notesDataForViewing;
+  // The note typed here, until the screen is left.
+  FormSubmission submission;
 
  protected:
   platform::Date highlightedDate() const override;

@@ -86,6 +86,11 @@ void PhotosDiaryViewController::viewWillDisappear(bool animated) {
   if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
 }
 
+void PhotosDiaryViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  submission.disappeared(isCoveredByPresentation());
+}
+
 void PhotosDiaryViewController::saveBtnAction() {
   const auto& title = titleField->text();
   if (!title) return;
@@ -104,8 +109,7 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
       [](PhotosDiaryViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(failure.text, std::nullopt, "");
       },
-      // The diary entry of this photograph, after leaving the screen or a restart too.
-      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"SaveUserPhotoDiary", photo})});
+      {.offlineTitle = std::nullopt, .submission = submission.key()});
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,

@@ -11,6 +11,7 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/photo_diary_handover.h"
+#include "src/components/form_submission.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTa
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
   void prepareWithPhoto(std::shared_ptr<platform::UIImage> photo, std::string base64JPEG) override;
 
   void saveBtnAction();
@@ -46,6 +48,9 @@ class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTa
   std::string selPhotoStr;
   // Set once the entry is saved: the screen then closes when the participant comes back to it.
   bool isSaved = false;
+  // The entry given here, until the screen is left: another entry of the same photograph is
+  // another entry.
+  FormSubmission submission;
 };
 
 }  // namespace app

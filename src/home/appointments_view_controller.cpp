@@ -73,6 +73,7 @@ void AppointmentsViewController::viewWillAppear(bool animated) {
 void AppointmentsViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
   keyboardObserver_ = {};
+  submission.disappeared(isCoveredByPresentation());
 }
 
 void AppointmentsViewController::setUpView() {
@@ -301,9 +302,7 @@ void AppointmentsViewController::saveAppointment(const std::string& title) {
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(body), &DataViewModel::decodeAppointmentReply,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
-      alertFailure<AppointmentsViewController>("Retry"),
-      // A new appointment, or the one updated, whose reply never came keeps its key.
-      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"SaveAppointment", appointmentID})});
+      alertFailure<AppointmentsViewController>("Retry"), {.offlineTitle = std::nullopt, .submission = submission.key()});
 }
 
 void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {

@@ -15,6 +15,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/home/appointment_form.h"
 #include "src/home/appointments_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
@@ -101,6 +102,8 @@ class AppointmentsViewController : public BaseViewController,
   std::string startDateA;
   std::string endDateA;
   platform::Date existingStartDate = platform::Date::now();
+  // The appointment made or updated here, until the form is left.
+  FormSubmission submission;
 
  private:
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);

@@ -87,6 +87,11 @@ void CreateTicketViewController::viewDidLoad() {
   notificationBtn->addTarget(self, &Form::notificationBtnAction, platform::UIControlEventTouchUpInside);
 }
 
+void CreateTicketViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  submission.disappeared(isCoveredByPresentation());
+}
+
 void CreateTicketViewController::setUpTicketForm() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
   styleButton(*crossBtn, static_cast<int>(crossBtn->frame().width()) / 2, appCyan(), platform::UIColor::white());
@@ -204,8 +209,7 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
       [](CreateTicketViewController& screen, const RequestFailure& failure) {
         screen.handleCreateTicketReply(failure.empty ? ticketNotSavedTitle : failure.text, std::nullopt);
       },
-      // A new ticket whose reply never came is the same ticket, after leaving the form or a restart.
-      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"CreateNewTicket"})});
+      {.offlineTitle = std::nullopt, .submission = submission.key()});
 }
 
 void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,

@@ -12,6 +12,7 @@
 #include "platform/ui/text/text_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
+#include "src/components/form_submission.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_callbacks.h"
 
@@ -25,6 +26,7 @@ class CreateTicketViewController : public BaseViewController,
  public:
   void loadView() override;
   void viewDidLoad() override;
+  void viewDidDisappear(bool animated) override;
 
   void addNewTicketBtnAction();
   void openActionSheet();
@@ -59,6 +61,8 @@ class CreateTicketViewController : public BaseViewController,
   std::optional<std::string> descStr;
   std::optional<std::string> attachedImg;
   std::optional<bool> isShowTticket;
+  // The new ticket given here, until the form is left.
+  FormSubmission submission;
 
  private:
   void setUpTicketForm();

@@ -81,10 +81,11 @@ class QuestionnaireStepKeys {
 // The keys of things the app tells apart by what they are rather than by the screen that sends
 // them: a photograph by its call, the view or area it shows and its bytes; a switch of the
 // settings by its name; a medicine's end date by its medicine; a code or a mail asked for an
-// account by its address; a form whose reply is unknown by the form (and what it edits). The same
-// thing asked for again (the alert's Retry, another answer to the same switch, leaving the screen
-// and coming back to it, a restart of the program) gets the key it had, for as long as `lifetime`
-// keeps it; any other thing gets its own. The most recent things are kept, in the data folder,
+// account by its address. The same thing asked for again (the alert's Retry, another answer to the
+// same switch, leaving the screen and coming back to it, a restart of the program) gets the key it
+// had, for as long as `lifetime` keeps it; any other thing gets its own. A new thing that only its
+// form tells apart (a new note, ticket or appointment, an edit) is no such thing: its key lives
+// with its form (`FormSubmission`), never here. The most recent things are kept, in the data folder,
 // each with the participant (none before sign-in) and the back end it belongs to: only theirs are
 // handed out, and a sign-out forgets them all (`forgetKeptThings`).
 class ThingKeys {

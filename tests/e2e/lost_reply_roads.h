@@ -299,6 +299,46 @@ inline std::vector<std::string> bodyMapLibraryPhotograph(const std::string& area
           "wait-for Keep (Save to Gallery)"};
 }
 
+// From the home tab to the diary's text notes, and a note typed there and sent from its form.
+inline const std::vector<std::string> toTextNotes = {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary",
+                                                      "wait-for #addVoiceNoteBtn", "tap Text Notes"};
+inline std::vector<std::string> textNoteSent(const std::string& title, const std::string& description) {
+  return {"tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField " + title,
+          "type #descTextField " + description, "tap #submitBtn"};
+}
+
+// From the home tab to the support tickets, and a ticket with a library photograph sent from the
+// list's form.
+inline const std::vector<std::string> toSupportTickets = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings",
+                                                          "wait-for Support", "tap Support", "wait-for Raise a ticket"};
+inline std::vector<std::string> ticketSent(const std::string& title, const std::string& description,
+                                           const std::string& libraryPhoto = "#libraryPhoto2") {
+  return {"tap Raise a ticket", "wait-for #titleField", "type #titleField " + title,
+          "type #descriptionField " + description, "tap #uploadAttachmentBtn", "alert Gallery",
+          "wait-for #photoLibraryGrid", "tap " + libraryPhoto, "wait-for Change the photograph", "tap Submit"};
+}
+
+// From the calendar tab, a new appointment with the coordinator, twelve hours from now, created.
+inline std::vector<std::string> appointmentCreated(const std::string& title, const std::string& note) {
+  return {"tap #addEventBtn", "wait-for CREATE NEW TASK", "type #titleTextField " + title,
+          "type #noteTextField " + note, "tap #selectTeamMemberBtn", "wait-for Demo Coordinator",
+          "tap Demo Coordinator", "tap #selDateBtn", "tap #doneBtn", "tap #termsBtn", "tap #createEvent"};
+}
+
+// From the body map's areas, the camera's photograph of `area` kept in the diary under `title`,
+// and saved.
+inline std::vector<std::string> photoDiaryEntrySaved(const std::string& area, const std::string& title) {
+  return joined({bodyMapPhotograph(area),
+                 {"alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading",
+                  "type #titleField " + title, "tap #saveBtn"}});
+}
+
+// Ten minutes away from the screen on show, then the passcode: the screen comes back from under
+// the lock.
+inline const std::vector<std::string> tenMinutesAwayAndBack = {
+    "background 600", "wait-for Enter personal passcode", "type #passcodeTextField1 2580", "tap #submitBtn",
+    "wait-for-gone Enter personal passcode"};
+
 // The adverse-event report up to its last question, answered with a photograph.
 inline const std::vector<std::string> reportAdverseEvent = {
     "tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn", "tap #addEventBtn",
@@ -330,6 +370,36 @@ inline void expectTheTreatmentCorrected(const LostReplyRoadsTest& test) {
     }
   }
   EXPECT_THAT(test.shownAtEnd(), testing::HasSubstr("Cool compress, twice a day"));
+}
+
+// How often `text` is found in `shown`.
+inline std::size_t occurrences(const std::string& shown, const std::string& text) {
+  std::size_t count = 0;
+  for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++count;
+  return count;
+}
+
+// The participant's records of `kind` are the things titled `titles`, a title given twice stored
+// twice, and the screen at the row's end lists each as often.
+inline void expectEachStoredAndListed(const LostReplyRoadsTest& test, const std::string& kind,
+                                      const std::vector<std::string>& titles) {
+  std::vector<std::string> stored;
+  for (const auto& record : test.records(kind)) stored.push_back(record.value("title", ""));
+  EXPECT_THAT(stored, testing::UnorderedElementsAreArray(titles));
+  const std::string shown = test.shownAtEnd();
+  for (const auto& title : titles) {
+    const auto given = static_cast<std::size_t>(std::count(titles.begin(), titles.end(), title));
+    EXPECT_GE(occurrences(shown, title), given) << title << " listed in " << shown;
+  }
+}
+
+// How many calls of `method` to `path` came through the gateway: only those the participant made,
+// none sent again by the program on its own.
+inline std::size_t callsMade(const LostReplyRoadsTest& test, const std::string& method, const std::string& path) {
+  const auto arrivals = test.failingGateway().arrivals();
+  return static_cast<std::size_t>(std::count_if(arrivals.begin(), arrivals.end(), [&](const auto& arrival) {
+    return arrival.method == method && arrival.path == "/api/" + path;
+  }));
 }
 
 // The phone's stored value of `key`, as the program left it.

@@ -109,12 +109,7 @@ std::vector<Road> enrolledRoads() {
        {}, oneMedicineAnsweredOnItsQuestions},
       {"TicketHeldThenCorrected", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "suggestionTicket/saveSuggestionTicket", 1},
-       joined({{"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Support", "tap Support",
-                "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField", "type #titleField Reminder came twice",
-                "type #descriptionField Two reminders arrived this morning.", "tap #uploadAttachmentBtn",
-                "alert Gallery", "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for Change the photograph",
-                "tap Submit"},
-               retryAlert,
+       joined({toSupportTickets, ticketSent("Reminder came twice", "Two reminders arrived this morning."), retryAlert,
                {"type #titleField , then once", "tap Submit", "wait-for we have received your ticket 30", "alert OK",
                 "wait-for Reminder came twice", "snapshot-end"}}),
        {},
@@ -126,10 +121,7 @@ std::vector<Road> enrolledRoads() {
        }},
       {"TextNoteLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
-       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-                "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
-                "type #descTextField Hands itchy", "tap #submitBtn"},
-               okAlert,
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert,
                {"type #descTextField , again", "tap #submitBtn", "wait-for Note saved successfully", "alert OK",
                 "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"}}),
        {},
@@ -302,10 +294,7 @@ std::vector<Road> moreEnrolledRoads() {
       {"PhotoDiaryLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
-               bodyMapPhotograph("#rightthighBtn"),
-               {"alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading",
-                "type #titleField Right thigh", "tap #saveBtn"},
-               retryAlert,
+               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), retryAlert,
                {"type #titleField , evening", "tap #saveBtn", "wait-for Image saved to your diary", "alert OK",
                 "wait-for Right thigh, evening", "snapshot-end"}}),
        {},
@@ -334,11 +323,7 @@ std::vector<Road> moreEnrolledRoads() {
        {},
        expectTheTreatmentCorrected},
       {"AppointmentDroppedThenSentAgain", Start::enrolled, {Fault::dropped, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
-                "type #titleTextField Skin check", "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn",
-                "wait-for Demo Coordinator", "tap Demo Coordinator", "tap #selDateBtn", "tap #doneBtn",
-                "tap #termsBtn", "tap #createEvent"},
-               retryAlert,
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"), retryAlert,
                {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for Skin check",
                 "snapshot-end"}}),
        {},
@@ -451,27 +436,18 @@ std::vector<Road> lastRoads() {
          EXPECT_FALSE(stored.contains(1)) << "I2 is not answered yet";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'survey' AND position = 0"), 1);
        }},
-      // The note's key outlives the program: the list shows the kept note, and the note written
-      // anew after the restart goes under its key and takes the first one's place, so one note
-      // is kept and listed once.
+      // The note's key ended with the program: started again, the list shows the note the server
+      // kept and nothing is sent unasked; a note written after that is the participant's second,
+      // never the first one's correction.
       {"TextNoteLostThenRestartAndWrittenAnew", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
-       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-                "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
-                "type #descTextField Hands itchy", "tap #submitBtn"},
-               okAlert}),
-       {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-        "wait-for After lunch", "tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
-        "type #descTextField Hands itchy", "tap #submitBtn", "wait-for Note saved successfully", "alert OK",
-        "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"},
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert}),
+       joined({toTextNotes, {"wait-for After lunch"}, textNoteSent("Evening", "Slept badly"),
+               {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "wait-for Evening", "snapshot-end"}}),
        [](T test) {
-         const auto notes = test.records("textNote");
-         ASSERT_EQ(notes.size(), 1u) << "the note written anew is the one whose reply was lost";
-         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy") << notes[0].dump();
-         const std::string shown = test.shownAtEnd();
-         const auto first = shown.find("After lunch");
-         ASSERT_NE(first, std::string::npos);
-         EXPECT_EQ(shown.find("After lunch", first + 1), std::string::npos) << "listed once: " << shown;
+         expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"});
+         EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 2u) << "a call for each Submit";
        }},
       // The environment screen records the day's weather once an opening, quietly. Its reply lost,
       // the participant leaves and opens it again: a record for each opening, the lost one's once.

@@ -1,8 +1,9 @@
-// The lost-reply walk's rows where a key must outlive the program, or end with its reply: a
-// registration corrected after a restart, two people signing up one after the other on one phone,
-// a ticket and a guided view's photograph whose replies were lost, given again after the program
-// started anew, an adverse event's edit corrected, and its report opened again. Each reads the
-// server's database and the screen.
+// The lost-reply walk's rows where a key must outlive the program, or end with its reply or with
+// the program: a registration corrected after a restart, two people signing up one after the other
+// on one phone, a guided view's photograph whose reply was lost, given again after the program
+// started anew; a ticket given again and an adverse event's edit corrected after a restart, each a
+// new act then; and the event's report opened again. Each reads the server's database and the
+// screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -19,11 +20,8 @@ const std::vector<std::string> backToSignIn = {"tap #backBtn", "wait-for #firstN
                                                "wait-for-gone #firstNameTextField"};
 
 // From the home tab: a ticket with a photograph from the library, sent.
-const std::vector<std::string> ticketWithAPhotographSent = {
-    "tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Support", "tap Support",
-    "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField", "type #titleField Reminder came twice",
-    "type #descriptionField Two reminders arrived this morning.", "tap #uploadAttachmentBtn", "alert Gallery",
-    "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for Change the photograph", "tap Submit"};
+const std::vector<std::string> ticketWithAPhotographSent =
+    joined({toSupportTickets, ticketSent("Reminder came twice", "Two reminders arrived this morning.")});
 
 // The full body's section opened from the home tab, up to its first view.
 const std::vector<std::string> toFullBody = {"tap Photographs", "wait-for Full Body", "tap Full Body",
@@ -33,12 +31,6 @@ const std::string photographSaved = "Photo successfully saved.";
 // A view of the section on screen photographed from the camera, up to `saved`.
 std::vector<std::string> viewPhotographed(const std::string& view, const std::string& saved) {
   return joined({{"tap " + view}, commandsOf(cameraShot(saved))});
-}
-
-std::size_t occurrences(const std::string& shown, const std::string& text) {
-  std::size_t count = 0;
-  for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++count;
-  return count;
 }
 
 std::vector<Road> restartedKeyRoads() {
@@ -71,15 +63,20 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the correction was refused";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
        }},
+      // The ticket's key ended with the program: started again, the list shows the ticket the
+      // server kept and nothing is sent unasked; the same ticket given again after that is a
+      // second ticket, with its own photograph.
       {"TicketLostThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "suggestionTicket/saveSuggestionTicket", 1},
        joined({ticketWithAPhotographSent, retryAlert}),
-       joined({ticketWithAPhotographSent, {"wait-for we have received your ticket 30", "alert OK",
-                                           "wait-for Reminder came twice", "wait-for-gone Loading", "snapshot-end"}}),
+       joined({toSupportTickets, {"wait-for Reminder came twice"},
+               ticketSent("Reminder came twice", "Two reminders arrived this morning."),
+               {"wait-for we have received your ticket 30", "alert OK", "wait-for Reminder came twice",
+                "wait-for-gone Loading", "snapshot-end"}}),
        [](T test) {
-         ASSERT_EQ(test.records("ticket").size(), 1u) << "the ticket given again is the one whose reply was lost";
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1);
-         EXPECT_EQ(occurrences(test.shownAtEnd(), "Reminder came twice"), 1u) << test.shownAtEnd();
+         expectEachStoredAndListed(test, "ticket", {"Reminder came twice", "Reminder came twice"});
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 2) << "a photograph each";
+         EXPECT_EQ(callsMade(test, "POST", "suggestionTicket/saveSuggestionTicket"), 2u) << "a call for each Submit";
        }},
       // The report's last step loses its reply and the questionnaire closes. Started again, the
       // list shows the one event the server holds, and "+" opens a new report: its opening only
@@ -100,8 +97,8 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(occurrences(test.shownAtEnd(), "Itchy rash on both wrists"), 1u) << test.shownAtEnd();
        }},
       // An edit of an event loses its reply and the program ends. Started again, the form shows
-      // what the server holds, and the edit corrected goes under the key the lost one had: the
-      // event holds the corrected words, never the lost edit's beside them.
+      // what the server holds, the lost edit stored, and the edit corrected there is a new act
+      // over it under a key of its own: the event holds the last words.
       {"AdverseEventEditLostThenCorrectedAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
        joined({editAdverseEventTreatment, retryAlert}),
@@ -115,8 +112,8 @@ std::vector<Road> restartedKeyRoads() {
          expectTheTreatmentCorrected(test);
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
                               "'%saveAdverseEvents%'"),
-                   1)
-             << "the correction went under the lost edit's key";
+                   2)
+             << "the edit after the restart went under a key of its own";
        }},
       // The front's photograph loses its reply and the program ends. Started again, the section
       // finished and the same photograph of the front taken again in its review goes under the

@@ -86,6 +86,52 @@ TEST_F(MyNotesViewControllerTest, MissingEntriesAndFailedSavesKeepTheNoteOnScree
   EXPECT_EQ(requestsTo(notesSavePath).back().json->at("studyId"), "");
 }
 
+// A note's key lives with its form: Submit again there, with corrected words or back from the lock
+// that covered it, names the same note, so a note whose reply was lost is stored once. The form
+// left, the next note is another under a key of its own, on the same form come back to (from the
+// notification list) or on one opened anew.
+TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterLeavingItTakesAnother) {
+  const auto submitLost = [this](MyNotesViewController& screen, const std::string& description) {
+    backEnd.reply("POST", notesSavePath, ScriptedReply().closedWithoutReply());
+    fill(screen, "After lunch", description);
+    EXPECT_EQ(alertTitle(), "Failed") << description;
+    dismissAlert();
+    awaitReply(screen);
+  };
+  auto first = openNote();
+  submitLost(*first, "Hands itchy");
+  submitLost(*first, "Hands itchy, again");
+  auto lock = std::make_shared<SceneDouble>("Lock");
+  lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  navigation->present(lock, false);
+  settle();
+  ASSERT_FALSE(driver.isVisible(*first->submitBtn)) << "the lock covers the form";
+  lock->dismiss(false);
+  settle();
+  submitLost(*first, "Hands itchy, again");
+  first->notificationBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  ASSERT_EQ(topScreen(), "NotificationsViewController");
+  navigation->popViewController(false);
+  settle();
+  submitLost(*first, "Hands itchy, again");
+  first->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  backEnd.reply("POST", notesSavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  fill(*openNote(), "Evening", "Slept badly");
+  EXPECT_EQ(alertTitle(), "Success");
+
+  std::vector<std::string> keys;
+  for (const auto& save : requestsTo(notesSavePath)) keys.push_back(save.headers.value("Idempotency-Key").value_or(""));
+  ASSERT_EQ(keys.size(), 5u) << "each Submit sent once, none by the app itself";
+  EXPECT_EQ(keys[0].size(), 32u);
+  EXPECT_EQ(keys[1], keys[0]) << "corrected words on the form";
+  EXPECT_EQ(keys[2], keys[0]) << "back from the lock";
+  EXPECT_NE(keys[3], keys[0]) << "the form come back to after the notification list";
+  EXPECT_NE(keys[4], keys[0]) << "a new note on a form opened anew";
+  EXPECT_NE(keys[4], keys[3]);
+}
+
 TEST_F(MyNotesViewControllerTest, ViewingModeShowsTheNoteReadOnlyUnderTheSharedDay) {
   auto screen = openNote([](MyNotesViewController& note) {
     note.isViewing = true;

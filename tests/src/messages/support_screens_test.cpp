@@ -184,9 +184,10 @@ TEST_F(SupportScreensTest, ANewTicketIsCheckedSentAndConfirmed) {
 }
 
 // A ticket Submitted again after its reply was lost carries the key of the first Submit, so the back
-// end files it once, from the same form or one opened anew after leaving it; the app never sends it
-// again by itself. Once a reply accepts it, the next new ticket has a key of its own.
-TEST_F(SupportScreensTest, ATicketSubmittedAgainAfterALostReplyKeepsItsKey) {
+// end files it once, a photograph picked from the library meanwhile too; the app never sends it
+// again by itself. The form left, a form opened anew is another ticket under a key of its own, as is
+// the ticket after an accepted one.
+TEST_F(SupportScreensTest, ATicketSubmittedAgainOnItsFormKeepsItsKeyAndAFormOpenedAnewTakesAnother) {
   backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket", ScriptedReply(200, R"({"data":[]})"));
   auto list = openList();
   const auto submitNewTicket = [&](ScriptedReply reply) {
@@ -203,6 +204,13 @@ TEST_F(SupportScreensTest, ATicketSubmittedAgainAfterALostReplyKeepsItsKey) {
   };
   const ScriptedReply saved(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})");
   submitNewTicket(ScriptedReply().closedWithoutReply());
+  tap("#uploadAttachmentBtn");
+  ASSERT_TRUE(driver.tapAlertButton("Gallery"));
+  settle();
+  auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(topForm()->presentedViewController());
+  ASSERT_TRUE(picker);
+  picker->simulatePickFromLibrary();
+  settle();
   tap("#newTicketBn");
   awaitReply(*topForm());
   dismissAlert();
@@ -216,9 +224,9 @@ TEST_F(SupportScreensTest, ATicketSubmittedAgainAfterALostReplyKeepsItsKey) {
   }
   ASSERT_EQ(keys.size(), 4u) << "each Submit sent once";
   EXPECT_EQ(keys[0].size(), 32u);
-  EXPECT_EQ(keys[1], keys[0]) << "Submit again on the form";
-  EXPECT_EQ(keys[2], keys[0]) << "a form opened anew after leaving the first";
-  EXPECT_NE(keys[3], keys[0]) << "the ticket after an accepted one";
+  EXPECT_EQ(keys[1], keys[0]) << "Submit again on the form, back from the library";
+  EXPECT_NE(keys[2], keys[0]) << "a form opened anew after leaving the first";
+  EXPECT_NE(keys[3], keys[2]) << "the ticket after an accepted one";
 }
 
 }  // namespace

@@ -138,18 +138,18 @@ TEST_F(ProgramTest, AStartSweepsLeftoverCopiesAndFinishesASignOutLeftUnwritten) 
 }
 
 // The keys the phone kept for things it may send again end with the session, whichever road ends
-// it: a participant's form whose reply never came is not corrected by the next one to sign in.
+// it: a participant's withdrawal whose reply never came is not corrected by the next one to sign in.
 TEST_F(ProgramTest, ASignOutForgetsTheKeptKeys) {
   platform::UserDefaults::standard().set(7, SessionKey::userId);
-  const std::string ticket = ThingKeys::of({"CreateNewTicket"})->key();
-  ASSERT_EQ(ThingKeys::of({"CreateNewTicket"})->key(), ticket);
+  const std::string withdrawal = ThingKeys::of({"WithdrawalAccount"})->key();
+  ASSERT_EQ(ThingKeys::of({"WithdrawalAccount"})->key(), withdrawal);
   LogoutViewModel().clearUserSession();
   std::ifstream file(platform::AppFolders::library() / "kept-keys.json");
   std::stringstream kept;
   kept << file.rdbuf();
-  EXPECT_THAT(kept.str(), testing::Not(HasSubstr(ticket))) << "gone from the file";
+  EXPECT_THAT(kept.str(), testing::Not(HasSubstr(withdrawal))) << "gone from the file";
   platform::UserDefaults::standard().set(7, SessionKey::userId);
-  EXPECT_NE(ThingKeys::of({"CreateNewTicket"})->key(), ticket) << "signed in again, the next ticket is new";
+  EXPECT_NE(ThingKeys::of({"WithdrawalAccount"})->key(), withdrawal) << "signed in again, the next withdrawal is new";
 }
 
 }  // namespace
