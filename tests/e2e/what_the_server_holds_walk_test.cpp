@@ -1,7 +1,8 @@
 // The lost-reply walk's rows where a screen learns after a fault what the server holds: a POEM
 // step held past the time-out while the lock comes and goes, whose late failure the survey's read
-// of where it stands has overtaken; and the screening's third photograph, its reply lost, after
-// which the count read back hands over to the wait for approval.
+// of where it stands has overtaken; the screening's third photograph, its reply lost, after which
+// the count read back hands over to the wait for approval; and the second, after which the count
+// asks for the third and tells no loss.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -51,6 +52,25 @@ std::vector<Road> whatTheServerHoldsRoads() {
          EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
              << "the part the server holds told as lost";
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "a fourth was asked for";
+       }},
+      // One part stored, the second's reply lost: the count read back shows it stored, so the
+      // screen asks for the third as after a stored second, and tells no loss.
+      {"ScreeningSecondPartLost", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 2},
+       joined({toScreeningPhotographs(),
+               screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo"),
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo 30"),
+               {"wait-for-gone Loading", "snapshot-fault"},
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval 30"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Please choose your third photo from the following choices:"));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Alert")));
+         EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
+             << "the part the server holds told as lost";
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.files("partImage"), 3u);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("We will review your answers and photos."));
        }},
   };
 }
