@@ -169,9 +169,8 @@ void HealthDayAggregator::addActivitySummaries(const std::vector<platform::HKAct
 }
 
 std::vector<healthKitDataModel> HealthDayAggregator::records() const {
-  if (std::all_of(days_.begin(), days_.end(), [](const healthKitDataModel& day) { return day == healthKitDataModel{}; })) {
-    return {};
-  }
+  const auto empty = [](const healthKitDataModel& day) { return day == healthKitDataModel{}; };
+  if (std::all_of(days_.begin(), days_.end(), empty)) return {};
   std::vector<healthKitDataModel> records = days_;
   for (std::size_t day = 0; day < records.size(); ++day) records[day].date = dayTexts_[day];
   return records;

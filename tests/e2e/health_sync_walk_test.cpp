@@ -105,8 +105,9 @@ TEST_F(HealthSyncWalkTest, DaysSyncedInOneZoneThenAnotherAddUpToTheStepsTaken) {
   enrolThroughTheServer(email, password);
   const auto syncedIn = [this](const char* zone, std::vector<std::string> script, const std::string& step) {
     programSettings.push_back(std::string("VELM_TIME_ZONE=") + zone);
-    for (const std::string& line : {std::string("tap Data"), std::string("wait-for Sync Data"), std::string("tap Sync Data"),
-                                    std::string("wait-for Data Saved Successfully"), snapshot(step), std::string("alert Ok")}) {
+    for (const std::string& line : {std::string("tap Data"), std::string("wait-for Sync Data"),
+                                    std::string("tap Sync Data"), std::string("wait-for Data Saved Successfully"),
+                                    snapshot(step), std::string("alert Ok")}) {
       script.push_back(line);
     }
     EXPECT_EQ(walk(lines(script)), 0) << output;

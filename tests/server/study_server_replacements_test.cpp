@@ -265,8 +265,10 @@ TEST_F(StudyServerReplacementTest, ADaySentWithNothingInItKeepsNoRecord) {
                   ->status,
               200);
   };
-  upload(json::array({day("2026-03-01", "100", "0:0"), day("2026-03-02", "1000", "0:0"), day("2026-03-03", "0", "30:0")}));
-  upload(json::array({day("2026-03-01", "0", "0:0"), day("2026-03-02", "1100", "0:0"), day("2026-03-04", "0.0", "0:0")}));
+  upload(json::array(
+      {day("2026-03-01", "100", "0:0"), day("2026-03-02", "1000", "0:0"), day("2026-03-03", "0", "30:0")}));
+  upload(json::array(
+      {day("2026-03-01", "0", "0:0"), day("2026-03-02", "1100", "0:0"), day("2026-03-04", "0.0", "0:0")}));
   data("POST", "/api/patientSleep/saveSleepInfo", {{"date", "2026-03-05"}, {"time", "0:0"}});
   std::vector<std::string> listed;
   for (const json& kept : data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week")) {
