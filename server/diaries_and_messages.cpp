@@ -358,8 +358,35 @@ std::string keptHealthDay(std::string_view sent) {
   return std::string(sent.substr(0, 10));
 }
 
+// Whether a measure as sent reads as nothing: empty, or a number that is zero ("0", "0.0").
+bool readsAsNothing(std::string_view text) {
+  if (text.empty()) return true;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value == 0;
+}
+
+// A day sent whole (steps, exercise, move, stand and sleep, "time": minutes in bed, then asleep)
+// with every measure reading as nothing: the phone holds no samples for it (any more). A call that
+// names only some measures (a sleep record of its own) adds them to the day as ever.
+bool holdsNothing(const Call& day) {
+  for (const char* measure : {"steps", "exercise", "move", "stand", "time"}) {
+    if (!day.fields.contains(measure)) return false;
+  }
+  for (const char* measure : {"steps", "exercise", "move", "stand"}) {
+    if (!readsAsNothing(day.text(measure))) return false;
+  }
+  const std::string time = day.text("time");
+  const auto colon = time.find(':');
+  if (colon == std::string::npos) return readsAsNothing(time);
+  return readsAsNothing(std::string_view(time).substr(0, colon)) &&
+         readsAsNothing(std::string_view(time).substr(colon + 1));
+}
+
 // One day of health data: the participant's record of its "date" (today when it names none)
-// takes the day's measures in place, so a day sent again is still one day.
+// takes the day's measures in place, so a day sent again is still one day. A day sent with
+// nothing in it (its samples moved to another day with the phone's zone, or went) keeps no
+// record: the one kept for it goes, so the days kept add up to what the phone's samples make.
 void keepHealthDay(StudyState& state, const Call& call, const ordered_json& measures) {
   Call day = call;
   day.fields = measures;
@@ -368,6 +395,10 @@ void keepHealthDay(StudyState& state, const Call& call, const ordered_json& meas
   const auto kept = state.database().query(
       "SELECT id FROM records WHERE user_id = ?1 AND kind = 'health' AND json_extract(fields, '$.date') = ?2",
       {participant(call), day.text("date")});
+  if (holdsNothing(day)) {
+    if (!kept.empty()) state.database().run("DELETE FROM records WHERE id = ?1", {integerOf(kept[0][0])});
+    return;
+  }
   if (!kept.empty()) day.fields["id"] = integerOf(kept[0][0]);
   keepOrUpdateRecord(state, day, "health");
 }

@@ -17,4 +17,12 @@ std::optional<PhotoCountTexts> photoCountTexts(std::int64_t totalCount) {
   }
 }
 
+std::optional<std::string> failureStillToTell(const std::optional<std::string>& failure, const SentScreeningSave& sent,
+                                              std::int64_t countNow, std::uint64_t uploadsStarted, bool handingOver) {
+  if (!failure || handingOver) return std::nullopt;
+  const bool onlyItsOwn = sent.alone && sent.number == uploadsStarted;
+  if (onlyItsOwn && countNow > sent.countBefore) return std::nullopt;
+  return failure;
+}
+
 }  // namespace app

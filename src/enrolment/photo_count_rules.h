@@ -19,4 +19,19 @@ struct PhotoCountTexts {
 };
 std::optional<PhotoCountTexts> photoCountTexts(std::int64_t totalCount);
 
+// A screening save as it left: the parts the server held then, its number among the uploads the
+// screen has started, and whether no other upload was out beside it.
+struct SentScreeningSave {
+  std::int64_t countBefore = 0;
+  std::uint64_t number = 0;
+  bool alone = true;
+};
+
+// What a failed save still tells once the parts are counted again (`countNow`, after
+// `uploadsStarted` uploads): nothing when the hand-over tells all there is, nor when the count shows
+// the save stored: grown past the count it left with, while no other upload was out from its
+// leaving to the count, so the growth is its own. Else the failure, whose outcome stays unknown.
+std::optional<std::string> failureStillToTell(const std::optional<std::string>& failure, const SentScreeningSave& sent,
+                                              std::int64_t countNow, std::uint64_t uploadsStarted, bool handingOver);
+
 }  // namespace app

@@ -317,24 +317,29 @@ void PhotoSubmission2ViewController::submitPhoto(const platform::UIImage& photo)
 }
 
 void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string, std::string>& body) {
+  const SentScreeningSave sent{.countBefore = totalCount, .number = ++uploadsStarted_, .alone = pendingUploads_ == 0};
   ++pendingUploads_;
   std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
   viewModel.savePartImage(sharedAs<platform::UIViewController>(), body,
-                          [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
-                            if (auto self = weak.lock()) self->handlePartImageReply(errorText, record);
+                          [weak, sent](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+                            if (auto self = weak.lock()) self->handlePartImageReply(errorText, record, sent);
                           });
 }
 
 void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<std::string>& errorText,
-                                                          const std::optional<ConsentModel>& record) {
+                                                          const std::optional<ConsentModel>& record,
+                                                          const SentScreeningSave& sent) {
   // Lost, refused or stored, the save is counted by what the server holds after it: a lost reply
   // may have stored the part, and a refusal may come of parts the screen has not counted yet.
-  recountStoredParts(true, errorText ? errorText : saveRefusalTitle(record));
+  recountStoredParts(true, errorText ? errorText : saveRefusalTitle(record), sent);
   photoSubmitTableview->reloadData();
   setupScrollSlider();
 }
 
-void PhotoSubmission2ViewController::specialAreaUploadDidStart() { ++pendingUploads_; }
+void PhotoSubmission2ViewController::specialAreaUploadDidStart() {
+  ++uploadsStarted_;
+  ++pendingUploads_;
+}
 
 void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved, bool front) {
   if (!saved) return recountStoredParts(false);
@@ -353,12 +358,15 @@ void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved
 // A save names a part the server may hold already (the same part again, or the special area's
 // other side), so the count is read back rather than counted up. The upload keeps its place
 // toward the limit until then. A failed save is told once the count is known, unless the three
-// parts are stored: then the hand-over tells all there is, and the failure nothing true.
-void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure) {
+// parts are stored (the hand-over tells all there is) or the count shows the save stored: the
+// failure then says nothing true.
+void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure,
+                                                        SentScreeningSave sent) {
   std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
   viewModel.fetchBodyPartList(
       sharedAs<platform::UIViewController>(),
-      [weak, handOverAtLimit, failure](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
+      [weak, handOverAtLimit, failure, sent](std::optional<std::string> errorText,
+                                             std::optional<PhotoSubmissionModel> list) {
         auto self = weak.lock();
         if (!self) return;
         --self->pendingUploads_;
@@ -368,7 +376,8 @@ void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, st
         self->totalCount = list->totalCount.value_or(0);
         const bool handingOver = handOverAtLimit && self->totalCount == kMostScreeningPhotos;
         handOverAtLimit ? self->updatePhotoCountTexts() : self->refreshPhotoCountTexts();
-        if (failure && !handingOver) showAlert(*failure, "", "Retry");
+        const auto told = failureStillToTell(failure, sent, self->totalCount, self->uploadsStarted_, handingOver);
+        if (told) showAlert(*told, "", "Retry");
       });
 }
 

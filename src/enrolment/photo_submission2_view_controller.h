@@ -17,6 +17,7 @@
 #include "src/components/photo_submission_view_model.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photo_submission_data_model.h"
+#include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/screening_special_area_photo_view_controller.h"
 
 namespace app {
@@ -93,19 +94,24 @@ class PhotoSubmission2ViewController : public BaseViewController,
   // The list's outcome: an alert for a text, the parts of each side otherwise.
   void handleBodyPartList(const std::optional<std::string>& errorText, const std::optional<PhotoSubmissionModel>& reply);
   // The upload's outcome: an alert for a text or a refusal, one more photograph otherwise.
-  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record,
+                            const SentScreeningSave& sent);
   void showPhotoSourceSheet();
   void openCamera();
   void openGallery();
   // Reads how many parts the server holds after a save; at three, hands over when asked to. A
-  // failed save's `failure` is told after the count, unless the hand-over comes.
-  void recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure = std::nullopt);
+  // failed save's `failure` (the save `sent`) is told after the count, unless the hand-over comes
+  // or the count shows the save stored.
+  void recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure = std::nullopt,
+                          SentScreeningSave sent = {});
   void handOver();
   void colourSides(bool front);
   const std::vector<List>& shownParts() const { return isFront ? frontBodyParts : backBodyParts; }
 
   // Uploads sent and not yet counted; they count toward the limit.
   int pendingUploads_ = 0;
+  // Uploads started on this screen, the special area's among them.
+  std::uint64_t uploadsStarted_ = 0;
 };
 
 }  // namespace app

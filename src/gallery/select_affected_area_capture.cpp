@@ -200,7 +200,7 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
         screen.handleAffectedImageReply(reply.data, refusal);
       },
       [refusal](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
-        screen.tellKeepFailure(KeptHalf::area, failure, refusal);
+        screen.tellKeepFailure(failure, refusal);
       },
       {.offlineTitle = std::nullopt, .submission = photographKey("SaveAffectedImage", description, partImage)});
 }
@@ -217,7 +217,7 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
         screen.handleGalleryReply(reply.data);
       },
       [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
-        screen.tellKeepFailure(KeptHalf::galleryCopy, failure, StatedRefusal::alerted);
+        screen.tellKeepFailure(failure, StatedRefusal::alerted);
       },
       {.offlineTitle = std::nullopt,
        .submission = photographKey("SaveAffectedImgToPhotoGallery", keep.area(), keep.photo())});
@@ -231,7 +231,7 @@ RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.respon
 }  // namespace
 
 void SelectAffectedAreaViewController::handleAffectedImageReply(const ConsentModel& reply, StatedRefusal refusal) {
-  if (!reply.isSuccess) return tellKeepFailure(KeptHalf::area, unsaved(reply), refusal);
+  if (!reply.isSuccess) return tellKeepFailure(unsaved(reply), refusal);
   selBodyImg.clear();
   rules.photoDes.clear();
   keep.stored(KeptHalf::area);
@@ -239,17 +239,15 @@ void SelectAffectedAreaViewController::handleAffectedImageReply(const ConsentMod
 }
 
 void SelectAffectedAreaViewController::handleGalleryReply(const ConsentModel& reply) {
-  if (!reply.isSuccess) return tellKeepFailure(KeptHalf::galleryCopy, unsaved(reply), StatedRefusal::alerted);
+  if (!reply.isSuccess) return tellKeepFailure(unsaved(reply), StatedRefusal::alerted);
   selBodyImg.clear();
   rules.photoDes.clear();
   keep.stored(KeptHalf::galleryCopy, reply.responseMessage);
   sendWhatTheServerLacks(StatedRefusal::alerted);
 }
 
-void SelectAffectedAreaViewController::tellKeepFailure(KeptHalf half, const RequestFailure& failure,
-                                                       StatedRefusal refusal) {
+void SelectAffectedAreaViewController::tellKeepFailure(const RequestFailure& failure, StatedRefusal refusal) {
   if (failure.stated && refusal == StatedRefusal::toldByTheDiaryEntry) return;
-  if (half == KeptHalf::galleryCopy) return showPhotoRequestFailure(failure);
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
   showPhotoRequestFailure(failure, [weak, refusal] {
     if (auto self = weak.lock()) self->sendWhatTheServerLacks(refusal);

@@ -79,9 +79,9 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void handleAffectedImageReply(const ConsentModel& reply, StatedRefusal refusal);
   // The gallery copy's reply: a saved one is said before the screen goes on; a refused one says why.
   void handleGalleryReply(const ConsentModel& reply);
-  // A failed half, told once. Only the area's Retry sends it again (and the rest of the act after
-  // it): a failed gallery copy goes out when the photograph is kept again, alone.
-  void tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedRefusal refusal);
+  // A failed half, told once. Its Retry sends what the server still lacks: the area and then the
+  // rest of the act, or the gallery copy alone once the area is stored.
+  void tellKeepFailure(const RequestFailure& failure, StatedRefusal refusal);
   virtual void showAlertThenContinue(const std::string& title, const std::string& message);
   void continueAfterAlert();
 

@@ -169,12 +169,10 @@ void HealthDayAggregator::addActivitySummaries(const std::vector<platform::HKAct
 }
 
 std::vector<healthKitDataModel> HealthDayAggregator::records() const {
-  std::vector<healthKitDataModel> records;
-  for (std::size_t day = 0; day < days_.size(); ++day) {
-    if (days_[day] == healthKitDataModel{}) continue;
-    records.push_back(days_[day]);
-    records.back().date = dayTexts_[day];
-  }
+  const auto empty = [](const healthKitDataModel& day) { return day == healthKitDataModel{}; };
+  if (std::all_of(days_.begin(), days_.end(), empty)) return {};
+  std::vector<healthKitDataModel> records = days_;
+  for (std::size_t day = 0; day < records.size(); ++day) records[day].date = dayTexts_[day];
   return records;
 }
 

@@ -37,7 +37,11 @@ class HealthDayAggregator {
   void addSleep(const std::vector<platform::HKCategorySample>& samples);
   void addActivitySummaries(const std::vector<platform::HKActivitySummary>& summaries);
 
-  // One record per day that received anything, oldest first.
+  // One record per day of the window, oldest first, a day without samples as a record of its date
+  // alone (sent as zero): a day whose samples moved to another day (a zone change) or went is
+  // sent again whole, so the back end keeps no steps or sleep the samples no longer make. None at
+  // all when no day received anything: a health store that withholds access answers with nothing,
+  // which must not wipe what the back end holds.
   std::vector<healthKitDataModel> records() const;
 
  private:

@@ -27,7 +27,8 @@ class HealthKitDataDelegate {
 
 // Reads sleep, steps and activity summaries from the health store and sums them per local day.
 // The daily sync uploads the completed days since the last day the back end confirmed (at most
-// thirty, never today); the manual sync hands the last thirty days and today to the delegate.
+// thirty, never today); the manual sync hands the last thirty days, today and tomorrow (a night
+// begun this evening) to the delegate. Every day of a window goes, one without samples as zero.
 // Only one sync runs at a time in the app. A running sync keeps the service alive through its
 // pending work, so a starter may let go of it at once.
 class ZoredaZovUzerevovService final : public HealthDataSync,

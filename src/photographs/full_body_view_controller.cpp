@@ -212,13 +212,7 @@ FullBodyViewController::uploadReplyHandler() {
 void FullBodyViewController::handleUploadReply(const std::optional<std::string>& errorText,
                                                const std::optional<ConsentModel>& result) {
   hideLoader(view());
-  if (errorText) {
-    std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-    platform::RunLoop::main().post([weak, errorText] {
-      if (auto self = weak.lock()) showUploadError(*self, errorText);
-    });
-    return;
-  }
+  if (errorText) return readBackAfterFailure(*errorText);
   if (result && result->isSuccess) {
     rules_.recordSaved();
     showListParts(rules_.countedParts());
@@ -226,6 +220,29 @@ void FullBodyViewController::handleUploadReply(const std::optional<std::string>&
   }
   if (result) showSaveRefusal(*result);
   photographTableView->reloadData();
+}
+
+// A lost reply may have come of a save the server made: the view it holds is ticked, so the
+// section can go on, and a save the read shows is told as saved, never as lost.
+void FullBodyViewController::readBackAfterFailure(const std::string& failure) {
+  requestForScreen(
+      sharedAs<FullBodyViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
+      [failure](FullBodyViewController& screen, const PhotographDataModel& reply) {
+        screen.showWhatTheServerHolds(reply.data, failure);
+      },
+      [failure](FullBodyViewController& screen, const RequestFailure&) {
+        screen.showWhatTheServerHolds(std::nullopt, failure);
+      },
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
+}
+
+void FullBodyViewController::showWhatTheServerHolds(const std::optional<PhotographModel>& stored,
+                                                    const std::string& failure) {
+  if (!stored) return showUploadError(*this, failure);
+  const bool saved = rules_.readBack(*stored);
+  showListParts(rules_.countedParts());
+  if (saved) return showSavedAlert("Photo successfully saved.");
+  showUploadError(*this, failure);
 }
 
 void FullBodyViewController::showSavedAlert(const std::string& title) {

@@ -75,6 +75,10 @@ class FullBodyViewController : public BaseViewController,
   void uploadPhotoLater(std::shared_ptr<platform::UIImage> image);
   void uploadSectionPhoto(const std::string& base64);
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
+  // After a save whose outcome is unknown, reads what the server holds: the views it holds are
+  // ticked, and the save it shows stored is told as saved; else `failure` is told.
+  void readBackAfterFailure(const std::string& failure);
+  void showWhatTheServerHolds(const std::optional<PhotographModel>& stored, const std::string& failure);
   std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void showSavedAlert(const std::string& title);
   void advanceIfSectionComplete();

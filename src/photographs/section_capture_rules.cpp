@@ -1,5 +1,6 @@
 #include "src/photographs/section_capture_rules.h"
 
+#include <algorithm>
 #include <set>
 
 #include "src/photographs/photograph_sections.h"
@@ -28,6 +29,21 @@ bool SectionCaptureRules::chooseView(const std::string& row) {
 }
 
 void SectionCaptureRules::recordSaved() { parts_.push_back(viewPart_); }
+
+bool SectionCaptureRules::readBack(const PhotographModel& stored) {
+  stored_ = stored;
+  if (!section_ || viewPart_.empty()) return false;
+  const auto counted = [this](const std::string& part) {
+    return std::find(parts_.begin(), parts_.end(), part) != parts_.end();
+  };
+  const bool countedBefore = counted(viewPart_);
+  bool chosenHeld = false;
+  for (const auto& part : capturedParts(stored, *section_)) {
+    chosenHeld = chosenHeld || part == viewPart_;
+    if (!counted(part)) parts_.push_back(part);
+  }
+  return chosenHeld && !countedBefore;
+}
 
 bool SectionCaptureRules::isSectionDone() const {
   const std::set<std::string> distinct(parts_.begin(), parts_.end());

@@ -32,6 +32,10 @@ class SectionCaptureRules {
 
   // The chosen view was saved.
   void recordSaved();
+  // What the server holds, read after a save of the chosen view whose outcome is unknown: the
+  // section's views it holds count from now on, and the sections after it start from it. True
+  // when the chosen view is among them and was not counted before: the save reached the server.
+  bool readBack(const PhotographModel& stored);
   const std::vector<std::string>& countedParts() const { return parts_; }
   bool isSectionDone() const;
 

@@ -1,8 +1,8 @@
 // The lost-reply walk's rows of the body map's Keep, which is one act to the participant: the
-// area's record first, then its gallery copy. The area's save dropped, its Retry sends it again;
-// its reply lost, the same photograph kept again after a restart is a repeat of both halves; and
-// refused at the storage bound, no gallery copy is stored and the refusal is told once, in the
-// server's words, with no Retry that cannot cure it.
+// area's record first, then its gallery copy. The area's save or the copy dropped, its Retry sends
+// it again; the area's reply lost, the same photograph kept again after a restart is a repeat of
+// both halves; and refused at the storage bound, no gallery copy is stored and the refusal is told
+// once, in the server's words, with no Retry that cannot cure it.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -97,6 +97,17 @@ std::vector<Road> keepRoads() {
        {},
        [](T test) {
          areaFailureToldAlone(test);
+         oneOfEach(test);
+       }},
+      // The area is stored, and its gallery copy never reaches the server: the copy's Retry sends
+      // it, alone, and the gallery shows the photograph once.
+      {"BodyMapGalleryCopyDroppedThenRetried", Start::enrolled,
+       {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
+       joined({toBodyMap, rightThighKept, retryAlert, confirmedThenTheGallery}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Please check network connection"));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Image saved successfully")));
          oneOfEach(test);
        }},
       // At the storage bound the area's save is refused: the gallery copy is never sent, and the

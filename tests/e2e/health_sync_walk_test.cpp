@@ -1,10 +1,12 @@
 // The Data tab's "Sync Data" walked against the study server: the phone's week of health data sent
-// twice is kept as one record a day, its steps whole, and the sleep chart shows each night once.
+// twice is kept as one record a day, its steps whole, and the sleep chart shows each night once;
+// synced again after the phone changed its zone, the days kept add up to the steps taken.
 #include <gmock/gmock.h>
 
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -87,6 +89,45 @@ TEST_F(HealthSyncWalkTest, ADaySyncedAgainIsKeptOnceAndChartedOnce) {
   };
   EXPECT_EQ(bars("Asleep"), 7) << sleep;
   EXPECT_EQ(bars("In Bed"), 7) << sleep;
+}
+
+// A walk of 100 steps late in the evening and one of 1,000 the next morning, synced on a phone in
+// UTC, then again once the phone is in Tokyo, where both fall on the second day: each sync sends
+// its days whole, so the first day holds neither walk now, and the days kept add up to the steps.
+TEST_F(HealthSyncWalkTest, DaysSyncedInOneZoneThenAnotherAddUpToTheStepsTaken) {
+  const std::int64_t day = std::time(nullptr) / 86400 * 86400 - 3 * 86400;
+  const json walks{{"steps",
+                    {{{"start", day + 20 * 3600}, {"end", day + 20 * 3600 + 1800}, {"value", 100}},
+                     {{"start", day + 26 * 3600}, {"end", day + 26 * 3600 + 1800}, {"value", 1000}}}},
+                   {"sleep", json::array()},
+                   {"activitySummaries", json::array()}};
+  std::ofstream(folder / "health.json") << walks.dump();
+  enrolThroughTheServer(email, password);
+  const auto syncedIn = [this](const char* zone, std::vector<std::string> script, const std::string& step) {
+    programSettings.push_back(std::string("VELM_TIME_ZONE=") + zone);
+    for (const std::string& line : {std::string("tap Data"), std::string("wait-for Sync Data"),
+                                    std::string("tap Sync Data"), std::string("wait-for Data Saved Successfully"),
+                                    snapshot(step), std::string("alert Ok")}) {
+      script.push_back(line);
+    }
+    EXPECT_EQ(walk(lines(script)), 0) << output;
+    programSettings.pop_back();
+  };
+  syncedIn("Etc/GMT", firstStart(email, password), "health-zone-1-synced-in-utc");
+  std::map<std::string, std::int64_t> inUtc;
+  for (const auto& kept : storedRecords("health")) inUtc[kept.value("date", "")] = std::stoll(kept.value("steps", "0"));
+  ASSERT_EQ(inUtc.size(), 2u) << "a day for each walk";
+
+  syncedIn("Asia/Tokyo", secondStart(), "health-zone-2-synced-in-tokyo");
+  std::map<std::string, std::int64_t> inTokyo;
+  std::int64_t kept = 0;
+  for (const auto& stored : storedRecords("health")) {
+    inTokyo[stored.value("date", "")] = std::stoll(stored.value("steps", "0"));
+    kept += inTokyo[stored.value("date", "")];
+  }
+  EXPECT_EQ(kept, 1100) << "the steps the samples make, none counted twice";
+  EXPECT_EQ(inTokyo.size(), 1u) << "the first day holds no walk in Tokyo";
+  EXPECT_EQ(inTokyo.rbegin()->second, 1100);
 }
 
 }  // namespace

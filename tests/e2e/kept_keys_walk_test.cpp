@@ -1,6 +1,6 @@
 // The lost-reply walk's rows where a key must outlive its reply, or end with a refusal: the body
-// map's Keep of the same photograph again after one half's reply was lost or its call dropped
-// (the half the server accepted is a repeat, never a second record), and a survey step corrected
+// map's Keep of the same photograph again after one half's reply was lost or its call dropped and
+// its Retry (the half the server accepted is a repeat, never a second record), and a survey step corrected
 // after a later step was recorded (refused as too late, told in the server's words, the question
 // the server holds read anew, and the next answer kept under a key of its own).
 #include <gmock/gmock.h>
@@ -76,13 +76,16 @@ std::vector<Road> keptKeyRoads() {
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage, galleryCopyAfterTheLostReply},
-      // The area's save is accepted; the gallery copy reaches the server, its reply is lost.
+      // The area's save is accepted; the gallery copy reaches the server, its reply is lost: its
+      // Retry is a repeat of the copy, and the photograph kept again sends nothing.
       {"BodyMapKeptAgainAfterTheGalleryReplyLost", Start::enrolled,
-       {Fault::replyLost, "POST", "affectedAreaImage/saveAffectedAreaImage", 1}, keptTwice(retryAlert), {},
+       {Fault::replyLost, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
+       keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage},
-      // The area's save is accepted; the gallery copy never reaches the server.
+      // The area's save is accepted; the gallery copy never reaches the server until its Retry.
       {"BodyMapKeptAgainAfterTheGalleryCopyDropped", Start::enrolled,
-       {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1}, keptTwice(retryAlert), {},
+       {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
+       keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage},
       // I1's reply lost while another phone answers I2; I1 corrected under its key is refused as
       // too late. The screen says why, shows the question the server holds (I3), and I3's answer

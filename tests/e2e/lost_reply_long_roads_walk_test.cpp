@@ -89,12 +89,15 @@ std::vector<Road> newcomerRoads() {
          ASSERT_TRUE(stored.contains(4));
          EXPECT_EQ(stored.at(4).description, "A little");
        }},
+      // The arms' photograph loses its reply; the count read back shows it stored, so nothing is
+      // told lost. Taken again all the same, it is the part's one picture.
       {"ScreeningPhotographLostThenRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
        joined({toStudyList(), toScreening, screeningS1ToS5,
                {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
                 "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"},
-               screeningPhotograph("Arms and Hands", "wait-for [Retry] 30"), {"snapshot-fault", "alert Retry"},
-               screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo"),
+               screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo 30"),
+               {"wait-for-gone Loading", "snapshot-fault"},
+               screeningPhotograph("Arms and Hands", "wait-for-gone Loading"),
                screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
                screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
                {"wait-for We will review your answers and photos.", "snapshot-end"}}),
@@ -104,6 +107,8 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
          EXPECT_EQ(test.files("partImage"), 3u);
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
+         EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
+             << "the part the server holds told as lost";
        }},
       // The special area's photograph loses its reply and is taken again: it holds one picture and
       // counts as one part, so two more parts make the three.

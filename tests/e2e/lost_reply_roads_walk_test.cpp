@@ -332,17 +332,6 @@ std::vector<Road> moreEnrolledRoads() {
          ASSERT_EQ(stored.size(), 1u);
          EXPECT_EQ(stored[0].value("title", ""), "Skin check");
        }},
-      {"GuidedPhotographLostThenRetaken", Start::enrolled,
-       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
-       joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
-                "tap Front of your body"},
-               commandsOf(cameraShot("[Retry]")), {"snapshot-fault", "alert Retry", "tap Front of your body"},
-               commandsOf(cameraShot("Photo successfully saved.")), {"alert OK", "snapshot-end"}}),
-       {},
-       [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 1);
-         EXPECT_EQ(test.files("surveyImage_"), 1u) << "the view holds one picture";
-       }},
       {"ScheduleHeldThenSavedAgain", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "notifications/addNotificationSchedule", 1},
        joined({{"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",

@@ -88,13 +88,15 @@ std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
 std::vector<Road> replacedPhotographRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // Library photograph 1 of the arms loses its reply; photograph 2 takes the part; photograph
-      // 1 chosen again is stored in its place, and the part counts once.
+      // Library photograph 1 of the arms loses its reply (the count shows the part stored, so no
+      // loss is told); photograph 2 takes the part; photograph 1 chosen again is stored in its
+      // place, and the part counts once.
       {"ScreeningEarlierPhotographChosenAgainAfterAnother", Start::newcomer,
        {Fault::replyLost, "POST", "images/save-part-image", 1},
-       joined({toScreeningPhotographs(), {"tap Arms and Hands"}, libraryPhotograph(1, "wait-for [Retry] 30"),
-               {"snapshot-fault", "alert Retry", "tap Arms and Hands"},
-               libraryPhotograph(2, "wait-for Please choose your second photo"), {"tap Arms and Hands"},
+       joined({toScreeningPhotographs(), {"tap Arms and Hands"},
+               libraryPhotograph(1, "wait-for Please choose your second photo 30"),
+               {"wait-for-gone Loading", "snapshot-fault", "tap Arms and Hands"},
+               libraryPhotograph(2, "wait-for-gone Loading"), {"tap Arms and Hands"},
                libraryPhotograph(1, "wait-for-gone Loading"),
                screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
                screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),

@@ -115,13 +115,14 @@ std::vector<Road> restartedKeyRoads() {
                    2)
              << "the edit after the restart went under a key of its own";
        }},
-      // The front's photograph loses its reply and the program ends. Started again, the section
-      // finished and the same photograph of the front taken again in its review goes under the
-      // first one's key: the server takes it as that photograph, so the view holds one picture
-      // and none is held for a replacement under another key.
+      // The front's photograph loses its reply (read back, it is ticked as stored) and the program
+      // ends. Started again, the section finished and the same photograph of the front taken again
+      // in its review goes under the first one's key: the server takes it as that photograph, so
+      // the view holds one picture and none is held for a replacement under another key.
       {"GuidedPhotographLostThenTakenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
-       joined({toFullBody, viewPhotographed("Front of your body", "[Retry]"), {"snapshot-fault", "alert Retry"}}),
+       joined({toFullBody, viewPhotographed("Front of your body", photographSaved + " 30"),
+               {"snapshot-fault", "alert OK"}}),
        joined({toFullBody, viewPhotographed("Left side of your body", photographSaved), {"alert OK"},
                viewPhotographed("Right side of your body", photographSaved), {"alert OK"},
                viewPhotographed("Back of your body", photographSaved),

@@ -1,7 +1,8 @@
 // The lost-reply walk's rows where a screen learns after a fault what the server holds: a POEM
 // step held past the time-out while the lock comes and goes, whose late failure the survey's read
-// of where it stands has overtaken; and the screening's third photograph, its reply lost, after
-// which the count read back hands over to the wait for approval.
+// of where it stands has overtaken; a guided view whose reply was lost, read back and ticked; the
+// screening's third photograph, its reply lost, after which the count read back hands over to the
+// wait for approval; and the second, after which the count asks for the third and tells no loss.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -11,6 +12,11 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+
+// A view of the section on screen photographed from the camera and saved.
+std::vector<std::string> viewTaken(const std::string& view) {
+  return joined({{"tap " + view}, commandsOf(cameraShot("Photo successfully saved.")), {"alert OK"}});
+}
 
 std::vector<Road> whatTheServerHoldsRoads() {
   using T = const LostReplyRoadsTest&;
@@ -51,6 +57,46 @@ std::vector<Road> whatTheServerHoldsRoads() {
          EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
              << "the part the server holds told as lost";
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "a fourth was asked for";
+       }},
+      // The full body's front loses its reply: the views read back show it stored, so it is ticked
+      // (the fault's picture) and told as saved, and with the section's other three views taken
+      // the screen moves on to the next section, the front counted.
+      {"GuidedViewLostThenTicked", Start::enrolled, {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
+                "wait-for-gone Loading", "tap Front of your body"},
+               commandsOf(cameraShot("Photo successfully saved. 30")), {"snapshot-fault", "alert OK"},
+               viewTaken("Left side of your body"), viewTaken("Right side of your body"),
+               viewTaken("Back of your body"),
+               {"wait-for Front of your upper body", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         const std::string told = test.shownAtFault();
+         EXPECT_THAT(told, HasSubstr("Photo successfully saved."));
+         EXPECT_THAT(told, Not(HasSubstr("Retry"))) << "the view the server holds told as lost";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
+                              "json_extract(fields, '$.view') = 'frontOfYourBody'"),
+                   1);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 4) << "a picture a view";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Front of your upper body"));
+       }},
+      // One part stored, the second's reply lost: the count read back shows it stored, so the
+      // screen asks for the third as after a stored second, and tells no loss.
+      {"ScreeningSecondPartLost", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 2},
+       joined({toScreeningPhotographs(),
+               screeningPhotograph("Arms and Hands", "wait-for Please choose your second photo"),
+               screeningPhotograph("Face and Neck", "wait-for Please choose your third photo 30"),
+               {"wait-for-gone Loading", "snapshot-fault"},
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval 30"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Please choose your third photo from the following choices:"));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Alert")));
+         EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
+             << "the part the server holds told as lost";
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT description) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_EQ(test.files("partImage"), 3u);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("We will review your answers and photos."));
        }},
   };
 }

@@ -250,6 +250,35 @@ TEST_F(StudyServerReplacementTest, ADaySentAgainTakesThePlaceOfTheDayKept) {
   EXPECT_EQ(sleep[1]["time"], "420:400");
 }
 
+// A day sent whole with nothing in it (its samples moved to the next day with the phone's zone)
+// keeps no record: the one kept goes, so the days kept add up to the samples. A call that names
+// only some measures still adds them to the day.
+TEST_F(StudyServerReplacementTest, ADaySentWithNothingInItKeepsNoRecord) {
+  signUp();
+  const auto day = [](const char* date, const char* steps, const char* time) {
+    return json{{"date", date}, {"steps", steps}, {"exercise", "0"}, {"move", "0"},
+                {"stand", "0"},  {"time", time},   {"status", "InBed:Asleep"}};
+  };
+  httplib::Client client = loopbackClient();
+  const auto upload = [&](const json& days) {
+    ASSERT_EQ(client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},
+                          days.dump(), "application/json")
+                  ->status,
+              200);
+  };
+  upload(json::array(
+      {day("2026-03-01", "100", "0:0"), day("2026-03-02", "1000", "0:0"), day("2026-03-03", "0", "30:0")}));
+  upload(json::array(
+      {day("2026-03-01", "0", "0:0"), day("2026-03-02", "1100", "0:0"), day("2026-03-04", "0.0", "0:0")}));
+  data("POST", "/api/patientSleep/saveSleepInfo", {{"date", "2026-03-05"}, {"time", "0:0"}});
+  std::vector<std::string> listed;
+  for (const json& kept : data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/week")) {
+    listed.push_back(kept["date"].get<std::string>() + " " + kept["steps"].get<std::string>());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"2026-03-02 1100", "2026-03-03 0", "2026-03-05 0"}))
+      << "the emptied day gone, the day of sleep alone kept, the sleep record of its own kept";
+}
+
 // A day synced late (a phone that was off, a day the store filled in later) is listed in its place
 // among the days, for the activity and the sleep chart alike.
 TEST_F(StudyServerReplacementTest, DaysAreListedInDayOrderWhenEverTheyWereSynced) {

@@ -325,6 +325,32 @@ TEST(ConsentFormRules, EachKindFillsItsOwnMembers) {
   }
 }
 
+// A failed save is told unless the hand-over comes or the count read back shows it stored: grown
+// past the count it left with, with no other upload out beside it or after it.
+TEST(PhotoCountRules, AFailedSaveIsToldUnlessTheCountShowsItStored) {
+  const std::string lost = "The network connection was lost.";
+  struct Case {
+    const char* why;
+    SentScreeningSave sent;
+    std::int64_t countNow;
+    std::uint64_t uploadsStarted;
+    bool handingOver;
+    bool told;
+  };
+  const Case cases[] = {
+      {"the count grew by it", {1, 4, true}, 2, 4, false, false},
+      {"the count stayed", {1, 4, true}, 1, 4, false, true},
+      {"another upload was out beside it", {1, 4, false}, 2, 4, false, true},
+      {"another upload left after it", {1, 4, true}, 2, 5, false, true},
+      {"the hand-over tells all there is", {2, 4, false}, 3, 5, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureStillToTell(lost, c.sent, c.countNow, c.uploadsStarted, c.handingOver).has_value(), c.told)
+        << c.why;
+  }
+  EXPECT_FALSE(failureStillToTell(std::nullopt, {1, 4, true}, 1, 4, false)) << "a confirmed save tells nothing";
+}
+
 TEST(PhotoCountRules, TheCountSetsTheTextsAndAnythingElseChangesNothing) {
   EXPECT_EQ(photoCountTexts(0)->doneTitle, "NEXT");
   EXPECT_FALSE(photoCountTexts(0)->reviewEnabled);

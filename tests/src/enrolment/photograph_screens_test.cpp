@@ -185,23 +185,31 @@ TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesIts
 }
 
 // Lost or refused, a save is counted by what the server holds after it: three parts stored (the
-// third behind a lost reply, or a fourth refused) hand over as a stored third does, with nothing
-// said of the failure; fewer keep the screen, and the failure is told.
+// third behind a lost reply, or a fourth refused) hand over as a stored third does, and a lost
+// save the count shows stored goes on as a stored one does, with nothing said of the failure; a
+// count that shows nothing stored keeps the screen, and the failure is told.
 TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
   struct Case {
     const char* why;
+    const char* countBefore;
     ScriptedReply reply;
     const char* countAfter;
     bool handsOver;
+    bool told;
   };
   const Case cases[] = {
-      {"lost, the third stored", ScriptedReply().closedWithoutReply(), R"("totalCount":3,)", true},
-      {"refused, three stored", ScriptedReply(400, R"({"error":{"code":400,"message":"Cannot upload more than 3 photos"}})"),
-       R"("totalCount":3,)", true},
-      {"lost, nothing stored", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)", false},
+      {"lost, the third stored", R"("totalCount":2,)", ScriptedReply().closedWithoutReply(), R"("totalCount":3,)", true,
+       false},
+      {"refused, three stored", R"("totalCount":2,)",
+       ScriptedReply(400, R"({"error":{"code":400,"message":"Cannot upload more than 3 photos"}})"),
+       R"("totalCount":3,)", true, false},
+      {"lost, nothing stored", R"("totalCount":2,)", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)", false,
+       true},
+      {"lost, the second stored", R"("totalCount":1,)", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)",
+       false, false},
   };
   for (const Case& c : cases) {
-    auto screen = openSelection(parts(R"("totalCount":2,)"));
+    auto screen = openSelection(parts(c.countBefore));
     backEnd.reply("GET", partsPath, ScriptedReply(200, parts(c.countAfter)));
     backEnd.reply("POST", partImageSavePath, c.reply);
     photographRow(*screen, 0);
@@ -211,9 +219,11 @@ TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
             [&] { return std::dynamic_pointer_cast<WaitingViewController>(navigation->topViewController()) != nullptr; },
             c.handsOver ? testing_support::patience : testing_support::quietMoment);
     EXPECT_EQ(handedOver, c.handsOver) << c.why;
-    EXPECT_EQ(alertTitle(c.handsOver ? testing_support::quietMoment : testing_support::patience) == "(no alert)",
-              c.handsOver)
+    EXPECT_EQ(alertTitle(c.told ? testing_support::patience : testing_support::quietMoment) != "(no alert)", c.told)
         << c.why;
+    if (!c.handsOver) {
+      EXPECT_EQ(screen->takePhotsLbl->text(), "Please choose your third photo from the following choices:") << c.why;
+    }
     dismissAlert();
   }
 }

@@ -2,6 +2,8 @@
 // the hand-overs, and the optional-photograph mode.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "platform/cloud/auth.h"
 #include "platform/cloud/firestore.h"
 #include "platform/cloud/storage.h"
@@ -342,49 +344,48 @@ TEST_F(BodyMapTest, AFailedUploadSaysWhyAndKeepsTheCode) {
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
 }
 
-// After a lost gallery copy, the same photograph of the same area kept again is a repeat of the
-// copy alone, under its key; another area or a new photograph of the first is a thing of its own,
-// both halves under keys of their own, so the back end never replaces the first with it.
+// A lost gallery copy's Retry sends it again under its key, a repeat of the copy alone; another
+// area or a new photograph of the first is a thing of its own, both halves under keys of their
+// own, so the back end never replaces the first with it.
 TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKeys) {
   backEnd.reply("POST", affectedSavePath, savedReply());
-  backEnd.reply("POST", gallerySavePath, ScriptedReply().closedWithoutReply());
+  backEnd.replyInTurn("POST", gallerySavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
   auto map = openBodyMap();
   const auto first = photo(12, 8);
-  const auto retake = photo(12, 9);
   struct Row {
     const char* why;
     const char* area;
     std::shared_ptr<platform::UIImage> picture;
-    bool sameAsFirst;
   };
-  const Row rows[] = {{"the first", "#headBodySectionBtn", first, true},
-                      {"the same photograph of the same area again", "#headBodySectionBtn", first, true},
-                      {"another area", "#rightthighBtn", first, false},
-                      {"a new photograph of the first area", "#headBodySectionBtn", retake, false}};
-  std::optional<std::pair<std::string, std::string>> firstKeys;
-  std::size_t areaSaves = 0;
+  const Row rows[] = {{"the first", "#headBodySectionBtn", first},
+                      {"another area", "#rightthighBtn", first},
+                      {"a new photograph of the first area", "#headBodySectionBtn", photo(12, 9)}};
+  std::set<std::string> keys;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.why);
+    const std::size_t copiesBefore = requestsTo(gallerySavePath).size();
     ASSERT_TRUE(driver.tap(row.area));
     settle();
     cancelSheet();
     cameraHandsOver(*map, row.picture, "Gallery");
-    EXPECT_EQ(alertTitle(), "Please check network connection");
+    if (keys.empty()) {
+      EXPECT_EQ(alertTitle(), "Please check network connection");
+      dismissAlert();
+    }
+    EXPECT_EQ(alertTitle(), "Image saved successfully");
     dismissAlert();
     const auto affected = requestsTo(affectedSavePath);
-    const auto gallery = requestsTo(gallerySavePath);
-    const bool areaSent = !firstKeys || !row.sameAsFirst;
-    areaSaves += areaSent ? 1 : 0;
-    ASSERT_EQ(affected.size(), areaSaves) << "an area the server holds is not sent again";
-    ASSERT_FALSE(gallery.empty());
-    const std::pair keys{affected.back().headers.value("Idempotency-Key").value_or(""),
-                         gallery.back().headers.value("Idempotency-Key").value_or("")};
-    EXPECT_FALSE(keys.first.empty());
-    EXPECT_NE(keys.first, keys.second) << "the two saves are two calls";
-    if (!firstKeys) firstKeys = keys;
-    EXPECT_EQ(keys.first == firstKeys->first, row.sameAsFirst);
-    EXPECT_EQ(keys.second == firstKeys->second, row.sameAsFirst);
+    const auto copies = requestsTo(gallerySavePath);
+    ASSERT_FALSE(affected.empty());
+    ASSERT_EQ(copies.size(), copiesBefore + (keys.empty() ? 2 : 1));
+    const std::string area = affected.back().headers.value("Idempotency-Key").value_or("");
+    const std::string copy = copies.back().headers.value("Idempotency-Key").value_or("");
+    EXPECT_EQ(copies[copiesBefore].headers.value("Idempotency-Key"), copy) << "the Retry went under the copy's key";
+    EXPECT_EQ(copies[copiesBefore].json, copies.back().json);
+    EXPECT_TRUE(keys.insert(area).second) << "an area's key of its own";
+    EXPECT_TRUE(keys.insert(copy).second) << "a copy's key of its own";
   }
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 3u) << "an area the server holds is not sent again";
 }
 
 // The area's save failed without a reason: nothing is told kept, and no gallery copy goes before
@@ -413,10 +414,9 @@ TEST_F(BodyMapTest, TheAreasRetrySendsItAgainAndOnlyThenTheGalleryCopy) {
   EXPECT_FALSE(driver.alert()) << "told once";
 }
 
-// The gallery copy lost after the area was stored: its Retry only closes the alert, and the same
-// photograph kept again sends the copy alone; once the server holds both, keeping it again, or
-// attaching it to the diary, sends nothing.
-TEST_F(BodyMapTest, AFailedGalleryCopyGoesAloneWhenThePhotographIsKeptAgain) {
+// The gallery copy lost after the area was stored: its Retry sends the copy alone, and once the
+// server holds both, keeping the same photograph again, or attaching it to the diary, sends nothing.
+TEST_F(BodyMapTest, AFailedGalleryCopysRetrySendsTheCopyAlone) {
   backEnd.reply("POST", affectedSavePath, savedReply());
   backEnd.replyInTurn("POST", gallerySavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
   auto map = openBodyMap();
@@ -429,14 +429,14 @@ TEST_F(BodyMapTest, AFailedGalleryCopyGoesAloneWhenThePhotographIsKeptAgain) {
   };
   keepOfTheHead("Gallery");
   EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertButton(), "Retry");
   dismissAlert();
-  EXPECT_FALSE(driver.alert());
-  EXPECT_EQ(requestsTo(gallerySavePath).size(), 1u) << "the copy's Retry closes the alert";
-  for (int time = 0; time < 2; ++time) {
-    keepOfTheHead("Gallery");
-    EXPECT_EQ(alertTitle(), "Image saved successfully") << time;
-    dismissAlert();
-  }
+  EXPECT_EQ(alertTitle(), "Image saved successfully");
+  dismissAlert();
+  EXPECT_FALSE(driver.alert()) << "told once";
+  keepOfTheHead("Gallery");
+  EXPECT_EQ(alertTitle(), "Image saved successfully") << "kept again: nothing to send";
+  dismissAlert();
   keepOfTheHead("Diary");
   EXPECT_EQ(topScreen(), "PhotosDiaryViewController");
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u);

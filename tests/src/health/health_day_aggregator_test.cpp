@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/foundation/device.h"
@@ -36,6 +37,12 @@ class HealthDayAggregatorTest : public testing_support::AppTest {
       if (day.date == date) return &day;
     }
     return nullptr;
+  }
+  // The records that hold a measure; the others carry their date alone.
+  static std::size_t daysWithData(const std::vector<healthKitDataModel>& records) {
+    return static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](const healthKitDataModel& day) {
+      return day.time || day.asleepTime || day.stepsCount || day.move || day.standHours || day.excersice;
+    }));
   }
 };
 
@@ -73,7 +80,7 @@ TEST_F(HealthDayAggregatorTest, SleepLandsOnTheDayItsEveningToEveningSpanEnds) {
     auto aggregator = days();
     aggregator.addSleep(test.samples);
     const auto records = aggregator.records();
-    ASSERT_EQ(records.size(), test.expected.size()) << test.name;
+    ASSERT_EQ(daysWithData(records), test.expected.size()) << test.name;
     for (const auto& [date, inBed, asleep] : test.expected) {
       const auto* day = record(records, date);
       ASSERT_TRUE(day) << test.name << " " << date;
@@ -93,7 +100,7 @@ TEST_F(HealthDayAggregatorTest, StepsAreSharedBetweenDaysByOverlap) {
       {at(100), at(101), 999},   // after the last day
   });
   const auto records = aggregator.records();
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(daysWithData(records), 3u);
   EXPECT_DOUBLE_EQ(*record(records, "2024-03-04")->stepsCount, 10);
   EXPECT_DOUBLE_EQ(*record(records, "2024-03-05")->stepsCount, 567);
   EXPECT_DOUBLE_EQ(*record(records, "2024-03-06")->stepsCount, 60);
@@ -121,12 +128,12 @@ TEST_F(HealthDayAggregatorTest, StepsAreSharedInWholeStepsThatAddUpToTheSample) 
     auto aggregator = days();
     aggregator.addSteps({{at(test.from), at(test.to), test.value}});
     const auto records = aggregator.records();
-    ASSERT_EQ(records.size(), test.days.size()) << test.name;
+    ASSERT_EQ(daysWithData(records), test.days.size()) << test.name;
     const auto body = healthUploadBody(records);
     for (std::size_t index = 0; index < records.size(); ++index) {
-      ASSERT_TRUE(test.days.contains(*records[index].date)) << test.name << " " << *records[index].date;
-      const double expected = test.days.at(*records[index].date);
-      EXPECT_EQ(records[index].stepsCount, expected) << test.name << " " << *records[index].date;
+      const auto given = test.days.find(*records[index].date);
+      const double expected = given == test.days.end() ? 0 : given->second;
+      EXPECT_EQ(records[index].stepsCount.value_or(0), expected) << test.name << " " << *records[index].date;
       EXPECT_EQ(body[index]["steps"], std::to_string(static_cast<std::int64_t>(expected))) << test.name;
     }
   }
@@ -155,6 +162,50 @@ TEST_F(HealthDayAggregatorTest, EveryCountOfAnHourWithinADayIsSentAsItIs) {
   EXPECT_EQ(sentOtherwise, 0);
 }
 
+// Every day of the window is sent, one without samples as its date alone (zero in the upload),
+// so a day whose samples went elsewhere is corrected; a window without any sample sends nothing,
+// as a store that withholds access answers so.
+TEST_F(HealthDayAggregatorTest, EveryDayOfTheWindowIsSentWholeWhenAnyHoldsASample) {
+  auto empty = days();
+  empty.addSteps({});
+  empty.addSleep({{at(1), at(2), "Awake"}});
+  EXPECT_TRUE(empty.records().empty());
+
+  auto aggregator = days();
+  aggregator.addSteps({{at(10), at(11), 500}});
+  const auto records = aggregator.records();
+  std::vector<std::string> dates;
+  for (const auto& day : records) dates.push_back(day.date.value_or("(none)"));
+  EXPECT_EQ(dates, aggregator.dayTexts());
+  const auto body = healthUploadBody(records);
+  ASSERT_EQ(body.size(), 4u);
+  EXPECT_EQ(body[0]["steps"], "0");
+  EXPECT_EQ(body[0]["time"], "0:0");
+  EXPECT_EQ(body[1]["steps"], "500");
+}
+
+// Walks synced in one zone and then in another: each sync sends its days whole, so the days kept
+// by date, each sync's taking the place of the last, add up to the steps taken.
+TEST_F(HealthDayAggregatorTest, DaysSentInOneZoneThenAnotherAddUpToTheSteps) {
+  const std::vector<HKQuantitySample> walks = {{at(20), at(20.5), 100}, {at(26), at(26.5), 1000}};
+  std::map<std::string, std::int64_t> kept;
+  for (const char* zone : {"UTC", "Asia/Tokyo"}) {
+    platform::Device device = platform::Device::current();
+    device.timeZoneIdentifier = zone;
+    platform::Device::set(device);
+    HealthDayAggregator aggregator(platform::Calendar::current(), at(-24), at(48));
+    aggregator.addSteps(walks);
+    for (const auto& day : healthUploadBody(aggregator.records())) {
+      kept[day["date"].get<std::string>()] = std::stoll(day["steps"].get<std::string>());
+    }
+  }
+  std::int64_t total = 0;
+  for (const auto& [date, steps] : kept) total += steps;
+  EXPECT_EQ(total, 1100);
+  EXPECT_EQ(kept["2024-03-05"], 0) << "the day of both walks in UTC holds neither in Tokyo";
+  EXPECT_EQ(kept["2024-03-06"], 1100);
+}
+
 TEST_F(HealthDayAggregatorTest, ActivitySummariesFillTheirOwnDayOnly) {
   auto aggregator = days();
   auto summary = [](int day, double move) {
@@ -170,13 +221,14 @@ TEST_F(HealthDayAggregatorTest, ActivitySummariesFillTheirOwnDayOnly) {
   aggregator.addActivitySummaries({summary(5, 412.5), summary(9, 100)});
   aggregator.addSteps({{at(10), at(11), 500}});
   const auto records = aggregator.records();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].date, "2024-03-05");
-  EXPECT_DOUBLE_EQ(*records[0].move, 412.5);
-  EXPECT_DOUBLE_EQ(*records[0].standHours, 10);
-  EXPECT_DOUBLE_EQ(*records[0].excersice, 30);
-  EXPECT_DOUBLE_EQ(*records[0].stepsCount, 500);
-  EXPECT_FALSE(records[0].time);
+  ASSERT_EQ(daysWithData(records), 1u);
+  const auto* day = record(records, "2024-03-05");
+  ASSERT_TRUE(day);
+  EXPECT_DOUBLE_EQ(*day->move, 412.5);
+  EXPECT_DOUBLE_EQ(*day->standHours, 10);
+  EXPECT_DOUBLE_EQ(*day->excersice, 30);
+  EXPECT_DOUBLE_EQ(*day->stepsCount, 500);
+  EXPECT_FALSE(day->time);
 }
 
 }  // namespace

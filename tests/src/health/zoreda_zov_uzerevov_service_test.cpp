@@ -132,19 +132,23 @@ TEST_F(ReaderServiceTest, OnlyOneSyncRunsAtATime) {
   EXPECT_EQ(uploads().size(), 1u);
 }
 
-TEST_F(ReaderServiceTest, ManualSyncHandsOverThirtyDaysAndToday) {
+TEST_F(ReaderServiceTest, ManualSyncHandsOverThirtyDaysTodayAndTomorrow) {
   fillDays(40, 0);
   HealthStoreContents::shared().sleep.push_back({at(-5), at(9), "In Bed"});  // overlaps last night's
   HealthStoreContents::shared().steps.push_back({at(-1), at(1), 200});       // across midnight
   auto receiver = runManualSync();
   ASSERT_TRUE(receiver->received);
   const auto& records = *receiver->received;
-  ASSERT_EQ(records.size(), 31u);
+  ASSERT_EQ(records.size(), 32u) << "thirty days, today, and tomorrow for a night begun this evening";
   EXPECT_EQ(records.front().date, "2024-02-07");
-  EXPECT_EQ(records.back().date, "2024-03-08");
-  EXPECT_EQ(records.back().time, 14 * 60) << "overlapping nights are merged";
-  EXPECT_DOUBLE_EQ(*records.back().stepsCount, 1100);
+  const auto& today = records[30];
+  EXPECT_EQ(today.date, "2024-03-08");
+  EXPECT_EQ(today.time, 14 * 60) << "overlapping nights are merged";
+  EXPECT_DOUBLE_EQ(*today.stepsCount, 1100);
   EXPECT_DOUBLE_EQ(*records[29].stepsCount, 1101);
+  healthKitDataModel tomorrow;
+  tomorrow.date = "2024-03-09";
+  EXPECT_EQ(records.back(), tomorrow) << "a day without samples, sent as zero";
   EXPECT_TRUE(uploads().empty()) << "a manual sync leaves the upload to the data tab";
 }
 

@@ -108,6 +108,37 @@ TEST(SectionCaptureRules, FourDistinctPartsEndASectionAndTheSectionsFollowInOrde
   EXPECT_FALSE(rules.chooseView(""));
 }
 
+// A read after a save whose reply was lost counts the views the server holds, and shows the save
+// stored only for a view not counted before it: a retake of a counted view stays unknown.
+TEST(SectionCaptureRules, AReadAfterALostSaveCountsWhatTheServerHolds) {
+  const std::string photo = R"([{"filename": ["p.jpg"]}])";
+  const std::string none = "[]";
+  SectionCaptureRules rules;
+  rules.enter("Full Body", decodeModel("{}"));
+  struct Step {
+    const char* why;
+    const char* row;
+    std::string stored;
+    bool showsTheSaveStored;
+    std::vector<std::string> counted;
+  };
+  const Step steps[] = {
+      {"the front held", "0", fullBody(photo, none, none, none), true, {"1"}},
+      {"the front retaken, held before", "0", fullBody(photo, none, none, none), false, {"1"}},
+      {"the back lacking, the left held", "3", fullBody(photo, photo, none, none), false, {"1", "2"}},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(rules.chooseView(step.row)) << step.why;
+    EXPECT_EQ(rules.readBack(decodeModel(step.stored)), step.showsTheSaveStored) << step.why;
+    EXPECT_EQ(rules.countedParts(), step.counted) << step.why;
+  }
+  ASSERT_TRUE(rules.chooseView("2"));
+  rules.recordSaved();
+  ASSERT_TRUE(rules.chooseView("3"));
+  EXPECT_TRUE(rules.readBack(decodeModel(fullBody(photo, photo, none, photo))));
+  EXPECT_EQ(rules.advance(false), SectionCaptureRules::Next::nextSection) << "the section done by the read";
+}
+
 TEST(SectionCaptureRules, TheTaskEndsAfterTheLastSectionAndEarlierForHealthyControls) {
   const std::string photo = R"([{"filename": ["p.jpg"]}])";
   const std::string section = R"({"frontOfHeadAndNeck": )" + photo + R"(, "leftSideOfHeadAndNeck": )" + photo +

@@ -259,6 +259,33 @@ TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTake
   EXPECT_EQ(requestsTo(kSavePath).size(), std::size(rows));
 }
 
+// A save whose reply is lost is read back: a view the server now holds is ticked and told as
+// saved, never as lost; one it lacks is told as the failure, with Retry.
+TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndTickedWhenTheServerHoldsIt) {
+  struct Case {
+    const char* why;
+    std::string stored;
+    const char* title;
+    std::vector<std::string> counted;
+  };
+  const Case cases[] = {
+      {"the front held", R"({"fullBody": )" + storedSection({"frontOfYourBody"}) + "}", "Photo successfully saved.",
+       {"1"}},
+      {"nothing held", "{}", "Please check network connection", {}},
+  };
+  for (const Case& c : cases) {
+    backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
+    answerPhotographs(c.stored);
+    auto screen = openSection("Full Body");
+    photographView(*screen, "Front of your body");
+    EXPECT_EQ(alertTitle(), c.title) << c.why;
+    EXPECT_EQ(screen->rules().countedParts(), c.counted) << c.why;
+    EXPECT_EQ(screen->viewModel->isRowCaptured(0), !c.counted.empty()) << c.why << ": the row ticked";
+    dismissAlert();
+  }
+  EXPECT_EQ(requestsTo("qir/surveyImage/getAllImages").size(), std::size(cases)) << "a read after each lost save";
+}
+
 TEST_F(SectionCaptureTest, FlareUploadsGoToTheFlareEndpoint) {
   backEnd.reply("POST", "flareTask/save-flare-image",
                 ScriptedReply(200, R"({"data": {"isSuccess": true, "responseMessage": "ok"}})"));
