@@ -71,7 +71,8 @@ struct Session {
 // allow (it ends there).
 std::optional<Session> sessionOf(StudyState& state, const std::string& token);
 // The refusal of a signed-in call whose `token` opens no session: in words that say the session
-// ended because the account signed in on another phone, where that is why.
+// ended because the account signed in on another phone, or because the participant's withdrawal
+// was received, where that is why (for 30 days after).
 CallError endedSession(StudyState& state, const std::string& token);
 // Whether a session still waiting for its code may make the call: only the code's own calls
 // and sign-out.
@@ -83,6 +84,10 @@ Reply signIn(StudyState&, const Call&);
 Reply sendCode(StudyState&, const Call&);
 Reply resendCode(StudyState&, const Call&);
 Reply verifyCode(StudyState&, const Call&);
+// Accounts still waiting for their first code a day after their registration go, with every row
+// that names them and the keys that could undo into them: a stranger's registrations, and an
+// email address a stranger registered, are free again after a day.
+void forgetAccountsNeverVerified(StudyState& state);
 // A forgotten password: the mail with its link, the link's page and the new password it sets.
 Reply resetPassword(StudyState&, const Call&);
 Reply passwordResetPage(StudyState&, const Call&);
