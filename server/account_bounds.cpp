@@ -16,49 +16,36 @@ std::string accountFromAddress(std::int64_t userId, const std::string& address) 
 
 }  // namespace
 
-std::int64_t AccountBounds::windowWait(const char* table, const char* holderColumn, const Value& holder,
-                                      const WindowBound& bound) {
-  const auto rows = database_.query(std::string("SELECT window_start, count FROM ") + table + " WHERE " + holderColumn +
-                                        " = ?1 AND what = ?2",
-                                    {holder, std::string(bound.what)});
+std::int64_t AccountBounds::wait(std::int64_t userId, const WindowBound& bound) {
+  const auto rows = database_.query("SELECT window_start, count FROM account_bounds WHERE user_id = ?1 AND what = ?2",
+                                    {userId, std::string(bound.what)});
   if (rows.empty() || integerOf(rows[0][1]) < bound.most) return 0;
   const std::int64_t ends = integerOf(rows[0][0]) + bound.windowSeconds;
   return std::max<std::int64_t>(ends - StudyState::now(), 0);
 }
 
-void AccountBounds::countInWindow(const char* table, const char* holderColumn, const Value& holder,
-                                  const WindowBound& bound) {
-  // A window that has passed starts again with this one.
-  database_.run(std::string("INSERT INTO ") + table + " (" + holderColumn +
-                    ", what, window_start, count) VALUES (?1, ?2, ?3, 1) "
-                    "ON CONFLICT (" + holderColumn + ", what) DO UPDATE SET "
-                    "count = CASE WHEN window_start + ?4 <= ?3 THEN 1 ELSE count + 1 END, "
-                    "window_start = CASE WHEN window_start + ?4 <= ?3 THEN ?3 ELSE window_start END",
-                {holder, std::string(bound.what), StudyState::now(), bound.windowSeconds});
-}
-
-std::int64_t AccountBounds::wait(std::int64_t userId, const WindowBound& bound) {
-  return windowWait("account_bounds", "user_id", userId, bound);
-}
-
 void AccountBounds::count(std::int64_t userId, const WindowBound& bound) {
-  countInWindow("account_bounds", "user_id", userId, bound);
+  // A window that has passed starts again with this one.
+  database_.run("INSERT INTO account_bounds (user_id, what, window_start, count) VALUES (?1, ?2, ?3, 1) "
+                "ON CONFLICT (user_id, what) DO UPDATE SET "
+                "count = CASE WHEN window_start + ?4 <= ?3 THEN 1 ELSE count + 1 END, "
+                "window_start = CASE WHEN window_start + ?4 <= ?3 THEN ?3 ELSE window_start END",
+                {userId, std::string(bound.what), StudyState::now(), bound.windowSeconds});
 }
 
 std::optional<std::string> AccountBounds::whyRegistrationWaits(const std::string& address) {
-  const std::int64_t seconds = windowWait("address_bounds", "address", address, registrationsFromAddress);
-  if (seconds == 0) return std::nullopt;
-  // The registration form shows a refusal's own words only when they name an email address
-  // that has an account already.
+  const WindowBound& bound = registrationsFromAddress;
+  // The address's latest accounts still waiting: past the bound, it waits until the oldest of the
+  // latest it allows leaves the window or is verified.
+  const auto rows = database_.query(
+      "SELECT created_at FROM users WHERE verified = 0 AND registered_from = ?1 AND created_at > ?2 "
+      "ORDER BY created_at DESC LIMIT 1 OFFSET ?3",
+      {address, StudyState::now() - bound.windowSeconds, bound.most - 1});
+  if (rows.empty()) return std::nullopt;
+  const std::int64_t seconds = std::max<std::int64_t>(integerOf(rows[0][0]) + bound.windowSeconds - StudyState::now(), 1);
+  // The registration form shows the refusal in these words.
   return "Too many accounts were registered from this address. To keep the study safe, please wait " +
          waitText(seconds) + " before registering again, or sign in if your email address already has an account.";
-}
-
-void AccountBounds::countRegistration(const std::string& address) {
-  // Addresses whose window has ended count for nothing: their rows go.
-  database_.run("DELETE FROM address_bounds WHERE what = ?1 AND window_start <= ?2",
-                {std::string(registrationsFromAddress.what), StudyState::now() - registrationsFromAddress.windowSeconds});
-  countInWindow("address_bounds", "address", address, registrationsFromAddress);
 }
 
 std::int64_t AccountBounds::wait(const std::string& holder, const GrowingBound& bound) {
@@ -110,6 +97,13 @@ void AccountBounds::knowAddress(std::int64_t userId, const std::string& address)
   database_.run("INSERT INTO known_addresses (user_id, address, known_at) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT (user_id, address) DO UPDATE SET known_at = ?3",
                 {userId, address, StudyState::now()});
+}
+
+void AccountBounds::forget(std::int64_t userId) {
+  database_.run("DELETE FROM account_bounds WHERE user_id = ?1", {userId});
+  database_.run("DELETE FROM known_addresses WHERE user_id = ?1", {userId});
+  database_.run("DELETE FROM growing_bounds WHERE holder = ?1 OR holder LIKE ?2",
+                {accountHolder(userId), accountHolder(userId) + " from %"});
 }
 
 void AccountBounds::clear(std::int64_t userId, const WindowBound& bound) {

@@ -47,10 +47,14 @@ inline constexpr GrowingBound wrongPasswordsAtAccount{"wrongPassword", 10, 60, 1
 // and gets at most twelve mails an hour.
 inline constexpr WindowBound resetMails{"resetMail", 1, 5 * 60};
 
-// Registrations: twenty accounts an hour from one address. A household or a clinic registers a
-// few; a script making accounts by the thousand gets twenty an hour. Only a registration that
-// makes an account counts, a correction's included.
+// Registrations: twenty an hour from one address whose accounts still wait for their code. A
+// registration whose code is accepted frees its place, so a household or a clinic registers as
+// many as it has participants, whoever else shares its address; a script making accounts it
+// never verifies gets twenty an hour, each gone a day later. Only a registration that makes an
+// account counts, a correction's included.
 inline constexpr WindowBound registrationsFromAddress{"registration", 20, 60 * 60};
+// How long an account waits for its first code before it goes, with everything that names it.
+inline constexpr std::int64_t accountWaitsForItsCode = 24 * 60 * 60;
 
 // A holder's row is forgotten after a day with nothing counted, and deleted at the next count.
 inline constexpr std::int64_t forgetAfter = 24 * 60 * 60;
@@ -83,10 +87,9 @@ class AccountBounds {
   // known address's life from now.
   void knowAddress(std::int64_t userId, const std::string& address);
 
-  // Why a registration from `address` waits, in words the registration form shows as they are.
+  // Why a registration from `address` waits, in words the registration form shows as they are:
+  // past the bound on its accounts registered within the hour and still waiting for their code.
   std::optional<std::string> whyRegistrationWaits(const std::string& address);
-  // An account registered from `address`.
-  void countRegistration(const std::string& address);
 
   // Why the account's verification waits, in the words the code screen shows: no code is sent
   // past either bound, and no code is taken past the bound on wrong ones.
@@ -95,11 +98,10 @@ class AccountBounds {
   // A verification, or a new password, ends every wait on the account and starts its counts
   // afresh: codes, wrong codes, wrong passwords at it from every address, and reset mails.
   void startAfresh(std::int64_t userId);
+  // An account that goes takes its counts and known addresses with it.
+  void forget(std::int64_t userId);
 
  private:
-  // The window counts of one holder (`holderColumn` of `table`: an account's id, an address).
-  std::int64_t windowWait(const char* table, const char* holderColumn, const Value& holder, const WindowBound& bound);
-  void countInWindow(const char* table, const char* holderColumn, const Value& holder, const WindowBound& bound);
   std::int64_t wait(const std::string& holder, const GrowingBound& bound);
   void count(const std::string& holder, const GrowingBound& bound);
   bool isKnown(std::int64_t userId, const std::string& address);

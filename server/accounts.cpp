@@ -7,6 +7,7 @@
 #include "server/birth_date.h"
 #include "server/demo_study.h"
 #include "server/handlers.h"
+#include "server/idempotency.h"
 #include "server/participation.h"
 #include "server/passwords.h"
 #include "server/sent_values.h"
@@ -54,28 +55,37 @@ std::string tokenDigest(const std::string& token) {
 
 namespace {
 
-// A new session opens only the verification calls until its code is accepted.
+// A new session opens only the verification calls until its code is accepted. Its token is
+// handed out once, in the reply, and kept only as its digest.
 std::string newSession(StudyState& state, std::int64_t userId) {
   const std::string token = randomHex(32);
   state.database().run(
-      "INSERT INTO sessions (token, user_id, created_at, verified, last_used_at) VALUES (?1, ?2, ?3, 0, ?3)",
-      {token, userId, StudyState::now()});
+      "INSERT INTO sessions (token_digest, user_id, created_at, verified, last_used_at) VALUES (?1, ?2, ?3, 0, ?3)",
+      {tokenDigest(token), userId, StudyState::now()});
   return token;
 }
 
-// How long a session ended by a sign-in on another phone is told so, rather than as expired.
-constexpr std::int64_t endedElsewhereToldFor = 30 * 24 * 60 * 60;
+// How long a session ended for a reason (another phone's sign-in, a withdrawal) is told so, rather
+// than as expired, and how many of an account's latest are: the phones a participant uses.
+constexpr std::int64_t endedSessionToldFor = 30 * 24 * 60 * 60;
+constexpr std::int64_t endedSessionsToldPerAccount = 8;
+// Why a session ended, as `ended_sessions` keeps it.
+constexpr const char* endedBySignInElsewhere = "signedInElsewhere";
+constexpr const char* endedByWithdrawal = "withdrawn";
 
-// A code accepted makes `token` the account's one session: every other ends, and is remembered as
-// ended by this sign-in so that the phone holding it is told why.
-void endSessionsElsewhere(StudyState& state, std::int64_t userId, const std::string& token) {
+// Ends every session of the account but the one kept by `keptDigest`, each remembered as ended
+// for `why`, so that the phone holding it is told.
+void endSessionsFor(StudyState& state, std::int64_t userId, const char* why, const std::string& keptDigest = "") {
   Database& database = state.database();
-  database.run("DELETE FROM sessions_ended_elsewhere WHERE ended_at < ?1", {StudyState::now() - endedElsewhereToldFor});
-  for (const Row& ended : database.query("SELECT token FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, token})) {
-    database.run("INSERT OR REPLACE INTO sessions_ended_elsewhere (token_digest, ended_at) VALUES (?1, ?2)",
-                 {tokenDigest(textOf(ended[0])), StudyState::now()});
-  }
-  database.run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, token});
+  const std::int64_t now = StudyState::now();
+  database.run("DELETE FROM ended_sessions WHERE ended_at <= ?1", {now - endedSessionToldFor});
+  database.run("INSERT OR REPLACE INTO ended_sessions (token_digest, ended_at, user_id, why) "
+               "SELECT token_digest, ?3, user_id, ?4 FROM sessions WHERE user_id = ?1 AND token_digest != ?2",
+               {userId, keptDigest, now, std::string(why)});
+  database.run("DELETE FROM ended_sessions WHERE user_id = ?1 AND rowid NOT IN (SELECT rowid FROM ended_sessions "
+               "WHERE user_id = ?1 ORDER BY ended_at DESC, rowid DESC LIMIT ?2)",
+               {userId, endedSessionsToldPerAccount});
+  database.run("DELETE FROM sessions WHERE user_id = ?1 AND token_digest != ?2", {userId, keptDigest});
 }
 
 // A code opens the account only within its life and its tries; after either it is void and the
@@ -211,9 +221,38 @@ Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& tok
 
 }  // namespace
 
+void forgetAccountsNeverVerified(StudyState& state) {
+  Database& database = state.database();
+  // Housekeeping on the call's way: an undo of the call never brings them back.
+  const Unrecorded unrecorded(database);
+  // Only an account that holds nothing but its sign-in: one never verified cannot store more.
+  const auto accounts = database.query(
+      "SELECT id, registered_from FROM users WHERE verified = 0 AND created_at <= ?1 "
+      "AND NOT EXISTS (SELECT 1 FROM records WHERE user_id = users.id) "
+      "AND NOT EXISTS (SELECT 1 FROM files WHERE user_id = users.id) "
+      "AND NOT EXISTS (SELECT 1 FROM answers WHERE user_id = users.id) "
+      "AND NOT EXISTS (SELECT 1 FROM questionnaire_positions WHERE user_id = users.id) "
+      "AND NOT EXISTS (SELECT 1 FROM chat_tokens WHERE user_id = users.id)",
+      {StudyState::now() - accountWaitsForItsCode});
+  for (const Row& account : accounts) {
+    const std::int64_t userId = integerOf(account[0]);
+    Transaction transaction(database);
+    // Its keys go first, so that none can undo into the account or an id given anew.
+    forgetKeysOfAccount(state, userId, textOf(account[1]));
+    // The enrolment the sign-up's reply made, at its first step.
+    for (const char* table : {"sessions", "ended_sessions", "verification_codes", "password_resets", "enrolments"}) {
+      database.run(std::string("DELETE FROM ") + table + " WHERE user_id = ?1", {userId});
+    }
+    AccountBounds(database).forget(userId);
+    database.run("DELETE FROM users WHERE id = ?1", {userId});
+    transaction.commit();
+  }
+}
+
 Reply signUp(StudyState& state, const Call& call) {
   const std::string email = call.text("email");
   const std::string password = call.text("password");
+  forgetAccountsNeverVerified(state);
   AccountBounds bounds(state.database());
   if (auto reason = bounds.whyRegistrationWaits(call.address)) return failureReply(429, *reason);
   if (email.find('@') == std::string::npos) return failureReply(400, "Please enter a valid email address");
@@ -227,17 +266,17 @@ Reply signUp(StudyState& state, const Call& call) {
   const std::string salt = randomHex(16);
   const std::int64_t userId = state.database().run(
       "INSERT INTO users (email, password_salt, password_hash, first_name, last_name, phone, date_of_birth, "
-      "health_conditions, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+      "health_conditions, created_at, registered_from) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
       {email, salt, passwordHash(password, salt), call.text("firstName"), call.text("lastName"), call.text("phone"),
-       call.text("dateOfBirth"), call.text("healthConditions"), StudyState::now()});
+       call.text("dateOfBirth"), call.text("healthConditions"), StudyState::now(), call.address});
   const std::string token = newSession(state, userId);
-  bounds.countRegistration(call.address);
   transaction.commit();
   return dataReply(userReply(state, userId, token, "User registered successfully"));
 }
 
 Reply signIn(StudyState& state, const Call& call) {
   const std::string email = call.text("email");
+  forgetAccountsNeverVerified(state);
   auto rows = state.database().query("SELECT id, password_salt, password_hash, withdrawn FROM users WHERE email = ?1",
                                      {email});
   const auto account = rows.empty() ? std::nullopt : std::optional<std::int64_t>(integerOf(rows[0][0]));
@@ -296,8 +335,8 @@ Reply codeAccepted(StudyState& state, std::int64_t userId, const std::string& to
 // Whether this session was verified with this very code: a verification sent again after its
 // reply was lost (a timeout cleared the code boxes, the participant typed it once more).
 bool verifiedWith(StudyState& state, const std::string& token, const std::string& code) {
-  const auto rows =
-      state.database().query("SELECT verified_code_digest FROM sessions WHERE token = ?1 AND verified = 1", {token});
+  const auto rows = state.database().query(
+      "SELECT verified_code_digest FROM sessions WHERE token_digest = ?1 AND verified = 1", {tokenDigest(token)});
   return !rows.empty() && !code.empty() && sameSecret(textOf(rows[0][0]), tokenDigest(code));
 }
 
@@ -336,38 +375,47 @@ Reply verifyCode(StudyState& state, const Call& call) {
   }
   Transaction transaction(state.database());
   state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
-  state.database().run("UPDATE users SET verified = 1 WHERE id = ?1", {userId});
+  // A verified account is no longer waiting: its registration frees its place.
+  state.database().run("UPDATE users SET verified = 1, registered_from = NULL WHERE id = ?1", {userId});
   bounds.startAfresh(userId);
   bounds.knowAddress(userId, call.address);
   // This session is now the participant's one signed-in session.
-  state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token = ?1",
-                       {*call.token, tokenDigest(call.text("code"))});
-  endSessionsElsewhere(state, userId, *call.token);
+  const std::string digest = tokenDigest(*call.token);
+  state.database().run("UPDATE sessions SET verified = 1, verified_code_digest = ?2 WHERE token_digest = ?1",
+                       {digest, tokenDigest(call.text("code"))});
+  endSessionsFor(state, userId, endedBySignInElsewhere, digest);
   transaction.commit();
   return codeAccepted(state, userId, *call.token);
 }
 
 CallError endedSession(StudyState& state, const std::string& token) {
-  const bool elsewhere = !state.database()
-                              .query("SELECT 1 FROM sessions_ended_elsewhere WHERE token_digest = ?1",
-                                     {tokenDigest(token)})
-                              .empty();
-  if (!elsewhere) return sessionEnded();
-  return CallError{401, "Your account was signed in on another phone, so this session has ended. Please log in again."};
+  const auto rows = state.database().query("SELECT why FROM ended_sessions WHERE token_digest = ?1 AND ended_at > ?2",
+                                           {tokenDigest(token), StudyState::now() - endedSessionToldFor});
+  const std::string why = rows.empty() ? "" : textOf(rows[0][0]);
+  if (why == endedBySignInElsewhere) {
+    return CallError{401, "Your account was signed in on another phone, so this session has ended. Please log in again."};
+  }
+  if (why == endedByWithdrawal) {
+    // The phone that sent the withdrawal may never have heard its reply.
+    return CallError{401, "Your withdrawal from the study has been received, so this session has ended. Thank you for "
+                          "taking part."};
+  }
+  return sessionEnded();
 }
 
 std::optional<Session> sessionOf(StudyState& state, const std::string& token) {
   Database& database = state.database();
-  const auto rows = database.query("SELECT user_id, verified, last_used_at FROM sessions WHERE token = ?1", {token});
+  const std::string digest = tokenDigest(token);
+  const auto rows = database.query("SELECT user_id, verified, last_used_at FROM sessions WHERE token_digest = ?1", {digest});
   if (rows.empty()) return std::nullopt;
   const std::int64_t now = StudyState::now();
   const std::int64_t lastUsed = integerOf(rows[0][2]);
   if (now - lastUsed > state.settings().sessionIdleSeconds) {
-    database.run("DELETE FROM sessions WHERE token = ?1", {token});
+    database.run("DELETE FROM sessions WHERE token_digest = ?1", {digest});
     return std::nullopt;
   }
   // Written at most once a minute, so reading calls stay reads.
-  if (now - lastUsed >= 60) database.run("UPDATE sessions SET last_used_at = ?1 WHERE token = ?2", {now, token});
+  if (now - lastUsed >= 60) database.run("UPDATE sessions SET last_used_at = ?1 WHERE token_digest = ?2", {now, digest});
   return Session{integerOf(rows[0][0]), integerOf(rows[0][1]) != 0};
 }
 
@@ -376,7 +424,7 @@ bool opensBeforeVerification(Handler handler) {
 }
 
 Reply signOut(StudyState& state, const Call& call) {
-  state.database().run("DELETE FROM sessions WHERE token = ?1", {*call.token});
+  state.database().run("DELETE FROM sessions WHERE token_digest = ?1", {tokenDigest(*call.token)});
   return acknowledgement("Logged out successfully");
 }
 
@@ -434,7 +482,8 @@ Reply editPatient(StudyState& state, const Call& call) {
     // and every other session end; the session that changed it stays.
     state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
     AccountBounds(state.database()).startAfresh(userId);
-    state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token != ?2", {userId, *call.token});
+    state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token_digest != ?2",
+                         {userId, tokenDigest(*call.token)});
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
   ordered_json account = settingsReply(state, userId, *call.token);
@@ -461,7 +510,7 @@ Reply withdraw(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   keepRecord(state, call, "withdrawal");
   state.database().run("UPDATE users SET withdrawn = 1 WHERE id = ?1", {userId});
-  state.database().run("DELETE FROM sessions WHERE user_id = ?1", {userId});
+  endSessionsFor(state, userId, endedByWithdrawal);
   transaction.commit();
   return acknowledgement("You have left the study");
 }

@@ -37,40 +37,63 @@ std::string adverseEventActedOn(const Call&, const std::string& changes) {
   return "";
 }
 
+constexpr const char* answer = "this answer";
+
 // Every call not listed undoes its first, depends on nothing but the rows it changed, and takes
 // part in the study.
 const std::pair<Handler, CorrectionRule> rules[] = {
-    // Once a code is asked for its account (or a wrong one entered, or a sign-in made), a
-    // registration's account is in use: the form shows words that name its email address.
+    // The registration form leads to sign-in. Once a code is asked for its account (or a wrong
+    // one entered, or a sign-in made), a registration's account is in use.
     {signUp,
      {.acts = "account",
       .withoutSession = true,
+      .thing = "this registration",
+      .nextStep = "Please sign in to go on.",
+      .changedSinceWords = "This registration's account has been used since, so the registration can no longer be "
+                           "changed. Please sign in to go on.",
       .usedSinceWords = "A code has been asked for this registration's email address already, so the registration "
                         "can no longer be changed. Please sign in to go on.",
       .takesPart = false}},
-    {sendCode, {.takesPart = false}},
-    {resendCode, {.takesPart = false}},
-    {verifyCode, {.acts = "account", .takesPart = false}},
-    {editPatient, {.acts = "account", .takesPart = false}},
-    {accountSettings, {.takesPart = false}},
-    {saveNotificationSchedule, {.takesPart = false}},
-    {withdraw, {.acts = "account", .takesPart = false}},
-    {signOut, {.acts = "account", .takesPart = false}},
-    {screeningStep, {.acts = enrolmentActs, .takesPart = false}},
+    {sendCode, {.thing = "this request for a code", .takesPart = false}},
+    {resendCode, {.thing = "this request for a code", .takesPart = false}},
+    {verifyCode, {.acts = "account", .thing = "this code", .takesPart = false}},
+    {editPatient, {.acts = "account", .thing = "this profile edit", .takesPart = false}},
+    {accountSettings, {.thing = "this setting", .takesPart = false}},
+    {saveNotificationSchedule, {.thing = "this notification schedule", .takesPart = false}},
+    {withdraw, {.acts = "account", .thing = "this withdrawal", .takesPart = false}},
+    {signOut, {.acts = "account", .thing = "this sign-out", .takesPart = false}},
+    {screeningStep, {.acts = enrolmentActs, .thing = "this screening answer", .takesPart = false}},
     {savePartImage, {.kind = Kind::overFirst, .acts = enrolmentActs, .takesPart = false}},
-    {saveConsent, {.acts = enrolmentActs, .takesPart = false}},
+    {saveConsent, {.acts = enrolmentActs, .thing = "this consent", .takesPart = false}},
     {saveUserTasks, {.takesPart = false}},
-    {surveyStep, {.acts = "survey", .runOf = surveyTask}},
-    {flareSurveyStep, {.acts = "flareSurvey", .runOf = surveyTask}},
-    {medicationStep, {.acts = "medication", .runOf = medicationTask}},
-    {medicalHistoryStep, {.acts = "medicalHistory"}},
-    {adverseEventStep, {.acts = "adverseEvent", .runOf = adverseEventActedOn}},
-    {adverseEventFollowUpStep, {.acts = "adverseEvent", .runOf = adverseEventActedOn}},
-    {saveAdverseEvent, {.acts = "adverseEvent", .runOf = adverseEventActedOn}},
+    {surveyStep, {.acts = "survey", .runOf = surveyTask, .thing = answer}},
+    {flareSurveyStep, {.acts = "flareSurvey", .runOf = surveyTask, .thing = answer}},
+    {medicationStep, {.acts = "medication", .runOf = medicationTask, .thing = answer}},
+    {medicalHistoryStep, {.acts = "medicalHistory", .thing = answer}},
+    {adverseEventStep, {.acts = "adverseEvent", .runOf = adverseEventActedOn, .thing = answer}},
+    {adverseEventFollowUpStep, {.acts = "adverseEvent", .runOf = adverseEventActedOn, .thing = answer}},
+    {saveAdverseEvent, {.acts = "adverseEvent", .runOf = adverseEventActedOn, .thing = "this adverse event"}},
     {saveHealthInfo, {.kind = Kind::overFirst}},
     {saveSurveyImage, {.kind = Kind::overFirst}},
     {saveFlareSurveyImage, {.kind = Kind::overFirst}},
+    {saveAffectedImage, {.thing = "this photograph"}},
+    {saveGalleryImage, {.thing = "this photograph"}},
+    {saveEstimation, {.thing = "this estimate"}},
+    {saveAppointment, {.thing = "this appointment"}},
+    {saveVoiceNote, {.thing = "this voice note"}},
+    {saveTextNote, {.thing = "this note"}},
+    {savePhotoDiary, {.thing = "this photo-diary entry"}},
+    {saveTicket, {.thing = "this ticket"}},
+    {addMedicine, {.thing = "this medicine"}},
+    {updateMedication, {.thing = "this end date"}},
+    {saveEnvironment, {.thing = "this environment record"}},
+    {saveDrugLog, {.thing = "this dose"}},
 };
+
+std::string capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
 
 }  // namespace
 
@@ -79,6 +102,24 @@ CorrectionRule correctionRuleOf(Handler handler) {
     if (listed == handler) return rule;
   }
   return {};
+}
+
+std::string refusalWords(const CorrectionRule& rule, CorrectionRefusal why) {
+  const std::string thing = rule.thing;
+  const std::string unchangeable = ", so it can no longer be changed. " + std::string(rule.nextStep);
+  switch (why) {
+    case CorrectionRefusal::keptBeforeUpgrade:
+      return capitalised(thing) + " was first sent before the study's server was upgraded" + unchangeable;
+    case CorrectionRefusal::builtOnSince:
+      return "What you have sent since builds on " + thing + unchangeable;
+    case CorrectionRefusal::changedSince:
+      if (rule.changedSinceWords) return rule.changedSinceWords;
+      return "What " + thing + " was first sent with has been changed since" + unchangeable;
+    case CorrectionRefusal::usedSince:
+      if (rule.usedSinceWords) return rule.usedSinceWords;
+      return "What " + thing + " first made has been used since" + unchangeable;
+  }
+  return "";
 }
 
 std::string actsOf(const CorrectionRule& rule, const Call& call, const std::string& changes) {

@@ -34,8 +34,13 @@ struct CorrectionRule {
   // Whether a call made without a session is corrected under its key: a registration, until its
   // account is verified. Any other call without a session answers its key for the same bytes only.
   bool withoutSession = false;
-  // The words a correction is refused in when what the first made is used since, where the
-  // call's screen shows only texts it knows (the registration form); else the server's own.
+  // How a refused correction names what the call gives ("this note"), and the participant's next
+  // step, so that every refusal is told in the call's own words.
+  const char* thing = "this";
+  const char* nextStep = "Please check what is stored and try again.";
+  // Where the call has closer words for a refusal: a row the first changed has changed since, or
+  // a row it made is named since (a registration's account in use).
+  const char* changedSinceWords = nullptr;
   const char* usedSinceWords = nullptr;
   // Whether the call is the participant taking part in the study (a step, a note, a photograph, a
   // health upload), which builds on their enrolment: the first ends the enrolment's run, so a
@@ -47,6 +52,12 @@ struct CorrectionRule {
 inline constexpr const char* enrolmentActs = "enrolment";
 
 CorrectionRule correctionRuleOf(Handler handler);
+
+// Why a correction may not be carried out: its key was kept by an earlier server, a later act of
+// its run builds on its first, or the undo meets a row changed or named since.
+enum class CorrectionRefusal { keptBeforeUpgrade, builtOnSince, changedSince, usedSince };
+// The refusal in the words of the call refused.
+std::string refusalWords(const CorrectionRule& rule, CorrectionRefusal why);
 
 // The run of acts a call is one of, as kept with its key; empty when its rule names none.
 std::string actsOf(const CorrectionRule& rule, const Call& call, const std::string& changes);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "server/migrations.h"
+#include "server/passwords.h"
 
 namespace study_server {
 namespace {
@@ -125,6 +126,15 @@ int onUndoConflict(void* context, int conflict, sqlite3_changeset_iter* iterator
   return SQLITE_CHANGESET_REPLACE;
 }
 
+// The digest the server keeps a token or a key by (passwords.h), for the migrations that carry
+// those kept in the clear before.
+void sha256Hex(sqlite3_context* context, int, sqlite3_value** values) {
+  if (sqlite3_value_type(values[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(values[0]));
+  const std::string digest = tokenDigest(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_value_bytes(values[0]))));
+  sqlite3_result_text(context, digest.data(), static_cast<int>(digest.size()), SQLITE_TRANSIENT);
+}
+
 struct ChangesetIterator {
   void operator()(sqlite3_changeset_iter* iterator) const { sqlite3changeset_finalize(iterator); }
 };
@@ -143,6 +153,10 @@ Database::Database(const std::filesystem::path& file) {
   // committed transaction readable. NORMAL syncs at checkpoints, which a killed process cannot
   // undo (only a power cut could).
   script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  check(handle_,
+        sqlite3_create_function(handle_, "sha256_hex", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sha256Hex, nullptr,
+                                nullptr),
+        "add sha256_hex");
   migrate();
 }
 
@@ -177,6 +191,10 @@ std::string Database::stopRecording() {
   sqlite3_free(bytes);
   check(handle_, status, "read recorded changes");
   return changes;
+}
+
+void Database::noteChanges(bool noted) {
+  if (recording_) sqlite3session_enable(recording_, noted ? 1 : 0);
 }
 
 std::optional<Database::UndoRefusal> Database::undo(const std::string& changes) {

@@ -58,6 +58,9 @@ class Database {
   // table but `ignoredTables`, and answers them as SQLite's changeset; one recording at a time.
   void startRecording(std::vector<std::string> ignoredTables);
   std::string stopRecording();
+  // Whether what the statements change is noted in the recording under way, if any: housekeeping
+  // a call does on its way (rows whose time is up) is no part of what it changed.
+  void noteChanges(bool noted);
   // Why a recorded changeset could not be undone: a row it names has changed since (in a column
   // the database does not keep by itself), or a row it would take away is named by a row made
   // since (a code, a count, a session of the account it made).
@@ -89,6 +92,19 @@ std::vector<Change> changesIn(const std::string& changes);
 std::int64_t integerOf(const Value& value, std::int64_t fallback = 0);
 std::string textOf(const Value& value, std::string fallback = "");
 std::optional<std::int64_t> optionalIntegerOf(const Value& value);
+
+// While it lives, what the statements change is left out of the recording under way, so that an
+// undo of the call never brings it back.
+class Unrecorded {
+ public:
+  explicit Unrecorded(Database& database) : database_(database) { database_.noteChanges(false); }
+  ~Unrecorded() { database_.noteChanges(true); }
+  Unrecorded(const Unrecorded&) = delete;
+  Unrecorded& operator=(const Unrecorded&) = delete;
+
+ private:
+  Database& database_;
+};
 
 // Runs its statements as one transaction: committed when `commit` is called, rolled back when
 // it is left without. Within another, it is a part of that one, undone alone when left without.

@@ -265,7 +265,8 @@ std::optional<Reply> Dispatcher::admit(const Request& request, const Route& rout
       return failureReply(403, "Please enter the verification code we sent you");
     }
   } else if (kept && kept->userId && endedSessionOf(*kept, token)) {
-    // Other words for a call that ended its own session: undoing the first brings it back.
+    // Other words for a call that ended its own session (a sign-out, a withdrawal) correct it for
+    // the participant it was made for; the session stays ended.
     call.userId = kept->userId;
     call.token = token;
     keysOwner = kept->userId;

@@ -48,9 +48,16 @@ inline constexpr std::size_t longestName = 100;
 void checkTextLength(const std::string& text, std::size_t longest = longestText);
 
 // What a participant stores is bounded twice: their records by what their listings can carry to
-// the app, and their records and files together by the settings' `participantStorageBytes`.
-// Refuses, with a 400 and its reason, a change that grows them past either.
-void checkRoom(StudyState& state, std::int64_t userId, std::int64_t recordGrowth, std::int64_t fileGrowth);
+// the app, and their records, files and questionnaire answers together by the settings'
+// `participantStorageBytes`. Refuses, with a 400 and its reason, a change that grows them past
+// either (`storeGrowth`: what it adds besides records).
+void checkRoom(StudyState& state, std::int64_t userId, std::int64_t recordGrowth, std::int64_t storeGrowth);
+// The same for a change already made in the open transaction that grew what the participant
+// stores by `grown` (a questionnaire's step): refused, to be rolled back, when it leaves them past
+// the bound.
+void checkRoomAfter(StudyState& state, std::int64_t userId, std::int64_t grown);
+// What the participant's questionnaire answers and places keep, as that bound counts them.
+std::int64_t answerBytes(StudyState& state, std::int64_t userId);
 // Every write of a participant's record, within `checkRoom`.
 std::int64_t insertRecord(StudyState& state, std::int64_t userId, const std::string& kind, const ordered_json& fields);
 void rewriteRecord(StudyState& state, std::int64_t userId, std::int64_t id, const ordered_json& fields);
@@ -64,7 +71,8 @@ struct Session {
 // allow (it ends there).
 std::optional<Session> sessionOf(StudyState& state, const std::string& token);
 // The refusal of a signed-in call whose `token` opens no session: in words that say the session
-// ended because the account signed in on another phone, where that is why.
+// ended because the account signed in on another phone, or because the participant's withdrawal
+// was received, where that is why (for 30 days after).
 CallError endedSession(StudyState& state, const std::string& token);
 // Whether a session still waiting for its code may make the call: only the code's own calls
 // and sign-out.
@@ -76,6 +84,10 @@ Reply signIn(StudyState&, const Call&);
 Reply sendCode(StudyState&, const Call&);
 Reply resendCode(StudyState&, const Call&);
 Reply verifyCode(StudyState&, const Call&);
+// Accounts still waiting for their first code a day after their registration go, with every row
+// that names them and the keys that could undo into them: a stranger's registrations, and an
+// email address a stranger registered, are free again after a day.
+void forgetAccountsNeverVerified(StudyState& state);
 // A forgotten password: the mail with its link, the link's page and the new password it sets.
 Reply resetPassword(StudyState&, const Call&);
 Reply passwordResetPage(StudyState&, const Call&);

@@ -1,11 +1,14 @@
 #include "server/idempotency.h"
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "server/corrections.h"
+#include "server/passwords.h"
 
 namespace study_server {
 namespace {
@@ -67,6 +70,66 @@ std::string digestOf(std::initializer_list<const std::string*> texts, const Requ
   EVP_MD_CTX_free(digest);
   if (!done) throw std::runtime_error("no digest for a request");
   return hexOf(bytes, length);
+}
+
+// A kept reply is sealed under its call's key with AES-256-GCM: a random nonce, the text, the
+// tag. The key is kept only as its digest, so a copy of the database opens no reply (a
+// registration's and a code's name a live session's token); the caller that holds the key does.
+constexpr int sealNonceBytes = 12;
+constexpr int sealTagBytes = 16;
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+// The sealing key a call's key gives: its digest under a name of its own, so that the digest
+// the key is found by gives nothing of it.
+std::string sealingKey(const std::string& key) {
+  const std::string named = "kept reply sealed under " + key;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(named.data(), named.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("no sealing key for a reply");
+  }
+  return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+std::string sealedReply(const std::string& reply, const std::string& key) {
+  std::string sealed(sealNonceBytes + reply.size() + sealTagBytes, '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(sealed.data());
+  const std::string secret = sealingKey(key);
+  CipherContext cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  int written = 0;
+  if (!cipher || RAND_bytes(bytes, sealNonceBytes) != 1 ||
+      EVP_EncryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(secret.data()),
+                         bytes) != 1 ||
+      EVP_EncryptUpdate(cipher.get(), bytes + sealNonceBytes, &written,
+                        reinterpret_cast<const unsigned char*>(reply.data()), static_cast<int>(reply.size())) != 1 ||
+      EVP_EncryptFinal_ex(cipher.get(), bytes + sealNonceBytes + written, &written) != 1 ||
+      EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, sealTagBytes,
+                          bytes + sealNonceBytes + reply.size()) != 1) {
+    throw std::runtime_error("a reply could not be sealed");
+  }
+  return sealed;
+}
+
+std::string openedReply(const std::string& sealed, const std::string& key) {
+  if (sealed.size() < sealNonceBytes + sealTagBytes) throw std::runtime_error("a kept reply is cut short");
+  const std::size_t textBytes = sealed.size() - sealNonceBytes - sealTagBytes;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.data());
+  std::string reply(textBytes, '\0');
+  const std::string secret = sealingKey(key);
+  CipherContext cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  int written = 0;
+  std::string tag = sealed.substr(sealNonceBytes + textBytes);
+  if (!cipher ||
+      EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(secret.data()),
+                         bytes) != 1 ||
+      EVP_DecryptUpdate(cipher.get(), reinterpret_cast<unsigned char*>(reply.data()), &written, bytes + sealNonceBytes,
+                        static_cast<int>(textBytes)) != 1 ||
+      EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_TAG, sealTagBytes, tag.data()) != 1 ||
+      EVP_DecryptFinal_ex(cipher.get(), reinterpret_cast<unsigned char*>(reply.data()) + written, &written) != 1) {
+    throw std::runtime_error("a kept reply does not open under its key");
+  }
+  return reply;
 }
 
 // The digest a key kept before the upgrade to `call_keys` holds of what its call said.
@@ -142,24 +205,50 @@ std::optional<Reply> clearForCorrection(StudyState& state, const KeptCall& kept,
   }
   // A key an earlier server kept knew no changes to undo, or knew runs drawn otherwise: a later
   // act may build on its first without having ended it.
-  if (kept.keptBeforeUpgrade) {
-    return failureReply(409, "This was first sent before the study's server was upgraded, so it can no longer be "
-                             "changed. Please check what is stored and try again.");
-  }
-  if (!kept.correctable) {
-    return failureReply(409, "What you have sent since builds on what this first sent, so it can no longer be changed. "
-                             "Please check what is stored and try again.");
-  }
+  if (kept.keptBeforeUpgrade) return failureReply(409, refusalWords(rule, CorrectionRefusal::keptBeforeUpgrade));
+  if (!kept.correctable) return failureReply(409, refusalWords(rule, CorrectionRefusal::builtOnSince));
   const auto refusal = undoKeptCall(state, kept);
   if (refusal == Database::UndoRefusal::changedSince) {
-    return failureReply(409, "What this was first sent with has been changed since. Please check it and try again.");
+    return failureReply(409, refusalWords(rule, CorrectionRefusal::changedSince));
   }
-  if (refusal == Database::UndoRefusal::namedSince) {
-    return failureReply(409, rule.usedSinceWords ? rule.usedSinceWords
-                                                 : "What this first made has been used since, so it can no longer be "
-                                                   "changed. Please check what is stored and try again.");
-  }
+  if (refusal == Database::UndoRefusal::namedSince) return failureReply(409, refusalWords(rule, CorrectionRefusal::usedSince));
   return std::nullopt;
+}
+
+// Where the rows an undo never takes back keep what matters: sessions(token_digest, ...),
+// verification_codes(user_id, code, created_at, ...), users(id, email, password_salt,
+// password_hash, ...).
+constexpr std::size_t sessionDigestColumn = 0;
+constexpr std::size_t codeOwnerColumn = 0;
+constexpr std::size_t codeColumn = 1;
+constexpr std::size_t codeTimeColumn = 2;
+constexpr std::size_t userIdColumn = 0;
+constexpr std::size_t passwordSaltColumn = 2;
+constexpr std::size_t passwordHashColumn = 3;
+
+// A correction ends as an undo of its first and its own words, but what the first ended for
+// whoever held the old password stays ended: the sessions and codes it ended (by a new password,
+// a sign-out, a withdrawal, a code accepted) are ended again, unless the new words took them
+// already, and a password it chose stays unless the new words chose another. A correction changes
+// only what it corrects.
+void keepWhatTheFirstEnded(StudyState& state, const std::string& firstChanges) {
+  Database& database = state.database();
+  for (const Change& change : changesIn(firstChanges)) {
+    const Row& before = change.before;
+    const Row& after = change.after;
+    if (change.kind == Change::Kind::deleted && change.table == "sessions" && before.size() > sessionDigestColumn) {
+      database.run("DELETE FROM sessions WHERE token_digest = ?1", {before[sessionDigestColumn]});
+    } else if (change.kind == Change::Kind::deleted && change.table == "verification_codes" &&
+               before.size() > codeTimeColumn) {
+      database.run("DELETE FROM verification_codes WHERE user_id = ?1 AND code = ?2 AND created_at = ?3",
+                   {before[codeOwnerColumn], before[codeColumn], before[codeTimeColumn]});
+    } else if (change.kind == Change::Kind::updated && change.table == "users" && after.size() > passwordHashColumn &&
+               std::holds_alternative<std::string>(after[passwordHashColumn])) {
+      // Still the password the undo brought back: the new words chose none.
+      database.run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3 AND password_hash = ?4",
+                   {after[passwordSaltColumn], after[passwordHashColumn], before[userIdColumn], before[passwordHashColumn]});
+    }
+  }
 }
 
 // What a call records is noted as it runs: the changes it makes and, while its key may undo it,
@@ -169,8 +258,9 @@ class CallRecording {
  public:
   CallRecording(StudyState& state, bool holdsFiles) : state_(state) {
     // Counts of tries and mails are the caller's, never undone with a call; keys are kept apart.
+    // Nor is what a session's end is told as.
     state.database().startRecording(
-        {"call_keys", "held_files", "account_bounds", "address_bounds", "growing_bounds", "known_addresses"});
+        {"call_keys", "held_files", "account_bounds", "growing_bounds", "known_addresses", "ended_sessions"});
     if (holdsFiles) state.holdDiscardedFiles();
   }
   CallRecording(const CallRecording&) = delete;
@@ -222,11 +312,11 @@ void keepKey(StudyState& state, const CallKey& key, const Call& call, const std:
   }
   const std::int64_t id = database.run(
       "INSERT INTO call_keys (request_key, token_digest, user_id, route, fingerprint, status, reply, content_type, "
-      "changes, created_at, acts, address) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-      {key.key, key.tokenDigest.empty() ? Value(nullptr) : Value(key.tokenDigest),
+      "changes, created_at, acts, address, reply_sealed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 1)",
+      {key.keyDigest, key.tokenDigest.empty() ? Value(nullptr) : Value(key.tokenDigest),
        call.userId ? Value(*call.userId) : Value(nullptr), key.route, key.fingerprint, std::int64_t{reply.status},
-       reply.body, reply.contentType, recording.changes(), StudyState::now(), acts.empty() ? Value(nullptr) : Value(acts),
-       call.userId ? Value(nullptr) : Value(call.address)});
+       sealedReply(reply.body, key.key), reply.contentType, recording.changes(), StudyState::now(),
+       acts.empty() ? Value(nullptr) : Value(acts), call.userId ? Value(nullptr) : Value(call.address)});
   for (const auto& file : recording.takeHeld()) {
     database.run("INSERT OR REPLACE INTO held_files (stored_name, call_key, user_id, bytes) VALUES (?1, ?2, ?3, ?4)",
                  {file.storedName, id, call.userId ? Value(*call.userId) : Value(std::int64_t{0}), file.bytes});
@@ -242,6 +332,7 @@ std::optional<CallKey> callKeyOf(const Request& request) {
   }
   CallKey key;
   key.key = request.idempotencyKey;
+  key.keyDigest = tokenDigest(key.key);
   key.route = request.method + " " + request.path;
   key.fingerprint = digestOf({&request.method, &request.path}, &request);
   if (request.authorization.starts_with("Bearer ") && request.authorization.size() > 7) {
@@ -255,25 +346,28 @@ std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::opt
                                  Handler handler) {
   // Only a key still within its lifetime: an older one waits for the next keyed call to go.
   const std::string columns =
-      "SELECT id, route, fingerprint, user_id, status, reply, content_type, changes, correctable, kept_before_upgrade "
-      "FROM call_keys WHERE "
-      "request_key = ?1 AND created_at >= ?2 AND ";
+      "SELECT id, route, fingerprint, user_id, status, reply, content_type, changes, correctable, kept_before_upgrade, "
+      "reply_sealed FROM call_keys WHERE request_key = ?1 AND created_at >= ?2 AND ";
   const std::int64_t oldest = StudyState::now() - requestKeyLifetime;
   const std::int64_t correctedWithoutSession = correctionRuleOf(handler).withoutSession;
+  // A call without a session meets the keys of calls made without one: on another route to be
+  // refused, on its own for the same bytes (or a registration's correction).
   const auto rows =
       key.tokenDigest.empty()
-          ? state.database().query(columns + "token_digest IS NULL AND route = ?3 AND (fingerprint = ?4 OR ?5) "
-                                             "ORDER BY id DESC LIMIT 1",
-                                   {key.key, oldest, key.route, key.fingerprint, correctedWithoutSession})
+          ? state.database().query(columns + "token_digest IS NULL AND user_id IS NULL "
+                                             "AND (route != ?3 OR fingerprint = ?4 OR ?5) ORDER BY id DESC LIMIT 1",
+                                   {key.keyDigest, oldest, key.route, key.fingerprint, correctedWithoutSession})
           : state.database().query(columns + "(token_digest = ?3 OR user_id = ?4) ORDER BY id DESC LIMIT 1",
-                                   {key.key, oldest, key.tokenDigest, owner ? Value(*owner) : Value(nullptr)});
+                                   {key.keyDigest, oldest, key.tokenDigest, owner ? Value(*owner) : Value(nullptr)});
   if (rows.empty()) return std::nullopt;
   const Row& row = rows[0];
+  const bool sealed = integerOf(row[10]) != 0;
   return KeptCall{integerOf(row[0]),
                   textOf(row[1]),
                   textOf(row[2]),
                   optionalIntegerOf(row[3]),
-                  Reply{static_cast<int>(integerOf(row[4])), textOf(row[5]), textOf(row[6])},
+                  Reply{static_cast<int>(integerOf(row[4])), sealed ? openedReply(textOf(row[5]), key.key) : textOf(row[5]),
+                        textOf(row[6])},
                   textOf(row[7]),
                   integerOf(row[8]) != 0,
                   integerOf(row[9]) != 0};
@@ -290,13 +384,30 @@ std::optional<Reply> keptAnswer(const KeptCall& kept, const CallKey& key, const 
 }
 
 bool endedSessionOf(const KeptCall& kept, const std::string& token) {
+  const std::string digest = tokenDigest(token);
   for (const Change& change : changesIn(kept.changes)) {
     if (change.table == "sessions" && change.kind == Change::Kind::deleted && !change.before.empty() &&
-        textOf(change.before[0]) == token) {
+        textOf(change.before[sessionDigestColumn]) == digest) {
       return true;
     }
   }
   return false;
+}
+
+void forgetKeysOfAccount(StudyState& state, std::int64_t userId, const std::string& registeredFrom) {
+  forgetKeys(state, "user_id = ?1", {userId});
+  // The registration that made it, kept for its address: its changes name the account's row.
+  for (const Row& row : state.database().query(
+           "SELECT id, changes FROM call_keys WHERE token_digest IS NULL AND user_id IS NULL AND address = ?1",
+           {registeredFrom})) {
+    for (const Change& change : changesIn(textOf(row[1]))) {
+      if (change.table == "users" && change.kind == Change::Kind::inserted && !change.after.empty() &&
+          change.after[userIdColumn] == Value(userId)) {
+        forgetKeys(state, "id = ?1", {row[0]});
+        break;
+      }
+    }
+  }
 }
 
 Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Call& call,
@@ -309,6 +420,8 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
   std::optional<Transaction> transaction;
   if (key) transaction.emplace(state.database());
   bool correcting = false;
+  // The changes of a first this call undoes.
+  std::optional<std::string> firstUndone;
   if (key) {
     forgetOldKeys(state);
     if (const auto kept = keptCall(state, *key, owner, handler)) {
@@ -318,14 +431,16 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
       }
       if (auto refused = clearForCorrection(state, *kept, rule)) return *refused;
       correcting = true;
+      if (rule.kind == CorrectionRule::Kind::undoesFirst) firstUndone = kept->changes;
     }
   }
   CallRecording recording(state, key && rule.kind == CorrectionRule::Kind::undoesFirst);
   const Reply reply = handler(state, call);
-  recording.end();
   const bool accepted = reply.status / 100 == 2;
   // A refused correction leaves the first as it stood: the undo is rolled back with the rest.
   if (correcting && !accepted) return reply;
+  if (firstUndone) keepWhatTheFirstEnded(state, *firstUndone);
+  recording.end();
   if (accepted && !recording.changes().empty()) {
     const std::string acts = actsOf(rule, call, recording.changes());
     if (call.userId) {

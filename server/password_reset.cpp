@@ -79,6 +79,7 @@ void mailResetLink(StudyState& state, std::int64_t userId, const std::string& ad
 }  // namespace
 
 Reply resetPassword(StudyState& state, const Call& call) {
+  forgetAccountsNeverVerified(state);
   const auto rows = state.database().query("SELECT id, email FROM users WHERE email = ?1 AND withdrawn = 0",
                                            {call.text("email")});
   if (!rows.empty() && isMailAddress(textOf(rows[0][1]))) {

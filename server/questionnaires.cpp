@@ -230,6 +230,7 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
 
   QuestionnaireStep step;
   Transaction transaction(database);
+  const std::int64_t keptBefore = answerBytes(state, sheet.userId);
   // Previous keeps the answer on screen first; an empty one leaves the answer stored, as a
   // question with nothing chosen yet sends nothing to keep, while an emptied one takes the stored
   // one away: the question is unanswered, as on screen, until Next leaves it blank.
@@ -256,6 +257,9 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
       "INSERT OR REPLACE INTO questionnaire_positions (user_id, questionnaire, task_id, position, "
       "repeatable_position) VALUES (?1, ?2, ?3, ?4, ?5)",
       {sheet.userId, questionnaire, taskId, position, step.finished ? Value(position) : Value(nullptr)});
+  // A step that keeps more (a longer answer, a questionnaire of another task) counts toward the
+  // participant's bound: the tasks a step names are the participant's words.
+  checkRoomAfter(state, sheet.userId, answerBytes(state, sheet.userId) - keptBefore);
   transaction.commit();
 
   const DemoQuestion& question = questions[static_cast<std::size_t>(position)];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -27,7 +28,20 @@ ordered_json asTextFields(const ordered_json& fields) {
   return text;
 }
 
+// What a questionnaire's answer costs besides its texts, and a questionnaire's place: the row.
+constexpr std::int64_t answerRowAllowance = 64;
+
 }  // namespace
+
+std::int64_t answerBytes(StudyState& state, std::int64_t userId) {
+  return integerOf(state.database()
+                       .query("SELECT (SELECT COALESCE(SUM(LENGTH(CAST(answer AS BLOB)) + LENGTH(CAST(description AS BLOB)) + "
+                              "LENGTH(CAST(other_texts AS BLOB)) + ?2), 0) FROM answers WHERE user_id = ?1) + "
+                              "(SELECT COUNT(*) * ?2 FROM questionnaire_positions WHERE user_id = ?1)",
+                              {userId, answerRowAllowance})
+                       .at(0)
+                       .at(0));
+}
 
 std::string fieldText(const ordered_json& value) {
   if (value.is_string()) return value.get<std::string>();
@@ -35,24 +49,46 @@ std::string fieldText(const ordered_json& value) {
   return written(value);
 }
 
-void checkRoom(StudyState& state, std::int64_t userId, std::int64_t recordGrowth, std::int64_t fileGrowth) {
-  if (recordGrowth <= 0 && fileGrowth <= 0) return;
-  // The keys of the participant's calls and the files they hold back count too.
+namespace {
+
+// What the participant keeps now: what their records cost the listings, and all they store (their
+// records, files, the files and keys of their calls, their answers).
+struct StoredTotals {
+  std::int64_t records = 0;
+  std::int64_t all = 0;
+};
+std::optional<StoredTotals> storedTotals(StudyState& state, std::int64_t userId) {
   const auto rows = state.database().query(
       "SELECT record_bytes, (SELECT COALESCE(SUM(bytes), 0) FROM files WHERE user_id = ?1) + "
       "(SELECT COALESCE(SUM(bytes), 0) FROM held_files WHERE user_id = ?1) + "
       "(SELECT COALESCE(SUM(LENGTH(CAST(reply AS BLOB)) + LENGTH(CAST(changes AS BLOB))), 0) FROM call_keys "
       "WHERE user_id = ?1) FROM users WHERE id = ?1",
       {userId});
-  if (rows.empty()) return;
+  if (rows.empty()) return std::nullopt;
   const std::int64_t records = integerOf(rows[0][0]);
-  const std::int64_t files = integerOf(rows[0][1]);
-  const bool listsFull = recordGrowth > 0 && records + recordGrowth > recordBudget;
-  const bool storeFull = recordGrowth + fileGrowth > 0 &&
-                         records + files + recordGrowth + fileGrowth > state.settings().participantStorageBytes;
-  if (listsFull || storeFull) {
-    throw CallError{400, "You have stored as much as the study keeps for one participant. Please contact the study team."};
-  }
+  return StoredTotals{records, records + integerOf(rows[0][1]) + answerBytes(state, userId)};
+}
+
+[[noreturn]] void refuseAsFull() {
+  throw CallError{400, "You have stored as much as the study keeps for one participant. Please contact the study team."};
+}
+
+}  // namespace
+
+void checkRoom(StudyState& state, std::int64_t userId, std::int64_t recordGrowth, std::int64_t storeGrowth) {
+  if (recordGrowth <= 0 && storeGrowth <= 0) return;
+  const auto kept = storedTotals(state, userId);
+  if (!kept) return;
+  const bool listsFull = recordGrowth > 0 && kept->records + recordGrowth > recordBudget;
+  const bool storeFull =
+      recordGrowth + storeGrowth > 0 && kept->all + recordGrowth + storeGrowth > state.settings().participantStorageBytes;
+  if (listsFull || storeFull) refuseAsFull();
+}
+
+void checkRoomAfter(StudyState& state, std::int64_t userId, std::int64_t grown) {
+  if (grown <= 0) return;
+  const auto kept = storedTotals(state, userId);
+  if (kept && kept->all > state.settings().participantStorageBytes) refuseAsFull();
 }
 
 std::string isoTime(std::int64_t seconds) {

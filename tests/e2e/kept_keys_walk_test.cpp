@@ -99,7 +99,7 @@ std::vector<Road> keptKeyRoads() {
        {},
        [](T test) {
          const std::string told = test.shownAtFault();
-         EXPECT_THAT(told, HasSubstr("builds on what this first sent")) << "the server's reason";
+         EXPECT_THAT(told, HasSubstr("builds on this answer")) << "the server's reason";
          EXPECT_THAT(told, Not(HasSubstr("Please check network connection")));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 4 of 5"));
          const auto stored = test.answers("survey");

@@ -67,6 +67,9 @@ struct Road {
   std::function<void(LostReplyRoadsTest&)> whileReplyLost = nullptr;
   // The study team's review waits this long after the screening (none: approved at once).
   int approvalDelaySeconds = 0;
+  // Whether the restart stops at the passcode: the server ended the session meanwhile, so the
+  // restart's own steps say what the program shows instead of home.
+  bool restartEndsAtThePasscode = false;
 };
 
 inline std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }
@@ -93,6 +96,9 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   // who signed in; at the sign-in screen for a newcomer, whose phone keeps no passcode yet.
   std::vector<std::string> secondStart() const {
     if (GetParam().start == Start::newcomer) return {"wait-for #logInButton"};
+    if (GetParam().restartEndsAtThePasscode) {
+      return {"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn"};
+    }
     return ParticipantWalkTest::secondStart();
   }
   // The screen the program printed at the row's last snapshot, of the first walk or the restart.

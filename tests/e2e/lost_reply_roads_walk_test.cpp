@@ -208,6 +208,29 @@ std::vector<Road> enrolledRoads() {
          EXPECT_EQ(test.count("SELECT withdrawn FROM users"), 1);
          EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos) << "the repeat was refused";
        }},
+      // The withdrawal's reply lost, the program left at its alert and started again: the server
+      // ended the session, and its words over the sign-in screen say the withdrawal arrived.
+      Road{.name = "WithdrawalLostThenRestart",
+           .start = Start::enrolled,
+           .failed = {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
+           .steps = joined({openAccount,
+                            {"tap #deactivateBtn", "wait-for want to end my participation",
+                             "type #reasonTextView Moving abroad", "draw #signatureView", "tap #doneBtn",
+                             "scroll #scrollView bottom", "tap #submitBtn"},
+                            retryAlert}),
+           .restart = {"wait-for Your withdrawal from the study has been received 30", "snapshot-end", "alert OK",
+                       "wait-for #logInButton"},
+           .check =
+               [](T test) {
+                 ASSERT_EQ(test.records("withdrawal").size(), 1u);
+                 EXPECT_EQ(test.count("SELECT withdrawn FROM users"), 1);
+                 EXPECT_THAT(test.shownAtEnd(), HasSubstr("LoginViewController"));
+                 EXPECT_THAT(test.shownAtEnd(),
+                             HasSubstr("Your withdrawal from the study has been received, so this session has ended."));
+                 EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos);
+                 EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
+               },
+           .restartEndsAtThePasscode = true},
       {"BodyMapLostThenAnotherArea", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},

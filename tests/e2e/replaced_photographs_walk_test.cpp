@@ -108,7 +108,7 @@ std::vector<Road> replacedPhotographRoads() {
                    1);
          EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / partFile(test, "Arms and Hands")), 1)
              << "the earlier photograph, chosen again, is the part's picture";
-         EXPECT_EQ(test.output.find("has been changed since"), std::string::npos) << "the earlier one was refused";
+         EXPECT_EQ(test.output.find("can no longer be changed"), std::string::npos) << "the earlier one was refused";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("We will review your answers and photos."));
        }},
       // The special area saved, then saved again (that reply lost, then taken again): one part
@@ -177,7 +177,7 @@ std::vector<Road> replacedPhotographRoads() {
          EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / front), 1)
              << "the earlier photograph, chosen again, is the view's picture";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Photo successfully saved."));
-         EXPECT_EQ(test.output.find("has been changed since"), std::string::npos);
+         EXPECT_EQ(test.output.find("can no longer be changed"), std::string::npos);
        },
        [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); }},
       // The flare task and the week's photographed, each waiting for its estimate. The flare

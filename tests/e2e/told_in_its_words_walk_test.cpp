@@ -114,7 +114,7 @@ std::vector<Road> toldInItsWordsRoads() {
        {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn", "alert OK",
         "type #mLastNameTextField son", "tap #mSaveButton", "wait-for [OK] 30", "alert OK",
         "wait-for UITextField \"Samuel\"", "type #mLastNameTextField s", "tap #mSaveButton",
-        "wait-for builds on what this first sent 30", "snapshot-fault", "alert OK", "wait-for-gone Loading",
+        "wait-for builds on this profile edit 30", "snapshot-fault", "alert OK", "wait-for-gone Loading",
         "tap #mSaveButton", "wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"},
        {},
        [](T test) {

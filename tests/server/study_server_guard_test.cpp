@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/security/base64.h"
+#include "server/database.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -357,6 +358,39 @@ TEST_F(StudyServerGuardTest, AParticipantsListStaysWithinWhatTheAppReadsHoweverM
   // Another participant's room is their own.
   signUp("other@example.org");
   data("POST", "/api/suggestionTicket/saveSuggestionTicket", {{"title", costly}, {"description", costly}});
+}
+
+// A participant's questionnaire answers count toward what they store, as records do: a step that
+// would keep more past the bound is refused with the reason and keeps nothing, and one that keeps
+// little is taken.
+TEST_F(StudyServerGuardTest, QuestionnaireAnswersCountTowardTheParticipantsBound) {
+  signUp();
+  enrol();
+  {
+    // Room for one long answer beside what the enrolment stored (its screening answers within
+    // the margin), not for two.
+    study_server::Database database(folder / "study.sqlite3");
+    participantStorageBytes = study_server::integerOf(
+        database.query("SELECT record_bytes + (SELECT SUM(bytes) FROM files) FROM users").at(0).at(0)) + 2'000 + 90'000;
+  }
+  restart();
+  const auto step = [this](const char* answer, std::size_t described) {
+    return call("POST", "/api/qir/survey/answer-save",
+                {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", answer}, {"answerDescription", std::string(described, 'x')}});
+  };
+  EXPECT_EQ(step("20101", 60'000)->status, 200);
+  const auto refused = step("20201", 60'000);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(json::parse(refused->body)["error"]["message"],
+            "You have stored as much as the study keeps for one participant. Please contact the study team.");
+  const auto described = [this] {
+    study_server::Database database(folder / "study.sqlite3");
+    return study_server::textOf(
+        database.query("SELECT group_concat(LENGTH(description)) FROM answers WHERE questionnaire = 'survey'").at(0).at(0));
+  };
+  EXPECT_EQ(described(), "60000") << "the refused step kept nothing";
+  EXPECT_EQ(step("20201", 10)->status, 200);
+  EXPECT_EQ(described(), "60000,10");
 }
 
 TEST_F(StudyServerGuardTest, AProfilePhotographIsCheckedInAPictureTurnWithTheLockLetGo) {

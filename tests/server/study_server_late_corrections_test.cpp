@@ -160,7 +160,15 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
          test.data("POST", "/api/otp/sendOtp?type=email");
          test.data("POST", "/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "new@example.org"}});
        },
-       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409, ""},
+       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409,
+       "so the registration can no longer be changed. Please sign in to go on."},
+      // Told in the registration's words, which lead to sign-in, never in another call's.
+      {"a registration after its owner signed in on another phone", {},
+       {registration, registrationOf("new@example.org"), {}, true},
+       [](RepeatRuleTest& test, const json&) { test.signIn("new@example.org"); },
+       {registration, withFields(registrationOf("new@example.org"), {{"lastName", "Demo-Smith"}}), {}, true}, 409,
+       "This registration's account has been used since, so the registration can no longer be changed. Please sign in "
+       "to go on."},
   };
   int number = 0;
   for (const RefusedCorrection& given : cases) {

@@ -75,47 +75,25 @@ std::string RepeatRuleTest::everything() {
 
 void RepeatRuleTest::leaveAsBeforeTheCorrectionRules(const std::string& then) {
   server.reset();
-  const std::filesystem::path newer = folder / "newer.sqlite3";
-  std::filesystem::rename(folder / "study.sqlite3", newer);
   sqlite3* database = nullptr;
   ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
   const auto run = [database](const std::string& sql) {
     EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
   };
-  const auto& migrations = study_server::migrations();
-  std::size_t kept = 0;
-  while (kept < migrations.size() && migrations[kept].find("CREATE TABLE call_keys") == std::string_view::npos) {
-    run(std::string(migrations[kept++]));
+  // The keys' table without the columns the correction rules added, as that server kept it.
+  run("DROP INDEX call_keys_by_acts; DROP INDEX call_keys_by_address;");
+  for (const char* column : {"acts", "correctable", "address", "kept_before_upgrade"}) {
+    run(std::string("ALTER TABLE call_keys DROP COLUMN ") + column);
   }
-  run(std::string(migrations[kept++]));
-  run("PRAGMA user_version=" + std::to_string(kept));
-  run("ATTACH '" + newer.string() + "' AS newer");
-  std::vector<std::string> tables;
-  sqlite3_exec(
-      database, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
-      [](void* found, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(found)->push_back(values[0]);
-        return 0;
-      },
-      &tables, nullptr);
-  for (const std::string& table : tables) {
-    std::string columns;
-    sqlite3_exec(
-        database, ("SELECT name FROM pragma_table_info('" + table + "', 'main')").c_str(),
-        [](void* found, int, char** values, char**) {
-          auto& list = *static_cast<std::string*>(found);
-          list += (list.empty() ? "" : ", ") + std::string(values[0]);
-          return 0;
-        },
-        &columns, nullptr);
-    run("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM newer." + table);
-  }
-  // The records' triggers counted their bytes again as they were copied.
-  run("UPDATE main.users SET record_bytes = (SELECT record_bytes FROM newer.users WHERE newer.users.id = users.id)");
-  run("DETACH newer");
   run(then);
+  // The upgrade to the correction rules, as their migrations carried it out.
+  for (const std::string_view migration : study_server::migrations()) {
+    if (migration.find("ALTER TABLE call_keys ADD COLUMN acts") != std::string_view::npos ||
+        migration.find("ALTER TABLE call_keys ADD COLUMN kept_before_upgrade") != std::string_view::npos) {
+      run(std::string(migration));
+    }
+  }
   sqlite3_close(database);
-  std::filesystem::remove(newer);
   restart();
 }
 

@@ -44,9 +44,10 @@ class RepeatRuleTest : public StudyServerTest {
   // Every row of every table and every stored file, as one text: what a call that changes
   // nothing leaves as it found.
   std::string everything();
-  // The folder as the first server that kept each call's changes left it: the same rows, in the
-  // schema of its day (up to the keys' table, before the correction rules), with `then` run on
-  // it for what that server kept otherwise; the server then started on it anew.
+  // The folder as the first server that kept each call's changes left it: its keys without what
+  // the correction rules added to them, with `then` run on it for what that server kept
+  // otherwise, then upgraded by the correction rules' migrations; the server then started on it
+  // anew.
   void leaveAsBeforeTheCorrectionRules(const std::string& then);
   // The status of a picture address a reply handed out; 0 for none.
   int addressStatus(const std::string& url);

@@ -47,6 +47,12 @@ struct RepeatCase {
   std::function<void(RepeatRuleTest&)> alsoHolds = {};
 };
 
+// The token of a sign-in a case's stranger made, waiting for its code.
+std::string& strangersSignIn() {
+  static std::string token;
+  return token;
+}
+
 const std::vector<RepeatCase>& repeatCases() {
   static const auto signedUp = [](RepeatRuleTest& test) { test.signUp(); };
   static const auto enrolled = [](RepeatRuleTest& test) {
@@ -157,6 +163,31 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(view) FROM (SELECT json_extract(fields, '$.view') AS view FROM records WHERE kind = "
        "'surveyImage' ORDER BY view)",
        "backOfYourBody,frontOfYourBody"},
+      // What the first's new password ended stays ended: a stranger's sign-in waiting for its code,
+      // and the code. The password it chose stays: the new words choose none.
+      {"a password change corrected with a name only",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         const std::string owner = test.token;
+         test.token = json::parse(test.send(signInOf("Secret#12"), "")->body)["data"]["authToken"];
+         test.data("POST", "/api/otp/sendOtp?type=email");
+         strangersSignIn() = test.token;
+         test.token = owner;
+       },
+       {"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "NewSecret#34")},
+       Sent{"/api/users/editPatient/1", nullptr, profileForm("Dana", "", "", "Demo-Smith")},
+       "SELECT last_name || ' ' || (SELECT COUNT(*) FROM sessions) || ' ' || (SELECT COUNT(*) FROM verification_codes) "
+       "FROM users",
+       "Demo-Smith 1 0", 200, {{"/data/lastName", "Demo-Smith"}}, false, false, {}, nullptr,
+       [](RepeatRuleTest& test) {
+         const std::string owner = test.token;
+         test.token = strangersSignIn();
+         EXPECT_EQ(test.call("POST", "/api/otp/verifyOtp", {{"code", StudyServerTest::code}})->status, 401)
+             << "the sign-in the change ended";
+         test.token = owner;
+         EXPECT_EQ(test.send(signInOf("Secret#12"), "")->status, 401) << "the password the change replaced";
+         EXPECT_EQ(test.send(signInOf("NewSecret#34"), "")->status, 200);
+       }},
       {"a withdrawal with another reason, its session ended by the first", enrolled,
        {"/api/users/withdrawalAccount", {{"reason", "Moving away"}}},
        Sent{"/api/users/withdrawalAccount", {{"reason", "Too busy"}}},
@@ -202,6 +233,10 @@ const std::vector<RepeatCase>& repeatCases() {
       {"a key sent on another route", enrolled, {"/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}}},
        Sent{"/api/userTextDiary/saveUserTextDiary", {{"title", "Camera"}, {"description", "Dark"}}},
        "SELECT COUNT(*) FROM records WHERE kind NOT IN ('consent', 'partImage')", "1", 422},
+      {"a key sent on another route without a session", signedUp,
+       {"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
+       Sent{registration, registrationOf("new@example.org"), {}, true},
+       "SELECT COUNT(*) || ' ' || (SELECT COUNT(*) FROM call_keys) FROM users", "1 1", 422},
 
       // A step names the question on screen or one answered, never one ahead.
       {"the screening's S1 on screen, a step naming S5", signedUp,
@@ -328,7 +363,7 @@ TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
   EXPECT_EQ(keyed("/api/users/updateAccountSettings", {{"Type", "pushNotifications"}, {"Value", "false"}}, "switch", "127.0.0.1",
                   true).status,
             200);
-  EXPECT_EQ(keys("request_key != 'switch'"), 0) << "every key goes with its lifetime";
+  EXPECT_EQ(keys("request_key != sha256_hex('switch')"), 0) << "every key goes with its lifetime";
 }
 
 // A folder written while keys were kept in `request_keys`, with a note kept under a key: the

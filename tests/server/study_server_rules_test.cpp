@@ -271,25 +271,30 @@ TEST_F(StudyServerRulesTest, TenThousandGuessesFromAHundredAddressesOpenNoAccoun
   EXPECT_EQ(signInAs("demo@example.org", "Secret#12").first, 200) << "the owner, at home";
 }
 
-// Registrations from one address are bounded an hour, told in words the registration form shows
-// (they name an email address that has an account already); a refused one is not counted, and
-// another address or the next hour registers again. The rows of ended windows go.
-TEST_F(StudyServerRulesTest, RegistrationsFromOneAddressAreBoundedAnHour) {
+// Registrations from one address are bounded by its accounts still waiting for their code: a
+// registration verified frees its place, so a clinic's participants register however many they
+// are, and a stranger's twenty never verified make the address wait for the hour's end, told in
+// words the registration form shows; a refused one is not counted, and another address registers
+// all the same. An account never verified goes a day after it was registered, with every row that
+// names it, and its email address is free again.
+TEST_F(StudyServerRulesTest, RegistrationsFromOneAddressAreBoundedByItsAccountsStillWaiting) {
   const auto registerAs = [this](const std::string& email) {
     token.clear();
     return refusal("/api/qir/registerUser", {{"email", email}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}});
   };
-  const auto accounts = [this] {
+  const auto count = [this](const std::string& sql) {
     study_server::Database database(folder / "study.sqlite3");
-    return study_server::integerOf(database.query("SELECT COUNT(*) FROM users").at(0).at(0));
+    return study_server::integerOf(database.query(sql).at(0).at(0));
   };
   callerAddress = "127.0.0.3";
   const auto most = study_server::registrationsFromAddress.most;
-  for (int account = 1; account <= most; ++account) {
-    EXPECT_EQ(registerAs("clinic" + std::to_string(account) + "@example.org").first, 200) << account;
-    if (account == 1) {
-      EXPECT_EQ(registerAs("clinic1@example.org").first, 409) << "an email address already registered";
-    }
+  for (int participant = 1; participant <= most; ++participant) {
+    signUp("clinic" + std::to_string(participant) + "@example.org");
+  }
+  EXPECT_EQ(registerAs("clinic21@example.org").first, 200) << "a participant after twenty verified";
+  EXPECT_EQ(registerAs("clinic1@example.org").first, 409) << "an email address already registered";
+  for (int stranger = 1; stranger < most; ++stranger) {
+    EXPECT_EQ(registerAs("stranger" + std::to_string(stranger) + "@example.org").first, 200) << stranger;
   }
   const auto refused = registerAs("one-more@example.org");
   EXPECT_EQ(refused.first, 429);
@@ -297,17 +302,23 @@ TEST_F(StudyServerRulesTest, RegistrationsFromOneAddressAreBoundedAnHour) {
                                                   "safe, please wait "));
   EXPECT_THAT(refused.second, testing::EndsWith(" minutes before registering again, or sign in if your email address "
                                                 "already has an account."));
-  EXPECT_EQ(accounts(), most);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 2 * most);
 
   callerAddress = "127.0.0.4";
   EXPECT_EQ(registerAs("home@example.org").first, 200) << "from another address";
   callerAddress = "127.0.0.3";
   study_server::StudyState::moveClockOn(study_server::registrationsFromAddress.windowSeconds);
   EXPECT_EQ(registerAs("one-more@example.org").first, 200) << "an hour later";
-  EXPECT_EQ(accounts(), most + 2);
-  study_server::Database database(folder / "study.sqlite3");
-  EXPECT_EQ(study_server::textOf(database.query("SELECT group_concat(address || ' ' || count) FROM address_bounds").at(0).at(0)),
-            "127.0.0.3 1");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE verified = 0 AND registered_from IS NOT NULL"), most + 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE verified = 1 AND registered_from IS NOT NULL"), 0)
+      << "a verified account keeps no address";
+
+  // A day on, the accounts never verified go at the next registration, whatever their address.
+  study_server::StudyState::moveClockOn(study_server::accountWaitsForItsCode);
+  EXPECT_EQ(registerAs("stranger1@example.org").first, 200) << "an email address a stranger took, free again";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users"), most + 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sessions"), most + 1) << "each participant's session and the newcomer's";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE verified = 0"), 1);
 }
 
 // A folder written before a day was kept under one date and before records were bounded: one day
