@@ -1,6 +1,7 @@
 // Medicines, the study-drug log, adverse events, diaries, health data, notifications and
 // support tickets: what the participant enters, kept as records and listed back.
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
