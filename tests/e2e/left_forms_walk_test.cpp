@@ -80,9 +80,12 @@ std::vector<Road> leftFormRoads() {
        },
        nullptr,
        [](LostReplyRoadsTest& test) {
-         const std::string id = std::to_string(test.count("SELECT id FROM records WHERE kind = 'appointment'"));
+         // The other phone sends the whole form, as its screen does, with the title changed.
+         auto edit = nlohmann::json::parse(test.text("SELECT fields FROM records WHERE kind = 'appointment'"));
+         edit["id"] = std::to_string(test.count("SELECT id FROM records WHERE kind = 'appointment'"));
+         edit["title"] = "Skin check, at the clinic";
          ASSERT_FALSE(test.storedData(LostReplyRoadsTest::email, LostReplyRoadsTest::password, "POST",
-                                      "appointment/saveAppointment", {{"id", id}, {"title", "Skin check, at the clinic"}})
+                                      "appointment/saveAppointment", edit)
                           .is_null());
        }},
       {"PhotoDiaryLostThenLeftAndAnotherAreasEntry", Start::enrolled,
