@@ -1,8 +1,8 @@
 // The lost-reply walk's rows where a key must outlive the program, or end with its reply: a
-// registration corrected after a restart, two people signing up one after the other on one phone,
-// a ticket and a guided view's photograph whose replies were lost, given again after the program
-// started anew, an adverse event's edit corrected, and its report opened again. Each reads the
-// server's database and the screen.
+// registration corrected after a restart, another address signed up after a restart, two people
+// signing up one after the other on one phone, a ticket and a guided view's photograph whose
+// replies were lost, given again after the program started anew, an adverse event's edit
+// corrected, and its report opened again. Each reads the server's database and the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -69,6 +69,21 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Newman");
          EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the correction was refused";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
+       }},
+      // The registration's reply lost, the program ended; started again, another person signs up
+      // with another address: another registration, so the first's unverified account stays as
+      // it was and the second has an account of its own.
+      {"RegistrationLostThenAnotherAddressAfterARestart", Start::newcomer,
+       {Fault::replyLost, "POST", "qir/registerUser", 1}, joined({registrationFormSent("Newman"), retryAlert}),
+       joined({registrationFormSent("Weeks", "sam@example.org", "Sam"), {"wait-for Email code to 30", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 2) << "an account each";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'robin@example.org' AND first_name = 'Robin' "
+                              "AND last_name = 'Newman'"),
+                   1)
+             << "the first's account as it was";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'sam@example.org' AND last_name = 'Weeks'"), 1);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
        }},
       {"TicketLostThenGivenAgainAfterARestart", Start::enrolled,
