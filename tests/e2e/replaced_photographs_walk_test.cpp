@@ -52,12 +52,6 @@ int libraryPhotographOf(const std::filesystem::path& stored) {
   return nearest;
 }
 
-// A photograph chosen from the phone's library after the source sheet, up to `after`.
-std::vector<std::string> libraryPhotograph(int index, const std::string& after) {
-  const std::string tile = "#libraryPhoto" + std::to_string(index);
-  return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
-}
-
 // The stored file of a screening part, and how many the participant holds.
 std::string partFile(const LostReplyRoadsTest& test, const std::string& part) {
   return test.text("SELECT stored_name FROM files WHERE kind = 'partImage' AND description = '" + part + "'");

@@ -1,7 +1,7 @@
 // The lost-reply walk's rows where a key must outlive the program, or end with its reply: a
 // registration corrected after a restart, another address signed up after a restart, two people
-// signing up one after the other on one phone, a ticket and a guided view's photograph whose
-// replies were lost, given again after the program started anew, an adverse event's edit
+// signing up one after the other on one phone, a ticket and a guided view's library photograph
+// whose replies were lost, given again after the program started anew, an adverse event's edit
 // corrected, and its report opened again. Each reads the server's database and the screen.
 #include <gmock/gmock.h>
 
@@ -133,20 +133,23 @@ std::vector<Road> restartedKeyRoads() {
                    1)
              << "the correction went under the lost edit's key";
        }},
-      // The front's photograph loses its reply and the program ends. Started again, the section
-      // finished and the same photograph of the front taken again in its review goes under the
-      // first one's key: the server takes it as that photograph, so the view holds one picture
-      // and none is held for a replacement under another key.
+      // The front's photograph, from the library (its softness let through with Use), loses its
+      // reply and the program ends. Started again, the section finished and the same library
+      // photograph chosen for the front in its review goes under the first one's key: the server
+      // takes it as that photograph, so the view holds one picture and none is held for a
+      // replacement under another key.
       {"GuidedPhotographLostThenTakenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
-       joined({toFullBody, viewPhotographed("Front of your body", "[Retry]"), {"snapshot-fault", "alert Retry"}}),
+       joined({toFullBody, {"tap Front of your body"},
+               libraryPhotograph(1, "wait-for Image is blurry, please retake or choose another one."),
+               {"alert Use", "wait-for [Retry] 30", "snapshot-fault", "alert Retry"}}),
        joined({toFullBody, viewPhotographed("Left side of your body", photographSaved), {"alert OK"},
                viewPhotographed("Right side of your body", photographSaved), {"alert OK"},
                viewPhotographed("Back of your body", photographSaved),
                {"alert OK", "wait-for Upper Body", "tap #backBtn", "wait-for Full Body", "tap Full Body",
                 "wait-for Section 1 Review", "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
                 "tap Retake"},
-               commandsOf(cameraShot(photographSaved)), {"snapshot-end", "alert OK"}}),
+               libraryPhotograph(1, "wait-for " + photographSaved), {"snapshot-end", "alert OK"}}),
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
                               "json_extract(fields, '$.view') = 'frontOfYourBody'"),
@@ -157,7 +160,7 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
                               "'%save-survey-image%'"),
                    4)
-             << "the front's photograph taken again went under its first key";
+             << "the front's photograph chosen again went under its first key";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr(photographSaved));
        }},
   };
