@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -53,14 +54,21 @@ void reportFailure(const char* what, const fs::path& path, int error) {
              std::strerror(error));
 }
 
-// The whole file, or the errno of the open or read that failed.
+// The whole file, or the errno of the open or read that failed; EFBIG, with nothing read, for a
+// file past `largest` bytes (one that grows past it while read stops there).
 template <typename Bytes>
-int readWhole(const fs::path& path, Bytes& bytes) {
+int readWhole(const fs::path& path, Bytes& bytes, std::uintmax_t largest = UINTMAX_MAX) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   // Sized up front: a photograph read in growing steps would briefly need twice its size.
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    if (static_cast<std::uintmax_t>(info.st_size) > largest) {
+      ::close(fd);
+      return EFBIG;
+    }
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char buffer[65536];
   int error = 0;
   for (;;) {
@@ -68,6 +76,10 @@ int readWhole(const fs::path& path, Bytes& bytes) {
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) error = errno;
     if (count <= 0) break;
+    if (bytes.size() + static_cast<std::size_t>(count) > largest) {
+      error = EFBIG;
+      break;
+    }
     bytes.insert(bytes.end(), buffer, buffer + count);
   }
   ::close(fd);
@@ -204,21 +216,25 @@ int SecureFile::read(const fs::path& path, std::string& bytes) { return readWhol
 int SecureFile::read(const fs::path& path, Data& bytes) { return readWhole(path, bytes); }
 
 SecureFile::LoadOutcome SecureFile::load(const fs::path& path,
-                                         const std::function<void(std::string_view bytes)>& decode) {
+                                         const std::function<void(std::string_view bytes)>& decode,
+                                         std::uintmax_t largest) {
   std::string bytes;
-  if (const int error = read(path, bytes); error != 0) {
-    if (error == ENOENT) return LoadOutcome::absent;
+  const int error = readWhole(path, bytes, largest);
+  if (error == ENOENT) return LoadOutcome::absent;
+  if (error != 0 && error != EFBIG) {
     reportFailure("read", path, error);
     return LoadOutcome::unreadable;
   }
-  try {
-    decode(bytes);
-    return LoadOutcome::loaded;
-  } catch (const std::exception&) {
-    // Whatever the decoder threw, these bytes cannot be the store's.
+  if (error == 0) {
+    try {
+      decode(bytes);
+      return LoadOutcome::loaded;
+    } catch (const std::exception&) {
+      // Whatever the decoder threw, these bytes cannot be the store's.
+    }
   }
   const fs::path aside = setAside(path);
-  Log::warning("Corrupt " + path.filename().string() +
+  Log::warning((error == EFBIG ? "Oversized " : "Corrupt ") + path.filename().string() +
                (aside.empty() ? std::string(" removed") : " set aside as " + aside.filename().string()));
   return LoadOutcome::setAside;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -57,14 +58,17 @@ class SecureFile {
   enum class LoadOutcome {
     absent,      // no file yet: the store starts empty
     loaded,      // `decode` took the bytes
-    setAside,    // read whole but refused: moved to a ".corrupt" sibling, the store starts empty
+    setAside,    // refused, or past its size: moved to a ".corrupt" sibling, the store starts empty
     unreadable,  // could not be opened or read: left where it is, for the next use to try again
   };
   // Reads the whole file and hands its bytes to `decode`, which throws to refuse them. Only
   // bytes read whole and refused set the file aside, keeping the evidence and letting the store
-  // start over; a failure to open or read it says nothing of its contents. Both are reported.
+  // start over, and so does a file past `largest` bytes, unread: no store's start waits on, or
+  // holds in memory, a file grown far past what it writes. A failure to open or read it says
+  // nothing of its contents. Each is reported.
   static LoadOutcome load(const std::filesystem::path& path,
-                          const std::function<void(std::string_view bytes)>& decode);
+                          const std::function<void(std::string_view bytes)>& decode,
+                          std::uintmax_t largest = UINTMAX_MAX);
 };
 
 }  // namespace platform

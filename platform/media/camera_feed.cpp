@@ -18,6 +18,24 @@ bool isPicture(const fs::path& file) {
   return extension == ".jpg" || extension == ".jpeg" || extension == ".png";
 }
 
+// `frame` as one shot of the sensor records it: each colour of each pixel off by up to two
+// levels, drawn from `noise`. Too faint for a check of sharpness or light to tell, yet enough
+// that the shot's JPEG, and what the app encodes from it again, is no other shot's.
+std::shared_ptr<const CGImage> withSensorNoise(const CGImage& frame, std::mt19937_64& noise) {
+  Data rgba = frame.data();
+  for (std::size_t y = 0; y < frame.height(); ++y) {
+    std::uint8_t* pixel = rgba.data() + y * frame.bytesPerRow();
+    for (std::size_t x = 0; x < frame.width(); ++x, pixel += 4) {
+      std::uint64_t draw = noise();
+      for (int colour = 0; colour < 3; ++colour, draw >>= 8) {
+        const int level = pixel[colour] + static_cast<int>(draw % 5) - 2;
+        pixel[colour] = static_cast<std::uint8_t>(std::clamp(level, 0, 255));
+      }
+    }
+  }
+  return CGImage::create(frame.width(), frame.height(), std::move(rgba), frame.bytesPerRow());
+}
+
 }  // namespace
 
 std::vector<fs::path> picturesInFolder(const fs::path& folder) {
@@ -56,7 +74,7 @@ CameraFeed& CameraFeed::shared() {
   return feed;
 }
 
-CameraFeed::CameraFeed() {
+CameraFeed::CameraFeed() : sensorNoise_(std::random_device()()) {
   reset();
   if (const char* folder = std::getenv("VELM_CAMERA_FOLDER"); folder && *folder) useFolder(folder);
 }
@@ -114,7 +132,7 @@ std::optional<Data> CameraFeed::nextPhoto() {
   auto frame = frameAt(next_++);
   if (!frame) return std::nullopt;
   ++taken_;
-  return UIImage::withCGImage(frame, 1, orientation_)->jpegData(quality_);
+  return UIImage::withCGImage(withSensorNoise(*frame, sensorNoise_), 1, orientation_)->jpegData(quality_);
 }
 
 std::shared_ptr<const CGImage> CameraFeed::currentFrame() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/foundation/data.h"
@@ -16,7 +17,10 @@ namespace platform {
 // What the cameras see. Either the photographs of a folder, one per shot in name order and
 // round again, or a generated frame (a sharp pattern of colour bars and squares). Each photo
 // is a JPEG that carries the chosen EXIF orientation, as a phone held upright records
-// "right". The program starts on the folder named by VELM_CAMERA_FOLDER when set.
+// "right". As a phone's sensor does, every shot carries noise of its own, too faint to see:
+// two shots of one scene are two photographs, whose pixels and bytes differ, never one taken
+// twice. The same photograph again comes from the photo library. The program starts on the
+// folder named by VELM_CAMERA_FOLDER when set.
 class CameraFeed {
  public:
   static CameraFeed& shared();
@@ -54,6 +58,8 @@ class CameraFeed {
   double quality_ = 0.9;
   std::size_t next_ = 0;
   int taken_ = 0;
+  // Seeded anew by every run, as no two runs of a camera see alike either.
+  std::mt19937_64 sensorNoise_;
 };
 
 // The JPEG and PNG pictures of a folder, in name order; none for a missing folder.

@@ -165,11 +165,13 @@ void synchronize();
 }  // namespace Stored
 
 // The keychain items; their values are enciphered by the payload cipher, except the access
-// token, which the keychain itself protects.
+// token and the kept keys' secret, which the keychain itself protects.
 namespace KeychainItem {
 inline constexpr const char* appPasscode = "AppPasscode";
 inline constexpr const char* isHomeScreenVisited = "isHomeScreenVisited";
 inline constexpr const char* accessToken = "accessToken";
+// The install's secret that keys the names in the kept keys' file; a sign-out keeps it.
+inline constexpr const char* keptThingsSecret = "keptThingsSecret";
 }  // namespace KeychainItem
 
 // The back-end bearer token. It lives in the keychain, not in the preferences file.

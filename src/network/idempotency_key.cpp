@@ -1,7 +1,6 @@
 #include "src/network/idempotency_key.h"
 
 #include "platform/security/secure_random.h"
-#include "platform/security/sha256.h"
 #include "src/network/kept_things.h"
 
 namespace app {
@@ -34,30 +33,17 @@ void SubmissionKey::end() {
   if (changed_) changed_();
 }
 
-namespace {
-
-// A thing's name: the digest of its pieces, each piece's length first, so ("ab", "c") and
-// ("a", "bc") are two things. Kept as hex, so the file names no thing in its own words.
-std::string thingName(std::initializer_list<std::string_view> what) {
-  platform::Sha256 digest;
-  for (const std::string_view piece : what) {
-    digest.add(std::to_string(piece.size()) + ':');
-    digest.add(piece);
-  }
-  return platform::lowercaseHex(digest.finish());
-}
-
-}  // namespace
-
 std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what,
                                              SubmissionKey::Lifetime lifetime) {
-  return KeptThings::shared()->keyOf(KeptThings::currentOwner(), thingName(what), "", lifetime);
+  const auto store = KeptThings::shared();
+  return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), "", lifetime);
 }
 
 std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_list<std::string_view> place,
                                                             std::initializer_list<std::string_view> what,
                                                             SubmissionKey::Lifetime lifetime) {
-  return KeptThings::shared()->keyOf(KeptThings::currentOwner(), thingName(what), thingName(place), lifetime);
+  const auto store = KeptThings::shared();
+  return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), store->nameOf(place), lifetime);
 }
 
 void forgetKeptThings() { KeptThings::shared()->forgetAll(); }

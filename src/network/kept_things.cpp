@@ -10,6 +10,9 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
+#include "platform/security/hmac.h"
+#include "platform/security/keychain.h"
+#include "platform/security/secure_random.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 
@@ -19,6 +22,24 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view fileName = "kept-keys.json";
+// The file's mark that its things are named by digests keyed by the install's secret. Earlier
+// files named them by plain SHA-256.
+constexpr std::string_view keyedNames = "HMAC-SHA256";
+
+// The install's secret the things' names are keyed by: made once from the secure random and kept
+// in the keychain, as the access token is. One the keychain cannot keep serves this run only; the
+// names then written match nothing after a restart, and the keys they name are made anew.
+platform::Data installSecret() {
+  auto& keychain = platform::Keychain::standard();
+  if (const auto kept = keychain.get(KeychainItem::keptThingsSecret); kept && kept->size() >= 32) {
+    return platform::dataFromString(*kept);
+  }
+  const std::string secret = platform::lowercaseHex(platform::secureRandomBytes(32));
+  if (!keychain.set(secret, KeychainItem::keptThingsSecret)) {
+    platform::Log::warning("The kept keys' secret could not be stored; the keys last for this run");
+  }
+  return platform::dataFromString(secret);
+}
 
 constexpr std::string_view lifetimeName(SubmissionKey::Lifetime lifetime) {
   return lifetime == SubmissionKey::Lifetime::untilAccepted ? "untilAccepted" : "whileTheThingLasts";
@@ -73,18 +94,37 @@ std::shared_ptr<KeptThings> KeptThings::readFrom(std::optional<std::filesystem::
   return store;
 }
 
-void KeptThings::load() {
-  if (!file_) return;
-  const auto outcome = platform::SecureFile::load(*file_, [this](std::string_view bytes) { decode(bytes); });
-  // Keys that could not be read are not written over: the file is left for the next run.
-  if (outcome == platform::SecureFile::LoadOutcome::unreadable) file_.reset();
+KeptThings::KeptThings(std::optional<std::filesystem::path> file) : secret_(installSecret()), file_(std::move(file)) {}
+
+std::string KeptThings::nameOf(std::initializer_list<std::string_view> what) const {
+  platform::HmacSha256 digest(secret_);
+  for (const std::string_view piece : what) {
+    digest.add(std::to_string(piece.size()) + ':');
+    digest.add(piece);
+  }
+  return platform::lowercaseHex(digest.finish());
 }
 
-void KeptThings::decode(std::string_view bytes) {
+void KeptThings::load() {
+  if (!file_) return;
+  bool keyed = true;
+  const auto outcome = platform::SecureFile::load(
+      *file_, [this, &keyed](std::string_view bytes) { keyed = decode(bytes); }, largestFile);
+  // Keys that could not be read are not written over: the file is left for the next run.
+  if (outcome == platform::SecureFile::LoadOutcome::unreadable) file_.reset();
+  // Names made without the secret would confirm a guess at their things, and match none now.
+  if (!keyed) {
+    const std::lock_guard lock(guard_);
+    save();
+  }
+}
+
+bool KeptThings::decode(std::string_view bytes) {
   const json stored = json::parse(bytes);
   if (!stored.is_object() || !stored.contains("keys") || !stored["keys"].is_array()) {
     throw std::invalid_argument("not a list of kept keys");
   }
+  if (stored.value("names", "") != keyedNames) return false;
   std::map<Thing, Kept> things;
   std::deque<Thing> order;
   for (const json& entry : stored["keys"]) {
@@ -109,6 +149,7 @@ void KeptThings::decode(std::string_view bytes) {
   things_ = std::move(things);
   oldestFirst_ = std::move(order);
   for (auto& [thing, kept] : things_) watch(*kept.key);
+  return true;
 }
 
 std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& owner, const std::string& name, const std::string& place,
@@ -186,8 +227,9 @@ void KeptThings::save() {
   }
   // With none left (a sign-out) no file stays behind for the next participant to find.
   std::error_code removal;
+  const json stored{{"names", keyedNames}, {"keys", keys}};
   const bool saved = keys.empty() ? std::filesystem::remove(*file_, removal) || !removal
-                                  : platform::SecureFile::write(*file_, json{{"keys", keys}}.dump());
+                                  : platform::SecureFile::write(*file_, stored.dump());
   if (!saved) platform::Log::warning("The kept keys could not be written; they last for this run");
 }
 

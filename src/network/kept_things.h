@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/data.h"
 #include "src/network/idempotency_key.h"
 
 namespace app {
@@ -17,9 +20,14 @@ namespace app {
 // after a restart goes under the key it had. Each key is kept with the participant and the back end
 // it belongs to, and handed out to them only. The most recent `ThingKeys::kept` things are kept;
 // a key older than the back end keeps keys is dropped when the file is read. A file that cannot be
-// read or written never stops a request: the keys then last for the run.
+// read or written never stops a request: the keys then last for the run. The file names each
+// thing by a digest keyed by the install's own secret, kept in the keychain, so nothing in it
+// confirms a guess at what a thing was (an address); a file past `largestFile` is set aside unread.
 class KeptThings : public std::enable_shared_from_this<KeptThings> {
  public:
+  // Far above what `ThingKeys::kept` things take (a few hundred bytes each).
+  static constexpr std::uintmax_t largestFile = 1 << 20;
+
   // Whose a key is: the signed-in participant's user id (empty before sign-in) on a back end.
   struct Owner {
     std::string participant;
@@ -35,6 +43,11 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
 
   // Reads the keys `file` holds; none keeps them for the run only.
   static std::shared_ptr<KeptThings> readFrom(std::optional<std::filesystem::path> file);
+
+  // The name a thing given piece by piece (`ThingKeys::of`) is kept under: the digest of its
+  // pieces, each piece's length first, so ("ab", "c") and ("a", "bc") are two things, keyed by the
+  // install's secret.
+  std::string nameOf(std::initializer_list<std::string_view> what) const;
 
   // The key of the thing `name` of `owner`, made (keyless until it is first used) when there is
   // none. A thing with a `place` lets the keys of the owner's other things of that place go.
@@ -54,15 +67,17 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     std::string place;
   };
 
-  explicit KeptThings(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+  explicit KeptThings(std::optional<std::filesystem::path> file);
   void load();
-  void decode(std::string_view bytes);
+  // Answers false for a file whose names were not made with a secret: they match nothing now.
+  bool decode(std::string_view bytes);
   // Under `guard_`.
   std::shared_ptr<SubmissionKey> remember(const Thing& thing, std::shared_ptr<SubmissionKey> key, std::string place);
   void forget(Thing thing);
   void watch(SubmissionKey& key);
   void save();
 
+  const platform::Data secret_;
   std::mutex guard_;
   std::optional<std::filesystem::path> file_;
   std::map<Thing, Kept> things_;

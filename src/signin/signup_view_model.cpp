@@ -1,5 +1,7 @@
 #include "src/signin/signup_view_model.h"
 
+#include <algorithm>
+
 #include "src/base/account_names.h"
 #include "src/base/session_store.h"
 #include "src/components/screen_request.h"
@@ -12,7 +14,9 @@ namespace app {
 
 void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
                              Completion completion) {
-  const auto registration = registrationKey();
+  const auto email = body.find("email");
+  const bool addressed = email != body.end() && email->is_string();
+  const auto registration = registrationKey(addressed ? email->get<std::string>() : std::string());
   requestForScreen<platform::UIViewController, SignupSuccessModel>(
       screen,
       routerStart(WebApiType::UserRegister(body).withIdempotencyKey(registration->key()),
@@ -23,7 +27,13 @@ void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& 
       {.offlineTitle = "Please Connect to Internet!", .submission = registration});
 }
 
-std::shared_ptr<SubmissionKey> registrationKey() { return ThingKeys::of({"qir/registerUser"}); }
+std::shared_ptr<SubmissionKey> registrationKey(std::string email) {
+  // The back end holds one account an address, whatever the case of its letters (ASCII's, as its
+  // store compares them).
+  std::transform(email.begin(), email.end(), email.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return ThingKeys::of({"qir/registerUser", email});
+}
 
 void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyResponse& response,
                                          const ReplyFailure& failure,

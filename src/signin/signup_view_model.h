@@ -34,11 +34,13 @@ class SignupViewModel {
                                    const ModelCallback<SignupSuccessModel>& callback);
 };
 
-// The registration this phone is making: Sign Up again before its reply came (lost, held past
-// the time-out, dropped), from the same form or a new one, with the words corrected or not, and
-// after a restart too, names the same registration, so the back end makes it once and takes other
-// words as its correction. Its reply ends it as a form's does (accepted, or refused with 409 as an
-// address that exists): the next sign-up on the phone is another registration, another person's.
-std::shared_ptr<SubmissionKey> registrationKey();
+// The registration of `email` this phone is making: Sign Up again for that address before its
+// reply came (lost, held past the time-out, dropped), from the same form or a new one, with the
+// other words corrected or not, and after a restart too, names the same registration, so the back
+// end makes it once and takes other words as its correction. Another address is another
+// registration, another person's, and leaves the first as it was. Its reply ends it as a form's
+// does (accepted, or refused with 409 as an address that exists): the next sign-up on the phone is
+// another registration.
+std::shared_ptr<SubmissionKey> registrationKey(std::string email);
 
 }  // namespace app

@@ -216,6 +216,13 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
   return all;
 }
 
+// A photograph chosen from the phone's library after the source sheet, up to `after`: the same
+// picture each time, where the camera's shots all differ.
+inline std::vector<std::string> libraryPhotograph(int index, const std::string& after) {
+  const std::string tile = "#libraryPhoto" + std::to_string(index);
+  return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
+}
+
 // A screening photograph of `part` from the camera, sent, then what the screen shows after it.
 inline std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
   return {"tap " + part,        "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",

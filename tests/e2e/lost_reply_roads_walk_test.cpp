@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <set>
 
 #include "server/database.h"
@@ -283,8 +285,20 @@ void oneVoiceNoteOnTheServerNoneOnThePhone(const LostReplyRoadsTest& test) {
   }
 }
 
+// The bytes of the picture the server holds now for the front of the body.
+std::string storedFrontPicture(const LostReplyRoadsTest& test) {
+  const std::string name = test.text(
+      "SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
+      "json_extract(fields, '$.view') = 'frontOfYourBody'");
+  if (name.empty()) return {};
+  std::ifstream file(test.folder / "server" / "files" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 std::vector<Road> moreEnrolledRoads() {
   using T = const LostReplyRoadsTest&;
+  // The front's picture as the server stored it from the shot whose reply was lost.
+  const auto lostFront = std::make_shared<std::string>();
   return {
       {"VoiceNoteHeldThenSentAgain", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
@@ -355,6 +369,35 @@ std::vector<Road> moreEnrolledRoads() {
          ASSERT_EQ(stored.size(), 1u);
          EXPECT_EQ(stored[0].value("title", ""), "Skin check");
        }},
+      // The front's camera shot loses its reply (read back, it is ticked as stored); the section's
+      // other views taken, the front is retaken in its review with the camera: another shot is
+      // another photograph under a key of its own, and the view's one picture is the retake's.
+      {"GuidedPhotographLostThenRetakenInItsReview", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
+                "wait-for-gone Loading", "tap Front of your body"},
+               commandsOf(cameraShot("Photo successfully saved. 30")), {"snapshot-fault", "alert OK"},
+               {"tap Left side of your body"}, commandsOf(cameraShot("Photo successfully saved.")), {"alert OK"},
+               {"tap Right side of your body"}, commandsOf(cameraShot("Photo successfully saved.")), {"alert OK"},
+               {"tap Back of your body"}, commandsOf(cameraShot("Photo successfully saved.")),
+               {"alert OK", "wait-for Upper Body", "tap #backBtn", "wait-for Full Body", "tap Full Body",
+                "wait-for Section 1 Review", "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
+                "tap Retake"},
+               commandsOf(cameraShot("Photo successfully saved.")), {"snapshot-end", "alert OK"}}),
+       {},
+       [lostFront](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 4) << "a picture a view";
+         EXPECT_EQ(test.files("surveyImage_"), 4u);
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
+                              "'%save-survey-image%'"),
+                   5)
+             << "the retake is another photograph, not a repeat of the first";
+         ASSERT_FALSE(lostFront->empty()) << "the first shot was stored";
+         const std::string retake = storedFrontPicture(test);
+         ASSERT_FALSE(retake.empty());
+         EXPECT_NE(retake, *lostFront) << "two shots of one view are two pictures";
+       },
+       nullptr, nullptr, {}, [lostFront](LostReplyRoadsTest& test) { *lostFront = storedFrontPicture(test); }},
       {"ScheduleHeldThenSavedAgain", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "notifications/addNotificationSchedule", 1},
        joined({{"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",

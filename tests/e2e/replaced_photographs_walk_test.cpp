@@ -53,12 +53,6 @@ int libraryPhotographOf(const std::filesystem::path& stored) {
   return nearest;
 }
 
-// A photograph chosen from the phone's library after the source sheet, up to `after`.
-std::vector<std::string> libraryPhotograph(int index, const std::string& after) {
-  const std::string tile = "#libraryPhoto" + std::to_string(index);
-  return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
-}
-
 // The special area opened from the part list, its `side` ("#frontBodyBtn" or "#backBodyBtn")
 // shown and its upper body tapped, up to the source sheet.
 std::vector<std::string> specialAreaSide(const std::string& side) {

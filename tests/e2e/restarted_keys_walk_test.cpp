@@ -1,9 +1,9 @@
 // The lost-reply walk's rows where a key must outlive the program, or end with its reply or with
-// the program: a registration corrected after a restart, two people signing up one after the other
-// on one phone, a guided view's photograph whose reply was lost, given again after the program
-// started anew; a ticket given again and an adverse event's edit corrected after a restart, each a
-// new act then; and the event's report opened again. Each reads the server's database and the
-// screen.
+// the program: a registration corrected after a restart, another address signed up after a
+// restart, two people signing up one after the other on one phone, a guided view's library
+// photograph whose reply was lost, given again after the program started anew; a ticket given
+// again and an adverse event's edit corrected after a restart, each a new act then; and the
+// event's report opened again. Each reads the server's database and the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -63,6 +63,21 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the correction was refused";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
        }},
+      // The registration's reply lost, the program ended; started again, another person signs up
+      // with another address: another registration, so the first's unverified account stays as
+      // it was and the second has an account of its own.
+      {"RegistrationLostThenAnotherAddressAfterARestart", Start::newcomer,
+       {Fault::replyLost, "POST", "qir/registerUser", 1}, joined({registrationFormSent("Newman"), retryAlert}),
+       joined({registrationFormSent("Weeks", "sam@example.org", "Sam"), {"wait-for Email code to 30", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 2) << "an account each";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'robin@example.org' AND first_name = 'Robin' "
+                              "AND last_name = 'Newman'"),
+                   1)
+             << "the first's account as it was";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'sam@example.org' AND last_name = 'Weeks'"), 1);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
+       }},
       // The ticket's key ended with the program: started again, the list shows the ticket the
       // server kept and nothing is sent unasked; the same ticket given again after that is a
       // second ticket, with its own photograph.
@@ -115,21 +130,23 @@ std::vector<Road> restartedKeyRoads() {
                    2)
              << "the edit after the restart went under a key of its own";
        }},
-      // The front's photograph loses its reply (read back, it is ticked as stored) and the program
-      // ends. Started again, the section finished and the same photograph of the front taken again
-      // in its review goes under the first one's key: the server takes it as that photograph, so
-      // the view holds one picture and none is held for a replacement under another key.
+      // The front's photograph, from the library (its softness let through with Use), loses its
+      // reply (read back, it is ticked as stored) and the program ends. Started again, the section
+      // finished and the same library photograph chosen for the front in its review goes under the
+      // first one's key: the server takes it as that photograph, so the view holds one picture and
+      // none is held for a replacement under another key.
       {"GuidedPhotographLostThenTakenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
-       joined({toFullBody, viewPhotographed("Front of your body", photographSaved + " 30"),
-               {"snapshot-fault", "alert OK"}}),
+       joined({toFullBody, {"tap Front of your body"},
+               libraryPhotograph(1, "wait-for Image is blurry, please retake or choose another one."),
+               {"alert Use", "wait-for " + photographSaved + " 30", "snapshot-fault", "alert OK"}}),
        joined({toFullBody, viewPhotographed("Left side of your body", photographSaved), {"alert OK"},
                viewPhotographed("Right side of your body", photographSaved), {"alert OK"},
                viewPhotographed("Back of your body", photographSaved),
                {"alert OK", "wait-for Upper Body", "tap #backBtn", "wait-for Full Body", "tap Full Body",
                 "wait-for Section 1 Review", "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
                 "tap Retake"},
-               commandsOf(cameraShot(photographSaved)), {"snapshot-end", "alert OK"}}),
+               libraryPhotograph(1, "wait-for " + photographSaved), {"snapshot-end", "alert OK"}}),
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
                               "json_extract(fields, '$.view') = 'frontOfYourBody'"),
@@ -140,7 +157,7 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
                               "'%save-survey-image%'"),
                    4)
-             << "the front's photograph taken again went under its first key";
+             << "the front's photograph chosen again went under its first key";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr(photographSaved));
        }},
   };

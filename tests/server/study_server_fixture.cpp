@@ -136,8 +136,11 @@ void StudyServerTest::enrol() {
 }
 
 std::string StudyServerTest::photoBase64() {
-  platform::CameraFeed::shared().useGeneratedFrame(64, 48);
-  return platform::base64Encode(platform::CameraFeed::shared().nextPhoto().value());
+  static const std::string photograph = [] {
+    platform::CameraFeed::shared().useGeneratedFrame(64, 48);
+    return platform::base64Encode(platform::CameraFeed::shared().nextPhoto().value());
+  }();
+  return photograph;
 }
 
 }  // namespace study_server_test

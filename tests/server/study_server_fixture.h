@@ -44,7 +44,8 @@ class StudyServerTest : public ::testing::Test {
   // The demo screening answered as the app answers it, question by question: a choice of each
   // question's own (a doctor's diagnosis, 1 to 5 years, arms or hands), words, "A little".
   static constexpr const char* screeningAnswers[] = {"10101", "10202", "10302", "A moisturiser", "10501"};
-  // A small JPEG photograph, Base64 as the app sends it.
+  // A small JPEG photograph, Base64 as the app sends it: one camera shot, the same bytes on every
+  // call, as the same photograph sent again is. Another photograph is another shot.
   static std::string photoBase64();
   // How long a test waits for a reply or for the server to act: far beyond what the slowest,
   // busiest machine takes, so that a test waits for the work and never for a clock.

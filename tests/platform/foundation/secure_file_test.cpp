@@ -118,5 +118,28 @@ TEST_F(SecureFileTest, AStoreRemovesItsEarlierCopiesWhenItLocatesItsFile) {
   EXPECT_TRUE(fs::exists(library / "user_defaults.json.Ab3xZ9")) << "another store's, until it looks";
 }
 
+// A file no bigger than its store allows is handed to the decoder; one past it is set aside
+// without a byte read, so the store starts empty at once whatever the file has grown to.
+TEST_F(SecureFileTest, AFilePastItsStoresSizeIsSetAsideUnread) {
+  const fs::path file = AppFolders::library() / "kept.json";
+  const struct {
+    std::size_t size;
+    SecureFile::LoadOutcome outcome;
+  } cases[] = {{16, SecureFile::LoadOutcome::loaded}, {17, SecureFile::LoadOutcome::setAside}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::ofstream(file, std::ios::binary) << std::string(c.size, 'k');
+    std::size_t decoded = 0;
+    EXPECT_EQ(SecureFile::load(file, [&decoded](std::string_view bytes) { decoded = bytes.size(); }, 16), c.outcome);
+    const bool setAside = c.outcome == SecureFile::LoadOutcome::setAside;
+    EXPECT_EQ(decoded, setAside ? 0u : c.size);
+    EXPECT_EQ(fs::exists(file), !setAside);
+    EXPECT_EQ(fs::exists(file.string() + ".corrupt"), setAside) << "kept as evidence";
+    if (setAside) {
+      EXPECT_EQ(fs::file_size(file.string() + ".corrupt"), c.size);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/foundation/run_loop.h"
@@ -134,6 +135,42 @@ TEST_F(CaptureTest, PhotoIsAJpegWithTheFeedsOrientationDeliveredLater) {
   output->capturePhoto({}, catcher);
   RunLoop::main().runUntilIdle();
   EXPECT_FALSE(catcher->data);
+}
+
+// As on a phone, two shots of one scene are two photographs: their bytes differ, and so do their
+// pixels, so what the app makes of them (a JPEG at full quality, a PNG) differs too. The noise
+// that sets them apart is faint: the two are a level or so apart on average.
+TEST_F(CaptureTest, TwoShotsOfOneSceneAreTwoPhotographs) {
+  {
+    auto picture = UIImage::withCGImage(generatedCameraFrame(48, 32));
+    const Data bytes = picture->pngData();
+    std::ofstream(dataFolder() / "scene.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::shared_ptr<AVCapturePhotoOutput> output;
+  auto session = runningSession(output);
+  const auto shot = [&output] {
+    auto catcher = std::make_shared<PhotoCatcher>();
+    output->capturePhoto({}, catcher);
+    RunLoop::main().runUntilIdle();
+    return catcher->data.value_or(Data());
+  };
+  for (const bool fromFolder : {false, true}) {
+    SCOPED_TRACE(fromFolder ? "a folder's one picture" : "the generated frame");
+    if (fromFolder) CameraFeed::shared().useFolder(dataFolder());
+    const Data first = shot(), second = shot();
+    EXPECT_NE(first, second);
+    const auto one = UIImage::fromData(first), other = UIImage::fromData(second);
+    ASSERT_TRUE(one && other);
+    EXPECT_NE(one->jpegData(1.0), other->jpegData(1.0));
+    EXPECT_NE(one->pngData(), other->pngData());
+    const Data& a = one->cgImage()->data();
+    const Data& b = other->cgImage()->data();
+    ASSERT_EQ(a.size(), b.size());
+    double apart = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) apart += std::abs(int(a[i]) - int(b[i]));
+    EXPECT_LE(apart / static_cast<double>(a.size()), 2.0) << "faint: levels apart on average";
+  }
 }
 
 TEST_F(CaptureTest, StoppedSessionFailsTheCaptureAndAGoneDelegateHearsNothing) {

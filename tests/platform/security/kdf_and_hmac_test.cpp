@@ -85,6 +85,43 @@ TEST(HmacSha1, EmptyKeyAndMessageStillGiveATag) {
   EXPECT_EQ(platform::hmacSha1({}, {}), fromHex("fbdb1d1b18aa6c08324b7d64b71fb76370690e1d"));
 }
 
+// RFC 4231's cases but the truncated one; taken in pieces, the tag is that of the whole, and an
+// empty key still gives one.
+TEST(HmacSha256, MatchesRfc4231VectorsWholeOrInPieces) {
+  struct Vector {
+    Data key;
+    std::string message;
+    const char* tag;
+  };
+  Data key4;
+  for (std::uint8_t b = 1; b <= 25; ++b) key4.push_back(b);
+  const Vector vectors[] = {
+      {Data(20, 0x0b), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+      {dataFromString("Jefe"), "what do ya want for nothing?",
+       "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+      {Data(20, 0xaa), std::string(50, '\xdd'), "773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe"},
+      {key4, std::string(50, '\xcd'), "82558a389a443c0ea4cc819899f2083a85f0faa3e578f8077a2e3ff46729665b"},
+      {Data(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
+       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+      {Data(131, 0xaa),
+       "This is a test using a larger than block-size key and a larger than block-size data. The key needs to be "
+       "hashed before being used by the HMAC algorithm.",
+       "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"},
+      {{}, "", "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
+  };
+  for (const auto& v : vectors) {
+    SCOPED_TRACE(v.tag);
+    platform::HmacSha256 whole(v.key);
+    whole.add(v.message);
+    EXPECT_EQ(whole.finish(), fromHex(v.tag));
+    platform::HmacSha256 pieces(v.key);
+    const std::size_t half = v.message.size() / 2;
+    pieces.add(std::string_view(v.message).substr(0, half));
+    pieces.add(std::string_view(v.message).substr(half));
+    EXPECT_EQ(pieces.finish(), fromHex(v.tag));
+  }
+}
+
 // FIPS 180-2's "abc" and the empty message; taken in pieces, the digest is that of the whole.
 TEST(Sha256, MatchesTheStandardsVectorsWholeOrInPieces) {
   platform::Sha256 whole;

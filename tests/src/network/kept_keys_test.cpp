@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/secure_file.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/security/keychain.h"
+#include "platform/security/sha256.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/network/kept_things.h"
@@ -137,9 +140,11 @@ TEST_F(KeptKeysTest, KeysBeyondTheBoundGiveWayOldestFirst) {
 TEST_F(KeptKeysTest, ADamagedFileIsSetAsideAndKeepingGoesOn) {
   const std::string damaged[] = {
       "{\"keys\": [",
-      R"({"keys":[{"participant":"7","backEnd":"b","thing":"t","place":"","key":"abc\r\nX-Forged: 1",
+      R"({"names":"HMAC-SHA256","keys":[{"participant":"7","backEnd":"b","thing":"t","place":"",
+          "key":"abc\r\nX-Forged: 1",
           "madeAt":1700000000,"lifetime":"untilAccepted"}]})",
-      R"({"keys":[{"participant":7,"backEnd":"b","thing":"t","place":"","key":"0123456789abcdef0123456789abcdef",
+      R"({"names":"HMAC-SHA256","keys":[{"participant":7,"backEnd":"b","thing":"t","place":"",
+          "key":"0123456789abcdef0123456789abcdef",
           "madeAt":1700000000,"lifetime":"untilAccepted"}]})",
       R"({"keys":{}})"};
   for (const std::string& bytes : damaged) {
@@ -171,6 +176,88 @@ TEST_F(KeptKeysTest, AFileThatCannotBeWrittenOrReadKeepsTheKeysForTheRun) {
   const std::string note = unreadable->keyOf(robin, "note", "", Lifetime::untilAccepted)->key();
   EXPECT_EQ(unreadable->keyOf(robin, "note", "", Lifetime::untilAccepted)->key(), note);
   EXPECT_TRUE(std::filesystem::is_directory(file())) << "left for the next run to try";
+}
+
+// A file grown past what the keys take is set aside without a byte read: the start neither waits
+// on it nor holds it, and goes on with no kept keys, as with a damaged file. Up to the bound, and
+// at the size of the kept-keys file found on a phone that took a minute to start, by the bytes.
+TEST_F(KeptKeysTest, AFilePastItsBoundIsSetAsideUnread) {
+  const struct {
+    std::uintmax_t size;
+    bool read;
+  } cases[] = {{KeptThings::largestFile, true}, {KeptThings::largestFile + 1, false}, {95u << 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string ticket = KeptThings::readFrom(file())->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key();
+    // Padded with white space, the file holds the key to its last byte: only its size can keep
+    // it from being read.
+    {
+      std::ofstream padding(file(), std::ios::app);
+      const std::string spaces(1 << 20, ' ');
+      for (auto left = c.size - std::filesystem::file_size(file()); left > 0;) {
+        const auto piece = std::min<std::uintmax_t>(left, spaces.size());
+        padding.write(spaces.data(), static_cast<std::streamsize>(piece));
+        left -= piece;
+      }
+    }
+    ASSERT_EQ(std::filesystem::file_size(file()), c.size);
+
+    const std::string after = restarted()->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key();
+    EXPECT_EQ(after == ticket, c.read);
+    EXPECT_EQ(std::filesystem::exists(file().string() + ".corrupt"), !c.read);
+    std::filesystem::remove(file().string() + ".corrupt");
+    std::filesystem::remove(file());
+  }
+}
+
+// The things' names are digests keyed by a secret of the install, kept in the keychain: the same
+// thing keeps its key across a restart, while the file holds no digest that an address guessed
+// could be checked against, and another install names the same thing otherwise.
+TEST_F(KeptKeysTest, TheFileNamesNoThingAGuessCouldConfirm) {
+  const auto plainDigest = [](std::initializer_list<std::string_view> what) {
+    platform::Sha256 digest;
+    for (const std::string_view piece : what) digest.add(std::to_string(piece.size()) + ':' + std::string(piece));
+    return platform::lowercaseHex(digest.finish());
+  };
+  const auto namesInFile = [this] {
+    std::set<std::string> names;
+    for (const auto& entry : keptInFile()) names.insert(entry.value("thing", ""));
+    return names;
+  };
+  auto store = KeptThings::readFrom(file());
+  const std::string code = store->keyOf(robin, store->nameOf({"SentOTP", "robin@example.org", "email"}), "",
+                                        Lifetime::untilAccepted)->key();
+  const auto names = namesInFile();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_FALSE(names.contains(plainDigest({"SentOTP", "robin@example.org", "email"})));
+  EXPECT_THAT(*names.begin(), testing::MatchesRegex("[0-9a-f]{64}"));
+
+  platform::Keychain::resetStandard();
+  auto again = restarted();
+  EXPECT_EQ(again->keyOf(robin, again->nameOf({"SentOTP", "robin@example.org", "email"}), "",
+                         Lifetime::untilAccepted)->key(),
+            code)
+      << "the secret outlives the program";
+
+  ASSERT_TRUE(platform::Keychain::standard().remove(KeychainItem::keptThingsSecret));
+  auto otherInstall = restarted();
+  EXPECT_NE(otherInstall->nameOf({"SentOTP", "robin@example.org", "email"}), *names.begin());
+}
+
+// Keys kept before the names were keyed name their things by plain digests: they match nothing
+// now, and the file is written anew without them at once rather than kept for their two days.
+TEST_F(KeptKeysTest, AnEarlierFileOfPlainDigestsIsDroppedAtOnce) {
+  std::filesystem::create_directories(file().parent_path());
+  std::ofstream(file()) << R"({"keys":[{"participant":"7","backEnd":"b","thing":"0123456789abcdef0123456789abcdef",)"
+                           R"("place":"","key":"0123456789abcdef0123456789abcdef","madeAt":)"
+                        << platform::Date::now().timeIntervalSince1970()
+                        << R"(,"lifetime":"untilAccepted"}]})";
+  auto store = restarted();
+  EXPECT_FALSE(std::filesystem::exists(file())) << "nothing left to keep";
+  EXPECT_FALSE(std::filesystem::exists(file().string() + ".corrupt")) << "nor kept aside";
+  const KeptThings::Owner owner{"7", "b"};
+  EXPECT_NE(store->keyOf(owner, "0123456789abcdef0123456789abcdef", "", Lifetime::untilAccepted)->key(),
+            "0123456789abcdef0123456789abcdef");
 }
 
 }  // namespace

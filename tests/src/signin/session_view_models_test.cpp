@@ -183,10 +183,12 @@ TEST_F(SessionViewModelsTest, VerificationStoresTheTokenOrReportsTheCatchAll) {
   EXPECT_EQ(SessionStore::accessToken(), "verified");
 }
 
-// The registration is one thing until its reply comes: Sign Up from a new form with corrected
-// words after a lost reply goes under the same key; the reply ends it, so the next sign-up (another
-// person, or the same address told it exists) is another registration under a key of its own.
-TEST_F(SessionViewModelsTest, TheRegistrationKeepsItsKeyUntilItsReplyComes) {
+// The registration of an address is one thing until its reply comes: Sign Up from a new form with
+// corrected words after a lost reply goes under the same key, whatever the case of the address's
+// letters; another address is another person's registration under a key of its own, and leaves
+// the first's to it. The reply ends it, so the next sign-up (the same address told it exists) is
+// another registration under a key of its own.
+TEST_F(SessionViewModelsTest, TheRegistrationOfAnAddressKeepsItsKeyUntilItsReplyComes) {
   const auto keyOfRegistration = [&](const std::string& email, ScriptedReply reply) {
     backEnd.reply("POST", "qir/registerUser", std::move(reply));
     auto screen = std::make_shared<platform::UIViewController>();
@@ -198,17 +200,21 @@ TEST_F(SessionViewModelsTest, TheRegistrationKeepsItsKeyUntilItsReplyComes) {
   };
   const ScriptedReply accepted(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
       "userId":9,"dateOfBirth":"02/28/1990"}})");
-  const std::string lost = keyOfRegistration("ana@example.org", ScriptedReply().closedWithoutReply());
+  const ScriptedReply lostReply = ScriptedReply().closedWithoutReply();
+  const std::string lost = keyOfRegistration("ana@example.org", lostReply);
   ASSERT_EQ(lost.size(), 32u);
-  EXPECT_EQ(keyOfRegistration("ana@example.org", accepted), lost) << "corrected on a new form before its reply";
+  const std::string other = keyOfRegistration("ben@example.org", lostReply);
+  EXPECT_NE(other, lost) << "another address before the first's reply: another person's registration";
+  EXPECT_EQ(keyOfRegistration("ben@example.org", lostReply), other) << "that person's own, sent again";
+  EXPECT_EQ(keyOfRegistration("Ana@Example.ORG", accepted), lost) << "the first's own, corrected on a new form";
 
-  const std::string second = keyOfRegistration("ben@example.org", accepted);
-  EXPECT_NE(second, lost) << "after the first's reply, another person's registration";
+  // Back at sign-in with no session, so only the reply tells the keys apart.
+  UserDefaults::standard().removeObject(SessionKey::userId);
   const std::string exists = keyOfRegistration(
       "ana@example.org",
       ScriptedReply(409, R"({"error":{"code":409,"message":"An account with this email address already exists"}})"));
-  EXPECT_NE(exists, second);
-  EXPECT_NE(keyOfRegistration("cleo@example.org", accepted), exists) << "told it exists, the next is new again";
+  EXPECT_NE(exists, lost) << "its reply ended the first registration of the address";
+  EXPECT_NE(keyOfRegistration("ana@example.org", accepted), exists) << "told it exists, the next is new again";
 }
 
 }  // namespace
