@@ -2,10 +2,14 @@
 
 #include <httplib.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 // httplib's own serving of one connection, private to it; reached by its name, as the study
 // server reaches it.
@@ -61,11 +65,15 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
       return;
     }
-    const Fate fate = admit(request.method, request.path);
+    const auto [fate, number] = admit(request.method, request.path);
     // The next call goes on once this one has its answer, so the server meets them in order.
     struct Turn {
       FailingGateway& gateway;
-      ~Turn() { gateway.passTurn(); }
+      bool passed = false;
+      void pass() {
+        if (!std::exchange(passed, true)) gateway.passTurn();
+      }
+      ~Turn() { pass(); }
     } turn{*this};
     if (fate == Fate::dropped) {
       ::shutdown(servedSocket, SHUT_RDWR);
@@ -87,6 +95,16 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     }
     passed.body = request.body;
     if (request.is_multipart_form_data()) passFormOn(request, passed);
+    if (fate == Fate::replyWithheld) {
+      // The program waits from the moment its call came, not only once the server has answered.
+      std::thread kept([this, socket = servedSocket, call = Call{request.method, request.path}, number] {
+        withholdReply(socket, call, number);
+      });
+      client.send(passed);
+      turn.pass();
+      kept.join();
+      return;
+    }
     const auto answer = client.send(passed);
     if (answer && fate == Fate::replyLost) {
       std::function<void()> act;
@@ -157,6 +175,31 @@ void FailingGateway::dropCall(const std::string& method, const std::string& path
   dropping_[call].insert(counted_[call] + nth);
 }
 
+void FailingGateway::withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  withholding_[call].insert(counted_[call] + nth);
+}
+
+void FailingGateway::withholdReply(int socket, const Call& call, int number) {
+  constexpr std::string_view processing = "HTTP/1.1 102 Processing\r\n\r\n";
+  const auto givingUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::unique_lock lock(mutex_);
+  while (counted_[call] <= number && std::chrono::steady_clock::now() < givingUp) {
+    lock.unlock();
+    ::send(socket, processing.data(), processing.size(), MSG_NOSIGNAL);
+    lock.lock();
+    letOn_.wait_for(lock, std::chrono::milliseconds(500));
+  }
+  lock.unlock();
+  // Silence now: the program's time-out runs out, and it closes its end.
+  pollfd closed{socket, POLLRDHUP, 0};
+  ::poll(&closed, 1, 120'000);
+  ::shutdown(socket, SHUT_RDWR);
+  lock.lock();
+  ++lost_;
+}
+
 void FailingGateway::holdFrom(const std::string& method, const std::string& path, int nth,
                               std::chrono::seconds pause) {
   std::lock_guard lock(mutex_);
@@ -190,22 +233,26 @@ void FailingGateway::whenCallComes(std::function<void(const std::string&, const 
   whenCallComes_ = std::move(act);
 }
 
-FailingGateway::Fate FailingGateway::admit(const std::string& method, const std::string& path) {
+FailingGateway::Admission FailingGateway::admit(const std::string& method, const std::string& path) {
   std::unique_lock lock(mutex_);
   const Call call{method, path};
   const int number = ++counted_[call];
   if (const auto held = holding_.find(call); held != holding_.end() && held->second.first == number) {
     heldUntil_ = std::chrono::steady_clock::now() + held->second.second;
   }
+  // A withheld call's wait for the next one ends as it comes.
+  letOn_.notify_all();
   const std::uint64_t ticket = nextTicket_++;
   letOn_.wait(lock, [&] { return ticket == ticketLetOn_; });
   // A held call keeps every later one behind it until the pause is over.
   while (std::chrono::steady_clock::now() < heldUntil_) letOn_.wait_until(lock, heldUntil_);
-  if (const auto dropping = dropping_.find(call); dropping != dropping_.end() && dropping->second.erase(number) > 0) {
-    return Fate::dropped;
-  }
-  const auto losing = losing_.find(call);
-  return losing != losing_.end() && losing->second.erase(number) > 0 ? Fate::replyLost : Fate::passed;
+  const auto chosen = [&call, number](std::map<Call, std::set<int>>& calls) {
+    const auto found = calls.find(call);
+    return found != calls.end() && found->second.erase(number) > 0;
+  };
+  if (chosen(dropping_)) return {Fate::dropped, number};
+  if (chosen(withholding_)) return {Fate::replyWithheld, number};
+  return {chosen(losing_) ? Fate::replyLost : Fate::passed, number};
 }
 
 }  // namespace e2e

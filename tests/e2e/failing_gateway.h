@@ -46,6 +46,12 @@ class FailingGateway {
   // The `nth` call from now of `method` to `path` never reaches the server; its connection ends
   // unanswered.
   void dropCall(const std::string& method, const std::string& path, int nth);
+  // The `nth` call from now of `method` to `path` reaches the server, and the calls after it go on,
+  // but its reply never comes back: the program is kept waiting with interim replies ("102
+  // Processing", as a slow back end sends) until the next call to the same address comes, then
+  // hears nothing more, so that it gives up on the call by its own time-out only after the next
+  // one has left it. The connection ends once the program has given up.
+  void withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth);
   // From the `nth` call from now of `method` to `path`, every call waits `pause` before it goes on.
   void holdFrom(const std::string& method, const std::string& path, int nth, std::chrono::seconds pause);
   // A call as it came to the gateway: whether it named a thing with an Idempotency-Key, and when.
@@ -59,7 +65,8 @@ class FailingGateway {
   std::vector<Arrival> arrivals();
   // `act` runs as each call comes (its method and path), before the server hears of it.
   void whenCallComes(std::function<void(const std::string&, const std::string&)> act);
-  // The calls whose reply the server gave and the gateway lost so far, and those it dropped unsent.
+  // The calls whose reply the server gave and the gateway lost or withheld so far, and those it
+  // dropped unsent.
   int lostReplies();
   int droppedCalls();
   std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -67,11 +74,19 @@ class FailingGateway {
  private:
   // The status a call gets from the gateway itself, or 0 when it goes on to the server.
   int failureFor(const std::string& method, const std::string& path);
-  enum class Fate { passed, replyLost, dropped };
-  // Counts the call of `method` to `path` and tells what becomes of it. Waits for its turn:
-  // calls go on one at a time in the order they came, none while calls are held.
-  Fate admit(const std::string& method, const std::string& path);
+  enum class Fate { passed, replyLost, replyWithheld, dropped };
+  // Counts the call of `method` to `path` and tells what becomes of it, and its number among the
+  // calls to that address. Waits for its turn: calls go on one at a time in the order they came,
+  // none while calls are held.
+  struct Admission {
+    Fate fate;
+    int number;
+  };
+  Admission admit(const std::string& method, const std::string& path);
   void passTurn();
+  // Keeps the program waiting on `socket` for the `number`th call of `call` until the next such call
+  // has come, then until the program has closed the connection, and ends it.
+  void withholdReply(int socket, const std::pair<std::string, std::string>& call, int number);
 
   int serverPort_;
   int port_ = 0;
@@ -88,6 +103,7 @@ class FailingGateway {
   std::function<void(const std::string&, const std::string&)> whenCallComes_;
   std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
+  std::map<Call, std::set<int>> withholding_;
   std::map<Call, std::pair<int, std::chrono::seconds>> holding_;
   std::chrono::steady_clock::time_point heldUntil_{};
   std::uint64_t nextTicket_ = 0;

@@ -32,8 +32,9 @@ inline constexpr int timeOutSeconds = 3;
 inline constexpr std::chrono::seconds pause{timeOutSeconds + 1};
 
 // `none` for a row whose refusal or interruption comes from the server or another phone, not the
-// gateway.
-enum class Fault { replyLost, heldPastTimeOut, dropped, none };
+// gateway. `replyWithheldUntilNextCall`: the server does the call at once, and the program, kept
+// waiting until its next call to the same address has left, then runs into its time-out.
+enum class Fault { replyLost, heldPastTimeOut, replyWithheldUntilNextCall, dropped, none };
 
 // The call a row fails: the `nth` from the start of the walk of `method` to `path`.
 struct FailedCall {
@@ -153,6 +154,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
         return gateway->loseReply(call.method, call.path, call.nth);
       case Fault::heldPastTimeOut:
         return gateway->holdFrom(call.method, call.path, call.nth, pause);
+      case Fault::replyWithheldUntilNextCall:
+        return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth);
       case Fault::dropped:
         return gateway->dropCall(call.method, call.path, call.nth);
       case Fault::none:

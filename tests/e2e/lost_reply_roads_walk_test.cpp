@@ -36,7 +36,7 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   firstWalkFault = printedAt(road.name + "-fault");
   if (road.failed.fault == Fault::dropped) {
     EXPECT_EQ(gateway->droppedCalls(), 1);
-  } else if (road.failed.fault == Fault::replyLost) {
+  } else if (road.failed.fault == Fault::replyLost || road.failed.fault == Fault::replyWithheldUntilNextCall) {
     EXPECT_EQ(gateway->lostReplies(), 1);
   }
   if (road.beforeRestart) road.beforeRestart(*this);
