@@ -175,8 +175,6 @@ std::filesystem::path recordingFileURL(const std::string& title) {
   return freeRecordingName(platform::AppFolders::documents(), name);
 }
 
-std::size_t unsentRecordingCount() { return recordingsIn(platform::AppFolders::documents()).size(); }
-
 std::string recordingName(const platform::Data& recording) {
   platform::Sha256 digest;
   digest.add(std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));

@@ -19,10 +19,6 @@ namespace app {
 // replaces another.
 std::filesystem::path recordingFileURL(const std::string& title);
 
-// The recordings in the documents folder. A recording's file stays there only until a reply
-// accepts its upload (`recordingReachedTheStudy`), so none of them is known to be on the server.
-std::size_t unsentRecordingCount();
-
 // A recording's own name, the same wherever its file lies and whatever it is titled: 32 hex digits
 // of the SHA-256 of its bytes.
 std::string recordingName(const platform::Data& recording);
@@ -40,7 +36,9 @@ struct KeptRecording {
   bool awaitingAnswer = false;
 };
 
-// Every recording of the documents folder, the latest first.
+// Every recording of the documents folder, the latest first. A recording's file stays there only
+// until a reply accepts its upload (`recordingReachedTheStudy`), so none of them is known to be on
+// the server; one given with its answer awaited may be.
 std::vector<KeptRecording> keptRecordings();
 
 // `recording`, kept in `file`, is given to the study under `title` to `path`, its answer awaited:

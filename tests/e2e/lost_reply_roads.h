@@ -97,7 +97,9 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     return ParticipantWalkTest::secondStart();
   }
   // The screen the program printed at the row's last snapshot, of the first walk or the restart.
-  std::string shownAtEnd() const { return printedAt(GetParam().name + "-end"); }
+  std::string shownAtEnd() const { return shownAt("end"); }
+  // The same at the row's snapshot "snapshot-<step>".
+  std::string shownAt(const std::string& step) const { return printedAt(GetParam().name + "-" + step); }
   std::string shownAtFault() const { return firstWalkFault; }
   std::filesystem::path phoneFolder() const { return folder / "phone"; }
   // The status of a GET of a picture's full address on the server, without a session.
