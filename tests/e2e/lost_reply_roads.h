@@ -25,11 +25,9 @@
 
 namespace e2e {
 
-// How long the program waits for a reply in these walks, and how long a held call waits: past it.
+// How long the program waits for a silent reply in these walks: the gateway keeps every call it
+// does not fail talking (see `FailingGateway`), so only a held or withheld call runs into it.
 inline constexpr int timeOutSeconds = 3;
-// A held call is answered a second after the program gave up on it; the participant's next try,
-// held behind it, still comes back within its own time-out.
-inline constexpr std::chrono::seconds pause{timeOutSeconds + 1};
 
 // `none` for a row whose refusal or interruption comes from the server or another phone, not the
 // gateway. `replyWithheldUntilNextCall`: the server does the call at once, and the program, kept
@@ -155,7 +153,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
       case Fault::replyLost:
         return gateway->loseReply(call.method, call.path, call.nth);
       case Fault::heldPastTimeOut:
-        return gateway->holdFrom(call.method, call.path, call.nth, pause);
+        return gateway->holdPastTheTimeOut(call.method, call.path, call.nth);
       case Fault::replyWithheldUntilNextCall:
         return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth);
       case Fault::dropped:
