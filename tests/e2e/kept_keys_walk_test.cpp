@@ -55,7 +55,7 @@ void galleryCopyAfterTheLostReply(LostReplyRoadsTest& test) {
     }
   });
   test.failingGateway().whenCallComes([replyLost](const std::string&, const std::string& path) {
-    if (path.ends_with("saveAffectedAreaImage")) replyLost->wait_for(std::chrono::seconds(10));
+    if (path.ends_with("saveAffectedAreaImage")) replyLost->wait_for(std::chrono::seconds(120));
   });
 }
 
