@@ -209,6 +209,13 @@ void noteRecordingGiven(const fs::path& file, const platform::Data& recording, c
   writeGivenNote(givenNoteOf(file, recording), Given{path, true, title});
 }
 
+void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording, const std::string& title,
+                          const std::string& path) {
+  const auto note = givenNoteOf(file, recording);
+  const auto given = readGivenNote(note);
+  writeGivenNote(note, Given{path, given && given->awaitingAnswer, title});
+}
+
 void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {
   const auto note = givenNoteOf(file, recording);
   auto given = readGivenNote(note);

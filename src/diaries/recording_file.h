@@ -46,6 +46,11 @@ std::vector<KeptRecording> keptRecordings();
 // sign-in, so it is sent again as it was first sent, under the same key.
 void noteRecordingGiven(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path);
+// `recording`, kept in `file`, is to be given to the study under `title` to `path`: noted beside it
+// before it is sent, whether its answer is awaited left as it was (not, for one never sent), so one
+// that never leaves (offline) is still sent later as it was meant.
+void noteRecordingMeantAs(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
+                          const std::string& path);
 // The study answered without keeping it, or the participant chose to keep it on the phone: no
 // answer is awaited any more, and it is not sent until the participant sends it.
 void noteRecordingNotSent(const std::filesystem::path& file, const platform::Data& recording);

@@ -51,6 +51,7 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
                                                    const std::optional<std::filesystem::path>& keptIn) {
   std::weak_ptr<VoiceRecordingViewController> weak = screen;
   const RecordingUpload upload{file, title, path, keptIn};
+  if (keptIn && file) noteRecordingMeantAs(*keptIn, *file, title, path);
   unanswered_ = upload;
   sendRecording<VoiceRecordingViewController>(
       screen, upload,

@@ -532,6 +532,23 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingStillNotSentOnLeavingIsToldTh
   EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "kept by choice, it waits for the participant to send it";
 }
 
+// Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
+// the flare's call), not sent, and no answer is awaited for it.
+TEST_F(VoiceRecordingViewControllerTest, ARecordingSubmittedOfflineIsKeptAsItWasMeantAndNotAwaited) {
+  auto screen = openRecorder(true);
+  record(*screen, " Flare at night ", 11);
+  platform::Reachability::shared().setReachable(false);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  dismissAlert();
+  EXPECT_TRUE(requestsTo(flareVoiceUploadPath).empty());
+  const auto onThePhone = keptRecordings();
+  ASSERT_EQ(onThePhone.size(), 1u);
+  EXPECT_EQ(onThePhone[0].title, "Flare at night");
+  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
+  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "it never left the phone";
+}
+
 // A recording the phone could not store exists only on the screen: Keep stays there, with Submit.
 TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCouldNotStoreIsKeptOnTheScreenWhenNotSent) {
   backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0));
