@@ -38,8 +38,9 @@ std::vector<Road> recordingKeyRoads() {
          }
        }},
       // Recorded and left unsent, then sent from My Diary with its reply lost: the row says it is not
-      // confirmed, and My Diary opened again sends it once more under its key, answered as the
-      // first: the phone's copy goes, and the one row left is the server's.
+      // confirmed (its Delete and the sign-out say the study may have it), and My Diary opened again
+      // sends it once more under its key, answered as the first: the phone's copy goes, and the one
+      // row left is the server's.
       {"VoiceNoteSentFromMyDiaryLostThenListedAgain", Start::enrolled,
        {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
        joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
@@ -47,13 +48,17 @@ std::vector<Road> recordingKeyRoads() {
                 "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #backBtn",
                 "wait-for Not sent", "wait-for-gone Loading", "tap Send"},
                retryAlert,
-               {"wait-for Not confirmed", "snapshot-unconfirmed", "tap #sideMenuBtn", "wait-for #sideTableView",
-                "tap My Diary", "wait-for-gone Not confirmed 30", "wait-for Morning itch", "wait-for-gone Loading",
-                "snapshot-end"}}),
+               {"wait-for Not confirmed", "snapshot-unconfirmed", "tap #deleteRecordingBtn",
+                "wait-for Delete this recording?", "snapshot-delete", "alert Cancel", "tap #sideMenuBtn",
+                "wait-for #sideTableView", "tap Logout", "wait-for Not yet sent", "snapshot-sign-out", "alert Cancel",
+                "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for-gone Not confirmed 30",
+                "wait-for Morning itch", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAt("unconfirmed"),
-                     HasSubstr("Not confirmed"));
+         EXPECT_THAT(test.shownAt("unconfirmed"), HasSubstr("Not confirmed"));
+         EXPECT_THAT(test.shownAt("delete"), HasSubstr("the study may already have it"));
+         EXPECT_THAT(test.shownAt("sign-out"), HasSubstr("1 voice recording on this phone was sent but not confirmed"));
+         EXPECT_THAT(test.shownAt("sign-out"), Not(HasSubstr("not sent yet")));
          const std::string listed = test.shownAtEnd();
          const auto first = listed.find("Morning itch");
          ASSERT_NE(first, std::string::npos);
