@@ -240,6 +240,20 @@ void showAlertWithTwoActions(const std::string& title, const std::string& messag
   present(alert);
 }
 
+void withdrawAlert(const std::string& title, const std::string& message,
+                   const std::optional<std::string>& buttonTitle) {
+  const std::string key = title + '\n' + message + (buttonTitle ? '\n' + *buttonTitle : std::string());
+  std::erase_if(alertCover().held, [&key](const HeldAlert& held) { return held.alert && held.alert->key == key; });
+  for (bool ofCover : {false, true}) {
+    auto& line = alertLine(ofCover);
+    std::erase_if(line.waiting, [&key](const std::shared_ptr<AppAlert>& waiting) { return waiting->key == key; });
+    auto shown = alertAwaitingAnswer(line);
+    if (!shown || shown->key != key || shown->controller->presentedViewController()) continue;
+    line.shown.reset();
+    shown->controller->dismiss(true, [] { showNextWaiting(); });
+  }
+}
+
 void postAlert(const std::string& title, const std::string& buttonTitle) {
   platform::RunLoop::main().post([title, buttonTitle] { showAlert(title, "", buttonTitle); });
 }

@@ -39,6 +39,13 @@ void showAlertWithTwoActions(const std::string& title, const std::string& messag
                              const std::optional<std::string>& secondTitle,
                              AlertHandler secondHandler);
 
+// Takes back the alert `showAlert(title, message, buttonTitle)` asked for, whoever asked it, once
+// what it told has proved wrong (a step told as lost that a later read shows stored): it leaves the
+// screen unanswered, or the line of alerts waiting, or the alerts held behind the lock. One that a
+// presentation covers (the lock over it) stays: dismissing it would take that along.
+void withdrawAlert(const std::string& title, const std::string& message,
+                   const std::optional<std::string>& buttonTitle);
+
 // Queues `showAlert` (title only, one button) on the main queue, so it comes up after the action
 // that asked for it has returned.
 void postAlert(const std::string& title, const std::string& buttonTitle);

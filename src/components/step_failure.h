@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "src/base/error_alert_title.h"
 #include "src/components/screen_request.h"
@@ -29,6 +32,29 @@ inline std::string stepAlertTitle(const RequestFailure& failure) {
 // Refused as too late (something recorded since depends on the step's first words), the step
 // changed nothing: the screen reads what the server holds before offering anything.
 inline bool readsStateAfter(const RequestFailure& failure) { return failure.code == refusedAsTooLate; }
+
+// A step whose transfer failed is told as lost, though it may have reached the back end before the
+// connection went (a reply lost, a time-out). The next question the back end shows settles it: on
+// another question than the one the step left, the step was stored, and the word that called it
+// lost is taken back; on the same one it was not, and the word stands.
+class StepToldLost {
+ public:
+  // The step that left `question` was told lost under `alertTitle`.
+  void told(std::int64_t question, std::string alertTitle) { told_ = Told{question, std::move(alertTitle)}; }
+  // The back end shows `question` now: the title of the alert to take back, if the step was stored.
+  std::optional<std::string> settledBy(std::int64_t question) {
+    auto told = std::exchange(told_, std::nullopt);
+    if (!told || told->question == question) return std::nullopt;
+    return std::move(told->alertTitle);
+  }
+
+ private:
+  struct Told {
+    std::int64_t question;
+    std::string alertTitle;
+  };
+  std::optional<Told> told_;
+};
 
 // What a failed step leaves of its key: refused as too late it ends, so the participant's next act
 // goes under a new key; after any other failure the same key goes out again.

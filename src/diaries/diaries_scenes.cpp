@@ -4,6 +4,7 @@
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/base/sign_out_notices.h"
+#include "src/diaries/diary_texts.h"
 #include "src/diaries/my_diary_view_controller.h"
 #include "src/diaries/my_notes_view_controller.h"
 #include "src/diaries/notes_view_controller.h"
@@ -44,15 +45,10 @@ void registerDiariesScenes() {
     returnHeldRecordings(AppConfig::shared().apiBaseURL, userId);
   });
   SignOutNotices::add("diaries", []() -> std::optional<std::string> {
-    const std::size_t count = unsentRecordingCount();
-    if (count == 0) return std::nullopt;
-    // One whose reply was lost may be on the server already: the words claim no more than "not
-    // sent", and sent again from My Diary under its key it is stored once either way.
-    const bool one = count == 1;
-    return std::to_string(count) + (one ? " voice recording on this phone is" : " voice recordings on this phone are") +
-           " not sent yet. " + (one ? "It stays" : "They stay") +
-           " here, out of reach of anyone else who signs in, and " + (one ? "comes" : "come") +
-           " back to My Diary, to send from there, when you sign in again.";
+    std::size_t notSent = 0;
+    std::size_t notConfirmed = 0;
+    for (const auto& recording : keptRecordings()) ++(recording.awaitingAnswer ? notConfirmed : notSent);
+    return recordingsSetAsideNotice(notSent, notConfirmed);
   });
 }
 

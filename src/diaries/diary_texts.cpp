@@ -50,6 +50,32 @@ EntryDay entryDay(platform::Date date) {
   return {dayWithOrdinal(day), dateToString(date, "MMM")};
 }
 
+std::optional<std::string> recordingsSetAsideNotice(std::size_t notSent, std::size_t notConfirmed) {
+  const auto recordings = [](std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " voice recording" : " voice recordings");
+  };
+  const bool one = notSent + notConfirmed == 1;
+  const std::string kept = std::string(one ? "It stays" : "They stay") +
+                           " here, out of reach of anyone else who signs in, and " + (one ? "comes" : "come") +
+                           " back to My Diary";
+  if (notConfirmed == 0) {
+    if (notSent == 0) return std::nullopt;
+    return recordings(notSent) + " on this phone " + (one ? "is" : "are") + " not sent yet. " + kept +
+           ", to send from there, when you sign in again.";
+  }
+  // Given with no answer: the study may have it, so it is not called unsent; My Diary sends it again
+  // under its key, which a study that has it answers without storing it twice.
+  const std::string unconfirmed = notConfirmed == 1 ? "was sent but not confirmed by the study"
+                                                    : "were sent but not confirmed by the study";
+  if (notSent == 0) {
+    return recordings(notConfirmed) + " on this phone " + unconfirmed + ". " + kept +
+           " when you sign in again, which makes sure the study has " + (one ? "it." : "them.");
+  }
+  return recordings(notSent) + " on this phone " + (notSent == 1 ? "is" : "are") + " not sent yet, and " +
+         std::to_string(notConfirmed) + " " + unconfirmed + ". " + kept +
+         " when you sign in again: send what is not sent from there; My Diary makes sure the study has the rest.";
+}
+
 std::string trimmedWhitespace(const std::string& text) {
   constexpr const char* blanks = " \t\n\r\v\f";
   const auto first = text.find_first_not_of(blanks);

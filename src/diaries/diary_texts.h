@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,11 @@ struct EntryDay {
 EntryDay splitEntryDate(const std::optional<std::string>& text);
 // The same for a moment of the phone's own (a recording kept on it).
 EntryDay entryDay(platform::Date date);
+
+// What a sign-out tells of the recordings it sets aside that the study may lack: `notSent` never
+// given or refused, `notConfirmed` given with no answer yet (the study may hold those). None when
+// there are neither.
+std::optional<std::string> recordingsSetAsideNotice(std::size_t notSent, std::size_t notConfirmed);
 
 // The text without blanks, tabs and line breaks at either end.
 std::string trimmedWhitespace(const std::string& text);

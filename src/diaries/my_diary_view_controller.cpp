@@ -235,20 +235,34 @@ void MyDiaryViewController::loadPhotoDiary() {
 
 void MyDiaryViewController::sendRecordingTapped(const KeptRecording& recording) {
   std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  viewModel->sendKeptRecording(sharedAs<platform::UIViewController>(), recording, [weak] {
-    if (auto self = weak.lock()) self->loadSelectedList();
-  });
+  viewModel->sendKeptRecording(
+      sharedAs<platform::UIViewController>(), recording,
+      [weak] {
+        if (auto self = weak.lock()) self->loadSelectedList();
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->showKeptRecordingsAgain();
+      });
+}
+
+void MyDiaryViewController::showKeptRecordingsAgain() {
+  // Nothing is sent here: a recording now awaiting its answer is sent again at the next listing.
+  if (viewModel->requestedList() != MyDiaryViewModel::voiceList) return;
+  const bool kept = viewModel->takeKeptRecordings();
+  showList(std::nullopt, kept || !viewModel->voiceLisListData.empty(), true, false);
 }
 
 void MyDiaryViewController::deleteRecordingTapped(const KeptRecording& recording) {
   std::weak_ptr<MyDiaryViewController> weak = sharedAs<MyDiaryViewController>();
-  showAlertWithTwoActions("Delete this recording?",
-                          "\"" + recording.title + "\" has not been sent to the study. Once deleted, it cannot be "
-                          "brought back.",
-                          "Cancel", nullptr, "Delete", [weak, file = recording.file] {
-                            deleteKeptRecording(file);
-                            if (auto self = weak.lock()) self->loadSelectedList();
-                          });
+  const std::string told = recording.awaitingAnswer
+                               ? "\"" + recording.title + "\" was sent, and the study may already have it. Deleting "
+                                 "removes only the copy on this phone."
+                               : "\"" + recording.title + "\" has not been sent to the study. Once deleted, it cannot "
+                                 "be brought back.";
+  showAlertWithTwoActions("Delete this recording?", told, "Cancel", nullptr, "Delete", [weak, file = recording.file] {
+    deleteKeptRecording(file);
+    if (auto self = weak.lock()) self->loadSelectedList();
+  });
 }
 
 void MyDiaryViewController::openPlayRecording(const std::optional<MyDiaryModel>& entry,

@@ -36,7 +36,7 @@ class MyDiaryViewController : public BaseViewController,
   void didSelectSideMenuItem(const std::optional<std::string>& row) override;
   void prepareForTask(const TaskLaunchValues& values) override;
   void sendRecordingTapped(const KeptRecording& recording) override;
-  // Asks first: a recording not sent exists nowhere else.
+  // Asks first: a recording not sent exists nowhere else; one not confirmed may.
   void deleteRecordingTapped(const KeptRecording& recording) override;
 
   void segmentedControlValueChanged();
@@ -84,6 +84,8 @@ class MyDiaryViewController : public BaseViewController,
   // The selected segment's list: 0 voice, 1 photos, 2 notes.
   int selectedList() const;
   void showList(const std::optional<std::string>& errorText, bool hasEntries, bool reloadWhenEmpty, bool emptyOnError);
+  // The recordings on the phone read anew into the voice list, as a failed send left them.
+  void showKeptRecordingsAgain();
   // The completion of one list: the alert or the rows, when it is still the list asked for last.
   template <class Entry>
   MyDiaryViewModel::ListCompletion<Entry> listArrived(int list, bool reloadWhenEmpty, bool emptyOnError);

@@ -87,18 +87,25 @@ void MyDiaryViewModel::getTextNotes(const std::shared_ptr<platform::UIViewContro
 }
 
 void MyDiaryViewModel::sendKeptRecording(const std::shared_ptr<platform::UIViewController>& screen,
-                                         const KeptRecording& recording, std::function<void()> thenListAgain) {
+                                         const KeptRecording& recording, std::function<void()> thenListAgain,
+                                         std::function<void()> thenShowKeptAgain) {
   auto upload = uploadOf(recording);
   if (!upload) {
     return showAlertWithAction("The recording could not be read on this phone.", "", "OK", std::move(thenListAgain));
   }
   sendRecording<platform::UIViewController>(
       screen, *upload,
-      [thenListAgain](platform::UIViewController&, const ForgotPassModel& reply) {
-        if (!reply.data.isSuccess) return showAlert("Failed", reply.data.responseMessage, "OK");
+      [thenListAgain, thenShowKeptAgain](platform::UIViewController&, const ForgotPassModel& reply) {
+        if (!reply.data.isSuccess) {
+          showAlert("Failed", reply.data.responseMessage, "OK");
+          return thenShowKeptAgain();
+        }
         showAlertWithAction("Recording saved successfully", "", "OK", thenListAgain);
       },
-      [](platform::UIViewController&, const RequestFailure& failure) { tellUploadFailure(failure); });
+      [thenShowKeptAgain](platform::UIViewController&, const RequestFailure& failure) {
+        tellUploadFailure(failure);
+        thenShowKeptAgain();
+      });
 }
 
 void MyDiaryViewModel::confirmAwaitingRecordings(const std::shared_ptr<platform::UIViewController>& screen,

@@ -50,9 +50,11 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
 
   // Sends a recording kept on the phone, under its key, on behalf of `screen` (its loader, its life)
   // and tells how it ended; once the participant has read that the study keeps it (and the phone's
-  // copy is gone), `thenListAgain` runs, as it does after a recording the phone cannot read.
+  // copy is gone), `thenListAgain` runs, as it does after a recording the phone cannot read. After a
+  // failure `thenShowKeptAgain` runs: with no answer the recording is not confirmed now, refused it
+  // is not sent.
   void sendKeptRecording(const std::shared_ptr<platform::UIViewController>& screen, const KeptRecording& recording,
-                         std::function<void()> thenListAgain);
+                         std::function<void()> thenListAgain, std::function<void()> thenShowKeptAgain);
   // Sends again, quietly and under their keys, the kept recordings whose answer never came (a reply
   // lost, the program ended before it came): a study that has one answers as it did the first
   // time, one that lacks it keeps it now, as its Submit asked. `thenListAgain` runs after each the

@@ -175,8 +175,6 @@ std::filesystem::path recordingFileURL(const std::string& title) {
   return freeRecordingName(platform::AppFolders::documents(), name);
 }
 
-std::size_t unsentRecordingCount() { return recordingsIn(platform::AppFolders::documents()).size(); }
-
 std::string recordingName(const platform::Data& recording) {
   platform::Sha256 digest;
   digest.add(std::string_view(reinterpret_cast<const char*>(recording.data()), recording.size()));
@@ -209,6 +207,13 @@ std::vector<KeptRecording> keptRecordings() {
 void noteRecordingGiven(const fs::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path) {
   writeGivenNote(givenNoteOf(file, recording), Given{path, true, title});
+}
+
+void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording, const std::string& title,
+                          const std::string& path) {
+  const auto note = givenNoteOf(file, recording);
+  const auto given = readGivenNote(note);
+  writeGivenNote(note, Given{path, given && given->awaitingAnswer, title});
 }
 
 void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {

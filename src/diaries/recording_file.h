@@ -19,10 +19,6 @@ namespace app {
 // replaces another.
 std::filesystem::path recordingFileURL(const std::string& title);
 
-// The recordings in the documents folder. A recording's file stays there only until a reply
-// accepts its upload (`recordingReachedTheStudy`), so none of them is known to be on the server.
-std::size_t unsentRecordingCount();
-
 // A recording's own name, the same wherever its file lies and whatever it is titled: 32 hex digits
 // of the SHA-256 of its bytes.
 std::string recordingName(const platform::Data& recording);
@@ -40,7 +36,9 @@ struct KeptRecording {
   bool awaitingAnswer = false;
 };
 
-// Every recording of the documents folder, the latest first.
+// Every recording of the documents folder, the latest first. A recording's file stays there only
+// until a reply accepts its upload (`recordingReachedTheStudy`), so none of them is known to be on
+// the server; one given with its answer awaited may be.
 std::vector<KeptRecording> keptRecordings();
 
 // `recording`, kept in `file`, is given to the study under `title` to `path`, its answer awaited:
@@ -48,6 +46,11 @@ std::vector<KeptRecording> keptRecordings();
 // sign-in, so it is sent again as it was first sent, under the same key.
 void noteRecordingGiven(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path);
+// `recording`, kept in `file`, is to be given to the study under `title` to `path`: noted beside it
+// before it is sent, whether its answer is awaited left as it was (not, for one never sent), so one
+// that never leaves (offline) is still sent later as it was meant.
+void noteRecordingMeantAs(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
+                          const std::string& path);
 // The study answered without keeping it, or the participant chose to keep it on the phone: no
 // answer is awaited any more, and it is not sent until the participant sends it.
 void noteRecordingNotSent(const std::filesystem::path& file, const platform::Data& recording);

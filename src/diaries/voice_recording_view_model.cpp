@@ -51,7 +51,7 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
                                                    const std::optional<std::filesystem::path>& keptIn) {
   std::weak_ptr<VoiceRecordingViewController> weak = screen;
   const RecordingUpload upload{file, title, path, keptIn};
-  if (keptIn && file) noteRecordingGiven(*keptIn, *file, title, path);
+  if (keptIn && file) noteRecordingMeantAs(*keptIn, *file, title, path);
   unanswered_ = upload;
   sendRecording<VoiceRecordingViewController>(
       screen, upload,
@@ -87,6 +87,15 @@ bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<Voic
       },
       {.offlineTitle = std::nullopt});
   return true;
+}
+
+RequestStart recordingUploadStart(const RecordingUpload& upload, const std::string& idempotencyKey) {
+  auto start = VoiceRecordingViewModel::uploadStart(upload.file, upload.title, upload.path, idempotencyKey);
+  if (!upload.keptIn || !upload.file) return start;
+  return [start = std::move(start), upload](NetworkRouterCompletion completion) {
+    noteRecordingGiven(*upload.keptIn, *upload.file, upload.title, upload.path);
+    start(std::move(completion));
+  };
 }
 
 RequestStart VoiceRecordingViewModel::uploadStart(const std::optional<platform::Data>& file, const std::string& title,

@@ -40,8 +40,8 @@ class VoiceRecordingViewModel {
  public:
   // Sends the recording through the road on behalf of `screen` (its loader, its life; offline,
   // nothing is sent). The outcome reaches the screen's `handleUploadReply`: the save reply, or
-  // none after the failure's alert. The phone's copy `keptIn` notes what it was given as, and goes
-  // once a reply accepts it, whether or not the screen still lives.
+  // none after the failure's alert. The phone's copy `keptIn` notes what it was given as as it
+  // leaves, and goes once a reply accepts it, whether or not the screen still lives.
   void uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title, const std::string& path,
                             const std::shared_ptr<VoiceRecordingViewController>& screen,
                             const std::optional<std::filesystem::path>& keptIn);
@@ -63,15 +63,19 @@ class VoiceRecordingViewModel {
   std::optional<RecordingUpload> unanswered_;
 };
 
+// The upload of `upload` under `idempotencyKey`. As it leaves, the phone's copy notes what it is
+// given as, its answer awaited: from then on the study may hold it, whatever becomes of the reply.
+RequestStart recordingUploadStart(const RecordingUpload& upload, const std::string& idempotencyKey);
+
 // Sends `upload` through the road for `screen`, under the recording's key, with `options`.
 template <typename Screen>
 void sendRecording(const std::shared_ptr<Screen>& screen, const RecordingUpload& upload,
                    ValueHandler<Screen, ForgotPassModel> onValue, FailureHandler<Screen> onFailure,
                    RequestOptions options = {}) {
   options.submission = recordingKey(upload);
-  requestForScreen<Screen, ForgotPassModel>(
-      screen, VoiceRecordingViewModel::uploadStart(upload.file, upload.title, upload.path, options.submission->key()),
-      recordingReplyDecoder(upload), std::move(onValue), std::move(onFailure), options);
+  requestForScreen<Screen, ForgotPassModel>(screen, recordingUploadStart(upload, options.submission->key()),
+                                            recordingReplyDecoder(upload), std::move(onValue), std::move(onFailure),
+                                            options);
 }
 
 }  // namespace app

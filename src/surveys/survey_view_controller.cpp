@@ -153,12 +153,13 @@ void SurveyViewController::sendFlareAnswer(const std::string& direction) { postS
 void SurveyViewController::postStep(const std::string& direction, bool flare) {
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
   viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
-  const auto finished = [weak](std::optional<RequestFailure> failure, std::optional<SurveyDataModel> reply) {
+  const auto finished = [weak, records = direction != kOpeningDirection](std::optional<RequestFailure> failure,
+                                                                          std::optional<SurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (reply) return self->takeReply([&self, &reply] { self->stepFinished(self->viewModel->applySurveyReply(*reply)); });
     self->leaveQuestion();
-    if (failure) self->stepFailed(*failure);
+    if (failure) self->stepFailed(*failure, records);
   };
   if (flare) {
     viewModel->saveFlareSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
@@ -173,13 +174,16 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
 void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {
   quesTableView->reloadData();
   if (errorText) return showStepFailure(alertTitleForError(errorText, ErrorTitleList::network));
+  if (auto wronglyTold = stepToldLost_.settledBy(questionCount)) withdrawAlert(*wronglyTold, "", "Retry");
   quesTableView->scrollToRow({0, 0}, platform::UITableView::ScrollPosition::top, true);
   setupScrollSlider();
 }
 
-void SurveyViewController::stepFailed(const RequestFailure& failure) {
+void SurveyViewController::stepFailed(const RequestFailure& failure, bool recordingStep) {
   quesTableView->reloadData();
-  showStepFailure(stepAlertTitle(failure));
+  const std::string title = stepAlertTitle(failure);
+  showStepFailure(title);
+  if (recordingStep && hasShownStep && failure.transport) stepToldLost_.told(questionCount, title);
   // Refused as too late, the step changed nothing: the question the server holds comes next.
   if (hasShownStep && readsStateAfter(failure)) loadSurvey();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/question_step_screen.h"
 #include "src/base/task_launch.h"
+#include "src/components/step_failure.h"
 #include "src/surveys/survey_table_source.h"
 #include "src/surveys/survey_view_model.h"
 
@@ -92,7 +93,8 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
   // Posts to the flare call or the scheduled one; the rest is the same.
   void postStep(const std::string& direction, bool flare);
   void stepFinished(const std::optional<std::string>& errorText);
-  void stepFailed(const RequestFailure& failure);
+  // `recordingStep`: the request recorded an answer (Next, Previous, Continue), not a read.
+  void stepFailed(const RequestFailure& failure, bool recordingStep);
   // The failed step's alert. Before any question has arrived there is no question to show
   // under it: the counter goes, and its Retry asks for the first question again.
   void showStepFailure(const std::string& title);
@@ -101,6 +103,9 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
   void showComeBackAlert();
   void leave();
   void setNextTitle();
+
+  // A step told lost whose transfer failed, until the next question the back end shows settles it.
+  StepToldLost stepToldLost_;
 };
 
 }  // namespace app

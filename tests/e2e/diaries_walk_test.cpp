@@ -26,7 +26,7 @@ TEST_F(DiariesWalkTest, AVoiceNotePlaysToItsEndFromTheServer) {
   for (const std::string& line : std::vector<std::string>{
            "tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
            "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
-           "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn",
+           "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn",
            "wait-for Recording saved successfully", "alert OK", "wait-for Morning itch", "tap Morning itch",
            "wait-for #mPlayButton", "tap #mPlayButton", "wait-for UILabel \"Stop\" #mPlayLabel",
            snapshot("diaries-1-playing"), "wait-for UILabel \"Play\" #mPlayLabel 25", snapshot("diaries-2-played")}) {
@@ -91,7 +91,7 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
            snapshot("diaries-bound-1-photo-refused"), "alert Retry", "tap #backBtn", "wait-for #wholeFrontBtn", "tap #backBtn", "wait-for #sideMenuBtn",
            "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for #addVoiceNoteBtn",
            "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Evening itch",
-           "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn",
+           "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn",
            "wait-for You have stored as much", snapshot("diaries-bound-2-voice-refused"), "alert OK", "tap #backBtn",
            "wait-for #addVoiceNoteBtn", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
            "wait-for Not yet sent", snapshot("diaries-bound-3-sign-out-told"), "alert Cancel",

@@ -2,10 +2,14 @@
 
 #include <httplib.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 // httplib's own serving of one connection, private to it; reached by its name, as the study
 // server reaches it.
@@ -44,10 +48,53 @@ void passFormOn(const httplib::Request& request, httplib::Request& passed) {
   passed.body = std::move(body);
 }
 
+// Interim replies ("102 Processing") on the program's connection, one a second from a second on,
+// until stopped: a program waits as long as a reply keeps coming, as it does for a slow back end,
+// so a call on a busy machine never runs into the program's time-out unless the gateway falls
+// silent on purpose.
+class KeptWaiting {
+ public:
+  explicit KeptWaiting(int socket) : thread_([this, socket] { keepWaiting(socket); }) {}
+  ~KeptWaiting() { stop(); }
+  KeptWaiting(const KeptWaiting&) = delete;
+  KeptWaiting& operator=(const KeptWaiting&) = delete;
+  // Silence from now on; returns once the last interim reply is written.
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    stopping_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void keepWaiting(int socket) {
+    constexpr std::string_view processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    std::unique_lock lock(mutex_);
+    while (!stopping_.wait_for(lock, std::chrono::seconds(1), [this] { return stopped_; })) {
+      ::send(socket, processing.data(), processing.size(), MSG_NOSIGNAL);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable stopping_;
+  bool stopped_ = false;
+  std::thread thread_;
+};
+
+// Returns once the program has closed its end of `socket` (it gave up on the call), or after two
+// minutes.
+void awaitGivingUp(int socket) {
+  pollfd closed{socket, POLLRDHUP, 0};
+  ::poll(&closed, 1, 120'000);
+}
+
 }  // namespace
 
 FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<GatewayServer>()) {
   const httplib::Server::Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
+    KeptWaiting waiting(servedSocket);
     std::function<void(const std::string&, const std::string&)> comes;
     {
       std::lock_guard lock(mutex_);
@@ -57,21 +104,32 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     }
     if (comes) comes(request.method, request.path);
     if (const int status = failureFor(request.method, request.path)) {
+      waiting.stop();
       response.status = status;
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
       return;
     }
-    const Fate fate = admit(request.method, request.path);
+    const auto [fate, number] = admit(request.method, request.path);
     // The next call goes on once this one has its answer, so the server meets them in order.
     struct Turn {
       FailingGateway& gateway;
-      ~Turn() { gateway.passTurn(); }
+      bool passed = false;
+      void pass() {
+        if (!std::exchange(passed, true)) gateway.passTurn();
+      }
+      ~Turn() { pass(); }
     } turn{*this};
     if (fate == Fate::dropped) {
+      waiting.stop();
       ::shutdown(servedSocket, SHUT_RDWR);
       std::lock_guard lock(mutex_);
       ++dropped_;
       return;
+    }
+    if (fate == Fate::heldPastTimeOut) {
+      // Silent until the program gives up; only then does the server hear of the call.
+      waiting.stop();
+      awaitGivingUp(servedSocket);
     }
     httplib::Client client("127.0.0.1", serverPort_);
     client.set_read_timeout(120, 0);
@@ -87,7 +145,19 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     }
     passed.body = request.body;
     if (request.is_multipart_form_data()) passFormOn(request, passed);
+    if (fate == Fate::replyWithheld) {
+      client.send(passed);
+      turn.pass();
+      awaitNextCall(Call{request.method, request.path}, number);
+      waiting.stop();
+      awaitGivingUp(servedSocket);
+      ::shutdown(servedSocket, SHUT_RDWR);
+      std::lock_guard lock(mutex_);
+      ++lost_;
+      return;
+    }
     const auto answer = client.send(passed);
+    waiting.stop();
     if (answer && fate == Fate::replyLost) {
       std::function<void()> act;
       {
@@ -157,11 +227,21 @@ void FailingGateway::dropCall(const std::string& method, const std::string& path
   dropping_[call].insert(counted_[call] + nth);
 }
 
-void FailingGateway::holdFrom(const std::string& method, const std::string& path, int nth,
-                              std::chrono::seconds pause) {
+void FailingGateway::withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth) {
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
-  holding_[call] = {counted_[call] + nth, pause};
+  withholding_[call].insert(counted_[call] + nth);
+}
+
+void FailingGateway::awaitNextCall(const Call& call, int number) {
+  std::unique_lock lock(mutex_);
+  letOn_.wait_for(lock, std::chrono::minutes(2), [&] { return counted_[call] > number; });
+}
+
+void FailingGateway::holdPastTheTimeOut(const std::string& method, const std::string& path, int nth) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  holding_[call].insert(counted_[call] + nth);
 }
 
 void FailingGateway::passTurn() {
@@ -190,22 +270,22 @@ void FailingGateway::whenCallComes(std::function<void(const std::string&, const 
   whenCallComes_ = std::move(act);
 }
 
-FailingGateway::Fate FailingGateway::admit(const std::string& method, const std::string& path) {
+FailingGateway::Admission FailingGateway::admit(const std::string& method, const std::string& path) {
   std::unique_lock lock(mutex_);
   const Call call{method, path};
   const int number = ++counted_[call];
-  if (const auto held = holding_.find(call); held != holding_.end() && held->second.first == number) {
-    heldUntil_ = std::chrono::steady_clock::now() + held->second.second;
-  }
+  // A withheld call's wait for the next one ends as it comes.
+  letOn_.notify_all();
   const std::uint64_t ticket = nextTicket_++;
   letOn_.wait(lock, [&] { return ticket == ticketLetOn_; });
-  // A held call keeps every later one behind it until the pause is over.
-  while (std::chrono::steady_clock::now() < heldUntil_) letOn_.wait_until(lock, heldUntil_);
-  if (const auto dropping = dropping_.find(call); dropping != dropping_.end() && dropping->second.erase(number) > 0) {
-    return Fate::dropped;
-  }
-  const auto losing = losing_.find(call);
-  return losing != losing_.end() && losing->second.erase(number) > 0 ? Fate::replyLost : Fate::passed;
+  const auto chosen = [&call, number](std::map<Call, std::set<int>>& calls) {
+    const auto found = calls.find(call);
+    return found != calls.end() && found->second.erase(number) > 0;
+  };
+  if (chosen(dropping_)) return {Fate::dropped, number};
+  if (chosen(holding_)) return {Fate::heldPastTimeOut, number};
+  if (chosen(withholding_)) return {Fate::replyWithheld, number};
+  return {chosen(losing_) ? Fate::replyLost : Fate::passed, number};
 }
 
 }  // namespace e2e

@@ -23,11 +23,14 @@ namespace e2e {
 // stands in front of its services: it passes every call on and hands back the server's answer,
 // except the first few of a call it is told to fail, which get the gateway's own status (a 404
 // for a back end that lacks the call, a 502 for a service that is down). It can also lose the
-// reply to a chosen call after the server has handled it (the connection closes before a byte of
-// it comes back, as a train's tunnel does), and hold every call for a while from a chosen one on,
-// as a server paused for longer than the app waits: the held calls reach the server afterwards,
-// in the order they came, and their replies go to a program that has given up on them. And it
-// can drop a chosen call unsent: the connection ends and the server never hears of it.
+// reply to a chosen call after the server has handled it (the connection closes before the reply
+// comes back, as a train's tunnel does), and hold a chosen call past the program's time-out, as a
+// server paused for longer than the app waits: the held call reaches the server once the program
+// has given up on it, and the calls after it in the order they came. And it can drop a chosen call
+// unsent: the connection ends and the server never hears of it. Calls are handed on one at a time;
+// while one waits for its turn or for the server, the program hears interim replies ("102
+// Processing") once a second, so that only the calls the gateway falls silent on run into the
+// program's time-out, however busy the machine.
 class FailingGateway {
  public:
   explicit FailingGateway(int serverPort);
@@ -46,8 +49,16 @@ class FailingGateway {
   // The `nth` call from now of `method` to `path` never reaches the server; its connection ends
   // unanswered.
   void dropCall(const std::string& method, const std::string& path, int nth);
-  // From the `nth` call from now of `method` to `path`, every call waits `pause` before it goes on.
-  void holdFrom(const std::string& method, const std::string& path, int nth, std::chrono::seconds pause);
+  // The `nth` call from now of `method` to `path` reaches the server, and the calls after it go on,
+  // but its reply never comes back: the program is kept waiting with interim replies ("102
+  // Processing", as a slow back end sends) until the next call to the same address comes, then
+  // hears nothing more, so that it gives up on the call by its own time-out only after the next
+  // one has left it. The connection ends once the program has given up.
+  void withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth);
+  // The `nth` call from now of `method` to `path` hears nothing until the program has given up on
+  // it (its time-out); then it reaches the server, whose reply goes nowhere. The calls after it
+  // wait their turn behind it.
+  void holdPastTheTimeOut(const std::string& method, const std::string& path, int nth);
   // A call as it came to the gateway: whether it named a thing with an Idempotency-Key, and when.
   struct Arrival {
     std::string method;
@@ -59,7 +70,8 @@ class FailingGateway {
   std::vector<Arrival> arrivals();
   // `act` runs as each call comes (its method and path), before the server hears of it.
   void whenCallComes(std::function<void(const std::string&, const std::string&)> act);
-  // The calls whose reply the server gave and the gateway lost so far, and those it dropped unsent.
+  // The calls whose reply the server gave and the gateway lost or withheld so far, and those it
+  // dropped unsent.
   int lostReplies();
   int droppedCalls();
   std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -67,11 +79,18 @@ class FailingGateway {
  private:
   // The status a call gets from the gateway itself, or 0 when it goes on to the server.
   int failureFor(const std::string& method, const std::string& path);
-  enum class Fate { passed, replyLost, dropped };
-  // Counts the call of `method` to `path` and tells what becomes of it. Waits for its turn:
-  // calls go on one at a time in the order they came, none while calls are held.
-  Fate admit(const std::string& method, const std::string& path);
+  enum class Fate { passed, replyLost, replyWithheld, heldPastTimeOut, dropped };
+  // Counts the call of `method` to `path` and tells what becomes of it, and its number among the
+  // calls to that address. Waits for its turn: calls go on one at a time in the order they came,
+  // none while calls are held.
+  struct Admission {
+    Fate fate;
+    int number;
+  };
+  Admission admit(const std::string& method, const std::string& path);
   void passTurn();
+  // Returns once a call to the address of `call` after its `number`th has come, or after two minutes.
+  void awaitNextCall(const std::pair<std::string, std::string>& call, int number);
 
   int serverPort_;
   int port_ = 0;
@@ -81,15 +100,15 @@ class FailingGateway {
   // (method, path) -> (calls left to fail, status).
   std::map<std::pair<std::string, std::string>, std::pair<int, int>> failures_;
   using Call = std::pair<std::string, std::string>;
-  // Calls counted since `loseReply` or `holdFrom` named them, and the numbers chosen.
+  // Calls counted since a fault named them, and the numbers chosen.
   std::map<Call, int> counted_;
   std::map<Call, std::set<int>> losing_;
   std::function<void()> whenReplyLost_;
   std::function<void(const std::string&, const std::string&)> whenCallComes_;
   std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
-  std::map<Call, std::pair<int, std::chrono::seconds>> holding_;
-  std::chrono::steady_clock::time_point heldUntil_{};
+  std::map<Call, std::set<int>> withholding_;
+  std::map<Call, std::set<int>> holding_;
   std::uint64_t nextTicket_ = 0;
   std::uint64_t ticketLetOn_ = 0;
   std::condition_variable letOn_;

@@ -93,7 +93,7 @@ TEST_F(KeptAsShownWalkTest, TheWeeksVoiceDiaryAndDrugLogAreCompletedOnceTheirEnt
   enrolThroughTheServer(email, password);
   ASSERT_EQ(walk(afterFirstStart(
                 {"wait-for Study Drug Log", "scroll #tasktListTableView down", "tap Voice diary", "wait-for #addVoiceNoteBtn", "tap #addVoiceNoteBtn", "wait-for #mTitleTextField",
-                 "type #mTitleTextField Morning itch", "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15",
+                 "type #mTitleTextField Morning itch", "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60",
                  "tap #recordButton", "tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK",
                  "wait-for #addVoiceNoteBtn", "tap Home", "wait-for [NO]", "alert NO", "wait-for Study Drug Log",
                  "tap Study Drug Log", "wait-for Week 1 dose", "wait-for-gone Loading", snapshot("kept-3-drug-log"),

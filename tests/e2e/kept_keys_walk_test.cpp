@@ -55,12 +55,14 @@ void galleryCopyAfterTheLostReply(LostReplyRoadsTest& test) {
     }
   });
   test.failingGateway().whenCallComes([replyLost](const std::string&, const std::string& path) {
-    if (path.ends_with("saveAffectedAreaImage")) replyLost->wait_for(std::chrono::seconds(10));
+    if (path.ends_with("saveAffectedAreaImage")) replyLost->wait_for(std::chrono::seconds(120));
   });
 }
 
-// While the reply to I1 is lost, the participant's other phone answers I2: a later step, which the
-// correction of I1 may not undo.
+// While the reply to I1 is lost, I2 is answered in the phone's own session: a later step, which the
+// correction of I1 may not undo. No participant's road makes it (the screen waits for I1's reply,
+// and a sign-in on another phone would end this session); the walk makes it to hold the server to
+// its rule.
 void laterStepElsewhere(LostReplyRoadsTest& test) {
   const std::string task = test.text("SELECT task_id FROM answers WHERE questionnaire = 'survey' LIMIT 1");
   test.storedData(LostReplyRoadsTest::email, LostReplyRoadsTest::password, "POST", "qir/survey/answer-save",
@@ -87,9 +89,9 @@ std::vector<Road> keptKeyRoads() {
        {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage},
-      // I1's reply lost while another phone answers I2; I1 corrected under its key is refused as
-      // too late. The screen says why, shows the question the server holds (I3), and I3's answer
-      // goes under a key of its own.
+      // I1's reply lost while I2 is answered in the same session; I1 corrected under its key is
+      // refused as too late. The screen says why, shows the question the server holds (I3), and
+      // I3's answer goes under a key of its own.
       {"SurveyStepCorrectedAfterALaterStep", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
        joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for [Retry] 30", "alert Retry",
                 "slide \"Tap a number from 0 to 10\" 6", "tap #nextBtn"},

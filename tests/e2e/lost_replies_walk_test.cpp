@@ -5,8 +5,6 @@
 // done that the server lacks.
 #include <gmock/gmock.h>
 
-#include <chrono>
-
 #include "server/database.h"
 #include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
@@ -20,10 +18,9 @@ class LostRepliesWalkTest : public ParticipantWalkTest {
  protected:
   static constexpr const char* email = "lou@example.org";
   static constexpr const char* password = "Secret#L7";
-  // The program waits 3 s for a reply here; a held call waits a second longer, and the Retry
-  // held behind it still comes back within its own 3 s.
+  // The program waits 3 s for a silent reply here: a held call reaches the server once the program
+  // has given up on it, and the Retry behind it waits its turn, kept waiting by the gateway.
   static constexpr int timeOutSeconds = 3;
-  static constexpr std::chrono::seconds pause{timeOutSeconds + 1};
 
   void SetUp() override {
     ParticipantWalkTest::SetUp();
@@ -74,7 +71,7 @@ TEST_F(LostRepliesWalkTest, TheItchSurveysFirstStepWithItsReplyLostIsStoredOnce)
 // the screen goes on to W5, as the server now stands.
 TEST_F(LostRepliesWalkTest, PoemsPreviousWhileTheServerIsPausedLeavesW3AsItWas) {
   // Calls: W1 shown, W1, W2, W3 answered, then Previous from W4.
-  gateway->holdFrom("POST", "qir/survey/answer-save", 5, pause);
+  gateway->holdPastTheTimeOut("POST", "qir/survey/answer-save", 5);
   run({"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
        "tap #nextBtn", "wait-for Demo item W3", "tap a. Dry skin", "tap #nextBtn", "wait-for Demo item W4",
        "tap #previousBtn", "wait-for [Retry] 90", snapshot("lost-3-poem-timed-out"), "alert Retry", "tap #nextBtn",
@@ -115,7 +112,7 @@ TEST_F(LostRepliesWalkTest, TheMedicalHistoryStepWithItsReplyLostIsStoredForItsQ
 // M2's answer, M3 is asked, and one medicine is added with the amount given for it.
 TEST_F(LostRepliesWalkTest, TheMedicationQuestionnaireThroughAPausedServerAddsOneMedicine) {
   // Calls: M1 shown, M1 answered, then M2.
-  gateway->holdFrom("POST", "qir/medication/save", 3, pause);
+  gateway->holdPastTheTimeOut("POST", "qir/medication/save", 3);
   run({"tap Medication usage", "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2",
        "tap #searchTapTarget", "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
        "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for [Retry] 90", "alert Retry",
@@ -136,7 +133,7 @@ TEST_F(LostRepliesWalkTest, TheMedicationQuestionnaireThroughAPausedServerAddsOn
 // A ticket with a photograph Submitted while the server is paused, then Submitted again: one
 // ticket, one attachment file.
 TEST_F(LostRepliesWalkTest, ATicketSubmittedTwiceThroughAPausedServerIsOneTicket) {
-  gateway->holdFrom("POST", "suggestionTicket/saveSuggestionTicket", 1, pause);
+  gateway->holdPastTheTimeOut("POST", "suggestionTicket/saveSuggestionTicket", 1);
   run({"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Support", "tap Support",
        "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField", "type #titleField Reminder came twice",
        "type #descriptionField Two reminders arrived this morning.", "tap #uploadAttachmentBtn", "alert Gallery",

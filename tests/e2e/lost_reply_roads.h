@@ -25,15 +25,14 @@
 
 namespace e2e {
 
-// How long the program waits for a reply in these walks, and how long a held call waits: past it.
+// How long the program waits for a silent reply in these walks: the gateway keeps every call it
+// does not fail talking (see `FailingGateway`), so only a held or withheld call runs into it.
 inline constexpr int timeOutSeconds = 3;
-// A held call is answered a second after the program gave up on it; the participant's next try,
-// held behind it, still comes back within its own time-out.
-inline constexpr std::chrono::seconds pause{timeOutSeconds + 1};
 
 // `none` for a row whose refusal or interruption comes from the server or another phone, not the
-// gateway.
-enum class Fault { replyLost, heldPastTimeOut, dropped, none };
+// gateway. `replyWithheldUntilNextCall`: the server does the call at once, and the program, kept
+// waiting until its next call to the same address has left, then runs into its time-out.
+enum class Fault { replyLost, heldPastTimeOut, replyWithheldUntilNextCall, dropped, none };
 
 // The call a row fails: the `nth` from the start of the walk of `method` to `path`.
 struct FailedCall {
@@ -102,7 +101,9 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     return ParticipantWalkTest::secondStart();
   }
   // The screen the program printed at the row's last snapshot, of the first walk or the restart.
-  std::string shownAtEnd() const { return printedAt(GetParam().name + "-end"); }
+  std::string shownAtEnd() const { return shownAt("end"); }
+  // The same at the row's snapshot "snapshot-<step>".
+  std::string shownAt(const std::string& step) const { return printedAt(GetParam().name + "-" + step); }
   std::string shownAtFault() const { return firstWalkFault; }
   std::filesystem::path phoneFolder() const { return folder / "phone"; }
   // The status of a GET of a picture's full address on the server, without a session.
@@ -158,7 +159,9 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
       case Fault::replyLost:
         return gateway->loseReply(call.method, call.path, call.nth);
       case Fault::heldPastTimeOut:
-        return gateway->holdFrom(call.method, call.path, call.nth, pause);
+        return gateway->holdPastTheTimeOut(call.method, call.path, call.nth);
+      case Fault::replyWithheldUntilNextCall:
+        return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth);
       case Fault::dropped:
         return gateway->dropCall(call.method, call.path, call.nth);
       case Fault::none:

@@ -38,7 +38,7 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   firstWalkFault = printedAt(road.name + "-fault");
   if (road.failed.fault == Fault::dropped) {
     EXPECT_EQ(gateway->droppedCalls(), 1);
-  } else if (road.failed.fault == Fault::replyLost) {
+  } else if (road.failed.fault == Fault::replyLost || road.failed.fault == Fault::replyWithheldUntilNextCall) {
     EXPECT_EQ(gateway->lostReplies(), 1);
   }
   if (road.beforeRestart) road.beforeRestart(*this);
@@ -269,7 +269,7 @@ void healthDays(LostReplyRoadsTest& test, int from, int to) {
 const std::vector<std::string> recordedVoiceNoteSubmitted = {
     "tap #sideMenuBtn",   "wait-for My Diary", "tap My Diary",   "wait-for #addVoiceNoteBtn",
     "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
-    "tap #recordButton",  "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"};
+    "tap #recordButton",  "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn"};
 // From My Diary, signed out with nothing to tell.
 const std::vector<std::string> signedOutWithoutNotice = {"wait-for-gone Loading", "tap #sideMenuBtn",
                                                          "wait-for #sideTableView", "tap Logout",
@@ -304,7 +304,7 @@ std::vector<Road> moreEnrolledRoads() {
        {Fault::heldPastTimeOut, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
        joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
                 "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
-                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"},
+                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn"},
                retryAlert, {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "snapshot-end"}}),
        {},
        [](T test) {

@@ -109,7 +109,8 @@ bool ParticipantWalkTest::waitForApproval() const {
   httplib::Client client("127.0.0.1", server->port());
   const auto bearer = bearerOf(phoneSession());
   if (!bearer) return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // As long as a busy machine may take; the approval usually comes within a second or two.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (std::chrono::steady_clock::now() < deadline) {
     if (const auto status = client.Get("/api/patient/getPatientStudyStatus", *bearer); status && status->status == 200) {
       const auto body = nlohmann::json::parse(status->body, nullptr, false);

@@ -34,7 +34,7 @@ class ParticipantWalkTest : public ::testing::Test {
   // The screen the program printed after the command `after` (a line of the script).
   std::string screenAfter(const std::string& after) const;
   // Waits, with the program's stored session, until the study team's approval of the
-  // participant has arrived; false when it did not within ten seconds.
+  // participant has arrived; false when it did not within two minutes.
   bool waitForApproval() const;
 
   // Everything enrolment asks, sent over the server's calls (a walk that is not about enrolment

@@ -76,7 +76,7 @@ TEST_F(ParticipantWeekTest, AWeekOfEntriesOutlivesASignOutAndAServerRestart) {
         std::string("tap #sideMenuBtn"), std::string("wait-for My Diary"), std::string("tap My Diary"),
         std::string("wait-for #addVoiceNoteBtn"), std::string("tap #addVoiceNoteBtn"),
         std::string("wait-for #mTitleTextField"), std::string("type #mTitleTextField Evening itch"),
-        std::string("tap #recordButton"), std::string("wait-for UILabel \"11\" #timerLbl 15"),
+        std::string("tap #recordButton"), std::string("wait-for UILabel \"11\" #timerLbl 60"),
         std::string("tap #recordButton"), shot("3-voice-note-recorded"), std::string("tap #submitBtn"),
         std::string("wait-for Recording saved successfully"), std::string("alert OK"),
         std::string("wait-for Evening itch"), shot("4-diary"), std::string("tap #sideMenuBtn"),

@@ -1,7 +1,8 @@
-// The lost-reply walk's row where a recording's key outlives the program: a voice note stored by
-// the server, its reply lost, stays on the phone; after a restart My Diary, listing it, sends it
-// again under the key it was first given with: answered as the first, it is stored once and leaves
-// the phone, and nothing is called unsent, in the list or at the sign-out.
+// The lost-reply walk's rows where a recording's key outlives its reply: a voice note stored by the
+// server, its reply lost (on Submit before a restart, or on My Diary's Send), stays on the phone as
+// not confirmed; My Diary, listing it again, sends it again under the key it was first given with:
+// answered as the first, it is stored once and leaves the phone, and nothing is called unsent, in
+// the list or at the sign-out.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -19,7 +20,7 @@ std::vector<Road> recordingKeyRoads() {
        {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
        joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
                 "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
-                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "tap #submitBtn"},
+                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn"},
                retryAlert}),
        {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for Morning itch", "wait-for-gone Not confirmed 30",
         "wait-for-gone Loading", "snapshot-end", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
@@ -31,6 +32,42 @@ std::vector<Road> recordingKeyRoads() {
          EXPECT_EQ(test.records("voiceNote").size(), 1u) << "the send after the restart is answered as the first";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
          EXPECT_THAT(test.output, Not(HasSubstr("Not yet sent"))) << "the sign-out tells of no recording";
+         std::error_code ignored;
+         for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
+           EXPECT_NE(entry.path().extension(), ".m4a") << entry.path() << " is left on the phone";
+         }
+       }},
+      // Recorded and left unsent, then sent from My Diary with its reply lost: the row says it is not
+      // confirmed (its Delete and the sign-out say the study may have it), and My Diary opened again
+      // sends it once more under its key, answered as the first: the phone's copy goes, and the one
+      // row left is the server's.
+      {"VoiceNoteSentFromMyDiaryLostThenListedAgain", Start::enrolled,
+       {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
+       joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
+                "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
+                "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #backBtn",
+                "wait-for Not sent", "wait-for-gone Loading", "tap Send"},
+               retryAlert,
+               {"wait-for Not confirmed", "snapshot-unconfirmed", "tap #deleteRecordingBtn",
+                "wait-for Delete this recording?", "snapshot-delete", "alert Cancel", "tap #sideMenuBtn",
+                "wait-for #sideTableView", "tap Logout", "wait-for Not yet sent", "snapshot-sign-out", "alert Cancel",
+                "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for-gone Not confirmed 30",
+                "wait-for Morning itch", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("unconfirmed"), HasSubstr("Not confirmed"));
+         EXPECT_THAT(test.shownAt("delete"), HasSubstr("the study may already have it"));
+         EXPECT_THAT(test.shownAt("sign-out"), HasSubstr("1 voice recording on this phone was sent but not confirmed"));
+         EXPECT_THAT(test.shownAt("sign-out"), Not(HasSubstr("not sent yet")));
+         const std::string listed = test.shownAtEnd();
+         const auto first = listed.find("Morning itch");
+         ASSERT_NE(first, std::string::npos);
+         EXPECT_EQ(listed.find("Morning itch", first + 1), std::string::npos) << "listed once: " << listed;
+         EXPECT_THAT(listed, HasSubstr("minutes")) << "the server's entry";
+         EXPECT_THAT(listed, Not(HasSubstr("Not confirmed")));
+         EXPECT_THAT(listed, Not(HasSubstr("Not sent")));
+         EXPECT_EQ(test.records("voiceNote").size(), 1u);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
          std::error_code ignored;
          for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
            EXPECT_NE(entry.path().extension(), ".m4a") << entry.path() << " is left on the phone";

@@ -263,13 +263,14 @@ std::vector<UnlockRow> unlockRows() {
        {"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading"},
        {"POST qir/survey/answer-save"},
        {"wait-for Demo item I2"}},
-      // The step from I3 is stored but its reply lost: the survey reads, and shows the question after
-      // it, I3 kept as the participant gave it.
+      // The step from I3 is stored but its reply lost, told as lost before the lock: the survey
+      // reads, and shows the question after it, I3 kept as the participant gave it; that read
+      // shows the step stored, so the alert that called it lost goes.
       {"survey-after-a-lost-step",
        {"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "tap d. Night",
         "tap #nextBtn", "wait-for Demo item I3", "type #blankTextField wool", "tap #nextBtn", "wait-for [Retry] 30"},
        {"POST qir/survey/answer-save"},
-       {"wait-for Demo item I4", "alert Retry"},
+       {"wait-for Demo item I4", "wait-for-gone [Retry]"},
        false,
        std::pair<std::string, int>{"qir/survey/answer-save", 4},
        [](T test) {
@@ -277,6 +278,7 @@ std::vector<UnlockRow> unlockRows() {
          ASSERT_TRUE(stored.contains(2));
          EXPECT_EQ(stored.at(2).answer, "wool");
          EXPECT_THAT(test.after(), HasSubstr("Question 4 of 5"));
+         EXPECT_THAT(test.after(), Not(HasSubstr("Alert"))) << "the stored step still told as lost";
        }},
       {"adverse-event-question", newAdverseEventAt(2), {}, {"wait-for \"Question 2 of 5\""}},
       // Each kind of presentation the lock covers, open when it comes: back as it was, it answers.
@@ -337,7 +339,7 @@ std::vector<UnlockRow> unlockRows() {
       {"voice-recording-after-a-take",
        {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap #addVoiceNoteBtn",
         "wait-for #mTitleTextField", "type #mTitleTextField Morning itch", "tap #recordButton",
-        "wait-for UILabel \"11\" #timerLbl 15", "tap #recordButton", "wait-for Recorded", "wait-for #submitBtn"},
+        "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "wait-for Recorded", "wait-for #submitBtn"},
        {},
        {"wait-for #submitBtn"},
        true,

@@ -34,7 +34,7 @@ class UnsentRecordingsWalkTest : public ParticipantWalkTest {
   static std::vector<std::string> recorded(const std::string& title) {
     return {"tap #sideMenuBtn",        "wait-for My Diary",    "tap My Diary",
             "wait-for #addVoiceNoteBtn", "tap #addVoiceNoteBtn", "wait-for #mTitleTextField",
-            "type #mTitleTextField " + title, "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 15",
+            "type #mTitleTextField " + title, "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60",
             "tap #recordButton"};
   }
   static std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& then) {

@@ -130,6 +130,39 @@ TEST_F(AlertsTest, AQuestionAskedOverAConfirmationComesAfterIt) {
   EXPECT_EQ(answered, std::vector<std::string>{"no"});
 }
 
+// A word proved wrong is taken back wherever it stands: on screen (the alert waiting after it comes
+// up), in the line, or held behind the lock. One the lock covers stays, and so does the lock.
+TEST_F(AlertsTest, AWithdrawnAlertLeavesTheScreenTheLineAndTheHeldAlerts) {
+  showAlert("Network connection was lost", "", "Retry");
+  showAlert("Saved", "", "OK");
+  showAlert("Network connection was lost", "", "Retry");
+  withdrawAlert("Network connection was lost", "", "Retry");
+  auto alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Saved") << "the alert that waited comes up";
+  withdrawAlert("Saved", "", "Retry");
+  EXPECT_EQ(shownAlert(root), alert) << "only the alert with those words and button goes";
+  ASSERT_TRUE(alert->simulateTapAction("OK"));
+  EXPECT_FALSE(shownAlert(root));
+
+  auto lock = std::make_shared<UIViewController>();
+  showAlert("Asked before the lock", "", "Retry");
+  ASSERT_TRUE(shownAlert(root));
+  holdAlertsBehind(lock);
+  presentOver(shownAlert(root), lock, UIModalPresentationStyle::fullScreen);
+  showAlert("Asked behind the lock", "", "Retry");
+  withdrawAlert("Asked behind the lock", "", "Retry");
+  withdrawAlert("Asked before the lock", "", "Retry");
+  EXPECT_TRUE(lock->view()->window()) << "the lock stays up";
+  lock->dismiss(false);
+  liftAlertCover(true);
+  alert = shownAlert(root);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Asked before the lock");
+  ASSERT_TRUE(alert->simulateTapAction("Retry"));
+  EXPECT_FALSE(shownAlert(root)) << "the alert held behind the lock never comes up";
+}
+
 TEST_F(AlertsTest, WithoutAKeyWindowTheAlertIsDroppedAndLogged) {
   platform::UIApplication::shared().reset();
   showAlert("Nobody sees this", "", "OK");

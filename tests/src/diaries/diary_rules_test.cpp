@@ -94,6 +94,38 @@ TEST_F(DiaryRulesTest, RecordingFilesStayInTheDocumentsFolderUnderSafeNames) {
   EXPECT_EQ(recordingFileURL("Evening"), recordingFileURL("Evening"));
 }
 
+// A recording given with no answer may be with the study: the sign-out never calls it unsent.
+TEST_F(DiaryRulesTest, TheSignOutTellsRecordingsNotSentApartFromThoseNotConfirmed) {
+  const struct {
+    std::size_t notSent;
+    std::size_t notConfirmed;
+    std::optional<std::string> told;
+  } cases[] = {
+      {0, 0, std::nullopt},
+      {1, 0,
+       "1 voice recording on this phone is not sent yet. It stays here, out of reach of anyone else who signs in, and "
+       "comes back to My Diary, to send from there, when you sign in again."},
+      {2, 0,
+       "2 voice recordings on this phone are not sent yet. They stay here, out of reach of anyone else who signs in, "
+       "and come back to My Diary, to send from there, when you sign in again."},
+      {0, 1,
+       "1 voice recording on this phone was sent but not confirmed by the study. It stays here, out of reach of "
+       "anyone else who signs in, and comes back to My Diary when you sign in again, which makes sure the study has "
+       "it."},
+      {0, 3,
+       "3 voice recordings on this phone were sent but not confirmed by the study. They stay here, out of reach of "
+       "anyone else who signs in, and come back to My Diary when you sign in again, which makes sure the study has "
+       "them."},
+      {1, 1,
+       "1 voice recording on this phone is not sent yet, and 1 was sent but not confirmed by the study. They stay "
+       "here, out of reach of anyone else who signs in, and come back to My Diary when you sign in again: send what "
+       "is not sent from there; My Diary makes sure the study has the rest."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(recordingsSetAsideNotice(c.notSent, c.notConfirmed), c.told) << c.notSent << " " << c.notConfirmed;
+  }
+}
+
 TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
   std::vector<std::filesystem::path> kept;
   for (const char* title : {"a/b", "a_b", "a\\b"}) {
@@ -103,7 +135,7 @@ TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
     kept.push_back(file);
   }
   EXPECT_EQ(kept[1].filename().string(), "a_b 2.m4a");
-  EXPECT_EQ(unsentRecordingCount(), 3u);
+  EXPECT_EQ(keptRecordings().size(), 3u);
   holdRecordingsFor("http://127.0.0.1:1/api/", 7);
   EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b.m4a");
   returnHeldRecordings("http://127.0.0.1:1/api/", 7);

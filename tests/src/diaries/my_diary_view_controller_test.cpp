@@ -12,6 +12,7 @@
 #include "platform/graphics/image.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/document_picker_view_controller.h"
+#include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/my_notes_view_controller.h"
@@ -476,6 +477,45 @@ TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByIts
   EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent");
   EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
   EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 3u) << "a refused recording goes only when sent";
+}
+
+// Sent from the list and its answer never came: the row says at once that the study may have it
+// ("Not confirmed"), and nothing more goes until the list is read again. The sign-out tells it
+// apart from one not sent, and its Delete says the study may hold it and removes only the phone's
+// copy. Offline, nothing leaves the phone and the row stays not sent.
+TEST_F(MyDiaryViewControllerTest, ASendWhoseAnswerNeverCameIsNotConfirmedAndItsDeleteSaysTheStudyMayHaveIt) {
+  const auto walk = keepOnThePhone("Walk.m4a", "a walk", 1);
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("POST", voiceDiaryUploadPath, ScriptedReply(200, saved).droppedAfter(0));
+  auto hub = openHub();
+  ASSERT_TRUE(keptRow(*hub, 0));
+
+  platform::Reachability::shared().setReachable(false);
+  keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  dismissAlert();
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent");
+  EXPECT_THAT(SignOutNotices::pending(), ElementsAre(*recordingsSetAsideNotice(1, 0)));
+  platform::Reachability::shared().setReachable(true);
+
+  keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+  ASSERT_TRUE(keptRow(*hub, 0));
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not confirmed");
+  EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 1u) << "sent again only as the list is read again";
+  EXPECT_THAT(SignOutNotices::pending(), ElementsAre(*recordingsSetAsideNotice(0, 1)));
+
+  keptRow(*hub, 0)->deleteBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Delete this recording?");
+  EXPECT_EQ(alertMessage(),
+            "\"Walk\" was sent, and the study may already have it. Deleting removes only the copy on this phone.");
+  tapAlertButton("Delete");
+  awaitReply(*hub);
+  EXPECT_FALSE(std::filesystem::exists(walk));
+  EXPECT_TRUE(std::filesystem::is_empty(platform::AppFolders::documents())) << "its note went with it";
+  EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 1u);
+  EXPECT_TRUE(SignOutNotices::pending().empty());
 }
 
 // The back end's list unread, or a send refused: the recordings on the phone stay listed, and the

@@ -351,7 +351,7 @@ TEST_F(VoiceRecordingViewControllerTest, TheSessionResetSetsUnsentRecordingsAsid
   EXPECT_EQ(readFile(heldRecordingsFolder(AppConfig::shared().apiBaseURL, 7) / "Kept after a failure.m4a"), recorded);
 
   adoptParticipant(8);
-  EXPECT_EQ(unsentRecordingCount(), 0u) << "another participant finds nothing";
+  EXPECT_EQ(keptRecordings().size(), 0u) << "another participant finds nothing";
   LogoutViewModel().clearUserSession();
   adoptParticipant(7);
   EXPECT_EQ(readFile(file), recorded) << "the owner finds it again";
@@ -372,7 +372,7 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingAcceptedAfterTheScreenClosedI
   screen.reset();
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(uploadPath).size() == 1; }));
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !std::filesystem::exists(file); }));
-  EXPECT_EQ(unsentRecordingCount(), 0u);
+  EXPECT_EQ(keptRecordings().size(), 0u);
 }
 
 // A reply lost on its way back leaves it open whether the study has the recording: leaving the
@@ -397,7 +397,7 @@ TEST_F(VoiceRecordingViewControllerTest, LeavingAfterALostReplyAsksAgainUnderThe
   ASSERT_TRUE(sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(unsentRecordingCount(), 0u);
+  EXPECT_EQ(keptRecordings().size(), 0u);
 
   auto answered = openRecorder();
   answered->backBtn->sendActions(platform::UIControlEventTouchUpInside);
@@ -445,7 +445,7 @@ TEST_F(VoiceRecordingViewControllerTest, NothingOfAParticipantReachesAnotherOfEi
     for (const auto& entry : std::filesystem::directory_iterator(documents)) found.push_back(entry.path().string());
     EXPECT_EQ(found, std::vector<std::string>{}) << who;
     EXPECT_TRUE(platform::UIDocumentPickerViewController::offeredFiles().empty()) << who;
-    EXPECT_EQ(unsentRecordingCount(), 0u) << who;
+    EXPECT_EQ(keptRecordings().size(), 0u) << who;
   };
   adoptParticipant(2);
   nothingOfTheFirst("participant 2 of the same back end");
@@ -474,11 +474,11 @@ TEST_F(VoiceRecordingViewControllerTest, AnEarlierVersionsHeldFolderGoesToTheKep
 
   AppConfig::shared().apiBaseURL = "http://127.0.0.1:1/other-study/api/";
   adoptParticipant(1);
-  EXPECT_EQ(unsentRecordingCount(), 0u) << "participant 1 of another back end";
+  EXPECT_EQ(keptRecordings().size(), 0u) << "participant 1 of another back end";
   LogoutViewModel().clearUserSession();
   AppConfig::shared().apiBaseURL = home;
   adoptParticipant(1);
-  EXPECT_EQ(unsentRecordingCount(), 1u) << "participant 1 of the back end that kept it";
+  EXPECT_EQ(keptRecordings().size(), 1u) << "participant 1 of the back end that kept it";
   EXPECT_FALSE(std::filesystem::exists(unsorted));
 }
 
@@ -530,6 +530,23 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingStillNotSentOnLeavingIsToldTh
   EXPECT_EQ(onThePhone[0].title, "Flare at night") << "as it was given";
   EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
   EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "kept by choice, it waits for the participant to send it";
+}
+
+// Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
+// the flare's call), not sent, and no answer is awaited for it.
+TEST_F(VoiceRecordingViewControllerTest, ARecordingSubmittedOfflineIsKeptAsItWasMeantAndNotAwaited) {
+  auto screen = openRecorder(true);
+  record(*screen, " Flare at night ", 11);
+  platform::Reachability::shared().setReachable(false);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Please check network connection.");
+  dismissAlert();
+  EXPECT_TRUE(requestsTo(flareVoiceUploadPath).empty());
+  const auto onThePhone = keptRecordings();
+  ASSERT_EQ(onThePhone.size(), 1u);
+  EXPECT_EQ(onThePhone[0].title, "Flare at night");
+  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
+  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "it never left the phone";
 }
 
 // A recording the phone could not store exists only on the screen: Keep stays there, with Submit.

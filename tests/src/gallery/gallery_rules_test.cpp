@@ -2,7 +2,9 @@
 // choices and its Keep, the screening photo list and the request-error titles.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "src/gallery/body_map_keep.h"
 #include "src/gallery/body_map_rules.h"
@@ -153,29 +155,38 @@ TEST(PhotoRequestErrorTest, TheTitleFollowsTheWordsOfTheError) {
 // A failed photograph save is told in the server's words when it gave any, and only a reply with
 // nothing in it reads as a network fault; Retry is offered where sending again may cure it.
 TEST(PhotoRequestErrorTest, ARefusalIsToldInItsWordsAndOffersRetryOnlyWhenItMayPass) {
-  const std::string longer =
+  constexpr const char* longer =
       "Request is taking longer than expected. Please try restarting the app or check your internet connection";
-  const std::string storageBound = "You have stored as much as the study keeps for one participant.";
-  struct Case {
-    RequestFailure failure;
-    std::string title;
+  constexpr const char* storageBound = "You have stored as much as the study keeps for one participant.";
+  // Texts, not strings, in the table: GCC 12 at -O2 takes the strings of a table of aggregates for
+  // maybe uninitialised. Each failure is made as it is checked.
+  enum class Kind { stated, transport, empty, other };
+  const struct {
+    const char* text;
+    std::optional<std::int64_t> code;
+    Kind kind;
+    const char* title;
     bool retry;
+  } cases[] = {
+      {storageBound, 400, Kind::stated, storageBound, false},
+      {"No network here", 409, Kind::stated, "No network here", false},
+      {"The server is busy.", 503, Kind::stated, "The server is busy.", true},
+      {"Not saved", std::nullopt, Kind::stated, "Not saved", false},
+      {"", 400, Kind::stated, longer, true},
+      {"Unexpected reply", std::nullopt, Kind::empty, "Please check network connection", true},
+      {"No Data found", std::nullopt, Kind::other, "Please check network connection", true},
+      {"The server sent a reply that could not be understood.", std::nullopt, Kind::other, longer, true},
+      {"The request timed out.", std::nullopt, Kind::transport, "Network connection was lost", true},
+      {"The data couldn't be read because it is missing.", std::nullopt, Kind::other, longer, true},
   };
-  const Case cases[] = {
-      {{.text = storageBound, .code = 400, .stated = true}, storageBound, false},
-      {{.text = "No network here", .code = 409, .stated = true}, "No network here", false},
-      {{.text = "The server is busy.", .code = 503, .stated = true}, "The server is busy.", true},
-      {{.text = "Not saved", .stated = true}, "Not saved", false},
-      {{.text = "", .code = 400, .stated = true}, longer, true},
-      {{.text = "Unexpected reply", .empty = true}, "Please check network connection", true},
-      {{.text = "No Data found"}, "Please check network connection", true},
-      {{.text = "The server sent a reply that could not be understood."}, longer, true},
-      {{.text = "The request timed out.", .transport = true}, "Network connection was lost", true},
-      {{.text = "The data couldn't be read because it is missing."}, longer, true},
-  };
-  for (const auto& [failure, title, retry] : cases) {
-    EXPECT_EQ(photoFailureTitle(failure), title) << failure.text;
-    EXPECT_EQ(retryMayCure(failure), retry) << failure.text;
+  for (const auto& c : cases) {
+    const RequestFailure failure{.text = c.text,
+                                 .code = c.code,
+                                 .transport = c.kind == Kind::transport,
+                                 .empty = c.kind == Kind::empty,
+                                 .stated = c.kind == Kind::stated};
+    EXPECT_EQ(photoFailureTitle(failure), c.title) << c.text;
+    EXPECT_EQ(retryMayCure(failure), c.retry) << c.text;
   }
 }
 

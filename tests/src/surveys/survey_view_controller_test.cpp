@@ -293,6 +293,30 @@ TEST_F(SurveyScreenTest, AStepKeepsItsKeyUntilAReplyToItComes) {
   EXPECT_NE(keys[6], forward) << "the next question's step";
 }
 
+// A step whose connection went is told lost, though the back end may hold it. The next read of where
+// the survey stands (as the unlock makes) settles it: showing the next question, the step was
+// stored and the word is taken back; showing the same one, it was not, and the word stands.
+TEST_F(SurveyScreenTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
+  for (const bool stored : {true, false}) {
+    answerSteps(StepReply{});
+    auto survey = openSurvey("42", "POEM");
+    backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
+    tap("a. Yes");
+    tapAndAwait(*survey, "Next");
+    ASSERT_EQ(alertTitle(), "Please check network connection") << stored;
+    StepReply read;
+    read.index = stored ? 2 : 1;
+    answerSteps(read);
+    survey->loadSurvey();
+    awaitReply(*survey);
+    EXPECT_EQ(stepBodies().back()["forward"], "NONE");
+    EXPECT_EQ(survey->progressLbl->text(), stored ? "Question 2 of 3" : "Question 1 of 3");
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), stored ? "(no alert)" : "Please check network connection")
+        << stored;
+    dismissAlert();
+  }
+}
+
 // A step refused as too late (something recorded since depends on its first words) is told in
 // the back end's words; the screen reads the question the server holds, and the participant's
 // next step goes under a new key, never the refused one again.
