@@ -32,6 +32,13 @@ std::string peerAddress(int socket) {
 
 }  // namespace
 
+void endAnswered(int socket) {
+  shutdown(socket, SHUT_WR);
+  char unread[4096];
+  while (recv(socket, unread, sizeof unread, MSG_DONTWAIT) > 0) {
+  }
+}
+
 ConnectionGuard::ConnectionGuard(ConnectionLimits limits) : limits_(limits), watchdog_([this] { watch(); }) {
   // A body of a megabyte or more is mapped on its own and handed back to the system the moment
   // it is let go; left to itself, the allocator raises this bound after each large body freed
@@ -102,7 +109,18 @@ void ConnectionGuard::answered() {
   if (Connection* connection = ofThread()) {
     letGo(*connection);
     enter(*connection, Phase::header);
+    if (connection->cut) return;
+    if (connection->endsAfterAnswer) {
+      endAnswered(connection->watched);
+      // The server's next read of it finds its end.
+      shutdown(connection->watched, SHUT_RD);
+    }
   }
+}
+
+void ConnectionGuard::endAfterAnswer() {
+  std::lock_guard guard(mutex_);
+  if (Connection* connection = ofThread()) connection->endsAfterAnswer = true;
 }
 
 std::size_t ConnectionGuard::bodiesHeld() {

@@ -48,6 +48,11 @@ struct ConnectionLimits {
   std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
+// Ends a connection whose answer has gone out: the answer is followed by the end of the stream,
+// and what the client already sent is read and dropped, so that closing does not reset the
+// connection before the client reads the answer.
+void endAnswered(int socket);
+
 // Keeps count of the connections being served, by the address they come from, and cuts those
 // that take too long: a cut connection's socket is shut down, so the thread serving it ends.
 // Each connection is served on one thread, from `admit` to `release`, and the calls in between
@@ -73,6 +78,9 @@ class ConnectionGuard {
   void answerStarts();
   void answerSent(std::size_t bytes);
   void answered();
+  // The calling thread's connection ends once its answer is out: what is left of its request
+  // is never read as a next one.
+  void endAfterAnswer();
   void release();
   // The bytes of bodies held in memory now, in all.
   std::size_t bodiesHeld();
@@ -89,6 +97,7 @@ class ConnectionGuard {
     Clock::time_point stalls;
     Clock::time_point due;
     bool cut = false;
+    bool endsAfterAnswer = false;
     // The bytes of its body in memory, until it is answered.
     std::size_t held = 0;
   };

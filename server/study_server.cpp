@@ -23,6 +23,8 @@ namespace {
 
 // The largest request body, however it is sent: with a length or in chunks.
 constexpr std::size_t maximumBody = 64 * 1024 * 1024;
+// The answer to a caller the server has no room for now.
+constexpr const char* busy = "The server is busy. Please try again in a moment.";
 // Threads serving connections at once: above the connection limits, so that a connection past
 // them is still refused at once rather than left waiting for a thread.
 constexpr std::size_t maximumWorkers = 4096;
@@ -50,16 +52,11 @@ class GuardedServer : public httplib::Server {
   }
 
   static void refuseBusy(int socket) {
-    const std::string body = failureReply(503, "The server is busy. Please try again in a moment.").body;
+    const std::string body = failureReply(503, busy).body;
     const std::string reply = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
                               std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
     send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    shutdown(socket, SHUT_WR);
-    // What the client already sent is read and dropped, so that closing does not reset the
-    // connection before the client reads the refusal.
-    char unread[4096];
-    while (recv(socket, unread, sizeof unread, MSG_DONTWAIT) > 0) {
-    }
+    endAnswered(socket);
     close(socket);
   }
 
@@ -242,6 +239,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
                              const std::string& reason) {
     response.status = status;
     response.set_header("Connection", "close");
+    if (status == 503) response.set_header("Retry-After", "1");
+    guard_.endAfterAnswer();
     response.set_content(failureReply(status, reason).body, "application/json");
     state_.announce(request.method + " " + request.path + " " + std::to_string(status));
   };

@@ -616,6 +616,23 @@ TEST_F(StudyServerConnectionsTest, AChunkedBodyPastTheCapIsRefusedAndNothingIsSt
 
 // A JPEG of a few kilobytes may declare billions of pixels; the quality check refuses what the
 // app would not decode instead of decoding it.
+// A request refused before its body is read ends its connection once the refusal is out: what
+// is left of its body is never read as a next request.
+TEST_F(StudyServerConnectionsTest, ARequestRefusedBeforeItsBodyEndsItsConnection) {
+  connectionLimits.silence = patience;
+  restart();
+  const int socket = connectFrom();
+  const std::string put = "PUT /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Content-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"title\": ";
+  ASSERT_EQ(send(socket, put.data(), put.size(), MSG_NOSIGNAL), static_cast<ssize_t>(put.size()));
+  waitForReplies(socket);
+  char line[32] = "";
+  ASSERT_GT(recv(socket, line, sizeof line - 1, 0), 0);
+  EXPECT_TRUE(std::string(line).starts_with("HTTP/1.1 404")) << line;
+  EXPECT_TRUE(endedByServer(socket, patience));
+  close(socket);
+}
+
 TEST_F(StudyServerConnectionsTest, TheQualityCheckRefusesAPictureLargerThanTheAppDecodes) {
   const platform::Data photo = platform::UIImage::withCGImage(platform::generatedCameraFrame(64, 48))->jpegData(0.5);
   std::string jpeg = platform::stringFromData(photo);
