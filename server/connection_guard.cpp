@@ -39,7 +39,8 @@ void endAnswered(int socket) {
   }
 }
 
-ConnectionGuard::ConnectionGuard(ConnectionLimits limits) : limits_(limits), watchdog_([this] { watch(); }) {
+ConnectionGuard::ConnectionGuard(ConnectionLimits limits, const CallerAddresses& callers)
+    : limits_(limits), callers_(callers), watchdog_([this] { watch(); }) {
   // A body of a megabyte or more is mapped on its own and handed back to the system the moment
   // it is let go; left to itself, the allocator raises this bound after each large body freed
   // and keeps a flood's bodies in its pools.
@@ -56,24 +57,38 @@ ConnectionGuard::~ConnectionGuard() {
 }
 
 bool ConnectionGuard::admit(int socket) {
-  const std::string address = peerAddress(socket);
+  const std::string peer = peerAddress(socket);
+  // A proxy's callers are not known before their headers; the proxy bounds each of them itself.
+  const bool carriesOthers = callers_.trusts(peer);
   std::lock_guard guard(mutex_);
-  if (holds(address) >= limits_.connectionsPerAddress && !cutStalled(address)) return false;
-  if (counted_ >= limits_.connections && !cutForNewcomer(address)) return false;
+  if (!carriesOthers && holds(peer) >= limits_.connectionsPerAddress && !cutStalled(peer)) return false;
+  if (counted_ >= limits_.connections && !cutForNewcomer(peer)) return false;
   const int watched = dup(socket);
   if (watched < 0) return false;
   const std::uint64_t id = nextId_++;
-  const auto added = connections_.emplace(id, Connection{watched, address, Phase::header, {}, {}, false, 0});
-  enter(added.first->second, Phase::header);
-  ++perAddress_[address];
+  Connection& connection = connections_.emplace(id, Connection{}).first->second;
+  connection.watched = watched;
+  connection.peer = peer;
+  connection.carriesOthers = carriesOthers;
+  connection.address = peer;
+  enter(connection, Phase::header);
+  ++perAddress_[peer];
   ++counted_;
   connectionOfThread = id;
   return true;
 }
 
-void ConnectionGuard::headerRead() {
+bool ConnectionGuard::headerRead(const std::string& caller) {
   std::lock_guard guard(mutex_);
-  if (Connection* connection = ofThread()) enter(*connection, Phase::body);
+  Connection* connection = ofThread();
+  if (!connection) return true;
+  enter(*connection, Phase::body);
+  if (connection->cut || caller == connection->address) return true;
+  // The caller's share is theirs whichever way they come: past it, their connection that
+  // stalled first makes room, as a direct newcomer's would.
+  if (holds(caller) >= limits_.connectionsPerAddress && !cutStalled(caller)) return false;
+  attribute(*connection, caller);
+  return true;
 }
 
 bool ConnectionGuard::bodyReceived(std::size_t bytes) {
@@ -110,6 +125,8 @@ void ConnectionGuard::answered() {
     letGo(*connection);
     enter(*connection, Phase::header);
     if (connection->cut) return;
+    // Between requests a proxy's connection is the proxy's again.
+    attribute(*connection, connection->peer);
     if (connection->endsAfterAnswer) {
       endAnswered(connection->watched);
       // The server's next read of it finds its end.
@@ -178,6 +195,14 @@ void ConnectionGuard::progress(Connection& connection, std::size_t bytes) {
                                               static_cast<std::int64_t>(std::max<std::size_t>(limits_.bodyFloor, 1)));
   connection.stalls = std::min(connection.stalls + worth, currentTime() + limits_.bodyHeadStart);
   connection.due = connection.stalls + limits_.bodyLag;
+}
+
+// Moves a connection's count to the address it now counts for.
+void ConnectionGuard::attribute(Connection& connection, const std::string& address) {
+  if (connection.address == address) return;
+  if (--perAddress_[connection.address] == 0) perAddress_.erase(connection.address);
+  ++perAddress_[address];
+  connection.address = address;
 }
 
 // Past the memory for bodies, the address whose bodies being read weigh the most gives way, its

@@ -10,6 +10,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "server/caller_address.h"
+
 namespace study_server {
 
 // The bounds on the connections the server serves at once and on how long each may take.
@@ -56,10 +58,12 @@ void endAnswered(int socket);
 // Keeps count of the connections being served, by the address they come from, and cuts those
 // that take too long: a cut connection's socket is shut down, so the thread serving it ends.
 // Each connection is served on one thread, from `admit` to `release`, and the calls in between
-// name the calling thread's connection.
+// name the calling thread's connection. A trusted proxy's connection carries many callers: it is
+// bounded only in all while it waits for a request, and each of its requests counts, from its
+// header to its answer, for the caller the header names.
 class ConnectionGuard {
  public:
-  explicit ConnectionGuard(ConnectionLimits limits);
+  ConnectionGuard(ConnectionLimits limits, const CallerAddresses& callers);
   ~ConnectionGuard();
   ConnectionGuard(const ConnectionGuard&) = delete;
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
@@ -69,10 +73,12 @@ class ConnectionGuard {
   // most, a stalled one or one waiting for a header first, else the body that has taken the
   // most; false when none may be cut.
   bool admit(int socket);
-  // The calling thread's connection has sent a whole request header, then `bytes` more of its
-  // body (false once the connection has been cut, so that its reading stops), then its whole
-  // request; then its answer starts to go out, `bytes` of it are taken, and it is answered.
-  void headerRead();
+  // The calling thread's connection has sent a whole request header from `caller` (false when
+  // that puts a proxied caller past its address's bound with none of its connections stalled:
+  // the request is refused), then `bytes` more of its body (false once the connection has been
+  // cut, so that its reading stops), then its whole request; then its answer starts to go out,
+  // `bytes` of it are taken, and it is answered.
+  bool headerRead(const std::string& caller);
   bool bodyReceived(std::size_t bytes);
   void requestRead();
   void answerStarts();
@@ -91,6 +97,9 @@ class ConnectionGuard {
   enum class Phase { header, body, work, answer };
   struct Connection {
     int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
+    std::string peer;  // the socket's
+    bool carriesOthers = false;  // the peer is a trusted proxy
+    // Whom it counts for now: its peer, or the caller a proxy's request names until it is answered.
     std::string address;
     Phase phase = Phase::header;
     // From when it gives way to a newcomer, and when it is cut, as its phase and progress say.
@@ -105,6 +114,7 @@ class ConnectionGuard {
   Connection* ofThread();
   void enter(Connection& connection, Phase phase);
   void progress(Connection& connection, std::size_t bytes);
+  void attribute(Connection& connection, const std::string& address);
   void makeRoomForBodies();
   void letGo(Connection& connection);
   bool cutStalled(const std::string& address);
@@ -114,6 +124,7 @@ class ConnectionGuard {
   void watch();
 
   const ConnectionLimits limits_;
+  const CallerAddresses& callers_;
   std::mutex mutex_;
   std::map<std::uint64_t, Connection> connections_;
   std::unordered_map<std::string, std::size_t> perAddress_;

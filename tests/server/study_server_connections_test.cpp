@@ -62,13 +62,10 @@ class StudyServerConnectionsTest : public StudyServerTest {
   }
 
   // A request whose header is in (the server has asked for its body) and of whose body of a
-  // megabyte `sent` bytes have gone.
-  int bodyConnection(const char* source, std::size_t sent = 0) {
+  // megabyte `sent` bytes have gone; from a proxy, naming `forwardedFor` as its caller.
+  int bodyConnection(const char* source, std::size_t sent = 0, const std::string& forwardedFor = "") {
     const int socket = connectFrom(source);
-    const std::string header =
-        "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-        "Content-Length: 1000000\r\nExpect: 100-continue\r\n\r\n";
-    send(socket, header.data(), header.size(), MSG_NOSIGNAL);
+    send(socket, bodyHeader(forwardedFor).data(), bodyHeader(forwardedFor).size(), MSG_NOSIGNAL);
     waitForReplies(socket);
     char line[32] = "";
     EXPECT_GT(recv(socket, line, sizeof line - 1, 0), 0);
@@ -76,6 +73,12 @@ class StudyServerConnectionsTest : public StudyServerTest {
     const std::string body(sent, ' ');
     EXPECT_EQ(send(socket, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent));
     return socket;
+  }
+
+  static std::string bodyHeader(const std::string& forwardedFor) {
+    return "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Content-Length: 1000000\r\nExpect: 100-continue\r\n" +
+           (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n") + "\r\n";
   }
 
   // Whether the server has ended the connection (after whatever answer it sent), waiting at most
@@ -108,10 +111,12 @@ class StudyServerConnectionsTest : public StudyServerTest {
     return eventually([&] { return server->guard().bodiesHeld() == bytes; });
   }
 
-  // A plain GET on its own connection from `source`: the status line, or "" without one.
-  std::string statusLineFrom(const char* source, const std::string& path) {
+  // A plain GET on its own connection from `source`, naming `forwardedFor` as its caller when
+  // given: the status line, or "" without one.
+  std::string statusLineFrom(const char* source, const std::string& path, const std::string& forwardedFor = "") {
     const int socket = connectFrom(source);
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                                (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n") + "\r\n";
     send(socket, request.data(), request.size(), MSG_NOSIGNAL);
     waitForReplies(socket);
     char line[64] = "";
@@ -503,6 +508,52 @@ TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesWhatABodyHoldsCountsWha
     EXPECT_LE(server->guard().bodiesHeld(), connectionLimits.bodiesInMemory) << what;
     for (const int socket : sockets) close(socket);
   }
+}
+
+// Behind a trusted proxy each request counts, from its header to its answer, for the caller the
+// proxy names: a caller past its share is refused while the proxy's other callers come in, a
+// kept connection idle between requests counts for nobody's share, and past the memory for
+// bodies the caller whose bodies weigh the most gives way. A peer not trusted is its own
+// address, whatever it names.
+TEST_F(StudyServerConnectionsTest, ThroughATrustedProxyEachRequestCountsForTheCallerItNames) {
+  connectionLimits.connectionsPerAddress = 2;
+  connectionLimits.silence = patience;
+  connectionLimits.patience = patience;
+  connectionLimits.bodiesInMemory = 1'000'000;
+  holdGuardClock();
+  trustedProxies = {"127.0.0.50"};
+  restart();
+  const char* proxy = "127.0.0.50";
+  const std::vector<int> flood{bodyConnection(proxy, 200'000, "127.0.0.7"), bodyConnection(proxy, 200'000, "127.0.0.7")};
+  const int upload = bodyConnection(proxy, 1, "127.0.0.8");
+  ASSERT_TRUE(guardHolds(400'001));
+  EXPECT_EQ(statusLineFrom(proxy, "/pages/privacy-policy", "127.0.0.7"), "HTTP/1.1 503 Service Unavailable")
+      << "a caller past its share";
+  EXPECT_EQ(statusLineFrom(proxy, "/pages/privacy-policy", "127.0.0.8"), "HTTP/1.1 200 OK") << "another caller";
+
+  httplib::Client kept = loopbackClient();
+  kept.set_interface(proxy);
+  kept.set_keep_alive(true);
+  ASSERT_EQ(kept.Get("/pages/privacy-policy", {{"X-Forwarded-For", "127.0.0.9"}})->status, 200);
+  const std::vector<int> afterIdle{bodyConnection(proxy, 1, "127.0.0.9"), bodyConnection(proxy, 1, "127.0.0.9")};
+  ASSERT_TRUE(eventually([&] { return server->guard().bodiesHeld() == 400'003 || endedAmong(afterIdle) > 0; }));
+  EXPECT_EQ(endedAmong(afterIdle), 0u) << "the kept connection still counted for the caller it last carried";
+
+  const std::vector<int> direct{bodyConnection("127.0.0.60", 0, "127.0.0.11"), bodyConnection("127.0.0.60", 0, "127.0.0.12")};
+  EXPECT_EQ(statusLineFrom("127.0.0.60", "/pages/privacy-policy", "127.0.0.13"), "HTTP/1.1 503 Service Unavailable")
+      << "a peer not trusted, past its own share";
+
+  const std::string bytes(500'000, ' ');
+  ASSERT_EQ(send(upload, bytes.data(), 500'000, MSG_NOSIGNAL), 500'000);
+  ASSERT_TRUE(guardHolds(900'003));
+  send(flood[0], bytes.data(), 150'000, MSG_NOSIGNAL);
+  EXPECT_TRUE(endedByServer(flood[0], patience)) << "the body of the caller weighing the most";
+  EXPECT_FALSE(endedByServer(upload, std::chrono::milliseconds(0))) << "the upload gave way";
+  EXPECT_FALSE(endedByServer(flood[1], std::chrono::milliseconds(0)));
+  for (const std::vector<int>* sockets : {&flood, &afterIdle, &direct}) {
+    for (const int socket : *sockets) close(socket);
+  }
+  close(upload);
 }
 
 // The threads a flood of connections started end once they have been idle for their time.
