@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -33,11 +34,15 @@ struct ConnectionLimits {
   // one.
   std::chrono::milliseconds silence{5'000};
   // What the bodies being read may hold in memory together. Past it, the address whose bodies
-  // hold the most, times how many it sends at once, gives way, its body holding the most first:
-  // what a body holds counts whatever its pace, so that bodies which burst and then trickle pay
-  // as much as any others. A flood of many bodies from each of its addresses gives way before a
-  // participant's single upload.
+  // weigh the most, times how many it sends at once, gives way, its heaviest body first. A body
+  // weighs what it holds, whatever came in a burst; one that has kept coming faster than the
+  // floor rate over the last pace window weighs less, by the square of how many times the floor
+  // it came: a flood of many bodies from each of its addresses, or of slow bodies from many
+  // addresses, gives way before a participant's single upload.
   std::size_t bodiesInMemory = 128 * 1024 * 1024;
+  // A body's pace is what it brought over this long, counted once it has come for longer than
+  // this, so that what it sent as it opened has left the window.
+  std::chrono::milliseconds paceWindow{10'000};
   // A connection that has waited this long for a header, or whose body has fallen behind its
   // rate (after this long free at its start), has stalled: it gives way to a new connection of
   // its address past that address's bound, or of a lighter address past the bound in all.
@@ -95,6 +100,8 @@ class ConnectionGuard {
   using Clock = std::chrono::steady_clock;
   // The header, the body, the server's work on the call, and its answer going out.
   enum class Phase { header, body, work, answer };
+  // A body's pace window in slices, each slice's bytes kept apart.
+  static constexpr std::size_t paceSlices = 10;
   struct Connection {
     int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
     std::string peer;  // the socket's
@@ -109,12 +116,20 @@ class ConnectionGuard {
     bool endsAfterAnswer = false;
     // The bytes of its body in memory, until it is answered.
     std::size_t held = 0;
+    // What its body brought in each of the last slices of the pace window, the latest numbered
+    // `slice` from the body's start.
+    Clock::time_point bodyStarted;
+    std::array<std::size_t, paceSlices> brought{};
+    std::int64_t slice = 0;
   };
   Clock::time_point currentTime() const { return limits_.clock ? limits_.clock() : Clock::now(); }
   Connection* ofThread();
   void enter(Connection& connection, Phase phase);
   void progress(Connection& connection, std::size_t bytes);
   void attribute(Connection& connection, const std::string& address);
+  std::int64_t sliceOf(const Connection& connection, Clock::time_point now) const;
+  void bring(Connection& connection, std::size_t bytes);
+  double weighs(const Connection& connection, Clock::time_point now) const;
   void makeRoomForBodies();
   void letGo(Connection& connection);
   bool cutStalled(const std::string& address);

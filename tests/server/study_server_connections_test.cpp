@@ -510,6 +510,45 @@ TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesWhatABodyHoldsCountsWha
   }
 }
 
+// Past the memory for bodies, slow bodies from many addresses, one each, give way before a
+// participant's upload that has kept coming faster over the pace window, though it holds more
+// than any of them: five bodies at 9,216 bytes a second, just above the floor rate, beside an
+// upload at 40,000, the guard's clock moved a second at a time for twenty seconds.
+TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesSlowBodiesFromManyAddressesGiveWayBeforeAFasterUpload) {
+  connectionLimits.silence = patience;
+  connectionLimits.bodiesInMemory = 1'700'000;
+  holdGuardClock();
+  restart();
+  const int upload = bodyConnection("127.0.0.9");
+  std::vector<int> flood;
+  for (int address = 2; address < 7; ++address) flood.push_back(bodyConnection(("127.0.1." + std::to_string(address)).c_str()));
+  const std::string bytes(40'000, ' ');
+  std::size_t held = 0;
+  for (int second = 1; second <= 20; ++second) {
+    advanceGuardClock(std::chrono::seconds(1));
+    ASSERT_EQ(send(upload, bytes.data(), 40'000, MSG_NOSIGNAL), 40'000) << second;
+    held += 40'000;
+    for (const int socket : flood) {
+      // Sent unchecked: in the last second one of them takes the bodies past the memory.
+      send(socket, bytes.data(), 9'216, MSG_NOSIGNAL);
+      held += 9'216;
+      if (held <= connectionLimits.bodiesInMemory) {
+        ASSERT_TRUE(guardHolds(held)) << second;
+      }
+    }
+  }
+  bool uploadEnded = false;
+  EXPECT_TRUE(eventually([&] {
+    uploadEnded = endedByServer(upload, std::chrono::milliseconds(0));
+    return uploadEnded || endedAmong(flood) > 0;
+  }));
+  EXPECT_FALSE(uploadEnded) << "the upload gave way to the flood";
+  EXPECT_GT(endedAmong(flood), 0u);
+  EXPECT_LE(server->guard().bodiesHeld(), connectionLimits.bodiesInMemory);
+  for (const int socket : flood) close(socket);
+  close(upload);
+}
+
 // Behind a trusted proxy each request counts, from its header to its answer, for the caller the
 // proxy names: a caller past its share is refused while the proxy's other callers come in, a
 // kept connection idle between requests counts for nobody's share, and past the memory for
