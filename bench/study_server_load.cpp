@@ -702,16 +702,17 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
 }
 // From 17 addresses, beside a recording of 1 MB at a slow network's 35 kB/s; spread over 32
 // addresses, beside one of 5 MB at that pace; over 16 addresses of 64, beside 20.6 MB at 200 kB/s;
-// over 128 addresses of 8; and over 1,024 addresses of one, past what the single server takes.
-// Then bodies that burst 128 KiB as they open, beside 5 MB at 35 kB/s: over 128 addresses of 8
-// and 146 of 7, which the single server holds off, and over 170 of 6, 256 of 4, 512 of 2 and
-// 1,024 of one, past it.
+// over 128 addresses of 8; over 100 and 200 addresses of one; and over 1,024 addresses of one.
+// Then bodies that burst 128 KiB as they open, beside 5 MB at 35 kB/s: over 128 addresses of 8,
+// 146 of 7, 170 of 6, 256 of 4, 512 of 2 and 1,024 of one.
 BENCHMARK(BM_StudyServerFloodAboveTheFloorRate)
     ->ArgNames({"addresses", "per_address", "honest_kB", "honest_kBps", "burst_KiB"})
     ->Args({17, 64, 1'000, 35, 0})
     ->Args({32, 32, 5'000, 35, 0})
     ->Args({16, 64, 20'600, 200, 0})
     ->Args({128, 8, 5'000, 35, 0})
+    ->Args({100, 1, 5'000, 35, 0})
+    ->Args({200, 1, 5'000, 35, 0})
     ->Args({1'024, 1, 5'000, 35, 0})
     ->Args({128, 8, 5'000, 35, 128})
     ->Args({146, 7, 5'000, 35, 128})

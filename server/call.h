@@ -38,7 +38,7 @@ struct Call {
   // Set when the call carried a valid bearer token.
   std::optional<std::int64_t> userId;
   std::optional<std::string> token;
-  // The caller's network address, as the connection names it.
+  // The caller's network address: the connection's, or the caller a trusted proxy names.
   std::string address;
   // The JSON body's members, or the URL query's, as the app sent them.
   ordered_json fields = ordered_json::object();

@@ -32,7 +32,15 @@ std::string peerAddress(int socket) {
 
 }  // namespace
 
-ConnectionGuard::ConnectionGuard(ConnectionLimits limits) : limits_(limits), watchdog_([this] { watch(); }) {
+void endAnswered(int socket) {
+  shutdown(socket, SHUT_WR);
+  char unread[4096];
+  while (recv(socket, unread, sizeof unread, MSG_DONTWAIT) > 0) {
+  }
+}
+
+ConnectionGuard::ConnectionGuard(ConnectionLimits limits, const CallerAddresses& callers)
+    : limits_(limits), callers_(callers), watchdog_([this] { watch(); }) {
   // A body of a megabyte or more is mapped on its own and handed back to the system the moment
   // it is let go; left to itself, the allocator raises this bound after each large body freed
   // and keeps a flood's bodies in its pools.
@@ -49,24 +57,38 @@ ConnectionGuard::~ConnectionGuard() {
 }
 
 bool ConnectionGuard::admit(int socket) {
-  const std::string address = peerAddress(socket);
+  const std::string peer = peerAddress(socket);
+  // A proxy's callers are not known before their headers; the proxy bounds each of them itself.
+  const bool carriesOthers = callers_.trusts(peer);
   std::lock_guard guard(mutex_);
-  if (holds(address) >= limits_.connectionsPerAddress && !cutStalled(address)) return false;
-  if (counted_ >= limits_.connections && !cutForNewcomer(address)) return false;
+  if (!carriesOthers && holds(peer) >= limits_.connectionsPerAddress && !cutStalled(peer)) return false;
+  if (counted_ >= limits_.connections && !cutForNewcomer(peer)) return false;
   const int watched = dup(socket);
   if (watched < 0) return false;
   const std::uint64_t id = nextId_++;
-  const auto added = connections_.emplace(id, Connection{watched, address, Phase::header, {}, {}, false, 0});
-  enter(added.first->second, Phase::header);
-  ++perAddress_[address];
+  Connection& connection = connections_.emplace(id, Connection{}).first->second;
+  connection.watched = watched;
+  connection.peer = peer;
+  connection.carriesOthers = carriesOthers;
+  connection.address = peer;
+  enter(connection, Phase::header);
+  ++perAddress_[peer];
   ++counted_;
   connectionOfThread = id;
   return true;
 }
 
-void ConnectionGuard::headerRead() {
+bool ConnectionGuard::headerRead(const std::string& caller) {
   std::lock_guard guard(mutex_);
-  if (Connection* connection = ofThread()) enter(*connection, Phase::body);
+  Connection* connection = ofThread();
+  if (!connection) return true;
+  enter(*connection, Phase::body);
+  if (connection->cut || caller == connection->address) return true;
+  // The caller's share is theirs whichever way they come: past it, their connection that
+  // stalled first makes room, as a direct newcomer's would.
+  if (holds(caller) >= limits_.connectionsPerAddress && !cutStalled(caller)) return false;
+  attribute(*connection, caller);
+  return true;
 }
 
 bool ConnectionGuard::bodyReceived(std::size_t bytes) {
@@ -75,6 +97,7 @@ bool ConnectionGuard::bodyReceived(std::size_t bytes) {
   if (!connection || connection->cut) return false;
   if (connection->phase != Phase::body) return true;
   progress(*connection, bytes);
+  bring(*connection, bytes);
   connection->held += bytes;
   bodiesHeld_ += bytes;
   if (bodiesHeld_ > limits_.bodiesInMemory) makeRoomForBodies();
@@ -102,7 +125,20 @@ void ConnectionGuard::answered() {
   if (Connection* connection = ofThread()) {
     letGo(*connection);
     enter(*connection, Phase::header);
+    if (connection->cut) return;
+    // Between requests a proxy's connection is the proxy's again.
+    attribute(*connection, connection->peer);
+    if (connection->endsAfterAnswer) {
+      endAnswered(connection->watched);
+      // The server's next read of it finds its end.
+      shutdown(connection->watched, SHUT_RD);
+    }
   }
+}
+
+void ConnectionGuard::endAfterAnswer() {
+  std::lock_guard guard(mutex_);
+  if (Connection* connection = ofThread()) connection->endsAfterAnswer = true;
 }
 
 std::size_t ConnectionGuard::bodiesHeld() {
@@ -142,6 +178,10 @@ void ConnectionGuard::enter(Connection& connection, Phase phase) {
       connection.due = now + limits_.header;
       break;
     case Phase::body:
+      connection.bodyStarted = now;
+      connection.brought.fill(0);
+      connection.slice = 0;
+      [[fallthrough]];
     case Phase::answer:
       connection.stalls = now + limits_.patience;
       connection.due = connection.stalls + limits_.bodyLag;
@@ -162,35 +202,83 @@ void ConnectionGuard::progress(Connection& connection, std::size_t bytes) {
   connection.due = connection.stalls + limits_.bodyLag;
 }
 
+// Moves a connection's count to the address it now counts for.
+void ConnectionGuard::attribute(Connection& connection, const std::string& address) {
+  if (connection.address == address) return;
+  if (--perAddress_[connection.address] == 0) perAddress_.erase(connection.address);
+  ++perAddress_[address];
+  connection.address = address;
+}
+
+// The pace window's slice of the body that `now` falls in, counted from the body's start.
+std::int64_t ConnectionGuard::sliceOf(const Connection& connection, Clock::time_point now) const {
+  const auto slice = std::max<std::int64_t>(limits_.paceWindow.count() / std::int64_t{paceSlices}, 1);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now - connection.bodyStarted).count() / slice;
+}
+
+// Counts a body's bytes in the slice they came in, the slices it skipped as bringing none.
+void ConnectionGuard::bring(Connection& connection, std::size_t bytes) {
+  const std::int64_t now = sliceOf(connection, currentTime());
+  for (std::int64_t skipped = connection.slice + 1; skipped <= std::min(now, connection.slice + std::int64_t{paceSlices});
+       ++skipped) {
+    connection.brought[static_cast<std::size_t>(skipped) % paceSlices] = 0;
+  }
+  connection.slice = std::max(connection.slice, now);
+  connection.brought[static_cast<std::size_t>(connection.slice) % paceSlices] += bytes;
+}
+
+// What a body being read weighs: what it holds, less for one that has kept coming faster than
+// the floor rate over its last whole pace window, by the square of how many times the floor it
+// came. A faster body frees its memory sooner, and a flood that would weigh as little must send
+// as fast on every body. Only a body past its first window is judged by its pace: one that
+// opens with a burst pays for all it holds.
+double ConnectionGuard::weighs(const Connection& connection, Clock::time_point now) const {
+  const auto held = static_cast<double>(connection.held);
+  const std::int64_t slice = sliceOf(connection, now);
+  if (slice <= std::int64_t{paceSlices}) return held;
+  std::size_t brought = 0;
+  for (std::int64_t counted = slice - std::int64_t{paceSlices}; counted < slice; ++counted) {
+    if (counted <= connection.slice && counted > connection.slice - std::int64_t{paceSlices}) {
+      brought += connection.brought[static_cast<std::size_t>(counted) % paceSlices];
+    }
+  }
+  const double pace = static_cast<double>(brought) * 1000.0 / static_cast<double>(limits_.paceWindow.count());
+  const auto floor = static_cast<double>(limits_.bodyFloor);
+  if (pace <= floor) return held;
+  return held * (floor / pace) * (floor / pace);
+}
+
 // Past the memory for bodies, the address whose bodies being read weigh the most gives way, its
-// body holding the most first, until the rest fit. An address weighs what its bodies hold times
-// how many it sends at once. What a body holds counts whatever its pace: were a body that came
-// fast charged only for its time, a flood whose bodies burst as they open and are opened again
-// as they are cut would stay young and cheap, and a participant's upload, the oldest body there,
+// heaviest body first, until the rest fit. An address weighs what its bodies weigh times how
+// many it sends at once. A body's burst counts whatever its pace: were a body that came fast
+// charged only for its time, a flood whose bodies burst as they open and are opened again as
+// they are cut would stay young and cheap, and a participant's upload, the oldest body there,
 // would give way first. A flood of many bodies from each address ends its own bodies before a
-// participant's single upload. A body already read stays: its call is being answered.
+// participant's single upload, and so does one of slow bodies from many addresses before an
+// upload that keeps coming faster. A body already read stays: its call is being answered.
 void ConnectionGuard::makeRoomForBodies() {
   struct Weight {
-    std::size_t bodies = 0, held = 0;
-    std::size_t weighs() const { return bodies * held; }
+    std::size_t bodies = 0;
+    double weighs = 0;
   };
+  const Clock::time_point now = currentTime();
   while (bodiesHeld_ > limits_.bodiesInMemory) {
     std::unordered_map<std::string, Weight> weights;
     for (const auto& [id, connection] : connections_) {
       if (connection.cut || connection.phase != Phase::body) continue;
       Weight& weight = weights[connection.address];
       ++weight.bodies;
-      weight.held += connection.held;
+      weight.weighs += weighs(connection, now);
     }
     const auto heaviest = std::max_element(weights.begin(), weights.end(), [](const auto& one, const auto& other) {
-      return one.second.weighs() < other.second.weighs();
+      return one.second.bodies * one.second.weighs < other.second.bodies * other.second.weighs;
     });
     // Bodies that hold nothing free nothing: what is held is being answered.
-    if (heaviest == weights.end() || heaviest->second.weighs() == 0) return;
+    if (heaviest == weights.end() || heaviest->second.weighs <= 0) return;
     Connection* chosen = nullptr;
     for (auto& [id, connection] : connections_) {
       if (connection.cut || connection.phase != Phase::body || connection.address != heaviest->first) continue;
-      if (!chosen || connection.held > chosen->held) chosen = &connection;
+      if (!chosen || weighs(connection, now) > weighs(*chosen, now)) chosen = &connection;
     }
     cut(*chosen);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+
+#include "server/caller_address.h"
 
 namespace study_server {
 
@@ -31,11 +34,15 @@ struct ConnectionLimits {
   // one.
   std::chrono::milliseconds silence{5'000};
   // What the bodies being read may hold in memory together. Past it, the address whose bodies
-  // hold the most, times how many it sends at once, gives way, its body holding the most first:
-  // what a body holds counts whatever its pace, so that bodies which burst and then trickle pay
-  // as much as any others. A flood of many bodies from each of its addresses gives way before a
-  // participant's single upload.
+  // weigh the most, times how many it sends at once, gives way, its heaviest body first. A body
+  // weighs what it holds, whatever came in a burst; one that has kept coming faster than the
+  // floor rate over the last pace window weighs less, by the square of how many times the floor
+  // it came: a flood of many bodies from each of its addresses, or of slow bodies from many
+  // addresses, gives way before a participant's single upload.
   std::size_t bodiesInMemory = 128 * 1024 * 1024;
+  // A body's pace is what it brought over this long, counted once it has come for longer than
+  // this, so that what it sent as it opened has left the window.
+  std::chrono::milliseconds paceWindow{10'000};
   // A connection that has waited this long for a header, or whose body has fallen behind its
   // rate (after this long free at its start), has stalled: it gives way to a new connection of
   // its address past that address's bound, or of a lighter address past the bound in all.
@@ -48,13 +55,20 @@ struct ConnectionLimits {
   std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
+// Ends a connection whose answer has gone out: the answer is followed by the end of the stream,
+// and what the client already sent is read and dropped, so that closing does not reset the
+// connection before the client reads the answer.
+void endAnswered(int socket);
+
 // Keeps count of the connections being served, by the address they come from, and cuts those
 // that take too long: a cut connection's socket is shut down, so the thread serving it ends.
 // Each connection is served on one thread, from `admit` to `release`, and the calls in between
-// name the calling thread's connection.
+// name the calling thread's connection. A trusted proxy's connection carries many callers: it is
+// bounded only in all while it waits for a request, and each of its requests counts, from its
+// header to its answer, for the caller the header names.
 class ConnectionGuard {
  public:
-  explicit ConnectionGuard(ConnectionLimits limits);
+  ConnectionGuard(ConnectionLimits limits, const CallerAddresses& callers);
   ~ConnectionGuard();
   ConnectionGuard(const ConnectionGuard&) = delete;
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
@@ -64,15 +78,20 @@ class ConnectionGuard {
   // most, a stalled one or one waiting for a header first, else the body that has taken the
   // most; false when none may be cut.
   bool admit(int socket);
-  // The calling thread's connection has sent a whole request header, then `bytes` more of its
-  // body (false once the connection has been cut, so that its reading stops), then its whole
-  // request; then its answer starts to go out, `bytes` of it are taken, and it is answered.
-  void headerRead();
+  // The calling thread's connection has sent a whole request header from `caller` (false when
+  // that puts a proxied caller past its address's bound with none of its connections stalled:
+  // the request is refused), then `bytes` more of its body (false once the connection has been
+  // cut, so that its reading stops), then its whole request; then its answer starts to go out,
+  // `bytes` of it are taken, and it is answered.
+  bool headerRead(const std::string& caller);
   bool bodyReceived(std::size_t bytes);
   void requestRead();
   void answerStarts();
   void answerSent(std::size_t bytes);
   void answered();
+  // The calling thread's connection ends once its answer is out: what is left of its request
+  // is never read as a next one.
+  void endAfterAnswer();
   void release();
   // The bytes of bodies held in memory now, in all.
   std::size_t bodiesHeld();
@@ -81,21 +100,36 @@ class ConnectionGuard {
   using Clock = std::chrono::steady_clock;
   // The header, the body, the server's work on the call, and its answer going out.
   enum class Phase { header, body, work, answer };
+  // A body's pace window in slices, each slice's bytes kept apart.
+  static constexpr std::size_t paceSlices = 10;
   struct Connection {
     int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
+    std::string peer;  // the socket's
+    bool carriesOthers = false;  // the peer is a trusted proxy
+    // Whom it counts for now: its peer, or the caller a proxy's request names until it is answered.
     std::string address;
     Phase phase = Phase::header;
     // From when it gives way to a newcomer, and when it is cut, as its phase and progress say.
     Clock::time_point stalls;
     Clock::time_point due;
     bool cut = false;
+    bool endsAfterAnswer = false;
     // The bytes of its body in memory, until it is answered.
     std::size_t held = 0;
+    // What its body brought in each of the last slices of the pace window, the latest numbered
+    // `slice` from the body's start.
+    Clock::time_point bodyStarted;
+    std::array<std::size_t, paceSlices> brought{};
+    std::int64_t slice = 0;
   };
   Clock::time_point currentTime() const { return limits_.clock ? limits_.clock() : Clock::now(); }
   Connection* ofThread();
   void enter(Connection& connection, Phase phase);
   void progress(Connection& connection, std::size_t bytes);
+  void attribute(Connection& connection, const std::string& address);
+  std::int64_t sliceOf(const Connection& connection, Clock::time_point now) const;
+  void bring(Connection& connection, std::size_t bytes);
+  double weighs(const Connection& connection, Clock::time_point now) const;
   void makeRoomForBodies();
   void letGo(Connection& connection);
   bool cutStalled(const std::string& address);
@@ -105,6 +139,7 @@ class ConnectionGuard {
   void watch();
 
   const ConnectionLimits limits_;
+  const CallerAddresses& callers_;
   std::mutex mutex_;
   std::map<std::uint64_t, Connection> connections_;
   std::unordered_map<std::string, std::size_t> perAddress_;

@@ -20,7 +20,7 @@ struct Request {
   std::string body;
   // A multipart form's parts by name, when the body was one.
   std::optional<std::map<std::string, std::string>> parts;
-  std::string address;  // the caller's network address
+  std::string address;  // the caller's network address (caller_address.h)
   std::string idempotencyKey;  // the Idempotency-Key header (idempotency.h)
 };
 

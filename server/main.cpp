@@ -9,13 +9,15 @@
 #include <string>
 #include <thread>
 
+#include "server/caller_address.h"
 #include "server/study_server.h"
 
 namespace {
 
 int usage() {
   std::cerr << "usage: velm-study-server [--port N] [--data-dir FOLDER] [--demo-code CODE] "
-               "[--approval-delay SECONDS]\n"
+               "[--approval-delay SECONDS] [--trusted-proxy ADDRESS]...\n"
+               "A trusted proxy's X-Forwarded-For names the caller whose bounds its requests count against.\n"
                "The image-quality service's account comes from VELM_IMAGE_QUALITY_USER and VELM_IMAGE_QUALITY_SECRET.\n";
   return 2;
 }
@@ -37,7 +39,9 @@ int main(int argc, char** argv) {
         settings.demoCode = value;
       } else if (option == "--approval-delay") {
         settings.approvalDelaySeconds = std::stoi(value);
-
+      } else if (option == "--trusted-proxy") {
+        if (!study_server::canonicalAddress(value)) return usage();
+        settings.trustedProxies.push_back(value);
       } else {
         return usage();
       }

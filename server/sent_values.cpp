@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "server/demo_study.h"
 #include "server/handlers.h"
 
 namespace study_server {

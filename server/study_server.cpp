@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 // httplib 0.11 offers no hook on an accepted connection but its virtual serving of one; that
 // serving itself is private to its class, and exported by its library, so it is called by name.
@@ -23,6 +24,8 @@ namespace {
 
 // The largest request body, however it is sent: with a length or in chunks.
 constexpr std::size_t maximumBody = 64 * 1024 * 1024;
+// The answer to a caller the server has no room for now.
+constexpr const char* busy = "The server is busy. Please try again in a moment.";
 // Threads serving connections at once: above the connection limits, so that a connection past
 // them is still refused at once rather than left waiting for a thread.
 constexpr std::size_t maximumWorkers = 4096;
@@ -50,16 +53,11 @@ class GuardedServer : public httplib::Server {
   }
 
   static void refuseBusy(int socket) {
-    const std::string body = failureReply(503, "The server is busy. Please try again in a moment.").body;
+    const std::string body = failureReply(503, busy).body;
     const std::string reply = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
                               std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
     send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    shutdown(socket, SHUT_WR);
-    // What the client already sent is read and dropped, so that closing does not reset the
-    // connection before the client reads the refusal.
-    char unread[4096];
-    while (recv(socket, unread, sizeof unread, MSG_DONTWAIT) > 0) {
-    }
+    endAnswered(socket);
     close(socket);
   }
 
@@ -85,6 +83,14 @@ void sendInSlices(httplib::Response& response, ConnectionGuard& guard, std::size
         return true;
       },
       [finished = std::move(finished)](bool) { finished(); });
+}
+
+// The address a request comes from, for every bound kept by address (caller_address.h).
+std::string callerOf(const CallerAddresses& callers, const httplib::Request& request) {
+  std::vector<std::string> forwardedFor;
+  const std::size_t lines = request.get_header_value_count("X-Forwarded-For");
+  for (std::size_t line = 0; line < lines; ++line) forwardedFor.push_back(request.get_header_value("X-Forwarded-For", line));
+  return callers.callerOf(request.remote_addr, forwardedFor);
 }
 
 // Sends a stored file as the answer's body, read as it goes out; a file gone since it was
@@ -220,11 +226,12 @@ BodyReading readBody(const httplib::Request& request, const httplib::ContentRead
 StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::string&)> console)
     : state_(std::move(settings), std::move(console)),
       dispatcher_(state_),
-      guard_(state_.settings().connectionLimits),
+      callers_(state_.settings().trustedProxies),
+      guard_(state_.settings().connectionLimits, callers_),
       http_(std::make_unique<GuardedServer>(guard_)) {
-  const auto received = [](const httplib::Request& request) {
+  const auto received = [this](const httplib::Request& request) {
     Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {},
-                     request.remote_addr, request.get_header_value("Idempotency-Key")};
+                     callerOf(callers_, request), request.get_header_value("Idempotency-Key")};
     for (const auto& [key, value] : request.params) received.query.emplace(key, value);
     return received;
   };
@@ -242,6 +249,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
                              const std::string& reason) {
     response.status = status;
     response.set_header("Connection", "close");
+    if (status == 503) response.set_header("Retry-After", "1");
+    guard_.endAfterAnswer();
     response.set_content(failureReply(status, reason).body, "application/json");
     state_.announce(request.method + " " + request.path + " " + std::to_string(status));
   };
@@ -262,7 +271,10 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   });
   // Other methods would have their bodies read whole, uncounted, before any route is chosen.
   http_->set_pre_routing_handler([this, refuse](const httplib::Request& request, httplib::Response& response) {
-    guard_.headerRead();
+    if (!guard_.headerRead(callerOf(callers_, request))) {
+      refuse(request, response, 503, busy);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (request.method == "GET" || request.method == "HEAD" || request.method == "POST") {
       return httplib::Server::HandlerResponse::Unhandled;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "server/caller_address.h"
 #include "server/connection_guard.h"
 #include "server/dispatcher.h"
 #include "server/study_state.h"
@@ -36,6 +37,7 @@ class StudyServer {
   void bind();
   StudyState state_;
   Dispatcher dispatcher_;
+  CallerAddresses callers_;
   ConnectionGuard guard_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;

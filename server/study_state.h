@@ -31,6 +31,8 @@ struct ServerSettings {
   };
   std::optional<ServiceAccount> qualityAccount;
   ConnectionLimits connectionLimits;
+  // Proxies in front of the server whose X-Forwarded-For names the caller (caller_address.h).
+  std::vector<std::string> trustedProxies;
   // What one participant may store, records and files together; their photographs take most of it.
   std::int64_t participantStorageBytes = std::int64_t{1} << 30;
 };

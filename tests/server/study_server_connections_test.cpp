@@ -62,13 +62,10 @@ class StudyServerConnectionsTest : public StudyServerTest {
   }
 
   // A request whose header is in (the server has asked for its body) and of whose body of a
-  // megabyte `sent` bytes have gone.
-  int bodyConnection(const char* source, std::size_t sent = 0) {
+  // megabyte `sent` bytes have gone; from a proxy, naming `forwardedFor` as its caller.
+  int bodyConnection(const char* source, std::size_t sent = 0, const std::string& forwardedFor = "") {
     const int socket = connectFrom(source);
-    const std::string header =
-        "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-        "Content-Length: 1000000\r\nExpect: 100-continue\r\n\r\n";
-    send(socket, header.data(), header.size(), MSG_NOSIGNAL);
+    send(socket, bodyHeader(forwardedFor).data(), bodyHeader(forwardedFor).size(), MSG_NOSIGNAL);
     waitForReplies(socket);
     char line[32] = "";
     EXPECT_GT(recv(socket, line, sizeof line - 1, 0), 0);
@@ -76,6 +73,12 @@ class StudyServerConnectionsTest : public StudyServerTest {
     const std::string body(sent, ' ');
     EXPECT_EQ(send(socket, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent));
     return socket;
+  }
+
+  static std::string bodyHeader(const std::string& forwardedFor) {
+    return "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Content-Length: 1000000\r\nExpect: 100-continue\r\n" +
+           (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n") + "\r\n";
   }
 
   // Whether the server has ended the connection (after whatever answer it sent), waiting at most
@@ -108,10 +111,12 @@ class StudyServerConnectionsTest : public StudyServerTest {
     return eventually([&] { return server->guard().bodiesHeld() == bytes; });
   }
 
-  // A plain GET on its own connection from `source`: the status line, or "" without one.
-  std::string statusLineFrom(const char* source, const std::string& path) {
+  // A plain GET on its own connection from `source`, naming `forwardedFor` as its caller when
+  // given: the status line, or "" without one.
+  std::string statusLineFrom(const char* source, const std::string& path, const std::string& forwardedFor = "") {
     const int socket = connectFrom(source);
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                                (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n") + "\r\n";
     send(socket, request.data(), request.size(), MSG_NOSIGNAL);
     waitForReplies(socket);
     char line[64] = "";
@@ -505,6 +510,91 @@ TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesWhatABodyHoldsCountsWha
   }
 }
 
+// Past the memory for bodies, slow bodies from many addresses, one each, give way before a
+// participant's upload that has kept coming faster over the pace window, though it holds more
+// than any of them: five bodies at 9,216 bytes a second, just above the floor rate, beside an
+// upload at 40,000, the guard's clock moved a second at a time for twenty seconds.
+TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesSlowBodiesFromManyAddressesGiveWayBeforeAFasterUpload) {
+  connectionLimits.silence = patience;
+  connectionLimits.bodiesInMemory = 1'700'000;
+  holdGuardClock();
+  restart();
+  const int upload = bodyConnection("127.0.0.9");
+  std::vector<int> flood;
+  for (int address = 2; address < 7; ++address) flood.push_back(bodyConnection(("127.0.1." + std::to_string(address)).c_str()));
+  const std::string bytes(40'000, ' ');
+  std::size_t held = 0;
+  for (int second = 1; second <= 20; ++second) {
+    advanceGuardClock(std::chrono::seconds(1));
+    ASSERT_EQ(send(upload, bytes.data(), 40'000, MSG_NOSIGNAL), 40'000) << second;
+    held += 40'000;
+    for (const int socket : flood) {
+      // Sent unchecked: in the last second one of them takes the bodies past the memory.
+      send(socket, bytes.data(), 9'216, MSG_NOSIGNAL);
+      held += 9'216;
+      if (held <= connectionLimits.bodiesInMemory) {
+        ASSERT_TRUE(guardHolds(held)) << second;
+      }
+    }
+  }
+  bool uploadEnded = false;
+  EXPECT_TRUE(eventually([&] {
+    uploadEnded = endedByServer(upload, std::chrono::milliseconds(0));
+    return uploadEnded || endedAmong(flood) > 0;
+  }));
+  EXPECT_FALSE(uploadEnded) << "the upload gave way to the flood";
+  EXPECT_GT(endedAmong(flood), 0u);
+  EXPECT_LE(server->guard().bodiesHeld(), connectionLimits.bodiesInMemory);
+  for (const int socket : flood) close(socket);
+  close(upload);
+}
+
+// Behind a trusted proxy each request counts, from its header to its answer, for the caller the
+// proxy names: a caller past its share is refused while the proxy's other callers come in, a
+// kept connection idle between requests counts for nobody's share, and past the memory for
+// bodies the caller whose bodies weigh the most gives way. A peer not trusted is its own
+// address, whatever it names.
+TEST_F(StudyServerConnectionsTest, ThroughATrustedProxyEachRequestCountsForTheCallerItNames) {
+  connectionLimits.connectionsPerAddress = 2;
+  connectionLimits.silence = patience;
+  connectionLimits.patience = patience;
+  connectionLimits.bodiesInMemory = 1'000'000;
+  holdGuardClock();
+  trustedProxies = {"127.0.0.50"};
+  restart();
+  const char* proxy = "127.0.0.50";
+  const std::vector<int> flood{bodyConnection(proxy, 200'000, "127.0.0.7"), bodyConnection(proxy, 200'000, "127.0.0.7")};
+  const int upload = bodyConnection(proxy, 1, "127.0.0.8");
+  ASSERT_TRUE(guardHolds(400'001));
+  EXPECT_EQ(statusLineFrom(proxy, "/pages/privacy-policy", "127.0.0.7"), "HTTP/1.1 503 Service Unavailable")
+      << "a caller past its share";
+  EXPECT_EQ(statusLineFrom(proxy, "/pages/privacy-policy", "127.0.0.8"), "HTTP/1.1 200 OK") << "another caller";
+
+  httplib::Client kept = loopbackClient();
+  kept.set_interface(proxy);
+  kept.set_keep_alive(true);
+  ASSERT_EQ(kept.Get("/pages/privacy-policy", {{"X-Forwarded-For", "127.0.0.9"}})->status, 200);
+  const std::vector<int> afterIdle{bodyConnection(proxy, 1, "127.0.0.9"), bodyConnection(proxy, 1, "127.0.0.9")};
+  ASSERT_TRUE(eventually([&] { return server->guard().bodiesHeld() == 400'003 || endedAmong(afterIdle) > 0; }));
+  EXPECT_EQ(endedAmong(afterIdle), 0u) << "the kept connection still counted for the caller it last carried";
+
+  const std::vector<int> direct{bodyConnection("127.0.0.60", 0, "127.0.0.11"), bodyConnection("127.0.0.60", 0, "127.0.0.12")};
+  EXPECT_EQ(statusLineFrom("127.0.0.60", "/pages/privacy-policy", "127.0.0.13"), "HTTP/1.1 503 Service Unavailable")
+      << "a peer not trusted, past its own share";
+
+  const std::string bytes(500'000, ' ');
+  ASSERT_EQ(send(upload, bytes.data(), 500'000, MSG_NOSIGNAL), 500'000);
+  ASSERT_TRUE(guardHolds(900'003));
+  send(flood[0], bytes.data(), 150'000, MSG_NOSIGNAL);
+  EXPECT_TRUE(endedByServer(flood[0], patience)) << "the body of the caller weighing the most";
+  EXPECT_FALSE(endedByServer(upload, std::chrono::milliseconds(0))) << "the upload gave way";
+  EXPECT_FALSE(endedByServer(flood[1], std::chrono::milliseconds(0)));
+  for (const std::vector<int>* sockets : {&flood, &afterIdle, &direct}) {
+    for (const int socket : *sockets) close(socket);
+  }
+  close(upload);
+}
+
 // The threads a flood of connections started end once they have been idle for their time.
 TEST_F(StudyServerConnectionsTest, TheThreadsAFloodStartedEndOnceIdle) {
   connectionLimits.idleThread = std::chrono::milliseconds(200);
@@ -616,6 +706,23 @@ TEST_F(StudyServerConnectionsTest, AChunkedBodyPastTheCapIsRefusedAndNothingIsSt
 
 // A JPEG of a few kilobytes may declare billions of pixels; the quality check refuses what the
 // app would not decode instead of decoding it.
+// A request refused before its body is read ends its connection once the refusal is out: what
+// is left of its body is never read as a next request.
+TEST_F(StudyServerConnectionsTest, ARequestRefusedBeforeItsBodyEndsItsConnection) {
+  connectionLimits.silence = patience;
+  restart();
+  const int socket = connectFrom();
+  const std::string put = "PUT /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Content-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"title\": ";
+  ASSERT_EQ(send(socket, put.data(), put.size(), MSG_NOSIGNAL), static_cast<ssize_t>(put.size()));
+  waitForReplies(socket);
+  char line[32] = "";
+  ASSERT_GT(recv(socket, line, sizeof line - 1, 0), 0);
+  EXPECT_TRUE(std::string(line).starts_with("HTTP/1.1 404")) << line;
+  EXPECT_TRUE(endedByServer(socket, patience));
+  close(socket);
+}
+
 TEST_F(StudyServerConnectionsTest, TheQualityCheckRefusesAPictureLargerThanTheAppDecodes) {
   const platform::Data photo = platform::UIImage::withCGImage(platform::generatedCameraFrame(64, 48))->jpegData(0.5);
   std::string jpeg = platform::stringFromData(photo);

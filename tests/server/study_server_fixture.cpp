@@ -66,6 +66,7 @@ void StudyServerTest::restart() {
   settings.approvalDelaySeconds = approvalDelaySeconds;
   settings.qualityAccount = {"demo", "demo"};
   settings.connectionLimits = connectionLimits;
+  settings.trustedProxies = trustedProxies;
   settings.participantStorageBytes = participantStorageBytes;
   server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
     console += line + "\n";

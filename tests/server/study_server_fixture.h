@@ -103,6 +103,7 @@ class StudyServerTest : public ::testing::Test {
   std::string callerAddress = "127.0.0.1";
   int approvalDelaySeconds = 0;
   study_server::ConnectionLimits connectionLimits;
+  std::vector<std::string> trustedProxies;
   std::int64_t participantStorageBytes = study_server::ServerSettings{}.participantStorageBytes;
   std::filesystem::path folder;
   std::string token;

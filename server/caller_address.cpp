@@ -1,0 +1,69 @@
+#include "server/caller_address.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace study_server {
+namespace {
+
+// The list's entries, left to right, as the lines and commas part them, without spaces.
+std::vector<std::string> entriesOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> entries;
+  for (const std::string& line : lines) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = line.find(',', start);
+      std::string entry = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      const std::size_t first = entry.find_first_not_of(" \t");
+      const std::size_t last = entry.find_last_not_of(" \t");
+      entries.push_back(first == std::string::npos ? "" : entry.substr(first, last - first + 1));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::optional<std::string> canonicalAddress(const std::string& text) {
+  char written[INET6_ADDRSTRLEN] = "";
+  in_addr four{};
+  if (inet_pton(AF_INET, text.c_str(), &four) == 1) return inet_ntop(AF_INET, &four, written, sizeof written);
+  in6_addr six{};
+  if (inet_pton(AF_INET6, text.c_str(), &six) == 1) return inet_ntop(AF_INET6, &six, written, sizeof written);
+  return std::nullopt;
+}
+
+CallerAddresses::CallerAddresses(const std::vector<std::string>& trustedProxies) {
+  for (const std::string& proxy : trustedProxies) {
+    const auto canonical = canonicalAddress(proxy);
+    if (!canonical) throw std::invalid_argument("not an IP address: " + proxy);
+    trusted_.push_back(*canonical);
+  }
+}
+
+bool CallerAddresses::trusts(const std::string& peer) const {
+  const auto canonical = canonicalAddress(peer);
+  return canonical && std::find(trusted_.begin(), trusted_.end(), *canonical) != trusted_.end();
+}
+
+std::string CallerAddresses::callerOf(const std::string& peer, const std::vector<std::string>& forwardedFor) const {
+  if (!trusts(peer)) return peer;
+  const std::vector<std::string> entries = entriesOf(forwardedFor);
+  std::optional<std::string> leftmost;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    const auto address = canonicalAddress(*entry);
+    // Past what no trusted proxy wrote, nothing further left can be believed.
+    if (!address) return peer;
+    if (!trusts(*address)) return *address;
+    leftmost = address;
+  }
+  // Every hop a trusted proxy: the first of them took the caller's connection.
+  return leftmost.value_or(peer);
+}
+
+}  // namespace study_server
