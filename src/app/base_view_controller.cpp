@@ -115,9 +115,10 @@ void BaseViewController::logoutWhenTold() {
   std::weak_ptr<BaseViewController> weak = sharedAs<BaseViewController>();
   platform::RunLoop::main().post([weak, message] {
     if (!weak.lock()) return;
-    // Nothing sends a held recording by itself, so there is nothing to wait for: the participant
-    // signs out, knowing it is kept, or stays to send it.
-    showAlertWithTwoActions("Not yet sent", message, "Cancel", nullptr, "Logout", [weak] {
+    // What the notices name stays on the phone for the participant's next sign-in, sent or not:
+    // they sign out knowing it is kept, or stay to send it. The title fits a recording not sent and
+    // one sent whose answer never came alike.
+    showAlertWithTwoActions("Kept on this phone", message, "Cancel", nullptr, "Logout", [weak] {
       if (auto self = weak.lock()) self->logout();
     });
   });

@@ -94,9 +94,9 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
            "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn",
            "wait-for You have stored as much", snapshot("diaries-bound-2-voice-refused"), "alert OK", "tap #backBtn",
            "wait-for #addVoiceNoteBtn", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
-           "wait-for Not yet sent", snapshot("diaries-bound-3-sign-out-told"), "alert Cancel",
+           "wait-for Kept on this phone", snapshot("diaries-bound-3-sign-out-told"), "alert Cancel",
            "wait-for #addVoiceNoteBtn", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
-           "wait-for Not yet sent", "alert Logout", "wait-for #emailAddressTextField",
+           "wait-for Kept on this phone", "alert Logout", "wait-for #emailAddressTextField",
            snapshot("diaries-bound-4-signed-out")}) {
     script.push_back(line);
   }

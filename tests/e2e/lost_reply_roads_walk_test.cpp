@@ -278,7 +278,7 @@ const std::vector<std::string> signedOutWithoutNotice = {"wait-for-gone Loading"
 void oneVoiceNoteOnTheServerNoneOnThePhone(const LostReplyRoadsTest& test) {
   ASSERT_EQ(test.records("voiceNote").size(), 1u);
   EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
-  EXPECT_THAT(test.output, Not(HasSubstr("Not yet sent"))) << "the sign-out tells of no recording";
+  EXPECT_THAT(test.output, Not(HasSubstr("Kept on this phone"))) << "the sign-out tells of no recording";
   std::error_code ignored;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
     EXPECT_NE(entry.path().extension(), ".m4a") << entry.path() << " is left on the phone";

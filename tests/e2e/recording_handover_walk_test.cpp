@@ -63,7 +63,7 @@ TEST_F(RecordingHandoverWalkTest, NothingAParticipantLeftReachesTheNextOfEitherB
 
   // The next start: the copies are gone; her sign-out tells the one recording not sent.
   auto second = secondStart();
-  for (const auto& line : {"tap #sideMenuBtn", "wait-for Logout", "tap Logout", "wait-for Not yet sent"}) {
+  for (const auto& line : {"tap #sideMenuBtn", "wait-for Logout", "tap Logout", "wait-for Kept on this phone"}) {
     second.push_back(line);
   }
   second.push_back(snapshot("handover-1-ana-told"));

@@ -31,7 +31,7 @@ std::vector<Road> recordingKeyRoads() {
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Not confirmed")));
          EXPECT_EQ(test.records("voiceNote").size(), 1u) << "the send after the restart is answered as the first";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
-         EXPECT_THAT(test.output, Not(HasSubstr("Not yet sent"))) << "the sign-out tells of no recording";
+         EXPECT_THAT(test.output, Not(HasSubstr("Kept on this phone"))) << "the sign-out tells of no recording";
          std::error_code ignored;
          for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
            EXPECT_NE(entry.path().extension(), ".m4a") << entry.path() << " is left on the phone";
@@ -50,7 +50,7 @@ std::vector<Road> recordingKeyRoads() {
                retryAlert,
                {"wait-for Not confirmed", "snapshot-unconfirmed", "tap #deleteRecordingBtn",
                 "wait-for Delete this recording?", "snapshot-delete", "alert Cancel", "tap #sideMenuBtn",
-                "wait-for #sideTableView", "tap Logout", "wait-for Not yet sent", "snapshot-sign-out", "alert Cancel",
+                "wait-for #sideTableView", "tap Logout", "wait-for Kept on this phone", "snapshot-sign-out", "alert Cancel",
                 "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for-gone Not confirmed 30",
                 "wait-for Morning itch", "wait-for-gone Loading", "snapshot-end"}}),
        {},

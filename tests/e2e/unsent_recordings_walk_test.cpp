@@ -84,7 +84,7 @@ TEST_F(UnsentRecordingsWalkTest, ARecordingTheServerLacksIsKeptListedAndSentFrom
   // brings it back to My Diary, where it is sent.
   ASSERT_EQ(walk(lines(joined(joined(secondStart(), recorded("Evening itch")),
                               {"tap #backBtn", "wait-for Not sent", "wait-for-gone Loading", "tap #sideMenuBtn",
-                               "wait-for #sideTableView", "tap Logout", "wait-for Not yet sent",
+                               "wait-for #sideTableView", "tap Logout", "wait-for Kept on this phone",
                                snapshot("unsent-4-sign-out-told"), "alert Logout",
                                "wait-for #emailAddressTextField"}))),
             0)

@@ -188,7 +188,7 @@ TEST_F(BaseViewControllerTest, ASignOutLeavesNoneOfTheParticipantsPicturesOrReco
   platform::ScreenDriver driver;
   auto told = driver.alert();
   ASSERT_TRUE(told);
-  EXPECT_EQ(told->title, "Not yet sent");
+  EXPECT_EQ(told->title, "Kept on this phone");
   EXPECT_EQ(told->message,
             "1 voice recording on this phone is not sent yet. It stays here, out of reach of anyone else who signs "
             "in, and comes back to My Diary, to send from there, when you sign in again.");
