@@ -359,7 +359,19 @@ std::optional<KeptCall> keptCall(StudyState& state, const CallKey& key, std::opt
                                    {key.keyDigest, oldest, key.route, key.fingerprint, correctedWithoutSession})
           : state.database().query(columns + "(token_digest = ?3 OR user_id = ?4) ORDER BY id DESC LIMIT 1",
                                    {key.keyDigest, oldest, key.tokenDigest, owner ? Value(*owner) : Value(nullptr)});
-  if (rows.empty()) return std::nullopt;
+  if (rows.empty()) {
+    // A key is bound to its call whoever sends it again, with a session or without: on another
+    // route it is refused, never taken for a new call.
+    const auto elsewhere = state.database().query(
+        "SELECT id, route FROM call_keys WHERE request_key = ?1 AND created_at >= ?2 AND route != '' AND route != ?3 "
+        "LIMIT 1",
+        {key.keyDigest, oldest, key.route});
+    if (elsewhere.empty()) return std::nullopt;
+    KeptCall other;
+    other.id = integerOf(elsewhere[0][0]);
+    other.route = textOf(elsewhere[0][1]);
+    return other;
+  }
   const Row& row = rows[0];
   const bool sealed = integerOf(row[10]) != 0;
   return KeptCall{integerOf(row[0]),

@@ -237,6 +237,14 @@ const std::vector<RepeatCase>& repeatCases() {
        {"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
        Sent{registration, registrationOf("new@example.org"), {}, true},
        "SELECT COUNT(*) || ' ' || (SELECT COUNT(*) FROM call_keys) FROM users", "1 1", 422},
+      {"a signed-in call's key sent on another route without a session", enrolled,
+       {"/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}}},
+       Sent{"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
+       "SELECT COUNT(*) || ' ' || (SELECT COUNT(*) FROM call_keys) FROM password_resets", "0 1", 422},
+      {"a key sent without a session, then on another route in one", signedUp,
+       {"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
+       Sent{"/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}}},
+       "SELECT COUNT(*) || ' ' || (SELECT COUNT(*) FROM call_keys) FROM records WHERE kind = 'ticket'", "0 1", 422},
 
       // A step names the question on screen or one answered, never one ahead.
       {"the screening's S1 on screen, a step naming S5", signedUp,
