@@ -9,12 +9,14 @@ namespace {
 struct SettingType {
   const char* type;
   const char* messageEnding;
+  // The account record's member that holds it.
+  std::optional<bool> SettingsModel::*stored;
 };
 
 constexpr std::array<SettingType, 3> settingTypes = {{
-    {"emailNotifications", " email notifications"},
-    {"invitationToStudies", " the invitation to studies"},
-    {"pushNotifications", " push notifications"},
+    {"emailNotifications", " email notifications", &SettingsModel::emailEnabled},
+    {"invitationToStudies", " the invitation to studies", &SettingsModel::studyInviteEnabled},
+    {"pushNotifications", " push notifications", &SettingsModel::pushEnabled},
 }};
 
 }  // namespace
@@ -31,6 +33,16 @@ std::optional<std::string> settingConfirmation(const std::string& type, bool isO
     }
   }
   return std::nullopt;
+}
+
+bool holdsSetting(const SettingsModel& stored, const std::map<std::string, std::string>& sent) {
+  const auto type = sent.find("Type");
+  const auto value = sent.find("Value");
+  if (type == sent.end() || value == sent.end()) return false;
+  for (const SettingType& setting : settingTypes) {
+    if (type->second == setting.type) return stored.*setting.stored == (value->second == "true");
+  }
+  return false;
 }
 
 }  // namespace app

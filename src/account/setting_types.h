@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+
+#include "src/network/records/settings_data_model.h"
 
 namespace app {
 
@@ -11,5 +14,9 @@ std::string settingTypeForTag(int tag);
 
 // "Are you sure you want to enable email notifications" and its kin; none for an unknown type.
 std::optional<std::string> settingConfirmation(const std::string& type, bool isOn);
+
+// Whether the account as the back end holds it (`stored`) has the preference a switch sent
+// (`sent`: its "Type" and "Value") in the position sent.
+bool holdsSetting(const SettingsModel& stored, const std::map<std::string, std::string>& sent);
 
 }  // namespace app

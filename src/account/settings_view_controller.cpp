@@ -29,6 +29,7 @@ namespace {
 
 constexpr int pushRow = 2;
 constexpr double pushSecondLine = 55;
+constexpr const char* kSettingsUpdatedTitle = "Settings updated successfully";
 
 }  // namespace
 
@@ -168,6 +169,7 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
   // back end keeps the position the participant chose last.
   const auto type = parameters.find("Type");
   auto key = ThingKeys::of({"UpdateSettings", type == parameters.end() ? "" : type->second});
+  sentSetting = parameters;
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::UpdateSettings(parameters), &DataViewModel::decodeAccountSettings,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
@@ -184,15 +186,21 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
 }
 
-void SettingsViewController::readSettingsAgain() {
+void SettingsViewController::readSettingsAgain(const std::optional<std::string>& untoldFailure) {
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
-      [](SettingsViewController& screen, const SettingsDataModel& reply) {
+      [untoldFailure](SettingsViewController& screen, const SettingsDataModel& reply) {
         screen.storedSettingsInDoubt = false;
         screen.showSwitches(reply.data);
+        if (!untoldFailure) return;
+        if (holdsSetting(reply.data, screen.sentSetting)) return showAlert(kSettingsUpdatedTitle, "", "OK");
+        showAlert(*untoldFailure, "", "Retry");
       },
       // Still no word: the switches stay as they were stored, and are read again next time.
-      [](SettingsViewController& screen, const RequestFailure&) { screen.settingsTableView->reloadData(); },
+      [untoldFailure](SettingsViewController& screen, const RequestFailure&) {
+        screen.settingsTableView->reloadData();
+        if (untoldFailure) showAlert(*untoldFailure, "", "Retry");
+      },
       {.offlineTitle = std::nullopt});
 }
 
@@ -221,13 +229,16 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
     const std::string title = refusalStated || text == reply_texts::unexpectedReply
                                   ? text
                                   : alertTitleForError(text, ErrorTitleList::network);
+    // No reply: the switch may be stored all the same. The switches read again tell which, and
+    // only then is the update told, as stored or as failed, so a stored switch is never told lost.
+    if (storedSettingsInDoubt && !refusalStated) return readSettingsAgain(title);
     showAlert(title, "", "Retry");
     if (storedSettingsInDoubt) return readSettingsAgain();
     return settingsTableView->reloadData();
   }
   showSwitches(*reply);
   if (reply->userStatus == "DEACTIVE") return endSessionAndShowSignIn();
-  showAlert("Settings updated successfully", "", "OK");
+  showAlert(kSettingsUpdatedTitle, "", "OK");
 }
 
 void SettingsViewController::sideMenuBtnAction() {

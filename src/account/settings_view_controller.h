@@ -40,8 +40,10 @@ class SettingsViewController : public BaseViewController,
   // The update's outcome: an alert for a text, the switches and the stored values otherwise.
   void handleUpdateSettingsReply(const std::optional<std::string>& errorText, const std::optional<SettingsModel>& reply);
   SettingsViewModel::SettingsCompletion settingsReplyHandler();
-  // After an update whose reply never came, the switches as the back end holds them.
-  void readSettingsAgain();
+  // After an update whose reply never came, the switches as the back end holds them. With
+  // `untoldFailure`, the update's failure not yet told: the read tells the update as stored when
+  // it shows the switch in the position sent, and the failure otherwise.
+  void readSettingsAgain(const std::optional<std::string>& untoldFailure = std::nullopt);
   // The switches and their stored values as `model` gives them.
   void showSwitches(const SettingsModel& model);
   void sideMenuBtnAction();
@@ -80,6 +82,8 @@ class SettingsViewController : public BaseViewController,
   bool storedSettingsInDoubt = false;
   // The back end refused the update and said why: its words are the alert's title.
   bool refusalStated = false;
+  // The parameters of the update sent last.
+  SettingParameters sentSetting;
 
  private:
   void openFromRow(const std::string& storyboard, const std::string& identifier);

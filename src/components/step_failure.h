@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "src/base/alerts.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/screen_request.h"
 #include "src/network/idempotency_key.h"
@@ -33,26 +34,34 @@ inline std::string stepAlertTitle(const RequestFailure& failure) {
 // changed nothing: the screen reads what the server holds before offering anything.
 inline bool readsStateAfter(const RequestFailure& failure) { return failure.code == refusedAsTooLate; }
 
-// A step whose transfer failed is told as lost, though it may have reached the back end before the
-// connection went (a reply lost, a time-out). The next question the back end shows settles it: on
-// another question than the one the step left, the step was stored, and the word that called it
-// lost is taken back; on the same one it was not, and the word stands.
+// A step whose outcome is left unknown (no reply came, or one that could not be read) is told as
+// failed, though it may have reached the back end. The next read of where the questionnaire stands
+// settles it: on another question than the one the step left, or with the questionnaire handed in,
+// the step was stored and the alert that called it lost is taken back, from the screen or from
+// behind the lock; on the same question it was not, and the alert stands.
 class StepToldLost {
  public:
-  // The step that left `question` was told lost under `alertTitle`.
-  void told(std::int64_t question, std::string alertTitle) { told_ = Told{question, std::move(alertTitle)}; }
-  // The back end shows `question` now: the title of the alert to take back, if the step was stored.
-  std::optional<std::string> settledBy(std::int64_t question) {
+  // The step that left `question` was told lost by `showAlert(alertTitle, "", button)`.
+  void told(std::int64_t question, std::string alertTitle, std::string button) {
+    told_ = Told{question, std::move(alertTitle), std::move(button)};
+  }
+  // The back end shows `question` now.
+  void settledBy(std::int64_t question) {
     auto told = std::exchange(told_, std::nullopt);
-    if (!told || told->question == question) return std::nullopt;
-    return std::move(told->alertTitle);
+    if (told && told->question != question) withdraw(*told);
+  }
+  // The back end holds the questionnaire as handed in: every step of it was stored.
+  void settledAsHandedIn() {
+    if (auto told = std::exchange(told_, std::nullopt)) withdraw(*told);
   }
 
  private:
   struct Told {
     std::int64_t question;
     std::string alertTitle;
+    std::string button;
   };
+  static void withdraw(const Told& told) { withdrawAlert(told.alertTitle, "", told.button); }
   std::optional<Told> told_;
 };
 

@@ -58,8 +58,13 @@ void ScreeningQuesViewController::viewDidLoad() {
   previousBtn->addTarget(self, &ScreeningQuesViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &ScreeningQuesViewController::backBtnAction, platform::UIControlEventTouchUpInside);
   std::weak_ptr<ScreeningQuesViewController> weak = self;
+  // A screen the participant has left for the outcome, or that the lock covers, reads nothing now:
+  // it reads where it stands when it shows again.
   viewModel->stateReads = std::make_shared<StateReads>([weak] {
-    if (auto screen = weak.lock()) screen->loadFirstQuestion();
+    auto screen = weak.lock();
+    if (!screen) return;
+    const Appearance shown = screen->appearance();
+    if (shown == Appearance::appeared || shown == Appearance::appearing) screen->loadFirstQuestion();
   });
 }
 
@@ -114,11 +119,18 @@ void ScreeningQuesViewController::readStandingThenAsk() {
       sharedAs<ScreeningQuesViewController>(), WebApiType::FetchAllStudy(), &DataViewModel::decodeStudyList,
       [](ScreeningQuesViewController& screen, const StudyDataModel& studies) {
         const auto decided = decidedScreening(studies, storedStudyId().value_or(""), storedShowWaitingScreen());
-        if (decided) return openStudyDestination(screen, *decided);
+        if (decided) {
+          screen.stepToldLost_.settledAsHandedIn();
+          return openStudyDestination(screen, *decided);
+        }
         screen.fetchQuestion("NONE");
       },
       [](ScreeningQuesViewController& screen, const RequestFailure&) { screen.fetchQuestion("NONE"); },
-      {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+      {.send = RouterSend::data,
+       .offlineTitle = std::nullopt,
+       .loaderLabel = std::nullopt,
+       .stateReads = viewModel->stateReads,
+       .readsState = true});
 }
 
 bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
@@ -128,7 +140,8 @@ bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
     return false;
   }
   viewModel->delegate = std::static_pointer_cast<ScreeningQuesDelegate>(sharedAs<ScreeningQuesViewController>());
-  viewModel->submitAnswer(sharedAs<ScreeningQuesViewController>(), *studyId, forward, questionResultHandler());
+  viewModel->submitAnswer(sharedAs<ScreeningQuesViewController>(), *studyId, forward,
+                          questionResultHandler(forward != "NONE"));
   std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
   viewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->scrollIndicatorMoved(offset);
@@ -152,21 +165,26 @@ void ScreeningQuesViewController::applyQuestionReply(std::int64_t count, bool is
   previousBtn->setHidden(questionCount < 2);
 }
 
-ScreeningQuesViewModel::QuestionCompletion ScreeningQuesViewController::questionResultHandler() {
+ScreeningQuesViewModel::QuestionCompletion ScreeningQuesViewController::questionResultHandler(bool recordingStep) {
   std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
-  return [weak](auto message, auto code, auto reply) {
-    if (auto self = weak.lock()) self->handleQuestionResult(message, code, reply);
+  return [weak, recordingStep](auto message, auto code, auto reply) {
+    if (auto self = weak.lock()) self->handleQuestionResult(message, code, reply, recordingStep);
   };
 }
 
 void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::string>& message,
                                                        std::optional<std::int64_t> code,
-                                                       const std::optional<ScreenQuesDataModel>& reply) {
+                                                       const std::optional<ScreenQuesDataModel>& reply,
+                                                       bool recordingStep) {
   if (message || !reply) {
     isSubmitting_ = false;
     if (code == refusedAsTooLate) return showConflict(*message);
-    return showAlert(message.value_or(reply_texts::unexpectedReply), "", "OK");
+    const std::string title = message.value_or(reply_texts::unexpectedReply);
+    showAlert(title, "", "OK");
+    if (recordingStep && !code) stepToldLost_.told(questionCount, title, "OK");
+    return;
   }
+  stepToldLost_.settledBy(questionCount);
   showQuestionResult(reply->data);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/question_step_screen.h"
+#include "src/components/step_failure.h"
 #include "src/enrolment/screening_ques_view_model.h"
 #include "src/enrolment/screening_rows.h"
 
@@ -58,15 +59,18 @@ class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQ
   void loadFirstQuestion();
   // Reads where the study stands before any question is offered: a screening the server holds
   // as decided (handed in with its reply lost, then opened again) shows its outcome, as the study
-  // list would lead; an open one asks for the question on screen.
+  // list would lead, and no step of it stays told as lost; an open one asks for the question on
+  // screen.
   void readStandingThenAsk();
   void showConflict(const std::string& reason);
   // False when no study is chosen: the participant is told and nothing is sent.
   bool fetchQuestion(const std::string& forward);
-  // The step's completion: a failure's alert (or signing out), or the question shown.
+  // The step's completion: a failure's alert (or signing out), or the question shown. A
+  // `recordingStep` (an answer moving on or back, not a read) that failed without the back end's
+  // reason is told lost until a read settles it.
   void handleQuestionResult(const std::optional<std::string>& message, std::optional<std::int64_t> code,
-                            const std::optional<ScreenQuesDataModel>& reply);
-  ScreeningQuesViewModel::QuestionCompletion questionResultHandler();
+                            const std::optional<ScreenQuesDataModel>& reply, bool recordingStep);
+  ScreeningQuesViewModel::QuestionCompletion questionResultHandler(bool recordingStep);
   void showQuestionResult(const QuesDataClass& step);
   void showOutcome(const std::string& outcomeMessage, bool disqualified);
   void layoutScrollIndicator();
@@ -75,6 +79,7 @@ class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQ
 
   // Set while the answer to the last question is on its way: its reply ends the screening.
   bool isSubmitting_ = false;
+  StepToldLost stepToldLost_;
 };
 
 }  // namespace app

@@ -174,7 +174,7 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
 void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {
   quesTableView->reloadData();
   if (errorText) return showStepFailure(alertTitleForError(errorText, ErrorTitleList::network));
-  if (auto wronglyTold = stepToldLost_.settledBy(questionCount)) withdrawAlert(*wronglyTold, "", "Retry");
+  stepToldLost_.settledBy(questionCount);
   quesTableView->scrollToRow({0, 0}, platform::UITableView::ScrollPosition::top, true);
   setupScrollSlider();
 }
@@ -183,7 +183,7 @@ void SurveyViewController::stepFailed(const RequestFailure& failure, bool record
   quesTableView->reloadData();
   const std::string title = stepAlertTitle(failure);
   showStepFailure(title);
-  if (recordingStep && hasShownStep && failure.transport) stepToldLost_.told(questionCount, title);
+  if (recordingStep && hasShownStep && failure.transport) stepToldLost_.told(questionCount, title, "Retry");
   // Refused as too late, the step changed nothing: the question the server holds comes next.
   if (hasShownStep && readsStateAfter(failure)) loadSurvey();
 }

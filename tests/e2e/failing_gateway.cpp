@@ -109,7 +109,8 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
       return;
     }
-    const auto [fate, number] = admit(request.method, request.path);
+    const Admission admission = admit(request.method, request.path);
+    const Fate fate = admission.fate;
     // The next call goes on once this one has its answer, so the server meets them in order.
     struct Turn {
       FailingGateway& gateway;
@@ -148,7 +149,7 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     if (fate == Fate::replyWithheld) {
       client.send(passed);
       turn.pass();
-      awaitNextCall(Call{request.method, request.path}, number);
+      awaitNextCall(admission.releasedBy, admission.releasedAfter);
       waiting.stop();
       awaitGivingUp(servedSocket);
       ::shutdown(servedSocket, SHUT_RDWR);
@@ -228,9 +229,15 @@ void FailingGateway::dropCall(const std::string& method, const std::string& path
 }
 
 void FailingGateway::withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth) {
+  withholdReplyUntilNextCall(method, path, nth, method, path);
+}
+
+void FailingGateway::withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth,
+                                                const std::string& releasingMethod,
+                                                const std::string& releasingPath) {
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
-  withholding_[call].insert(counted_[call] + nth);
+  withholding_[call][counted_[call] + nth] = Call{releasingMethod, "/api/" + releasingPath};
 }
 
 void FailingGateway::awaitNextCall(const Call& call, int number) {
@@ -284,7 +291,11 @@ FailingGateway::Admission FailingGateway::admit(const std::string& method, const
   };
   if (chosen(dropping_)) return {Fate::dropped, number};
   if (chosen(holding_)) return {Fate::heldPastTimeOut, number};
-  if (chosen(withholding_)) return {Fate::replyWithheld, number};
+  if (const auto withheld = withholding_.find(call); withheld != withholding_.end()) {
+    if (const auto releasing = withheld->second.extract(number)) {
+      return {Fate::replyWithheld, number, releasing.mapped(), counted_[releasing.mapped()]};
+    }
+  }
   return {chosen(losing_) ? Fate::replyLost : Fate::passed, number};
 }
 

@@ -55,6 +55,10 @@ class FailingGateway {
   // hears nothing more, so that it gives up on the call by its own time-out only after the next
   // one has left it. The connection ends once the program has given up.
   void withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth);
+  // The same, released by the next call of `releasingMethod` to `releasingPath` in place of the
+  // next to the same address: for a screen whose next read goes elsewhere first.
+  void withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth,
+                                  const std::string& releasingMethod, const std::string& releasingPath);
   // The `nth` call from now of `method` to `path` hears nothing until the program has given up on
   // it (its time-out); then it reaches the server, whose reply goes nowhere. The calls after it
   // wait their turn behind it.
@@ -83,9 +87,13 @@ class FailingGateway {
   // Counts the call of `method` to `path` and tells what becomes of it, and its number among the
   // calls to that address. Waits for its turn: calls go on one at a time in the order they came,
   // none while calls are held.
+  // A withheld call's reply is released once the call `releasedBy` has come more than
+  // `releasedAfter` times.
   struct Admission {
     Fate fate;
     int number;
+    std::pair<std::string, std::string> releasedBy = {};
+    int releasedAfter = 0;
   };
   Admission admit(const std::string& method, const std::string& path);
   void passTurn();
@@ -107,7 +115,8 @@ class FailingGateway {
   std::function<void(const std::string&, const std::string&)> whenCallComes_;
   std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
-  std::map<Call, std::set<int>> withholding_;
+  // Withheld calls by their number, each with the call that releases it.
+  std::map<Call, std::map<int, Call>> withholding_;
   std::map<Call, std::set<int>> holding_;
   std::uint64_t nextTicket_ = 0;
   std::uint64_t ticketLetOn_ = 0;

@@ -40,6 +40,10 @@ struct FailedCall {
   std::string method;
   std::string path;
   int nth = 1;
+  // For `replyWithheldUntilNextCall`, the call whose coming releases the reply, when it is not the
+  // next to the same address.
+  std::string releasingMethod = "";
+  std::string releasingPath = "";
 };
 
 // Where a road's walk begins: an enrolled participant's first start on the phone, to the home tab,
@@ -161,7 +165,9 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
       case Fault::heldPastTimeOut:
         return gateway->holdPastTheTimeOut(call.method, call.path, call.nth);
       case Fault::replyWithheldUntilNextCall:
-        return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth);
+        if (call.releasingPath.empty()) return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth);
+        return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth, call.releasingMethod,
+                                                   call.releasingPath);
       case Fault::dropped:
         return gateway->dropCall(call.method, call.path, call.nth);
       case Fault::none:

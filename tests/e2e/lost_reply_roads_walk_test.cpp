@@ -188,15 +188,21 @@ std::vector<Road> enrolledRoads() {
          EXPECT_THAT(*shown, HasSubstr(test.text("SELECT stored_name FROM files WHERE kind = 'profilePhoto'")));
          EXPECT_EQ(test.pictureStatus(*shown), 200) << *shown;
        }},
+      // The switches read again show the lost switch stored, so it is told as stored, never as lost.
       {"SettingLostThenShownAsStored", Start::enrolled,
        {Fault::replyLost, "POST", "users/updateAccountSettings", 1},
-       joined({openSettings, {"tap #emailNotifications", "wait-for [Yes]", "alert Yes"}, retryAlert,
+       joined({openSettings, {"tap #emailNotifications", "wait-for [Yes]", "alert Yes"}, okAlert,
                {"wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
          const std::string stored = test.text("SELECT email_enabled FROM users");
          const auto phone = phoneValue(test, "emailEnabled");
          EXPECT_EQ(phone.value_or("none"), stored) << "the phone keeps what the server holds";
+         const std::string told = test.shownAtFault();
+         EXPECT_THAT(told, HasSubstr("Settings updated successfully"));
+         EXPECT_THAT(told, HasSubstr(std::string("#emailNotifications ") + (stored == "1" ? "on" : "off")));
+         EXPECT_EQ(test.output.find("Alert \"Please check network connection\""), std::string::npos)
+             << "the stored switch told as lost";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr(std::string("#emailNotifications ") + (stored == "1" ? "on" : "off")));
        }},
       {"WithdrawalLostThenSentAgain", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},

@@ -1,9 +1,9 @@
 // The lost-reply walk's rows where a screen learns after a fault what the server holds: a POEM
-// step that runs into its time-out while the lock comes and goes, before the survey's read of
-// where it stands and after it, both times told by the question the read shows; a guided view
-// whose reply was lost, read back and ticked; the screening's third photograph, its reply lost,
-// after which the count read back hands over to the wait for approval; and the second, after
-// which the count asks for the third and tells no loss.
+// step and a screening step that run into their time-out while the lock comes and goes, before
+// the questionnaire's read of where it stands and after it, both times told by the question the
+// read shows; a guided view whose reply was lost, read back and ticked; the screening's third
+// photograph, its reply lost, after which the count read back hands over to the wait for
+// approval; and the second, after which the count asks for the third and tells no loss.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -19,26 +19,72 @@ std::vector<std::string> viewTaken(const std::string& view) {
   return joined({{"tap " + view}, commandsOf(cameraShot("Photo successfully saved.")), {"alert OK"}});
 }
 
-// W1 answered and its step sent, `away` (ten minutes, the lock), the passcode, then W2 from
-// wherever the screen stands.
-std::vector<std::string> poemStepAcrossTheLock(const std::vector<std::string>& away) {
-  return joined({{"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn"}, away,
-                 {"type #passcodeTextField1 2580", "tap #submitBtn", "wait-for \"Question 2 of 8\" 30", "settle 30",
-                  "snapshot-fault", "tap Yes", "tap #nextBtn", "wait-for \"Question 3 of 8\" 30",
-                  "wait-for-gone Loading", "snapshot-end"}});
+// A questionnaire's first two questions as a row answers them across the lock, and the word its
+// screen tells a step's time-out with.
+struct FirstTwoQuestions {
+  std::vector<std::string> toFirst;
+  std::string firstAnswer;
+  std::string secondAnswer;
+  int total;
+  std::string lostWord;
+  std::string question(int number) const {
+    return "Question " + std::to_string(number) + " of " + std::to_string(total);
+  }
+};
+
+const FirstTwoQuestions poem{{"tap POEM", "wait-for Demo item W1"}, "a. Better", "Yes", 8, "Network connection was lost"};
+const FirstTwoQuestions screening{joined({toStudyList(), toScreening}), "Yes", "1 to 5 years", 5, "timed out"};
+
+// The first question answered and its step sent, `away` (ten minutes, the lock), the passcode,
+// then the second from wherever the screen stands.
+std::vector<std::string> stepAcrossTheLock(const FirstTwoQuestions& questions, const std::vector<std::string>& away) {
+  return joined({questions.toFirst, {"tap " + questions.firstAnswer, "tap #nextBtn"}, away,
+                 {"type #passcodeTextField1 2580", "tap #submitBtn", "wait-for \"" + questions.question(2) + "\" 30",
+                  "settle 30", "snapshot-fault", "tap " + questions.secondAnswer, "tap #nextBtn",
+                  "wait-for \"" + questions.question(3) + "\" 30", "wait-for-gone Loading", "snapshot-end"}});
 }
 
-// The server holds W1 once, the screen shows the question after it with no word of a loss, and
-// W2 goes on from there.
-void w1StoredAndW2ShownUntold(const LostReplyRoadsTest& test) {
-  const std::string told = test.shownAtFault();
-  EXPECT_THAT(told, HasSubstr("Question 2 of 8"));
-  EXPECT_THAT(told, Not(HasSubstr("Network connection was lost"))) << "the stored answer told as lost";
-  EXPECT_THAT(told, Not(HasSubstr("Alert")));
-  const auto stored = test.answers("survey");
-  ASSERT_EQ(stored.size(), 2u) << "W1 and W2, nothing else";
-  EXPECT_EQ(stored.at(0).description, "Better");
-  EXPECT_EQ(stored.at(1).description, "Yes");
+// The server holds the first answer once, the screen shows the question after it with no word of
+// a loss, and the second answer goes on from there.
+std::function<void(const LostReplyRoadsTest&)> firstStoredAndSecondShownUntold(const FirstTwoQuestions& questions,
+                                                                               const std::string& questionnaire,
+                                                                               const std::string& first,
+                                                                               const std::string& second) {
+  return [&questions, questionnaire, first, second](const LostReplyRoadsTest& test) {
+    const std::string told = test.shownAtFault();
+    EXPECT_THAT(told, HasSubstr(questions.question(2)));
+    EXPECT_THAT(told, Not(HasSubstr(questions.lostWord))) << "the stored answer told as lost";
+    EXPECT_THAT(told, Not(HasSubstr("Alert")));
+    const auto stored = test.answers(questionnaire);
+    ASSERT_EQ(stored.size(), 2u) << "the first two answers, nothing else";
+    EXPECT_EQ(stored.at(0).description, first);
+    EXPECT_EQ(stored.at(1).description, second);
+    EXPECT_THAT(test.shownAtEnd(), HasSubstr(questions.question(3)));
+  };
+}
+
+// The screening answered to its last question and handed in, `away`, then the passcode.
+std::vector<std::string> finishingStepAcrossTheLock(const std::vector<std::string>& away) {
+  return joined({toStudyList(), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit"}, away,
+                 {"type #passcodeTextField1 2580", "tap #submitBtn", "wait-for We will review your answers 30",
+                  "settle 30", "snapshot-end"}});
+}
+
+// The server holds the five answers, the screening handed in, and the screen shows its outcome
+// once, with no word of a loss.
+void screeningHandedInAndToldOnce(const LostReplyRoadsTest& test) {
+  const auto stored = test.answers("screening");
+  ASSERT_EQ(stored.size(), 5u);
+  EXPECT_EQ(stored.at(4).description, "A lot");
+  EXPECT_EQ(test.count("SELECT status FROM enrolments"), 2) << "screened, waiting for the review";
+  const std::string shown = test.shownAtEnd();
+  EXPECT_THAT(shown, HasSubstr("We will review your answers"));
+  EXPECT_THAT(shown, Not(HasSubstr("timed out"))) << "the handed-in screening told as lost";
+  EXPECT_THAT(shown, Not(HasSubstr("Alert")));
+  EXPECT_EQ(occurrences(shown.substr(0, shown.find('\n', shown.find("UINavigationController"))),
+                        "ThankyouScreenViewController"),
+            1u)
+      << "the outcome shown twice";
 }
 
 std::vector<Road> whatTheServerHoldsRoads() {
@@ -49,14 +95,34 @@ std::vector<Road> whatTheServerHoldsRoads() {
       // told before the unlock reads where the survey stands: the read, showing W2, takes it back.
       {"PoemStepHeldWhileLockedTimesOutBeforeTheUnlocksRead", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "qir/survey/answer-save", 2},
-       poemStepAcrossTheLock({"background 600", "wait-for Enter personal passcode", "settle 30"}), {},
-       w1StoredAndW2ShownUntold},
+       stepAcrossTheLock(poem, {"background 600", "wait-for Enter personal passcode", "settle 30"}), {},
+       firstStoredAndSecondShownUntold(poem, "survey", "Better", "Yes")},
       // The same step kept waiting until the unlock's read has left: its time-out comes after that
       // read, which tells the state, so the late failure tells nothing.
       {"PoemStepHeldWhileLockedTimesOutAfterTheUnlocksRead", Start::enrolled,
        {Fault::replyWithheldUntilNextCall, "POST", "qir/survey/answer-save", 2},
-       poemStepAcrossTheLock({"background 600", "wait-for Enter personal passcode"}), {},
-       w1StoredAndW2ShownUntold},
+       stepAcrossTheLock(poem, {"background 600", "wait-for Enter personal passcode"}), {},
+       firstStoredAndSecondShownUntold(poem, "survey", "Better", "Yes")},
+      // The screening's first step the same way (the opening read is its first call): the unlock
+      // reads the question the server holds, S2, and no time-out is told over it in either order.
+      {"ScreeningStepHeldWhileLockedTimesOutBeforeTheUnlocksRead", Start::newcomer,
+       {Fault::heldPastTimeOut, "POST", "answers/save", 2},
+       stepAcrossTheLock(screening, {"background 600", "wait-for Enter personal passcode", "settle 30"}), {},
+       firstStoredAndSecondShownUntold(screening, "screening", "Yes", "1 to 5 years")},
+      {"ScreeningStepHeldWhileLockedTimesOutAfterTheUnlocksRead", Start::newcomer,
+       {Fault::replyWithheldUntilNextCall, "POST", "answers/save", 2},
+       stepAcrossTheLock(screening, {"background 600", "wait-for Enter personal passcode"}), {},
+       firstStoredAndSecondShownUntold(screening, "screening", "Yes", "1 to 5 years")},
+      // The screening's finishing step the same way: the unlock's read finds the screening handed
+      // in and shows its outcome once, with no time-out told over it, in either order.
+      {"ScreeningFinishingStepHeldWhileLockedTimesOutBeforeTheUnlocksRead", Start::newcomer,
+       {Fault::heldPastTimeOut, "POST", "answers/save", 6},
+       finishingStepAcrossTheLock({"background 600", "wait-for Enter personal passcode", "settle 30"}), {},
+       screeningHandedInAndToldOnce, nullptr, nullptr, {}, nullptr, 3600},
+      {"ScreeningFinishingStepHeldWhileLockedTimesOutAfterTheUnlocksRead", Start::newcomer,
+       {Fault::replyWithheldUntilNextCall, "POST", "answers/save", 6, "GET", "study/fetchStudies"},
+       finishingStepAcrossTheLock({"background 600", "wait-for Enter personal passcode"}), {},
+       screeningHandedInAndToldOnce, nullptr, nullptr, {}, nullptr, 3600},
       // Two parts stored, the third's reply lost: the count read back after the failure finds
       // three, and the screen hands over as after a stored third, asking for no fourth and saying
 // nothing of a loss the count shows did not happen.

@@ -88,6 +88,27 @@ TEST(SettingTypesTest, ConfirmationsNameThePreferenceAndTheChange) {
   EXPECT_EQ(settingConfirmation("", true), std::nullopt);
 }
 
+TEST(SettingTypesTest, TheAccountHoldsASettingOnlyInThePositionSent) {
+  SettingsModel stored;
+  stored.emailEnabled = false;
+  stored.studyInviteEnabled = true;
+  struct Case {
+    std::map<std::string, std::string> sent;
+    bool held;
+  };
+  const Case cases[] = {
+      {{{"Type", "emailNotifications"}, {"Value", "false"}}, true},
+      {{{"Type", "emailNotifications"}, {"Value", "true"}}, false},
+      {{{"Type", "invitationToStudies"}, {"Value", "true"}}, true},
+      {{{"Type", "pushNotifications"}, {"Value", "false"}}, false},  // the record lacks it
+      {{{"Type", "somethingElse"}, {"Value", "true"}}, false},
+      {{{"Type", "emailNotifications"}}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(holdsSetting(stored, c.sent), c.held) << c.sent.at("Type") << " " << c.sent.size();
+  }
+}
+
 class NotificationScheduleRulesTest : public testing_support::AppTest {
  protected:
   void SetUp() override {

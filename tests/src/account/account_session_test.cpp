@@ -150,7 +150,8 @@ TEST_F(AccountSessionTest, SettingsProfileScheduleAndWithdrawal) {
 }
 
 // A switch's reply is lost after the back end stored it: the switches are read again and show what
-// the back end holds, here also the push notifications this phone had not heard were on.
+// the back end holds, here also the push notifications this phone had not heard were on, and the
+// switch they show stored is told as updated.
 TEST_F(AccountSessionTest, ASwitchWhoseReplyWasLostShowsWhatTheBackEndHolds) {
   platform::UserDefaults::standard().set(true, SessionKey::emailEnabled);
   platform::UserDefaults::standard().set(false, SessionKey::pushEnabled);
@@ -161,8 +162,8 @@ TEST_F(AccountSessionTest, ASwitchWhoseReplyWasLostShowsWhatTheBackEndHolds) {
                   "wait-for Invitation to Future Studies\n"
                   "tap #emailNotifications\n"
                   "alert Yes\n"
-                  "wait-for Retry\n"
-                  "alert Retry\n"
+                  "wait-for Settings updated successfully\n"
+                  "alert OK\n"
                   "wait-for Choose when notifications may arrive\n"
                   "snapshot " +
                       picture("12-switch-read-again") + "\n"),

@@ -118,7 +118,7 @@ TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeeps
   tapAlertButton("Yes");
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo("/api/users/getAccountSettingData").empty(); }));
   awaitReply(*screen);
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
   dismissAlert();
   EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "the back end stored the switch off";
   EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled));
@@ -138,6 +138,46 @@ TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeeps
   EXPECT_EQ(sent[1].query.find("Value")->second, "true");
   EXPECT_EQ(key(1), key(0)) << "the same switch, turned again";
   EXPECT_NE(key(2), key(0)) << "another switch";
+}
+
+// The update without a reply is told once the switches read again show whether the back end holds
+// it: as stored, or as the failure it was when the switch stands where it was or the read fails too.
+// One alert, never a "lost" one over a switch shown stored.
+TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
+  struct Case {
+    const char* what;
+    ScriptedReply read;
+    const char* title;
+    const char* button;
+    bool shownOn;
+  };
+  const Case cases[] = {
+      {"stored", ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"),
+       "Settings updated successfully", "OK", false},
+      {"not stored", ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false}})"),
+       "Please check network connection", "Retry", true},
+      {"the read failing too", ScriptedReply().closedWithoutReply(), "Please check network connection", "Retry", true},
+  };
+  for (const Case& c : cases) {
+    UserDefaults::standard().set(true, SessionKey::emailEnabled);
+    backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
+    backEnd.reply("POST", "users/getAccountSettingData", c.read);
+    auto screen = openSettings();
+    const auto readsBefore = requestsTo("/api/users/getAccountSettingData").size();
+    toggle(*screen, 0);
+    tapAlertButton("Yes");
+    EXPECT_TRUE(testing_support::waitOnMainLoop(
+        [&] { return requestsTo("/api/users/getAccountSettingData").size() > readsBefore; }))
+        << c.what;
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), c.title) << c.what;
+    EXPECT_EQ(alertButton(), c.button) << c.what;
+    dismissAlert();
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << c.what;
+    EXPECT_EQ(switchOf(*screen, 0)->isOn(), c.shownOn) << c.what;
+    navigation->popToRootViewController(false);
+    settle();
+  }
 }
 
 // A refusal stored nothing: the switch shows the stored position again, and nothing is read.

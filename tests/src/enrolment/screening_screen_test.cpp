@@ -2,6 +2,8 @@
 // going back to a stored answer, the outcome after the last answer, and every way a reply fails.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "platform/ui/packages/progress_hud.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
@@ -300,6 +302,49 @@ TEST_F(ScreeningTest, AConflictIsToldThenTheStandingIsReadAndTheNextStepTakesANe
   press(*screen, *screen->nextBtn, R"({"error":{"code":409,"message":")" + reason + R"("}})", 409);
   dismissAlert();
   awaitTopScreen("ThankyouScreenViewController");
+}
+
+// A step whose reply was lost is told as failed, though the server may hold it. The read the screen
+// makes as it shows again (uncovered by the lock) settles it: the next question, or the screening
+// handed in, takes the alert back; the same question leaves it standing.
+TEST_F(ScreeningTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
+  constexpr const char* threeChoices = R"([{"id":1,"choice":"Yes"},{"id":2,"choice":"No"},{"id":3,"choice":"Not sure"}])";
+  struct Case {
+    const char* read;
+    const char* status;
+    std::string question;
+    std::function<bool(ScreeningQuesViewController&)> readShown;
+    bool alertStands;
+  };
+  const Case cases[] = {
+      {"the next question", "1", question(2, "DICHOTOMOUS", yesNo),
+       [](ScreeningQuesViewController& screen) { return screen.progressLbl->text() == "Question 2 of 3"; },
+       false},
+      {"the same question", "1", question(1, "DICHOTOMOUS", threeChoices),
+       [](ScreeningQuesViewController& screen) { return screen.quesTableView->numberOfRows(0) == 4; },
+       true},
+      {"the screening handed in", "2", "",
+       [this](ScreeningQuesViewController&) { return topScreen() == "ThankyouScreenViewController"; },
+       false},
+  };
+  for (const Case& c : cases) {
+    backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith("1")));
+    auto screen = openScreening(question(1, "DICHOTOMOUS", yesNo));
+    tapRow(*screen, 1);
+    backEnd.reply("POST", answersPath, ScriptedReply().closedWithoutReply());
+    screen->nextBtn->simulateTap();
+    const std::string told = alertTitle();
+    ASSERT_THAT(told, testing::HasSubstr("network connection was lost")) << c.read;
+    backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith(c.status)));
+    backEnd.reply("POST", answersPath, ScriptedReply(200, c.question));
+    // Uncovered by the lock, the screen reads where it stands.
+    screen->viewWillAppear(false);
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return c.readShown(*screen); })) << c.read;
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), c.alertStands ? told : "(no alert)") << c.read;
+    dismissAlert();
+    navigation->popToRootViewController(false);
+    settle();
+  }
 }
 
 }  // namespace
