@@ -45,6 +45,14 @@ class StepToldLost {
   void told(std::int64_t question, std::string alertTitle, std::string button) {
     told_ = Told{question, std::move(alertTitle), std::move(button)};
   }
+  // A step that records leaves `question`: its outcome is open until its reply comes.
+  void leaving(std::int64_t question) { open_ = question; }
+  void answered() { open_.reset(); }
+  // Whether the back end showing `question` now proves stored a step that left `left` and was
+  // told lost, or whose reply has not come yet.
+  bool provesStored(std::int64_t left, std::int64_t question) const {
+    return question != left && ((told_ && told_->question == left) || open_ == left);
+  }
   // The back end shows `question` now.
   void settledBy(std::int64_t question) {
     auto told = std::exchange(told_, std::nullopt);
@@ -63,6 +71,7 @@ class StepToldLost {
   };
   static void withdraw(const Told& told) { withdrawAlert(told.alertTitle, "", told.button); }
   std::optional<Told> told_;
+  std::optional<std::int64_t> open_;
 };
 
 // What a failed step leaves of its key: refused as too late it ends, so the participant's next act

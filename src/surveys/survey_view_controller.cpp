@@ -157,10 +157,17 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
                                                                           std::optional<SurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply) return self->takeReply([&self, &reply] { self->stepFinished(self->viewModel->applySurveyReply(*reply)); });
+    if (reply) {
+      return self->takeReply([&self, &reply, records] {
+        self->replyAnswersStep_ = records;
+        if (records) self->stepToldLost_.answered();
+        self->stepFinished(self->viewModel->applySurveyReply(*reply));
+      });
+    }
     self->leaveQuestion();
     if (failure) self->stepFailed(*failure, records);
   };
+  if (direction != kOpeningDirection && hasShownStep) stepToldLost_.leaving(questionCount);
   if (flare) {
     viewModel->saveFlareSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
   } else {
@@ -199,7 +206,9 @@ void SurveyViewController::showStepFailure(const std::string& title) {
 void SurveyViewController::applyQuestionReply(std::int64_t count, bool isLast, const std::string& replyMessage,
                                               const std::string& replyInformation, std::int64_t total,
                                               std::int64_t skipped) {
-  checkEndOfSurvey(replyMessage);
+  // A read (the unlock's) from the last question ends the survey only where it proves the last
+  // step stored, told lost or still without its reply: the server shows another question then.
+  if (replyAnswersStep_ || stepToldLost_.provesStored(questionCount, count)) checkEndOfSurvey(replyMessage);
   hasShownStep = true;
   questionCount = count;
   isLastQues = isLast;

@@ -106,6 +106,9 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
 
   // A step told lost whose transfer failed, until the next question the back end shows settles it.
   StepToldLost stepToldLost_;
+  // Whether the reply being installed answers a step (Next, Previous, Continue) rather than a read
+  // of where the survey stands: only a step sent from the last question ends the survey.
+  bool replyAnswersStep_ = false;
 };
 
 }  // namespace app

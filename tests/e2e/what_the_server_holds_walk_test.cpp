@@ -1,5 +1,6 @@
 // The lost-reply walk's rows where a screen learns after a fault what the server holds: a POEM
-// step and a screening step that run into their time-out while the lock comes and goes, before
+// step, the POEM's last step and a screening step that run into their time-out while the lock
+// comes and goes, before
 // the questionnaire's read of where it stands and after it, both times told by the question the
 // read shows; a guided view whose reply was lost, read back and ticked; the screening's third
 // photograph, its reply lost, after which the count read back hands over to the wait for
@@ -70,6 +71,31 @@ std::vector<std::string> finishingStepAcrossTheLock(const std::vector<std::strin
                   "settle 30", "snapshot-end"}});
 }
 
+// The POEM answered to W8 and handed in, `away`, then the passcode.
+std::vector<std::string> poemHandedInAcrossTheLock(const std::vector<std::string>& away) {
+  return joined({{"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2",
+                  "tap Yes", "tap #nextBtn", "wait-for Demo item W3", "tap a. Dry skin", "tap #nextBtn",
+                  "wait-for Demo item W4", "tap #nextBtn", "wait-for Demo item W5", "tap #nextBtn",
+                  "wait-for Demo item W6", "tap Rest", "tap #nextBtn", "wait-for Demo item W7",
+                  "type #blankTextField 4", "tap #nextBtn", "wait-for Demo item W8", "type #blankTextField Calmer",
+                  "tap #nextBtn"},
+                 away,
+                 {"type #passcodeTextField1 2580", "tap #submitBtn", "wait-for Thanks For Survey 30", "settle 30",
+                  "snapshot-end"}});
+}
+
+// The server holds the eight answers, and the screen thanks for the survey handed in with no
+// word of a loss.
+void poemHandedInAndThanked(const LostReplyRoadsTest& test) {
+  const auto stored = test.answers("survey");
+  ASSERT_EQ(stored.size(), 8u);
+  EXPECT_EQ(stored.at(7).description, "Calmer");
+  const std::string shown = test.shownAtEnd();
+  EXPECT_THAT(shown, HasSubstr("SurveyThankyouViewController"));
+  EXPECT_THAT(shown, Not(HasSubstr("Network connection was lost"))) << "the handed-in survey told as lost";
+  EXPECT_THAT(shown, Not(HasSubstr("Alert")));
+}
+
 // The server holds the five answers, the screening handed in, and the screen shows its outcome
 // once, with no word of a loss.
 void screeningHandedInAndToldOnce(const LostReplyRoadsTest& test) {
@@ -103,6 +129,15 @@ std::vector<Road> whatTheServerHoldsRoads() {
        {Fault::replyWithheldUntilNextCall, "POST", "qir/survey/answer-save", 2},
        stepAcrossTheLock(poem, {"background 600", "wait-for Enter personal passcode"}), {},
        firstStoredAndSecondShownUntold(poem, "survey", "Better", "Yes")},
+      // The POEM's last step the same way: the unlock's read finds the survey handed in (the server
+      // shows its first question again) and the screen thanks for it, in either order.
+      {"PoemLastStepHeldWhileLockedTimesOutBeforeTheUnlocksRead", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "qir/survey/answer-save", 9},
+       poemHandedInAcrossTheLock({"background 600", "wait-for Enter personal passcode", "settle 30"}), {},
+       poemHandedInAndThanked},
+      {"PoemLastStepHeldWhileLockedTimesOutAfterTheUnlocksRead", Start::enrolled,
+       {Fault::replyWithheldUntilNextCall, "POST", "qir/survey/answer-save", 9},
+       poemHandedInAcrossTheLock({"background 600", "wait-for Enter personal passcode"}), {}, poemHandedInAndThanked},
       // The screening's first step the same way (the opening read is its first call): the unlock
       // reads the question the server holds, S2, and no time-out is told over it in either order.
       {"ScreeningStepHeldWhileLockedTimesOutBeforeTheUnlocksRead", Start::newcomer,

@@ -317,6 +317,35 @@ TEST_F(SurveyScreenTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
   }
 }
 
+// A read of where the survey stands (the unlock's) while the last question shows ends the survey
+// only where it proves the last step stored: the back end shows the first question of the survey
+// handed in. Still on the last question, nothing was handed in and the question stays.
+TEST_F(SurveyScreenTest, AReadFromTheLastQuestionThanksOnlyWhereItShowsTheLastStepStored) {
+  for (const bool stepLost : {false, true}) {
+    SCOPED_TRACE(stepLost ? "the last step lost, then the read" : "the read alone");
+    StepReply last;
+    last.index = 3;
+    last.last = true;
+    answerSteps(last);
+    auto survey = openSurvey("42", "POEM");
+    if (stepLost) {
+      backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
+      tap("a. Yes");
+      tapAndAwait(*survey, "Submit");
+      ASSERT_EQ(alertTitle(), "Please check network connection");
+    }
+    StepReply read = last;
+    if (stepLost) read = StepReply{};
+    answerSteps(read);
+    survey->loadSurvey();
+    awaitReply(*survey);
+    EXPECT_EQ(stepBodies().back()["forward"], "NONE");
+    EXPECT_EQ(topScreen(), stepLost ? "SurveyThankyouViewController" : "SurveyViewController");
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+    navigation->popToRootViewController(false);
+  }
+}
+
 // A step refused as too late (something recorded since depends on its first words) is told in
 // the back end's words; the screen reads the question the server holds, and the participant's
 // next step goes under a new key, never the refused one again.
