@@ -68,6 +68,7 @@ void PhotographViewController::viewDidLoad() {
   };
   setupTableView();
   photographTableView->reloadData();
+  photographReads = std::make_shared<StateReads>(nullptr);
 }
 
 void PhotographViewController::viewWillAppear(bool animated) {
@@ -115,7 +116,7 @@ void PhotographViewController::loadPhotographs() {
       [](PhotographViewController& screen, const RequestFailure& failure) {
         handlePhotographsResponse(std::nullopt, std::nullopt, failure.text, screen.photographsReplyHandler());
       },
-      {.send = RouterSend::jsonPassingErrorData});
+      {.send = RouterSend::jsonPassingErrorData, .stateReads = photographReads, .readsState = true});
 }
 
 std::function<void(std::optional<std::string>, std::optional<PhotographModel>)>

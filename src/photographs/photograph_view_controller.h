@@ -18,6 +18,8 @@
 
 namespace app {
 
+class StateReads;
+
 // The photograph task's hub: lists the five sections, reloads the stored photographs on every
 // appearance, opens a section's capture screen, and offers Submit once every section is complete.
 class PhotographViewController : public BaseViewController,
@@ -68,6 +70,8 @@ class PhotographViewController : public BaseViewController,
   void handlePhotographsReply(const std::optional<std::string>& errorText, std::optional<PhotographModel> model,
                               PhotographViewController& screen);
   std::function<void(std::optional<std::string>, std::optional<PhotographModel>)> photographsReplyHandler();
+  // Each appearance reads the stored photographs again; only the latest read's reply is shown.
+  std::shared_ptr<StateReads> photographReads;
   void showPhotographs(PhotographModel model);
   void openSection(const std::optional<std::string>& rowText);
   void openSectionReview(int section);

@@ -146,6 +146,20 @@ bool TestBackEnd::waitUnlessStopping(platform::TimeInterval seconds) {
   return !stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopRequested_; });
 }
 
+void TestBackEnd::releaseHeldReplies() {
+  {
+    std::lock_guard lock(mutex_);
+    heldReleased_ = true;
+  }
+  stopping_.notify_all();
+}
+
+bool TestBackEnd::waitForReleaseUnlessStopping() {
+  std::unique_lock lock(mutex_);
+  stopping_.wait(lock, [this] { return stopRequested_ || heldReleased_; });
+  return !stopRequested_;
+}
+
 void TestBackEnd::handle(const httplib::Request& request, httplib::Response& response) {
   ReceivedRequest received{request.method, request.path, request.target, {}, {}, {}, {}, {}};
   std::string clientAddress;
@@ -175,6 +189,7 @@ void TestBackEnd::handle(const httplib::Request& request, httplib::Response& res
     response.status = 404;
     return;
   }
+  if (scripted->held && !waitForReleaseUnlessStopping()) return;
   if (scripted->delay > 0 && !waitUnlessStopping(scripted->delay)) return;
   if (scripted->closeWithoutReply) {
     // The reply httplib then writes goes nowhere, and the connection ends.

@@ -48,6 +48,12 @@ struct ScriptedReply {
     closeWithoutReply = true;
     return *this;
   }
+  // Keeps the reply back until the test calls `releaseHeldReplies`: the test, not the machine's
+  // load, decides whether it lands before or after the replies to later requests.
+  ScriptedReply& heldUntilReleased() {
+    held = true;
+    return *this;
+  }
   // Sends the body gzip-compressed with "Content-Encoding: gzip", whatever the client accepts.
   ScriptedReply& gzipped() {
     gzipEncoded = true;
@@ -64,6 +70,7 @@ struct ScriptedReply {
   std::optional<size_t> dropAfterBytes;
   bool gzipEncoded = false;
   bool closeWithoutReply = false;
+  bool held = false;
 };
 
 struct ReceivedPart {
@@ -107,18 +114,23 @@ class TestBackEnd {
   // answers every request after them. A conversation is scripted up front this way.
   void replyInTurn(const std::string& method, const std::string& path, std::vector<ScriptedReply> replies);
   std::vector<ReceivedRequest> requests() const;
+  // Lets every held reply go, and any held from now on.
+  void releaseHeldReplies();
 
  private:
   class Server;
   void handle(const httplib::Request& request, httplib::Response& response);
   bool waitUnlessStopping(platform::TimeInterval seconds);
+  bool waitForReleaseUnlessStopping();
 
   std::unique_ptr<Server> server_;
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
+  // Wakes the replies waiting out a delay or a hold, when the server stops or the holds end.
   std::condition_variable stopping_;
   bool stopRequested_ = false;
+  bool heldReleased_ = false;
   // The replies of a method and path, and how many requests they have answered.
   struct Script {
     std::vector<ScriptedReply> replies;

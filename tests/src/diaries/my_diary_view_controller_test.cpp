@@ -442,9 +442,11 @@ TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByIts
       "POST", voiceDiaryUploadPath,
       {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved),
        ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})")});
+  // The sends so far, each answered and its answer handled (a taken one's listing again too).
   const auto sendsAwaited = [&](std::size_t count) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voiceDiaryUploadPath).size() == count; }));
-    settle();
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voiceDiaryUploadPath).size() >= count; }));
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
+    EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), count);
   };
 
   auto hub = openHub();
@@ -454,11 +456,9 @@ TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByIts
   EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not confirmed");
 
   hub = openHub();
-  const auto listed = requestsTo(voicePath).size();
   sendsAwaited(2);
-  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voicePath).size() == listed + 1; }))
-      << "the list is read again";
   awaitReply(*hub);
+  EXPECT_EQ(requestsTo(voicePath).size(), 3u) << "each opening lists, and the list is read again once it is taken";
   EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
   EXPECT_FALSE(std::filesystem::exists(morning));
   EXPECT_TRUE(hub->viewModel->keptRecordingList.empty());

@@ -6,6 +6,7 @@
 #include "platform/net/reachability.h"
 #include "src/photographs/full_body_review_view_controller.h"
 #include "src/photographs/full_body_view_controller.h"
+#include "src/photographs/instructions_table_view_cell.h"
 #include "src/photographs/photograph_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
 
@@ -86,6 +87,39 @@ TEST_F(PhotographHubTest, SubmitNeedsEverySectionWithAllFourOfItsOwnViews) {
   tapAlertButton("OK");
   EXPECT_EQ(topScreen(), "HomeViewController");
   EXPECT_EQ(navigation->viewControllers().size(), 1u) << "Submit returns to the home screen below, piling up nothing";
+}
+
+// The hub reads the stored photographs at each appearance. Covered and uncovered (the lock) while
+// its first read is out, it reads again; the first read's reply, landing last, holds the photographs
+// as they were before the second and must not take the screen back to them.
+TEST_F(PhotographHubTest, AReadAnsweredAfterALaterReadChangesNothing) {
+  const std::string earlier = R"({"fullBody": )" +
+                              storedSection({"frontOfYourBody", "leftSideOfYourBody", "rightSideOfYourBody"}) +
+                              R"(, "upperBody": )" + kUpperBody + R"(, "lowerBody": )" + kLowerBody +
+                              R"(, "headAndNeck": )" + kHeadAndNeck + R"(, "standardizedCloseUp": )" + kCloseUps + "}";
+  const std::string later = R"({"fullBody": )" + kFullBody + R"(, "upperBody": )" + kUpperBody +
+                            R"(, "lowerBody": )" + kLowerBody + R"(, "headAndNeck": )" + kHeadAndNeck +
+                            R"(, "standardizedCloseUp": )" + kCloseUps +
+                            R"(, "estimation": {"rangeMaxVal": "2", "selfEstimationId": "9"}})";
+  backEnd.replyInTurn("POST", "qir/surveyImage/getAllImages",
+                      {photographsReply(earlier).heldUntilReleased(), photographsReply(later)});
+  auto hub = pushScreen<PhotographViewController>("Photograph", "PhotographViewController");
+  awaitRequests("qir/surveyImage/getAllImages", 1);
+  auto lock = std::make_shared<platform::UIViewController>();
+  lock->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  navigation->present(lock, false);
+  settle();
+  lock->dismiss(false);
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return submitShown(*hub); })) << "the later read is shown";
+
+  backEnd.server.releaseHeldReplies();
+  awaitReply(*hub);
+  ASSERT_EQ(requestsTo("qir/surveyImage/getAllImages").size(), 2u);
+  auto fullBody = std::dynamic_pointer_cast<InstructionsTableViewCell>(hub->photographTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(fullBody);
+  EXPECT_FALSE(fullBody->checkBoxView->isHidden()) << "the full body stays ticked";
+  tap("Submit");
+  EXPECT_EQ(alertMessage(), "Photograph module is completed") << "the estimate the later read holds is kept";
 }
 
 TEST_F(PhotographHubTest, TheGateOpensOnlyAfterTheEarlierSections) {
