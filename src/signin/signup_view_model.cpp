@@ -1,9 +1,10 @@
 #include "src/signin/signup_view_model.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "src/base/account_names.h"
 #include "src/base/session_store.h"
+#include "src/components/medicine_filter.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
@@ -30,9 +31,7 @@ void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& 
 std::shared_ptr<SubmissionKey> registrationKey(std::string email) {
   // The back end holds one account an address, whatever the case of its letters (ASCII's, as its
   // store compares them).
-  std::transform(email.begin(), email.end(), email.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return ThingKeys::of({"qir/registerUser", email});
+  return ThingKeys::of({"qir/registerUser", lowercased(std::move(email))});
 }
 
 void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyResponse& response,
