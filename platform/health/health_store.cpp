@@ -12,6 +12,7 @@
 
 #include "platform/foundation/coding/json_serialization.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/work_under_way.h"
 #include "platform/health/health_export.h"
 
 namespace platform {
@@ -24,10 +25,15 @@ class HealthQueue {
     static HealthQueue queue;
     return queue;
   }
+  // Each answer is work under way until the main queue has taken what the answer posted there.
   void post(std::function<void()> work) {
+    auto ticket = WorkUnderWay::take("a health-store query");
     {
       std::lock_guard lock(mutex_);
-      pending_.push_back(std::move(work));
+      pending_.push_back([work = std::move(work), ticket = std::move(ticket)]() mutable {
+        work();
+        WorkUnderWay::giveUpOnMain(std::move(ticket));
+      });
     }
     ready_.notify_one();
   }

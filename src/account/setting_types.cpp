@@ -1,6 +1,7 @@
 #include "src/account/setting_types.h"
 
 #include <array>
+#include <utility>
 
 namespace app {
 
@@ -35,14 +36,31 @@ std::optional<std::string> settingConfirmation(const std::string& type, bool isO
   return std::nullopt;
 }
 
-bool holdsSetting(const SettingsModel& stored, const std::map<std::string, std::string>& sent) {
+namespace {
+
+// The member of the account record that `sent` names, and the position it was sent in; none for a
+// parameter list that names no preference.
+std::optional<std::pair<std::optional<bool> SettingsModel::*, bool>> sentPosition(
+    const std::map<std::string, std::string>& sent) {
   const auto type = sent.find("Type");
   const auto value = sent.find("Value");
-  if (type == sent.end() || value == sent.end()) return false;
+  if (type == sent.end() || value == sent.end()) return std::nullopt;
   for (const SettingType& setting : settingTypes) {
-    if (type->second == setting.type) return stored.*setting.stored == (value->second == "true");
+    if (type->second == setting.type) return std::pair(setting.stored, value->second == "true");
   }
-  return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool holdsSetting(const SettingsModel& stored, const std::map<std::string, std::string>& sent) {
+  const auto position = sentPosition(sent);
+  return position && stored.*position->first == position->second;
+}
+
+SettingsModel withSetting(SettingsModel shown, const std::map<std::string, std::string>& sent) {
+  if (const auto position = sentPosition(sent)) shown.*position->first = position->second;
+  return shown;
 }
 
 }  // namespace app

@@ -19,4 +19,8 @@ std::optional<std::string> settingConfirmation(const std::string& type, bool isO
 // (`sent`: its "Type" and "Value") in the position sent.
 bool holdsSetting(const SettingsModel& stored, const std::map<std::string, std::string>& sent);
 
+// `shown` with the preference a switch sent (`sent`: its "Type" and "Value") in the position sent:
+// what the switches show while the back end has not yet answered it.
+SettingsModel withSetting(SettingsModel shown, const std::map<std::string, std::string>& sent);
+
 }  // namespace app

@@ -69,12 +69,23 @@ void SettingsViewController::viewWillAppear(bool animated) {
 }
 
 void SettingsViewController::setUpHeader() {
-  // An absent flag reads as off, as the store reads it.
-  isEmailEnabled = Stored::emailEnabled.valueOr(false);
-  isPushEnabled = Stored::pushEnabled.valueOr(false);
-  isStudyInvitationEnabled = Stored::studyInviteEnabled.valueOr(false);
+  showGivenOrStoredPositions();
   if (!applyParticipantHeader({imageShadowView, userImageView, usernameLbl, welcomeLbl}, 17)) return;
   bgView->setBackgroundColor(appOffWhite());
+}
+
+void SettingsViewController::showGivenOrStoredPositions() {
+  // An absent flag reads as off, as the store reads it.
+  SettingsModel shown;
+  shown.emailEnabled = Stored::emailEnabled.valueOr(false);
+  shown.pushEnabled = Stored::pushEnabled.valueOr(false);
+  shown.studyInviteEnabled = Stored::studyInviteEnabled.valueOr(false);
+  // The switch the participant turned last shows their choice until the back end answers it:
+  // a screen uncovered meanwhile (the lock) must not flip it back to the position stored before.
+  if (settingUnanswered) shown = withSetting(shown, sentSetting);
+  isEmailEnabled = shown.emailEnabled;
+  isPushEnabled = shown.pushEnabled;
+  isStudyInvitationEnabled = shown.studyInviteEnabled;
 }
 
 void SettingsViewController::setUpTableView() {
@@ -170,6 +181,8 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
   const auto type = parameters.find("Type");
   auto key = ThingKeys::of({"UpdateSettings", type == parameters.end() ? "" : type->second});
   sentSetting = parameters;
+  settingUnanswered = true;
+  showGivenOrStoredPositions();
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::UpdateSettings(parameters), &DataViewModel::decodeAccountSettings,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
@@ -205,6 +218,7 @@ void SettingsViewController::readSettingsAgain(const std::optional<std::string>&
 }
 
 void SettingsViewController::showSwitches(const SettingsModel& model) {
+  settingUnanswered = false;
   isEmailEnabled = model.emailEnabled;
   isPushEnabled = model.pushEnabled;
   isStudyInvitationEnabled = model.studyInviteEnabled;
@@ -234,6 +248,9 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
     if (storedSettingsInDoubt && !refusalStated) return readSettingsAgain(title);
     showAlert(title, "", "Retry");
     if (storedSettingsInDoubt) return readSettingsAgain();
+    // Refused: the back end holds what was stored before.
+    settingUnanswered = false;
+    showGivenOrStoredPositions();
     return settingsTableView->reloadData();
   }
   showSwitches(*reply);

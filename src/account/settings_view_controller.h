@@ -46,6 +46,8 @@ class SettingsViewController : public BaseViewController,
   void readSettingsAgain(const std::optional<std::string>& untoldFailure = std::nullopt);
   // The switches and their stored values as `model` gives them.
   void showSwitches(const SettingsModel& model);
+  // The switches' positions as stored, the one sent last as sent while it is unanswered.
+  void showGivenOrStoredPositions();
   void sideMenuBtnAction();
   void notificationBtnAction();
 
@@ -84,6 +86,9 @@ class SettingsViewController : public BaseViewController,
   bool refusalStated = false;
   // The parameters of the update sent last.
   SettingParameters sentSetting;
+  // The back end has not yet told whether it holds `sentSetting`: neither its reply nor a read of
+  // the switches has come.
+  bool settingUnanswered = false;
 
  private:
   void openFromRow(const std::string& storyboard, const std::string& identifier);

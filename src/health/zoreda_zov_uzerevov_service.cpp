@@ -8,6 +8,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
 #include "src/base/session_store.h"
+#include "src/health/health_sync_window.h"
 #include "src/health/health_upload_request.h"
 #include "src/network/http_start.h"
 
@@ -31,10 +32,6 @@ platform::DateFormatter dayFormatter(const Calendar& calendar) {
   formatter.setTimeZone(calendar.timeZone());
   formatter.setDateFormat("yyyy-MM-dd");
   return formatter;
-}
-
-Date daysAfter(const Calendar& calendar, Date day, int count) {
-  return calendar.adding(Calendar::Component::day, count, day).value_or(day);
 }
 
 }  // namespace
@@ -82,24 +79,14 @@ void ZoredaZovUzerevovService::syncHealthData(bool daily) {
     return tellParticipant(busyText);
   }
   const Calendar calendar = Calendar::current();
-  const Date today = calendar.startOfDay(Date::now());
-  Date first = daysAfter(calendar, today, -caughtUpDays);
-  Date last = daysAfter(calendar, today, 1);  // sleep after 18:00 today belongs to tomorrow
+  HealthSyncWindow window = HealthSyncWindow::manual(calendar, Date::now());
   if (daily) {
-    // Completed days only: from the day after the last confirmed one (yesterday on the first
-    // sync) to yesterday, at most thirty of them.
-    last = daysAfter(calendar, today, -1);
     userId_ = Stored::userId.value();
     const auto confirmed = userId_ ? Stored::healthSyncedThrough(*userId_).value() : std::nullopt;
-    const auto confirmedDay = confirmed ? dayFormatter(calendar).date(*confirmed) : std::nullopt;
-    const Date next = confirmedDay ? daysAfter(calendar, calendar.startOfDay(*confirmedDay), 1) : last;
-    first = std::max(first, next);
-    if (first > last) {
-      Log::info("Health data is uploaded up to yesterday already");
-      return;
-    }
+    window = HealthSyncWindow::daily(calendar, Date::now(),
+                                     confirmed ? dayFormatter(calendar).date(*confirmed) : std::nullopt);
   }
-  days_.emplace(calendar, first, last);
+  days_.emplace(calendar, window.first, window.last);
   healthDataArr.clear();
   syncRunning() = true;
   chainRunning_ = true;
@@ -179,7 +166,15 @@ void ZoredaZovUzerevovService::queryActivitySummaries() {
 
 void ZoredaZovUzerevovService::finishReading() {
   healthDataArr = days_->records();
-  if (dailySync) return uploadHealthData();
+  if (dailySync) {
+    // Nothing read at all is what a store that withholds access answers: sending it would wipe
+    // the days, and confirming it would leave them behind once access is given again.
+    if (healthDataArr.empty()) {
+      Log::info("No health samples in the days to sync; nothing is uploaded");
+      return endChain();
+    }
+    return uploadHealthData();
+  }
   endChain();
   if (auto receiver = delegate.lock()) receiver->didReceiveHealthData(healthDataArr);
 }

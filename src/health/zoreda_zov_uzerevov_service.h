@@ -25,16 +25,16 @@ class HealthKitDataDelegate {
   virtual void healthSyncDidFail(const std::string& message) = 0;
 };
 
-// Reads sleep, steps and activity summaries from the health store and sums them per local day.
-// The daily sync uploads the completed days since the last day the back end confirmed (at most
-// thirty, never today); the manual sync hands the last thirty days, today and tomorrow (a night
-// begun this evening) to the delegate. Every day of a window goes, one without samples as zero.
+// Reads sleep, steps and activity summaries from the health store and sums them per local day
+// over a `HealthSyncWindow`. The daily sync uploads the completed days the store may still change
+// and any since the last day the back end confirmed (never today); the manual sync hands the last
+// thirty days, today and tomorrow (a night begun this evening) to the delegate. Every day of a
+// window goes, one without samples as zero.
 // Only one sync runs at a time in the app. A running sync keeps the service alive through its
 // pending work, so a starter may let go of it at once.
 class ZoredaZovUzerevovService final : public HealthDataSync,
                                        public std::enable_shared_from_this<ZoredaZovUzerevovService> {
  public:
-  static constexpr int caughtUpDays = 30;
   // How long a sync waits for the health store before it gives up.
   static constexpr platform::TimeInterval queryTimeLimit = 60;
   static constexpr const char* notAvailableText = "Health data is not available on this device.";

@@ -109,7 +109,10 @@ class SignUpViewController : public platform::UIViewController, public platform:
   // The registration's outcome: the verification choice, or the error's alert on a later turn.
   void handleSignUpResult(const std::optional<RequestFailure>& failure);
   void showVerificationChoice();
+  // A failure's alert; an address with an account already leads to sign-in.
   void showSignUpError(const RequestFailure& failure);
+  // Back to the sign-in screen, its address field holding the address typed here.
+  void signInWithTheAddress();
 };
 
 // The calendar year now, in the device's time zone.

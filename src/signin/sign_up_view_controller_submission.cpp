@@ -8,7 +8,9 @@
 #include "src/base/session_store.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/screen_request.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/web_api_type.h"
+#include "src/signin/login_view_controller.h"
 #include "src/signin/sign_up_view_controller.h"
 
 namespace app {
@@ -76,9 +78,27 @@ void SignUpViewController::showVerificationChoice() {
 
 void SignUpViewController::showSignUpError(const RequestFailure& failure) {
   hideLoader(view());
-  // A refusal with a reason (an address that exists, a date of birth, too many registrations) is
-  // told in the back end's words; only a failure without one is named by its words' kind.
+  // The address has an account already (another's registration, or this one's in use since): sending
+  // again cannot change that, so the way on is to sign in to it, with the address as typed.
+  if (failure.stated && failure.code == refusedAsTooLate) {
+    std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
+    return showAlertWithAction(failure.text, "", "Sign In", [weak] {
+      if (auto self = weak.lock()) self->signInWithTheAddress();
+    });
+  }
+  // A refusal with a reason (a date of birth, too many registrations) is told in the back end's
+  // words; only a failure without one is named by its words' kind.
   showAlert(failure.stated ? failure.text : alertTitleForError(failure.text, ErrorTitleList::signUp), "", "Retry");
+}
+
+void SignUpViewController::signInWithTheAddress() {
+  const auto address = emailTextField->text();
+  auto navigation = navigationController();
+  backToSignIn();
+  if (!navigation || !address) return;
+  for (const auto& screen : navigation->viewControllers()) {
+    if (auto signIn = std::dynamic_pointer_cast<LoginViewController>(screen)) signIn->emailAddressTextField->setText(*address);
+  }
 }
 
 }  // namespace app

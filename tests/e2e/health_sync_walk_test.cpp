@@ -3,6 +3,8 @@
 // synced again after the phone changed its zone, the days kept add up to the steps taken.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -128,6 +130,124 @@ TEST_F(HealthSyncWalkTest, DaysSyncedInOneZoneThenAnotherAddUpToTheStepsTaken) {
   EXPECT_EQ(kept, 1100) << "the steps the samples make, none counted twice";
   EXPECT_EQ(inTokyo.size(), 1u) << "the first day holds no walk in Tokyo";
   EXPECT_EQ(inTokyo.rbegin()->second, 1100);
+}
+
+// The daily sync, which the home tab starts after its task list once the participant has agreed,
+// walked on a phone in a zone where it is near noon now, so that a zone an hour away is on the
+// same day whatever the hour the walk runs at.
+class DailySyncWalkTest : public HealthSyncWalkTest {
+ protected:
+  static constexpr std::int64_t hour = 3600;
+
+  void SetUp() override {
+    HealthSyncWalkTest::SetUp();
+    const std::int64_t now = std::time(nullptr);
+    std::int64_t nearest = 24;
+    for (int offset = -10; offset <= 12; ++offset) {
+      const std::int64_t fromNoon = std::abs(((now + offset * hour) % 86400) / hour - 12);
+      if (fromNoon < nearest) {
+        nearest = fromNoon;
+        zoneOffset = offset;
+      }
+    }
+    today = (now + zoneOffset * hour) / 86400 * 86400 - zoneOffset * hour;
+  }
+
+  // The walks of steps in the health store's file: (start, steps), each half an hour long.
+  void walksInTheStore(const std::vector<std::pair<std::int64_t, std::int64_t>>& walks) const {
+    json file{{"steps", json::array()}, {"sleep", json::array()}, {"activitySummaries", json::array()}};
+    for (const auto& [start, steps] : walks) file["steps"].push_back({{"start", start}, {"end", start + 1800}, {"value", steps}});
+    std::ofstream(folder / "health.json") << file.dump();
+  }
+  static std::string zoneHoursFromUtc(int offset) {
+    if (offset == 0) return "GMT";
+    return std::string("GMT") + (offset > 0 ? "+" : "-") + std::to_string(std::abs(offset));
+  }
+  // Runs `script` with the phone in the zone `offset` hours from the one chosen.
+  void walkIn(int offset, const std::vector<std::string>& script) {
+    programSettings.push_back("VELM_TIME_ZONE=" + zoneHoursFromUtc(zoneOffset + offset));
+    EXPECT_EQ(walk(lines(script)), 0) << output;
+    programSettings.pop_back();
+  }
+  // The first start, agreeing to the daily sync; home read again (a tab away and back) starts it.
+  std::vector<std::string> firstDailySync(const std::string& step) const {
+    auto script = firstStart(email, password);
+    std::replace(script.begin(), script.end(), std::string("alert NO"), std::string("alert YES"));
+    for (const std::string& line : {std::string("tap Data"), std::string("wait-for Sync Data"), std::string("tap Home"),
+                                    std::string("wait-for POEM"), std::string("settle"), snapshot(step)}) {
+      script.push_back(line);
+    }
+    return script;
+  }
+  // A later start: its own daily sync, then a day away and the daily sync of the next day.
+  std::vector<std::string> dailySyncsADayApart(const std::string& step) const {
+    return {"wait-for Enter personal passcode", std::string("type #passcodeTextField1 ") + passcode, "tap #submitBtn",
+            "wait-for POEM", "settle", "background 86400", "wait-for Enter personal passcode",
+            std::string("type #passcodeTextField1 ") + passcode, "tap #submitBtn", "wait-for POEM", "settle",
+            snapshot(step)};
+  }
+  // The steps the server keeps, by day.
+  std::map<std::string, std::int64_t> keptSteps() const {
+    std::map<std::string, std::int64_t> steps;
+    for (const auto& day : storedRecords("health")) steps[day.value("date", "")] = std::stoll(day.value("steps", "0"));
+    return steps;
+  }
+  static std::int64_t total(const std::map<std::string, std::int64_t>& steps) {
+    std::int64_t sum = 0;
+    for (const auto& [day, count] : steps) sum += count;
+    return sum;
+  }
+
+  void zoneChanged(int hoursEast, std::int64_t lateWalk, const std::set<std::int64_t>& keptAfter);
+
+  int zoneOffset = 0;
+  // Midnight of today in the chosen zone, in seconds since 1970.
+  std::int64_t today = 0;
+};
+
+// 1,000 steps of yesterday sent; 500 more of yesterday reach the store late (a watch that syncs
+// later): the next start's daily sync, and the next day's, send yesterday again, whole.
+TEST_F(DailySyncWalkTest, AWalkThatReachesTheStoreLateIsSentByTheNextDailySync) {
+  const std::int64_t yesterday = today - 24 * hour;
+  walksInTheStore({{yesterday + 9 * hour, 1000}});
+  enrolThroughTheServer(email, password);
+  walkIn(0, firstDailySync("health-daily-1-first"));
+  ASSERT_EQ(total(keptSteps()), 1000) << "the first daily sync sent yesterday";
+
+  walksInTheStore({{yesterday + 9 * hour, 1000}, {yesterday + 15 * hour, 500}});
+  walkIn(0, dailySyncsADayApart("health-daily-2-late-walk"));
+  const auto kept = keptSteps();
+  EXPECT_EQ(total(kept), 1500);
+  EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const auto& day) { return day.second == 1500; }), 1)
+      << "yesterday holds both walks";
+}
+
+// Synced on a phone in one zone, then daily in a zone an hour east or west: every day of the
+// window is sent again in the new zone, so the days kept add up to the steps taken. A walk of
+// 1,000 steps yesterday morning, and one of 100 half an hour from midnight today (`lateWalk`).
+void DailySyncWalkTest::zoneChanged(int hoursEast, std::int64_t lateWalk, const std::set<std::int64_t>& keptAfter) {
+  const std::string name = hoursEast > 0 ? "east" : "west";
+  walksInTheStore({{today - 15 * hour, 1000}, {today + lateWalk, 100}});
+  enrolThroughTheServer(email, password);
+  walkIn(0, firstDailySync("health-zone-daily-1-" + name));
+  walkIn(hoursEast, dailySyncsADayApart("health-zone-daily-2-" + name));
+  const auto kept = keptSteps();
+  EXPECT_EQ(total(kept), 1100) << "the steps the walks make, none counted twice or lost";
+  std::set<std::int64_t> nonzero;
+  for (const auto& [day, steps] : kept) {
+    if (steps > 0) nonzero.insert(steps);
+  }
+  EXPECT_EQ(nonzero, keptAfter);
+}
+
+// East, the evening's 100 steps move onto today, which the next day's sync sends.
+TEST_F(DailySyncWalkTest, DaysSyncedDailyAcrossAZoneChangeEastAddUpToTheStepsTaken) {
+  zoneChanged(1, -hour / 2, {1000, 100});
+}
+
+// West, the night's 100 steps, today's in the first zone, move back onto yesterday.
+TEST_F(DailySyncWalkTest, DaysSyncedDailyAcrossAZoneChangeWestAddUpToTheStepsTaken) {
+  zoneChanged(-1, hour / 2, {1100});
 }
 
 }  // namespace

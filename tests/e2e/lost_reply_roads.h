@@ -118,6 +118,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     const auto reply = client.Get(address.substr(base.size()));
     return reply ? reply->status : 0;
   }
+  using ParticipantWalkTest::screenAfter;
   using ParticipantWalkTest::output;
   using ParticipantWalkTest::programSettings;
   using ParticipantWalkTest::folder;

@@ -205,6 +205,25 @@ std::vector<Road> enrolledRoads() {
              << "the stored switch told as lost";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr(std::string("#emailNotifications ") + (stored == "1" ? "on" : "off")));
        }},
+      // Email notifications turned off, the update held past its time-out, the lock meanwhile:
+      // after the passcode the switch shows off, as given, not the on stored before it, and the
+      // server, which the call reaches once the program gave up, holds off.
+      {"SettingHeldWhileLocked", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "users/updateAccountSettings", 1},
+       joined({openSettings,
+               {"tap #emailNotifications", "wait-for [Yes]", "alert Yes", "background 600",
+                "wait-for Enter personal passcode", "type #passcodeTextField1 2580", "tap #submitBtn",
+                "wait-for-gone Enter personal passcode", "screen", "wait-for Settings updated successfully 30",
+                "snapshot-end", "alert OK"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.text("SELECT email_enabled FROM users"), "0");
+         EXPECT_THAT(test.screenAfter("screen"), HasSubstr("#emailNotifications off")) << "before the server answered";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("#emailNotifications off"));
+         EXPECT_EQ(phoneValue(test, "emailEnabled").value_or("none"), "0");
+       },
+       // Long enough for the lock and the passcode to come and go while the update is out.
+       [](LostReplyRoadsTest& test) { test.programSettings.push_back("VELM_REQUEST_TIMEOUT=15"); }},
       {"WithdrawalLostThenSentAgain", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
        joined({openAccount,
                {"tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",

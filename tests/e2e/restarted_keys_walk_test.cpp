@@ -38,19 +38,25 @@ std::vector<Road> restartedKeyRoads() {
   return {
       // The first person's reply came: their registration is done with, so the second person's
       // is another account; the first's address again, its reply lost and sent again, is told it
-      // exists in the server's words.
+      // exists in the server's words, and led to sign-in with the address.
       {"TwoPeopleSignUpOneAfterTheOther", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 3},
        joined({registrationFormSent("Newman"), {"wait-for Email code to 30"}, backToSignIn,
                registrationFormSent("Weeks", "sam@example.org", "Sam"), {"wait-for Email code to 30"}, backToSignIn,
                registrationFormSent("Newman"), retryAlert,
-               {"tap #signUpButton", "wait-for An account with this email address already exists 30", "snapshot-end",
-                "alert Retry"}}),
+               {"tap #signUpButton", "wait-for An account with this email address already exists 30",
+                "snapshot-exists", "alert Sign In", "wait-for-gone #firstNameTextField", "snapshot-end"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 2) << "an account each";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'robin@example.org' AND last_name = 'Newman'"), 1);
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'sam@example.org' AND last_name = 'Weeks'"), 1);
-         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Please check network connection")));
+         const std::string told = test.shownAt("exists");
+         EXPECT_THAT(told, HasSubstr("[Sign In]"));
+         EXPECT_THAT(told, Not(HasSubstr("[Retry]")));
+         EXPECT_THAT(told, Not(HasSubstr("Please check network connection")));
+         const std::string shown = test.shownAtEnd();
+         EXPECT_THAT(shown, HasSubstr("LoginViewController"));
+         EXPECT_THAT(shown, HasSubstr("robin@example.org")) << "the address typed, ready to sign in";
        }},
       // The registration's reply lost, the program ended; started again, the form sent with the
       // last name corrected is the same registration corrected, never "already exists".

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/clock.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/work_under_way.h"
 #include "platform/graphics/animation.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/driver/quoted.h"
@@ -273,6 +274,7 @@ std::string stillUnderWay(const ScreenDriver& driver) {
     busy.push_back(std::to_string(requests.size()) + (requests.size() == 1 ? " request is" : " requests are") +
                    " not answered (" + named + ")");
   }
+  for (const auto& work : WorkUnderWay::names()) busy.push_back(work + " is not answered");
   for (const auto& loader : shownLoaders(driver)) {
     busy.push_back("a loading indicator " + inQuotes(loader->label()->text().value_or("")) + " is shown");
   }

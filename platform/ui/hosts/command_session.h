@@ -51,7 +51,8 @@ class CommandSession {
 inline constexpr double defaultSettleSeconds = 120;
 
 // Runs the main loop until the screen has settled: every request the app sent has been answered,
-// no loading indicator is shown and no animation is under way. On a clock that moves only when a
+// so has all other work handed to another thread (`WorkUnderWay`: a health-store query), no
+// loading indicator is shown and no animation is under way. On a clock that moves only when a
 // test moves it, animations end when the test says; then only the requests and the loader count.
 // Fails after `seconds` of real time, naming what is still under way.
 DriverStatus settleScreen(const ScreenDriver& driver, double seconds = defaultSettleSeconds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <string>
 
@@ -88,6 +89,7 @@ TEST(SettingTypesTest, ConfirmationsNameThePreferenceAndTheChange) {
   EXPECT_EQ(settingConfirmation("", true), std::nullopt);
 }
 
+// What the account holds of a switch sent, and what the switches show while it is unanswered.
 TEST(SettingTypesTest, TheAccountHoldsASettingOnlyInThePositionSent) {
   SettingsModel stored;
   stored.emailEnabled = false;
@@ -95,17 +97,22 @@ TEST(SettingTypesTest, TheAccountHoldsASettingOnlyInThePositionSent) {
   struct Case {
     std::map<std::string, std::string> sent;
     bool held;
+    // The switches shown with it: email, invitation, push.
+    std::array<std::optional<bool>, 3> shown;
   };
   const Case cases[] = {
-      {{{"Type", "emailNotifications"}, {"Value", "false"}}, true},
-      {{{"Type", "emailNotifications"}, {"Value", "true"}}, false},
-      {{{"Type", "invitationToStudies"}, {"Value", "true"}}, true},
-      {{{"Type", "pushNotifications"}, {"Value", "false"}}, false},  // the record lacks it
-      {{{"Type", "somethingElse"}, {"Value", "true"}}, false},
-      {{{"Type", "emailNotifications"}}, false},
+      {{{"Type", "emailNotifications"}, {"Value", "false"}}, true, {false, true, std::nullopt}},
+      {{{"Type", "emailNotifications"}, {"Value", "true"}}, false, {true, true, std::nullopt}},
+      {{{"Type", "invitationToStudies"}, {"Value", "true"}}, true, {false, true, std::nullopt}},
+      {{{"Type", "pushNotifications"}, {"Value", "false"}}, false, {false, true, false}},  // the record lacks it
+      {{{"Type", "somethingElse"}, {"Value", "true"}}, false, {false, true, std::nullopt}},
+      {{{"Type", "emailNotifications"}}, false, {false, true, std::nullopt}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(holdsSetting(stored, c.sent), c.held) << c.sent.at("Type") << " " << c.sent.size();
+    const SettingsModel shown = withSetting(stored, c.sent);
+    EXPECT_EQ((std::array{shown.emailEnabled, shown.studyInviteEnabled, shown.pushEnabled}), c.shown)
+        << c.sent.at("Type") << " " << c.sent.size();
   }
 }
 

@@ -142,7 +142,8 @@ TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeeps
 
 // The update without a reply is told once the switches read again show whether the back end holds
 // it: as stored, or as the failure it was when the switch stands where it was or the read fails too.
-// One alert, never a "lost" one over a switch shown stored.
+// One alert, never a "lost" one over a switch shown stored. With no word from the back end at all,
+// the switch keeps the position given, until a read tells otherwise.
 TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
   struct Case {
     const char* what;
@@ -156,7 +157,7 @@ TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
        "Settings updated successfully", "OK", false},
       {"not stored", ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false}})"),
        "Please check network connection", "Retry", true},
-      {"the read failing too", ScriptedReply().closedWithoutReply(), "Please check network connection", "Retry", true},
+      {"the read failing too", ScriptedReply().closedWithoutReply(), "Please check network connection", "Retry", false},
   };
   for (const Case& c : cases) {
     UserDefaults::standard().set(true, SessionKey::emailEnabled);
@@ -178,6 +179,28 @@ TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
     navigation->popToRootViewController(false);
     settle();
   }
+}
+
+// The screen covered and uncovered (the lock) while an update is out: the switch keeps the position
+// given, not the one stored before it, until the reply tells what the back end holds.
+TEST_F(SettingsTest, ASwitchKeepsThePositionGivenAcrossACoverUntilTheReply) {
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})").delayedBy(0.5));
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  auto cover = std::make_shared<SceneDouble>("SetPasscodeViewController");
+  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  navigation->present(cover, false);
+  settle();
+  cover->dismiss(false);
+  settle();
+  EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "uncovered before the reply";
+  EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled)) << "nothing stored before the reply";
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  EXPECT_FALSE(switchOf(*screen, 0)->isOn());
+  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled));
 }
 
 // A refusal stored nothing: the switch shows the stored position again, and nothing is read.

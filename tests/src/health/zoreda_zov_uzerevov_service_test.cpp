@@ -1,5 +1,7 @@
 #include "src/health/zoreda_zov_uzerevov_service.h"
 
+#include <map>
+
 #include "platform/foundation/log.h"
 #include "tests/src/health/health_sync_test.h"
 #include "tests/support/main_loop_wait.h"
@@ -38,7 +40,7 @@ class ReaderServiceTest : public HealthSyncTest {
   std::shared_ptr<ZoredaZovUzerevovService> service;
 };
 
-TEST_F(ReaderServiceTest, FirstDailySyncUploadsYesterdayOnlyAndStoresTheConfirmedDay) {
+TEST_F(ReaderServiceTest, FirstDailySyncUploadsTheWeekBeforeYesterdayAndStoresTheConfirmedDay) {
   fillDays(3, 0);
   replyToUploads();
   std::vector<std::string> logged;
@@ -50,8 +52,12 @@ TEST_F(ReaderServiceTest, FirstDailySyncUploadsYesterdayOnlyAndStoresTheConfirme
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].path, "/api/appleHealth/saveAppleHeathAndSleepData");
   EXPECT_EQ(sent[0].headers.value("Authorization"), "Bearer token-1");
-  ASSERT_EQ(uploadedDates(sent[0]), std::vector<std::string>{"2024-03-07"});
-  const auto& day = (*sent[0].json)[0];
+  const auto dates = uploadedDates(sent[0]);
+  ASSERT_EQ(dates.size(), 8u) << "yesterday and the seven days before, never today";
+  EXPECT_EQ(dates.front(), "2024-02-29");
+  EXPECT_EQ(dates.back(), "2024-03-07");
+  EXPECT_EQ((*sent[0].json)[0]["steps"], "0") << "a day without samples, sent as zero";
+  const auto& day = (*sent[0].json)[7];
   EXPECT_EQ(day["steps"], "1001");
   EXPECT_EQ(day["time"], "480:360");
   EXPECT_EQ(day["status"], "InBed:Asleep");
@@ -64,38 +70,48 @@ TEST_F(ReaderServiceTest, FirstDailySyncUploadsYesterdayOnlyAndStoresTheConfirme
   }
 }
 
+// A watch that syncs late puts yesterday's walk into the store after yesterday was sent: the next
+// day's sync sends that day again, whole.
+TEST_F(ReaderServiceTest, ASampleThatReachesTheStoreLateIsSentByTheNextDailySync) {
+  HealthStoreContents::shared().steps.push_back({at(-24 + 9), at(-24 + 10), 1000});
+  replyToUploads();
+  runDailySync();
+  HealthStoreContents::shared().steps.push_back({at(-24 + 15), at(-24 + 16), 500});
+  clock->advance(24 * hour);
+  runDailySync();
+  const auto sent = uploads();
+  ASSERT_EQ(sent.size(), 2u);
+  std::map<std::string, std::string> stepsOf;
+  for (const auto& day : *sent[1].json) stepsOf[day.value("date", "")] = day.value("steps", "");
+  EXPECT_EQ(stepsOf["2024-03-07"], "1500");
+  EXPECT_EQ(stepsOf["2024-03-08"], "0");
+  EXPECT_EQ(syncedThrough(), "2024-03-08");
+}
+
 TEST_F(ReaderServiceTest, DailySyncCatchesUpMissedDaysButNeverToday) {
   fillDays(40, 0);
   replyToUploads();
-  platform::UserDefaults::standard().set("2024-03-04", healthSyncedThroughKey("5307"));
-  runDailySync();
-  ASSERT_EQ(uploads().size(), 1u);
-  EXPECT_EQ(uploadedDates(uploads()[0]), (std::vector<std::string>{"2024-03-05", "2024-03-06", "2024-03-07"}));
-  EXPECT_EQ(syncedThrough(), "2024-03-07");
-
-  runDailySync();
-  EXPECT_EQ(uploads().size(), 1u) << "nothing is sent once yesterday is confirmed";
-
   platform::UserDefaults::standard().set("2023-12-01", healthSyncedThroughKey("5307"));
   runDailySync();
-  ASSERT_EQ(uploads().size(), 2u);
-  const auto dates = uploadedDates(uploads()[1]);
+  ASSERT_EQ(uploads().size(), 1u);
+  const auto dates = uploadedDates(uploads()[0]);
   ASSERT_EQ(dates.size(), 30u) << "at most thirty days are caught up";
   EXPECT_EQ(dates.front(), "2024-02-07");
   EXPECT_EQ(dates.back(), "2024-03-07");
+  EXPECT_EQ(syncedThrough(), "2024-03-07");
 }
 
 TEST_F(ReaderServiceTest, AnUnconfirmedUploadKeepsTheDaysForTheNextSync) {
-  fillDays(2, 0);
-  platform::UserDefaults::standard().set("2024-03-05", healthSyncedThroughKey("5307"));
+  fillDays(12, 0);
+  platform::UserDefaults::standard().set("2024-02-25", healthSyncedThroughKey("5307"));
   for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
            {200, R"({"data":{"isSuccess":false,"responseMessage":"no"}})"}, {500, confirmedReply}, {200, "oops"}}) {
     replyToUploads(body, status);
     runDailySync();
-    EXPECT_EQ(syncedThrough(), "2024-03-05") << status << " " << body;
+    EXPECT_EQ(syncedThrough(), "2024-02-25") << status << " " << body;
   }
   EXPECT_EQ(uploads().size(), 3u);
-  EXPECT_EQ(uploadedDates(uploads().back()), (std::vector<std::string>{"2024-03-06", "2024-03-07"}));
+  EXPECT_EQ(uploadedDates(uploads().back()).front(), "2024-02-26") << "from the day after the last confirmed";
 }
 
 // A store never asked answers with nothing; confirming that upload would skip the day for good.
@@ -105,13 +121,20 @@ TEST_F(ReaderServiceTest, ADailySyncReadsOnlyWhatTheStoreMayAnswer) {
   HealthStoreContents::shared().accessAsked = false;
   runDailySync();
   ASSERT_EQ(uploads().size(), 1u);
-  EXPECT_EQ((*uploads()[0].json)[0]["steps"], "1001") << "the store was asked before it was read";
+  EXPECT_EQ(uploads()[0].json->back()["steps"], "1001") << "the store was asked before it was read";
   EXPECT_EQ(syncedThrough(), "2024-03-07");
 
   platform::UserDefaults::standard().removeObject(healthSyncedThroughKey("5307"));
   HealthStoreContents::shared().answer = HealthStoreContents::Answer::withError;
   runDailySync();
   EXPECT_EQ(uploads().size(), 1u) << "a store that answers with an error sends nothing";
+  EXPECT_FALSE(syncedThrough());
+
+  // A store that withholds access answers every query with nothing: no day is wiped or confirmed.
+  HealthStoreContents::shared().answer = HealthStoreContents::Answer::normally;
+  HealthStoreContents::shared().grantsAccess = false;
+  runDailySync();
+  EXPECT_EQ(uploads().size(), 1u) << "a window without a sample sends nothing";
   EXPECT_FALSE(syncedThrough());
 }
 

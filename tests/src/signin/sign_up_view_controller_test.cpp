@@ -131,8 +131,6 @@ TEST_F(SignUpScreenTest, RefusedRegistrationShowsItsTitleAndStoresNothing) {
     std::string title;
   };
   const Case cases[] = {
-      {ScriptedReply(409, R"({"error":{"code":409,"message":"Email Address Already registered"}})"),
-       "Email Address Already registered"},
       // Any refusal with a reason is told in its words, whatever they say.
       {ScriptedReply(429, R"({"error":{"code":429,"message":"Too many accounts were registered from this address."}})"),
        "Too many accounts were registered from this address."},
@@ -149,6 +147,20 @@ TEST_F(SignUpScreenTest, RefusedRegistrationShowsItsTitleAndStoresNothing) {
     dismissAlert();
     EXPECT_EQ(topScreen(), "SignUpViewController");
   }
+  EXPECT_FALSE(SessionStore::storedAccessToken().has_value());
+}
+
+// An address that has an account already cannot register again: the words lead to sign-in.
+TEST_F(SignUpScreenTest, AnAddressWithAnAccountLeadsToSignIn) {
+  backEnd.reply("POST", "qir/registerUser",
+                ScriptedReply(409, R"({"error":{"code":409,"message":"Email Address Already registered"}})"));
+  fillForm("02281990");
+  ASSERT_TRUE(driver.tap("#signUpButton"));
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Email Address Already registered");
+  EXPECT_EQ(alertButton(), "Sign In");
+  dismissAlert();
+  EXPECT_EQ(topScreen(), "Root") << "back at the screen the form was opened from";
   EXPECT_FALSE(SessionStore::storedAccessToken().has_value());
 }
 
