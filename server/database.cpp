@@ -322,7 +322,12 @@ void Database::migrate() {
   // An upgrade may have rewritten what an earlier server kept in the clear: the file is written
   // anew, so no free page holds what it freed before secure_delete, and the log, which holds
   // every page as it was before the upgrade, is emptied into it.
-  script("VACUUM;");
+  try {
+    script("VACUUM;");
+  } catch (const DiskFull&) {
+    // Writing the file anew takes its size again: without the room, the upgrade still stands
+    // and what it rewrote was overwritten as it went; only what was freed before it stays.
+  }
   script("PRAGMA wal_checkpoint(TRUNCATE);");
 }
 
