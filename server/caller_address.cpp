@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace study_server {
@@ -34,8 +35,19 @@ std::optional<std::string> canonicalAddress(const std::string& text) {
   in_addr four{};
   if (inet_pton(AF_INET, text.c_str(), &four) == 1) return inet_ntop(AF_INET, &four, written, sizeof written);
   in6_addr six{};
-  if (inet_pton(AF_INET6, text.c_str(), &six) == 1) return inet_ntop(AF_INET6, &six, written, sizeof written);
-  return std::nullopt;
+  if (inet_pton(AF_INET6, text.c_str(), &six) != 1) return std::nullopt;
+  // A dual-stack socket's IPv4 peer: the same caller as over IPv4.
+  if (IN6_IS_ADDR_V4MAPPED(&six)) return inet_ntop(AF_INET, &six.s6_addr[12], written, sizeof written);
+  return inet_ntop(AF_INET6, &six, written, sizeof written);
+}
+
+std::string boundKeyOf(const std::string& address) {
+  const auto canonical = canonicalAddress(address);
+  in6_addr six{};
+  if (!canonical || inet_pton(AF_INET6, canonical->c_str(), &six) != 1) return canonical.value_or(address);
+  std::fill(std::begin(six.s6_addr) + 8, std::end(six.s6_addr), 0);
+  char written[INET6_ADDRSTRLEN] = "";
+  return std::string(inet_ntop(AF_INET6, &six, written, sizeof written)) + "/64";
 }
 
 CallerAddresses::CallerAddresses(const std::vector<std::string>& trustedProxies) {
@@ -52,6 +64,10 @@ bool CallerAddresses::trusts(const std::string& peer) const {
 }
 
 std::string CallerAddresses::callerOf(const std::string& peer, const std::vector<std::string>& forwardedFor) const {
+  return boundKeyOf(namedCaller(peer, forwardedFor));
+}
+
+std::string CallerAddresses::namedCaller(const std::string& peer, const std::vector<std::string>& forwardedFor) const {
   if (!trusts(peer)) return peer;
   const std::vector<std::string> entries = entriesOf(forwardedFor);
   std::optional<std::string> leftmost;

@@ -57,9 +57,10 @@ ConnectionGuard::~ConnectionGuard() {
 }
 
 bool ConnectionGuard::admit(int socket) {
-  const std::string peer = peerAddress(socket);
+  const std::string address = peerAddress(socket);
   // A proxy's callers are not known before their headers; the proxy bounds each of them itself.
-  const bool carriesOthers = callers_.trusts(peer);
+  const bool carriesOthers = callers_.trusts(address);
+  const std::string peer = boundKeyOf(address);
   std::lock_guard guard(mutex_);
   if (!carriesOthers && holds(peer) >= limits_.connectionsPerAddress && !cutStalled(peer)) return false;
   if (counted_ >= limits_.connections && !cutForNewcomer(peer)) return false;

@@ -104,7 +104,7 @@ class ConnectionGuard {
   static constexpr std::size_t paceSlices = 10;
   struct Connection {
     int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
-    std::string peer;  // the socket's
+    std::string peer;  // the socket's, by its bound key (caller_address.h)
     bool carriesOthers = false;  // the peer is a trusted proxy
     // Whom it counts for now: its peer, or the caller a proxy's request names until it is answered.
     std::string address;

@@ -152,7 +152,9 @@ Database::Database(const std::filesystem::path& file) {
   // WAL: a commit is one append to the log, and a process killed mid-write leaves every
   // committed transaction readable. NORMAL syncs at checkpoints, which a killed process cannot
   // undo (only a power cut could).
-  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  // secure_delete: what a change removes (a token, a code, a key) is overwritten, not left in a
+  // free page or a page's free space for a copy of the folder to find.
+  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA secure_delete=ON;");
   check(handle_,
         sqlite3_create_function(handle_, "sha256_hex", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sha256Hex, nullptr,
                                 nullptr),
@@ -316,6 +318,17 @@ void Database::migrate() {
       throw;
     }
   }
+  if (static_cast<std::size_t>(current) >= migrations().size()) return;
+  // An upgrade may have rewritten what an earlier server kept in the clear: the file is written
+  // anew, so no free page holds what it freed before secure_delete, and the log, which holds
+  // every page as it was before the upgrade, is emptied into it.
+  try {
+    script("VACUUM;");
+  } catch (const DiskFull&) {
+    // Writing the file anew takes its size again: without the room, the upgrade still stands
+    // and what it rewrote was overwritten as it went; only what was freed before it stays.
+  }
+  script("PRAGMA wal_checkpoint(TRUNCATE);");
 }
 
 std::int64_t integerOf(const Value& value, std::int64_t fallback) {

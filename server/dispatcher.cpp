@@ -198,9 +198,14 @@ Reply Dispatcher::answer(const Request& request) {
   const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   char milliseconds[32];
   std::snprintf(milliseconds, sizeof milliseconds, "%.2f", elapsed);
-  // Method, path, status and sizes only: never a body, a query, a password or a token.
+  // Method, path, status and sizes only: never a body, a query, a password or a token. A form's
+  // parts are its body.
+  std::size_t received = request.body.size();
+  if (request.parts) {
+    for (const auto& [name, part] : *request.parts) received += part.size();
+  }
   state_.announce(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
-                  std::to_string(request.body.size()) + "B in, " + std::to_string(reply.body.size()) + "B out, " +
+                  std::to_string(received) + "B in, " + std::to_string(reply.body.size()) + "B out, " +
                   milliseconds + " ms");
   return reply;
 }

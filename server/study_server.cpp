@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // httplib 0.11 offers no hook on an accepted connection but its virtual serving of one; that
@@ -83,6 +86,44 @@ void sendInSlices(httplib::Response& response, ConnectionGuard& guard, std::size
         return true;
       },
       [finished = std::move(finished)](bool) { finished(); });
+}
+
+// A refusal the server answers before reading a request's body, ending the connection.
+struct Refusal {
+  int status;
+  const char* reason;
+};
+constexpr Refusal unreadable{400, "The request cannot be read"};
+constexpr Refusal tooLarge{413, "The request is larger than 64 MiB"};
+
+// What the header says of the body, judged before any of it is read: a body the server would not
+// read whole, or would read to another length than the sender meant, is refused, so that no byte
+// of it is ever taken for a next request (behind a proxy's kept connection, another caller's).
+std::optional<Refusal> bodyRefusal(const httplib::Request& request) {
+  std::optional<std::uint64_t> length;
+  for (std::size_t line = 0; line < request.get_header_value_count("Content-Length"); ++line) {
+    const std::string text = request.get_header_value("Content-Length", line);
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+      return unreadable;
+    }
+    const std::uint64_t value = text.size() > 18 ? UINT64_MAX : std::stoull(text);
+    if (length && *length != value) return unreadable;
+    length = value;
+  }
+  const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
+  // A read, or a HEAD, carries no body: the server would leave one unread.
+  if (request.method != "POST") {
+    return encodings > 0 || length.value_or(0) > 0 ? std::optional(unreadable) : std::nullopt;
+  }
+  if (encodings > 0) {
+    std::string encoding = request.get_header_value("Transfer-Encoding");
+    std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
+    encoding.erase(0, encoding.find_first_not_of(" \t"));
+    encoding.erase(encoding.find_last_not_of(" \t") + 1);
+    if (length || encodings > 1 || encoding != "chunked") return unreadable;
+  }
+  if (length.value_or(0) > maximumBody) return tooLarge;
+  return std::nullopt;
 }
 
 // The address a request comes from, for every bound kept by address (caller_address.h).
@@ -264,9 +305,9 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       case BodyReading::whole:
         return answer(call, response);
       case BodyReading::tooLarge:
-        return refuse(request, response, 413, "The request is larger than 64 MiB");
+        return refuse(request, response, tooLarge.status, tooLarge.reason);
       case BodyReading::broken:
-        return refuse(request, response, 400, "The request cannot be read");
+        return refuse(request, response, unreadable.status, unreadable.reason);
     }
   });
   // Other methods would have their bodies read whole, uncounted, before any route is chosen.
@@ -275,11 +316,15 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       refuse(request, response, 503, busy);
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (request.method == "GET" || request.method == "HEAD" || request.method == "POST") {
-      return httplib::Server::HandlerResponse::Unhandled;
+    if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+      refuse(request, response, 404, "No such call");
+      return httplib::Server::HandlerResponse::Handled;
     }
-    refuse(request, response, 404, "No such call");
-    return httplib::Server::HandlerResponse::Handled;
+    if (const auto refusal = bodyRefusal(request)) {
+      refuse(request, response, refusal->status, refusal->reason);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
   });
   http_->set_payload_max_length(maximumBody);
   // A client that sends nothing for this long is dropped; one that sends a little now and then is
@@ -298,8 +343,8 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     // An answer of the dispatcher's own goes out in slices, from a provider.
     if (!response.body.empty() || response.content_length_ > 0) return;
     const char* reason = response.status == 404   ? "No such call"
-                         : response.status == 413 ? "The request is larger than 64 MiB"
-                                                  : "The request cannot be read";
+                         : response.status == 413 ? tooLarge.reason
+                                                  : unreadable.reason;
     response.set_content(failureReply(response.status, reason).body, "application/json");
     state_.announce(request.method + " " + request.path + " " + std::to_string(response.status));
   });

@@ -54,15 +54,26 @@ void reportFailure(const char* what, const fs::path& path, int error) {
              std::strerror(error));
 }
 
+// What `readWhole` answers for anything at the path but a regular file.
+constexpr int kNotARegularFile = EINVAL;
+
 // The whole file, or the errno of the open or read that failed; EFBIG, with nothing read, for a
-// file past `largest` bytes (one that grows past it while read stops there).
+// file past `largest` bytes (one that grows past it while read stops there); kNotARegularFile,
+// with nothing read, for a pipe, a device, a folder or a link.
 template <typename Bytes>
 int readWhole(const fs::path& path, Bytes& bytes, std::uintmax_t largest = UINTMAX_MAX) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  // Sized up front: a photograph read in growing steps would briefly need twice its size.
+  // Opened without waiting and without following a link: a pipe planted at a store's name would
+  // hold its open, and then its read, until someone writes to it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return errno == ELOOP ? kNotARegularFile : errno;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+  int error = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? kNotARegularFile : 0;
+  if (error != 0) {
+    ::close(fd);
+    return error;
+  }
+  // Sized up front: a photograph read in growing steps would briefly need twice its size.
+  if (info.st_size > 0) {
     if (static_cast<std::uintmax_t>(info.st_size) > largest) {
       ::close(fd);
       return EFBIG;
@@ -70,7 +81,6 @@ int readWhole(const fs::path& path, Bytes& bytes, std::uintmax_t largest = UINTM
     bytes.reserve(static_cast<std::size_t>(info.st_size));
   }
   char buffer[65536];
-  int error = 0;
   for (;;) {
     const ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
@@ -221,7 +231,7 @@ SecureFile::LoadOutcome SecureFile::load(const fs::path& path,
   std::string bytes;
   const int error = readWhole(path, bytes, largest);
   if (error == ENOENT) return LoadOutcome::absent;
-  if (error != 0 && error != EFBIG) {
+  if (error != 0 && error != EFBIG && error != kNotARegularFile) {
     reportFailure("read", path, error);
     return LoadOutcome::unreadable;
   }
@@ -234,7 +244,8 @@ SecureFile::LoadOutcome SecureFile::load(const fs::path& path,
     }
   }
   const fs::path aside = setAside(path);
-  Log::warning((error == EFBIG ? "Oversized " : "Corrupt ") + path.filename().string() +
+  const char* what = error == EFBIG ? "Oversized " : error == kNotARegularFile ? "Not a regular file: " : "Corrupt ";
+  Log::warning(what + path.filename().string() +
                (aside.empty() ? std::string(" removed") : " set aside as " + aside.filename().string()));
   return LoadOutcome::setAside;
 }

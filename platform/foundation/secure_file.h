@@ -51,20 +51,22 @@ class SecureFile {
   static bool canStore();
 
   // Reads the whole file into `bytes`; answers 0 or the errno of the open or read that failed
-  // (ENOENT when there is no file).
+  // (ENOENT when there is no file; EINVAL, at once and with nothing read, when what is there is
+  // no regular file: a pipe, a device, a folder or a link).
   static int read(const std::filesystem::path& path, std::string& bytes);
   static int read(const std::filesystem::path& path, Data& bytes);
 
   enum class LoadOutcome {
     absent,      // no file yet: the store starts empty
     loaded,      // `decode` took the bytes
-    setAside,    // refused, or past its size: moved to a ".corrupt" sibling, the store starts empty
+    setAside,    // refused, past its size or no regular file: moved to a ".corrupt" sibling, the store
+                 // starts empty
     unreadable,  // could not be opened or read: left where it is, for the next use to try again
   };
   // Reads the whole file and hands its bytes to `decode`, which throws to refuse them. Only
   // bytes read whole and refused set the file aside, keeping the evidence and letting the store
-  // start over, and so does a file past `largest` bytes, unread: no store's start waits on, or
-  // holds in memory, a file grown far past what it writes. A failure to open or read it says
+  // start over, and so does a file past `largest` bytes or anything but a regular file, unread:
+  // no store's start waits on a pipe, or holds in memory a file grown far past what it writes. A failure to open or read it says
   // nothing of its contents. Each is reported.
   static LoadOutcome load(const std::filesystem::path& path,
                           const std::function<void(std::string_view bytes)>& decode,

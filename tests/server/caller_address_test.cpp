@@ -26,7 +26,9 @@ TEST(CallerAddressTest, OnlyATrustedProxysListIsReadAndItsRightmostCallerCounts)
       {"a second proxy trusted in turn", "127.0.0.50", {"192.0.2.1,10.0.0.7"}, "192.0.2.1"},
       {"lines in their order, as one list", "127.0.0.50", {"127.0.0.3", "192.0.2.1", "10.0.0.7"}, "192.0.2.1"},
       {"spaces and tabs around entries", "127.0.0.50", {" 127.0.0.3 ,\t192.0.2.1 "}, "192.0.2.1"},
-      {"an IPv6 caller, written one way", "::1", {"2001:DB8:0:0::1"}, "2001:db8::1"},
+      {"an IPv6 caller, by its /64", "::1", {"2001:DB8:0:0::1"}, "2001:db8::/64"},
+      {"an IPv4-mapped caller, as its IPv4 address", "127.0.0.50", {"::ffff:9.9.9.10"}, "9.9.9.10"},
+      {"a proxy trusted however its address is written", "::ffff:127.0.0.50", {"192.0.2.1"}, "192.0.2.1"},
       {"every hop trusted: the first", "127.0.0.50", {"10.0.0.7"}, "10.0.0.7"},
       {"the proxy added nothing", "127.0.0.50", {}, "127.0.0.50"},
       {"an empty list", "127.0.0.50", {""}, "127.0.0.50"},
@@ -37,6 +39,26 @@ TEST(CallerAddressTest, OnlyATrustedProxysListIsReadAndItsRightmostCallerCounts)
   for (const auto& [what, peer, forwardedFor, caller] : cases) {
     EXPECT_EQ(callers.callerOf(peer, forwardedFor), caller) << what;
   }
+}
+
+// Every bound counts an IPv6 caller by the /64 one subscriber is given, and an IPv4 caller by its
+// address however it is written.
+TEST(CallerAddressTest, BoundsCountAnIPv6CallerByItsSlash64AndAMappedOneAsIPv4) {
+  const struct {
+    const char* address;
+    const char* key;
+  } cases[] = {
+      {"9.9.9.10", "9.9.9.10"},
+      {"::ffff:9.9.9.10", "9.9.9.10"},
+      {"::FFFF:909:90a", "9.9.9.10"},
+      {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+      {"2001:DB8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64"},
+      {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+      {"::1", "::/64"},
+      {"fe80::1", "fe80::/64"},
+      {"not an address", "not an address"},
+  };
+  for (const auto& [address, key] : cases) EXPECT_EQ(study_server::boundKeyOf(address), key) << address;
 }
 
 TEST(CallerAddressTest, ATrustedProxyMustBeAnAddress) {

@@ -29,29 +29,6 @@ using nlohmann::json;
 
 class StudyServerConnectionsTest : public StudyServerTest {
  protected:
-  // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
-  // A `window` of bytes, when given, bounds what the connection takes in before it is read.
-  int connectFrom(const char* source = "127.0.0.1", int window = 0) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (window > 0) setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &local.sin_addr);
-    EXPECT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << source;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    return socket;
-  }
-
-  // A socket's reads wait the patience for the server's reply.
-  static void waitForReplies(int socket) {
-    const timeval wait{patience.count(), 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  }
-
   // A connection that sends the start of a request and then, from the caller, a byte now and
   // then, never finishing its headers.
   int slowConnection(const char* source = "127.0.0.1") {
@@ -79,18 +56,6 @@ class StudyServerConnectionsTest : public StudyServerTest {
     return "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
            "Content-Length: 1000000\r\nExpect: 100-continue\r\n" +
            (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n") + "\r\n";
-  }
-
-  // Whether the server has ended the connection (after whatever answer it sent), waiting at most
-  // `wait` for it to.
-  static bool endedByServer(int socket, std::chrono::milliseconds wait) {
-    pollfd watched{socket, POLLIN, 0};
-    while (poll(&watched, 1, static_cast<int>(wait.count())) == 1) {
-      char unread[4096];
-      const ssize_t got = recv(socket, unread, sizeof unread, MSG_DONTWAIT);
-      if (got <= 0) return true;
-    }
-    return false;
   }
 
   static std::size_t endedAmong(const std::vector<int>& sockets) {

@@ -1,5 +1,11 @@
 #include "tests/server/study_server_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 
 #include <random>
@@ -72,6 +78,36 @@ void StudyServerTest::restart() {
     console += line + "\n";
   });
   server->start();
+}
+
+int StudyServerTest::connectFrom(const char* source, int window) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (window > 0) setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, source, &local.sin_addr);
+  EXPECT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << source;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  return socket;
+}
+
+void StudyServerTest::waitForReplies(int socket) {
+  const timeval wait{patience.count(), 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+}
+
+bool StudyServerTest::endedByServer(int socket, std::chrono::milliseconds wait) {
+  pollfd watched{socket, POLLIN, 0};
+  while (poll(&watched, 1, static_cast<int>(wait.count())) == 1) {
+    char unread[4096];
+    const ssize_t got = recv(socket, unread, sizeof unread, MSG_DONTWAIT);
+    if (got <= 0) return true;
+  }
+  return false;
 }
 
 bool StudyServerTest::eventually(const std::function<bool()>& condition) {

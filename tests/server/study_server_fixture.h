@@ -99,6 +99,15 @@ class StudyServerTest : public ::testing::Test {
   // signs an adult's consent.
   void enrol();
 
+  // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
+  // A `window` of bytes, when given, bounds what the connection takes in before it is read.
+  int connectFrom(const char* source = "127.0.0.1", int window = 0);
+  // A socket's reads wait the patience for the server's reply.
+  static void waitForReplies(int socket);
+  // Whether the server has ended the connection (after whatever answer it sent), waiting at most
+  // `wait` for it to.
+  static bool endedByServer(int socket, std::chrono::milliseconds wait);
+
   // The loopback address `call` comes from, as a participant's phone or a stranger's.
   std::string callerAddress = "127.0.0.1";
   int approvalDelaySeconds = 0;

@@ -138,6 +138,16 @@ TEST_F(StudyServerMediaTest, ARecordingIsListedAsLongAsItsSoundWhateverItsHeader
   EXPECT_EQ(data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1")[0]["duration"], 5);
 }
 
+// The console tells an upload by the bytes its form's parts brought, never "0B in".
+TEST_F(StudyServerMediaTest, TheConsoleLogsAnUploadByTheSizeOfItsParts) {
+  signUp();
+  const std::string recording = recordingBytes(5);
+  ASSERT_EQ(uploadRecording(recording)->status, 200);
+  const std::string logged = "POST /api/userVoiceDiary/qirUploadUserVoice 200 " +
+                             std::to_string(recording.size() + std::string("Evening itch").size()) + "B in, ";
+  EXPECT_NE(console.find(logged), std::string::npos) << console;
+}
+
 // Every colour space a JPEG may be kept in reads as a picture: the camera's, grey, RGB as it is,
 // and the printing inks of a picture saved from a print program.
 TEST_F(StudyServerMediaTest, AJpegInAnyColourSpaceIsKept) {

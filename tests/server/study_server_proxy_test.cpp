@@ -137,5 +137,27 @@ TEST_F(StudyServerProxyTest, AForwardedHeaderFromAPeerNotTrustedChangesNothing) 
   EXPECT_EQ(postFrom(server->port(), "127.0.0.7", "/api/qir/authenticate", signInForm("demo@example.org")).first, 200);
 }
 
+// Every bound counts an IPv6 caller by its /64 and an IPv4-mapped one as its IPv4 address: one
+// subscriber's network registers its 20 accounts an hour however many of its addresses it calls
+// from, and another network still registers.
+TEST_F(StudyServerProxyTest, TheAddressesOfOneNetworkShareOneBound) {
+  trustedProxies = {proxyAddress};
+  restart();
+  auto registerFrom = [this, accounts = 0](const std::string& caller) mutable {
+    const std::string email = "network" + std::to_string(++accounts) + "@example.org";
+    return postFrom(server->port(), proxyAddress, "/api/qir/registerUser", registrationForm(email), caller).first;
+  };
+  for (int account = 1; account <= 20; ++account) {
+    ASSERT_EQ(registerFrom("2001:db8:1:2::" + std::to_string(account)), 200) << account;
+  }
+  EXPECT_EQ(registerFrom("2001:db8:1:2:ffff:ffff:ffff:9"), 429) << "the /64's 21st";
+  EXPECT_EQ(registerFrom("2001:db8:1:3::1"), 200) << "the next /64";
+
+  for (int account = 1; account <= 20; ++account) {
+    ASSERT_EQ(registerFrom(account % 2 ? "9.9.9.10" : "::ffff:9.9.9.10"), 200) << account;
+  }
+  EXPECT_EQ(registerFrom("::ffff:9.9.9.10"), 429) << "the IPv4 address's 21st, however written";
+}
+
 }  // namespace
 }  // namespace study_server_test

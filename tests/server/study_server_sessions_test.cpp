@@ -48,6 +48,42 @@ class StudyServerSessionsTest : public StudyServerTest {
     study_server::Database database(folder / "study.sqlite3");
     return study_server::integerOf(database.query(sql).at(0).at(0));
   }
+  // The data folder as the server that kept sessions and keys in the clear left it, killed (its
+  // log not emptied): a participant signed in with `live`, a registration's reply naming it kept
+  // under its key, a note's kept under another, and a session ended before, its row deleted.
+  void keptInTheClear(const std::string& live) {
+    server.reset();
+    for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) fs::remove(folder / name);
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+    const auto run = [database](const std::string& sql) {
+      EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    };
+    run("PRAGMA journal_mode=WAL");
+    const auto& migrations = study_server::migrations();
+    std::size_t before = 0;
+    while (before < migrations.size() && migrations[before].find("RENAME COLUMN token TO") == std::string_view::npos) {
+      run(std::string(migrations[before++]));
+    }
+    ASSERT_LT(before, migrations.size());
+    run("PRAGMA user_version=" + std::to_string(before));
+    const std::string now = std::to_string(std::time(nullptr));
+    run("INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES (1, 'demo@example.org', "
+        "'00', '00', 1, 0)");
+    run("INSERT INTO sessions (token, user_id, created_at, verified, last_used_at) VALUES ('" + live + "', 1, " + now +
+        ", 1, " + now + "), ('" + endedToken + "', 1, " + now + ", 1, " + now + ")");
+    run("DELETE FROM sessions WHERE token = '" + endedToken + "'");
+    const std::string noted = R"({"data":{"isSuccess":true,"responseMessage":"Note saved successfully"}})";
+    run("INSERT INTO call_keys (request_key, user_id, route, fingerprint, status, reply, content_type, changes, "
+        "created_at, kept_before_upgrade, correctable) VALUES ('account-key', 1, '', '', 200, '{\"data\":{\"authToken\":\"" +
+        live + "\"}}', 'application/json', X'', " + now + ", 1, 0), ('" + noteKey + "', 1, '', 'x', 200, '" + noted +
+        "', 'application/json', X'', " + now + ", 1, 0)");
+    // Killed: what it wrote last is still in its log.
+    sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(database);
+  }
+  static inline const std::string endedToken = "ended-5c0f1e2d3a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9a0b1c2d3e";
+  static inline const std::string noteKey = "note-key-7d41a2b8c9e0f1a2b3c4d5e6f7a8b9c0";
   // Every byte the server keeps in its folder's database, its log included.
   std::string databaseBytes() {
     std::string bytes;
@@ -97,39 +133,36 @@ TEST_F(StudyServerSessionsTest, TheServerKeepsNoSessionsTokenInTheClear) {
 // its digest; a kept reply that names a token goes, and one that names none still answers its
 // call.
 TEST_F(StudyServerSessionsTest, SessionsAndKeysKeptBeforeAreCarriedByTheirDigest) {
-  server.reset();
-  for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) fs::remove(folder / name);
-  sqlite3* database = nullptr;
-  ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
-  const auto run = [database](const std::string& sql) {
-    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
-  };
-  const auto& migrations = study_server::migrations();
-  std::size_t before = 0;
-  while (before < migrations.size() && migrations[before].find("RENAME COLUMN token TO") == std::string_view::npos) {
-    run(std::string(migrations[before++]));
-  }
-  ASSERT_LT(before, migrations.size());
-  run("PRAGMA user_version=" + std::to_string(before));
   const std::string live(64, 'a');
-  const std::string now = std::to_string(std::time(nullptr));
-  run("INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES (1, 'demo@example.org', "
-      "'00', '00', 1, 0)");
-  run("INSERT INTO sessions (token, user_id, created_at, verified, last_used_at) VALUES ('" + live + "', 1, " + now +
-      ", 1, " + now + ")");
-  const std::string noted = R"({"data":{"isSuccess":true,"responseMessage":"Note saved successfully"}})";
-  run("INSERT INTO call_keys (request_key, user_id, route, fingerprint, status, reply, content_type, changes, created_at, "
-      "kept_before_upgrade, correctable) VALUES ('account-key', 1, '', '', 200, '{\"data\":{\"authToken\":\"" + live +
-      "\"}}', 'application/json', X'', " + now + ", 1, 0), ('note-key', 1, '', 'x', 200, '" + noted +
-      "', 'application/json', X'', " + now + ", 1, 0)");
-  sqlite3_close(database);
-
+  keptInTheClear(live);
   restart();
   EXPECT_EQ(readIn(live).first, 200) << "the session carried over";
   server.reset();
   EXPECT_EQ(databaseBytes().find(live), std::string::npos);
   EXPECT_EQ(count("SELECT COUNT(*) FROM call_keys"), 1) << "the reply that named the token went";
-  EXPECT_EQ(count("SELECT COUNT(*) FROM call_keys WHERE request_key = sha256_hex('note-key')"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM call_keys WHERE request_key = sha256_hex('" + noteKey + "')"), 1);
+}
+
+// Started on that folder, the upgraded server leaves no token or key of it in any file of the
+// folder while it runs (the database, its log, its shared memory), nor in its console: a copy of
+// the folder opens no session and replays no call.
+TEST_F(StudyServerSessionsTest, AnUpgradeLeavesNoSecretKeptInTheClearInAnyFileOfTheDataFolder) {
+  const std::string live = "live-9a8b7c6d5e4f30112233445566778899aabbccddeeff00112233445566778";
+  keptInTheClear(live);
+  restart();
+  ASSERT_EQ(readIn(live).first, 200) << "the session carried over";
+  std::size_t filesRead = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    ++filesRead;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (const std::string& secret : {live, endedToken, noteKey, std::string("account-key")}) {
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " in " << entry.path().filename();
+    }
+  }
+  EXPECT_GE(filesRead, 2u) << "the database and its log at least";
+  EXPECT_EQ(console.find(live), std::string::npos);
 }
 
 // Every sign-in on another phone ends the session before it, but the server tells only the

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/app_folders.h"
 #include "tests/support/app_test.h"
+#include "tests/support/planted_files.h"
 
 namespace platform {
 namespace {
@@ -138,6 +139,32 @@ TEST_F(SecureFileTest, AFilePastItsStoresSizeIsSetAsideUnread) {
     if (setAside) {
       EXPECT_EQ(fs::file_size(file.string() + ".corrupt"), c.size);
     }
+  }
+}
+
+// A pipe, a folder or a link at a store's name is no file of the store's: it is set aside as a
+// corrupt file is, unread and never waited on, and the store starts empty. A plain read of one
+// answers EINVAL at once.
+TEST_F(SecureFileTest, WhatIsNoRegularFileIsSetAsideWithoutWaitingOnIt) {
+  using testing_support::Planted;
+  for (const Planted kind : {Planted::pipe, Planted::folder, Planted::link}) {
+    SCOPED_TRACE(testing_support::nameOf(kind));
+    const fs::path file = AppFolders::library() / "keychain.json";
+    testing_support::plant(kind, file);
+    std::string read;
+    auto outcome = SecureFile::LoadOutcome::loaded;
+    bool decoded = false;
+    EXPECT_TRUE(testing_support::endsWithoutWaitingOnPipes(
+        [&] {
+          EXPECT_EQ(SecureFile::read(file, read), EINVAL);
+          outcome = SecureFile::load(file, [&decoded](std::string_view) { decoded = true; });
+        },
+        {file}));
+    EXPECT_EQ(outcome, SecureFile::LoadOutcome::setAside);
+    EXPECT_FALSE(decoded);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".corrupt"))) << "kept as evidence";
+    fs::remove_all(file.string() + ".corrupt");
   }
 }
 

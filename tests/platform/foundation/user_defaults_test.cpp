@@ -308,13 +308,17 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeReadNowIsLeftInPlaceAndReadAgain) {
   EXPECT_FALSE(restarted.object("removed later"));
 }
 
-TEST_F(UserDefaultsTest, AFolderInTheFilesPlaceIsLeftAlone) {
+// A folder is no file of the store's: set aside whole, as a corrupt file is, and the store
+// starts empty and saves anew.
+TEST_F(UserDefaultsTest, AFolderInTheFilesPlaceIsSetAside) {
   fs::create_directories(file() / "inside");
   captureWarnings();
   EXPECT_FALSE(reopen().object("key"));
-  EXPECT_TRUE(fs::exists(file() / "inside"));
-  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
-  EXPECT_FALSE(errors_.empty());
+  EXPECT_TRUE(fs::exists(file().string() + ".corrupt/inside"));
+  EXPECT_FALSE(warnings_.empty());
+  defaults().set("saved", "key");
+  EXPECT_TRUE(defaults().synchronize());
+  EXPECT_EQ(reopen().stringForKey("key"), "saved");
 }
 
 TEST_F(UserDefaultsTest, AFailedSaveIsKeptAndTriedAgain) {

@@ -139,14 +139,16 @@ TEST_F(KeychainTest, AFileThatCannotBeReadNowIsLeftInPlaceAndReadAgain) {
   EXPECT_FALSE(reopened.get("key"));
 }
 
-TEST_F(KeychainTest, AFolderInTheFilesPlaceIsLeftAlone) {
+// A folder is no file of the keychain's: set aside whole, as a corrupt file is, and the keychain
+// starts empty and keeps items anew.
+TEST_F(KeychainTest, AFolderInTheFilesPlaceIsSetAside) {
   fs::create_directories(file() / "inside");
   auto& logged = captureLog();
   EXPECT_FALSE(reopen().get("key"));
-  EXPECT_FALSE(keychain().set("value", "key"));
-  EXPECT_TRUE(fs::exists(file() / "inside"));
-  EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+  EXPECT_TRUE(fs::exists(file().string() + ".corrupt/inside"));
   EXPECT_FALSE(logged.empty());
+  EXPECT_TRUE(keychain().set("value", "key"));
+  EXPECT_EQ(reopen().get("key"), "value");
 }
 
 TEST_F(KeychainTest, ADataFolderThatCannotBeMadeKeepsTheItemsInMemory) {

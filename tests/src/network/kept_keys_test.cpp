@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,9 @@
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/network/kept_things.h"
+#include "tests/platform/foundation/exhausted_descriptors.h"
 #include "tests/support/app_test.h"
+#include "tests/support/planted_files.h"
 
 namespace app {
 namespace {
@@ -161,7 +164,7 @@ TEST_F(KeptKeysTest, ADamagedFileIsSetAsideAndKeepingGoesOn) {
   }
 }
 
-// A file that cannot be written (a full disk) or read (something else in its place) keeps the keys
+// A file that cannot be written (a full disk) or read (no descriptor left) keeps the keys
 // for the run: the same thing still takes the same key, and nothing is written over what is there.
 TEST_F(KeptKeysTest, AFileThatCannotBeWrittenOrReadKeepsTheKeysForTheRun) {
   platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) { return false; });
@@ -171,11 +174,37 @@ TEST_F(KeptKeysTest, AFileThatCannotBeWrittenOrReadKeepsTheKeysForTheRun) {
   EXPECT_FALSE(std::filesystem::exists(file()));
   platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
 
-  std::filesystem::create_directories(file());
-  auto unreadable = KeptThings::readFrom(file());
+  std::ofstream(file()) << "what a later run may read";
+  std::shared_ptr<KeptThings> unreadable;
+  {
+    foundation_test::ExhaustedDescriptors exhausted;
+    unreadable = KeptThings::readFrom(file());
+  }
   const std::string note = unreadable->keyOf(robin, "note", "", Lifetime::untilAccepted)->key();
   EXPECT_EQ(unreadable->keyOf(robin, "note", "", Lifetime::untilAccepted)->key(), note);
-  EXPECT_TRUE(std::filesystem::is_directory(file())) << "left for the next run to try";
+  std::ifstream left(file());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), "what a later run may read")
+      << "left for the next run to try";
+}
+
+// Something other than a file at its name (a pipe, a folder, a link) is set aside unread, never
+// waited on, and the keys start anew.
+TEST_F(KeptKeysTest, WhatIsNoFileAtItsNameIsSetAsideAndTheKeysStartAnew) {
+  using testing_support::Planted;
+  for (const Planted kind : {Planted::pipe, Planted::folder, Planted::link}) {
+    SCOPED_TRACE(testing_support::nameOf(kind));
+    const std::string ticket = KeptThings::readFrom(file())->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key();
+    std::filesystem::remove(file());
+    testing_support::plant(kind, file());
+    std::string again;
+    EXPECT_TRUE(testing_support::endsWithoutWaitingOnPipes(
+        [&] { again = restarted()->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key(); }, {file()}));
+    EXPECT_NE(again, ticket);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file().string() + ".corrupt")));
+    EXPECT_EQ(restarted()->keyOf(robin, "ticket", "", Lifetime::untilAccepted)->key(), again) << "kept anew";
+    std::filesystem::remove_all(file().string() + ".corrupt");
+    std::filesystem::remove(file());
+  }
 }
 
 // A file grown past what the keys take is set aside without a byte read: the start neither waits

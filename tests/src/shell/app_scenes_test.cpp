@@ -18,6 +18,7 @@
 #include "src/base/session_store.h"
 #include "src/network/idempotency_key.h"
 #include "tests/src/app/shell_test.h"
+#include "tests/support/planted_files.h"
 #include "tests/support/snapshot_folder.h"
 
 namespace app {
@@ -135,6 +136,33 @@ TEST_F(ProgramTest, AStartSweepsLeftoverCopiesAndFinishesASignOutLeftUnwritten) 
   EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(SessionKey::loggedIn));
   EXPECT_FALSE(SessionStore::storedAccessToken());
   for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+}
+
+// A pipe at each file the phone reads as it starts (the keychain's, the settings', the kept keys')
+// holds up nothing: the program starts signed out, its first keyed call makes a key, and each pipe
+// is set aside.
+TEST_F(ProgramTest, APipeAtAStoresFileHoldsUpNeitherTheStartNorTheFirstKeyedCall) {
+  const auto library = platform::AppFolders::library();
+  const std::vector<std::filesystem::path> pipes = {library / "keychain.json", library / "user_defaults.json",
+                                                    library / "kept-keys.json"};
+  for (const auto& pipe : pipes) testing_support::plant(testing_support::Planted::pipe, pipe);
+  platform::UserDefaults::resetStandard();
+  platform::Keychain::resetStandard();
+  int exitCode = -1;
+  std::string key;
+  EXPECT_TRUE(testing_support::endsWithoutWaitingOnPipes(
+      [&] {
+        exitCode = runProgram("screen\n");
+        platform::UserDefaults::standard().set(7, SessionKey::userId);
+        key = ThingKeys::of({"WithdrawalAccount"})->key();
+      },
+      pipes));
+  EXPECT_EQ(exitCode, 0) << errors.str();
+  EXPECT_THAT(output.str(), HasSubstr("VelmSecurityKeyViewController"));
+  EXPECT_FALSE(key.empty());
+  for (const auto& pipe : pipes) {
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(pipe.string() + ".corrupt"))) << pipe;
+  }
 }
 
 // The keys the phone kept for things it may send again end with the session, whichever road ends
