@@ -87,11 +87,18 @@ std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
 // How an alert that calls a photograph lost is printed.
 constexpr const char* toldLost = "Alert \"The network connection was lost.";
 
-// The bytes of the picture the server holds now for the photograph task's `view` ("frontOfYourBody"...).
+// The photograph task's records of `view` ("frontOfYourBody"...), and the stored name and bytes of
+// the picture the server holds for it now.
+std::int64_t viewRecords(const LostReplyRoadsTest& test, const std::string& view) {
+  return test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND json_extract(fields, '$.view') = '" +
+                    view + "'");
+}
+std::string viewPictureName(const LostReplyRoadsTest& test, const std::string& view) {
+  return test.text("SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
+                   "json_extract(fields, '$.view') = '" + view + "'");
+}
 std::string viewPicture(const LostReplyRoadsTest& test, const std::string& view) {
-  const std::string name = test.text(
-      "SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
-      "json_extract(fields, '$.view') = '" + view + "'");
+  const std::string name = viewPictureName(test, view);
   if (name.empty()) return {};
   std::ifstream file(test.folder / "server" / "files" / name, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -188,13 +195,8 @@ std::vector<Road> replacedPhotographRoads() {
                libraryPhotograph(1, "wait-for Photo successfully saved."), {"snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
-                              "json_extract(fields, '$.view') = 'frontOfYourBody'"),
-                   1);
-         const std::string front = test.text(
-             "SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
-             "json_extract(fields, '$.view') = 'frontOfYourBody'");
-         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / front), 1)
+         EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / viewPictureName(test, "frontOfYourBody")), 1)
              << "the earlier photograph, chosen again, is the view's picture";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Photo successfully saved."));
          EXPECT_EQ(test.output.find("can no longer be changed"), std::string::npos);
@@ -243,9 +245,7 @@ std::vector<Road> replacedPhotographRoads() {
                commandsOf(cameraShot("Photo successfully saved. 30")), {"snapshot-fault", "alert OK", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
-                              "json_extract(fields, '$.view') = 'frontOfYourUpperBody'"),
-                   1);
+         EXPECT_EQ(viewRecords(test, "frontOfYourUpperBody"), 1);
          const std::string front = viewPicture(test, "frontOfYourUpperBody");
          const auto seeded = platform::base64Decode(seededPhotograph());
          ASSERT_TRUE(seeded);
@@ -267,13 +267,8 @@ std::vector<Road> replacedPhotographRoads() {
                {"snapshot-fault", "alert OK", "wait-for Section 1 Review", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
-                              "json_extract(fields, '$.view') = 'frontOfYourBody'"),
-                   1);
-         const std::string front = test.text(
-             "SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
-             "json_extract(fields, '$.view') = 'frontOfYourBody'");
-         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / front), 5) << "the retake";
+         EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / viewPictureName(test, "frontOfYourBody")), 5) << "the retake";
          EXPECT_THAT(test.output, Not(HasSubstr(toldLost)));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Section 1 Review"));
        },
