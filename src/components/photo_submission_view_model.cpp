@@ -1,9 +1,19 @@
 #include "src/components/photo_submission_view_model.h"
 
+#include "src/base/session_store.h"
+#include "src/components/screening_photo_list.h"
+#include "src/components/sent_picture.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
 namespace app {
+
+WebApiType screeningReviewRoute() {
+  const auto userId = storedUserId();
+  return WebApiType::GetScreeningData({{"studyId", storedStudyId().value_or("")},
+                                       {"type", "screening"},
+                                       {"userId", userId ? std::to_string(*userId) : ""}});
+}
 
 void PhotoSubmissionViewModel::fetchBodyPartList(const std::shared_ptr<platform::UIViewController>& screen,
                                                  Completion<PhotoSubmissionModel> completion) {
@@ -48,6 +58,28 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
       [completion](platform::UIViewController&, const ConsentDataModel& reply) { completion(std::nullopt, reply.data); },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
       keyed);
+}
+
+void PhotoSubmissionViewModel::findStoredPartImage(const std::shared_ptr<platform::UIViewController>& screen,
+                                                   const std::map<std::string, std::string>& body,
+                                                   std::function<void(bool)> found) {
+  const auto field = [&body](const char* name) {
+    const auto at = body.find(name);
+    return at == body.end() ? std::string() : at->second;
+  };
+  auto sent = SentPicture::fromBase64(field("partImage"));
+  if (!sent) return found(false);
+  const std::string description = field("description");
+  requestForScreen<platform::UIViewController, ScreeningDataModel>(
+      screen, screeningReviewRoute(), &DataViewModel::decodeScreeningReview,
+      [found, description, sent = *sent](platform::UIViewController& alive, const ScreeningDataModel& review) {
+        lookForSentPicture<platform::UIViewController>(
+            std::static_pointer_cast<platform::UIViewController>(alive.shared_from_this()),
+            StoredPictureSource::screeningImages, screeningPhotoPathsFor(review.data, description), sent,
+            [found](platform::UIViewController&, bool stored) { found(stored); });
+      },
+      [found](platform::UIViewController&, const RequestFailure&) { found(false); },
+      {.offlineTitle = std::nullopt});
 }
 
 }  // namespace app

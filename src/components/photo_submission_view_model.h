@@ -13,6 +13,9 @@
 
 namespace app {
 
+// The participant's screening review: the answers, and the photographs the study holds.
+WebApiType screeningReviewRoute();
+
 // The screening photographs' two requests, shared by the enrolment screens and the gallery's
 // screening photographs. Each sends through the road on behalf of the screen that asks (its
 // loader, its life) and hands it (error text, the reply's data).
@@ -30,6 +33,12 @@ class PhotoSubmissionViewModel {
                      const std::map<std::string, std::string>& body, Completion<ConsentModel> completion,
                      const RequestOptions& options = {.offlineTitle = std::nullopt},
                      std::function<void(bool saved)> heard = nullptr);
+
+  // Whether the server holds the picture of a save whose outcome is unknown (`body` as it was
+  // sent): reads the screening review, then the pictures it lists where the save kept it, under
+  // the screen's loading indicator. `found` runs once while `screen` lives; false when the reads fail.
+  void findStoredPartImage(const std::shared_ptr<platform::UIViewController>& screen,
+                           const std::map<std::string, std::string>& body, std::function<void(bool)> found);
 
   std::function<void(const std::string&)> reloadScreen = [](const std::string&) {};
 };

@@ -4,13 +4,27 @@ namespace app {
 
 WebApiType storedPictureRoute(StoredPictureSource source, const std::string& imagePath) {
   const TextParameters query{{"imagePath", imagePath}};
-  if (source == StoredPictureSource::affectedAreaImages) return WebApiType::GetAffectedAreaImages(query);
+  switch (source) {
+    case StoredPictureSource::affectedAreaImages:
+      return WebApiType::GetAffectedAreaImages(query);
+    case StoredPictureSource::screeningImages:
+      return WebApiType::GetStudyImages(query);
+    case StoredPictureSource::surveyImages:
+      break;
+  }
   return WebApiType::GetSurveyImages(query);
 }
 
 DecodeFunction<platform::Data> storedPictureDecoder(StoredPictureSource source) {
-  return source == StoredPictureSource::affectedAreaImages ? &DataViewModel::passAffectedAreaImageData
-                                                           : &DataViewModel::passSurveyImageData;
+  switch (source) {
+    case StoredPictureSource::affectedAreaImages:
+      return &DataViewModel::passAffectedAreaImageData;
+    case StoredPictureSource::screeningImages:
+      return &DataViewModel::passStudyImageData;
+    case StoredPictureSource::surveyImages:
+      break;
+  }
+  return &DataViewModel::passSurveyImageData;
 }
 
 RequestStart PictureRequestQueue::queued(RequestStart start) {

@@ -14,9 +14,9 @@
 
 namespace app {
 
-// Which back-end call serves a stored photograph: the photograph-task pictures, or the close-ups
-// of the places where the disease is worst.
-enum class StoredPictureSource { surveyImages, affectedAreaImages };
+// Which back-end call serves a stored photograph: the photograph-task pictures, the close-ups
+// of the places where the disease is worst, or the screening photographs.
+enum class StoredPictureSource { surveyImages, affectedAreaImages, screeningImages };
 
 // What a picture download brought: the error text (the server's message when it answered with its
 // error envelope), or the bytes as they came; neither when the reply brought nothing.

@@ -317,7 +317,8 @@ void PhotoSubmission2ViewController::submitPhoto(const platform::UIImage& photo)
 }
 
 void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string, std::string>& body) {
-  const SentScreeningSave sent{.countBefore = totalCount, .number = ++uploadsStarted_, .alone = pendingUploads_ == 0};
+  const SentScreeningSave sent{
+      .countBefore = totalCount, .number = ++uploadsStarted_, .alone = pendingUploads_ == 0, .body = body};
   ++pendingUploads_;
   std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
   viewModel.savePartImage(sharedAs<platform::UIViewController>(), body,
@@ -377,8 +378,17 @@ void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, st
         const bool handingOver = handOverAtLimit && self->totalCount == kMostScreeningPhotos;
         handOverAtLimit ? self->updatePhotoCountTexts() : self->refreshPhotoCountTexts();
         const auto told = failureStillToTell(failure, sent, self->totalCount, self->uploadsStarted_, handingOver);
-        if (told) showAlert(*told, "", "Retry");
+        if (told) self->tellUnlessStored(*told, sent.body);
       });
+}
+
+// The count cannot show a retake of a part already held: the part's picture read back tells
+// whether the save is stored, and a stored one is told as nothing lost.
+void PhotoSubmission2ViewController::tellUnlessStored(const std::string& failure,
+                                                      const std::map<std::string, std::string>& body) {
+  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [failure](bool stored) {
+    if (!stored) showAlert(failure, "", "Retry");
+  });
 }
 
 void PhotoSubmission2ViewController::setupScrollSlider() {

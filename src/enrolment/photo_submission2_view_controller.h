@@ -104,6 +104,7 @@ class PhotoSubmission2ViewController : public BaseViewController,
   // or the count shows the save stored.
   void recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure = std::nullopt,
                           SentScreeningSave sent = {});
+  void tellUnlessStored(const std::string& failure, const std::map<std::string, std::string>& body);
   void handOver();
   void colourSides(bool front);
   const std::vector<List>& shownParts() const { return isFront ? frontBodyParts : backBodyParts; }

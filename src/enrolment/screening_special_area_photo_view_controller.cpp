@@ -162,8 +162,8 @@ void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string,
   std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
   viewModel.savePartImage(
       sharedAs<platform::UIViewController>(), body,
-      [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
-        if (auto self = weak.lock()) self->handlePartImageReply(errorText, record);
+      [weak, body](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+        if (auto self = weak.lock()) self->handlePartImageReply(errorText, record, body);
       },
       {.offlineTitle = std::nullopt},
       [listener, row, front](bool saved) {
@@ -172,11 +172,26 @@ void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string,
 }
 
 void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<std::string>& errorText,
-                                                          const std::optional<ConsentModel>& record) {
-  if (errorText) return showAlert(*errorText, "", "Retry");
+                                                          const std::optional<ConsentModel>& record,
+                                                          const std::map<std::string, std::string>& body) {
+  if (errorText) return readBackAfterFailure(body, *errorText);
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
   photoDes.clear();
   showSaveResult(record->responseMessage);
+}
+
+// A save whose reply was lost may be stored: the screening photographs read back tell, and a side
+// they show stored is told as saved, never as lost.
+void SpecialAreaPhotoViewController::readBackAfterFailure(const std::map<std::string, std::string>& body,
+                                                          const std::string& errorText) {
+  std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
+  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, errorText](bool stored) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!stored) return showAlert(errorText, "", "Retry");
+    self->photoDes.clear();
+    self->showSaveResult(kPartImageSavedText);
+  });
 }
 
 void SpecialAreaPhotoViewController::showSaveResult(const std::string& message) {

@@ -74,7 +74,9 @@ class SpecialAreaPhotoViewController : public BaseViewController,
   void submitPhoto(const platform::UIImage& photo);
   void uploadPartImage(const std::map<std::string, std::string>& body);
   // The upload's outcome: an alert for a text or a refusal, the saved message otherwise.
-  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record,
+                            const std::map<std::string, std::string>& body);
+  void readBackAfterFailure(const std::map<std::string, std::string>& body, const std::string& errorText);
   void showSaveResult(const std::string& message);
 };
 

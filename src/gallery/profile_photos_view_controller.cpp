@@ -13,7 +13,6 @@
 #include "src/base/palette.h"
 #include "src/components/screen_header.h"
 #include "src/base/screen_routing.h"
-#include "src/base/session_store.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
 #include "src/components/screen_request.h"
@@ -93,13 +92,8 @@ void ProfilePhotosViewController::viewDidDisappear(bool animated) {
 void ProfilePhotosViewController::showRequestError(const std::string& errorText) { showAlert(errorText, "", "Retry"); }
 
 void ProfilePhotosViewController::fetchScreeningData() {
-  const auto userId = storedUserId();
   requestForScreen(
-      sharedAs<ProfilePhotosViewController>(),
-      WebApiType::GetScreeningData({{"studyId", storedStudyId().value_or("")},
-                                    {"type", "screening"},
-                                    {"userId", userId ? std::to_string(*userId) : ""}}),
-      &DataViewModel::decodeScreeningReview,
+      sharedAs<ProfilePhotosViewController>(), screeningReviewRoute(), &DataViewModel::decodeScreeningReview,
       [](ProfilePhotosViewController& screen, const ScreeningDataModel& reply) {
         screen.viewModel->handleScreeningDataResponse(reply, std::nullopt, std::nullopt, screen.screeningReplyHandler());
       },
@@ -260,23 +254,39 @@ void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform
   const std::string partImage = jpegBase64(*photo).value_or("");
   // Queued: the camera that brought the photograph closes first.
   if (partImage.empty()) return postAlert(unreadablePhotoTitle, "OK");
-  // The upload runs without an indicator, as the camera or picker closes.
+  const std::map<std::string, std::string> body{
+      {"description", desc.value_or("")}, {"id", id.value_or("")}, {"partImage", partImage}, {"prevFileName", preFileName}};
   std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
   PSViewModel.savePartImage(
-      sharedAs<platform::UIViewController>(),
-      {{"description", desc.value_or("")}, {"id", id.value_or("")}, {"partImage", partImage}, {"prevFileName", preFileName}},
-      [weak](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+      sharedAs<platform::UIViewController>(), body,
+      [weak, body](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
         auto self = weak.lock();
         if (!self) return;
-        if (errorText) return self->showRequestError(*errorText);
-        if (!record || !record->isSuccess) return;
-        showAlertWithAction("Image updated successfully", "", "OK", [weak] {
-          auto self = weak.lock();
-          if (!self) return;
-          if (auto navigation = self->navigationController()) navigation->popViewController(true);
-        });
+        if (errorText) return self->readBackAfterFailure(body, *errorText);
+        if (record && record->isSuccess) self->showRetakeSaved();
       },
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+}
+
+// A retake whose reply was lost may be stored: the review read back tells, and a retake it shows
+// is told as saved, never as lost.
+void ProfilePhotosViewController::readBackAfterFailure(const std::map<std::string, std::string>& body,
+                                                       const std::string& errorText) {
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  PSViewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, errorText](bool stored) {
+    auto self = weak.lock();
+    if (!self) return;
+    stored ? self->showRetakeSaved() : self->showRequestError(errorText);
+  });
+}
+
+void ProfilePhotosViewController::showRetakeSaved() {
+  std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
+  showAlertWithAction("Image updated successfully", "", "OK", [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto navigation = self->navigationController()) navigation->popViewController(true);
+  });
 }
 
 void ProfilePhotosViewController::backBtnAction() {

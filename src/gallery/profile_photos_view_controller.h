@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/components/photo_submission_view_model.h"
 #include "src/components/profile_photos_handover.h"
-#include "src/gallery/screening_photo_list.h"
+#include "src/components/screening_photo_list.h"
 #include "src/base/photo_review_handover.h"
 
 namespace app {
@@ -80,6 +81,8 @@ class ProfilePhotosViewController : public BaseViewController,
   SettingsViewModel::ScreeningCompletion screeningReplyHandler();
   SettingsViewModel::StudyImageCompletion studyImageHandler();
   void setTableAppearance();
+  void readBackAfterFailure(const std::map<std::string, std::string>& body, const std::string& errorText);
+  void showRetakeSaved();
 };
 
 }  // namespace app

@@ -59,6 +59,7 @@ class CloseUpReviewViewController : public PhotoRetakeViewController {
   void didSaveReplacement() override { selectedBodyPart.push_back(retakenRegion); }
   std::string savedTitle() const override { return "Close-up photograph saved successfully"; }
   void leaveReview() override;
+  int reviewedSection() const override { return kCloseUpSection; }
   void handleStoredPhotographs(const std::optional<std::string>& errorText,
                                const std::optional<PhotographModel>& model) override;
 

@@ -79,6 +79,7 @@ class FullBodyReviewViewController : public PhotoRetakeViewController,
   void handlePickedImage(platform::UIImagePickerController& picker, const platform::UIImage& image) override;
   std::string savedTitle() const override { return "Photo successfully saved."; }
   void leaveReview() override;
+  int reviewedSection() const override { return bodyType; }
   void handleStoredPhotographs(const std::optional<std::string>& errorText,
                                const std::optional<PhotographModel>& model) override;
 

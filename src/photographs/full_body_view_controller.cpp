@@ -16,6 +16,7 @@
 #include "src/network/image_quality_service.h"
 #include "src/photographs/full_body_table_view_cell.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/sent_picture.h"
 #include "src/base/screen_routing.h"
 #include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/photograph_sections.h"
@@ -189,6 +190,7 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
       {"description", rules_.viewTitle()}, {"id", ""}, {"partImage", base64}, {"title", rules_.viewTitle()}};
   // The indicator is up since the photograph was chosen; the reply takes it away.
   auto key = photographUploadKey(isFlare, body);
+  sentPicture_ = SentPicture::fromBase64(base64);
   requestForScreen(
       sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -239,10 +241,17 @@ void FullBodyViewController::readBackAfterFailure(const std::string& failure) {
 void FullBodyViewController::showWhatTheServerHolds(const std::optional<PhotographModel>& stored,
                                                     const std::string& failure) {
   if (!stored) return showUploadError(*this, failure);
-  const bool saved = rules_.readBack(*stored);
+  const auto shown = rules_.readBack(*stored);
   showListParts(rules_.countedParts());
-  if (saved) return showSavedAlert("Photo successfully saved.");
-  showUploadError(*this, failure);
+  if (shown.saved) return showSavedAlert("Photo successfully saved.");
+  if (shown.pictureToCompare.empty() || !sentPicture_) return showUploadError(*this, failure);
+  // A view photographed again keeps its tick whatever the save did: only its picture tells.
+  lookForSentPicture<FullBodyViewController>(
+      sharedAs<FullBodyViewController>(), StoredPictureSource::surveyImages, {shown.pictureToCompare}, *sentPicture_,
+      [failure](FullBodyViewController& screen, bool sent) {
+        if (sent) return screen.showSavedAlert("Photo successfully saved.");
+        showUploadError(screen, failure);
+      });
 }
 
 void FullBodyViewController::showSavedAlert(const std::string& title) {

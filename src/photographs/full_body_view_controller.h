@@ -16,6 +16,7 @@
 #include "src/photographs/full_body_view_model.h"
 #include "src/photographs/full_body_view_rows.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/components/sent_picture.h"
 #include "src/photographs/section_capture_rules.h"
 
 namespace app {
@@ -88,6 +89,9 @@ class FullBodyViewController : public BaseViewController,
   void showListParts(const std::vector<std::string>& parts);
 
   SectionCaptureRules rules_;
+  // The picture of the save out or last sent, to find in what the server holds after its reply
+  // was lost.
+  std::optional<SentPicture> sentPicture_;
   std::shared_ptr<platform::UIImage> selectedImage;
 };
 

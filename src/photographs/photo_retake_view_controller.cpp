@@ -10,6 +10,7 @@
 #include "src/base/top_most_view_controller.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/sent_picture.h"
 #include "src/components/stored_picture_request.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/upload_alerts.h"
@@ -37,6 +38,7 @@ void PhotoRetakeViewController::retakePhoto(int index) {
   const bool known = prepareRetake(index);
   platform::Log::debug("retake " + std::to_string(index));
   if (!known) return;
+  retakenPart_ = index;
   std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
   platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [weak] {
     if (auto self = weak.lock()) offerPhotoSources(self);
@@ -113,6 +115,7 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
                       {"title", replacementTitle()},
                       {"prevFileName", previousImageName}};
   auto key = photographUploadKey(isFlare, body);
+  sentPicture_ = SentPicture::fromBase64(*text);
   requestForScreen(
       sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -130,16 +133,38 @@ PhotoRetakeViewController::uploadReplyHandler() {
     auto self = weak.lock();
     if (!self) return;
     if (result) return self->handleUploadReply(*result);
-    // Whether the replacement was stored is not known: the review is left, and read anew when
-    // it is opened again.
     platform::RunLoop::main().post([weak, text = errorText.value_or(kPhotoSaveFailedText)] {
       auto alive = weak.lock();
       if (!alive) return;
       hideLoader(alive->view());
       if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
-      alive->showLeaveAlert(text);
+      alive->readBackAfterFailure(text);
     });
   };
+}
+
+// Whether the replacement was stored is not known: the section read back tells before the review
+// is left. The retaken view showing the picture sent is told as saved, never as lost; otherwise
+// the review is left, and read anew when it is opened again.
+void PhotoRetakeViewController::readBackAfterFailure(const std::string& failure) {
+  if (!sentPicture_ || !retakenPart_) return showLeaveAlert(failure);
+  requestForScreen(
+      sharedAs<PhotoRetakeViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
+      [failure](PhotoRetakeViewController& screen, const PhotographDataModel& reply) {
+        const auto lists = sectionViewLists(reply.data, screen.reviewedSection());
+        const auto part = static_cast<std::size_t>(*screen.retakenPart_);
+        const std::string path = lists && part < lists->size() ? storedPhotoPath(*(*lists)[part]) : "";
+        if (path.empty()) return screen.showLeaveAlert(failure);
+        lookForSentPicture<PhotoRetakeViewController>(
+            screen.sharedAs<PhotoRetakeViewController>(), StoredPictureSource::surveyImages, {path},
+            *screen.sentPicture_, [failure](PhotoRetakeViewController& alive, bool sent) {
+              if (!sent) return alive.showLeaveAlert(failure);
+              alive.didSaveReplacement();
+              alive.showSavedReplacement();
+            });
+      },
+      [failure](PhotoRetakeViewController& screen, const RequestFailure&) { screen.showLeaveAlert(failure); },
+      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
 }
 
 void PhotoRetakeViewController::handleUploadReply(const ConsentModel& result) {

@@ -12,6 +12,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/base/photo_review_handover.h"
+#include "src/components/sent_picture.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/photograph_sections.h"
@@ -21,7 +22,7 @@ namespace app {
 // What the two review screens share: a stored photograph opened full screen, its Retake leading
 // to the "Select Option" sheet, the replacement from the camera or the library uploaded under the
 // stored file's name. A saved replacement is shown in the review at once; a failed upload leaves
-// the review.
+// the review, unless the section read back shows the replacement stored.
 class PhotoRetakeViewController : public BaseViewController,
                                   public CustomCameraDelegate,
                                   public platform::UIImagePickerControllerDelegate,
@@ -53,6 +54,8 @@ class PhotoRetakeViewController : public BaseViewController,
   virtual void didSaveReplacement() {}
   virtual std::string savedTitle() const = 0;
   virtual void leaveReview() = 0;
+  // The section whose views the review shows (0 to 4).
+  virtual int reviewedSection() const = 0;
   virtual void handleStoredPhotographs(const std::optional<std::string>& errorText,
                                        const std::optional<PhotographModel>& model) = 0;
 
@@ -77,9 +80,14 @@ class PhotoRetakeViewController : public BaseViewController,
   std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void showSavedReplacement();
   void showLeaveAlert(const std::string& title);
+  void readBackAfterFailure(const std::string& failure);
 
   // Counts the loads of the stored photographs; only the newest one's replies are shown.
   std::uint64_t storedPhotographsLoad_ = 0;
+  // The view being retaken (0 to 3) and the picture its replacement sent, to find in what the
+  // server holds after the replacement's reply was lost.
+  std::optional<int> retakenPart_;
+  std::optional<SentPicture> sentPicture_;
 };
 
 }  // namespace app

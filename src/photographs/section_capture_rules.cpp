@@ -30,9 +30,9 @@ bool SectionCaptureRules::chooseView(const std::string& row) {
 
 void SectionCaptureRules::recordSaved() { parts_.push_back(viewPart_); }
 
-bool SectionCaptureRules::readBack(const PhotographModel& stored) {
+SectionCaptureRules::ReadBack SectionCaptureRules::readBack(const PhotographModel& stored) {
   stored_ = stored;
-  if (!section_ || viewPart_.empty()) return false;
+  if (!section_ || viewPart_.empty()) return {};
   const auto counted = [this](const std::string& part) {
     return std::find(parts_.begin(), parts_.end(), part) != parts_.end();
   };
@@ -42,7 +42,11 @@ bool SectionCaptureRules::readBack(const PhotographModel& stored) {
     chosenHeld = chosenHeld || part == viewPart_;
     if (!counted(part)) parts_.push_back(part);
   }
-  return chosenHeld && !countedBefore;
+  if (!chosenHeld) return {};
+  if (!countedBefore) return {.saved = true, .pictureToCompare = ""};
+  const auto lists = sectionViewLists(stored, *section_);
+  const auto index = static_cast<std::size_t>(std::stoi(viewPart_) - 1);
+  return {.saved = false, .pictureToCompare = lists ? storedPhotoPath(*(*lists)[index]) : std::string()};
 }
 
 bool SectionCaptureRules::isSectionDone() const {

@@ -32,10 +32,17 @@ class SectionCaptureRules {
 
   // The chosen view was saved.
   void recordSaved();
+  // What a read shows of a save of the chosen view whose outcome is unknown.
+  struct ReadBack {
+    // The view was not counted before and the read holds it: the save reached the server.
+    bool saved = false;
+    // The view was counted before and the read holds a picture of it (this address): the save is
+    // stored when that picture is the one sent. Empty otherwise.
+    std::string pictureToCompare;
+  };
   // What the server holds, read after a save of the chosen view whose outcome is unknown: the
-  // section's views it holds count from now on, and the sections after it start from it. True
-  // when the chosen view is among them and was not counted before: the save reached the server.
-  bool readBack(const PhotographModel& stored);
+  // section's views it holds count from now on, and the sections after it start from it.
+  ReadBack readBack(const PhotographModel& stored);
   const std::vector<std::string>& countedParts() const { return parts_; }
   bool isSectionDone() const;
 

@@ -110,16 +110,14 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.output.find("Alert \"The network connection was lost.\""), std::string::npos)
              << "the part the server holds told as lost";
        }},
-      // The special area's photograph loses its reply and is taken again: it holds one picture and
-      // counts as one part, so two more parts make the three.
+      // The special area's photograph loses its reply; the read back shows it stored, so it is told
+      // saved: it holds one picture and counts as one part, so two more parts make the three.
       {"SpecialAreaPhotographLostThenRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
        joined({toStudyList(), toScreening, screeningS1ToS5,
                {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",
                 "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"},
-               specialAreaPhotograph("wait-for [Retry] 30"), {"snapshot-fault", "alert Retry"},
-               // The alert leaves the special area's screen open: the area is tapped again there.
-               withoutFirst(specialAreaPhotograph("wait-for [OK] 30"), 2),
-               {"alert OK", "wait-for Please choose your second photo"},
+               specialAreaPhotograph("wait-for Image saved successfully 30"),
+               {"snapshot-fault", "alert OK", "wait-for Please choose your second photo"},
                screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
                screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
                {"wait-for We will review your answers and photos.", "snapshot-end"}}),

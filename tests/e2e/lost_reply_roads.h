@@ -246,12 +246,6 @@ inline std::vector<std::string> specialAreaPhotograph(const std::string& after) 
           "tap Use Photo", after};
 }
 
-// `commands` without their first `skipped`.
-inline std::vector<std::string> withoutFirst(std::vector<std::string> commands, std::size_t skipped) {
-  commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(skipped));
-  return commands;
-}
-
 // The newcomer of the roads that start at the sign-in screen, and the way to the study list.
 inline const WalkingParticipant newcomer{"Robin", "Newman", "robin@example.org", "Secret#R5"};
 

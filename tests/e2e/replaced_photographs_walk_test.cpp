@@ -2,7 +2,10 @@
 // again after a newer one took its view (a screening part, a guided view in its review), a part
 // saved twice among the screening's three, the special area's front retaken beside its back, and
 // a second estimate after the flare task's, which corrects that estimate and leaves the week's task
-// waiting for its own.
+// waiting for its own. A photograph whose reply was lost where a view or part already held one is
+// told as saved once the read back shows its picture there (a guided view photographed again, a
+// review's retake, a screening part's retake, a side of the special area, the screening review's
+// retake), and the server holds one picture there, the one sent.
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/graphics/image.h"
+#include "platform/security/base64.h"
 #include "tests/e2e/lost_reply_roads.h"
 #include "tests/e2e/photographs_sent_before.h"
 #include "tests/support/photograph_view_titles.h"
@@ -19,6 +23,7 @@ namespace e2e {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 // The library photograph (1 to 6) a stored picture was taken from: the nearest in its pixels,
 // as the JPEG the app sent keeps them nearly as they were; 0 when it cannot be read.
@@ -79,6 +84,33 @@ std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
           "wait-for left side of your scalp", "tap No", "tap Next", "wait-for handprints", "tap " + answer};
 }
 
+// How an alert that calls a photograph lost is printed.
+constexpr const char* toldLost = "Alert \"The network connection was lost.";
+
+// The photograph task's records of `view` ("frontOfYourBody"...), and the stored name and bytes of
+// the picture the server holds for it now.
+std::int64_t viewRecords(const LostReplyRoadsTest& test, const std::string& view) {
+  return test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND json_extract(fields, '$.view') = '" +
+                    view + "'");
+}
+std::string viewPictureName(const LostReplyRoadsTest& test, const std::string& view) {
+  return test.text("SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
+                   "json_extract(fields, '$.view') = '" + view + "'");
+}
+std::string viewPicture(const LostReplyRoadsTest& test, const std::string& view) {
+  const std::string name = viewPictureName(test, view);
+  if (name.empty()) return {};
+  std::ifstream file(test.folder / "server" / "files" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The screening review from the part list, its row of `part` opened and retaken, up to the
+// source sheet.
+std::vector<std::string> screeningReviewRetake(const std::string& part) {
+  return {"tap #reviewBtn", "wait-for Screening Photos", "wait-for-gone Loading", "tap " + part, "wait-for Retake",
+          "tap Retake"};
+}
+
 std::vector<Road> replacedPhotographRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -105,14 +137,14 @@ std::vector<Road> replacedPhotographRoads() {
          EXPECT_EQ(test.output.find("can no longer be changed"), std::string::npos) << "the earlier one was refused";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("We will review your answers and photos."));
        }},
-      // The special area saved, then saved again (that reply lost, then taken again): one part
-      // the server holds, so the screen asks for the second photograph, and hands over only once
-      // three parts are stored.
+      // The special area saved, then saved again (that reply lost; the read back shows the second
+      // shot on its side, so it is told as saved): one part the server holds, so the screen asks
+      // for the second photograph, and hands over only once three parts are stored.
       {"ScreeningPartSavedTwiceCountsOnce", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 2},
        joined({toScreeningPhotographs(), specialAreaPhotograph("wait-for [OK] 30"),
-               {"alert OK", "wait-for Please choose your second photo"}, specialAreaPhotograph("wait-for [Retry] 30"),
-               {"snapshot-fault", "alert Retry"}, withoutFirst(specialAreaPhotograph("wait-for [OK] 30"), 2),
-               {"alert OK", "wait-for Face and Neck", "wait-for-gone Loading", "snapshot-end"},
+               {"alert OK", "wait-for Please choose your second photo"},
+               specialAreaPhotograph("wait-for Image saved successfully 30"),
+               {"snapshot-fault", "alert OK", "wait-for Face and Neck", "wait-for-gone Loading", "snapshot-end"},
                screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
                screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval")}),
        {},
@@ -124,8 +156,8 @@ std::vector<Road> replacedPhotographRoads() {
              << "the hand-over came with three parts stored";
        }},
       // The special area's front from library photograph 1, its back from 2, then the front retaken
-      // from 3, that reply lost and the retake sent again: two pictures, each one of the three,
-      // the front's the retake; the review lists both sides.
+      // from 3, that reply lost (told saved: the read back shows it): two pictures, each one of the
+      // three, the front's the retake; the review lists both sides.
       {"SpecialAreaBothSidesThenTheFrontRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 3},
        joined({toScreeningPhotographs(), specialAreaSide("#frontBodyBtn"), libraryPhotograph(1, "wait-for [OK] 30"),
                {"alert OK", "wait-for Please choose your second photo"}, specialAreaSide("#backBodyBtn"),
@@ -133,10 +165,8 @@ std::vector<Road> replacedPhotographRoads() {
                // The list turns to the side just saved: the area is among the front's parts.
                {"alert OK", "wait-for Please choose your third photo", "tap #frontBodyBtn",
                 "wait-for Special Areas of Interest"},
-               specialAreaSide("#frontBodyBtn"), libraryPhotograph(3, "wait-for [Retry] 30"),
-               {"snapshot-fault", "alert Retry", "tap #upperFrontBodySectionBtn"},
-               libraryPhotograph(3, "wait-for [OK] 30"),
-               {"alert OK", "wait-for-gone Loading", "wait-for Please choose your third photo", "tap #reviewBtn",
+               specialAreaSide("#frontBodyBtn"), libraryPhotograph(3, "wait-for Image saved successfully 30"),
+               {"snapshot-fault", "alert OK", "wait-for-gone Loading", "wait-for Please choose your third photo", "tap #reviewBtn",
                 "wait-for Special Areas of Interest (back)", "wait-for Special Areas of Interest (front)",
                 "snapshot-end"}}),
        {},
@@ -152,23 +182,21 @@ std::vector<Road> replacedPhotographRoads() {
                    2);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Special Areas of Interest (front)"));
        }},
-      // The full body's front retaken in its review from library photograph 1, its reply lost;
-      // then photograph 5 saved; then photograph 1 again: saved, and the view's one picture.
+      // The full body's front retaken in its review from library photograph 1, its reply lost (told
+      // saved: the section read back shows it); then photograph 5 saved; then photograph 1 again:
+      // saved, and the view's one picture.
       {"GuidedEarlierPhotographChosenAgainAfterAnother", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
-       joined({{"tap Photographs"}, retakeTheFront, libraryPhotograph(1, "wait-for [OK] 30"),
-               {"snapshot-fault", "alert OK"}, retakeTheFront, libraryPhotograph(5, "wait-for Photo successfully saved."),
+       joined({{"tap Photographs"}, retakeTheFront, libraryPhotograph(1, "wait-for Photo successfully saved. 30"),
+               {"snapshot-fault", "alert OK", "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
+                "tap Retake"},
+               libraryPhotograph(5, "wait-for Photo successfully saved."),
                {"alert OK", "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake", "tap Retake"},
                libraryPhotograph(1, "wait-for Photo successfully saved."), {"snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
-                              "json_extract(fields, '$.view') = 'frontOfYourBody'"),
-                   1);
-         const std::string front = test.text(
-             "SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
-             "json_extract(fields, '$.view') = 'frontOfYourBody'");
-         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / front), 1)
+         EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / viewPictureName(test, "frontOfYourBody")), 1)
              << "the earlier photograph, chosen again, is the view's picture";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Photo successfully saved."));
          EXPECT_EQ(test.output.find("can no longer be changed"), std::string::npos);
@@ -200,6 +228,101 @@ std::vector<Road> replacedPhotographRoads() {
          // The flare task photographed last, as a participant who takes it after the week's.
          photographViews(test.server->port(), test.enrolmentToken, false);
          photographViews(test.server->port(), test.enrolmentToken, true);
+       }},
+      // The upper body's front came from another phone. The full body taken, the capture screen
+      // moves on to the upper body, whose stored front is counted and shown unticked, and the front
+      // is photographed again: its reply lost, the views read back hold the shot sent, so the front
+      // is ticked and told as saved.
+      {"GuidedViewPhotographedAgainLost", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 5},
+       joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
+                "wait-for-gone Loading", "tap Front of your body"},
+               commandsOf(cameraShot("Photo successfully saved.")), {"alert OK", "tap Left side of your body"},
+               commandsOf(cameraShot("Photo successfully saved.")), {"alert OK", "tap Right side of your body"},
+               commandsOf(cameraShot("Photo successfully saved.")), {"alert OK", "tap Back of your body"},
+               commandsOf(cameraShot("Photo successfully saved.")),
+               {"alert OK", "wait-for Upper Body", "tap Front of your upper body"},
+               commandsOf(cameraShot("Photo successfully saved. 30")), {"snapshot-fault", "alert OK", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(viewRecords(test, "frontOfYourUpperBody"), 1);
+         const std::string front = viewPicture(test, "frontOfYourUpperBody");
+         const auto seeded = platform::base64Decode(seededPhotograph());
+         ASSERT_TRUE(seeded);
+         EXPECT_FALSE(front.empty());
+         EXPECT_NE(front, std::string(seeded->begin(), seeded->end())) << "the shot took the other phone's place";
+         EXPECT_EQ(test.files("surveyImage_"), 5u) << "a picture a view";
+         EXPECT_THAT(test.output, Not(HasSubstr("[Retry]")));
+         EXPECT_THAT(test.shownAt("end"), HasSubstr("Front of your upper body"));
+       },
+       [](LostReplyRoadsTest& test) {
+         const char* front = testing_support::photographViewTitles[1][0];
+         postAsEnrolled(test.server->port(), test.enrolmentToken, "qir/surveyImage/save-survey-image",
+                        {{"title", front}, {"description", front}, {"id", ""}, {"partImage", seededPhotograph()}});
+       }},
+      // The full body stored, its front retaken in its review from library photograph 5: the reply
+      // lost, the section read back shows the retake, so the review stays and tells it saved.
+      {"GuidedReviewRetakeLost", Start::enrolled, {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({{"tap Photographs"}, retakeTheFront, libraryPhotograph(5, "wait-for Photo successfully saved. 30"),
+               {"snapshot-fault", "alert OK", "wait-for Section 1 Review", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / viewPictureName(test, "frontOfYourBody")), 5) << "the retake";
+         EXPECT_THAT(test.output, Not(HasSubstr(toldLost)));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Section 1 Review"));
+       },
+       [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); }},
+      // The arms from library photograph 1, then retaken from 2, that reply lost: the count cannot
+      // show a retake, the part's picture read back does, so nothing is told lost; two more parts
+      // hand over.
+      {"ScreeningPartRetakeLost", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 2},
+       joined({toScreeningPhotographs(), {"tap Arms and Hands"},
+               libraryPhotograph(1, "wait-for Please choose your second photo 30"),
+               {"wait-for-gone Loading", "tap Arms and Hands"}, libraryPhotograph(2, "settle 30"),
+               {"snapshot-fault"}, screeningPhotograph("Face and Neck", "wait-for Please choose your third photo"),
+               screeningPhotograph("Chest and Abdomen", "wait-for Waiting for Approval"),
+               {"wait-for We will review your answers and photos.", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description = 'Arms and Hands'"),
+                   1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / partFile(test, "Arms and Hands")), 2)
+             << "the retake";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 3);
+         EXPECT_THAT(test.output, Not(HasSubstr("[Retry]")));
+         EXPECT_THAT(test.output, Not(HasSubstr(toldLost)));
+       }},
+      // The special area's front, its first save's reply lost: the read back shows it, so it is
+      // told saved and the screen goes back to the parts.
+      {"SpecialAreaSideLost", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
+       joined({toScreeningPhotographs(), specialAreaSide("#frontBodyBtn"),
+               libraryPhotograph(4, "wait-for Image saved successfully 30"),
+               {"snapshot-fault", "alert OK", "wait-for Please choose your second photo", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" /
+                                       partFile(test, "Special Areas of Interest (front)")),
+                   4);
+         EXPECT_THAT(test.output, Not(HasSubstr(toldLost)));
+       }},
+      // The arms from library photograph 1, then retaken from the screening review with 5, that
+      // reply lost: the review read back shows the retake, so it is told updated.
+      {"ScreeningReviewRetakeLost", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 2},
+       joined({toScreeningPhotographs(), {"tap Arms and Hands"},
+               libraryPhotograph(1, "wait-for Please choose your second photo 30"),
+               {"wait-for-gone Loading"}, screeningReviewRetake("Arms and Hands"),
+               libraryPhotograph(5, "wait-for Image updated successfully 30"),
+               {"snapshot-fault", "alert OK", "wait-for Please choose your second photo", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / partFile(test, "Arms and Hands")), 5)
+             << "the retake";
+         EXPECT_THAT(test.output, Not(HasSubstr(toldLost)));
        }},
   };
 }

@@ -64,11 +64,8 @@ class PhotographTest : public EnrolmentScreenTest {
   void photographRow(PhotoSubmission2ViewController& screen, int row) {
     photographRow(screen, [&] { screen.photoSubmitTableview->simulateTapRow({0, row}); });
   }
-  std::size_t posts() const {
-    const auto requests = backEnd.requests();
-    return static_cast<std::size_t>(
-        std::count_if(requests.begin(), requests.end(), [](const auto& request) { return request.method == "POST"; }));
-  }
+  // The photograph saves sent so far (a save whose reply was lost is followed by reads, one a POST).
+  std::size_t posts() const { return requestsTo(partImageSavePath).size(); }
   // The special area opened from the back's list, the side where the fixture's list holds it.
   std::shared_ptr<SpecialAreaPhotoViewController> openSpecialArea(PhotoSubmission2ViewController& screen) {
     screen.backBodyBtn->simulateTap();
@@ -82,11 +79,8 @@ class PhotographTest : public EnrolmentScreenTest {
     return platform::UIImage::withCGImage(platform::CGImage::create(8, 6, platform::Data(8 * 6 * 4, shade), 8 * 4));
   }
   nlohmann::json lastSave() const {
-    const auto requests = backEnd.requests();
-    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-      if (it->method == "POST") return it->json.value_or(nlohmann::json());
-    }
-    return {};
+    const auto saves = requestsTo(partImageSavePath);
+    return saves.empty() ? nlohmann::json() : saves.back().json.value_or(nlohmann::json());
   }
 };
 
@@ -257,9 +251,7 @@ TEST_F(PhotographTest, EachSideOfTheSpecialAreaKeepsItsPhotographsKey) {
     awaitReply(*special);
     dismissAlert();
     EXPECT_EQ(lastSave()["description"], row.front ? "special_front_body" : "special_back_body");
-    const auto requests = backEnd.requests();
-    const auto save = std::find_if(requests.rbegin(), requests.rend(), [](const auto& sent) { return sent.method == "POST"; });
-    keys.push_back(save->headers.value("Idempotency-Key").value_or(""));
+    keys.push_back(requestsTo(partImageSavePath).back().headers.value("Idempotency-Key").value_or(""));
   }
   EXPECT_NE(keys[1], keys[0]) << "the sides are two places";
   EXPECT_EQ(keys[2], keys[0]) << "the front's photograph again after the back's";

@@ -11,7 +11,7 @@
 #include "src/gallery/gallery_months.h"
 #include "src/gallery/gallery_requests.h"
 #include "src/gallery/gallery_sections.h"
-#include "src/gallery/screening_photo_list.h"
+#include "src/components/screening_photo_list.h"
 
 namespace app {
 namespace {

@@ -108,10 +108,12 @@ TEST(SectionCaptureRules, FourDistinctPartsEndASectionAndTheSectionsFollowInOrde
   EXPECT_FALSE(rules.chooseView(""));
 }
 
-// A read after a save whose reply was lost counts the views the server holds, and shows the save
-// stored only for a view not counted before it: a retake of a counted view stays unknown.
+// A read after a save whose reply was lost counts the views the server holds. It shows the save
+// stored for a view not counted before it; for a counted view (photographed again) it names the
+// picture the view holds, which tells only once compared with the one sent.
 TEST(SectionCaptureRules, AReadAfterALostSaveCountsWhatTheServerHolds) {
-  const std::string photo = R"([{"filename": ["p.jpg"]}])";
+  const std::string photo = R"([{"filename": ["p.jpg"], "imageUrl": "surveyImages"}])";
+  const std::string other = R"([{"filename": ["q.jpg"], "imageUrl": "surveyImages"}])";
   const std::string none = "[]";
   SectionCaptureRules rules;
   rules.enter("Full Body", decodeModel("{}"));
@@ -120,22 +122,27 @@ TEST(SectionCaptureRules, AReadAfterALostSaveCountsWhatTheServerHolds) {
     const char* row;
     std::string stored;
     bool showsTheSaveStored;
+    std::string pictureToCompare;
     std::vector<std::string> counted;
   };
   const Step steps[] = {
-      {"the front held", "0", fullBody(photo, none, none, none), true, {"1"}},
-      {"the front retaken, held before", "0", fullBody(photo, none, none, none), false, {"1"}},
-      {"the back lacking, the left held", "3", fullBody(photo, photo, none, none), false, {"1", "2"}},
+      {"the front held", "0", fullBody(photo, none, none, none), true, "", {"1"}},
+      {"the front photographed again", "0", fullBody(other, none, none, none), false, "surveyImages/q.jpg", {"1"}},
+      {"the back lacking, the left held", "3", fullBody(photo, photo, none, none), false, "", {"1", "2"}},
+      {"the left photographed again, its entry without a file", "1", fullBody(photo, R"([{"filename": [""]}])", none, none),
+       false, "", {"1", "2"}},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(rules.chooseView(step.row)) << step.why;
-    EXPECT_EQ(rules.readBack(decodeModel(step.stored)), step.showsTheSaveStored) << step.why;
+    const auto shown = rules.readBack(decodeModel(step.stored));
+    EXPECT_EQ(shown.saved, step.showsTheSaveStored) << step.why;
+    EXPECT_EQ(shown.pictureToCompare, step.pictureToCompare) << step.why;
     EXPECT_EQ(rules.countedParts(), step.counted) << step.why;
   }
   ASSERT_TRUE(rules.chooseView("2"));
   rules.recordSaved();
   ASSERT_TRUE(rules.chooseView("3"));
-  EXPECT_TRUE(rules.readBack(decodeModel(fullBody(photo, photo, none, photo))));
+  EXPECT_TRUE(rules.readBack(decodeModel(fullBody(photo, photo, none, photo))).saved);
   EXPECT_EQ(rules.advance(false), SectionCaptureRules::Next::nextSection) << "the section done by the read";
 }
 
