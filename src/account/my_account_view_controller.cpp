@@ -32,6 +32,14 @@ void MyAccountViewController::viewDidLoad() {
   bindActions();
   accountReads = std::make_shared<StateReads>(nullptr);
   readProfile();
+  tellWhenUnsent(sharedAs<MyAccountViewController>(), &MyAccountViewController::unsentNotice);
+}
+
+std::optional<std::string> MyAccountViewController::unsentNotice() const {
+  if (!isEditingProfile) return std::nullopt;
+  const AccountNames typed{mFirstNameTextField->text().value_or(""), mLastNameTextField->text().value_or("")};
+  if (typed == shownNames && !selectedImage && mNewPasswordTextField->text().value_or("").empty()) return std::nullopt;
+  return "Your profile changes were not saved.";
 }
 
 void MyAccountViewController::bindActions() {
@@ -117,8 +125,7 @@ void MyAccountViewController::viewWillDisappear(bool animated) {
 
 void MyAccountViewController::viewDidDisappear(bool animated) {
   platform::UIViewController::viewDidDisappear(animated);
-  // Under the photograph's picker or the lock the edit is still the one on screen.
-  submission.disappeared(presentedViewController() != nullptr);
+  submission.disappeared(*this);
 }
 
 void MyAccountViewController::passwordEditBegin() {

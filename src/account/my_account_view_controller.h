@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/foundation/data.h"
 #include "platform/graphics/image.h"
@@ -91,8 +92,11 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   // What the screen last put into the name fields, to tell the participant's edits from it.
   AccountNames shownNames;
 
-  // The profile edit given here, until the screen is left: an edit after that is a new act.
+  // The profile edit given here, until the screen is closed: an edit after that is a new act.
   FormSubmission submission;
+  // What a session ended under the screen would drop: an edit not yet stored (never its words:
+  // a password is among them).
+  std::optional<std::string> unsentNotice() const;
   // The reads of the account: the opening one and the one after a lost edit may answer out of
   // order, and only the latest tells what the account is now.
   std::shared_ptr<StateReads> accountReads;

@@ -94,7 +94,7 @@ void AddViewEditSideEffectViewController::viewDidLoad() {
 
 void AddViewEditSideEffectViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
-  submission.disappeared(isCoveredByPresentation());
+  submission.disappeared(*this);
 }
 
 void AddViewEditSideEffectViewController::setViewingMode(const SideEffectData& entry) {

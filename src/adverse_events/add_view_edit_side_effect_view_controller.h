@@ -76,7 +76,7 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   SideEffectForm form;
   // Told the event as saved, before the success alert.
   std::function<void(const SideEffectData&)> didSave;
-  // The event added or the edit given here, until the form is left: an edit made after it is a
+  // The event added or the edit given here, until the form is closed: an edit made after it is a
   // new act over the event as it then stands.
   FormSubmission submission;
 

@@ -22,7 +22,8 @@ std::optional<std::string> signedInSession();
 
 // The back end answered a call of `session` that the session has ended. While the phone still
 // holds it, the phone ends it too and shows the sign-in screen with the back end's `words` over
-// it; a session the phone has already left (another call told it first) is not told again.
+// it, and under them what the open forms held that was not saved (`UnsentWords`); a session the
+// phone has already left (another call told it first) is not told again.
 void endSessionAsTold(const std::string& session, const std::string& words);
 
 }  // namespace app

@@ -29,11 +29,20 @@ void MyNotesViewController::viewDidLoad() {
   TextNoteScreen::viewDidLoad();
   submitBtn->addTarget(sharedAs<MyNotesViewController>(), &MyNotesViewController::submitBtnAction,
                        platform::UIControlEventTouchUpInside);
+  tellWhenUnsent(sharedAs<MyNotesViewController>(), &MyNotesViewController::unsentNotice);
+}
+
+std::optional<std::string> MyNotesViewController::unsentNotice() const {
+  if (isViewing) return std::nullopt;
+  const auto& title = titleTextField->text();
+  const auto& description = descTextField->text();
+  if (title.value_or("").empty() && description.value_or("").empty()) return std::nullopt;
+  return notSavedNotice("note", title);
 }
 
 void MyNotesViewController::viewDidDisappear(bool animated) {
   TextNoteScreen::viewDidDisappear(animated);
-  submission.disappeared(isCoveredByPresentation());
+  submission.disappeared(*this);
 }
 
 platform::Date MyNotesViewController::highlightedDate() const { return selectedDate(); }

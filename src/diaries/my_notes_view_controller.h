@@ -26,12 +26,14 @@ class MyNotesViewController : public TextNoteScreen {
   void submitNote();
   void saveNote(const TextParameters& body);
   void handleSaveReply(std::optional<bool> success, const std::string& message);
+  // What a session ended under the form would drop: the note typed and not yet stored.
+  std::optional<std::string> unsentNotice() const;
 
   std::shared_ptr<platform::UITextView> notesTextView;
 
   bool isViewing = false;
   std::optional<NotesDataModel> notesDataForViewing;
-  // The note typed here, until the screen is left.
+  // The note typed here, until the screen is closed.
   FormSubmission submission;
 
  protected:

@@ -54,6 +54,12 @@ void PhotosDiaryViewController::viewDidLoad() {
   backBtn->addTarget(self, &PhotosDiaryViewController::backBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &PhotosDiaryViewController::notificationBtnAction,
                              platform::UIControlEventTouchUpInside);
+  tellWhenUnsent(self, &PhotosDiaryViewController::unsentNotice);
+}
+
+std::optional<std::string> PhotosDiaryViewController::unsentNotice() const {
+  if (isSaved || selPhotoStr.empty()) return std::nullopt;
+  return notSavedNotice("photo-diary entry", titleField->text());
 }
 
 void PhotosDiaryViewController::prepareWithPhoto(std::shared_ptr<platform::UIImage> photo, std::string base64JPEG) {
@@ -88,7 +94,7 @@ void PhotosDiaryViewController::viewWillDisappear(bool animated) {
 
 void PhotosDiaryViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
-  submission.disappeared(isCoveredByPresentation());
+  submission.disappeared(*this);
 }
 
 void PhotosDiaryViewController::saveBtnAction() {

@@ -48,9 +48,11 @@ class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTa
   std::string selPhotoStr;
   // Set once the entry is saved: the screen then closes when the participant comes back to it.
   bool isSaved = false;
-  // The entry given here, until the screen is left: another entry of the same photograph is
+  // The entry given here, until the screen is closed: another entry of the same photograph is
   // another entry.
   FormSubmission submission;
+  // What a session ended under the screen would drop: the entry not yet saved.
+  std::optional<std::string> unsentNotice() const;
 };
 
 }  // namespace app

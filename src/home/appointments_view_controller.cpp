@@ -59,6 +59,15 @@ void AppointmentsViewController::viewDidLoad() {
   setUpView();
   setUpMemberList();
   fetchStudyTeam();
+  tellWhenUnsent(self, &AppointmentsViewController::unsentNotice);
+}
+
+std::optional<std::string> AppointmentsViewController::unsentNotice() const {
+  const std::string title = titleTextField->text().value_or("");
+  const std::string note = noteTextField->text().value_or("");
+  const bool typed = isNewAppointment ? !title.empty() || !note.empty() : title != titleData || note != descriptionStr;
+  if (!typed) return std::nullopt;
+  return notSavedNotice("appointment", title);
 }
 
 void AppointmentsViewController::viewWillAppear(bool animated) {
@@ -73,7 +82,7 @@ void AppointmentsViewController::viewWillAppear(bool animated) {
 void AppointmentsViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
   keyboardObserver_ = {};
-  submission.disappeared(isCoveredByPresentation());
+  submission.disappeared(*this);
 }
 
 void AppointmentsViewController::setUpView() {

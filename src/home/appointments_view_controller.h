@@ -102,8 +102,10 @@ class AppointmentsViewController : public BaseViewController,
   std::string startDateA;
   std::string endDateA;
   platform::Date existingStartDate = platform::Date::now();
-  // The appointment made or updated here, until the form is left.
+  // The appointment made or updated here, until the form is closed.
   FormSubmission submission;
+  // What a session ended under the form would drop: the words typed and not yet stored.
+  std::optional<std::string> unsentNotice() const;
 
  private:
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);

@@ -85,11 +85,21 @@ void CreateTicketViewController::viewDidLoad() {
   uploadAttachmentBtn->addTarget(self, &Form::openActionSheet, platform::UIControlEventTouchUpInside);
   crossBtn->addTarget(self, &Form::crossBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &Form::notificationBtnAction, platform::UIControlEventTouchUpInside);
+  tellWhenUnsent(self, &Form::unsentNotice);
+}
+
+std::optional<std::string> CreateTicketViewController::unsentNotice() const {
+  if (isShowTticket.value_or(false)) return std::nullopt;
+  const auto& title = titleField->text();
+  if (title.value_or("").empty() && descriptionField->text().value_or("").empty() && selBodyImg.empty()) {
+    return std::nullopt;
+  }
+  return notSavedNotice("ticket", title);
 }
 
 void CreateTicketViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
-  submission.disappeared(isCoveredByPresentation());
+  submission.disappeared(*this);
 }
 
 void CreateTicketViewController::setUpTicketForm() {

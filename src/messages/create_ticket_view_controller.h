@@ -61,8 +61,10 @@ class CreateTicketViewController : public BaseViewController,
   std::optional<std::string> descStr;
   std::optional<std::string> attachedImg;
   std::optional<bool> isShowTticket;
-  // The new ticket given here, until the form is left.
+  // The new ticket given here, until the form is closed.
   FormSubmission submission;
+  // What a session ended under the form would drop: the ticket typed and not yet filed.
+  std::optional<std::string> unsentNotice() const;
 
  private:
   void setUpTicketForm();

@@ -350,6 +350,15 @@ inline std::vector<std::string> photoDiaryEntrySaved(const std::string& area, co
                   "type #titleField " + title, "tap #saveBtn"}});
 }
 
+// From the home tab to My Account, and its edit with "son" added to the last name and a new
+// password, saved.
+inline const std::vector<std::string> openAccount = {"tap #sideMenuBtn", "wait-for My Account", "tap My Account",
+                                                     "wait-for #editBtn"};
+inline const std::vector<std::string> profileEditWithANewPassword = {
+    "tap #editBtn", "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#R5",
+    "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
+    "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"};
+
 // Ten minutes away from the screen on show, then the passcode: the screen comes back from under
 // the lock.
 inline const std::vector<std::string> tenMinutesAwayAndBack = {

@@ -69,17 +69,9 @@ void oneMedicineAnsweredOnItsQuestions(const LostReplyRoadsTest& test) {
   EXPECT_EQ(medicines[0].value("frequency", "Every day"), "Every day");
 }
 
-const std::vector<std::string> openAccount = {"tap #sideMenuBtn", "wait-for My Account", "tap My Account",
-                                              "wait-for #editBtn"};
 const std::vector<std::string> openSettings = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings",
                                                "wait-for Invitation to Future Studies"};
 
-
-// My Account's edit with "son" added to the last name and a new password, saved.
-const std::vector<std::string> profileEditWithANewPassword = {
-    "tap #editBtn", "alert OK", "type #mLastNameTextField son", "type #mOldPasswordTextField Secret#R5",
-    "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
-    "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"};
 
 std::vector<Road> enrolledRoads() {
   using T = const LostReplyRoadsTest&;

@@ -1,8 +1,8 @@
 // A session ended by the participant's sign-in on another phone, walked against the study server:
 // the other phone's code is accepted just as the program's call reaches the server. A text note's
-// Submit and a profile edit's Save are each answered that the session has ended: the program
-// shows the sign-in screen with the server's words over it, and the server keeps nothing of the
-// call.
+// Submit, a ticket's, an appointment's and a profile edit's Save are each answered that the session
+// has ended: the program shows the sign-in screen with the server's words over it and what the
+// form held that was not saved, and the server keeps nothing of the call.
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -30,11 +30,13 @@ std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const std::str
   };
 }
 
-// The server's words over the sign-in screen, and no session left on the phone.
-void signInAsked(const LostReplyRoadsTest& test) {
+// The server's words over the sign-in screen with what was not saved, and no session left on the
+// phone.
+void signInAsked(const LostReplyRoadsTest& test, const std::string& notSaved) {
   const std::string shown = test.shownAtEnd();
   EXPECT_THAT(shown, HasSubstr("LoginViewController"));
   EXPECT_THAT(shown, HasSubstr(sessionEnded));
+  EXPECT_THAT(shown, HasSubstr(notSaved));
   EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
 }
 
@@ -52,7 +54,7 @@ std::vector<Road> sessionEndedRoads() {
                toldAndSignIn}),
        {},
        [](T test) {
-         signInAsked(test);
+         signInAsked(test, "Your note 'After lunch' was not saved.");
          EXPECT_TRUE(test.records("textNote").empty());
        },
        signInElsewhereAsItComes("userTextDiary/saveUserTextDiary")},
@@ -62,10 +64,27 @@ std::vector<Road> sessionEndedRoads() {
                toldAndSignIn}),
        {},
        [](T test) {
-         signInAsked(test);
+         signInAsked(test, "Your profile changes were not saved.");
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Week") << "the edit was not stored";
        },
        signInElsewhereAsItComes("users/editPatient/1")},
+      {"TicketAfterASignInElsewhere", Start::enrolled, noFault,
+       joined({toSupportTickets, ticketSent("Rash photo", "The rash on my wrist this morning."), toldAndSignIn}),
+       {},
+       [](T test) {
+         signInAsked(test, "Your ticket 'Rash photo' was not saved.");
+         EXPECT_TRUE(test.records("ticket").empty());
+       },
+       signInElsewhereAsItComes("suggestionTicket/saveSuggestionTicket")},
+      {"AppointmentAfterASignInElsewhere", Start::enrolled, noFault,
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
+               toldAndSignIn}),
+       {},
+       [](T test) {
+         signInAsked(test, "Your appointment 'Skin check' was not saved.");
+         EXPECT_TRUE(test.records("appointment").empty());
+       },
+       signInElsewhereAsItComes("appointment/saveAppointment")},
   };
 }
 

@@ -86,6 +86,107 @@ TEST_F(LifeCycleTest, TransitionsCallTheLifeCycleInThePlatformsOrder) {
   }
 }
 
+// A screen that notes, at each appearance call, how it comes or goes: moved to or from its
+// parent, presented or dismissed, itself or with its parent.
+class TransitionFactsController : public UIViewController {
+ public:
+  TransitionFactsController(std::string name, Journal journal) : name_(std::move(name)), journal_(std::move(journal)) {}
+  void viewWillAppear(bool) override { note("viewWillAppear"); }
+  void viewWillDisappear(bool) override { note("viewWillDisappear"); }
+  void viewDidDisappear(bool) override { note("viewDidDisappear"); }
+
+ private:
+  void note(const std::string& call) {
+    std::string line = name_ + "." + call;
+    if (isMovingToParent()) line += " movingTo";
+    if (isMovingFromParent()) line += " movingFrom";
+    if (isBeingPresented()) line += " presented";
+    if (isBeingDismissed()) line += " dismissed";
+    if (auto holder = parent(); holder && holder->isBeingDismissed()) line += " parentDismissed";
+    journal_->push_back(line);
+  }
+  std::string name_;
+  Journal journal_;
+};
+
+// The facts a screen reads to tell whether it goes for good (popped, dismissed, or dismissed with
+// what holds it) from being covered (a push over it, another tab, a presentation over it).
+TEST_F(LifeCycleTest, AScreenKnowsWhetherItIsMovedOrDismissedOrOnlyCovered) {
+  std::shared_ptr<UINavigationController> nav;
+  std::shared_ptr<UITabBarController> tabs;
+  std::shared_ptr<TransitionFactsController> a, b, c;
+  auto fresh = [&] {
+    a = std::make_shared<TransitionFactsController>("A", journal);
+    b = std::make_shared<TransitionFactsController>("B", journal);
+    c = std::make_shared<TransitionFactsController>("C", journal);
+  };
+  auto inNavigation = [&] {
+    fresh();
+    nav = UINavigationController::withRoot(a);
+    show(nav);
+    nav->pushViewController(b, false);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"push over", inNavigation, [&] { nav->pushViewController(c, false); },
+       {"B.viewWillDisappear", "C.viewWillAppear movingTo", "B.viewDidDisappear"}},
+      {"pop", inNavigation, [&] { nav->popViewController(false); },
+       {"B.viewWillDisappear movingFrom", "A.viewWillAppear", "B.viewDidDisappear movingFrom"}},
+      {"pop to root from a screen over it",
+       [&] { inNavigation(); nav->pushViewController(c, false); },
+       [&] { nav->popToRootViewController(false); },
+       {"C.viewWillDisappear movingFrom", "A.viewWillAppear", "C.viewDidDisappear movingFrom"}},
+      {"tab switch",
+       [&] {
+         fresh();
+         tabs = std::make_shared<UITabBarController>();
+         tabs->setViewControllers({a, b}, false);
+         show(tabs);
+       },
+       [&] { tabs->setSelectedIndex(1); }, {"A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear"}},
+      {"full-screen presentation over it",
+       [&] {
+         fresh();
+         show(a);
+         b->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+       },
+       [&] { a->present(b, false); }, {"A.viewWillDisappear", "B.viewWillAppear presented", "A.viewDidDisappear"}},
+      {"dismissed",
+       [&] {
+         fresh();
+         show(a);
+         b->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+         a->present(b, false);
+       },
+       [&] { b->dismiss(false); },
+       {"B.viewWillDisappear dismissed", "A.viewWillAppear", "B.viewDidDisappear dismissed"}},
+      {"dismissed with the navigation controller holding it",
+       [&] {
+         fresh();
+         show(a);
+         auto presented = UINavigationController::withRoot(b);
+         presented->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+         a->present(presented, false);
+       },
+       [&] { b->dismiss(false); },
+       {"B.viewWillDisappear parentDismissed", "A.viewWillAppear", "B.viewDidDisappear parentDismissed"}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    each.setUp();
+    journal->clear();
+    each.act();
+    EXPECT_EQ(*journal, each.expected);
+    window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+  }
+}
+
 TEST_F(LifeCycleTest, RootAppearsWhenTheWindowBecomesVisibleAndLoadsItsViewOnce) {
   auto a = make("A");
   window = std::make_shared<UIWindow>();

@@ -86,11 +86,10 @@ TEST_F(MyNotesViewControllerTest, MissingEntriesAndFailedSavesKeepTheNoteOnScree
   EXPECT_EQ(requestsTo(notesSavePath).back().json->at("studyId"), "");
 }
 
-// A note's key lives with its form: Submit again there, with corrected words or back from the lock
-// that covered it, names the same note, so a note whose reply was lost is stored once. The form
-// left, the next note is another under a key of its own, on the same form come back to (from the
-// notification list) or on one opened anew.
-TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterLeavingItTakesAnother) {
+// A note's key lives with its form: Submit again there, with corrected words, back from the lock
+// or from the notification list that covered it, names the same note, so a note whose reply was
+// lost is stored once. The form closed (Back), the next note is another under a key of its own.
+TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterClosingItTakesAnother) {
   const auto submitLost = [this](MyNotesViewController& screen, const std::string& description) {
     backEnd.reply("POST", notesSavePath, ScriptedReply().closedWithoutReply());
     fill(screen, "After lunch", description);
@@ -127,9 +126,8 @@ TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterLeavingI
   EXPECT_EQ(keys[0].size(), 32u);
   EXPECT_EQ(keys[1], keys[0]) << "corrected words on the form";
   EXPECT_EQ(keys[2], keys[0]) << "back from the lock";
-  EXPECT_NE(keys[3], keys[0]) << "the form come back to after the notification list";
+  EXPECT_EQ(keys[3], keys[0]) << "the form come back to after the notification list";
   EXPECT_NE(keys[4], keys[0]) << "a new note on a form opened anew";
-  EXPECT_NE(keys[4], keys[3]);
 }
 
 TEST_F(MyNotesViewControllerTest, ViewingModeShowsTheNoteReadOnlyUnderTheSharedDay) {

@@ -1,0 +1,140 @@
+// A form whose reply was lost, covered by a screen pushed over it (its bell's Alerts) and uncovered
+// by Back: the same form with the same words, so Submit again is the first one's repeat, under its
+// key, and the server keeps one record. A new form opened after that ("+") is a new thing: a record
+// of its own. Each row reads the server's database and the screen.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// The form's bell, the alerts pushed over it, and Back to the form showing `form`.
+std::vector<std::string> theAlertsAndBack(const std::string& form) {
+  return {"tap #notificationBtn", "wait-for NotificationsViewController", "wait-for-gone Loading", "tap #backBtn",
+          "wait-for " + form, "wait-for-gone Loading", "snapshot-back"};
+}
+
+// How many keys the server kept for calls to `path`.
+std::int64_t keysOf(const LostReplyRoadsTest& test, const std::string& path) {
+  return test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%" + path + "'");
+}
+
+// One row: the form sent and its reply lost, the alert, the alerts and back, Submit again, the
+// confirmation; then, where the list offers "+", a new form with other words, sent.
+struct CoveredForm {
+  std::string name;
+  std::string path;
+  std::vector<std::string> firstSent;
+  std::vector<std::string> alert;
+  std::string formShown;
+  std::vector<std::string> sentAgain;
+  std::vector<std::string> newThingSent;
+  std::string kind;
+  std::vector<std::string> titles;
+};
+
+Road roadOf(const CoveredForm& form) {
+  return {form.name, Start::enrolled, {Fault::replyLost, "POST", form.path, 1},
+          joined({form.firstSent, form.alert, theAlertsAndBack(form.formShown), form.sentAgain, form.newThingSent,
+                  {"snapshot-end"}}),
+          {},
+          [form](const LostReplyRoadsTest& test) {
+            expectEachStoredAndListed(test, form.kind, form.titles);
+            const bool newThing = !form.newThingSent.empty();
+            EXPECT_EQ(callsMade(test, "POST", form.path), newThing ? 3u : 2u)
+                << "the lost Submit, its repeat, the new thing";
+            EXPECT_EQ(keysOf(test, form.path), newThing ? 2 : 1)
+                << "the repeat under the first one's key, the new thing under its own";
+            EXPECT_THAT(test.shownAt("back"), HasSubstr(form.formShown));
+          }};
+}
+
+std::vector<Road> coveredFormRoads() {
+  const std::vector<CoveredForm> forms = {
+      {"TextNoteLostThenTheAlertsAndBack", "userTextDiary/saveUserTextDiary",
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy")}), okAlert, "Hands itchy",
+       {"tap #submitBtn", "wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn",
+        "tap Text Notes", "wait-for After lunch"},
+       joined({textNoteSent("Evening", "Slept badly"),
+               {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "wait-for Evening"}}),
+       "textNote", {"After lunch", "Evening"}},
+      {"TicketLostThenTheAlertsAndBack", "suggestionTicket/saveSuggestionTicket",
+       joined({toSupportTickets, ticketSent("Rash photo", "The rash on my wrist this morning.")}), retryAlert,
+       "The rash on my wrist this morning.",
+       {"tap Submit", "wait-for we have received your ticket 30", "alert OK", "wait-for Rash photo"},
+       joined({ticketSent("App crashes on Data tab", "It closes when I open the sleep chart.", "#libraryPhoto3"),
+               {"wait-for we have received your ticket 30", "alert OK", "wait-for App crashes on Data tab",
+                "wait-for-gone Loading"}}),
+       "ticket", {"Rash photo", "App crashes on Data tab"}},
+      {"AppointmentLostThenTheAlertsAndBack", "appointment/saveAppointment",
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary")}),
+       retryAlert, "Bring the diary",
+       {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for Skin check",
+        "wait-for-gone Loading"},
+       joined({appointmentCreated("Dentist visit", "Ask about the mole"),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for Dentist visit",
+                "wait-for-gone Loading"}}),
+       "appointment", {"Skin check", "Dentist visit"}},
+      // The saved entry leads on to the diary; another area's entry after leaving the form is
+      // walked in the left forms' rows.
+      {"PhotoDiaryLostThenTheAlertsAndBack", "userPhotoDiary/saveUserPhotoDiaryForQirStudy",
+       joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
+               photoDiaryEntrySaved("#rightthighBtn", "Right thigh")}),
+       retryAlert, "Right thigh",
+       {"tap #saveBtn", "wait-for Image saved to your diary", "alert OK", "wait-for Right thigh",
+        "wait-for-gone Loading"},
+       {}, "photoDiary", {"Right thigh"}},
+  };
+  std::vector<Road> roads;
+  for (const auto& form : forms) roads.push_back(roadOf(form));
+  return roads;
+}
+
+// Edits of a record: the covered form's Submit again, corrected, is the lost edit's correction;
+// the record opened again and edited is a new act over it.
+std::vector<Road> coveredEditRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"AppointmentEditLostThenTheAlertsAndBack", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 2},
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
+                "tap Skin check", "wait-for UPDATE TASK", "type #titleTextField , at the clinic", "tap #createEvent"},
+               retryAlert, theAlertsAndBack("Skin check, at the clinic"),
+               {"type #titleTextField , 3rd floor", "tap #createEvent", "wait-for Appointment made successfully",
+                "alert OK", "wait-for Skin check, at the clinic, 3rd floor", "wait-for-gone Loading",
+                "tap Skin check, at the clinic, 3rd floor",
+                "wait-for UPDATE TASK", "type #titleTextField , room 2", "tap #createEvent",
+                "wait-for Appointment made successfully", "alert OK",
+                "wait-for Skin check, at the clinic, 3rd floor, room 2", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic, 3rd floor, room 2"});
+         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 4u);
+         EXPECT_EQ(keysOf(test, "appointment/saveAppointment"), 3) << "the covered edit's correction under its key";
+       }},
+      // Saved again from the same form, the lost edit is repeated, never refused for the password
+      // it has itself changed.
+      {"ProfileEditLostThenTheAlertsAndBack", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({openAccount, profileEditWithANewPassword, okAlert, theAlertsAndBack("#mSaveButton"),
+               {"tap #mSaveButton", "wait-for Profile Updated successfully", "snapshot-end", "alert OK"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
+         EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
+         EXPECT_EQ(keysOf(test, "users/editPatient/1"), 1) << "both Saves under one key";
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(CoveredForms, LostReplyRoadsTest, testing::ValuesIn(coveredFormRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(CoveredEdits, LostReplyRoadsTest, testing::ValuesIn(coveredEditRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e
