@@ -125,16 +125,28 @@ std::optional<std::string> AccountBounds::whyCodesWait(std::int64_t userId) {
          " before asking for another code.";
 }
 
-std::optional<std::string> AccountBounds::whySignInWaits(std::optional<std::int64_t> userId, const std::string& address) {
+std::int64_t AccountBounds::wrongPasswordsWait(std::optional<std::int64_t> userId, const std::string& address) {
   std::int64_t seconds = wait(addressHolder(address), wrongPasswordsFromAddress);
   if (userId) {
     seconds = std::max(seconds, wait(accountFromAddress(*userId, address), wrongPasswordsFromAddressAtAccount));
     if (!isKnown(*userId, address)) seconds = std::max(seconds, wait(accountHolder(*userId), wrongPasswordsAtAccount));
   }
+  return seconds;
+}
+
+std::optional<std::string> AccountBounds::whySignInWaits(std::optional<std::int64_t> userId, const std::string& address) {
+  const std::int64_t seconds = wrongPasswordsWait(userId, address);
   if (seconds == 0) return std::nullopt;
   // The sign-in screen shows a refusal's own words only when they name bad credentials.
   return "Bad credentials were entered too many times. To keep your account safe, please wait " + waitText(seconds) +
          " before signing in again.";
+}
+
+std::optional<std::string> AccountBounds::whyPasswordChangeWaits(std::int64_t userId, const std::string& address) {
+  const std::int64_t seconds = wrongPasswordsWait(userId, address);
+  if (seconds == 0) return std::nullopt;
+  return "Wrong passwords were entered too many times. To keep your account safe, please wait " + waitText(seconds) +
+         " before changing your password.";
 }
 
 void AccountBounds::countWrongPassword(std::optional<std::int64_t> userId, const std::string& address) {

@@ -77,6 +77,9 @@ class AccountBounds {
   // passwords from the caller's address, at the account from it, or at the account when the
   // address is not its owner's. The right password waits too.
   std::optional<std::string> whySignInWaits(std::optional<std::int64_t> userId, const std::string& address);
+  // Why a password change waits, in words the profile screen shows: the same bounds, since the
+  // current password it checks is one more way to try passwords.
+  std::optional<std::string> whyPasswordChangeWaits(std::int64_t userId, const std::string& address);
   // A wrong password, or an address with no account: counted against the caller's address and,
   // if any, the account and the account from that address.
   void countWrongPassword(std::optional<std::int64_t> userId, const std::string& address);
@@ -103,6 +106,8 @@ class AccountBounds {
 
  private:
   std::int64_t wait(const std::string& holder, const GrowingBound& bound);
+  // Seconds until the bounds on wrong passwords allow another try.
+  std::int64_t wrongPasswordsWait(std::optional<std::int64_t> userId, const std::string& address);
   void count(const std::string& holder, const GrowingBound& bound);
   bool isKnown(std::int64_t userId, const std::string& address);
   void forgetOldRows();

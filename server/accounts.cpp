@@ -219,6 +219,29 @@ Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& tok
   return Reply{status, written(body)};
 }
 
+// Whatever else the form holds, a new password takes the current one. A wrong one counts under
+// the sign-in's bounds, outside the edit's own transaction so a refusal keeps its count. Where the
+// new password is already the account's (a change whose reply was lost, given again), it is told
+// so, since "not correct" would leave the participant trusting the old one; that answer tests a
+// password too, so it counts as well.
+std::optional<Reply> currentPasswordRefused(StudyState& state, const Call& call, std::int64_t userId,
+                                            const std::string& newPassword) {
+  AccountBounds bounds(state.database());
+  const auto refused = [&](int status, const std::string& words) {
+    return refusedEdit(state, userId, *call.token, status, words);
+  };
+  if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
+  const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
+  if (isPassword(stored, call.text("oldPassword"))) return std::nullopt;
+  bounds.countWrongPassword(userId, call.address);
+  if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
+  if (isPassword(stored, newPassword)) {
+    return refused(409, "Your password has already been changed to this new password, so nothing was changed. To "
+                        "change your name or photograph, leave the password fields empty and save again.");
+  }
+  return refused(400, "The current password is not correct");
+}
+
 }  // namespace
 
 void forgetAccountsNeverVerified(StudyState& state) {
@@ -467,13 +490,12 @@ Reply editPatient(StudyState& state, const Call& call) {
   } catch (const CallError& refused) {
     return refusedEdit(state, userId, *call.token, refused.status, refused.message);
   }
+  const std::string password = call.text("newPassword");
+  if (!password.empty()) {
+    if (auto refused = currentPasswordRefused(state, call, userId, password)) return *refused;
+  }
   Transaction transaction(state.database());
-  if (const std::string password = call.text("newPassword"); !password.empty()) {
-    // Whatever else the form holds, a new password takes the current one.
-    const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
-    if (!isPassword(stored, call.text("oldPassword"))) {
-      return refusedEdit(state, userId, *call.token, 400, "The current password is not correct");
-    }
+  if (!password.empty()) {
     if (!meetsPasswordRule(password)) return refusedEdit(state, userId, *call.token, 400, passwordRuleText);
     const std::string salt = randomHex(16);
     state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",

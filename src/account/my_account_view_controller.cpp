@@ -26,6 +26,13 @@ namespace app {
 using platform::UIColor;
 using Source = platform::UIImagePickerControllerSourceType;
 
+namespace {
+
+// The one button of the alert that tells how an edit went.
+constexpr const char* outcomeButton = "OK";
+
+}  // namespace
+
 void MyAccountViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   setUpProfileView();
@@ -116,6 +123,8 @@ void MyAccountViewController::setUpProfileView() {
 void MyAccountViewController::viewWillAppear(bool animated) {
   platform::UIViewController::viewWillAppear(animated);
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  // Back from under the lock: an edit still out, or told lost, may have been stored meanwhile.
+  if (editReadBack.inDoubt()) readProfile();
 }
 
 void MyAccountViewController::viewWillDisappear(bool animated) {
@@ -247,18 +256,25 @@ void MyAccountViewController::saveProfileAction() {
 
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   const auto key = submission.key();
+  editReadBack.leaving({{edit.firstName, edit.lastName}, edit.photo.has_value(), shownNames,
+                        Stored::imageName.valueOr("")});
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
       sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
       [key](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
         if (outcome.saved) key->succeeded();
+        if (!screen.editReadBack.answered()) return;
         screen.handleEditPatientResponse(outcome);
-        if (outcome.replyLost) screen.readProfile();
+        if (outcome.replyLost) {
+          screen.editReadBack.toldLost(outcome.title, outcome.message, outcomeButton);
+          screen.readProfile();
+        }
       },
       [key](MyAccountViewController& screen, const RequestFailure& failure) {
         // Refused before the edit was looked at: told in the back end's words, the form kept. Too
         // late to correct the edit before it, the key ends and the account is read as it stands.
         key->refused(failure.code);
+        screen.editReadBack.answered();
         screen.handleEditPatientResponse({"Failed", failure.text});
         if (failure.code == refusedAsTooLate) screen.readProfile();
       });
@@ -266,7 +282,8 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
 
 // After a lost reply the edit may have been stored: the names and photograph the rest of the app
 // shows are read again, while the form keeps what the participant typed for the next Save, which
-// goes under the same key. A failed read leaves everything as it was.
+// goes under the same key. A read that shows the edit stored takes back the word that called it
+// lost and tells it stored. A failed read leaves everything as it was.
 void MyAccountViewController::readProfile() {
   requestForScreen(
       sharedAs<MyAccountViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
@@ -274,6 +291,10 @@ void MyAccountViewController::readProfile() {
         storeProfile(reply.data);
         // The photograph the server holds, unless the participant has chosen another to save.
         if (!screen.selectedImage) showParticipantPhoto(screen.userImageView);
+        if (screen.editReadBack.settledBy({{reply.data.firstName.value_or(""), reply.data.lastName.value_or("")},
+                                           reply.data.imageName.value_or("")})) {
+          screen.handleEditPatientResponse(profileEditStored());
+        }
         if (!reply.data.firstName || !reply.data.lastName) return;
         const AccountNames account{*reply.data.firstName, *reply.data.lastName};
         const AccountNames typed{screen.mFirstNameTextField->text().value_or(""),
@@ -293,7 +314,7 @@ void MyAccountViewController::showNames(const AccountNames& names) {
 }
 
 void MyAccountViewController::handleEditPatientResponse(const ProfileEditOutcome& outcome) {
-  showAlert(outcome.title, outcome.message, "OK");
+  showAlert(outcome.title, outcome.message, outcomeButton);
 }
 
 void MyAccountViewController::backAction() {

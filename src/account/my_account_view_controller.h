@@ -14,6 +14,7 @@
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/account/profile_edit_upload.h"
+#include "src/account/profile_read_back.h"
 #include "src/base/account_names.h"
 #include "src/components/form_submission.h"
 
@@ -49,7 +50,8 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   // session keys refresh then), so a screen closed meanwhile still gets its keys refreshed.
   void handleEditPatientResponse(const ProfileEditOutcome& outcome);
   // Reads the account as the back end keeps it: the session's names and photograph, and the name
-  // fields the participant has not changed. Sent when the screen loads and after a lost reply.
+  // fields the participant has not changed. Sent when the screen loads, after a lost reply, and
+  // when it shows again while an edit is in doubt; a read that shows the edit stored tells it so.
   void readProfile();
   // Puts names into the two fields, remembering them as the screen's own.
   void showNames(const AccountNames& names);
@@ -100,6 +102,8 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   // The reads of the account: the opening one and the one after a lost edit may answer out of
   // order, and only the latest tells what the account is now.
   std::shared_ptr<StateReads> accountReads;
+  // The edit whose outcome no reply told, until an account read settles it.
+  ProfileEditReadBack editReadBack;
 
  private:
   void bindActions();

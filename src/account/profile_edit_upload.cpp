@@ -82,6 +82,8 @@ platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date 
   return request;
 }
 
+ProfileEditOutcome profileEditStored() { return {"Success", "Profile Updated successfully", true}; }
+
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body) {
   if (!body) return failed("Something went wrong");
   auto reply = platform::JSONDecoder::decode<MyAccountDataModel>(*body);
@@ -91,7 +93,7 @@ ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& bo
   }
   if (reply.value().error) return failed(reply.value().error->message);
   storeRecord(reply.value().data);
-  return {"Success", "Profile Updated successfully", true};
+  return profileEditStored();
 }
 
 RequestStart profileEditStart(const ProfileEdit& edit, std::string idempotencyKey) {

@@ -38,6 +38,9 @@ struct ProfileEditOutcome {
   bool replyLost = false;
 };
 
+// What the participant is told of an edit the back end stored.
+ProfileEditOutcome profileEditStored();
+
 // Reads the reply: a record without an error refreshes the session keys it carries; anything
 // else changes no key.
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body);

@@ -8,6 +8,7 @@
 #include "src/base/alerts.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/screen_request.h"
+#include "src/components/told_lost.h"
 #include "src/network/idempotency_key.h"
 
 namespace app {
@@ -34,44 +35,35 @@ inline std::string stepAlertTitle(const RequestFailure& failure) {
 // changed nothing: the screen reads what the server holds before offering anything.
 inline bool readsStateAfter(const RequestFailure& failure) { return failure.code == refusedAsTooLate; }
 
-// A step whose outcome is left unknown (no reply came, or one that could not be read) is told as
-// failed, though it may have reached the back end. The next read of where the questionnaire stands
-// settles it: on another question than the one the step left, or with the questionnaire handed in,
-// the step was stored and the alert that called it lost is taken back, from the screen or from
-// behind the lock; on the same question it was not, and the alert stands.
+// A questionnaire's step whose outcome is left unknown (see `ToldLost`), held against the question
+// it left. The next read of where the questionnaire stands settles it: on another question than
+// the one the step left, or with the questionnaire handed in, the step was stored; on the same
+// question it was not, and the alert stands.
 class StepToldLost {
  public:
   // The step that left `question` was told lost by `showAlert(alertTitle, "", button)`.
   void told(std::int64_t question, std::string alertTitle, std::string button) {
-    told_ = Told{question, std::move(alertTitle), std::move(button)};
+    lost_.told(question, std::move(alertTitle), "", std::move(button));
   }
   // A step that records leaves `question`: its outcome is open until its reply comes.
-  void leaving(std::int64_t question) { open_ = question; }
-  void answered() { open_.reset(); }
+  void leaving(std::int64_t question) { lost_.leaving(question); }
+  void answered() { lost_.answered(); }
   // Whether the back end showing `question` now proves stored a step that left `left` and was
   // told lost, or whose reply has not come yet.
   bool provesStored(std::int64_t left, std::int64_t question) const {
-    return question != left && ((told_ && told_->question == left) || open_ == left);
+    return question != left && lost_.provesStored([left](std::int64_t given) { return given == left; });
   }
   // The back end shows `question` now.
   void settledBy(std::int64_t question) {
-    auto told = std::exchange(told_, std::nullopt);
-    if (told && told->question != question) withdraw(*told);
+    lost_.settledBy([question](std::int64_t given) { return given != question; });
   }
   // The back end holds the questionnaire as handed in: every step of it was stored.
   void settledAsHandedIn() {
-    if (auto told = std::exchange(told_, std::nullopt)) withdraw(*told);
+    lost_.settledBy([](std::int64_t) { return true; });
   }
 
  private:
-  struct Told {
-    std::int64_t question;
-    std::string alertTitle;
-    std::string button;
-  };
-  static void withdraw(const Told& told) { withdrawAlert(told.alertTitle, "", told.button); }
-  std::optional<Told> told_;
-  std::optional<std::int64_t> open_;
+  ToldLost<std::int64_t> lost_;
 };
 
 // What a failed step leaves of its key: refused as too late it ends, so the participant's next act

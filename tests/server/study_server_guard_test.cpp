@@ -213,6 +213,47 @@ TEST_F(StudyServerGuardTest, ANewPasswordNeedsTheCurrentOneAndEndsEverySignInBut
   signIn("demo@example.org", "Changed#34");
 }
 
+// A password change whose reply was lost, given again with the password it replaced as the current
+// one: told that it was made, with nothing changed and no sign-in ended. That answer tests a
+// password as a wrong current one does, so both count under the sign-in's bound on wrong ones.
+TEST_F(StudyServerGuardTest, APasswordChangeGivenAgainIsToldAsMadeAndCountedAsAWrongPassword) {
+  signUp();
+  const std::string mine = token;
+  const auto change = [&](const char* current, const char* next) {
+    const auto reply = editProfile(mine, {{"oldPassword", current, "", ""}, {"newPassword", next, "", ""}});
+    if (!reply) return std::make_pair(0, std::string());
+    const auto body = json::parse(reply->body);
+    EXPECT_TRUE(reply->status == 200 || body.contains("data")) << "a refused edit carries the account";
+    return std::make_pair(reply->status, body.contains("error") ? body["error"].value("message", "") : "");
+  };
+  const auto stored = [&] {
+    study_server::Database database(folder / "study.sqlite3");
+    const auto rows = database.query("SELECT (SELECT password_hash FROM users), (SELECT COUNT(*) FROM sessions)");
+    return std::make_pair(study_server::textOf(rows[0][0]), study_server::integerOf(rows[0][1]));
+  };
+  const std::string alreadyChanged =
+      "Your password has already been changed to this new password, so nothing was changed. To change your name or "
+      "photograph, leave the password fields empty and save again.";
+  ASSERT_EQ(change("Secret#12", "Changed#34").first, 200);
+  pendingSignIn("Changed#34");
+  const auto afterTheChange = stored();
+
+  EXPECT_EQ(change("Secret#12", "Changed#34"), std::make_pair(409, alreadyChanged));
+  EXPECT_EQ(stored(), afterTheChange) << "the password and the sign-in waiting for its code stand";
+  EXPECT_EQ(change("Secret#12", "Other#5678"), std::make_pair(400, std::string("The current password is not correct")));
+  for (int tries = 3; tries < 10; ++tries) EXPECT_EQ(change("Secret#12", "Changed#34").first, 409) << tries;
+  const std::string wait = "Wrong passwords were entered too many times. To keep your account safe, please wait 1 "
+                           "minute before changing your password.";
+  EXPECT_EQ(change("Secret#12", "Changed#34"), std::make_pair(429, wait)) << "the tenth";
+  EXPECT_EQ(change("Changed#34", "Other#5678"), std::make_pair(429, wait)) << "the right one waits too";
+  EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Changed#34"}})->status,
+            429)
+      << "one bound with the sign-in's";
+  EXPECT_EQ(stored(), afterTheChange);
+  study_server::StudyState::moveClockOn(60);
+  EXPECT_EQ(change("Changed#34", "Other#5678").first, 200);
+}
+
 // A JPEG as libjpeg writes it (progressive when asked), with the frame's height and width then
 // set to `side`: the header is what a decoder sizes its buffers by.
 std::string jpegDeclaring(int side, bool progressive) {

@@ -182,14 +182,20 @@ TEST_F(StudyServerRulesTest, WrongPasswordsAtOneAccountMakeItWaitTheRightOneIncl
   signUp("other@example.org", "Secret#34");
   token = owner;
   EXPECT_EQ(call("GET", "/api/study/fetchStudies")->status, 200);
-  // A new password starts the count afresh, as a verification does.
+  // A password change, which tries the current password, waits as a sign-in does, the right one
+  // included; then the new password starts the count afresh, as a verification does.
   httplib::Client client("127.0.0.1", server->port());
   const httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""},
                                              {"lastName", "Demo", "", ""},
                                              {"oldPassword", "Secret#12", "", ""},
                                              {"newPassword", "Changed#34", "", ""}};
+  EXPECT_EQ(client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + owner}}, form)->status, 429);
+  study_server::StudyState::moveClockOn(60);
   ASSERT_EQ(client.Post("/api/users/editPatient/1", {{"Authorization", "Bearer " + owner}}, form)->status, 200);
   EXPECT_EQ(signInAs("demo@example.org", "Changed#34").first, 200);
+  for (int guess = 1; guess < 10; ++guess) EXPECT_EQ(signInAs("demo@example.org", "Guess#0").first, 401);
+  EXPECT_EQ(signInAs("demo@example.org", "Guess#0"), std::make_pair(429, signInWait("1 minute")))
+      << "the first wait again, not the doubled one";
 }
 
 TEST_F(StudyServerRulesTest, WrongPasswordsFromOneAddressMakeItWaitWhateverTheAccount) {

@@ -10,6 +10,7 @@
 #include "src/account/notification_schedule_rules.h"
 #include "src/account/profile_edit_upload.h"
 #include "src/account/profile_form_rules.h"
+#include "src/account/profile_read_back.h"
 #include "src/account/setting_types.h"
 #include "tests/support/app_test.h"
 
@@ -65,6 +66,67 @@ TEST(ProfileFormRulesTest, SaveChecksRunInOrder) {
   for (const Case& c : cases) {
     EXPECT_EQ(profileSaveProblem(c.fields), c.problem) << c.fields.firstName << "/" << c.fields.oldPassword;
   }
+}
+
+TEST(ProfileReadBackTest, AReadShowsAnEditStoredOnlyByWhatTheEditChanged) {
+  const AccountNames before{"Sam", "Week"};
+  const AccountNames renamed{"Sam", "Weekson"};
+  struct Case {
+    const char* what;
+    SentProfileEdit sent;
+    ReadProfile read;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"the new names read back", {renamed, false, before, ""}, {renamed, ""}, true},
+      {"the names as they were", {renamed, false, before, ""}, {before, ""}, false},
+      {"someone else's names", {renamed, false, before, ""}, {{"Samuel", "Weekson"}, ""}, false},
+      {"names unchanged, a password alone", {before, false, before, "p1.jpg"}, {before, "p1.jpg"}, false},
+      {"a new photograph read back", {before, true, before, "p1.jpg"}, {before, "p2.jpg"}, true},
+      {"the first photograph read back", {before, true, before, ""}, {before, "p1.jpg"}, true},
+      {"the photograph as it was", {before, true, before, "p1.jpg"}, {before, "p1.jpg"}, false},
+      {"no photograph at all", {before, true, before, ""}, {before, ""}, false},
+      {"new names without the new photograph", {renamed, true, before, "p1.jpg"}, {renamed, "p1.jpg"}, false},
+      {"both read back", {renamed, true, before, "p1.jpg"}, {renamed, "p2.jpg"}, true},
+      {"another's photograph, names unsent", {before, false, before, "p1.jpg"}, {before, "p2.jpg"}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(showsEditStored(c.sent, c.read), c.stored) << c.what;
+}
+
+// The read and the edit's own outcome in either order: told once, by whichever shows it stored.
+TEST(ProfileReadBackTest, AnEditIsToldStoredOnceWhicheverComesFirst) {
+  const SentProfileEdit sent{{"Sam", "Weekson"}, false, {"Sam", "Week"}, ""};
+  const ReadProfile stored{{"Sam", "Weekson"}, ""};
+  const ReadProfile unchanged{{"Sam", "Week"}, ""};
+
+  ProfileEditReadBack readBeforeTheTimeOut;
+  readBeforeTheTimeOut.leaving(sent);
+  EXPECT_FALSE(readBeforeTheTimeOut.settledBy(unchanged));
+  EXPECT_TRUE(readBeforeTheTimeOut.settledBy(stored)) << "a read while the edit is out";
+  EXPECT_FALSE(readBeforeTheTimeOut.settledBy(stored)) << "told once";
+  EXPECT_FALSE(readBeforeTheTimeOut.answered()) << "the late time-out tells nothing";
+  EXPECT_FALSE(readBeforeTheTimeOut.inDoubt());
+
+  ProfileEditReadBack timeOutFirst;
+  timeOutFirst.leaving(sent);
+  EXPECT_TRUE(timeOutFirst.answered());
+  timeOutFirst.toldLost("Failed", "The request timed out.", "OK");
+  EXPECT_TRUE(timeOutFirst.inDoubt());
+  EXPECT_TRUE(timeOutFirst.settledBy(stored));
+  EXPECT_FALSE(timeOutFirst.inDoubt());
+
+  ProfileEditReadBack notStored;
+  notStored.leaving(sent);
+  EXPECT_TRUE(notStored.answered());
+  notStored.toldLost("Failed", "The request timed out.", "OK");
+  EXPECT_FALSE(notStored.settledBy(unchanged));
+  EXPECT_FALSE(notStored.settledBy(stored)) << "the loss stands once a read has shown it";
+
+  ProfileEditReadBack nextEdit;
+  nextEdit.leaving(sent);
+  EXPECT_TRUE(nextEdit.settledBy(stored));
+  nextEdit.leaving({{"Sam", "Weeks"}, false, {"Sam", "Weekson"}, ""});
+  EXPECT_TRUE(nextEdit.answered()) << "a read of the edit before tells nothing of the next";
 }
 
 TEST(ProfileEditUploadTest, TheBoundaryIsOneThatNoContentHolds) {

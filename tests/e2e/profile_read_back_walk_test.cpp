@@ -1,0 +1,124 @@
+// The profile edit with a new password whose reply never came: the account read after it shows
+// the edit's names, so the edit was stored with its password and the participant hears that it
+// was, whether the read comes after the time-out or before it (the lock between); and the same
+// password change given again after a restart, which the server tells as already made.
+#include <gmock/gmock.h>
+
+#include <httplib.h>
+
+#include "server/passwords.h"
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* newPassword = "Changed#34";
+
+// The status of a sign-in with `password` on the server, as from another phone.
+int signInStatus(const LostReplyRoadsTest& test, const std::string& password) {
+  httplib::Client client("127.0.0.1", test.server->port());
+  const auto reply = client.Post("/api/qir/authenticate",
+                                 nlohmann::json{{"email", LostReplyRoadsTest::email}, {"password", password}}.dump(),
+                                 "application/json");
+  return reply ? reply->status : 0;
+}
+
+// From home to My Account, editing on, the current password and a new one typed.
+std::vector<std::string> passwordChangeTyped(const std::vector<std::string>& namesTyped) {
+  return joined({{"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn",
+                  "wait-for-gone Loading", "tap #editBtn", "alert OK"},
+                 namesTyped,
+                 {"type #mOldPasswordTextField Secret#R5", "type #mNewPasswordTextField " + std::string(newPassword),
+                  "tap #mHideInfoViewButton", "type #mReenterPasswordTextField " + std::string(newPassword),
+                  "tap #mSaveButton"}});
+}
+
+const std::vector<std::string> withTheLastNameChanged = {"type #mLastNameTextField son"};
+
+const std::vector<std::string> passcodeAndTheReadBack = {"type #passcodeTextField1 2580", "tap #submitBtn",
+                                                         "wait-for Profile Updated successfully 30", "settle 30",
+                                                         "snapshot-end"};
+
+// The edit stored whole, the new password the one that signs in, and the screen telling it
+// updated with no word of a loss.
+void storedAndToldUpdated(const LostReplyRoadsTest& test) {
+  EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
+  EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
+  EXPECT_EQ(signInStatus(test, newPassword), 200);
+  EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 401);
+  const std::string shown = test.shownAtEnd();
+  EXPECT_THAT(shown, HasSubstr("Profile Updated successfully"));
+  EXPECT_THAT(shown, Not(HasSubstr("The network connection was lost."))) << "the stored edit told as lost";
+  EXPECT_THAT(shown, Not(HasSubstr("The request timed out.")));
+}
+
+// What the first walk's change left on the server, for the change given again to leave alone.
+struct AfterTheFirstChange {
+  std::string passwordHash;
+  std::string phoneSessionDigest;
+};
+AfterTheFirstChange afterTheFirstChange;
+
+std::vector<Road> profileRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      // The read after the lost reply shows the names sent: the alert that called the edit lost is
+      // taken back and the edit told updated.
+      {"ProfilePasswordLostThenReadBack", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({passwordChangeTyped(withTheLastNameChanged),
+               {"wait-for Profile Updated successfully 30", "settle 30", "snapshot-end"}}),
+       {}, storedAndToldUpdated},
+      // Held past its time-out while the lock is up: the failure and the read after it come behind
+      // the lock, and the passcode uncovers only the word that it was updated.
+      {"ProfilePasswordHeldWhileLockedTimesOutBeforeTheUnlocksRead", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1},
+       joined({passwordChangeTyped(withTheLastNameChanged),
+               {"background 600", "wait-for Enter personal passcode", "settle 30"}, passcodeAndTheReadBack}),
+       {}, storedAndToldUpdated},
+      // Its reply kept waiting until the unlock's read has left: the read shows it stored while it
+      // is still out, and its late time-out tells nothing.
+      {"ProfilePasswordHeldWhileLockedTimesOutAfterTheUnlocksRead", Start::enrolled,
+       {Fault::replyWithheldUntilNextCall, "POST", "users/editPatient/1", 1, "POST", "users/getAccountSettingData"},
+       joined({passwordChangeTyped(withTheLastNameChanged), {"background 600", "wait-for Enter personal passcode"},
+               passcodeAndTheReadBack}),
+       {},
+       [](T test) {
+         storedAndToldUpdated(test);
+         EXPECT_EQ(test.output.find("Alert \"Failed\""), std::string::npos) << "the late time-out told";
+       }},
+      // A password alone shows nothing an account read could prove stored, so its loss stands; after
+      // a restart the same change given again is told as already made, and changes nothing.
+      {"PasswordChangeLostThenGivenAgainAfterARestart", Start::enrolled,
+       {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({passwordChangeTyped({}), okAlert}),
+       joined({passwordChangeTyped({}), {"wait-for already been changed 30", "settle 30", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("The network connection was lost."));
+         const std::string shown = test.shownAtEnd();
+         EXPECT_THAT(shown, HasSubstr("Your password has already been changed to this new password"));
+         EXPECT_THAT(shown, Not(HasSubstr("The current password is not correct")));
+         EXPECT_THAT(shown, Not(HasSubstr("Please check network connection")));
+         EXPECT_EQ(test.text("SELECT password_hash FROM users"), afterTheFirstChange.passwordHash)
+             << "the password changed again";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions WHERE token_digest = '" +
+                              afterTheFirstChange.phoneSessionDigest + "'"),
+                   1)
+             << "the phone's session ended";
+         EXPECT_EQ(signInStatus(test, newPassword), 200);
+       },
+       nullptr,
+       [](LostReplyRoadsTest& test) {
+         afterTheFirstChange = {test.text("SELECT password_hash FROM users"),
+                                study_server::tokenDigest(test.phoneSession())};
+         EXPECT_NE(afterTheFirstChange.passwordHash, test.passwordHashAtStart) << "the first change was stored";
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileReadBack, LostReplyRoadsTest, testing::ValuesIn(profileRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e
