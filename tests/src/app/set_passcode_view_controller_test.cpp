@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/alert_controller.h"
@@ -253,7 +254,12 @@ TEST_F(SetPasscodeTest, APasscodeThePhoneCouldNotStoreKeepsTheScreenUntilItIs) {
   screen->confirmPassTextFields[0]->simulateTap();
   typeDigits("1234");
   const auto keychainFile = platform::AppFolders::library() / "keychain.json";
-  std::filesystem::create_directory(keychainFile);  // a folder in the file's place: every save fails
+  // The keychain's file refuses every write, as a full disk does, until the phone takes it again.
+  struct WritesRefused {
+    ~WritesRefused() { platform::SecureFile::interruptBeforeRenameForTesting(nullptr); }
+  } refused;
+  platform::SecureFile::interruptBeforeRenameForTesting(
+      [keychainFile](const std::filesystem::path& path) { return path != keychainFile; });
   screen->setButton->simulateTap();
   auto alert = alertOver(screen);
   ASSERT_TRUE(alert);
@@ -263,7 +269,7 @@ TEST_F(SetPasscodeTest, APasscodeThePhoneCouldNotStoreKeepsTheScreenUntilItIs) {
   alert->simulateTapAction("OK");
   settle();
 
-  std::filesystem::remove(keychainFile);
+  platform::SecureFile::interruptBeforeRenameForTesting(nullptr);
   screen->setButton->simulateTap();
   settle();
   EXPECT_EQ(storedPasscode(), "1234");
