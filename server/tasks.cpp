@@ -1,4 +1,5 @@
 // The weekly tasks, made from the enrolment date, and the questionnaires behind them.
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -99,8 +100,10 @@ std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t tas
   // The week's one scheduled dose, recorded.
   if (task.type == "drugLog") return doseRecorded(state, userId, taskId / 100) ? 100 : 0;
   if (task.type != "survey") return 0;
+  // The answers kept tell how far it has come; only its hand-in (the last step sent forward, which
+  // marks it done above) completes it, never a Previous that stored the last answer.
   const auto total = static_cast<std::int64_t>(demoQuestions("survey", task.surveyId).size());
-  return answeredCount(state, userId, "survey", answersTaskId) * 100 / total;
+  return std::min<std::int64_t>(answeredCount(state, userId, "survey", answersTaskId) * 100 / total, 99);
 }
 
 // The tasks of the weeks from enrolment to the next one, newest first.

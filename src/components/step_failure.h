@@ -48,6 +48,8 @@ class StepToldLost {
   // A step that records leaves `question`: its outcome is open until its reply comes.
   void leaving(std::int64_t question) { lost_.leaving(question); }
   void answered() { lost_.answered(); }
+  // A step's outcome is still open: its reply has not come, or it was told lost.
+  bool isUnsettled() const { return lost_.inDoubt(); }
   // Whether the back end showing `question` now proves stored a step that left `left` and was
   // told lost, or whose reply has not come yet.
   bool provesStored(std::int64_t left, std::int64_t question) const {

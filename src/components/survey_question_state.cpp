@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -42,16 +43,20 @@ std::string choiceIdText(const Choice& choice) { return choice.id ? std::to_stri
 
 bool SurveyQuestionState::applyStep(const SurveyDataClass& step) {
   bool replaced = false;
+  keepsUnsentAnswer_ = false;
   if (step.information && step.information->empty() && step.choices) {
     const auto& question = step.surveyQuestion;
-    questListData = question ? question->surveyQuestionDescription.value_or("") : "";
-    choices = *step.choices;
-    cellType = question ? question->questionType.value_or("") : "";
-    questionId = question ? question->id : std::nullopt;
-    screeningAnswer = step.surveyAnswer ? step.surveyAnswer->answerChoice.value_or("") : "";
-    storedDescription = step.surveyAnswer ? step.surveyAnswer->answerDescription.value_or("") : "";
-    hadAnswerOnRecord = !screeningAnswer.empty();
-    replaced = true;
+    keepsUnsentAnswer_ = unsent.keepsAnswerFor(question ? question->id : std::nullopt);
+    if (!keepsUnsentAnswer_) {
+      questListData = question ? question->surveyQuestionDescription.value_or("") : "";
+      choices = *step.choices;
+      cellType = question ? question->questionType.value_or("") : "";
+      questionId = question ? question->id : std::nullopt;
+      screeningAnswer = step.surveyAnswer ? step.surveyAnswer->answerChoice.value_or("") : "";
+      storedDescription = step.surveyAnswer ? step.surveyAnswer->answerDescription.value_or("") : "";
+      hadAnswerOnRecord = !screeningAnswer.empty();
+      replaced = true;
+    }
   }
   isLastQues = step.isLastQuestion;
   indexQues = step.surveyQuestion ? step.surveyQuestion->indexValue.value_or(0) : 0;
@@ -59,6 +64,9 @@ bool SurveyQuestionState::applyStep(const SurveyDataClass& step) {
 }
 
 void SurveyQuestionState::resetAnswer(bool questionReplaced) {
+  if (std::exchange(keepsUnsentAnswer_, false)) return settle();
+  // An information page leaves the question and empties its answer.
+  unsent.sent();
   answerStr.clear();
   answerDescription.clear();
   textFieldStr.clear();
@@ -218,6 +226,10 @@ bool SurveyQuestionState::recordTap(std::size_t row) {
   const auto type = choiceType();
   if (!type) return false;
   Choice& choice = choices[row - 1];
+  if (*type == QuesTypes::Checkbox || *type == QuesTypes::Radio || *type == QuesTypes::MCQ ||
+      *type == QuesTypes::Dichotomous) {
+    unsent.changed();
+  }
   switch (*type) {
     case QuesTypes::Checkbox:
       // The answer on record gives way to the ticks as drawn, so the participant can change it.
@@ -240,6 +252,7 @@ bool SurveyQuestionState::recordTap(std::size_t row) {
 }
 
 void SurveyQuestionState::textDidEndEditing(const std::string& text) {
+  if (text != textFieldStr) unsent.changed();
   textFieldStr = text;
   hasRefusedText = false;
   if (!text.empty()) isAnswered = true;
@@ -257,6 +270,7 @@ bool isNegativeWholeNumber(const std::string& text) {
 }  // namespace
 
 bool SurveyQuestionState::stepDidChange(const std::string& value) {
+  if (value != answerStr) unsent.changed();
   answerStr = answerDescription = value;
   settle();
   hasMovedStep = true;
@@ -267,6 +281,7 @@ bool SurveyQuestionState::stepDidChange(const std::string& value) {
 }
 
 void SurveyQuestionState::scaleValueDidChange(const std::string& value) {
+  if (value != answerStr) unsent.changed();
   answerStr = answerDescription = value;
   isAnswered = true;
   settle();

@@ -10,6 +10,7 @@
 #include "src/network/records/choice.h"
 #include "src/base/ques_types.h"
 #include "src/network/records/survey_data_model.h"
+#include "src/components/unsent_answer.h"
 
 namespace app {
 
@@ -50,10 +51,15 @@ class SurveyQuestionState {
 
   // Takes the question of a step. An information page (non-empty "information") or a step
   // without choices leaves the question as it was; answers "whether the question was replaced".
+  // The question on screen shown again while the participant's answer to it is unsent (a read as
+  // the screen appears, or after a failed step) keeps that answer (see `UnsentAnswer`).
   bool applyStep(const SurveyDataClass& step);
   // Empties the answer after an accepted step. A newly installed question that has an answer on
-  // record starts from it, so moving on unchanged posts that answer again rather than a blank.
+  // record starts from it, so moving on unchanged posts that answer again rather than a blank. An
+  // unsent answer kept by `applyStep` stays.
   void resetAnswer(bool questionReplaced);
+  // A step carrying the answer on screen was answered.
+  void answerSent() { unsent.sent(); }
 
   std::size_t rowCount() const { return 1 + choices.size(); }
   // Row 0 is the question; other rows show choice row - 1. Reads only: every change below
@@ -104,6 +110,7 @@ class SurveyQuestionState {
   bool hasRefusedText = false;
   // How often a text was refused, so a screen can tell whether the field has just said why.
   std::size_t refusals = 0;
+  UnsentAnswer unsent;
 
  private:
   std::optional<QuesTypes> choiceType() const;
@@ -116,6 +123,8 @@ class SurveyQuestionState {
   void settle();
   bool recordTap(std::size_t row);
   void takeAnswerOnRecord();
+  // `applyStep` kept the unsent answer: `resetAnswer` leaves it.
+  bool keepsUnsentAnswer_ = false;
   // The answer and its description, as posted.
   std::pair<std::string, std::string> composeTexts();
 };

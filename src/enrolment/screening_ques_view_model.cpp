@@ -20,11 +20,12 @@ void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScre
   requestForScreen<QuestionStepScreen, ScreenQuesDataModel>(
       screen, call,
       &DataViewModel::decodeScreeningQuestion,
-      [weak, completion](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
-        onScreen.takeReply([&weak, &completion, &reply] {
+      [weak, completion, step = forward != "NONE"](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
+        onScreen.takeReply([&weak, &completion, &reply, step] {
           auto self = weak.lock();
           if (!self) return;
           self->stepKeys.replyArrived();
+          if (step) self->question.answerSent();
           self->handleQuestionReply(reply, std::nullopt, std::nullopt, completion);
         });
       },

@@ -65,6 +65,7 @@ bool ScreeningQuestionState::isNumberQuestion() const {
 bool ScreeningQuestionState::applyStep(const QuesDataClass& step) {
   if (!step.choices) return false;
   const auto& question = step.screeningQuestions;
+  if (unsent.keepsAnswerFor(question ? question->id : std::nullopt)) return true;
   questListData = question ? question->screeningQuestionsDescription.value_or("") : "";
   choices = *step.choices;
   cellType = question ? question->questionType.value_or("") : "";
@@ -138,6 +139,7 @@ ScreeningRowLook ScreeningQuestionState::rowLook(std::size_t row) const {
 void ScreeningQuestionState::tapRow(std::size_t row) {
   if (row == 0 || row > choices.size()) return;
   const auto type = answerType();
+  if (type == QuesTypes::Checkbox || type == QuesTypes::Dichotomous || type == QuesTypes::MCQ) unsent.changed();
   if (type == QuesTypes::Checkbox) {
     // The last choice ("none of these") excludes every other one.
     if (row == choices.size()) {
@@ -159,9 +161,13 @@ void ScreeningQuestionState::tapRow(std::size_t row) {
   if (!isShowField) textFieldStr.clear();
 }
 
-void ScreeningQuestionState::textDidEndEditing(const std::string& text) { textFieldStr = text; }
+void ScreeningQuestionState::textDidEndEditing(const std::string& text) {
+  if (text != textFieldStr) unsent.changed();
+  textFieldStr = text;
+}
 
 void ScreeningQuestionState::valueDidChange(const std::string& value) {
+  if (value != answerStr) unsent.changed();
   answerStr = answerDescription = value;
   hasMovedValue = true;
 }

@@ -9,6 +9,7 @@
 #include "src/network/records/choice.h"
 #include "src/network/records/screen_ques_data_model.h"
 #include "src/base/ques_types.h"
+#include "src/components/unsent_answer.h"
 
 namespace app {
 
@@ -40,8 +41,11 @@ class ScreeningQuestionState {
  public:
   // Installs the step's question and starts the answer from the one on record, so that moving on
   // unchanged posts it again. A step without "choices" carries no question: nothing changes and
-  // the answer is "false".
+  // the answer is "false". The question on screen shown again while the participant's answer to it
+  // is unsent keeps that answer (see `UnsentAnswer`).
   bool applyStep(const QuesDataClass& step);
+  // A step carrying the answer on screen was answered.
+  void answerSent() { unsent.sent(); }
 
   // The question row, a row per choice, and the free-text row while a multiple-choice question
   // shows it.
@@ -68,6 +72,7 @@ class ScreeningQuestionState {
   bool isShowField = false;
   // A slider or scale row has reported a value since the question was installed.
   bool hasMovedValue = false;
+  UnsentAnswer unsent;
 
  private:
   // The type whose answer rows the screening lays out; none for a type it does not lay out.

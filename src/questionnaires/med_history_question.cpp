@@ -37,6 +37,8 @@ std::string MedHistoryQuestion::idText(const MedHistoryChoice& choice) { return 
 void MedHistoryQuestion::applyStep(const MedHistorySurveyModel& step) {
   const std::optional<MedicalHistoryQuestions>& question = step.medicalHistoryQuestions;
   const std::optional<MedicalHistoryAnswers>& stored = step.medicalHistoryAnswers;
+  if (enteredThisVisit) unsent.changed();
+  if (unsent.keepsAnswerFor(question ? question->id : std::nullopt)) return settle();
   questListData = question ? question->medicalHistoryQuestionsDescription.value_or("") : "";
   cellType = question ? question->questionType.value_or("") : "";
   questionId = question ? question->id : std::nullopt;

@@ -10,6 +10,7 @@
 #include "src/network/http_task.h"
 #include "src/network/records/med_history_survey_data_model.h"
 #include "src/questionnaires/questionnaire_types.h"
+#include "src/components/unsent_answer.h"
 
 namespace app {
 
@@ -33,8 +34,15 @@ struct MedHistoryRowLook {
 class MedHistoryQuestion {
  public:
   // Takes the question of a decoded step and starts a new answer. A question shown again
-  // starts from its stored answer, so moving on without a change posts that answer again.
+  // starts from its stored answer, so moving on without a change posts that answer again; but the
+  // question on screen shown again while the participant's answer to it is unsent keeps that
+  // answer (see `UnsentAnswer`).
   void applyStep(const MedHistorySurveyModel& step);
+  // A step carrying the answer on screen was answered.
+  void answerSent() {
+    enteredThisVisit = false;
+    unsent.sent();
+  }
 
   // The step body: the composed answer, the study, the direction and the question number.
   TextParameters composeBody(const std::string& studyId, const std::string& forward, const std::string& quesID);
@@ -114,6 +122,7 @@ class MedHistoryQuestion {
   bool enteredThisVisit = false;
   // The looks of the multiple-choice rows by choice index (radio and dichotomous rows: the marks).
   std::vector<MedHistoryRowLook> rowLooks;
+  UnsentAnswer unsent;
 
  private:
   void composeAnswer();

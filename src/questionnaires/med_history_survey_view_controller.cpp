@@ -63,8 +63,17 @@ void MedHistorySurveyViewController::loadView() {
   tableSource->questionTable = medSurveyTableView;
 }
 
+void MedHistorySurveyViewController::viewDidLoad() {
+  std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
+  viewModel->stateReads = std::make_shared<StateReads>([weak] {
+    if (auto self = weak.lock()) self->readWhereItStands();
+  });
+  QuestionnaireScreen::viewDidLoad();
+}
+
 void MedHistorySurveyViewController::viewWillAppear(bool animated) {
   QuestionnaireScreen::viewWillAppear(animated);
+  if (stepToldLost_.isUnsettled()) readWhereItStands();
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   viewModel->reloadTableView = [weak] {
     // The rows are drawn again without animation.
@@ -84,8 +93,7 @@ void MedHistorySurveyViewController::styleOwnViews() {
 }
 
 void MedHistorySurveyViewController::loadFirstQuestion() {
-  isSubmitPending = false;
-  sendMedHistoryAnswer("NONE", false);
+  readWhereItStands();
   showStartingProgress();
   if (questionCount == 1) {
     previousBtn->setHidden(isLastQues == true);
@@ -96,7 +104,13 @@ void MedHistorySurveyViewController::loadFirstQuestion() {
   titleLbl->setText(kTitle);
 }
 
+void MedHistorySurveyViewController::readWhereItStands() {
+  isSubmitPending = false;
+  sendMedHistoryAnswer(MedHistorySurveyViewModel::kReadingDirection, false);
+}
+
 void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& forward, bool withLoader) {
+  const bool recordingStep = forward != MedHistorySurveyViewModel::kReadingDirection;
   const std::optional<std::string> studyId = storedStudyId();
   if (!studyId) {
     // Nothing can be posted without the study; the participant hears why.
@@ -104,7 +118,8 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
     showAlert(reply_texts::noStudySelected, "", "OK");
     return;
   }
-  const std::string quesID = isAddNewHistory ? std::to_string(questionIdOnScreen()) : "";
+  // A read names no question: naming one would move the back end to it.
+  const std::string quesID = isAddNewHistory && recordingStep ? std::to_string(questionIdOnScreen()) : "";
   viewModel->delegate = std::static_pointer_cast<MedHistoryQuesDelegate>(sharedAs<MedHistorySurveyViewController>());
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   tableSource->handleScroll = [weak](CGFloat offset) {
@@ -118,17 +133,24 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
     if (auto self = weak.lock()) self->showOfflineAlert();
   };
   if (refuseWhenOffline(screen, options)) return;
-  isAddNewHistory = false;
+  if (recordingStep) {
+    isAddNewHistory = false;
+    if (hasShownStep()) stepToldLost_.leaving(questionCount);
+  }
   options.offlineTitle = std::nullopt;
   viewModel->submitAnswer(screen, *studyId, forward, quesID, options,
-                          [weak](const auto& failure, const auto& step) {
-                            if (auto self = weak.lock()) self->handleAnswerCompletion(failure, step);
+                          [weak, recordingStep](const auto& failure, const auto& step) {
+                            if (auto self = weak.lock()) self->handleAnswerCompletion(failure, step, recordingStep);
                           });
 }
 
 void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<RequestFailure>& failure,
-                                                            const std::optional<MedHistorySurveyModel>&) {
-  if (failure) return answerFailed(*failure);
+                                                            const std::optional<MedHistorySurveyModel>&,
+                                                            bool recordingStep) {
+  if (failure) return answerFailed(*failure, recordingStep);
+  // The question shown now is where the back end stands: a step that left another was stored.
+  stepToldLost_.answered();
+  stepToldLost_.settledBy(questionCount);
   answerAccepted();
 }
 
@@ -191,12 +213,13 @@ void MedHistorySurveyViewController::finish(bool confirm) {
 
 void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNextEnabled(*nextBtn, enabled); }
 
-void MedHistorySurveyViewController::answerFailed(const RequestFailure& failure) {
+void MedHistorySurveyViewController::answerFailed(const RequestFailure& failure, bool recordingStep) {
   isSubmitPending = false;
   redrawAfterFailure();
   const std::string title = stepAlertTitle(failure);
   if (offerFirstQuestionAgain(title)) return;
   showAlert(title, "", "Retry");
+  if (recordingStep && failure.transport) stepToldLost_.told(questionCount, title, "Retry");
   if (readsStateAfter(failure)) return loadFirstQuestion();
   isAddNewHistory = true;
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();

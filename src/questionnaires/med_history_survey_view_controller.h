@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "src/components/step_failure.h"
 #include "src/questionnaires/med_history_survey_view_model.h"
 #include "src/questionnaires/med_history_table_source.h"
 #include "src/questionnaires/questionnaire_screen.h"
@@ -18,6 +19,9 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
   MedHistorySurveyViewController();
 
   void loadView() override;
+  void viewDidLoad() override;
+  // Coming back (from the lock) while a step is told lost or still out, it reads where the
+  // questionnaire stands: a read that shows the step stored takes back the alert that called it lost.
   void viewWillAppear(bool animated) override;
 
   // Storyboard actions.
@@ -26,11 +30,13 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
 
   void loadFirstQuestion() override;
   void sendMedHistoryAnswer(const std::string& forward, bool withLoader);
-  // The completion of every post: only the failure is read.
+  // Asks where the questionnaire stands, naming no question and recording nothing.
+  void readWhereItStands();
+  // The completion of every post: only the failure is read, and whether the post recorded a step.
   void handleAnswerCompletion(const std::optional<RequestFailure>& failure,
-                              const std::optional<MedHistorySurveyModel>& step);
+                              const std::optional<MedHistorySurveyModel>& step, bool recordingStep);
   void showOfflineAlert();
-  void answerFailed(const RequestFailure& failure);
+  void answerFailed(const RequestFailure& failure, bool recordingStep);
   void answerAccepted();
   void updateScrollSlider(platform::CGFloat offset);
   void disableNextAfterError();
@@ -60,6 +66,7 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
  private:
   void finish(bool confirm);
   std::int64_t questionIdOnScreen() const;
+  StepToldLost stepToldLost_;
 };
 
 }  // namespace app

@@ -11,17 +11,23 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
                                              const std::string& quesID, const RequestOptions& options,
                                              StepCompletion completion) {
   std::weak_ptr<MedHistorySurveyViewModel> weak = weak_from_this();
+  // Asking where the questionnaire stands is a read: under the step's key its other words would
+  // undo a step whose reply was lost.
+  const bool read = forward == kReadingDirection;
+  WebApiType call = WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID));
+  if (!read) call = call.withIdempotencyKey(stepKeys.key());
+  RequestOptions reading = options;
+  reading.stateReads = stateReads;
+  reading.readsState = read;
   // Nothing of the answer is logged: the router notes the call, and the body stays private.
   requestForScreen<QuestionStepScreen, MedHistorySurveyDataModel>(
-      screen,
-      WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID))
-          .withIdempotencyKey(stepKeys.key()),
-      &DataViewModel::decodeMedicalHistoryQuestion,
-      [weak, completion](QuestionStepScreen& onScreen, const MedHistorySurveyDataModel& reply) {
-        onScreen.takeReply([&weak, &completion, &reply] {
+      screen, std::move(call), &DataViewModel::decodeMedicalHistoryQuestion,
+      [weak, completion, read](QuestionStepScreen& onScreen, const MedHistorySurveyDataModel& reply) {
+        onScreen.takeReply([&weak, &completion, &reply, read] {
           auto self = weak.lock();
           if (!self) return;
           self->stepKeys.replyArrived();
+          if (!read) self->question.answerSent();
           self->applyMedHistoryReply(reply);
           completion(std::nullopt, reply.data);
         });
@@ -30,7 +36,7 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
         if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
         completion(failure, std::nullopt);
       },
-      options);
+      reading);
 }
 
 void MedHistorySurveyViewModel::applyMedHistoryReply(const MedHistorySurveyDataModel& model) {

@@ -36,6 +36,9 @@ class MedHistorySurveyViewModel : public QuestionnaireEngine,
   // (failure, step): the step after its question is installed, or why it failed.
   using StepCompletion = std::function<void(std::optional<RequestFailure>, std::optional<MedHistorySurveyModel>)>;
 
+  // The direction of a call that only reads where the questionnaire stands: it records nothing.
+  static constexpr const char* kReadingDirection = "NONE";
+
   // Composes the answer on screen and posts it with the direction on behalf of `screen` (its
   // loader and its life). A reply's question goes in once the screen has ended editing, so a
   // typed text stays with the question it was typed for; then `completion` hears of the step.
@@ -81,6 +84,8 @@ class MedHistorySurveyViewModel : public QuestionnaireEngine,
   MedHistoryQuestion question;
   // Names each step this engine posts, for the back end to know a repeat.
   QuestionnaireStepKeys stepKeys;
+  // The screen's reads of where the questionnaire stands; set by the screen.
+  std::shared_ptr<StateReads> stateReads;
 
  private:
   void reportNextEnabled(std::optional<bool> enabled);

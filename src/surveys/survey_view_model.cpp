@@ -30,9 +30,13 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
   requestForScreen<platform::UIViewController, SurveyDataModel>(
       screen, route,
       flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
-      [weak, completion](platform::UIViewController&, const SurveyDataModel& reply) {
+      [weak, completion, step = direction != kOpeningDirection](platform::UIViewController&,
+                                                                   const SurveyDataModel& reply) {
         // The question the reply brings, read or stepped to, is answered under a key of its own.
-        if (auto self = weak.lock()) self->stepKeys.replyArrived();
+        if (auto self = weak.lock()) {
+          self->stepKeys.replyArrived();
+          if (step) self->question.answerSent();
+        }
         completion(std::nullopt, reply);
       },
       [weak, completion](platform::UIViewController&, const RequestFailure& failure) {

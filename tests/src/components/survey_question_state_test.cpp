@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/src/surveys/survey_fixtures.h"
 
 namespace app {
@@ -216,6 +218,64 @@ TEST(SurveyQuestionStateTest, OnlyAYesNoChoiceOnAOneQuestionSurveyAsksForTheBloo
   EXPECT_FALSE(later.tapRow(2));
   SurveyQuestionState radio = installed(questionStep("RADIO", yesNo(), std::nullopt, std::nullopt, 1, true));
   EXPECT_FALSE(radio.tapRow(2));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using survey_test::choice;
+using survey_test::questionStep;
+
+// An answer given to each kind of question, then a read: of the same question (as the screen
+// appears again), of the same question once a step carried the answer, or of another question.
+struct UnsentCase {
+  const char* type;
+  std::function<void(SurveyQuestionState&)> give;
+  const char* given;
+};
+
+TEST(SurveyQuestionStateTest, AnUnsentAnswerOutlivesAReadOfItsQuestionOnly) {
+  const std::vector<Choice> choices = {choice(4, "Never"), choice(7, "Often"), choice(9, "Always")};
+  const UnsentCase cases[] = {
+      {"RADIO", [](SurveyQuestionState& s) { s.tapRow(2); }, "7"},
+      {"DICHOTOMOUS", [](SurveyQuestionState& s) { s.tapRow(3); }, "9"},
+      // The first tick adds to the ones on record.
+      {"CHECKBOX", [](SurveyQuestionState& s) { s.tapRow(3); }, "4,9"},
+      {"SLIDER", [](SurveyQuestionState& s) { s.stepDidChange("7"); }, "7"},
+      {"SCALE", [](SurveyQuestionState& s) { s.scaleValueDidChange("63"); }, "63"},
+      {"SCROLL BAR", [](SurveyQuestionState& s) { s.textDidEndEditing("3"); }, "3"},
+      {"OPEN_ENDED", [](SurveyQuestionState& s) { s.textDidEndEditing("cream in the morning"); },
+       "cream in the morning"},
+  };
+  for (const UnsentCase& c : cases) {
+    // The server holds "4" for every kind but the text ones, which it holds as "old".
+    const std::string stored = std::string(c.type) == "OPEN_ENDED" || std::string(c.type) == "SCROLL BAR" ? "old" : "4";
+    const SurveyDataClass shown = questionStep(c.type, choices, stored, stored);
+    SurveyQuestionState state = installed(shown);
+    c.give(state);
+    state.resetAnswer(state.applyStep(shown));
+    EXPECT_EQ(state.compose().answer, c.given) << c.type << ": read of the same question";
+
+    state.answerSent();
+    state.resetAnswer(state.applyStep(shown));
+    EXPECT_EQ(state.compose().answer, stored) << c.type << ": read after the step was answered";
+
+    c.give(state);
+    state.resetAnswer(state.applyStep(questionStep(c.type, choices, stored, stored, 3)));
+    state.resetAnswer(state.applyStep(shown));
+    EXPECT_EQ(state.compose().answer, stored) << c.type << ": another question came between";
+  }
+}
+
+TEST(SurveyQuestionStateTest, AnUnchangedAnswerIsNotHeldAgainstARead) {
+  SurveyQuestionState state = installed(questionStep("OPEN_ENDED", {choice(1, "Your answer")}, "old", "old"));
+  // The field hands back what it showed as its editing ends.
+  state.textDidEndEditing("old");
+  state.resetAnswer(state.applyStep(questionStep("OPEN_ENDED", {choice(1, "Your answer")}, "newer", "newer")));
+  EXPECT_EQ(state.compose().answer, "newer");
 }
 
 }  // namespace

@@ -316,12 +316,16 @@ TEST_F(ScreeningTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
     std::function<bool(ScreeningQuesViewController&)> readShown;
     bool alertStands;
   };
+  std::size_t readsSentFrom = 0;
   const Case cases[] = {
       {"the next question", "1", question(2, "DICHOTOMOUS", yesNo),
        [](ScreeningQuesViewController& screen) { return screen.progressLbl->text() == "Question 2 of 3"; },
        false},
+      // The participant's unsent tick stays on the question as it was shown, whatever the read brings.
       {"the same question", "1", question(1, "DICHOTOMOUS", threeChoices),
-       [](ScreeningQuesViewController& screen) { return screen.quesTableView->numberOfRows(0) == 4; },
+       [this, &readsSentFrom](ScreeningQuesViewController&) {
+         return backEnd.requests().size() >= readsSentFrom + 2;
+       },
        true},
       {"the screening handed in", "2", "",
        [this](ScreeningQuesViewController&) { return topScreen() == "ThankyouScreenViewController"; },
@@ -338,9 +342,14 @@ TEST_F(ScreeningTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
     backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith(c.status)));
     backEnd.reply("POST", answersPath, ScriptedReply(200, c.question));
     // Uncovered by the lock, the screen reads where it stands.
+    readsSentFrom = backEnd.requests().size();
     screen->viewWillAppear(false);
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return c.readShown(*screen); })) << c.read;
     EXPECT_EQ(alertTitle(testing_support::quietMoment), c.alertStands ? told : "(no alert)") << c.read;
+    if (c.alertStands) {
+      EXPECT_EQ(screen->quesTableView->numberOfRows(0), 3) << c.read;
+      EXPECT_TRUE(screen->viewModel->question.rowLook(1).chosen) << c.read;
+    }
     dismissAlert();
     navigation->popToRootViewController(false);
     settle();
