@@ -68,10 +68,10 @@ const std::vector<DemoQuestion> medication{
 
 // The app's participant-information rules go by question id: the second-to-last choice ("None of
 // these") of questions 22 to 26 and 34 excludes every other choice, so the demo's first question
-// is question 22.
+// is question 22. Its last choice takes the participant's own words.
 const std::vector<DemoQuestion> medicalHistory{
     {22, "CHECKBOX", "Demo item H1: Which of these have you had?", "",
-     {"Asthma", "Hay fever", "Food allergy", "None of these", "Something else"}},
+     {"Asthma", "Hay fever", "Food allergy", "None of these", "Something else"}, {}, std::nullopt, std::nullopt, 4},
     {502, "RADIO", "Demo item H2: When did your eczema start?", "", {"As a child", "As a teenager", "As an adult"}},
     {503, "DICHOTOMOUS", "Demo item H3: Does anyone else in your family have eczema?", "", yesNo},
 };

@@ -39,6 +39,8 @@ struct DemoQuestion {
   std::optional<std::size_t> ends = std::nullopt;
   // A number question's answers ("SLIDER", "SCALE", "SCROLL BAR").
   std::optional<WholeNumbers> numbers = std::nullopt;
+  // The choice whose row carries a field for the participant's own words ("other").
+  std::optional<std::size_t> freeText = std::nullopt;
 };
 
 struct DemoTask {

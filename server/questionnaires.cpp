@@ -157,7 +157,7 @@ ordered_json choicesReply(const DemoQuestion& question, std::int64_t position) {
     choices.push_back({{"createdDate", isoTime(0)},
                        {"id", choiceId(question, i)},
                        {"choice", question.choices[i]},
-                       {"freeText", false},
+                       {"freeText", question.freeText == i},
                        {"questionId", position + 1},
                        {"studyId", demoStudyId}});
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/foundation/clock.h"
+#include "platform/foundation/work_lineage.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ bool RunLoop::isMainThread() {
 }
 
 void RunLoop::post(Work work) {
+  work = WorkLineage::carry(std::move(work), std::nullopt);
   {
     std::lock_guard lock(mutex_);
     ready_.push_back(std::move(work));
@@ -35,6 +37,7 @@ void RunLoop::postAfter(TimeInterval delay, Work work) {
 }
 
 void RunLoop::postAt(Date deadline, Work work) {
+  work = WorkLineage::carry(std::move(work), deadline);
   {
     std::lock_guard lock(mutex_);
     delayed_.emplace(DelayedKey{deadline, nextSequence_++}, std::move(work));
@@ -154,6 +157,7 @@ void RunLoop::stop() {
 
 void RunLoop::reset() {
   std::lock_guard lock(mutex_);
+  WorkLineage::forgetPending();
   ready_.clear();
   delayed_.clear();
   stopRequested_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/work_lineage.h"
 
 namespace platform {
 
@@ -14,6 +15,9 @@ std::shared_ptr<Timer> Timer::scheduledTimer(TimeInterval interval, bool repeats
 }
 
 void Timer::scheduleAt(Date deadline) {
+  // A repeating timer never ends, so no command waits for it.
+  std::optional<WorkLineage::Detached> detached;
+  if (repeats_) detached.emplace();
   RunLoop::main().postAt(deadline, [self = shared_from_this(), deadline] {
     if (!self->valid_) return;
     // A repeating timer with no positive interval would spin the loop; it fires once.

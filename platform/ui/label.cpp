@@ -33,7 +33,7 @@ void UILabel::setNumberOfLines(int lines) {
 CGSize UILabel::measured(CGFloat wrapWidth) const {
   if (!attributedText_) return CGSize::zero();
   return layOutAttributedText(*attributedText_, font_, textColor_, alignment_, numberOfLines_ == 1 ? 0 : wrapWidth,
-                              numberOfLines_)
+                              numberOfLines_, LineBreakStrategy::pushOut)
       .size();
 }
 

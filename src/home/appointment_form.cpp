@@ -53,6 +53,12 @@ std::string AppointmentWindow::endDate(const std::string& startDayText, const st
   return moved ? writeReplyDate(*moved, replyDatePattern) : "";
 }
 
+std::string AppointmentWindow::endLabel(const std::string& startDayText, const std::string& endTimeText) const {
+  if (endDaysAfterStart_ == 0) return endTimeText;
+  const auto end = readReplyDate(endDate(startDayText, endTimeText));
+  return end ? endTimeText + ", " + appointmentDayText(*end) : endTimeText;
+}
+
 std::optional<platform::Date> readAppointmentDate(const std::string& text) {
   return readDeviceDate(text, "yyyy-MM-dd HH:mm:ss.S");
 }

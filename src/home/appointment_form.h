@@ -36,6 +36,9 @@ class AppointmentWindow {
   // The end time on its day, written as combineDateAndTime writes; `startDayText` is the
   // start's day, "MMM d,yyyy".
   std::string endDate(const std::string& startDayText, const std::string& endTimeText) const;
+  // What the form shows for the end: its time, followed by its own day ("08:00 AM, Mar 11,2026")
+  // when that is not the start's.
+  std::string endLabel(const std::string& startDayText, const std::string& endTimeText) const;
 
  private:
   int endDaysAfterStart_ = 0;

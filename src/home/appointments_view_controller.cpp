@@ -105,12 +105,12 @@ void AppointmentsViewController::setUpView() {
     appointDateLbl->setText(dateData);
     startTimeLbl->setText(startTime);
     const std::string endTime = splitAppointmentDate(endDateA);
-    endTimeLbl->setText(endTime);
     memberNameField->setText(memberEmail);
     // Each time on its own day: an appointment that ends after midnight stays after its start.
     const auto start = readAppointmentDate(startDateA);
     const auto end = readAppointmentDate(endDateA);
     if (start && end) window_ = AppointmentWindow(*start, *end);
+    showEndTime(endTime);
     const std::string day = start ? appointmentDayText(*start) : dateData;
     startDate = combineDateAndTime(day, startTime);
     endDate = window_.endDate(day, endTime);
@@ -208,13 +208,15 @@ void AppointmentsViewController::applyPickedDate() {
   if (isSelectedField == dateField) {
     appointDateLbl->setText(day);
     dateData = day;
+    // The end moves with the start's day.
+    showEndTime(endTimeText_);
   } else if (isSelectedField == startField) {
     startTimeLbl->setText(appointmentTimeText(picked));
     startDate = combineDateAndTime(day, appointmentTimeText(picked));
   } else if (isSelectedField == endField) {
     // A picked end time lies on the picked day, as a new appointment's does.
     window_ = AppointmentWindow();
-    endTimeLbl->setText(appointmentTimeText(picked));
+    showEndTime(appointmentTimeText(picked));
     endDate = combineDateAndTime(day, appointmentTimeText(picked));
   }
   datePickerView->setHidden(true);
@@ -246,14 +248,19 @@ void AppointmentsViewController::applyTwelveHourWindow() {
   // The end keeps its own date, so an afternoon start ends on the next day.
   const platform::Date end = start.addingTimeInterval(twelveHourWindow);
   window_ = AppointmentWindow(start, end);
-  endTimeLbl->setText(appointmentTimeText(end));
+  showEndTime(appointmentTimeText(end));
   endDate = combineDateAndTime(appointmentDayText(end), appointmentTimeText(end));
 }
 
 void AppointmentsViewController::refreshStartAndEndDates() {
   const std::string day = appointDateLbl->text().value_or("");
   startDate = combineDateAndTime(day, startTimeLbl->text().value_or(""));
-  endDate = isTermsChecked ? twelveHoursAfter(startDate) : window_.endDate(day, endTimeLbl->text().value_or(""));
+  endDate = isTermsChecked ? twelveHoursAfter(startDate) : window_.endDate(day, endTimeText_);
+}
+
+void AppointmentsViewController::showEndTime(std::string timeText) {
+  endTimeText_ = std::move(timeText);
+  endTimeLbl->setText(window_.endLabel(appointDateLbl->text().value_or(""), endTimeText_));
 }
 
 void AppointmentsViewController::segmentedControlValueChanged() { frequencyChanged(*freqSegmentControl); }

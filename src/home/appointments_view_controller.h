@@ -110,9 +110,13 @@ class AppointmentsViewController : public BaseViewController,
  private:
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
+  // Shows the end time, with the end's day when it lies after the start's.
+  void showEndTime(std::string timeText);
   platform::NotificationCenter::Token keyboardObserver_;
   // How many days after the start's the end lies.
   AppointmentWindow window_;
+  // The end time as picked, "hh:mm a"; the label may show its day as well.
+  std::string endTimeText_;
 };
 
 }  // namespace app

@@ -70,6 +70,9 @@ std::shared_ptr<UITableViewCell> MedicineTableSource::valueCell(UITableView& tab
   auto cell = table.dequeueReusableCell<TextOptTableViewCell>(TextOptTableViewCell::identifier, indexPath);
   if (!cell) return nullptr;
   cell->delegate = std::static_pointer_cast<TextOptTableViewCellDelegate>(shared_from_this());
+  // The row stands for its choice, whose words name the empty field ("Amount").
+  const auto index = static_cast<std::size_t>(indexPath.row - 1);
+  cell->freeField->setPlaceholder(index < question.choices.size() ? question.choices[index].choice : std::nullopt);
   // The unit was taken from the stored answer when it was settled; the row only shows it.
   std::string unit = question.answerUnit;
   drawValueRow(*cell, question.screeningAnswer, question.textFieldStr, unit,

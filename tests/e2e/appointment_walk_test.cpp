@@ -104,7 +104,11 @@ TEST_F(AppointmentWalkTest, AnOvernightAppointmentIsUpdated) {
     script.push_back(line);
   }
   ASSERT_EQ(walk(lines(script)), 0) << output;
-  EXPECT_THAT(printedAt("appointment-overnight-2-reopened"), HasSubstr("AM\" #endTimeLbl"));
+  // The end after midnight shows its own day, on the new form and reopened.
+  for (const char* step : {"appointment-overnight-1-new", "appointment-overnight-2-reopened"}) {
+    EXPECT_THAT(printedAt(step), testing::ContainsRegex("AM, [A-Z][a-z][a-z] [0-9]+,20[0-9][0-9]\" #endTimeLbl"))
+        << step;
+  }
 
   const auto stored = storedRecords("appointment");
   ASSERT_EQ(stored.size(), 1u) << "the update changes the appointment in place";

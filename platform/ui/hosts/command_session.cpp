@@ -10,6 +10,7 @@
 #include "platform/foundation/clock.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/work_under_way.h"
+#include "platform/foundation/work_lineage.h"
 #include "platform/graphics/animation.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/driver/quoted.h"
@@ -107,6 +108,14 @@ bool touchesTheScreen(std::string_view command) {
   return false;
 }
 
+// The commands that only wait or look: what runs meanwhile is set going by the ones before.
+bool onlyWaitsOrLooks(std::string_view command) {
+  for (const std::string_view waiting : {"wait", "wait-for", "wait-for-gone", "settle", "snapshot"}) {
+    if (command == waiting) return true;
+  }
+  return false;
+}
+
 std::vector<std::shared_ptr<ProgressHUD>> shownLoaders(const ScreenDriver& driver);
 
 }  // namespace
@@ -120,7 +129,10 @@ CommandSession::Result CommandSession::execute(std::string_view line) {
     printScreen();
     return {};
   }
+  std::optional<WorkLineage::Scope> setGoing;
+  if (!onlyWaitsOrLooks(command)) setGoing.emplace();
   auto status = perform(command, argument);
+  setGoing.reset();
   if (!status) return {Outcome::failed, status.error()};
   // Let what the command set going (posted work, completions) run before showing the screen.
   RunLoop::main().runUntilIdle();
@@ -265,9 +277,13 @@ std::vector<std::shared_ptr<ProgressHUD>> shownLoaders(const ScreenDriver& drive
   return loaders;
 }
 
-// What keeps the screen from having settled, as a sentence; empty once it has.
-std::string stillUnderWay(const ScreenDriver& driver) {
+// What keeps the screen from having settled, as a sentence; empty once it has. `lookAhead` is
+// when a step the last command put off must fall due to be waited for.
+std::string stillUnderWay(const ScreenDriver& driver, Date lookAhead) {
   std::vector<std::string> busy;
+  if (!Clock::current().isManual() && WorkLineage::newestHasWorkDue(lookAhead)) {
+    busy.push_back("a step the last command set going has not run yet");
+  }
   if (const auto requests = HTTPClient::requestsInFlight(); !requests.empty()) {
     std::string named;
     for (const auto& request : requests) named += (named.empty() ? "" : ", ") + request;
@@ -291,10 +307,11 @@ std::string stillUnderWay(const ScreenDriver& driver) {
 }  // namespace
 
 DriverStatus settleScreen(const ScreenDriver& driver, double seconds) {
+  const Date lookAhead = Date::now().addingTimeInterval(putOffStepSeconds);
   std::string busy;
   const bool settled = RunLoop::main().runUntil(
       [&] {
-        busy = stillUnderWay(driver);
+        busy = stillUnderWay(driver, lookAhead);
         return busy.empty();
       },
       seconds);

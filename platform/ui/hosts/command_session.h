@@ -50,9 +50,14 @@ class CommandSession {
 // long as a busy machine may take, since a screen that settles sooner returns at once.
 inline constexpr double defaultSettleSeconds = 120;
 
-// Runs the main loop until the screen has settled: every request the app sent has been answered,
-// so has all other work handed to another thread (`WorkUnderWay`: a health-store query), no
-// loading indicator is shown and no animation is under way. On a clock that moves only when a
+// How long after `settle` begins a step the last command put off (an upload once the camera has
+// closed) may fall due and still be waited for; a chain of checks that never ends is not.
+inline constexpr double putOffStepSeconds = 2.5;
+
+// Runs the main loop until the screen has settled: every step the last command put off that falls
+// due within `putOffStepSeconds` has run, every request the app sent has been answered, so has
+// all other work handed to another thread (`WorkUnderWay`: a health-store query), no loading
+// indicator is shown and no animation is under way. On a clock that moves only when a
 // test moves it, animations end when the test says; then only the requests and the loader count.
 // Fails after `seconds` of real time, naming what is still under way.
 DriverStatus settleScreen(const ScreenDriver& driver, double seconds = defaultSettleSeconds);

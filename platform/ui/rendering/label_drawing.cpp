@@ -13,10 +13,10 @@ AttributedTextLayout labelLayout(const UILabel& label, const CGRect& bounds) {
   if (label.lineBreakMode() == NSLineBreakMode::byTruncatingTail) {
     // Without a line limit, as many lines as fit the height; text left over ends in an ellipsis.
     layout = layOutTruncatingTail(*attributed, label.font(), label.textColor(), label.textAlignment(), width,
-                                  maxLines, bounds.size.height);
+                                  maxLines, bounds.size.height, LineBreakStrategy::pushOut);
   } else {
     layout = layOutAttributedText(*attributed, label.font(), label.textColor(), label.textAlignment(),
-                                  maxLines == 1 ? 0 : width, maxLines);
+                                  maxLines == 1 ? 0 : width, maxLines, LineBreakStrategy::pushOut);
     if (maxLines == 0) layout.keepLines(0, bounds.size.height);
     layout.truncateToWidth(width);
   }

@@ -193,10 +193,26 @@ std::size_t fittingEnd(const StyledText& styled, std::size_t from, std::size_t t
   }
 }
 
+// A paragraph's last line of one word takes the word before it along, when both fit the width
+// and the line before keeps a word of its own.
+void pushOutLoneLastWord(const StyledText& styled, std::vector<TextLine>& paragraph, CGFloat maxWidth) {
+  if (paragraph.size() < 2) return;
+  TextLine& last = paragraph.back();
+  TextLine& before = paragraph[paragraph.size() - 2];
+  const std::string& string = styled.string();
+  const auto lastWords = std::string_view(string).substr(last.from, last.to - last.from);
+  if (lastWords.find(' ') != std::string_view::npos || before.to <= before.from) return;
+  const std::size_t space = string.rfind(' ', before.to - 1);
+  if (space == std::string::npos || space <= before.from || styled.widthOf(space + 1, last.to) > maxWidth) return;
+  before = styled.line(before.from, space);
+  last = styled.line(space + 1, last.to);
+}
+
 }  // namespace
 
 AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const UIFont& font, const UIColor& color,
-                                          NSTextAlignment alignment, CGFloat maxWidth, int maxLines) {
+                                          NSTextAlignment alignment, CGFloat maxWidth, int maxLines,
+                                          LineBreakStrategy strategy) {
   AttributedTextLayout layout;
   layout.alignment = text.runs().empty() ? alignment : text.attributesAt(0).alignment.value_or(alignment);
   if (text.string().empty()) return layout;
@@ -227,7 +243,14 @@ AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const 
         lineEnd = space;
         at = space + 1;
       }
-      if (lineEnd > lineStart && !full()) layout.lines.push_back(styled.line(lineStart, lineEnd));
+      const bool whole = !full();
+      if (lineEnd > lineStart && whole) layout.lines.push_back(styled.line(lineStart, lineEnd));
+      if (whole && strategy == LineBreakStrategy::pushOut) {
+        std::vector<TextLine> paragraph(layout.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore),
+                                        layout.lines.end());
+        pushOutLoneLastWord(styled, paragraph, maxWidth);
+        std::move(paragraph.begin(), paragraph.end(), layout.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore));
+      }
     }
     if (end >= string.size()) break;
     if (layout.lines.size() > linesBefore) layout.lines.back().height += styled.lookAt(end).paragraphSpacing;
@@ -238,11 +261,11 @@ AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const 
 
 AttributedTextLayout layOutTruncatingTail(const NSAttributedString& text, const UIFont& font, const UIColor& color,
                                           NSTextAlignment alignment, CGFloat maxWidth, int maxLines,
-                                          CGFloat maxHeight) {
+                                          CGFloat maxHeight, LineBreakStrategy strategy) {
   const CGFloat wrapWidth = maxLines == 1 ? 0 : maxWidth;
   // One line more than is kept tells whether anything is left over.
   AttributedTextLayout layout =
-      layOutAttributedText(text, font, color, alignment, wrapWidth, maxLines > 0 ? maxLines + 1 : 0);
+      layOutAttributedText(text, font, color, alignment, wrapWidth, maxLines > 0 ? maxLines + 1 : 0, strategy);
   const std::size_t laidOut = layout.lines.size();
   layout.keepLines(maxLines, maxHeight);
   if (layout.lines.size() < laidOut && !layout.lines.empty()) {

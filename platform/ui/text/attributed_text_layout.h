@@ -44,12 +44,17 @@ struct AttributedTextLayout {
   void truncateToWidth(CGFloat width);
 };
 
+// How lines are broken beside fitting the width. A label's text, as on the phone, pushes a word
+// down so that a paragraph's last line never holds one word alone when the two fit.
+enum class LineBreakStrategy { none, pushOut };
+
 // Lays out attributed text run by run, each in its own font, colour and underline (the view's
 // font and colour where a run sets none), broken at newlines and, when `maxWidth` is positive,
 // between words so that a line fits; a word wider than the line stands alone. `maxLines` 0 means
 // no limit.
 AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const UIFont& font, const UIColor& color,
-                                          NSTextAlignment alignment, CGFloat maxWidth, int maxLines);
+                                          NSTextAlignment alignment, CGFloat maxWidth, int maxLines,
+                                          LineBreakStrategy strategy = LineBreakStrategy::none);
 
 // Lays out as above, keeping `maxLines` lines, or as many as fit `maxHeight` when `maxLines` is 0.
 // When text is left over, the last line kept runs on with the rest of its paragraph and is cut at
@@ -57,6 +62,6 @@ AttributedTextLayout layOutAttributedText(const NSAttributedString& text, const 
 // is not wrapped.
 AttributedTextLayout layOutTruncatingTail(const NSAttributedString& text, const UIFont& font, const UIColor& color,
                                           NSTextAlignment alignment, CGFloat maxWidth, int maxLines,
-                                          CGFloat maxHeight);
+                                          CGFloat maxHeight, LineBreakStrategy strategy = LineBreakStrategy::none);
 
 }  // namespace platform

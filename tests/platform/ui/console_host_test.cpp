@@ -15,8 +15,10 @@
 
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/timer.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "tests/support/test_back_end.h"
@@ -130,6 +132,36 @@ TEST_F(ConsoleHostTest, SettleAndSnapshotWaitForTheRequestTheLoaderAndTheAnimati
   EXPECT_EQ(launch({"--script", writeScript("settle 0.2\n")}), 1);
   EXPECT_THAT(errors.str(), HasSubstr(":1: settle 0.2: The screen did not settle within 0.2 seconds: a loading "
                                       "indicator \"Saving\" is shown"));
+}
+
+// A tap whose upload starts a moment later, once the camera would have closed: `settle` waits
+// until it has been sent and answered, though no loader shows meanwhile. The repeating timer the
+// same tap starts never ends, and is not waited for.
+TEST_F(ConsoleHostTest, SettleWaitsForTheUploadTheLastTapPutOff) {
+  testing_support::registerTestScene();
+  testing_support::TestBackEnd backEnd;
+  backEnd.reply("POST", "/upload", testing_support::ScriptedReply(200, "{}"));
+  const std::string url = backEnd.baseURL() + "upload";
+  auto answered = std::make_shared<bool>(false);
+  RunLoop::main().post([url, answered] {
+    auto screen = ScreenDriver().visibleController();
+    auto upload = std::make_shared<UIButton>(UIButton::ButtonType::system);
+    upload->setTitle("Upload", UIControlStateNormal);
+    upload->setFrame({250, 170, 100, 44});
+    upload->addTarget(screen.get(), [url, answered](UIControl&) {
+      Timer::scheduledTimer(0.1, true, [](Timer&) {});
+      RunLoop::main().postAfter(0.4, [url, answered] {
+        HTTPClient::shared().send(URLRequest(url, "POST"), [answered](HTTPReply) { *answered = true; });
+      });
+    }, UIControlEventTouchUpInside);
+    screen->view()->addSubview(upload);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(launch({"--script", writeScript("tap Upload\nsettle\n")}), 0) << errors.str();
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+  EXPECT_TRUE(*answered) << "settle returned before the upload was answered";
+  EXPECT_EQ(backEnd.requests().size(), 1u);
+  EXPECT_LT(waited.count(), 10) << "the repeating timer held the screen";
 }
 
 // A presented screen takes every touch meant for what lies under it: a script that taps through

@@ -117,5 +117,32 @@ TEST_F(LabelTruncationTest, TheCutLineIsFilledToTheWidthAndEndsWithoutABlank) {
   EXPECT_NE(lines[1].substr(0, lines[1].size() - std::string(kLabelEllipsis).size()).back(), ' ');
 }
 
+// A label never leaves one word alone on a paragraph's last line when the word before it fits
+// there too, as the phone pushes it out; the lines stay as many.
+TEST_F(LabelTruncationTest, AWordLeftAloneOnTheLastLineTakesTheWordBeforeItAlong) {
+  const UIFont font = UIFont::systemFont(18);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string widest;  // what the label's width is made to just hold
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"pushed", "Dry skin on the wrist", "Dry skin on the", {"Dry skin on", "the wrist"}},
+      {"each paragraph", "Dry skin on the wrist\nDry skin on the wrist", "Dry skin on the",
+       {"Dry skin on", "the wrist", "Dry skin on", "the wrist"}},
+      {"the two do not fit", "a b Moisturisedskin", "Moisturisedskin", {"a b", "Moisturisedskin"}},
+      {"not alone", "Dry skin on both wrists", "Dry skin on", {"Dry skin on", "both wrists"}},
+  };
+  for (const Case& c : cases) {
+    UILabel label;
+    label.setFont(font);
+    label.setNumberOfLines(0);
+    label.setText(c.text);
+    const CGRect bounds{0, 0, font.widthOf(c.widest) + 1, 40 * font.lineHeight()};
+    EXPECT_EQ(linesTheLabelShows(label, bounds), c.lines) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace platform

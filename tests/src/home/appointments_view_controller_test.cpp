@@ -154,7 +154,7 @@ TEST_F(AppointmentsViewControllerTest, AnAfternoonTwelveHourAppointmentIsSaved) 
   fillIn(*screen);
   EXPECT_EQ(screen->memberNameField->text(), "Jo Lee");
   EXPECT_EQ(screen->startTimeLbl->text(), "03:00 PM");
-  EXPECT_EQ(screen->endTimeLbl->text(), "03:00 AM");
+  EXPECT_EQ(screen->endTimeLbl->text(), "03:00 AM, Mar 7,2026") << "the end shows its own day";
   EXPECT_FALSE(screen->endTimeBtn->isEnabled());
   tap("#createEvent");
   EXPECT_EQ(alertTitle(), "Appointment made successfully");
@@ -249,7 +249,7 @@ TEST_F(AppointmentsViewControllerTest, AnOvernightAppointmentIsUpdatedWithItsEnd
   };
   auto screen = open(overnight);
   EXPECT_EQ(screen->appointDateLbl->text(), "Mar 10,2026");
-  EXPECT_EQ(screen->endTimeLbl->text(), "08:00 AM");
+  EXPECT_EQ(screen->endTimeLbl->text(), "08:00 AM, Mar 11,2026") << "the end shows its own day";
   tap("#createEvent");
   ASSERT_EQ(alertTitle(), "Appointment made successfully");
   auto body = *backEnd.requests().back().json;
@@ -265,6 +265,16 @@ TEST_F(AppointmentsViewControllerTest, AnOvernightAppointmentIsUpdatedWithItsEnd
   body = *backEnd.requests().back().json;
   EXPECT_EQ(body["startDate"], "2026-03-10T21:00:00.000-0700");
   EXPECT_EQ(body["endDate"], "2026-03-11T08:00:00.000-0700");
+  tapAlert("OK");
+
+  // Moved to another day, the end's day moves with it.
+  screen = open(overnight);
+  pick(*screen, "#selDateBtn", platform::Date(1'773'370'800));  // 12 March, 20:00
+  EXPECT_EQ(screen->endTimeLbl->text(), "08:00 AM, Mar 13,2026");
+  tap("#createEvent");
+  ASSERT_EQ(alertTitle(), "Appointment made successfully");
+  body = *backEnd.requests().back().json;
+  EXPECT_EQ(body["endDate"], "2026-03-13T08:00:00.000-0700");
 }
 
 TEST_F(AppointmentsViewControllerTest, APastAppointmentCannotBeSentAgain) {

@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "platform/security/base64.h"
+#include "platform/ui/rendering/snapshot.h"
+#include "platform/ui/rendering/text_drawing.h"
+#include "src/photographs/full_body_table_view_cell.h"
 #include "src/network/image_quality_service.h"
 #include "src/photographs/full_body_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
+#include "tests/support/snapshot_folder.h"
 
 namespace app {
 namespace photographs_test {
@@ -62,6 +66,33 @@ TEST_F(SectionCaptureTest, FourSavedViewsMoveOnToTheNextSection) {
   const auto jpeg = platform::base64Decode(body.at("partImage").get<std::string>());
   ASSERT_TRUE(jpeg);
   EXPECT_EQ((*jpeg)[0], 0xFF) << "a JPEG";
+}
+
+// Every view's title draws whole, and no line of it is a word left alone ("part 1" keeps its
+// digit), in the longest titles there are.
+TEST_F(SectionCaptureTest, EveryViewTitleKeepsItsLastWordsTogether) {
+  for (const char* section : {"Upper Body", "4 photos where YOUR disease is the worst"}) {
+    auto screen = openSection(section);
+    const auto cells = screen->photographTableView->visibleCells();
+    ASSERT_EQ(cells.size(), 4u) << section;
+    for (const auto& cell : cells) {
+      const auto& label = *std::dynamic_pointer_cast<FullBodyTableViewCell>(cell)->titleLabel;
+      std::vector<std::string> lines;
+      for (const auto& line : platform::labelLayout(label, label.bounds()).lines) {
+        lines.emplace_back();
+        for (const auto& fragment : line.fragments) lines.back() += fragment.text;
+      }
+      const std::string title = label.text().value_or("");
+      std::string shown;
+      for (const auto& line : lines) shown += (shown.empty() ? "" : " ") + line;
+      EXPECT_EQ(shown, title);
+      for (const auto& line : lines) EXPECT_NE(line.find(' '), std::string::npos) << title << ": \"" << line << "\"";
+    }
+    if (std::string(section) != "Upper Body") {
+      EXPECT_TRUE(platform::renderSnapshot(
+          *screen->view(), testing_support::snapshotPath(dataFolder(), "photographs-close-up-titles").string()));
+    }
+  }
 }
 
 TEST_F(SectionCaptureTest, AViewPhotographedTwiceCountsOnce) {

@@ -5,9 +5,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "platform/ui/packages/progress_hud.h"
+#include "platform/ui/rendering/snapshot.h"
 #include "src/network/reply_texts.h"
 #include "tests/src/questionnaires/questionnaire_screen_test.h"
+#include "tests/support/snapshot_folder.h"
 
 namespace app {
 namespace {
@@ -158,11 +162,29 @@ TEST_F(MedicationSurveyTest, TheLastOfAValueWithUnitAndAnOptionIsTheAnswer) {
   EXPECT_EQ(bodies().back()["answerDescription"], "25 milligram(mg)");
 }
 
+// The value row stands for its choice, whose words name the empty field, before a value is typed
+// and after an option emptied it.
+TEST_F(MedicationSurveyTest, TheEmptyValueFieldIsNamedByItsChoice) {
+  openForTask(medicationStep("TEXT_SELECTION", {{1, "Amount"}, {2, "I am not sure"}}));
+  const auto placeholder = [&] {
+    auto field = driver.find<platform::UITextField>("#freeField");
+    return field ? (*field)->placeholder().value_or("") : "no field";
+  };
+  EXPECT_EQ(placeholder(), "Amount");
+  type("#freeField", "10");
+  tap("I am not sure");
+  EXPECT_EQ(placeholder(), "Amount");
+  EXPECT_TRUE(platform::renderSnapshot(*driver.visibleController()->view(),
+                                       testing_support::snapshotPath(dataFolder(), "questionnaires-amount-not-sure")));
+}
+
 TEST_F(MedicationSurveyTest, AValueKeepsItsFirstWordAndAnOptionReplacesIt) {
   auto screen = openForTask(medicationStep("TEXT_SELECTION", {{1, "A"}, {2, "B"}, {3, "C"}}));
   EXPECT_EQ(screen->medSurveyTableView->numberOfRows(0), 4);
   EXPECT_THAT(driver.visibleTexts(), Contains("Select Unit"));
-  EXPECT_THAT(driver.visibleTexts(), testing::Not(Contains("A"))) << "option 0 gives way to the value row";
+  // Option 0 gives way to the value row: its words only name the empty field.
+  const auto texts = driver.visibleTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "A"), 1);
 
   type("#freeField", "10 mg");
   tap("#dropdownBtn");
