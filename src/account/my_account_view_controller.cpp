@@ -46,7 +46,7 @@ std::optional<std::string> MyAccountViewController::unsentNotice() const {
   if (!isEditingProfile) return std::nullopt;
   const AccountNames typed{mFirstNameTextField->text().value_or(""), mLastNameTextField->text().value_or("")};
   if (typed == shownNames && !selectedImage && mNewPasswordTextField->text().value_or("").empty()) return std::nullopt;
-  return "Your profile changes were not saved.";
+  return submission.isInDoubt() ? "Your profile changes may not have been saved." : "Your profile changes were not saved.";
 }
 
 void MyAccountViewController::bindActions() {

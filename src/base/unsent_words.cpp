@@ -42,13 +42,14 @@ std::vector<std::string> UnsentWords::pending() {
   return texts;
 }
 
-std::string notSavedNotice(std::string_view what, const std::optional<std::string>& title) {
+std::string notSavedNotice(std::string_view what, const std::optional<std::string>& title, bool inDoubt) {
   const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
   std::string given = title.value_or("");
   given.erase(given.begin(), std::find_if_not(given.begin(), given.end(), blank));
   given.erase(std::find_if_not(given.rbegin(), given.rend(), blank).base(), given.end());
-  if (given.empty()) return "Your " + std::string(what) + " was not saved.";
-  return "Your " + std::string(what) + " '" + given + "' was not saved.";
+  const std::string outcome = inDoubt ? " may not have been saved." : " was not saved.";
+  if (given.empty()) return "Your " + std::string(what) + outcome;
+  return "Your " + std::string(what) + " '" + given + "'" + outcome;
 }
 
 }  // namespace app

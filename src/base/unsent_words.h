@@ -21,7 +21,9 @@ class UnsentWords {
   static std::vector<std::string> pending();
 };
 
-// "Your note 'After lunch' was not saved.", or without the title when it has nothing but blanks.
-std::string notSavedNotice(std::string_view what, const std::optional<std::string>& title);
+// "Your note 'After lunch' was not saved.", or without the title when it has nothing but blanks;
+// "may not have been saved" once a Submit went out unanswered (`inDoubt`), since the back end may
+// hold it.
+std::string notSavedNotice(std::string_view what, const std::optional<std::string>& title, bool inDoubt);
 
 }  // namespace app

@@ -36,6 +36,8 @@ class FormSubmission {
  public:
   // What the form's next Submit records.
   const std::shared_ptr<SubmissionKey>& key() const { return key_; }
+  // A Submit got no reply it could read: its thing may be stored already.
+  bool isInDoubt() const { return key_->isInDoubt(); }
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it

@@ -188,6 +188,8 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
     };
     onFailure = [submission = options.submission, onFailure = std::move(onFailure)](Screen& onScreen,
                                                                                       const RequestFailure& failure) {
+      // Without the back end's own reason the call may have been carried out.
+      if (!failure.stated) submission->unanswered();
       submission->refused(failure.code);
       onFailure(onScreen, failure);
     };

@@ -37,7 +37,7 @@ std::optional<std::string> MyNotesViewController::unsentNotice() const {
   const auto& title = titleTextField->text();
   const auto& description = descTextField->text();
   if (title.value_or("").empty() && description.value_or("").empty()) return std::nullopt;
-  return notSavedNotice("note", title);
+  return notSavedNotice("note", title, submission.isInDoubt());
 }
 
 void MyNotesViewController::viewDidDisappear(bool animated) {

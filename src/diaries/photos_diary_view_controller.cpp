@@ -59,7 +59,7 @@ void PhotosDiaryViewController::viewDidLoad() {
 
 std::optional<std::string> PhotosDiaryViewController::unsentNotice() const {
   if (isSaved || selPhotoStr.empty()) return std::nullopt;
-  return notSavedNotice("photo-diary entry", titleField->text());
+  return notSavedNotice("photo-diary entry", titleField->text(), submission.isInDoubt());
 }
 
 void PhotosDiaryViewController::prepareWithPhoto(std::shared_ptr<platform::UIImage> photo, std::string base64JPEG) {

@@ -67,7 +67,7 @@ std::optional<std::string> AppointmentsViewController::unsentNotice() const {
   const std::string note = noteTextField->text().value_or("");
   const bool typed = isNewAppointment ? !title.empty() || !note.empty() : title != titleData || note != descriptionStr;
   if (!typed) return std::nullopt;
-  return notSavedNotice("appointment", title);
+  return notSavedNotice("appointment", title, submission.isInDoubt());
 }
 
 void AppointmentsViewController::viewWillAppear(bool animated) {

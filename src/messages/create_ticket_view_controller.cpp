@@ -94,7 +94,7 @@ std::optional<std::string> CreateTicketViewController::unsentNotice() const {
   if (title.value_or("").empty() && descriptionField->text().value_or("").empty() && selBodyImg.empty()) {
     return std::nullopt;
   }
-  return notSavedNotice("ticket", title);
+  return notSavedNotice("ticket", title, submission.isInDoubt());
 }
 
 void CreateTicketViewController::viewDidDisappear(bool animated) {

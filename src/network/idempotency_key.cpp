@@ -28,6 +28,7 @@ void SubmissionKey::refused(std::optional<std::int64_t> status) {
 }
 
 void SubmissionKey::end() {
+  inDoubt_ = false;
   if (!key_) return;
   key_.reset();
   if (changed_) changed_();

@@ -51,6 +51,12 @@ class SubmissionKey {
   // done with: the screen reads what the server holds, and the participant's next act is a new
   // thing under a new key. Any other refusal kept nothing, so the key may go out again.
   void refused(std::optional<std::int64_t> status);
+  // A call under the key got no reply it could read, so the back end may hold the thing; until a
+  // reply accepts or ends it.
+  void unanswered() {
+    if (key_) inDoubt_ = true;
+  }
+  bool isInDoubt() const { return inDoubt_; }
 
  private:
   friend class KeptThings;
@@ -58,6 +64,7 @@ class SubmissionKey {
 
   Lifetime lifetime_ = Lifetime::untilAccepted;
   std::optional<std::string> key_;
+  bool inDoubt_ = false;
   platform::Date madeAt_;
   // A kept thing's store hears of every change, so its file follows the key.
   std::function<void()> changed_;

@@ -18,13 +18,13 @@ using testing::HasSubstr;
 constexpr const char* sessionEnded =
     "Your account was signed in on another phone, so this session has ended. Please log in again.";
 
-// The participant signs in on another phone as the program's first call to `path` reaches the
+// The participant signs in on another phone as the program's `nth` call to `path` reaches the
 // gateway, before the server reads it.
-std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const std::string& path) {
-  return [path](LostReplyRoadsTest& test) {
-    auto signedIn = std::make_shared<std::atomic<bool>>(false);
-    test.failingGateway().whenCallComes([&test, path, signedIn](const std::string&, const std::string& came) {
-      if (!came.ends_with(path) || signedIn->exchange(true)) return;
+std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const std::string& path, int nth = 1) {
+  return [path, nth](LostReplyRoadsTest& test) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    test.failingGateway().whenCallComes([&test, path, nth, calls](const std::string&, const std::string& came) {
+      if (!came.ends_with(path) || ++*calls != nth) return;
       EXPECT_TRUE(test.signInElsewhere(LostReplyRoadsTest::email, LostReplyRoadsTest::password));
     });
   };
@@ -58,6 +58,17 @@ std::vector<Road> sessionEndedRoads() {
          EXPECT_TRUE(test.records("textNote").empty());
        },
        signInElsewhereAsItComes("userTextDiary/saveUserTextDiary")},
+      // The first Submit was stored and its reply lost: the server may hold the note, and the
+      // words say so.
+      {"TextNoteLostThenSubmittedAfterASignInElsewhere", Start::enrolled,
+       {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert, {"tap #submitBtn"}, toldAndSignIn}),
+       {},
+       [](T test) {
+         signInAsked(test, "Your note 'After lunch' may not have been saved.");
+         EXPECT_EQ(test.records("textNote").size(), 1u) << "the first Submit's note, stored before its reply was lost";
+       },
+       signInElsewhereAsItComes("userTextDiary/saveUserTextDiary", 2)},
       {"ProfileEditAfterASignInElsewhere", Start::enrolled, noFault,
        joined({{"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
                 "alert OK", "type #mLastNameTextField son", "snapshot-fault", "tap #mSaveButton"},

@@ -12,13 +12,19 @@ using UnsentWordsTest = testing_support::AppTest;
 TEST_F(UnsentWordsTest, TheNoticeNamesTheThingByItsTitleWhenItHasOne) {
   struct Case {
     std::optional<std::string> title;
+    bool inDoubt;
     const char* told;
   };
-  const Case cases[] = {{"After lunch", "Your note 'After lunch' was not saved."},
-                        {"  After lunch \n", "Your note 'After lunch' was not saved."},
-                        {" \t", "Your note was not saved."},
-                        {std::nullopt, "Your note was not saved."}};
-  for (const auto& each : cases) EXPECT_EQ(notSavedNotice("note", each.title), each.told) << each.told;
+  const Case cases[] = {{"After lunch", false, "Your note 'After lunch' was not saved."},
+                        {"  After lunch \n", false, "Your note 'After lunch' was not saved."},
+                        {" \t", false, "Your note was not saved."},
+                        {std::nullopt, false, "Your note was not saved."},
+                        // A Submit went out and its reply never came: the back end may hold it.
+                        {"After lunch", true, "Your note 'After lunch' may not have been saved."},
+                        {std::nullopt, true, "Your note may not have been saved."}};
+  for (const auto& each : cases) {
+    EXPECT_EQ(notSavedNotice("note", each.title, each.inDoubt), each.told) << each.told;
+  }
 }
 
 // Only the forms still alive tell, and only what they hold; a form gone takes its entry along.
