@@ -334,7 +334,8 @@ TEST_F(StudyServerValuesTest, WhatOnlyAnEnrolledParticipantSendsIsRefusedBeforeE
       const auto reply = send(sent, "enrolled-" + std::to_string(++number));
       ASSERT_TRUE(reply);
       EXPECT_EQ(reply->status, 403) << reply->body;
-      EXPECT_EQ(json::parse(reply->body, nullptr, false)["error"].value("message", ""), refusal);
+      const json body = json::parse(reply->body, nullptr, false);
+      EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", refusal);
       EXPECT_EQ(everything(), before);
     }
   }
