@@ -100,25 +100,24 @@ Reply addMedicine(StudyState& state, const Call& call) {
   requireFilled(call, "description", "Please enter issues or side effects");
   keepRecord(state,
              withFormFields(call, {"affectedAreaName", "dateAdministered", "description", "dosage", "medicineName",
-                                   "durationLeft", "patientId", "totalDuration"}),
+                                   "durationLeft", "totalDuration"}),
              "medicine");
   return acknowledgement("Medication saved successfully");
 }
 
-// The end date the detail screen's picker gave, in milliseconds (none given ends it now), of one
-// of the participant's medicines; another's is refused, never answered as updated.
+// The end date the detail screen's picker gave, in milliseconds, of one of the participant's
+// medicines; another's is refused, never answered as updated. The screen sends none without a
+// date picked, and its picker stops at today.
 Reply updateMedication(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   const auto id = call.number("id").value_or(call.number("medicationId").value_or(0));
-  const std::string ended = call.text("endDate");
-  checkTextLength(ended);
-  if (!ended.empty()) requireMilliseconds(call, "endDate", "Please select an end date");
+  const std::string ended = std::to_string(requirePastMilliseconds(call, "endDate", "Please select an end date"));
   const auto rows = state.database().query(
       "SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'medicine'", {id, userId});
   if (rows.empty()) throw CallError{404, "There is no such medicine of yours to end"};
   ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
   if (!fields.is_object()) fields = ordered_json::object();
-  fields["endDate"] = ended.empty() ? std::to_string(StudyState::now() * 1000) : ended;
+  fields["endDate"] = ended;
   rewriteRecord(state, userId, id, fields);
   return acknowledgement("Medication end date updated successfully");
 }
@@ -173,14 +172,14 @@ Reply drugLog(StudyState& state, const Call& call) {
 }
 
 // A dose the drug log lists ("drugLogId", its week), recorded as the entry form requires: the
-// day and the time picked, and a comment; the place may be left empty.
+// day and the time picked, neither after now, and a comment; the place may be left empty.
 Reply saveDrugLog(StudyState& state, const Call& call) {
   const auto dose = call.number("drugLogId");
   if (!dose || *dose < 1 || *dose > doseWeeks(state, participant(call)).count) {
     throw CallError{404, "There is no such dose in your study drug log"};
   }
-  requireMilliseconds(call, "initiatedDate", "Please select a date");
-  requireMilliseconds(call, "initiatedTime", "Please select the time");
+  requirePastMilliseconds(call, "initiatedDate", "Please select a date");
+  requirePastMilliseconds(call, "initiatedTime", "Please select the time");
   requireFilled(call, "comments", "Please enter the comment");
   keepRecord(state, withFormFields(call, {"comments", "drugLogId", "initiatedDate", "initiatedTime", "location", "studyId"}),
              "drugLog");
@@ -285,8 +284,9 @@ Reply textNotes(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
+// The note screen's fields; whose note it is comes from the session, not from its "userId".
 Reply saveTextNote(StudyState& state, const Call& call) {
-  keepRecord(state, call, "textNote");
+  keepRecord(state, withFormFields(call, {"date", "studyId", "text", "title"}), "textNote");
   return acknowledgement("Note saved successfully");
 }
 
@@ -309,7 +309,7 @@ Reply photoDiary(StudyState& state, const Call& call) {
 Reply savePhotoDiary(StudyState& state, const Call& call) {
   checkMedia(call, "photoDiary", "photo");
   requireFilled(call, "title", "Please enter title");
-  keepRecord(state, call, "photoDiary");
+  keepRecord(state, withFormFields(call, {"description", "photo", "title"}), "photoDiary");
   return acknowledgement("Photo saved successfully");
 }
 
@@ -430,8 +430,15 @@ Reply sleepInfo(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
+// The day's air and pollen readings the environment screen shows, each a whole number (empty when
+// the forecast has none), with its day and study; whose record it is comes from the session.
 Reply saveEnvironment(StudyState& state, const Call& call) {
-  keepRecord(state, call, "environment");
+  const Call form =
+      withFormFields(call, {"airQuality", "date", "grass", "mold", "ragweed", "studyId", "tree", "uvIndex"});
+  for (const char* reading : {"airQuality", "grass", "mold", "ragweed", "tree", "uvIndex"}) {
+    requireWholeNumberText(form, reading, "Each reading must be a whole number");
+  }
+  keepRecord(state, form, "environment");
   return dataReply("Environment factors saved successfully");
 }
 
@@ -512,7 +519,7 @@ Reply saveTicket(StudyState& state, const Call& call) {
   checkMedia(call, "ticket", "attachment");
   requireFilled(call, "title", "Please enter Title");
   requireFilled(call, "description", "Please enter Description");
-  keepRecord(state, call, "ticket");
+  keepRecord(state, withFormFields(call, {"attachment", "description", "title"}), "ticket");
   return acknowledgement("Ticket created successfully");
 }
 

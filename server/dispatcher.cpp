@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "server/idempotency.h"
+#include "server/participation.h"
 #include "server/routes.h"
 #include "server/stored_media.h"
 
@@ -277,6 +278,7 @@ std::optional<Reply> Dispatcher::admit(const Request& request, const Route& rout
     keysOwner = kept->userId;
   }
   if (route.signedIn && !call.userId) throw endedSession(state_, token);
+  if (route.enrolledOnly) requireEnrolled(state_, *call.userId);
   return std::nullopt;
 }
 

@@ -92,6 +92,13 @@ void setStatus(StudyState& state, std::int64_t userId, std::int64_t status) {
                                : std::vector<Value>{status, userId});
 }
 
+void requireEnrolled(StudyState& state, std::int64_t userId) {
+  const auto rows = state.database().query("SELECT status FROM enrolments WHERE user_id = ?1 AND study_id = ?2",
+                                           {userId, demoStudyId});
+  if (!rows.empty() && integerOf(rows[0][0]) == StudyStatus::enrolled) return;
+  throw CallError{403, "Only a participant enrolled in the study can record this."};
+}
+
 Reply studyList(StudyState& state, const Call& call) {
   const Participation standing = participation(state, participant(call));
   const Row study = state.database().query("SELECT title, description FROM studies WHERE id = ?1", {demoStudyId}).at(0);
@@ -253,10 +260,14 @@ std::string screeningPartOf(const std::string& description) {
   return description;
 }
 
-// The places a body part's entry counts: the part itself, or the special area's two sides.
+// The places a body part's entry counts: the part itself, or the special area's two sides and
+// its pictures of no known side. Such a picture was kept before the area had two sides, under a
+// record that named neither: it is listed and counted with the area, but it is no place of its
+// own against the limit (it stands for one of the sides), and no photograph of either side takes
+// its place.
 std::vector<std::string> keptPlacesOf(const std::string& part) {
   if (part != specialAreas) return {part};
-  std::vector<std::string> sides;
+  std::vector<std::string> sides{specialAreas};
   for (const SpecialAreaSide& side : specialAreaSides) sides.emplace_back(side.caption);
   return sides;
 }
@@ -293,7 +304,8 @@ Reply bodyParts(StudyState& state, const Call& call) {
 // A screening photograph is kept under its body part, and the special area's under its side, so
 // the list counts each against the limit of three. A part or a side holds one picture however
 // often it is sent: a retake, or the same photograph after a lost reply, takes the place of its
-// picture, as of the one "prevFileName" names.
+// picture, as of the one "prevFileName" names, but for a special-area picture of no known side,
+// which stays beside it.
 Reply savePartImage(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   Database& database = state.database();
@@ -311,8 +323,8 @@ Reply savePartImage(StudyState& state, const Call& call) {
   const std::int64_t otherParts = integerOf(
       database
           .query("SELECT COUNT(DISTINCT description) FROM files WHERE user_id = ?1 AND kind = 'partImage' AND "
-                 "description != ?2 AND stored_name != ?3",
-                 {userId, part, named})
+                 "description NOT IN (?2, ?4) AND stored_name != ?3",
+                 {userId, part, named, std::string(specialAreas)})
           .at(0)
           .at(0));
   // The same limit as the app's photograph screen, whoever sends the photograph.
@@ -325,8 +337,8 @@ Reply savePartImage(StudyState& state, const Call& call) {
                {part, userId, before});
   for (const Row& earlier : database.query(
            "SELECT stored_name FROM files WHERE user_id = ?1 AND kind = 'partImage' AND id <= ?2 AND "
-           "(description = ?3 OR stored_name = ?4)",
-           {userId, before, part, named})) {
+           "(description = ?3 OR stored_name = ?4) AND description != ?5",
+           {userId, before, part, named, std::string(specialAreas)})) {
     const std::string name = textOf(earlier[0]);
     database.run(
         "DELETE FROM records WHERE user_id = ?1 AND kind = 'partImage' AND "

@@ -31,6 +31,9 @@ struct Participation {
 // approved once the approval delay has passed.
 Participation participation(StudyState& state, std::int64_t userId);
 void setStatus(StudyState& state, std::int64_t userId, std::int64_t status);
+// Refuses, with a 403 in words and nothing read into being, a participant who has not consented
+// to the study: before the screening, while it is reviewed, and once turned down or disqualified.
+void requireEnrolled(StudyState& state, std::int64_t userId);
 
 // The study's days are days in UTC, the first the day of enrolment: its start (UTC midnight).
 inline std::int64_t firstStudyDay(std::int64_t enrolledAt) { return enrolledAt - enrolledAt % day; }

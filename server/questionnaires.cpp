@@ -8,6 +8,7 @@
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
+#include "server/sent_values.h"
 
 namespace study_server {
 namespace {
@@ -92,27 +93,66 @@ void storeAnswer(Database& database, const AnswerSheet& sheet, std::int64_t posi
        StudyState::now(), call.text("choiceDescString")});
 }
 
-// Why an answer cannot be its question's, if it cannot: a choice question's answer is the id of
-// one of its choices (a checkbox's the ids of the ticked ones, each once), a number question's a
-// whole number its answer row offers; a free-text question takes any words. What a participant
-// wrote beside a choice rides in the description, which is not checked.
-std::optional<std::string> misfit(const DemoQuestion& question, const std::string& answer) {
-  const std::string& type = question.type;
-  if (type == "DICHOTOMOUS" || type == "MULTIPLE_CHOICE" || type == "RADIO") {
+constexpr const char* chooseOneShown = "Please choose one of the answers shown";
+constexpr const char* tickShown = "Please tick the answers that apply from those shown";
+
+// Whether `words` are the words of one of the question's choices, or with `several` the words of
+// some of them, each once, joined with "," in the order the question lists them.
+bool areChoiceWords(const DemoQuestion& question, std::string_view words, bool several) {
+  if (!several) return std::find(question.choices.begin(), question.choices.end(), words) != question.choices.end();
+  for (const std::string& choice : question.choices) {
+    if (words == choice) return true;
+    if (words.starts_with(choice) && words.size() > choice.size() && words[choice.size()] == ',') {
+      words.remove_prefix(choice.size() + 1);
+    }
+  }
+  return false;
+}
+
+// Why the ids of a choice question's answer are not its question's, if they are not: one choice's
+// id, or a checkbox's ticked ones, each once.
+std::optional<std::string> misfitIds(const DemoQuestion& question, const std::string& answer) {
+  if (question.type != "CHECKBOX") {
     const auto id = wholeNumber(answer);
-    if (!id || !isChoiceOf(question, *id)) return "Please choose one of the answers shown";
-  } else if (type == "CHECKBOX") {
+    if (!id || !isChoiceOf(question, *id)) return chooseOneShown;
+  } else {
     std::vector<std::int64_t> ticked;
     for (std::string_view rest = answer;;) {
       const auto id = wholeNumber(rest.substr(0, rest.find(',')));
       if (!id || !isChoiceOf(question, *id) || std::find(ticked.begin(), ticked.end(), *id) != ticked.end()) {
-        return "Please tick the answers that apply from those shown";
+        return tickShown;
       }
       ticked.push_back(*id);
       if (rest.find(',') == std::string_view::npos) break;
       rest.remove_prefix(rest.find(',') + 1);
     }
-  } else if (type == "SCROLL BAR" || type == "SLIDER" || type == "SCALE") {
+  }
+  return std::nullopt;
+}
+
+// Why a step's answer cannot be its question's, if it cannot: a choice question's names its
+// choices as the questionnaire's screens name them, a number question's is a whole number its
+// answer row offers, a date question's milliseconds name a day no later than today; a free-text
+// question takes any words. An empty answer is left to the questionnaire's own rule.
+std::optional<std::string> misfit(const DemoQuestion& question, const Call& call, const QuestionnaireShape& shape) {
+  using Named = QuestionnaireShape::ChoiceNamed;
+  const std::string& type = question.type;
+  const std::string answer = call.text("answer");
+  if (type == "DICHOTOMOUS" || type == "MULTIPLE_CHOICE" || type == "RADIO" || type == "CHECKBOX") {
+    const bool several = type == "CHECKBOX";
+    const char* refusal = several ? tickShown : chooseOneShown;
+    if (shape.choicesNamed == Named::byId) return answer.empty() ? std::nullopt : misfitIds(question, answer);
+    if (answer.empty()) {
+      const std::string words = shape.choicesNamed == Named::byWords ? "" : call.text("answerDescription");
+      return words.empty() || areChoiceWords(question, words, several) ? std::nullopt : std::optional<std::string>(refusal);
+    }
+    if (areChoiceWords(question, answer, several)) return std::nullopt;
+    if (shape.choicesNamed == Named::byIdOrWords && !misfitIds(question, answer)) return std::nullopt;
+    return refusal;
+  } else if (type == "DATE" && wholeNumber(answer)) {
+    // A day picked is kept as its study day's noon in UTC, which may lie up to a day ahead.
+    if (!notAfterNow(*wholeNumber(answer) - day * 1000)) return "Please choose a date no later than today";
+  } else if ((type == "SCROLL BAR" || type == "SLIDER" || type == "SCALE") && !answer.empty()) {
     const auto number = wholeNumber(answer);
     if (!number) return "Please enter a whole number";
     const WholeNumbers range = question.numbers.value_or(WholeNumbers{0, std::numeric_limits<std::int64_t>::max()});
@@ -138,16 +178,13 @@ constexpr const char* oneBlankRule = "No more than 1 question may be left blank 
 // Whether a checked step's answer is kept in place of the one stored: an empty answer to a
 // question shown with its stored answer (Next without answering again) leaves that one, unless
 // the participant `emptied` it; an empty one to a question without, or an emptied one, is a
-// blank, where the shape allows one and no other question is blank; any other must be an answer
-// to the question, or the step is refused with the reason.
+// blank, where the shape allows one and no other question is blank; any other is kept once it
+// fits its question (`misfit`).
 bool replacesStoredAnswer(Database& database, const AnswerSheet& sheet, std::int64_t position,
-                          const DemoQuestion& question, const std::string& sent, bool emptied,
-                          const QuestionnaireShape& shape) {
+                          const std::string& sent, bool emptied, const QuestionnaireShape& shape) {
   if (sent.empty() && !emptied && storedAnswer(database, sheet, position)) return false;
   if (sent.empty() && !shape.leavesOneBlank) throw CallError{400, "Please answer the question before going on"};
   if (sent.empty() && blanksBesides(database, sheet, position) > 0) throw CallError{400, oneBlankRule};
-  if (sent.empty()) return true;
-  if (auto problem = misfit(question, sent)) throw CallError{400, *problem};
   return true;
 }
 
@@ -222,8 +259,10 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   }
   const DemoQuestion& answeredQuestion = questions[static_cast<std::size_t>(answered)];
   if (keepsAnswer && shape.checksAnswers) {
-    keepsAnswer =
-        replacesStoredAnswer(database, sheet, answered, answeredQuestion, call.text("answer"), emptied, shape);
+    keepsAnswer = replacesStoredAnswer(database, sheet, answered, call.text("answer"), emptied, shape);
+  }
+  if (keepsAnswer) {
+    if (auto problem = misfit(answeredQuestion, call, shape)) throw CallError{400, *problem};
   }
   const auto choice = chosenChoice(answeredQuestion, call);
   const bool endsEarly = forward == "TRUE" && answeredQuestion.ends && choice == answeredQuestion.ends;

@@ -15,9 +15,9 @@ struct QuestionnaireShape {
   const char* answerKey;    // "surveyAnswer"
   // The reply's "message" once the last answer is in; the app chooses its closing screen by it.
   const char* closingMessage = "Thank you, your answers are saved";
-  // Whether each answer must be one of its question's (the screening, which decides who takes
-  // part): one refused is answered 400 with the reason, and an empty one leaves the answer stored
-  // unless it says the participant emptied it ("answerCleared").
+  // Whether each question must be answered and a step name only the questionnaire's questions
+  // (the screening, which decides who takes part): an empty answer leaves the answer stored
+  // unless it says the participant emptied it ("answerCleared"), else it is refused with a 400.
   bool checksAnswers = false;
   // Whether one question may be left blank (the scored surveys): an empty answer to a question
   // with none stored is kept as blank while no other question is, else refused with the rule's
@@ -26,6 +26,18 @@ struct QuestionnaireShape {
   // Whether the stored answer's "choiceDescription" gives the texts typed for its "other" choices
   // (the JSON object the step sent as "choiceDescString") rather than the answer's words.
   bool choiceDescriptionIsOtherTexts = false;
+  // How its screens name the choice a step chose. Every questionnaire's answers are checked
+  // against its question's choices (and a number question's against its range, a date
+  // question's against today) whatever else it checks; what a participant typed beside a choice
+  // rides in the description and is not.
+  enum class ChoiceNamed {
+    byId,  // the choice's id as "answer" (a checkbox's ids joined with ","): the screening, surveys
+    // Its id or its words as "answer", or with none its words as "answerDescription": the
+    // medication questionnaire and the participant information, whose screens send either
+    byIdOrWords,
+    byWords,  // its words as "answer" (a checkbox's joined with ",", as listed): the adverse events
+  };
+  ChoiceNamed choicesNamed = ChoiceNamed::byId;
 };
 
 // Where a questionnaire stands after one step.

@@ -21,6 +21,9 @@ struct Route {
   // The kind of record whose pictures and recordings the call carries: each is checked whole and
   // written to its file before the handler runs, with the lock let go, so it holds nobody else.
   const char* media = nullptr;
+  // Whether only an enrolled participant's screens send it (diaries, surveys, health days,
+  // medicines, adverse events, the body map): anyone else is refused before the handler runs.
+  bool enrolledOnly = false;
 };
 
 // The app's calls, under "/api/".

@@ -65,12 +65,33 @@ std::int64_t requireMilliseconds(const Call& call, const char* key, const char* 
   return *milliseconds;
 }
 
+std::int64_t requirePastMilliseconds(const Call& call, const char* key, const char* reason) {
+  const std::int64_t milliseconds = requireMilliseconds(call, key, reason);
+  if (!notAfterNow(milliseconds)) throw CallError{400, reason};
+  return milliseconds;
+}
+
+bool notAfterNow(std::int64_t milliseconds) {
+  // A phone's clock may run a few minutes ahead of the server's; a picker that stops at its now
+  // may then send a moment the server has not reached yet.
+  constexpr std::int64_t clockLead = 10 * 60 * 1000;
+  return milliseconds <= StudyState::now() * 1000 + clockLead;
+}
+
+void requireWholeNumberText(const Call& call, const char* key, const char* reason) {
+  const std::string sent = sentText(call, key);
+  if (!sent.empty() && !wholeNumber(sent)) throw CallError{400, reason};
+}
+
 Call withFormFields(const Call& call, std::initializer_list<const char*> keys) {
   Call form = call;
   form.fields = ordered_json::object();
   form.query.clear();
   for (const char* key : keys) {
-    if (const auto found = call.fields.find(key); found != call.fields.end()) form.fields[key] = *found;
+    if (const auto found = call.fields.find(key); found != call.fields.end()) {
+      if (!found->is_string()) throw CallError{400, std::string("The form sends ") + key + " as text"};
+      form.fields[key] = *found;
+    }
     if (const auto found = call.query.find(key); found != call.query.end()) form.query[key] = found->second;
   }
   return form;

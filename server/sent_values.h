@@ -31,9 +31,20 @@ void requireOneOf(const Call& call, const char* key, std::initializer_list<std::
                   const char* reason);
 // Refuses a field that is not a time the form picked: milliseconds since 1970, above 0.
 std::int64_t requireMilliseconds(const Call& call, const char* key, const char* reason);
+// The same for a picker that stops at now: a time after now (but for a phone's clock running a
+// little ahead of the server's) is refused too.
+std::int64_t requirePastMilliseconds(const Call& call, const char* key, const char* reason);
+// Whether `milliseconds` since 1970 is no later than now, give or take that clock's lead.
+bool notAfterNow(std::int64_t milliseconds);
+// Refuses a field sent that is not a whole number written as text ("12"; empty when the form
+// may leave it empty), in the form's own `reason`.
+void requireWholeNumberText(const Call& call, const char* key, const char* reason);
 
 // The call with only the fields its form sends (in its body or its query): what a form leaves
-// out is not the caller's to set, such as whether a report was handed in or a medicine ended.
+// out is not the caller's to set, such as whether a report was handed in or a medicine ended,
+// and a field the server knows itself (whose record it is) is never taken from the call. The
+// forms send every field as text, so any other JSON value (a number, true or false, null, a list
+// or an object) is refused with a 400 in words.
 Call withFormFields(const Call& call, std::initializer_list<const char*> keys);
 
 }  // namespace study_server

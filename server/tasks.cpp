@@ -378,7 +378,10 @@ Reply medicationStep(StudyState& state, const Call& call) {
   // Opened from the medications screen's "+" (no task), it asks about one new medicine each time.
   const bool task = taskOf(taskId) || flareTaskOf(taskId);
   if (!task && call.text("forward") == "NONE") startAfresh(state, participant(call), "medication", taskId);
-  auto step = questionnaireStep(state, call, "medication", 0, taskId, {"medicationQuestions", "medicationAnswers"});
+  auto step = questionnaireStep(state, call, "medication", 0, taskId,
+                                {.questionKey = "medicationQuestions",
+                                 .answerKey = "medicationAnswers",
+                                 .choicesNamed = QuestionnaireShape::ChoiceNamed::byIdOrWords});
   if (step.finished) {
     Transaction transaction(state.database());
     if (!step.declined) addNamedMedicine(state, call, taskId);
@@ -396,7 +399,8 @@ Reply medicalHistoryStep(StudyState& state, const Call& call) {
                                 {.questionKey = "medicalHistoryQuestions",
                                  .answerKey = "medicalHistoryAnswers",
                                  .closingMessage = "Medical history complete. Thank you!",
-                                 .choiceDescriptionIsOtherTexts = true});
+                                 .choiceDescriptionIsOtherTexts = true,
+                                 .choicesNamed = QuestionnaireShape::ChoiceNamed::byIdOrWords});
   // The participant information's rules go by the question's own id (the exclusive "None of
   // these" of questions 22 to 26 and 34), so its questions carry their ids; the index stays the
   // question's number.
@@ -415,7 +419,10 @@ Reply adverseEventStep(StudyState& state, const Call& call) {
   for (const char* key : {"image1", "image2"}) checkMedia(call, "adverseEvent", key);
   const std::int64_t eventId = adverseEventFor(state, userId, call);
   auto step = questionnaireStep(state, call, "adverseEvent", 0, eventId,
-                                {"adverseEventQuestions", "adverseEventAnswers", "Your adverse event has been recorded"});
+                                {.questionKey = "adverseEventQuestions",
+                                 .answerKey = "adverseEventAnswers",
+                                 .closingMessage = "Your adverse event has been recorded",
+                                 .choicesNamed = QuestionnaireShape::ChoiceNamed::byWords});
   step.data["adverseEventId"] = eventId;
   if (!step.finished) {
     // The photo question's stored answer names the photograph kept with the event, so that an
@@ -481,7 +488,10 @@ Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
     throw CallError{404, "There is no such adverse event of yours to follow up"};
   }
   auto step = questionnaireStep(state, call, "adverseEventFollowUp", 0, eventId,
-                                {"eventFollowUpQuestions", "eventFollowUpAnswers", "Your follow-up has been recorded"});
+                                {.questionKey = "eventFollowUpQuestions",
+                                 .answerKey = "eventFollowUpAnswers",
+                                 .closingMessage = "Your follow-up has been recorded",
+                                 .choicesNamed = QuestionnaireShape::ChoiceNamed::byWords});
   step.data["adverseEventId"] = eventId;
   if (!step.finished) return dataReply(step.data);
   ordered_json event = adverseEventFields(state, userId, eventId);

@@ -132,16 +132,18 @@ void ParticipantWalkTest::enrolThroughTheServer(const std::string& email, const 
     return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
   };
   // Steps through a questionnaire to its end, each question answered with the choice or words
-  // `answers` give for it, or words of its own.
+  // `answers` give for it, or its first choice.
   const auto answerAll = [&post](const std::string& path, const std::string& token,
                                  const std::vector<std::string>& answers = {}) {
-    const nlohmann::json first = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
-    const int questions = first.contains("data") ? first["data"].value("totalQuestions", 0) : 0;
+    nlohmann::json shown = post(path, {{"forward", "NONE"}, {"studyId", "1"}}, token);
+    const int questions = shown.contains("data") ? shown["data"].value("totalQuestions", 0) : 0;
     for (int question = 0; question < questions; ++question) {
+      const nlohmann::json& choices = shown.contains("data") ? shown["data"]["choices"] : nlohmann::json();
       const std::string answer = static_cast<std::size_t>(question) < answers.size()
                                      ? answers[static_cast<std::size_t>(question)]
-                                     : "Yes, answer " + std::to_string(question + 1);
-      post(path, {{"forward", "TRUE"}, {"answer", answer}, {"answerDescription", answer}, {"studyId", "1"}}, token);
+                                 : choices.is_array() && !choices.empty() ? choices[0]["id"].dump()
+                                                                          : "Yes, answer " + std::to_string(question + 1);
+      shown = post(path, {{"forward", "TRUE"}, {"answer", answer}, {"answerDescription", answer}, {"studyId", "1"}}, token);
     }
   };
   const nlohmann::json signedUp = post("qir/registerUser",

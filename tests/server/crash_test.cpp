@@ -99,7 +99,7 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder) {
   return names;
 }
 
-// The server killed between a photo diary's file and its row, and between its row and the
+// The server killed between a ticket's attached file and its row, and between its row and the
 // transaction's commit: the start after finds no file that no row names, and no row.
 TEST(StudyServerCrashTest, AKillBetweenAFileAndItsRowLeavesNeitherAfterTheRestart) {
   for (const char* point : {"file-written", "file-named"}) {
@@ -114,9 +114,9 @@ TEST(StudyServerCrashTest, AKillBetweenAFileAndItsRowLeavesNeitherAfterTheRestar
     const std::string token = signIn(server, true);
     ASSERT_FALSE(token.empty());
     httplib::Client client("127.0.0.1", server.port());
-    const json diary{{"title", "Arm"}, {"photo", StudyServerTest::photoBase64()}};
-    const auto reply = client.Post("/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
-                                   {{"Authorization", "Bearer " + token}}, diary.dump(), "application/json");
+    const json ticket{{"title", "Arm"}, {"description", "A rash"}, {"attachment", StudyServerTest::photoBase64()}};
+    const auto reply = client.Post("/api/suggestionTicket/saveSuggestionTicket", {{"Authorization", "Bearer " + token}},
+                                   ticket.dump(), "application/json");
     EXPECT_FALSE(reply) << "the server stopped at " << point;
     server.kill();
     EXPECT_EQ(filesIn(folder / "files").size(), 1u) << "the file was written whole before the stop";
@@ -125,7 +125,7 @@ TEST(StudyServerCrashTest, AKillBetweenAFileAndItsRowLeavesNeitherAfterTheRestar
     EXPECT_TRUE(filesIn(folder / "files").empty()) << "no row names it";
     const std::string again = signIn(server, false);
     httplib::Client restarted("127.0.0.1", server.port());
-    auto listed = restarted.Get("/api/userPhotoDiary/getUserPhotoDiaries", {{"Authorization", "Bearer " + again}});
+    auto listed = restarted.Get("/api/suggestionTicket/getAllSuggestionTicket", {{"Authorization", "Bearer " + again}});
     ASSERT_TRUE(listed && listed->status == 200);
     EXPECT_TRUE(json::parse(listed->body)["data"].empty());
     server.stop();

@@ -188,6 +188,7 @@ TEST_F(StudyServerConnectionsTest, PastTheBoundWithNobodyWaitingANewCallerHearsT
 // before the next is sent, the guard's clock still, so that only the bytes decide.
 TEST_F(StudyServerConnectionsTest, BodiesAboveTheFloorGiveWayByWhatTheyHaveTakenToMemoryAndToANewCaller) {
   signUp();
+  enrol(false);
   connectionLimits.silence = patience;
   connectionLimits.bodiesInMemory = 1'000'000;
   holdGuardClock();
@@ -272,6 +273,7 @@ TEST_F(StudyServerConnectionsTest, AnAnswerTakenAboveTheFloorRateOutlastsTheExch
 // while a body that keeps coming and a lighter address's keep their places.
 TEST_F(StudyServerConnectionsTest, ABodyBehindTheFloorRateGivesWayToANewCallerAndOneThatKeepsComingStays) {
   signUp();
+  enrol(false);
   const struct {
     const char* what;
     std::size_t connections;
@@ -322,6 +324,7 @@ TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundA
   connectionLimits.exchange = std::chrono::seconds(2);
   restart();
   signUp();
+  enrol(false);
   // About 105 KB of an MPEG-4 recording, in Base64.
   const std::string recording = recordingBytes(13);
   const std::string body =
@@ -356,6 +359,7 @@ TEST_F(StudyServerConnectionsTest, ABodyThatKeepsComingOutlastsTheExchangeBoundA
 // body of all: it finishes, and the flood's addresses lose their own bodies.
 TEST_F(StudyServerConnectionsTest, PastTheMemoryForBodiesTheFloodsAddressesGiveWayBeforeAnHonestUpload) {
   signUp();
+  enrol(false);
   connectionLimits.silence = patience;
   connectionLimits.bodiesInMemory = 2'000'000;
   holdGuardClock();

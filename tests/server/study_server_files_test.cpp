@@ -43,7 +43,8 @@ std::string noisePicture(std::size_t side) {
       platform::UIImage::withCGImage(platform::CGImage::create(side, side, std::move(pixels), side * 4))->jpegData(1.0));
 }
 
-// A participant signed up and verified on the server process: the header their calls carry.
+// A participant signed up, verified and enrolled on the server process: the header their calls
+// carry.
 httplib::Headers signedUpOn(const testing_support::StudyServerProcess& server) {
   httplib::Client client = patientClient(server.port());
   const json account{{"email", "full@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
@@ -53,7 +54,7 @@ httplib::Headers signedUpOn(const testing_support::StudyServerProcess& server) {
       {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
   client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
   const auto verified = client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
-  return verified && verified->status == 200 ? bearer : httplib::Headers{};
+  return verified && verified->status == 200 && enrolOver(client, bearer) ? bearer : httplib::Headers{};
 }
 
 TEST_F(StudyServerFilesTest, FoldersAndFilesAreTheOwnersOnlyWhereverTheDataFolderIs) {
@@ -194,7 +195,8 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
     GTEST_SKIP() << "no small file system can be made here";
   }
   testing_support::StudyServerProcess server(wrapper, folder / "server",
-                                             {testing_support::studyServerProgram().string(), "--demo-code", "2468"});
+                                             {testing_support::studyServerProgram().string(), "--demo-code", "2468",
+                                              "--approval-delay", "0"});
   ASSERT_TRUE(server.start()) << server.console();
   const httplib::Headers bearer = signedUpOn(server);
   ASSERT_FALSE(bearer.empty()) << server.console();
@@ -255,7 +257,7 @@ class StudyServerFileSizeLimitTest : public ::testing::Test {
   }
 
   const fs::path folder = freshFolder();
-  testing_support::StudyServerProcess server{testing_support::studyServerProgram(), folder, {"--demo-code", "2468"}};
+  testing_support::StudyServerProcess server{testing_support::studyServerProgram(), folder, {"--demo-code", "2468", "--approval-delay", "0"}};
   httplib::Headers bearer;
   static constexpr const char* full = "The study's server has no room to store this now. Please try again later.";
 };
@@ -266,13 +268,16 @@ TEST_F(StudyServerFileSizeLimitTest, APicturePastItFailsTheUploadAndTheServerAns
   httplib::Client client = patientClient(server.port());
   const std::string large = noisePicture(2000);
   ASSERT_GT(large.size(), 5'000'000u * 4 / 3) << "a picture of over 5 MB";
+  // The consent's signature is kept before.
+  const auto filesKept = [&] { return std::distance(fs::directory_iterator(folder / "files"), fs::directory_iterator{}); };
+  const auto signature = filesKept();
   const auto reply = client.Post("/api/suggestionTicket/saveSuggestionTicket", bearer,
                                  json{{"title", "Large"}, {"description", "Too large"}, {"attachment", large}}.dump(), "application/json");
   ASSERT_TRUE(reply) << "no answer: " << server.console();
   EXPECT_EQ(reply->status, 507);
   EXPECT_EQ(json::parse(reply->body)["error"]["message"], full);
   EXPECT_TRUE(server.running());
-  EXPECT_TRUE(fs::is_empty(folder / "files")) << "nothing half written";
+  EXPECT_EQ(filesKept(), signature) << "nothing half written";
   const auto listed = client.Get("/api/suggestionTicket/getAllSuggestionTicket", bearer);
   ASSERT_TRUE(listed) << "the server stopped answering: " << server.console();
   EXPECT_EQ(listed->status, 200);
@@ -295,7 +300,7 @@ TEST_F(StudyServerFileSizeLimitTest, ADatabasePastItIsAnsweredAsAFullDisk) {
   int confirmed = 0;
   int status = 200;
   for (int note = 0; note < 200 && status == 200; ++note) {
-    const auto reply = post(notePath, {{"title", "Night " + std::to_string(note)}, {"description", noteText}},
+    const auto reply = post(notePath, {{"title", "Night " + std::to_string(note)}, {"text", noteText}},
                             "note-" + std::to_string(note));
     ASSERT_TRUE(reply) << "the server stopped answering: " << server.console();
     status = reply->status;
@@ -310,7 +315,7 @@ TEST_F(StudyServerFileSizeLimitTest, ADatabasePastItIsAnsweredAsAFullDisk) {
       client.Post("/api/qir/authenticate", json{{"email", "full@example.org"}, {"password", "Guess#1"}}.dump(), "application/json");
   ASSERT_TRUE(wrongPassword);
   EXPECT_TRUE(wrongPassword->status == 401 || wrongPassword->status == 507) << wrongPassword->body;
-  const auto correction = post(notePath, {{"title", "Night 0"}, {"description", "Short"}}, "note-0");
+  const auto correction = post(notePath, {{"title", "Night 0"}, {"text", "Short"}}, "note-0");
   ASSERT_TRUE(correction);
   EXPECT_TRUE(correction->status == 200 || correction->status == 507) << correction->body;
   EXPECT_TRUE(server.running());

@@ -162,14 +162,34 @@ void StudyServerTest::signIn(const std::string& email, const std::string& passwo
   data("POST", "/api/otp/verifyOtp", {{"code", code}, {"email", email}, {"isNew", "false"}});
 }
 
-void StudyServerTest::enrol() {
+namespace {
+
+// An adult's consent as the consent screen sends it.
+nlohmann::json adultsConsent() {
+  return {{"age", ""},         {"date", "03/04/26"},          {"parentName", ""}, {"patientName", "Dana Demo"},
+          {"parentSignature", ""}, {"patientSignature", StudyServerTest::photoBase64()}};
+}
+
+}  // namespace
+
+void StudyServerTest::enrol(bool photographed) {
   for (const char* answer : screeningAnswers) {
     data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}});
   }
-  data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
-  data("POST", "/api/consent/saveUserConsent",
-       {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", "Dana Demo"}, {"parentSignature", ""},
-        {"patientSignature", photoBase64()}});
+  if (photographed) {
+    data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
+  }
+  data("POST", "/api/consent/saveUserConsent", adultsConsent());
+}
+
+bool enrolOver(httplib::Client& client, const httplib::Headers& bearer) {
+  for (const char* answer : StudyServerTest::screeningAnswers) {
+    const nlohmann::json step{{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}};
+    const auto reply = client.Post("/api/answers/save", bearer, step.dump(), "application/json");
+    if (!reply || reply->status != 200) return false;
+  }
+  const auto consented = client.Post("/api/consent/saveUserConsent", bearer, adultsConsent().dump(), "application/json");
+  return consented && consented->status == 200;
 }
 
 std::string StudyServerTest::photoBase64() {

@@ -35,6 +35,10 @@ struct JpegRecipe {
 };
 std::string encodedJpeg(const JpegRecipe& recipe);
 
+// Enrols the participant whose `bearer` a client of a server process carries, as `enrol(false)`
+// does: what only an enrolled participant sends needs it. Whether every call succeeded.
+bool enrolOver(httplib::Client& client, const httplib::Headers& bearer);
+
 // A study server in the test process on a free loopback port, its data in a fresh folder, the
 // verification code fixed and approval at once. `restart` stops it and starts a new one on the
 // same folder.
@@ -44,6 +48,7 @@ class StudyServerTest : public ::testing::Test {
   // The demo screening answered as the app answers it, question by question: a choice of each
   // question's own (a doctor's diagnosis, 1 to 5 years, arms or hands), words, "A little".
   static constexpr const char* screeningAnswers[] = {"10101", "10202", "10302", "A moisturiser", "10501"};
+
   // A small JPEG photograph, Base64 as the app sends it: one camera shot, the same bytes on every
   // call, as the same photograph sent again is. Another photograph is another shot.
   static std::string photoBase64();
@@ -95,9 +100,9 @@ class StudyServerTest : public ::testing::Test {
   void signUp(const std::string& email = "demo@example.org", const std::string& password = "Secret#12",
               const std::string& dateOfBirth = "02/28/1990");
   void signIn(const std::string& email = "demo@example.org", const std::string& password = "Secret#12");
-  // Answers every screening question, sends a screening photograph and, approved at once,
-  // signs an adult's consent.
-  void enrol();
+  // Answers every screening question, sends a screening photograph (unless not `photographed`:
+  // the photographs are optional) and, approved at once, signs an adult's consent.
+  void enrol(bool photographed = true);
 
   // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
   // A `window` of bytes, when given, bounds what the connection takes in before it is read.

@@ -301,6 +301,7 @@ TEST_F(StudyServerGuardTest, TheQualityCheckRatesForItsAccountWithinAMemoryBudge
 
 TEST_F(StudyServerGuardTest, ARecordsTextIsRefusedPast64000CharactersWithTheReason) {
   signUp();
+  enrol(false);
   std::string accented;
   for (int i = 0; i < 64'000; ++i) accented += "\xC3\xA9";  // é: two bytes, one character
   EXPECT_EQ(call("POST", "/api/userTextDiary/saveUserTextDiary", {{"title", "Long"}, {"text", accented}})->status,
@@ -318,6 +319,7 @@ TEST_F(StudyServerGuardTest, ARecordsTextIsRefusedPast64000CharactersWithTheReas
 
 TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrIsRefused) {
   signUp();
+  enrol(false);
   const std::string longText(64'001, 'x');
   const std::string longName(101, 'n');
   const std::string tooLong = "The text entered is too long. Please keep it under 64,000 characters.";
@@ -326,7 +328,7 @@ TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrI
       {"a questionnaire's answer", "/api/adverseEventAnswers/save",
        {{"forward", "TRUE"}, {"answer", longText}, {"adverseEventId", "0"}, {"taskId", "0"}}, tooLong},
       {"a medicine's end date", "/api/medicationAnswers/updateMedicineEndDateQirStudy", {{"id", 1}, {"endDate", longText}},
-       tooLong},
+       "Please select an end date"},
       {"an attachment that is text", "/api/suggestionTicket/saveSuggestionTicket",
        {{"title", "Rash"}, {"attachment", "not a picture at all"}}, notAPhoto},
       {"an attachment that is Base64 of no picture", "/api/suggestionTicket/saveSuggestionTicket",

@@ -53,9 +53,13 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
        }},
       {"a questionnaire step with an unreadable answer", [](RepeatRuleTest& test) { test.signUp(); },
        {screeningPath, screeningStep("10101")}, {}, {screeningPath, screeningStep("99999")}, 400, ""},
-      {"a note past its bound", [](RepeatRuleTest& test) { test.signUp(); },
-       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}}, {},
-       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(64'001, 'x')}}}, 400,
+      {"a note past its bound",
+       [](RepeatRuleTest& test) {
+         test.signUp();
+         test.enrol(false);
+       },
+       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"text", "Worse at night"}}}, {},
+       {"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"text", std::string(64'001, 'x')}}}, 400,
        "The text entered is too long"},
       {"the parent's consent after the assent", [](RepeatRuleTest& test) { approved(test, "06/15/2011"); },
        {consentPath, consentBy("Alex", "Sam", true)},
@@ -108,7 +112,7 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
       {"an adult's consent after a note", [](RepeatRuleTest& test) { approved(test); },
        {consentPath, consentBy("", "Dana Demo", false)},
        [](RepeatRuleTest& test, const json&) {
-         test.data("POST", "/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}});
+         test.data("POST", "/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"text", "Worse at night"}});
        },
        {consentPath, consentBy("", "Dana Demo-Smith", false)}, 409, "builds on"},
       {"an adult's consent after a health upload", [](RepeatRuleTest& test) { approved(test); },
@@ -200,13 +204,14 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
 // owner's verification); its calls are its own.
 TEST_F(RepeatRuleTest, ASessionWaitingForItsCodeMeetsNoneOfTheAccountsKeys) {
   signUp();
+  enrol(false);
   const json accepted = json::parse(send(signInOf("Secret#12"), "")->body);
   token = accepted["data"]["authToken"];
   data("POST", "/api/otp/sendOtp?type=email");
   const Sent verification{"/api/otp/verifyOtp", {{"code", StudyServerTest::code}, {"email", "demo@example.org"}}};
   ASSERT_EQ(send(verification, "owner-verification")->status, 200);
   const std::string owner = token;
-  const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}};
+  const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"text", "Worse at night"}}};
   ASSERT_EQ(send(note, "owner-note")->status, 200);
 
   token = json::parse(send(signInOf("Secret#12"), "")->body)["data"]["authToken"];
@@ -218,7 +223,7 @@ TEST_F(RepeatRuleTest, ASessionWaitingForItsCodeMeetsNoneOfTheAccountsKeys) {
   const auto sameNote = send(note, "owner-note");
   EXPECT_EQ(sameNote->status, 403);
   EXPECT_THAT(sameNote->body, ::testing::HasSubstr("Please enter the verification code we sent you"));
-  const Sent otherNote{note.path, {{"title", "Itch"}, {"description", "Better by day"}}};
+  const Sent otherNote{note.path, {{"title", "Itch"}, {"text", "Better by day"}}};
   EXPECT_EQ(send(otherNote, "owner-note")->status, 403);
   EXPECT_EQ(everything(), before);
 
@@ -226,7 +231,7 @@ TEST_F(RepeatRuleTest, ASessionWaitingForItsCodeMeetsNoneOfTheAccountsKeys) {
   EXPECT_EQ(otherVerification->status, 400) << otherVerification->body;
   token = owner;
   EXPECT_EQ(call("GET", "/api/userTextDiary/getUserTextDiaries/1")->status, 200) << "the owner is still signed in";
-  EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.description') FROM records WHERE kind = 'textNote'"),
+  EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.text') FROM records WHERE kind = 'textNote'"),
             "1 Worse at night");
 }
 

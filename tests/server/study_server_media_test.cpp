@@ -87,6 +87,10 @@ class StudyServerMediaTest : public StudyServerTest {
 
 TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothingIsStored) {
   signUp();
+  enrol(false);
+  // The consent's signature is the one file before.
+  const auto signature = filesOnDisk();
+  const auto signatureRow = fileRows();
   const std::string notAPhoto = "The photo could not be read as a picture. Please take or choose another photo.";
   const std::string notARecording = "The recording could not be read. Please record it again.";
   const std::string html = "<html><script>alert(document.cookie)</script></html>";
@@ -114,8 +118,8 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->status, 400);
   EXPECT_EQ(json::parse(recorded->body)["error"]["message"], notARecording);
-  EXPECT_TRUE(filesOnDisk().empty());
-  EXPECT_TRUE(fileRows().empty());
+  EXPECT_EQ(filesOnDisk(), signature);
+  EXPECT_EQ(fileRows(), signatureRow);
   EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["userImageCount"], 0) << "no screening photograph counted";
 
   // Whole pictures and recordings are kept, each under its own kind.
@@ -126,12 +130,13 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
   EXPECT_EQ(kept->status, 200) << kept->body;
   EXPECT_EQ(data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1")[0]["duration"], 3);
   EXPECT_EQ(filesOnDisk(), fileRows());
-  EXPECT_EQ(fileRows().size(), 2u);
+  EXPECT_EQ(fileRows().size(), 3u) << "the consent's signature, the picture and the recording";
 }
 
 // A recording's length is what its sound holds, not what its header declares.
 TEST_F(StudyServerMediaTest, ARecordingIsListedAsLongAsItsSoundWhateverItsHeaderDeclares) {
   signUp();
+  enrol(false);
   const auto kept = uploadRecording(declaringTenHours(recordingBytes(5)));
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->status, 200) << kept->body;
@@ -152,6 +157,7 @@ TEST_F(StudyServerMediaTest, TheConsoleLogsAnUploadByTheSizeOfItsParts) {
 // and the printing inks of a picture saved from a print program.
 TEST_F(StudyServerMediaTest, AJpegInAnyColourSpaceIsKept) {
   signUp();
+  enrol(false);
   const struct {
     const char* what;
     J_COLOR_SPACE given, kept;
@@ -187,9 +193,10 @@ TEST_F(StudyServerMediaTest, PicturesOfEveryKindWaitForADecodingTurnWithTheLockL
     const char* path;
     json body;
   } waiting[] = {
-      {"a photo diary", "/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy", {{"title", "Arm"}, {"photo", photo}}},
+      // The consent first: a photo diary is an enrolled participant's.
       {"a consent's signature", "/api/consent/saveUserConsent",
        {{"age", ""}, {"parentName", ""}, {"patientName", "Dana Demo"}, {"parentSignature", ""}, {"patientSignature", photo}}},
+      {"a photo diary", "/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy", {{"title", "Arm"}, {"photo", photo}}},
   };
   study_server::DecodingTurns& turns = server->state().pictureTurns();
   for (const auto& [what, path, body] : waiting) {
@@ -220,6 +227,7 @@ TEST_F(StudyServerMediaTest, StoredFilesCountTowardTheParticipantsBound) {
   participantStorageBytes = 24 * 1024;
   restart();
   signUp();
+  enrol(false);
   const std::string photo = base64(pngBytes());
   std::optional<std::string> refusal;
   int kept = 0;
@@ -241,11 +249,12 @@ TEST_F(StudyServerMediaTest, StoredFilesCountTowardTheParticipantsBound) {
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->status, 400);
   EXPECT_TRUE(data("GET", "/api/userVoiceDiary/getUserVoiceDiaries/1").empty());
-  EXPECT_EQ(fileRows().size(), static_cast<std::size_t>(kept)) << "the refused ones keep no row";
+  EXPECT_EQ(fileRows().size(), static_cast<std::size_t>(kept) + 1) << "the refused ones keep no row, beside the signature";
   EXPECT_EQ(filesOnDisk(), fileRows()) << "and no file";
 
   // Another participant's room is their own.
   signUp("other@example.org");
+  enrol(false);
   EXPECT_EQ(uploadRecording(recordingBytes(2))->status, 200);
 }
 

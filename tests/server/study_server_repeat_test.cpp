@@ -75,10 +75,10 @@ const std::vector<RepeatCase>& repeatCases() {
       {"M4: Previous lost, then Submit (a weekly task)",
        [](RepeatRuleTest& test) {
          enrolled(test);
-         for (const char* answer : {"Yes", "Demo cream", "2 g"}) test.step(medicationPath, {{"taskId", "104"}}, "TRUE", answer);
+         for (const char* answer : {"40101", "Demo cream", "2 g"}) test.step(medicationPath, {{"taskId", "104"}}, "TRUE", answer);
        },
-       {medicationPath, withFields({{"taskId", "104"}}, {{"forward", "FALSE"}, {"answer", "Every day"}, {"answerDescription", "Every day"}})},
-       Sent{medicationPath, withFields({{"taskId", "104"}}, {{"forward", "TRUE"}, {"answer", "Every day"}, {"answerDescription", "Every day"}})},
+       {medicationPath, withFields({{"taskId", "104"}}, {{"forward", "FALSE"}, {"answer", "40401"}, {"answerDescription", "Every day"}})},
+       Sent{medicationPath, withFields({{"taskId", "104"}}, {{"forward", "TRUE"}, {"answer", "40401"}, {"answerDescription", "Every day"}})},
        "SELECT COUNT(*) || ' ' || group_concat(json_extract(fields, '$.frequency')) FROM records WHERE kind = 'medicine'",
        "1 Every day", 200, {{"/data/message", "Thank you, your answers are saved"}, {"/data/isLastQuestion", true}}},
       {"M4: Previous lost, then Submit (the medications screen's +)",
@@ -142,13 +142,13 @@ const std::vector<RepeatCase>& repeatCases() {
        "SELECT group_concat(json_extract(fields, '$.parentName')) || ' ' || (SELECT status FROM enrolments) FROM "
        "records WHERE kind = 'consent'",
        "Alexis 3", 200, {{"/data/responseMessage", "Consent saved successfully"}}},
-      {"a health upload sent again after midnight with a new day", signedUp,
+      {"a health upload sent again after midnight with a new day", enrolled,
        {"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02"})},
        Sent{"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02", "2026-12-03"})},
        "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
        "'health' ORDER BY day)",
        "2026-12-01,2026-12-02,2026-12-03"},
-      {"a health upload sent again with its window moved on by a day, after another upload", signedUp,
+      {"a health upload sent again with its window moved on by a day, after another upload", enrolled,
        {"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-01", "2026-12-02"})},
        Sent{"/api/appleHealth/saveAppleHeathAndSleepData", healthDays({"2026-12-02", "2026-12-03"})},
        "SELECT group_concat(day, ',') FROM (SELECT json_extract(fields, '$.date') AS day FROM records WHERE kind = "
@@ -231,7 +231,7 @@ const std::vector<RepeatCase>& repeatCases() {
          EXPECT_EQ(std::distance(fs::directory_iterator(test.folder / "outbox"), fs::directory_iterator{}), 1);
        }},
       {"a key sent on another route", enrolled, {"/api/suggestionTicket/saveSuggestionTicket", {{"title", "Camera"}, {"description", "Dark"}}},
-       Sent{"/api/userTextDiary/saveUserTextDiary", {{"title", "Camera"}, {"description", "Dark"}}},
+       Sent{"/api/userTextDiary/saveUserTextDiary", {{"title", "Camera"}, {"text", "Dark"}}},
        "SELECT COUNT(*) FROM records WHERE kind NOT IN ('consent', 'partImage')", "1", 422},
       {"a key sent on another route without a session", signedUp,
        {"/api/password/forget-password", {{"email", "demo@example.org"}}, {}, true},
@@ -378,7 +378,7 @@ TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
 // upgrade carries the key over. The note sent again in the same words is answered as the first
 // time and stored once; other words under its key are refused, since what it changed was not kept.
 TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
-  const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", "Worse at night"}}};
+  const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"text", "Worse at night"}}};
   const std::string reply = R"({"data":{"isSuccess":true,"responseMessage":"Note saved successfully"}})";
   server.reset();
   for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) fs::remove(folder / name);
@@ -402,6 +402,7 @@ TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
   const std::string now = std::to_string(std::time(nullptr));
   run("INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES (1, 'demo@example.org', "
       "'00', ?1, 1, 0)", {study_server::passwordHash("Secret#12", "00")});
+  run("INSERT INTO enrolments (user_id, study_id, status, enrolled_at) VALUES (1, 1, 9, ?1)", {now});
   run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'textNote', ?1, ?2)", {note.body.dump(), now});
   // What the server then kept of a call: the digest of its method, path and fields as one text.
   const std::string said = "POST\n" + note.path + "\n" + note.body.dump();
@@ -424,11 +425,11 @@ TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->status, 200);
   EXPECT_EQ(again->body, reply);
-  const Sent corrected{note.path, {{"title", "Itch"}, {"description", "Worse at night, better by day"}}};
+  const Sent corrected{note.path, {{"title", "Itch"}, {"text", "Worse at night, better by day"}}};
   const auto refused = send(corrected, "note-key");
   EXPECT_EQ(refused->status, 409);
   EXPECT_THAT(refused->body, ::testing::HasSubstr("before the study's server was upgraded"));
-  EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.description') FROM records WHERE kind = 'textNote'"),
+  EXPECT_EQ(stored("SELECT COUNT(*) || ' ' || json_extract(fields, '$.text') FROM records WHERE kind = 'textNote'"),
             "1 Worse at night");
 }
 
@@ -463,7 +464,8 @@ TEST_F(RepeatRuleTest, KeysCountTowardTheParticipantsStorageBound) {
   const auto notesThatFit = [this](bool keyed) {
     startAfresh();
     signUp();
-    const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"description", std::string(4000, 'x')}}};
+    enrol(false);
+    const Sent note{"/api/userTextDiary/saveUserTextDiary", {{"title", "Itch"}, {"text", std::string(4000, 'x')}}};
     for (int saved = 0; saved < 100; ++saved) {
       const auto reply = send(note, keyed ? "note-" + std::to_string(saved) : "");
       if (!reply || reply->status != 200) return saved;

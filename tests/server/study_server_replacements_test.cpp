@@ -83,8 +83,8 @@ TEST_F(StudyServerReplacementTest, AReplacedPictureLeavesNoFileRowOrAddressBehin
     json body{{"description", "Rash"}, {"photo", photoBase64()}};
     if (!previous.empty()) {
       study_server::Database database(folder / "study.sqlite3");
-      body["id"] = study_server::integerOf(
-          database.query("SELECT id FROM records WHERE kind = 'adverseEvent' ORDER BY id DESC LIMIT 1").at(0).at(0));
+      body["id"] = std::to_string(study_server::integerOf(
+          database.query("SELECT id FROM records WHERE kind = 'adverseEvent' ORDER BY id DESC LIMIT 1").at(0).at(0)));
     }
     data("POST", "/api/adverseEvents/saveAdverseEvents", body);
     return storedName("adverseEvent", "photo");
@@ -223,6 +223,7 @@ TEST_F(StudyServerReplacementTest, EveryStoredFileIsServedWithNosniff) {
 
 TEST_F(StudyServerReplacementTest, ADaySentAgainTakesThePlaceOfTheDayKept) {
   signUp();
+  enrol(false);
   const auto week = [](int steps) {
     json days = json::array();
     for (int day = 1; day <= 7; ++day) {
@@ -255,6 +256,7 @@ TEST_F(StudyServerReplacementTest, ADaySentAgainTakesThePlaceOfTheDayKept) {
 // only some measures still adds them to the day.
 TEST_F(StudyServerReplacementTest, ADaySentWithNothingInItKeepsNoRecord) {
   signUp();
+  enrol(false);
   const auto day = [](const char* date, const char* steps, const char* time) {
     return json{{"date", date}, {"steps", steps}, {"exercise", "0"}, {"move", "0"},
                 {"stand", "0"},  {"time", time},   {"status", "InBed:Asleep"}};
@@ -283,6 +285,7 @@ TEST_F(StudyServerReplacementTest, ADaySentWithNothingInItKeepsNoRecord) {
 // among the days, for the activity and the sleep chart alike.
 TEST_F(StudyServerReplacementTest, DaysAreListedInDayOrderWhenEverTheyWereSynced) {
   signUp();
+  enrol(false);
   httplib::Client client = loopbackClient();
   for (const auto& dates : {std::vector<std::string>{"2026-03-05", "2026-03-07"},
                             std::vector<std::string>{"2026-03-06", "2026-03-04"}}) {
@@ -329,6 +332,7 @@ TEST_F(StudyServerReplacementTest, DaysKeptTwiceBeforeAreKeptOnceAfterTheUpgrade
 // names no day is refused and the upload keeps nothing.
 TEST_F(StudyServerReplacementTest, ADayIsKeptUnderItsDateAloneWhateverFormItCameIn) {
   signUp();
+  enrol(false);
   const auto upload = [this](const json& days) {
     httplib::Client client = loopbackClient();
     return client.Post("/api/appleHealth/saveAppleHeathAndSleepData", {{"Authorization", "Bearer " + token}},

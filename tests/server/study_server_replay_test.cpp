@@ -88,10 +88,10 @@ TEST_F(QuestionnaireReplayTest, TheSameAnswerToTwoQuestionsRunningIsKeptForEachW
        101, {"20101", "20201", "20301"}, "0"},
       {"a number of nights after a text", "/api/qir/survey/answer-save", {{"surveyId", "102"}}, "survey", 102,
        {"4", "30204"}, "3"},
-      {"a date", "/api/adverseEventAnswers/save", {{"adverseEventId", "0"}}, "adverseEvent", 0,
-       {"Itchy rash on both wrists"}, "1767225600000"},
+      {"words that read as a date, then the date", "/api/adverseEventAnswers/save", {{"adverseEventId", "0"}},
+       "adverseEvent", 0, {}, "1767225600000"},
       {"a medicine, then a value with its unit", "/api/qir/medication/save", {{"taskId", "0"}}, "medication", 0,
-       {"Yes"}, "Demo cream"},
+       {"40101"}, "Demo cream"},
   };
   for (const EqualAnswersCase& given : cases) {
     SCOPED_TRACE(given.kind);
@@ -136,7 +136,10 @@ TEST_F(QuestionnaireReplayTest, AStepWithoutAKeyIsStoredForTheQuestionShownLastA
   const nlohmann::json next = step("/api/answers/save", study, "TRUE", "10101");
   EXPECT_EQ(storedAt("screening", 0, 3), "10101");
   EXPECT_EQ(shownNumber(next), 5);
-  // POEM's W4 answer given twice without a key: the second is W5's answer.
+  // POEM's W4 answer given twice without a key, by an enrolled participant: the second is W5's
+  // answer.
+  signUp("poem@example.org");
+  enrol(false);
   for (const char* answer : {"20101", "20201", "20301", "6", "6"}) step(survey, poem, "TRUE", answer);
   EXPECT_EQ(storedAt("survey", 101, 4), "6");
 }
@@ -296,7 +299,8 @@ TEST_F(QuestionnaireReplayTest, PreviousKeepsTheAnswerOnScreen) {
       {"/api/adverseEventAnswers/save", {{"adverseEventId", "0"}}, "adverseEvent", {"Rash"}},
       {"/api/qir/survey/answer-save", {{"surveyId", "102"}}, "survey", {"4"}, "30203"},
       {"/api/qir/medication/save", {{"taskId", "104"}}, "medication", {"Yes"}},
-      {"/api/qir/medicalHistory/answers/saveAnswers", {{"studyId", "1"}, {"quesID", ""}}, "medicalHistory", {"Asthma"}},
+      {"/api/qir/medicalHistory/answers/saveAnswers", {{"studyId", "1"}, {"quesID", ""}}, "medicalHistory", {"Asthma"},
+       "As a teenager"},
   };
   for (const PreviousCase& given : cases) {
     SCOPED_TRACE(given.questionnaire);

@@ -353,6 +353,8 @@ class StudyServerUpgradeTest : public StudyServerRulesTest {
     run("PRAGMA user_version=" + std::to_string(before));
     run("INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES (1, 'demo@example.org', "
         "'00', '" + study_server::passwordHash("Secret#12", "00") + "', 1, 0)");
+    run("INSERT INTO enrolments (user_id, study_id, status, enrolled_at) VALUES (1, 1, 9, CAST(strftime('%s', 'now') AS "
+        "INTEGER))");
     const auto day = [&](const char* date, const char* steps) {
       run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'health', '" +
           json{{"date", date}, {"steps", steps}, {"userId", "1"}}.dump() + "', 0)");

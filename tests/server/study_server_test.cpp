@@ -268,7 +268,48 @@ class StudyServerPhotographTest : public StudyServerStateTest {
     return data("POST", endpoint);
   }
   static std::string fileOf(const json& list) { return list.at(0).at("filename").at(0).get<std::string>(); }
+  // A folder as a server kept it while the special area was one place, holding the participant
+  // "demo@example.org" and `then` run on it, then the server started on it anew and signed in.
+  void leaveAsBeforeTheSpecialAreaSides(const std::string& then) {
+    server.reset();
+    for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) std::filesystem::remove(folder / name);
+    {
+      sqlite3* database = nullptr;
+      ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
+      const auto& migrations = study_server::migrations();
+      std::size_t before = 0;
+      while (before < migrations.size() && migrations[before].find("Special Areas of Interest (back)") == std::string_view::npos) {
+        ASSERT_EQ(sqlite3_exec(database, std::string(migrations[before++]).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+      }
+      ASSERT_LT(before, migrations.size());
+      const std::string old = "PRAGMA user_version=" + std::to_string(before) +
+                              "; INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES "
+                              "(1, 'demo@example.org', '00', '" + study_server::passwordHash("Secret#12", "00") +
+                              "', 1, 0); " + then;
+      EXPECT_EQ(sqlite3_exec(database, old.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+      sqlite3_close(database);
+    }
+    restart();
+    signIn();
+  }
+  // The screening photographs' captions as the review lists them, by stored name.
+  std::map<std::string, std::string> reviewedCaptions() {
+    const json images = data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}}).back()["studyImages"][0];
+    std::map<std::string, std::string> byName;
+    for (std::size_t i = 0; i < images["filename"].size(); ++i) byName[images["filename"][i]] = images["fileDescription"][i];
+    return byName;
+  }
 };
+
+// A screening picture of the special area as that server kept it: its file, under the area's
+// name, and its record with the words its call sent.
+std::string keptSpecialAreaPicture(const std::string& name, const json& sent) {
+  json fields = sent;
+  fields["partImage"] = name;
+  return "INSERT INTO files (user_id, kind, stored_name, description, created_at) VALUES (1, 'partImage', '" + name +
+         "', 'Special Areas of Interest', 0); INSERT INTO records (user_id, kind, fields, created_at) VALUES "
+         "(1, 'partImage', '" + fields.dump() + "', 0);";
+}
 
 TEST_F(StudyServerPhotographTest, ARetakeReplacesThePhotographItNamesInItsViewWhateverItsTitle) {
   signUp();
@@ -604,35 +645,47 @@ TEST_F(StudyServerPhotographTest, TheSpecialAreasTwoSidesAreTwoPicturesAndARetak
 // A special-area picture kept when the area was one place takes, at the upgrade, the side its call
 // named; the other side is then a place of its own.
 TEST_F(StudyServerPhotographTest, ASpecialAreaPictureKeptBeforeTheUpgradeTakesTheSideItsCallNamed) {
-  server.reset();
-  for (const char* name : {"study.sqlite3", "study.sqlite3-wal", "study.sqlite3-shm"}) std::filesystem::remove(folder / name);
-  {
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / "study.sqlite3").c_str(), &database), SQLITE_OK);
-    const auto& migrations = study_server::migrations();
-    std::size_t before = 0;
-    while (before < migrations.size() && migrations[before].find("Special Areas of Interest (back)") == std::string_view::npos) {
-      ASSERT_EQ(sqlite3_exec(database, std::string(migrations[before++]).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ASSERT_LT(before, migrations.size());
-    const std::string kept = json{{"description", "special_back_body"}, {"partImage", "partImage_kept.jpg"}}.dump();
-    const std::string old = "PRAGMA user_version=" + std::to_string(before) +
-                            "; INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES "
-                            "(1, 'demo@example.org', '00', '" + study_server::passwordHash("Secret#12", "00") +
-                            "', 1, 0); INSERT INTO files (user_id, kind, stored_name, description, created_at) VALUES "
-                            "(1, 'partImage', 'partImage_kept.jpg', 'Special Areas of Interest', 0); INSERT INTO records "
-                            "(user_id, kind, fields, created_at) VALUES (1, 'partImage', '" + kept + "', 0);";
-    EXPECT_EQ(sqlite3_exec(database, old.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
-    sqlite3_close(database);
-  }
-  restart();
-  signIn();
+  leaveAsBeforeTheSpecialAreaSides(keptSpecialAreaPicture("partImage_kept.jpg", {{"description", "special_back_body"}}));
   const auto captions = [this] {
     return data("POST", "/api/study/reviewStudy", {{"studyId", "1"}, {"type", "screening"}}).back()["studyImages"][0]["fileDescription"];
   };
   EXPECT_EQ(captions(), (json{"Special Areas of Interest (back)"}));
   data("POST", "/api/images/save-part-image", {{"description", "special_front_body"}, {"id", "6"}, {"partImage", photoBase64()}});
   EXPECT_EQ(captions(), (json{"Special Areas of Interest (back)", "Special Areas of Interest (front)"}));
+}
+
+// A back retaken from the screening review while the area was one place sent the area's name or
+// no words, so its record names no side: it is listed under the area's name, counted with the
+// area, and a photograph of either side is added beside it, never in its place.
+TEST_F(StudyServerPhotographTest, ASpecialAreaPictureOfNoKnownSideIsKeptBesideTheNextPhotographOfEitherSide) {
+  const std::string area = "Special Areas of Interest";
+  for (const char* retakenUnder : {"Special Areas of Interest", ""}) {
+    SCOPED_TRACE(std::string("retaken under \"") + retakenUnder + "\"");
+    leaveAsBeforeTheSpecialAreaSides(
+        keptSpecialAreaPicture("partImage_front.jpg", {{"description", "special_front_body"}}) +
+        keptSpecialAreaPicture("partImage_back.jpg", {{"description", retakenUnder}, {"prevFileName", "partImage_old.jpg"}}));
+    EXPECT_EQ(reviewedCaptions(), (std::map<std::string, std::string>{{"partImage_back.jpg", area},
+                                                                      {"partImage_front.jpg", area + " (front)"}}));
+    const auto save = [this](const char* side, const std::string& previous = "") {
+      return call("POST", "/api/images/save-part-image",
+                  {{"description", side}, {"id", "6"}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+    };
+    ASSERT_EQ(save("special_front_body")->status, 200);
+    ASSERT_EQ(save("special_back_body")->status, 200);
+    EXPECT_EQ(save("special_back_body", "partImage_back.jpg")->status, 200) << "a side's retake naming it";
+    const auto kept = reviewedCaptions();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept.count("partImage_front.jpg"), 0u) << "the front's picture is replaced by the front";
+    EXPECT_EQ(kept.at("partImage_back.jpg"), area) << "the picture of no known side stays";
+    const json parts = data("GET", "/api/images/get-body-parts/1");
+    EXPECT_EQ(parts["totalCount"], 3);
+    for (const auto& part : parts["list"]) EXPECT_EQ(part["count"], part["name"] == area ? 3 : 0) << part["name"];
+    ASSERT_EQ(save("Back")->status, 200) << "the two sides and the back are three places";
+    EXPECT_EQ(save("Face and Neck")->status, 400);
+    const auto unsided = save(area.c_str(), "partImage_back.jpg");
+    EXPECT_EQ(unsided->status, 400) << "a retake of it names no side";
+    EXPECT_EQ(reviewedCaptions().at("partImage_back.jpg"), area);
+  }
 }
 
 TEST_F(StudyServerStateTest, AParticipantWhoTakesNoScreeningPhotographIsApprovedAfterTheDelay) {
@@ -874,10 +927,11 @@ TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceEveryQuestionIsA
   ASSERT_GE(choices.size(), 2u);
   EXPECT_EQ(choices[choices.size() - 2]["choice"], "None of these");
   const int total = first["totalQuestions"];
+  json shown = first;
   for (int answered = 0; answered < total; ++answered) {
     EXPECT_FALSE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>())
         << answered << " of " << total << " answered";
-    data("POST", path, {{"forward", "TRUE"}, {"answer", "Answer " + std::to_string(answered)}});
+    shown = data("POST", path, {{"forward", "TRUE"}, {"answer", shown["choices"][0]["id"].dump()}});
   }
   EXPECT_TRUE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>());
 }
@@ -956,6 +1010,7 @@ TEST_F(StudyServerStateTest, AnEndedMedicineIsArchivedWithTheEndDateItWasGiven) 
 
 TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
   signUp();
+  enrol(false);
   struct Case {
     std::string path;
     std::string body;
@@ -987,6 +1042,7 @@ TEST_F(StudyServerStateTest, AMalformedRequestGetsA400WithItsReason) {
 // and brackets or escapes inside strings.
 TEST_F(StudyServerStateTest, EveryShapeOfBodyIsReadInOnePassWithItsNestingBounded) {
   signUp();
+  enrol(false);
   const auto repeated = [](const std::string& piece, std::size_t times) {
     std::string text;
     for (std::size_t i = 0; i < times; ++i) text += piece;
@@ -995,14 +1051,13 @@ TEST_F(StudyServerStateTest, EveryShapeOfBodyIsReadInOnePassWithItsNestingBounde
   std::string manyObjects = "[{}" + repeated(",{}", 65'535) + "]";
   const std::string deepObjects = repeated("{\"a\":", 512) + "1" + std::string(512, '}');
   const std::string tooDeep = "The request body is nested more than 512 deep";
-  const std::string tooLong = "The text entered is too long. Please keep it under 64,000 characters.";
   struct Case {
     std::string body;
     int status;
     std::string reason;
   };
   const Case cases[] = {
-      {"{\"title\": " + manyObjects + "}", 400, tooLong},
+      {"{\"title\": " + manyObjects + "}", 400, "The form sends title as text"},
       {"{\"title\": " + std::string(512, '[') + std::string(512, ']') + "}", 400, tooDeep},
       {"{\"title\": " + deepObjects + "}", 400, tooDeep},
       {"{\"title\": [0" + repeated(",0", 100'000) + "]}", 400, "The request body holds more than 100000 values"},
@@ -1026,8 +1081,9 @@ TEST_F(StudyServerStateTest, EveryShapeOfBodyIsReadInOnePassWithItsNestingBounde
   EXPECT_EQ(data("GET", "/api/userTextDiary/getUserTextDiaries/1").size(), 2u) << "the strings that hold brackets";
 }
 
-// Whatever type a field came in, it is kept as text and read back as text: one odd record
-// neither breaks a list nor turns a long word into a stored file.
+// A form's field of another type than text is refused where the form sends text, and kept as
+// text where a call is kept as it came (a photograph's): one odd record neither breaks a list nor
+// turns a long word into a stored file.
 TEST_F(StudyServerStateTest, EveryRecordIsKeptAsTheTextItCameInSoNoOddFieldBreaksAList) {
   signUp();
   enrol();
@@ -1064,28 +1120,30 @@ TEST_F(StudyServerStateTest, EveryRecordIsKeptAsTheTextItCameInSoNoOddFieldBreak
        "/api/qir/surveyImage/getAllImages", "POST"},
   };
   for (const Case& odd : cases) {
-    data("POST", odd.save, odd.odd);
+    const auto saved = call("POST", odd.save, odd.odd);
+    ASSERT_TRUE(saved) << odd.save;
+    EXPECT_EQ(saved->status, std::string(odd.save).find("surveyImage") == std::string::npos ? 400 : 200)
+        << odd.save << ": " << saved->body;
     data(odd.listMethod, odd.list);
   }
 
   data("POST", "/api/userTextDiary/saveUserTextDiary", {{"title", longWord}, {"text", longWord}});
-  data("POST", "/api/userTextDiary/saveUserTextDiary", json::parse("{\"title\": " + deepest + "}"));
+  const auto deepTitle = call("POST", "/api/userTextDiary/saveUserTextDiary", json::parse("{\"title\": " + deepest + "}"));
+  ASSERT_TRUE(deepTitle);
+  EXPECT_EQ(deepTitle->status, 400) << "the deepest body the app's reader takes is read, and its list is no title";
   const json notes = data("GET", "/api/userTextDiary/getUserTextDiaries/1");
-  ASSERT_EQ(notes.size(), 3u);
-  EXPECT_EQ(notes[0]["title"], "5");
-  EXPECT_EQ(notes[0]["text"], R"({"a":1})");
-  EXPECT_EQ(notes[1]["title"], longWord) << "a long word is text, not a picture";
-  EXPECT_EQ(notes[1]["text"], longWord);
-  EXPECT_EQ(notes[2]["title"], deepest) << "the deepest body the app's reader takes is kept";
-  EXPECT_EQ(data("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId")[0]["comments"], "5");
-  EXPECT_EQ(data("GET", "/api/patientMedication/getPatientMedication")["current"][0]["medicineName"], "3");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["title"], longWord) << "a long word is text, not a picture";
+  EXPECT_EQ(notes[0]["text"], longWord);
+  EXPECT_EQ(data("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId")[0]["comments"], "Week 1 dose");
+  EXPECT_TRUE(data("GET", "/api/patientMedication/getPatientMedication")["current"].empty());
 
   // A record kept with a typed field before every field was text is read the same way.
   study_server::Database(folder / "study.sqlite3")
       .run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'textNote', '{\"title\": 5}', 0)");
   const json older = data("GET", "/api/userTextDiary/getUserTextDiaries/1");
-  ASSERT_EQ(older.size(), 4u);
-  EXPECT_EQ(older[3]["title"], "5");
+  ASSERT_EQ(older.size(), 2u);
+  EXPECT_EQ(older[1]["title"], "5");
 }
 
 }  // namespace

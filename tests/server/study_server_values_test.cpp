@@ -1,8 +1,11 @@
 // The server takes a value only as the app's screen would send it: a head-area estimate of none
-// to nine handprints, a survey answer its question's answer row offers, an appointment as its
-// form requires it, a follow-up of one of the participant's own reported events, and the same
-// wherever a form limits what it sends. Anything else is answered 400 in words (404 for a thing
-// the participant does not have) and changes nothing: no row, no file, no kept key.
+// to nine handprints, an answer its question's answer row offers on every questionnaire, an
+// appointment as its form requires it, a follow-up of one of the participant's own reported
+// events, text where the form sends text, no time after now where its picker stops at now, and
+// the same wherever a form limits what it sends; what only an enrolled participant's screens send,
+// only from an enrolled participant. Anything else is answered 400 in words (403 for a
+// participant not enrolled, 404 for a thing the participant does not have) and changes nothing:
+// no row, no file, no kept key.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +25,15 @@ const std::string followUpPath = "/api/AdverseEventFollowUp/save";
 const std::string eventStepPath = "/api/adverseEventAnswers/save";
 const std::string eventFormPath = "/api/adverseEvents/saveAdverseEvents";
 const std::string eventsPath = "/api/adverseEventAnswers/getPatientAdverseEvents";
+const std::string notePath = "/api/userTextDiary/saveUserTextDiary";
+const std::string environmentPath = "/api/environmentFactor/saveEnvironmentFactors";
+const std::string ticketPath = "/api/suggestionTicket/saveSuggestionTicket";
+const std::string medicinePath = "/api/patientMedication/savePatientMedication";
+const std::string doseEndPath = "/api/medicationAnswers/updateMedicineEndDateQirStudy";
+const std::string historyPath = "/api/medicalHistory/answers/save";
+// 2030-01-01 and 2035-01-01, in milliseconds.
+constexpr const char* in2030 = "1893456000000";
+constexpr const char* in2035 = "2051222400000";
 
 // An appointment as the new-appointment form sends it.
 json appointment(const json& more = json::object()) {
@@ -36,6 +48,25 @@ json appointment(const json& more = json::object()) {
                     more);
 }
 
+// A text note, the day's environment readings and a ticket as their screens send them.
+json note(const json& more = json::object()) {
+  return withFields({{"date", "2026-03-05T14:30:00.000+0000"}, {"text", "Itchy"}, {"title", "Monday"}, {"userId", "2"},
+                     {"studyId", "1"}},
+                    more);
+}
+json environment(const json& more = json::object()) {
+  return withFields({{"airQuality", "41"}, {"grass", "2"}, {"mold", ""}, {"ragweed", "0"}, {"tree", "3"}, {"uvIndex", "5"},
+                     {"date", "03/05/2026"}, {"patientId", "2"}, {"studyId", "1"}},
+                    more);
+}
+json ticket(const json& more = json::object()) {
+  return withFields({{"title", "Camera"}, {"description", "It froze"}, {"attachment", ""}}, more);
+}
+// A medicine as the add-medicine form sends it.
+const json medicine{{"medicineName", "Cream"}, {"dosage", "Thin layer"}, {"totalDuration", "2 weeks"},
+                    {"dateAdministered", "2026-12-01T09:00:00.000-0800"}, {"affectedAreaName", "Arms"},
+                    {"description", "None"}};
+
 class StudyServerValuesTest : public RepeatRuleTest {
  protected:
   // Enrolled, with the week's photographs all stored (an estimate is due), a reported adverse
@@ -43,6 +74,7 @@ class StudyServerValuesTest : public RepeatRuleTest {
   void SetUp() override {
     RepeatRuleTest::SetUp();
     signUp("sam@example.org");
+    enrol();
     data("POST", eventFormPath, {{"description", "Sam's rash"}});
     othersEvent = data("GET", eventsPath)[0]["adverseEventId"].dump();
     signUp();
@@ -81,6 +113,10 @@ struct Refused {
 
 TEST_F(StudyServerValuesTest, AValueNoScreenSendsIsRefusedInWordsAndChangesNothing) {
   answerPoemToItsSeventhQuestion();
+  data("POST", medicinePath, medicine);
+  const std::string medicineId = data("GET", "/api/patientMedication/getPatientMedication")["current"][0]["id"].dump();
+  // The report left open is at its date question.
+  data("POST", eventStepPath, {{"forward", "TRUE"}, {"answer", "A rash"}, {"adverseEventId", unreportedEvent}});
   const std::string handprints = "The head-area estimate must be a number of handprints from 0 to 9";
   const auto estimate = [](const char* value) {
     return Sent{estimatePath, {{"estimationId", ""}, {"rangeMaxVal", value}, {"studyId", "1"}}};
@@ -159,6 +195,41 @@ TEST_F(StudyServerValuesTest, AValueNoScreenSendsIsRefusedInWordsAndChangesNothi
        400, "Please select start time for notifications."},
       {"a withdrawal without a reason", {"/api/users/withdrawalAccount", {{"reason", ""}}}, 400,
        "Please write a reason for your withdrawal"},
+      {"a note's title as an object", {notePath, note({{"title", {{"text", "Monday"}}}})}, 400, "The form sends title as text"},
+      {"a note's text as a list", {notePath, note({{"text", {"Itchy"}}})}, 400, "The form sends text as text"},
+      {"a note's title as 1e308", {notePath, note({{"title", 1e308}})}, 400, "The form sends title as text"},
+      {"a note's text as true", {notePath, note({{"text", true}})}, 400, "The form sends text as text"},
+      {"a note's text as null", {notePath, note({{"text", nullptr}})}, 400, "The form sends text as text"},
+      {"a reading as true", {environmentPath, environment({{"airQuality", true}})}, 400, "The form sends airQuality as text"},
+      {"a reading as a list", {environmentPath, environment({{"uvIndex", {5}}})}, 400, "The form sends uvIndex as text"},
+      {"a reading in words", {environmentPath, environment({{"grass", "high"}})}, 400, "Each reading must be a whole number"},
+      {"a ticket's title as 1e308", {ticketPath, ticket({{"title", 1e308}})}, 400, "The form sends title as text"},
+      {"a ticket's description as an object", {ticketPath, ticket({{"description", {{"a", 1}}}})}, 400,
+       "The form sends description as text"},
+      {"a dose taken in 2030", {"/api/studyDrugLog/updateStudyDrugLog",
+                                {{"drugLogId", "1"}, {"initiatedDate", in2030}, {"initiatedTime", in2030}, {"comments", "Late"}}},
+       400, "Please select a date"},
+      {"a dose at a time in 2030", {"/api/studyDrugLog/updateStudyDrugLog",
+                                    {{"drugLogId", "1"}, {"initiatedDate", "1765600000000"}, {"initiatedTime", in2030},
+                                     {"comments", "Late"}}},
+       400, "Please select the time"},
+      {"a medicine ending in 2035", {doseEndPath + "?medicationId=" + medicineId + "&endDate=" + in2035}, 400,
+       "Please select an end date"},
+      {"a medicine ending on no date", {doseEndPath + "?medicationId=" + medicineId + "&endDate="}, 400,
+       "Please select an end date"},
+      {"choice 999999 on the medical history", {historyPath, {{"forward", "TRUE"}, {"answer", "999999"}, {"studyId", "1"}}},
+       400, "Please tick the answers that apply from those shown"},
+      {"words no choice has on the medical history",
+       {historyPath, {{"forward", "TRUE"}, {"answer", ""}, {"answerDescription", "Measles"}, {"studyId", "1"}}}, 400,
+       "Please tick the answers that apply from those shown"},
+      {"choice 999999 on the medication questionnaire", {medicationPath, {{"forward", "TRUE"}, {"answer", "999999"},
+                                                                          {"taskId", "0"}, {"medicationId", "0"}}},
+       400, "Please choose one of the answers shown"},
+      {"choice 999999 on the adverse-event follow-up", followUp(reportedEvent, "TRUE", "999999"), 400,
+       "Please choose one of the answers shown"},
+      {"an adverse event that started in 2030", {eventStepPath, {{"forward", "TRUE"}, {"answer", in2030},
+                                                                 {"adverseEventId", unreportedEvent}}},
+       400, "Please choose a date no later than today"},
   };
   int number = 0;
   for (Refused given : refused) {
@@ -210,7 +281,7 @@ TEST_F(StudyServerValuesTest, EveryAnswerTheScreenOffersIsTakenAnOlderAppointmen
 }
 
 // What a form never sends is not kept: whether a report was handed in or has gone away, a
-// medicine's end, an estimate's task.
+// medicine's end, an estimate's task, and a record's id, owner, day made or state.
 TEST_F(StudyServerValuesTest, WhatAFormNeverSendsIsNotKept) {
   data("POST", eventFormPath,
        {{"id", reportedEvent}, {"description", "Redness"}, {"reported", "false"}, {"isResolved", "Resolved"}});
@@ -218,16 +289,57 @@ TEST_F(StudyServerValuesTest, WhatAFormNeverSendsIsNotKept) {
   ASSERT_EQ(events.size(), 1u) << "the event is still on the list";
   EXPECT_EQ(events[0]["isResolved"], "Ongoing");
 
-  json medicine{{"medicineName", "Cream"}, {"dosage", "Thin layer"}, {"totalDuration", "2 weeks"},
-                {"dateAdministered", "2026-12-01T09:00:00.000-0800"}, {"affectedAreaName", "Arms"},
-                {"description", "None"}, {"endDate", "1765600000000"}, {"type", "Supplement"}};
-  data("POST", "/api/patientMedication/savePatientMedication", medicine);
+  data("POST", medicinePath, withFields(medicine, {{"endDate", "1765600000000"}, {"type", "Supplement"}}));
   const json taken = data("GET", "/api/patientMedication/getPatientMedication");
   ASSERT_EQ(taken["current"].size(), 1u) << "a medicine the form adds has not ended";
   EXPECT_EQ(taken["current"][0]["type"], "Prescription medication");
 
   data("POST", estimatePath, {{"estimationId", ""}, {"rangeMaxVal", "4"}, {"studyId", "1"}, {"week", "99"}});
   EXPECT_EQ(stored("SELECT json_extract(fields, '$.week') FROM records WHERE kind = 'estimation'"), "NULL");
+
+  const json extras{{"id", "1"}, {"userId", "1"}, {"patientId", "1"}, {"createdDate", "2020-01-01T00:00:00.000+0000"},
+                    {"status", "closed"}, {"handedIn", "true"}};
+  data("POST", notePath, withFields(note(), extras));
+  data("POST", environmentPath, withFields(environment(), extras));
+  data("POST", ticketPath, withFields(ticket(), extras));
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM records WHERE kind IN ('textNote', 'environment', 'ticket')"), "3");
+  EXPECT_EQ(stored("SELECT group_concat(DISTINCT key) FROM records, json_each(records.fields) WHERE kind IN "
+                   "('textNote', 'environment', 'ticket', 'medicine') AND key IN ('id', 'userId', 'patientId', "
+                   "'createdDate', 'status', 'handedIn')"),
+            "NULL");
+}
+
+// What only an enrolled participant's screens send is refused before the screening and once a
+// screening answer disqualified the participant, whatever the call says.
+TEST_F(StudyServerValuesTest, WhatOnlyAnEnrolledParticipantSendsIsRefusedBeforeEnrolmentAndAfterDisqualification) {
+  const std::vector<std::pair<const char*, Sent>> enrolledOnly{
+      {"a text note", {notePath, note()}},
+      {"a survey's step", {surveyPath, {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", "20101"}}}},
+      {"a health day", {"/api/appleHealth/saveAppleHeathInfo", {{"date", "2026-03-05"}, {"steps", "400"}}}},
+      {"a medicine", {medicinePath, medicine}},
+      {"an adverse event", {eventFormPath, {{"description", "Redness"}}}},
+      {"a body-map picture", {"/api/images/save-affected-image", {{"description", "Arm"}, {"partImage", photoBase64()}}}},
+  };
+  const std::string refusal = "Only a participant enrolled in the study can record this.";
+  signUp("lee@example.org");
+  int number = 0;
+  for (const char* standing : {"before the screening", "disqualified"}) {
+    if (std::string(standing) == "disqualified") {
+      data("POST", screeningPath, screeningStep("10102"));
+      ASSERT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "DISQUALIFIED");
+    }
+    for (const auto& [what, sent] : enrolledOnly) {
+      SCOPED_TRACE(std::string(what) + " " + standing);
+      const std::string before = everything();
+      const auto reply = send(sent, "enrolled-" + std::to_string(++number));
+      ASSERT_TRUE(reply);
+      EXPECT_EQ(reply->status, 403) << reply->body;
+      const json body = json::parse(reply->body, nullptr, false);
+      EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", refusal);
+      EXPECT_EQ(everything(), before);
+    }
+  }
+  expectNoOrphanFile();
 }
 
 }  // namespace
