@@ -239,11 +239,19 @@ void setEventAnswer(StudyState& state, std::int64_t userId, std::int64_t eventId
       {userId, eventId, position, *answer, StudyState::now()});
 }
 
-// The participant information is done once every one of its questions has an answer, not at the
-// first one.
+// The participant information is done once handed in (its last step sent forward), never by a
+// Previous that stored its last answer.
 bool medicalHistoryDone(StudyState& state, std::int64_t userId) {
-  return answeredCount(state, userId, "medicalHistory", 0) >=
-         static_cast<std::int64_t>(demoQuestions("medicalHistory").size());
+  return !state.database()
+              .query("SELECT 1 FROM records WHERE user_id = ?1 AND kind = 'medicalHistoryDone' LIMIT 1", {userId})
+              .empty();
+}
+
+void markMedicalHistoryDone(StudyState& state, std::int64_t userId) {
+  if (medicalHistoryDone(state, userId)) return;
+  state.database().run(
+      "INSERT INTO records (user_id, kind, fields, created_at) VALUES (?1, 'medicalHistoryDone', '{}', ?2)",
+      {userId, StudyState::now()});
 }
 
 }  // namespace
@@ -401,6 +409,7 @@ Reply medicalHistoryStep(StudyState& state, const Call& call) {
                                  .closingMessage = "Medical history complete. Thank you!",
                                  .choiceDescriptionIsOtherTexts = true,
                                  .choicesNamed = QuestionnaireShape::ChoiceNamed::byIdOrWords});
+  if (step.finished) markMedicalHistoryDone(state, participant(call));
   // The participant information's rules go by the question's own id (the exclusive "None of
   // these" of questions 22 to 26 and 34), so its questions carry their ids; the index stays the
   // question's number.

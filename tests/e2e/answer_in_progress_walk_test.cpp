@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "server/database.h"
 #include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
 
@@ -175,10 +174,7 @@ class HeldStepUnderTheLockWalkTest : public ParticipantWalkTest, public testing:
     programSettings.push_back("VELM_REQUEST_TIMEOUT=3");
     ParticipantWalkTest::SetUp();
     enrolThroughTheServer(email, password);
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    for (const char* table : {"answers", "questionnaire_positions"}) {
-      database.run(std::string("DELETE FROM ") + table + " WHERE questionnaire = 'medicalHistory'");
-    }
+    forgetParticipantInformation();
     gateway = std::make_unique<FailingGateway>(server->port());
     programBaseURL = gateway->baseURL();
   }
@@ -222,14 +218,16 @@ INSTANTIATE_TEST_SUITE_P(Orders, HeldStepUnderTheLockWalkTest, testing::Bool(),
                            return std::string(info.param ? "TimedOutBeforeTheLock" : "TimedOutBehindTheLock");
                          });
 
-// W1 to W8 of the POEM answered, then Previous on W8: the last answer is stored, but the POEM was
-// not handed in, so it is not completed.
+// A questionnaire is done only once handed in, its last step sent forward, never by a Previous
+// that stored its last answer.
 class HandInWalkTest : public ParticipantWalkTest {
  protected:
   static constexpr const char* email = "hana.handin@example.org";
   static constexpr const char* password = "Secret#H8";
 };
 
+// W1 to W8 of the POEM answered, then Previous on W8: the last answer is stored, but the POEM is
+// not completed.
 TEST_F(HandInWalkTest, PreviousOnTheLastQuestionLeavesTheSurveyNotCompleted) {
   enrolThroughTheServer(email, password);
   std::vector<std::string> commands = firstStart(email, password);
@@ -257,6 +255,47 @@ TEST_F(HandInWalkTest, PreviousOnTheLastQuestionLeavesTheSurveyNotCompleted) {
     EXPECT_LT(task["taskPercentage"].get<int>(), 100) << task.dump();
   }
   EXPECT_TRUE(found) << tasks.dump();
+}
+
+// The participant information's H1 to H3 answered, then Previous on H3 and back home: every answer
+// is stored, but it was not handed in, so home asks for it again. Next to its end hands it in.
+TEST_F(HandInWalkTest, PreviousOnTheLastQuestionLeavesTheParticipantInformationToDo) {
+  enrolThroughTheServer(email, password);
+  forgetParticipantInformation();
+  const auto done = [this] {
+    return storedData(email, password, "GET", "qir/patient/task-list").value("medicalHistoryDone", true);
+  };
+  const std::string askedFor = "wait-for complete the Participant Information survey";
+  std::vector<std::string> commands = firstStart(email, password);
+  commands.erase(std::find(commands.begin(), commands.end(), "wait-for Apple health"), commands.end());
+  for (const std::string& line : std::vector<std::string>{
+           askedFor, "alert OK", "wait-for Demo item H1", "wait-for-gone Loading", "tap Asthma", "tap #nextBtn",
+           "wait-for Demo item H2", "tap As a teenager", "tap #nextBtn", "wait-for Demo item H3", "tap Yes",
+           "tap #previousBtn", "wait-for Demo item H2", "wait-for-gone Loading", "tap #backBtn", askedFor,
+           snapshot("hand-in-information-asked-again")}) {
+    commands.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(commands)), 0) << output;
+  EXPECT_THAT(printedAt("hand-in-information-asked-again"), HasSubstr("complete the Participant Information survey"));
+  EXPECT_THAT(output, Not(HasSubstr("successfully completed")));
+  const auto stored = storedAnswers(folder / "server", "medicalHistory");
+  ASSERT_TRUE(stored.contains(2));
+  EXPECT_EQ(stored.at(2).description, "Yes") << "Previous keeps the last answer";
+  EXPECT_FALSE(done()) << "done without its hand-in";
+
+  // Again from where it stood: H2 as answered, then H3 (the last question asks afresh) handed in.
+  std::vector<std::string> again = secondStart();
+  again.erase(std::find(again.begin(), again.end(), "wait-for Apple health"), again.end());
+  for (const std::string& line : std::vector<std::string>{
+           askedFor, "alert OK", "wait-for Demo item H2", "wait-for-gone Loading", "tap #nextBtn",
+           "wait-for Demo item H3", "wait-for-gone Loading", "tap No", "tap #nextBtn",
+           "wait-for Participant Information Survey was successfully completed.",
+           snapshot("hand-in-information-completed"), "alert OK", "wait-for Apple health"}) {
+    again.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(again)), 0) << output;
+  EXPECT_TRUE(done());
+  EXPECT_EQ(storedAnswers(folder / "server", "medicalHistory").at(2).description, "No");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // participant is told, loses nothing typed, and the screen goes on once the call works again.
 #include <gmock/gmock.h>
 
-#include "server/database.h"
 #include "tests/e2e/failing_gateway.h"
 #include "tests/e2e/participant_walk.h"
 
@@ -83,11 +82,7 @@ TEST_F(FailedCallsWalkTest, ASurveyOpenedWhileItsServiceIsDownShowsNoEmptyQuesti
 // answers the first question comes and the questionnaire goes on.
 TEST_F(FailedCallsWalkTest, TheParticipantInformationsFirstQuestionFailedIsAskedAgainOnRetry) {
   enrolThroughTheServer(email, password);
-  {
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    database.run("DELETE FROM answers WHERE questionnaire = 'medicalHistory'");
-    database.run("DELETE FROM questionnaire_positions WHERE questionnaire = 'medicalHistory'");
-  }
+  forgetParticipantInformation();
   gateway->fail("POST", "qir/medicalHistory/answers/saveAnswers", 2, 502);
   std::vector<std::string> script = firstStart(email, password);
   // The health question and the week's tasks come once the participant information is done.

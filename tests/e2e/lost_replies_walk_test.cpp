@@ -87,11 +87,7 @@ TEST_F(LostRepliesWalkTest, PoemsPreviousWhileTheServerIsPausedLeavesW3AsItWas) 
 // H2 "As a child" with its reply lost; Retry, the answer tapped again and Next: the step names
 // its question, H2 holds the answer, H3 is asked, and the confirmation comes only once H3 is in.
 TEST_F(LostRepliesWalkTest, TheMedicalHistoryStepWithItsReplyLostIsStoredForItsQuestion) {
-  {
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    database.run("DELETE FROM answers WHERE questionnaire = 'medicalHistory'");
-    database.run("DELETE FROM questionnaire_positions WHERE questionnaire = 'medicalHistory'");
-  }
+  forgetParticipantInformation();
   // Calls: H1 shown, H1 answered, then H2.
   gateway->loseReply("POST", "qir/medicalHistory/answers/saveAnswers", 3);
   run({"wait-for Participant Information survey", "alert OK", "wait-for Demo item H1", "tap Asthma", "tap #nextBtn",

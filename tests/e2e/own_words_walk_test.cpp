@@ -21,12 +21,8 @@ class OwnWordsWalkTest : public ParticipantWalkTest {};
 
 TEST_F(OwnWordsWalkTest, SomethingElseKeepsTheWordsTyped) {
   enrolThroughTheServer(email, password);
-  {
-    // The participant information is asked again on the phone, from its first question.
-    study_server::Database database(folder / "server" / "study.sqlite3");
-    database.run("DELETE FROM answers WHERE questionnaire = 'medicalHistory'");
-    database.run("DELETE FROM questionnaire_positions WHERE questionnaire = 'medicalHistory'");
-  }
+  // The participant information is asked again on the phone, from its first question.
+  forgetParticipantInformation();
   std::vector<std::string> script = firstStart(email, password);
   // The health question and the week's tasks come once the participant information is done.
   script.resize(script.size() - 3);

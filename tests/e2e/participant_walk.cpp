@@ -299,6 +299,14 @@ void ParticipantWalkTest::moveEnrolmentBack(int days) {
   ASSERT_TRUE(server->start()) << server->console();
 }
 
+void ParticipantWalkTest::forgetParticipantInformation() const {
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  for (const char* table : {"answers", "questionnaire_positions"}) {
+    database.run(std::string("DELETE FROM ") + table + " WHERE questionnaire = 'medicalHistory'");
+  }
+  database.run("DELETE FROM records WHERE kind = 'medicalHistoryDone'");
+}
+
 std::vector<std::string> ParticipantWalkTest::firstStart(const std::string& email, const std::string& password) {
   std::vector<std::string> script{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"};
   for (auto& line : signInCommands(email, password)) script.push_back(line);

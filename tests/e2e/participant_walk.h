@@ -75,6 +75,9 @@ class ParticipantWalkTest : public ::testing::Test {
   // Stops the server, moves every enrolment `days` earlier, as if the weeks had passed, and
   // starts it again.
   void moveEnrolmentBack(int days);
+  // The participant information asked again on the phone, from its first question: the server
+  // forgets its answers, where it stood and its hand-in.
+  void forgetParticipantInformation() const;
 
   // The first start on a phone: the access code, then the sign-in.
   static std::vector<std::string> firstStart(const std::string& email, const std::string& password);

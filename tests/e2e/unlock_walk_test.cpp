@@ -96,6 +96,7 @@ class UnlockWalkTest : public ParticipantWalkTest, public testing::WithParamInte
   std::string overTheLock() const { return printedAt(GetParam().name + "-lock"); }
   std::filesystem::path database() const { return folder / "server" / "study.sqlite3"; }
   using ParticipantWalkTest::firstStart;
+  using ParticipantWalkTest::forgetParticipantInformation;
 
  protected:
   void SetUp() override {
@@ -238,13 +239,6 @@ std::vector<std::string> participantInformationPartWay() {
                          "tap #nextBtn", "wait-for Demo item H2", "wait-for-gone Loading"});
 }
 
-void forgetParticipantInformation(const UnlockWalkTest& test) {
-  study_server::Database database(test.database());
-  for (const char* table : {"answers", "questionnaire_positions"}) {
-    database.run(std::string("DELETE FROM ") + table + " WHERE questionnaire = 'medicalHistory'");
-  }
-}
-
 std::vector<UnlockRow> unlockRows() {
   using T = const UnlockWalkTest&;
   return {
@@ -330,7 +324,7 @@ std::vector<UnlockRow> unlockRows() {
        std::nullopt,
        nullptr,
        participantInformationPartWay(),
-       forgetParticipantInformation},
+       [](T test) { test.forgetParticipantInformation(); }},
       {"medication-questionnaire",
        {"tap Medication usage", "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2",
         "wait-for-gone Loading"},

@@ -1,6 +1,7 @@
 // What the study server keeps for a participant and how it answers what it cannot read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -915,7 +916,8 @@ TEST_F(StudyServerStateTest, ARecordingUploadedAsAFormIsListedWithItsLength) {
   }
 }
 
-TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceEveryQuestionIsAnswered) {
+// Done once handed in: every answer stored by a Previous on the last question is not enough.
+TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceHandedIn) {
   signUp();
   enrol();
   const std::string path = "/api/qir/medicalHistory/answers/saveAnswers";
@@ -927,13 +929,61 @@ TEST_F(StudyServerStateTest, TheParticipantInformationIsDoneOnceEveryQuestionIsA
   ASSERT_GE(choices.size(), 2u);
   EXPECT_EQ(choices[choices.size() - 2]["choice"], "None of these");
   const int total = first["totalQuestions"];
+  const auto done = [this] { return data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>(); };
+  // Each answer names a choice of the question the server shows.
+  const auto firstChoice = [](const json& shown) { return shown["choices"][0]["id"].dump(); };
   json shown = first;
-  for (int answered = 0; answered < total; ++answered) {
-    EXPECT_FALSE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>())
-        << answered << " of " << total << " answered";
-    shown = data("POST", path, {{"forward", "TRUE"}, {"answer", shown["choices"][0]["id"].dump()}});
+  for (int answered = 0; answered < total - 1; ++answered) {
+    EXPECT_FALSE(done()) << answered << " of " << total << " answered";
+    shown = data("POST", path, {{"forward", "TRUE"}, {"answer", firstChoice(shown)}});
   }
+  const json last = shown;
+  shown = data("POST", path, {{"forward", "FALSE"}, {"answer", firstChoice(last)}});
+  EXPECT_FALSE(done()) << "every answer stored, but gone back from the last question";
+  EXPECT_EQ(data("POST", path, {{"forward", "TRUE"}, {"answer", firstChoice(shown)}})["medicalHistoryQuestions"]
+                ["indexValue"],
+            total);
+  data("POST", path, {{"forward", "TRUE"}, {"answer", firstChoice(last)}});
+  EXPECT_TRUE(done());
+  shown = data("POST", path, {{"forward", "NONE"}});
+  data("POST", path, {{"forward", "FALSE"}, {"answer", firstChoice(shown)}});
+  EXPECT_TRUE(done()) << "opened again and gone back once handed in";
+}
+
+// Those who had answered every question of the participant information before it counted done
+// only once handed in stay done after the upgrade; those part way still have it to do.
+TEST_F(StudyServerStateTest, TheParticipantInformationAnsweredBeforeTheUpgradeStaysDone) {
+  const std::string path = "/api/qir/medicalHistory/answers/saveAnswers";
+  const auto answer = [&](int questions) {
+    json shown = data("POST", path, {{"forward", "NONE"}});
+    for (int i = 0; i < questions; ++i) {
+      shown = data("POST", path, {{"forward", "TRUE"}, {"answer", shown["choices"][0]["id"].dump()}});
+    }
+  };
+  const int total = static_cast<int>(study_server::demoQuestions("medicalHistory").size());
+  signUp("whole@example.org");
+  enrol();
+  answer(total);
+  signUp("partway@example.org");
+  enrol();
+  answer(total - 1);
+  server.reset();
+  {
+    // The file as the server before kept it: the answers alone, at the version before.
+    study_server::Database database(folder / "study.sqlite3");
+    database.run("DELETE FROM records WHERE kind = 'medicalHistoryDone'");
+    const auto& migrations = study_server::migrations();
+    const auto handedIn = std::find_if(migrations.begin(), migrations.end(), [](std::string_view text) {
+      return text.find("'medicalHistoryDone'") != std::string_view::npos;
+    });
+    ASSERT_NE(handedIn, migrations.end());
+    database.run("PRAGMA user_version=" + std::to_string(handedIn - migrations.begin()));
+  }
+  restart();
+  signIn("whole@example.org");
   EXPECT_TRUE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>());
+  signIn("partway@example.org");
+  EXPECT_FALSE(data("GET", "/api/qir/patient/task-list")["medicalHistoryDone"].get<bool>());
 }
 
 // The app draws one answer row per choice: a question without choices cannot be answered.
