@@ -146,6 +146,7 @@ TEST_F(StudyServerMediaTest, ARecordingIsListedAsLongAsItsSoundWhateverItsHeader
 // The console tells an upload by the bytes its form's parts brought, never "0B in".
 TEST_F(StudyServerMediaTest, TheConsoleLogsAnUploadByTheSizeOfItsParts) {
   signUp();
+  enrol(false);
   const std::string recording = recordingBytes(5);
   ASSERT_EQ(uploadRecording(recording)->status, 200);
   const std::string logged = "POST /api/userVoiceDiary/qirUploadUserVoice 200 " +
