@@ -57,12 +57,7 @@ class AnswerInProgressWalkTest : public ParticipantWalkTest, public testing::Wit
   void SetUp() override {
     ParticipantWalkTest::SetUp();
     enrolThroughTheServer(email, password);
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
-  }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
+    reachThroughAGateway();
   }
 
   std::string step(const std::string& name) const {
@@ -93,8 +88,6 @@ class AnswerInProgressWalkTest : public ParticipantWalkTest, public testing::Wit
     commands.push_back("wait-for-gone Loading");
     return lines(commands);
   }
-
-  std::unique_ptr<FailingGateway> gateway;
 };
 
 TEST_P(AnswerInProgressWalkTest, TheAnswerOnScreenIsStoredAsGiven) {
@@ -175,14 +168,8 @@ class HeldStepUnderTheLockWalkTest : public ParticipantWalkTest, public testing:
     ParticipantWalkTest::SetUp();
     enrolThroughTheServer(email, password);
     forgetParticipantInformation();
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
+    reachThroughAGateway();
   }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
-  }
-  std::unique_ptr<FailingGateway> gateway;
 };
 
 TEST_P(HeldStepUnderTheLockWalkTest, TheStoredStepIsNotCalledLostAfterTheUnlock) {

@@ -21,15 +21,8 @@ class FailedCallsWalkTest : public ParticipantWalkTest {
 
   void SetUp() override {
     ParticipantWalkTest::SetUp();
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
+    reachThroughAGateway();
   }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
-  }
-
-  std::unique_ptr<FailingGateway> gateway;
 };
 
 // A back end without the chat's token call: home's quiet sign-in and the chat's own find none.

@@ -25,13 +25,8 @@ class LostRepliesWalkTest : public ParticipantWalkTest {
   void SetUp() override {
     ParticipantWalkTest::SetUp();
     enrolThroughTheServer(email, password);
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
+    reachThroughAGateway();
     programSettings.push_back("VELM_REQUEST_TIMEOUT=" + std::to_string(timeOutSeconds));
-  }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
   }
   std::int64_t count(const std::string& sql) const {
     study_server::Database database(folder / "server" / "study.sqlite3");
@@ -45,8 +40,6 @@ class LostRepliesWalkTest : public ParticipantWalkTest {
     script.insert(script.end(), steps.begin(), steps.end());
     ASSERT_EQ(walk(lines(script)), 0) << output;
   }
-
-  std::unique_ptr<FailingGateway> gateway;
 };
 
 // I1 left at 0, its reply lost; Retry, then Next again: I1 holds "0", I2 nothing until it is

@@ -150,13 +150,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
       enrolThroughTheServer(email, password);
       passwordHashAtStart = text("SELECT password_hash FROM users");
     }
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
+    reachThroughAGateway();
     programSettings.push_back("VELM_REQUEST_TIMEOUT=" + std::to_string(timeOutSeconds));
-  }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
   }
 
   void failTheCall(const FailedCall& call) {
@@ -198,7 +193,6 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     return output.substr(from, end - from + 3000);
   }
 
-  std::unique_ptr<FailingGateway> gateway;
   std::string firstWalkFault;
 };
 

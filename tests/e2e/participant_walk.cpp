@@ -61,6 +61,7 @@ void ParticipantWalkTest::SetUp() {
 }
 
 void ParticipantWalkTest::TearDown() {
+  gateway.reset();
   server.reset();
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

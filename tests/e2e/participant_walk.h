@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/failing_gateway.h"
 #include "tests/support/study_server_process.h"
 
 namespace e2e {
@@ -95,6 +96,12 @@ class ParticipantWalkTest : public ::testing::Test {
 
   // Where the program finds the back end, when not at the server itself (a gateway before it).
   std::string programBaseURL;
+  // Puts a gateway that can lose, hold and drop replies between the program and the server.
+  void reachThroughAGateway() {
+    gateway = std::make_unique<FailingGateway>(server->port());
+    programBaseURL = gateway->baseURL();
+  }
+  std::unique_ptr<FailingGateway> gateway;
   // The server's delay before the study team's approval; set before SetUp runs.
   int approvalDelaySeconds = 0;
   // Further settings of the program's environment, "NAME=value" each (a health data file...).

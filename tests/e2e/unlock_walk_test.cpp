@@ -102,12 +102,7 @@ class UnlockWalkTest : public ParticipantWalkTest, public testing::WithParamInte
   void SetUp() override {
     ParticipantWalkTest::SetUp();
     enrolThroughTheServer(email, password);
-    gateway = std::make_unique<FailingGateway>(server->port());
-    programBaseURL = gateway->baseURL();
-  }
-  void TearDown() override {
-    gateway.reset();
-    ParticipantWalkTest::TearDown();
+    reachThroughAGateway();
   }
 
   // The row's walk: the screen, its picture, ten minutes away, a wrong passcode and its alert over
@@ -147,7 +142,6 @@ class UnlockWalkTest : public ParticipantWalkTest, public testing::WithParamInte
     return calls;
   }
 
-  std::unique_ptr<FailingGateway> gateway;
   // What the server held when the first call after the picture came, before it handled that call.
   std::mutex heldLock;
   std::optional<std::vector<std::string>> heldBeforeTheUnlock;
