@@ -233,7 +233,8 @@ std::optional<Reply> currentPasswordRefused(StudyState& state, const Call& call,
   if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
   const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
   if (isPassword(stored, call.text("oldPassword"))) return std::nullopt;
-  bounds.countWrongPassword(userId, call.address);
+  state.countAgainstGuessing(
+      [userId, address = call.address](Database& database) { AccountBounds(database).countWrongPassword(userId, address); });
   if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
   if (isPassword(stored, newPassword)) {
     return refused(409, "Your password has already been changed to this new password, so nothing was changed. To "
@@ -309,7 +310,9 @@ Reply signIn(StudyState& state, const Call& call) {
   AccountBounds bounds(state.database());
   if (auto reason = bounds.whySignInWaits(account, call.address)) return failureReply(429, *reason);
   const auto refused = [&](const char* why) {
-    bounds.countWrongPassword(account, call.address);
+    state.countAgainstGuessing([account, address = call.address](Database& database) {
+      AccountBounds(database).countWrongPassword(account, address);
+    });
     if (auto reason = bounds.whySignInWaits(account, call.address)) return failureReply(429, *reason);
     return failureReply(401, why);
   };
@@ -384,7 +387,7 @@ Reply verifyCode(StudyState& state, const Call& call) {
     return failureReply(400, "The verification code has expired. Please ask for a new code.");
   }
   if (!sameSecret(textOf(stored[0]), call.text("code"))) {
-    bounds.count(userId, wrongCodes);
+    state.countAgainstGuessing([userId](Database& database) { AccountBounds(database).count(userId, wrongCodes); });
     if (auto reason = bounds.whyEntryWaits(userId)) {
       database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
       return failureReply(429, *reason);

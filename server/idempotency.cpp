@@ -427,6 +427,7 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
   // A read records no act of the participant's.
   if (call.method == "GET") return handler(state, call);
   const CorrectionRule rule = correctionRuleOf(handler);
+  state.takeGuessCounts();
   // A keyed call's undo of a first it corrects, its handler's changes and the key that names them
   // are kept together or not at all; a call without a key commits as its handler does.
   std::optional<Transaction> transaction;
@@ -449,8 +450,14 @@ Reply answerOnce(StudyState& state, const std::optional<CallKey>& key, const Cal
   CallRecording recording(state, key && rule.kind == CorrectionRule::Kind::undoesFirst);
   const Reply reply = handler(state, call);
   const bool accepted = reply.status / 100 == 2;
-  // A refused correction leaves the first as it stood: the undo is rolled back with the rest.
-  if (correcting && !accepted) return reply;
+  // A refused correction leaves the first as it stood: the undo is rolled back with the rest. The
+  // tries it counted against guessing stand all the same.
+  if (correcting && !accepted) {
+    const auto guesses = state.takeGuessCounts();
+    transaction.reset();
+    for (const auto& count : guesses) count(state.database());
+    return reply;
+  }
   if (firstUndone) keepWhatTheFirstEnded(state, *firstUndone);
   recording.end();
   if (accepted && !recording.changes().empty()) {

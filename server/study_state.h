@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/connection_guard.h"
@@ -104,6 +105,16 @@ class StudyState {
   const std::string& address() const { return address_; }
   void setAddress(std::string address) { address_ = std::move(address); }
 
+  // Counts a try against a bound on guessing (a wrong password, a wrong code) so that it stands
+  // even when the call that made it is rolled back whole, as a refused correction is: else one
+  // key sent again and again with other words would try guesses that never count.
+  void countAgainstGuessing(std::function<void(Database&)> count) {
+    count(database_);
+    guessCounts_.push_back(std::move(count));
+  }
+  // The tries the call under way counted, handed over to be counted again after its rollback.
+  std::vector<std::function<void(Database&)>> takeGuessCounts() { return std::exchange(guessCounts_, {}); }
+
  private:
   ServerSettings settings_;
   std::function<void(const std::string&)> console_;
@@ -118,6 +129,8 @@ class StudyState {
   std::vector<std::string> unsettledFiles_;
   bool holding_ = false;
   std::vector<HeldFile> heldFiles_;
+  // Guarded by `lock_` like the database.
+  std::vector<std::function<void(Database&)>> guessCounts_;
 };
 
 // Ends the process at once, as a kill would, when VELM_STUDY_SERVER_STOP_AT names `point`: the

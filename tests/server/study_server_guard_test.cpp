@@ -254,6 +254,35 @@ TEST_F(StudyServerGuardTest, APasswordChangeGivenAgainIsToldAsMadeAndCountedAsAW
   EXPECT_EQ(change("Changed#34", "Other#5678").first, 200);
 }
 
+// A key sent again with other words is a correction, and a refused one is rolled back whole; the
+// wrong current passwords it tried count all the same, so one key cannot guess without bound.
+TEST_F(StudyServerGuardTest, WrongPasswordsTriedAsCorrectionsOfOneKeyCountUnderTheBound) {
+  signUp();
+  const std::string mine = token;
+  const auto edit = [&](const httplib::MultipartFormDataItems& parts) {
+    httplib::MultipartFormDataItems form{{"firstName", "Dana", "", ""}, {"lastName", "Newname", "", ""}};
+    form.insert(form.end(), parts.begin(), parts.end());
+    form.push_back({"file", "", "", "image/jpeg"});
+    httplib::Client client = loopbackClient();
+    const auto reply = client.Post("/api/users/editPatient/1",
+                                   {{"Authorization", "Bearer " + mine}, {"Idempotency-Key", "0123456789abcdef0123456789abcdef"}},
+                                   form);
+    return reply ? reply->status : 0;
+  };
+  ASSERT_EQ(edit({}), 200) << "the first: a new last name alone";
+  for (int tries = 1; tries < 10; ++tries) {
+    EXPECT_EQ(edit({{"oldPassword", "Guess#" + std::to_string(tries), "", ""}, {"newPassword", "Taken#9876", "", ""}}),
+              400)
+        << tries;
+  }
+  EXPECT_EQ(edit({{"oldPassword", "Guess#10", "", ""}, {"newPassword", "Taken#9876", "", ""}}), 429) << "the tenth";
+  EXPECT_EQ(edit({{"oldPassword", "Secret#12", "", ""}, {"newPassword", "Taken#9876", "", ""}}), 429)
+      << "the right one waits too";
+  EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Secret#12"}})->status,
+            429)
+      << "one bound with the sign-in's";
+}
+
 // A JPEG as libjpeg writes it (progressive when asked), with the frame's height and width then
 // set to `side`: the header is what a decoder sizes its buffers by.
 std::string jpegDeclaring(int side, bool progressive) {
