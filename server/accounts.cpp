@@ -233,8 +233,9 @@ std::optional<Reply> currentPasswordRefused(StudyState& state, const Call& call,
   if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
   const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
   if (isPassword(stored, call.text("oldPassword"))) return std::nullopt;
-  state.countAgainstGuessing(
-      [userId, address = call.address](Database& database) { AccountBounds(database).countWrongPassword(userId, address); });
+  state.countAgainstGuessing([userId, address = call.address](Database& database) {
+    AccountBounds(database).countWrongPassword(userId, address);
+  });
   if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
   if (isPassword(stored, newPassword)) {
     return refused(409, "Your password has already been changed to this new password, so nothing was changed. To "

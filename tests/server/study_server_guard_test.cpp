@@ -264,9 +264,9 @@ TEST_F(StudyServerGuardTest, WrongPasswordsTriedAsCorrectionsOfOneKeyCountUnderT
     form.insert(form.end(), parts.begin(), parts.end());
     form.push_back({"file", "", "", "image/jpeg"});
     httplib::Client client = loopbackClient();
-    const auto reply = client.Post("/api/users/editPatient/1",
-                                   {{"Authorization", "Bearer " + mine}, {"Idempotency-Key", "0123456789abcdef0123456789abcdef"}},
-                                   form);
+    const httplib::Headers headers{{"Authorization", "Bearer " + mine},
+                                   {"Idempotency-Key", "0123456789abcdef0123456789abcdef"}};
+    const auto reply = client.Post("/api/users/editPatient/1", headers, form);
     return reply ? reply->status : 0;
   };
   ASSERT_EQ(edit({}), 200) << "the first: a new last name alone";
