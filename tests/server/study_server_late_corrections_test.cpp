@@ -1,10 +1,12 @@
 // A correction that may not be carried out (its words refused, a later act built on its first,
 // a row its first made named since, a key an earlier server kept) is refused with its reason and
-// changes nothing; a session still waiting for its code meets none of the account's keys.
+// changes nothing but the count of a wrong password it tried; a session still waiting for its code
+// meets none of the account's keys.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,19 @@ struct RefusedCorrection {
   int status;
   const char* reason;
   std::function<void(RepeatRuleTest&)> alsoHolds = {};
+  // The refusal tried a password: that try counts under the bound on wrong ones, all else stands.
+  bool triesAPassword = false;
 };
+
+// The folder's rows as `everything` prints them, without the counts of wrong passwords.
+std::string withoutWrongPasswordCounts(const std::string& rows) {
+  std::istringstream lines(rows);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("|wrongPassword|") == std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
 
 TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
   std::string waiting;  // a sign-in waiting for its code, which a new password ends
@@ -50,7 +64,8 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
                    401)
              << "the sign-in the change ended";
          test.signIn("demo@example.org", "NewSecret#34");
-       }},
+       },
+       true},
       {"a questionnaire step with an unreadable answer", [](RepeatRuleTest& test) { test.signUp(); },
        {screeningPath, screeningStep("10101")}, {}, {screeningPath, screeningStep("99999")}, 400, ""},
       {"a note past its bound",
@@ -192,7 +207,12 @@ TEST_F(RepeatRuleTest, ARefusedOrLateCorrectionChangesNothing) {
     const std::string reason = body.contains("error") ? body["error"].value("message", "") : "";
     EXPECT_NE(reason, "");
     EXPECT_NE(reason.find(given.reason), std::string::npos) << reason;
-    EXPECT_EQ(everything(), before);
+    if (given.triesAPassword) {
+      EXPECT_EQ(withoutWrongPasswordCounts(everything()), withoutWrongPasswordCounts(before));
+      EXPECT_NE(everything().find("account 1|wrongPassword|1|"), std::string::npos) << "the try counted";
+    } else {
+      EXPECT_EQ(everything(), before);
+    }
     if (given.alsoHolds) given.alsoHolds(*this);
     expectNoOrphanFile();
   }
