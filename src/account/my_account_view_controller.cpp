@@ -255,18 +255,36 @@ void MyAccountViewController::saveProfileAction() {
 }
 
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
-  const auto key = submission.key();
   editReadBack.leaving({{edit.firstName, edit.lastName}, edit.photo.has_value(), shownNames,
                         Stored::imageName.valueOr("")});
+  sendEdit(edit, submission.key(), EditTry::first);
+}
+
+// A lost reply leaves a password change unknown: no read shows a password. The same call under the
+// same key settles it, since the back end answers a repeat with the first's reply and changes
+// nothing more, or carries the edit out now where the first never reached it. Only when that call
+// is lost too is the edit told lost, its key kept for the participant's next Save.
+void MyAccountViewController::sendEdit(const ProfileEdit& edit, std::shared_ptr<SubmissionKey> key, EditTry attempt) {
+  RequestOptions options;
+  // Once sent, the edit is settled by a call that always comes back with an outcome.
+  if (attempt == EditTry::settling) options.offlineTitle = std::nullopt;
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
       sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
-      [key](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
+      [key, edit, attempt](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
         if (outcome.saved) key->succeeded();
+        if (outcome.replyLost) key->unanswered();
         if (!screen.editReadBack.answered()) return;
+        if (outcome.replyLost && attempt == EditTry::first && !edit.newPassword.empty()) {
+          screen.editReadBack.sentAgain();
+          return screen.sendEdit(edit, key, EditTry::settling);
+        }
         screen.handleEditPatientResponse(outcome);
         if (outcome.replyLost) {
           screen.editReadBack.toldLost(outcome.title, outcome.message, outcomeButton);
+          screen.readProfile();
+        } else if (attempt == EditTry::settling) {
+          // The first's reply, kept since it came: the account as it stands now is read.
           screen.readProfile();
         }
       },
@@ -277,7 +295,8 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
         screen.editReadBack.answered();
         screen.handleEditPatientResponse({"Failed", failure.text});
         if (failure.code == refusedAsTooLate) screen.readProfile();
-      });
+      },
+      options);
 }
 
 // After a lost reply the edit may have been stored: the names and photograph the rest of the app

@@ -106,6 +106,9 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   ProfileEditReadBack editReadBack;
 
  private:
+  // The edit's first call, or the same call again to settle a password change whose reply was lost.
+  enum class EditTry { first, settling };
+  void sendEdit(const ProfileEdit& edit, std::shared_ptr<SubmissionKey> key, EditTry attempt);
   void bindActions();
   void setEditable(bool editable);
   void presentPicker(platform::UIImagePickerControllerSourceType source);

@@ -20,6 +20,10 @@ constexpr const char* editPatientPath = "users/editPatient/";
 
 ProfileEditOutcome failed(std::string message) { return {"Failed", std::move(message)}; }
 
+// The status of an edit refused because the account already holds the new password it asks for:
+// the change is made, and only its title tells it so, the back end's words the rest.
+constexpr std::int64_t passwordAlreadyChanged = 409;
+
 // Only what the record carries is written; a missing member leaves the stored value.
 void storeText(const std::optional<std::string>& value, const StoredText& stored) {
   if (value) stored.set(*value);
@@ -91,7 +95,10 @@ ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& bo
     platform::Log::error("Profile edit reply could not be read: " + reply.error().debugDescription());
     return failed("Something went wrong");
   }
-  if (reply.value().error) return failed(reply.value().error->message);
+  if (const auto& error = reply.value().error) {
+    if (error->code == passwordAlreadyChanged) return {"Password Already Changed", error->message};
+    return failed(error->message);
+  }
   storeRecord(reply.value().data);
   return profileEditStored();
 }

@@ -34,6 +34,8 @@ bool showsEditStored(const SentProfileEdit& sent, const ReadProfile& read);
 class ProfileEditReadBack {
  public:
   void leaving(SentProfileEdit sent);
+  // The edit just answered as lost leaves again, unchanged, to settle it.
+  void sentAgain() { leaving(sent_); }
   // The edit's own outcome came: whether the screen tells it. A read that showed it stored while it
   // was out has told it already, and a late failure tells nothing over that.
   bool answered();

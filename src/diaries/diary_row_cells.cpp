@@ -45,6 +45,10 @@ DiaryRowCell::DiaryRowCell(Style style, std::optional<std::string> reuseIdentifi
   desLbl->setTextColor(UIColor::darkGray());
   cellTitleLbl->setFont(screenFont("Roboto-Medium", 20));
   cellTitleLbl->setTextColor(appNavy());
+  // Wrapped, so that two long titles cut to one line do not read as the same words: a title as
+  // long as a spoken sentence shows whole, and the row grows to it, the line under it moving down.
+  // Three lines at most, so a title of thousands of words still leaves a row.
+  cellTitleLbl->setNumberOfLines(3);
   setWhiteBorder(*dateView, 5);
 }
 

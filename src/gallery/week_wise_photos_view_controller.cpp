@@ -1,6 +1,7 @@
 #include "src/gallery/week_wise_photos_view_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
@@ -39,7 +40,23 @@ constexpr std::array<StripNames, 6> stripNames{{
     {"monthAdditional", "dateAdditional", "additionalScrollView", "additionalOuterView"},
 }};
 
+// A strip as built, its title on one line.
 constexpr platform::CGFloat stripHeight = 243;
+
+// The strip's title takes as many lines as its words need ("Month 10 where YOUR disease is the
+// worst Photographs" takes two); the date, the photographs and the strip's foot follow it down.
+void fitStripToTitle(const MonthStrip& strip) {
+  CGRect title = strip.monthLabel->frame();
+  title.size.height = std::max<platform::CGFloat>(
+      22, std::ceil(strip.monthLabel->sizeThatFits({title.size.width, 10000}).height));
+  strip.monthLabel->setFrame(title);
+  const platform::CGFloat dateTop = title.maxY() + 2;
+  strip.dateLabel->setFrame(CGRect{10, dateTop, 340, 18});
+  strip.scrollView->setFrame(CGRect{10, dateTop + 24, 340, CustomWeekView::height});
+  CGRect outer = strip.outerView->frame();
+  outer.size.height = strip.scrollView->frame().maxY() + 8;
+  strip.outerView->setFrame(outer);
+}
 
 }  // namespace
 
@@ -64,6 +81,7 @@ void WeekWisePhotosViewController::loadView() {
     strip.outerView->setAccessibilityIdentifier(stripNames[k].outer);
     strip.monthLabel = makeLabel(CGRect{10, 8, 340, 22}, "", stripNames[k].month);
     strip.monthLabel->setFont(screenFont("Roboto-Medium", 15));
+    strip.monthLabel->setNumberOfLines(0);
     strip.monthLabel->setTextColor(appNavy());
     strip.dateLabel = makeLabel(CGRect{10, 32, 340, 18}, "", stripNames[k].date);
     strip.dateLabel->setFont(screenFont("Roboto-Regular", 12));
@@ -136,6 +154,7 @@ void WeekWisePhotosViewController::handleMonthPhotosResponse(const std::optional
 
 void WeekWisePhotosViewController::loadStrip(MonthStrip& strip) {
   strip.monthLabel->setText("Month " + selectedWeek + gallerySection(strip.section).stripSuffix);
+  fitStripToTitle(strip);
   const StripContent content = stripContent(responseDictionary.value_or(nullptr), strip.section);
   platform::CGFloat x = 0;
   for (const StripThumbnail& thumbnail : content.thumbnails) {
@@ -166,7 +185,7 @@ void WeekWisePhotosViewController::layoutStrips() {
     auto frame = strip.outerView->frame();
     frame.origin.y = y;
     strip.outerView->setFrame(frame);
-    y += stripHeight + 12;
+    y += frame.size.height + 12;
   }
   page_->setContentSize({page_->frame().size.width, y});
 }

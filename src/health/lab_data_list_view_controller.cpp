@@ -13,6 +13,7 @@
 #include "src/base/screen_font.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/components/screen_header.h"
 #include "src/health/show_lab_data_view_controller.h"
 #include "src/health/show_lab_table_view_cell.h"
 
@@ -23,20 +24,23 @@ using platform::CGRect;
 void LabDataListViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   setView(root);
-  header = DataScreenHeader::build(*root, 140);
-  // Below the participant header, on the light screen.
-  backButton = makeBackButton(appNavy());
-  backButton->setFrame(CGRect{12, 148, 80, 36});
-  titleLbl = makeLabel(CGRect{100, 148, 190, 36}, "Lab Results", "titleLbl");
-  labTableView = std::make_shared<platform::UITableView>(CGRect{0, 192, 390, 600});
+  // The list's own bar on top, as on every screen pushed over a tab; the participant's header
+  // under it.
+  auto bar = makeScreenHeader("Lab Results", "titleLbl", HeaderBell::none);
+  backButton = bar.backButton;
+  titleLbl = bar.title;
+  root->addSubview(bar.view);
+  const platform::CGFloat barHeight = bar.view->frame().size.height;
+  header = DataScreenHeader::build(*root, 96, barHeight);
+  const platform::CGFloat listTop = barHeight + 96 + 8;
+  // Down to the tab bar, which stays on show.
+  labTableView = std::make_shared<platform::UITableView>(CGRect{0, listTop, 390, 761 - listTop});
   labTableView->setAccessibilityIdentifier("labTableView");
-  noDataFoundLbl = makeLabel(CGRect{24, 300, 342, 30}, noDataText, "noDataFoundLbl");
+  noDataFoundLbl = makeLabel(CGRect{24, listTop + 100, 342, 30}, noDataText, "noDataFoundLbl");
   noDataFoundLbl->setTextAlignment(platform::NSTextAlignment::center);
   noDataFoundLbl->setHidden(true);
-  for (const auto& view : std::initializer_list<std::shared_ptr<platform::UIView>>{backButton, titleLbl, labTableView,
-                                                                                  noDataFoundLbl}) {
-    root->addSubview(view);
-  }
+  root->addSubview(labTableView);
+  root->addSubview(noDataFoundLbl);
 }
 
 void LabDataListViewController::viewDidLoad() {
@@ -79,7 +83,7 @@ void LabDataListViewController::viewDidDisappear(bool animated) {
 void LabDataListViewController::setUpHeader() {
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
   titleLbl->setFont(screenFont("Roboto-Bold", 20));
-  titleLbl->setTextColor(appNavy());
+  titleLbl->setTextColor(platform::UIColor::white());
   header.fill();
   if (Stored::userName.value()) {
     labTableView->setBackgroundColor(appOffWhite());

@@ -118,8 +118,8 @@ std::vector<Road> coveredEditRoads() {
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 4u);
          EXPECT_EQ(keysOf(test, "appointment/saveAppointment"), 3) << "the covered edit's correction under its key";
        }},
-      // Saved again from the same form, the lost edit is repeated, never refused for the password
-      // it has itself changed.
+      // Its settling call lost as well, the edit is told lost; saved again from the same form, it is
+      // repeated, never refused for the password it has itself changed.
       {"ProfileEditLostThenTheAlertsAndBack", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({openAccount, profileEditWithANewPassword, okAlert, theAlertsAndBack("#mSaveButton"),
                {"tap #mSaveButton", "wait-for Profile Updated successfully", "snapshot-end", "alert OK"}}),
@@ -129,7 +129,8 @@ std::vector<Road> coveredEditRoads() {
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
          EXPECT_EQ(keysOf(test, "users/editPatient/1"), 1) << "both Saves under one key";
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
-       }},
+       },
+       nullptr, nullptr, {settlingProfileEditDropped}},
   };
 }
 

@@ -147,7 +147,8 @@ std::vector<Road> enrolledRoads() {
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weeksons");
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
-       }},
+       },
+       nullptr, nullptr, {settlingProfileEditDropped}},
       // The correction mistypes the current password: refused with the server's reason, it leaves
       // the first edit whole (its name and its new password), never the password it replaced.
       {"ProfilePasswordLostThenCorrectionRefused", Start::enrolled,
@@ -161,7 +162,8 @@ std::vector<Road> enrolledRoads() {
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart)
              << "the first edit's password stands";
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Please check network connection")));
-       }},
+       },
+       nullptr, nullptr, {settlingProfileEditDropped}},
       {"ProfilePhotographLostThenAnother", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({openAccount,

@@ -1,7 +1,8 @@
 // The profile edit with a new password whose reply never came: the account read after it shows
 // the edit's names, so the edit was stored with its password and the participant hears that it
-// was, whether the read comes after the time-out or before it (the lock between); and the same
-// password change given again after a restart, which the server tells as already made.
+// was, whether the read comes after the time-out or before it (the lock between); a change of the
+// password alone, which no read shows, settled by the same call again; and the same password
+// change given again after a restart, which the server tells as already made.
 #include <gmock/gmock.h>
 
 #include <httplib.h>
@@ -89,18 +90,21 @@ std::vector<Road> profileRoads() {
          storedAndToldUpdated(test);
          EXPECT_EQ(test.output.find("Alert \"Failed\""), std::string::npos) << "the late time-out told";
        }},
-      // A password alone shows nothing an account read could prove stored, so its loss stands; after
-      // a restart the same change given again is told as already made, and changes nothing.
-      {"PasswordChangeLostThenGivenAgainAfterARestart", Start::enrolled,
+      // A password alone shows nothing an account read could prove stored: the same call again
+      // under its key settles it, and the participant is told it was updated before leaving. After
+      // a restart the same change given again is told as already made, under a title that says so,
+      // and changes nothing.
+      {"PasswordChangeLostIsSettledThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
-       joined({passwordChangeTyped({}), okAlert}),
+       joined({passwordChangeTyped({}), {"wait-for Profile Updated successfully 30", "snapshot-fault", "alert OK"}}),
        joined({passwordChangeTyped({}), {"wait-for already been changed 30", "settle 30", "snapshot-end"}}),
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("The network connection was lost."));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("The network connection was lost.")));
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 3u) << "the first, its settling repeat, the restart's";
          const std::string shown = test.shownAtEnd();
+         EXPECT_THAT(shown, HasSubstr("Alert \"Password Already Changed\""));
          EXPECT_THAT(shown, HasSubstr("Your password has already been changed to this new password"));
-         EXPECT_THAT(shown, Not(HasSubstr("The current password is not correct")));
-         EXPECT_THAT(shown, Not(HasSubstr("Please check network connection")));
+         EXPECT_THAT(shown, Not(HasSubstr("Alert \"Failed\"")));
          EXPECT_EQ(test.text("SELECT password_hash FROM users"), afterTheFirstChange.passwordHash)
              << "the password changed again";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions WHERE token_digest = '" +
@@ -108,13 +112,33 @@ std::vector<Road> profileRoads() {
                    1)
              << "the phone's session ended";
          EXPECT_EQ(signInStatus(test, newPassword), 200);
+         EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 401);
        },
        nullptr,
        [](LostReplyRoadsTest& test) {
          afterTheFirstChange = {test.text("SELECT password_hash FROM users"),
                                 study_server::tokenDigest(test.phoneSession())};
          EXPECT_NE(afterTheFirstChange.passwordHash, test.passwordHashAtStart) << "the first change was stored";
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Profile Updated successfully"));
        }},
+      // The settling call lost too: only then is the change told lost, and the next Save, under the
+      // same key, is told it was updated.
+      {"PasswordChangeAndItsSettlingCallLost", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({passwordChangeTyped({}), okAlert,
+               {"wait-for-gone Loading", "tap #mSaveButton", "wait-for Profile Updated successfully 30",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("The network connection was lost."));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("already been changed")));
+         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
+                              "'%users/editPatient/1'"),
+                   1)
+             << "the Save under the lost change's key";
+         EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
+         EXPECT_EQ(signInStatus(test, newPassword), 200);
+       },
+       nullptr, nullptr, {settlingProfileEditDropped}},
   };
 }
 

@@ -9,8 +9,7 @@
 namespace testing_support {
 
 std::string replyFixture(std::string_view caseName) {
-  // The fixtures sit next to this file in the source tree.
-  auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / (std::string(caseName) + ".json");
+  auto path = std::filesystem::path(VELM_REPLY_FIXTURES_FOLDER) / (std::string(caseName) + ".json");
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     ADD_FAILURE() << "no reply fixture " << path;

@@ -139,7 +139,7 @@ TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
 
 TEST_F(MyAccountTest, AReplyWithAnErrorChangesNoKey) {
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, R"({"data":{"firstName":"Eve","roles":[]},
-                                       "error":{"code":409,"message":"Old password is incorrect"}})"));
+                                       "error":{"code":400,"message":"Old password is incorrect"}})"));
   auto screen = openAccount();
   startEditing();
   save(*screen);
@@ -234,6 +234,57 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWord
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+}
+
+// A password change whose reply was lost is settled before anything is told, by the same call under
+// the same key: the back end's answer to it is the outcome. Lost too, it is told lost, and the next
+// Save carries the key still. The back end's "already changed" is told under a title that says so.
+TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
+  const auto lost = ScriptedReply(200, recordReply).droppedAfter(0);
+  const auto alreadyChanged = ScriptedReply(409, R"({"data":{"firstName":"Alex","roles":[]},
+      "error":{"code":409,"message":"Your password has already been changed to this new password"}})");
+  struct Case {
+    std::vector<ScriptedReply> replies;
+    std::size_t calls;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{lost, ScriptedReply(200, recordReply)}, 2, "Success", "Profile Updated successfully"},
+      {{alreadyChanged}, 1, "Password Already Changed", "Your password has already been changed to this new password"},
+      {{lost, lost}, 2, "Failed", "The network connection was lost."},
+  };
+  const auto partsOf = [](const testing_support::ReceivedRequest& request) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const auto& part : request.parts) parts.emplace_back(part.name, part.content);
+    return parts;
+  };
+  auto screen = openAccount();
+  startEditing();
+  ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+  settle();
+  for (const Case& c : cases) {
+    backEnd.replyInTurn("POST", "users/editPatient/7", c.replies);
+    const std::size_t before = requestsTo(editPath).size();
+    tap("#mSaveButton");
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
+    EXPECT_EQ(alertTitle(), c.title);
+    EXPECT_EQ(alertMessage(), c.message);
+    dismissAlert();
+    const auto sent = requestsTo(editPath);
+    ASSERT_EQ(sent.size(), before + c.calls) << c.title;
+    EXPECT_EQ(sent.back().headers.value("Idempotency-Key"), sent[before].headers.value("Idempotency-Key"));
+    EXPECT_EQ(partsOf(sent.back()), partsOf(sent[before])) << "the same call";
+  }
+  EXPECT_EQ(driver.currentAlert(), nullptr) << "one outcome told for each Save";
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+  const std::size_t before = requestsTo(editPath).size();
+  save(*screen);
+  const auto sent = requestsTo(editPath);
+  EXPECT_EQ(sent.at(before).headers.value("Idempotency-Key"), sent.at(before - 1).headers.value("Idempotency-Key"))
+      << "a change told lost keeps its key";
 }
 
 // The account read draws the photograph the server holds where the phone kept none; a photograph

@@ -210,22 +210,26 @@ TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
   EXPECT_EQ(requestsTo("userPhotoDiary/saveUserPhotoDiaryForQirStudy").at(0).json->at("title"), "Left elbow");
 }
 
-// Titles as long as the server keeps (64,000 characters) are cut to one line on the hub's rows, and
-// the hub draws them as soon as it would draw a short one.
-TEST_F(DiariesSessionTest, TheLongestTitlesAreCutToOneLineOnTheHubsRows) {
+// Titles as long as the server keeps (64,000 characters) are cut on the hub's rows (a voice title
+// at three lines, beside two long ones that differ at their ends, drawn whole), and the hub draws
+// them as soon as it would draw a short one.
+TEST_F(DiariesSessionTest, TheLongestTitlesAreCutOnTheHubsRows) {
   std::string title = "Flare on both wrists ";
   while (title.size() < 64000) title += "after gardening, itchy at night ";
   title.resize(64000);
   const std::string entry = R"({"title":")" + title + R"(","duration":4,"date":"2024-05-14 10:20:30.123"})";
   backEnd.reply("GET", "userVoiceDiary/getUserVoiceDiaries/7",
-                ScriptedReply(200, R"({"data":[)" + entry + "," + entry + "]}"));
+                ScriptedReply(200, R"({"data":[)" + entry + R"(,
+                    {"title":"Itch at night after the new cream, left wrist","duration":65,"date":"2024-05-13 08:15:00.000"},
+                    {"title":"Itch at night after the new cream, right wrist","duration":70,"date":"2024-05-12 08:15:00.000"}]})"));
   backEnd.reply("GET", "userTextDiary/getUserTextDiaries/7", ScriptedReply(200, R"({"data":[]})"));
   backEnd.reply("GET", "userPhotoDiary/getUserPhotoDiaries",
                 ScriptedReply(200, R"({"data":[{"id":9,"title":")" + title + R"(","userName":"ada","filePath":"d/9.png"}]})"));
   backEnd.reply("GET", "userPhotoDiary/getPhoto",
                 ScriptedReply(200, platform::stringFromData(platform::UIImage::named("childDP")->pngData())).typed("image/png"));
 
-  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for 0:04 minutes", snap("11-long-voice-titles"), "tap Photos",
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for 0:04 minutes", "wait-for 1:10 minutes",
+                                                  snap("11-long-voice-titles"), "tap Photos",
                                                   "wait-for #affecedAreaImgView", snap("12-long-photo-title")})),
             0)
       << errors.str() << output.str();

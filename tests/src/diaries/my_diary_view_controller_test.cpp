@@ -12,6 +12,7 @@
 #include "platform/graphics/image.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/document_picker_view_controller.h"
+#include "platform/ui/rendering/text_drawing.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/diary_texts.h"
@@ -78,6 +79,42 @@ TEST_F(MyDiaryViewControllerTest, FromTheSideMenuTheVoiceListShowsEachEntryAndOp
   EXPECT_EQ(rowText(*hub, 0), "1st MAR | Morning | 2:05 minutes");
   EXPECT_EQ(rowText(*hub, 1), "22nd MAR | Noon | 1:01 minutes");
   EXPECT_EQ(rowText(*hub, 2), "  |  | ") << "an entry without a title leaves its row blank";
+}
+
+// The words a label draws in its bounds, an ellipsis where it cuts.
+std::string drawnText(const platform::UILabel& label) {
+  std::string drawn;
+  for (const platform::TextLine& line : platform::labelLayout(label, label.bounds()).lines) {
+    for (const platform::TextFragment& piece : line.fragments) drawn += piece.text;
+    drawn += ' ';
+  }
+  return drawn;
+}
+
+// Two titles that differ only at their ends are drawn whole, each row as tall as its title, its
+// length under it; a title of thousands of words takes three lines and ends in an ellipsis.
+TEST_F(MyDiaryViewControllerTest, LongVoiceTitlesAreDrawnWholeAndApart) {
+  std::string endless = "Flare on both wrists";
+  while (endless.size() < 4000) endless += " after gardening";
+  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[
+      {"title":"Itch at night after the new cream, left wrist","duration":65,"date":"2024-03-01 08:15:00.000"},
+      {"title":"Itch at night after the new cream, right wrist","duration":70,"date":"2024-03-02 08:15:00.000"},
+      {"title":")" + endless + R"(","duration":5,"date":"2024-03-03 08:15:00.000"}]})"));
+  auto hub = openHub();
+  ASSERT_EQ(hub->diaryTableView->numberOfRows(0), 3);
+  for (int index : {0, 1}) {
+    auto cell = row(*hub, index);
+    ASSERT_TRUE(cell);
+    const std::string drawn = drawnText(*cell->cellTitleLbl);
+    EXPECT_THAT(drawn, testing::HasSubstr(index == 0 ? "left wrist" : "right wrist"));
+    EXPECT_THAT(drawn, testing::Not(testing::HasSubstr("\u2026"))) << drawn;
+    EXPECT_GE(cell->desLbl->frame().minY(), cell->cellTitleLbl->frame().maxY()) << "the length under the title";
+    EXPECT_GE(cell->bounds().height(), cell->desLbl->frame().maxY());
+  }
+  auto longest = row(*hub, 2);
+  ASSERT_TRUE(longest);
+  EXPECT_EQ(platform::labelLayout(*longest->cellTitleLbl, longest->cellTitleLbl->bounds()).lines.size(), 3u);
+  EXPECT_THAT(drawnText(*longest->cellTitleLbl), testing::HasSubstr("\u2026"));
 }
 
 TEST_F(MyDiaryViewControllerTest, TappingAVoiceRowHandsTheEntryToThePlayer) {

@@ -177,6 +177,30 @@ TEST_F(GallerySessionTest, TheBodyMapThenTheGalleryMonthByMonth) {
   }
 }
 
+// The month whose close-up strip's title takes two lines, drawn whole.
+TEST_F(GallerySessionTest, TheCloseUpStripOfMonthTen) {
+  backEnd.reply("GET", "affectedAreaImage/getImageMonthsAndStatusForQir",
+                ScriptedReply(200, R"({"data":{"10":"Completed"}})"));
+  backEnd.reply("GET", "affectedAreaImage/getImagesByMonthForQirStudy", ScriptedReply(200, R"({"data":{
+      "FullBody": {"frontOfYourBody": [{"imageUrl": "fb", "filename": ["front.jpg"], "name": "Front",
+                                        "lastModifiedDate": "2024-12-07 10:22:01"}]},
+      "Standardized CloseUp": {"part1": [{"imageUrl": "close", "filename": ["p1.jpg"], "name": "Worst 1",
+                                          "lastModifiedDate": "2024-12-08 09:00:00"}],
+                               "part2": [{"imageUrl": "close", "filename": ["p2.jpg"], "name": "Worst 2"}]}}})"));
+  backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, pictureBytes(120, 160)));
+  ASSERT_EQ(runSession("wait-for \"Month 10\"\ntap Month 10\nwait-for Worst 2\nsnapshot " +
+                           picture("9-close-up-strip") + "\n",
+                       [] {
+                         return platform::UIStoryboard::named("PhotoGallery")->instantiateViewController(
+                             "PhotoGalleryViewController");
+                       }),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter("snapshot " + picture("9-close-up-strip")),
+              HasSubstr("Month 10 where YOUR disease is the worst Photographs"));
+  EXPECT_TRUE(std::filesystem::exists(picture("9-close-up-strip")));
+}
+
 // A cancelled library and a closed camera leave the body map as it was before the area was
 // chosen: the drawing shows no highlighted area, also after the screen has appeared again.
 TEST_F(GallerySessionTest, ABodyMapPhotographFromTheLibraryAfterACancelledPickAndAClosedCamera) {

@@ -5,6 +5,7 @@
 
 #include "platform/net/http_client.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
+#include "platform/ui/rendering/text_drawing.h"
 #include "src/components/stored_picture_request.h"
 #include "src/gallery/custom_week_view.h"
 #include "src/gallery/photo_collection_view_cell.h"
@@ -115,6 +116,33 @@ TEST_F(PhotoGalleryScreensTest, AMonthsStripsShowTheirThumbnailsAndCollapseWhenE
   for (const auto& request : requestsTo(surveyImagePath)) paths.push_back(request.query.find("imagePath")->second);
   std::sort(paths.begin(), paths.end());
   EXPECT_THAT(paths, ElementsAre("ae/a.jpg", "ae/b.jpg", "close/p1.jpg", "close/p2.jpg", "full/back.jpg"));
+}
+
+// A strip's title longer than a line wraps: the close-up strip's is drawn whole, its date, its
+// photographs and the next strip moved down as far.
+TEST_F(PhotoGalleryScreensTest, TheCloseUpStripsLongTitleIsDrawnWhole) {
+  backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, monthReply));
+  backEnd.reply("GET", surveyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
+  auto screen = pushScreen<WeekWisePhotosViewController>(
+      "PhotoGallery", "WeekWisePhotosViewController",
+      std::function<void(WeekWisePhotosViewController&)>([](auto& month) { month.selectedWeek = "10"; }));
+  awaitReply(*screen);
+  const MonthStrip& closeUp = screen->strip(GallerySection::closeUp);
+  const auto layout = platform::labelLayout(*closeUp.monthLabel, closeUp.monthLabel->bounds());
+  std::string drawn;
+  for (const auto& line : layout.lines) {
+    for (const auto& piece : line.fragments) drawn += piece.text;
+  }
+  EXPECT_GE(layout.lines.size(), 2u);
+  EXPECT_THAT(drawn, testing::HasSubstr("worst Photographs"));
+  EXPECT_THAT(drawn, testing::Not(testing::HasSubstr("\u2026")));
+  EXPECT_GE(closeUp.dateLabel->frame().minY(), closeUp.monthLabel->frame().maxY());
+  EXPECT_GE(closeUp.scrollView->frame().minY(), closeUp.dateLabel->frame().maxY());
+  EXPECT_GE(closeUp.outerView->frame().height(), closeUp.scrollView->frame().maxY());
+  const MonthStrip& additional = screen->strip(GallerySection::additional);
+  EXPECT_GE(additional.outerView->frame().minY(), closeUp.outerView->frame().maxY() + 12);
+  const MonthStrip& full = screen->strip(GallerySection::fullBody);
+  EXPECT_EQ(full.outerView->frame().height(), 243) << "a title on one line keeps the strip as it was";
 }
 
 // Each picture's reply holds a whole photograph until its thumbnail shows it, so a month's

@@ -63,6 +63,12 @@ TEST_F(LabScreensTest, RowsShowTheCalendarYearOfEachResultInReplyOrder) {
   EXPECT_EQ(rowDates(*list), (std::vector<std::string>{"Dec-30-2024", "", "Dec-15-2024"}))
       << "the year is the calendar's, and a row without a name still shows its own date";
   EXPECT_TRUE(list->noDataFoundLbl->isHidden());
+  // The list's own bar on top, the participant's header under it, the rows under both.
+  const auto bottomOf = [](const platform::UIView& view) { return view.convert(view.bounds(), nullptr).maxY(); };
+  const auto topOf = [](const platform::UIView& view) { return view.convert(view.bounds(), nullptr).minY(); };
+  EXPECT_LE(bottomOf(*list->backButton), topOf(*list->header.background));
+  EXPECT_LE(bottomOf(*list->titleLbl), topOf(*list->header.participant.imageShadowView));
+  EXPECT_LE(bottomOf(*list->header.background), topOf(*list->labTableView));
 }
 
 TEST_F(LabScreensTest, ADetailShowsOnlyItsOwnResult) {
