@@ -354,23 +354,35 @@ std::string keptHealthDay(std::string_view sent) {
   // A phone's health data begins with its clock (1970) and ends today in its zone, which may be
   // a day ahead of the server's.
   if (*named < 0 || *named > StudyState::now() / day + 1) {
-    throw CallError{400, "The date of each day must be a day up to today"};
+    throw CallError{400, "The date of each day must be a day from 1970 to today"};
   }
   return std::string(sent.substr(0, 10));
 }
 
-// Refuses a day whose measures are not as the phone writes them: whole numbers, and the night's
-// "time" as minutes in bed and asleep ("420:390").
+// A count or amount as a phone writes one: decimal digits, perhaps with a fraction ("4000",
+// "0.0"), no sign, no exponent, and no more than a phone's count holds.
+bool measureText(std::string_view text) {
+  const auto point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return digits(whole) && whole.size() <= 18 && digits(fraction);
+}
+
+// Refuses a day whose measures are not as the phone writes them: numbers, and the night's "time"
+// as whole minutes in bed and asleep ("420:390").
 void checkHealthMeasures(const Call& day) {
+  for (const char* measure : {"steps", "exercise", "move", "stand"}) {
+    if (day.fields.contains(measure) && !measureText(day.text(measure))) {
+      throw CallError{400, std::string("The ") + measure + " of each day must be a number"};
+    }
+  }
   const auto whole = [](std::string_view text) {
     const auto number = wholeNumber(text);
     return number && *number >= 0;
   };
-  for (const char* measure : {"steps", "exercise", "move", "stand"}) {
-    if (day.fields.contains(measure) && !whole(day.text(measure))) {
-      throw CallError{400, std::string("The ") + measure + " of each day must be a whole number"};
-    }
-  }
   if (!day.fields.contains("time")) return;
   const std::string time = day.text("time");
   const auto colon = time.find(':');

@@ -567,6 +567,7 @@ TEST_F(StudyServerPhotographTest, AnEstimateOfAnotherParticipantIsNotCorrected) 
 
 TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetakeReplacesOne) {
   signUp();
+  answerEveryScreeningQuestion();
   // "Back" sent again (a retake after a lost reply) takes the place of the first.
   for (const char* part : {"Back", "Back", "Arms and Hands", "special_front_body"}) {
     data("POST", "/api/images/save-part-image", {{"description", part}, {"id", ""}, {"partImage", photoBase64()}});
@@ -602,6 +603,7 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
 // alone, and the area's name without a side names no place to keep a picture.
 TEST_F(StudyServerPhotographTest, TheSpecialAreasTwoSidesAreTwoPicturesAndARetakeReplacesOnlyItsSide) {
   signUp();
+  answerEveryScreeningQuestion();
   const auto save = [this](const std::string& description, const std::string& previous = "") {
     return call("POST", "/api/images/save-part-image",
                 {{"description", description}, {"id", "6"}, {"partImage", photoBase64()}, {"prevFileName", previous}});
