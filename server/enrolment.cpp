@@ -285,7 +285,9 @@ bool isScreeningPlace(const std::string& part) {
 // Refuses, with a 403 in words, screening photographs from a participant who has not started the
 // screening or whom it turned away; once screened, the participant may retake them in the study.
 void requireScreened(StudyState& state, std::int64_t userId) {
-  const std::int64_t status = participation(state, userId).status;
+  const auto rows = state.database().query("SELECT status FROM enrolments WHERE user_id = ?1 AND study_id = ?2",
+                                           {userId, demoStudyId});
+  const std::int64_t status = rows.empty() ? StudyStatus::invited : integerOf(rows[0][0]);
   if (status == StudyStatus::invited) {
     throw CallError{403, "Screening photographs are taken after the screening questions. Please answer them first."};
   }

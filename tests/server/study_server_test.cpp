@@ -286,7 +286,8 @@ class StudyServerPhotographTest : public StudyServerStateTest {
       const std::string old = "PRAGMA user_version=" + std::to_string(before) +
                               "; INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES "
                               "(1, 'demo@example.org', '00', '" + study_server::passwordHash("Secret#12", "00") +
-                              "', 1, 0); " + then;
+                              "', 1, 0); INSERT INTO enrolments (user_id, study_id, status, screened_at) VALUES "
+                              "(1, 1, 2, 0); " + then;
       EXPECT_EQ(sqlite3_exec(database, old.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
       sqlite3_close(database);
     }

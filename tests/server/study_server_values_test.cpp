@@ -283,7 +283,7 @@ TEST_F(StudyServerValuesTest, EveryAnswerTheScreenOffersIsTakenAnOlderAppointmen
 }
 
 // What a form never sends is not kept: whether a report was handed in or has gone away, a
-// medicine's end, an estimate's task, and a record's id, owner, day made or state.
+// medicine's end, an estimate's task, and a record's id, day made or state; an owner only as the session's.
 TEST_F(StudyServerValuesTest, WhatAFormNeverSendsIsNotKept) {
   data("POST", eventFormPath,
        {{"id", reportedEvent}, {"description", "Redness"}, {"reported", "false"}, {"isResolved", "Resolved"}});
@@ -306,9 +306,13 @@ TEST_F(StudyServerValuesTest, WhatAFormNeverSendsIsNotKept) {
   data("POST", ticketPath, withFields(ticket(), extras));
   EXPECT_EQ(stored("SELECT COUNT(*) FROM records WHERE kind IN ('textNote', 'environment', 'ticket')"), "3");
   EXPECT_EQ(stored("SELECT group_concat(DISTINCT key) FROM records, json_each(records.fields) WHERE kind IN "
-                   "('textNote', 'environment', 'ticket', 'medicine') AND key IN ('id', 'userId', 'patientId', "
-                   "'createdDate', 'status', 'handedIn')"),
+                   "('textNote', 'environment', 'ticket', 'medicine') AND key IN ('id', 'createdDate', 'status', "
+                   "'handedIn')"),
             "NULL");
+  // The participant a note or the environment record names is the session's, whoever the call named.
+  EXPECT_EQ(stored("SELECT group_concat(DISTINCT value) FROM records, json_each(records.fields) WHERE kind IN "
+                   "('textNote', 'environment') AND key IN ('userId', 'patientId')"),
+            "2");
 }
 
 // What only an enrolled participant's screens send is refused before the screening and once a
@@ -429,17 +433,18 @@ TEST_F(StudyServerValuesTest, AScreeningPhotographIsOfAPartAndComesFromTheScreen
 
   answerEveryScreeningQuestion();
   const std::string noPart = "A screening photograph must be of one of the body parts the screening lists.";
+  int number = 0;
   for (const char* part : {"", "Elbow", "special area", "Special Areas of Interest (left)"}) {
     SCOPED_TRACE(part);
     before = everything();
-    reply = send({partPath, photograph(part)}, std::string("no-part-") + part);
+    reply = send({partPath, photograph(part)}, "no-part-" + std::to_string(++number));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 400);
     EXPECT_EQ(refusal(reply), noPart);
     EXPECT_EQ(everything(), before);
   }
   for (const char* part : {"Back", "Face and Neck", "special_front_body"}) {
-    reply = send({partPath, photograph(part)}, std::string("part-") + part);
+    reply = send({partPath, photograph(part)}, "part-" + std::to_string(++number));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200) << part << ": " << reply->body;
   }
