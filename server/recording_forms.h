@@ -19,6 +19,11 @@ VELM_FORM(SaveDrugLog, "studyDrugLog/updateStudyDrugLog",
           {"comments", "drugLogId", "initiatedDate", "initiatedTime", "location", "studyId"})
 VELM_FORM(SaveEstimation, "patientSelfEstimation/savePatientSelfEstimation",
           {"estimationId", "rangeMaxVal", "studyId", "taskId"})
+VELM_FORM(SavePartImage, "images/save-part-image", {"description", "id", "partImage", "prevFileName"})
+VELM_FORM(SaveAffectedImage, "images/save-affected-image", {"description", "imageType", "partImage"})
+VELM_FORM(SaveGalleryImage, "affectedAreaImage/saveAffectedAreaImage", {"description", "partImage", "studyId"})
+VELM_FORM(SaveNotificationSchedule, "notifications/addNotificationSchedule",
+          {"endDate", "id", "startDate", "timezone", "type"})
 VELM_FORM(AddMedicine, "patientMedication/savePatientMedication",
           {"affectedAreaName", "dateAdministered", "description", "dosage", "durationLeft", "medicineName",
            "totalDuration"})

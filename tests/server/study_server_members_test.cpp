@@ -10,8 +10,11 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/date.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/graphics/image.h"
+#include "platform/security/base64.h"
 #include "platform/security/keychain.h"
 #include "server/sent_values.h"
+#include "src/account/notification_schedule_rules.h"
 #include "src/adverse_events/side_effect_form.h"
 #include "src/base/session_store.h"
 #include "src/diaries/text_note_form.h"
@@ -19,6 +22,8 @@
 #include "src/health/health_upload_request.h"
 #include "src/home/appointment_form.h"
 #include "src/diaries/photos_diary_view_model.h"
+#include "src/enrolment/part_image_body.h"
+#include "src/gallery/body_map_keep.h"
 #include "src/medications/drug_log_entry_form.h"
 #include "src/messages/ticket_form_rules.h"
 #include "src/photographs/handprint_selection.h"
@@ -107,6 +112,25 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
   app::HandprintSelection handprints;
   handprints.toggle(3);
 
+  const auto picture = platform::UIImage::fromData(platform::base64Decode(photoBase64()).value());
+  ASSERT_TRUE(picture);
+  const auto retake = app::partImageBody(*picture, "Arms and Hands", "3");
+  ASSERT_TRUE(retake);
+  app::BodyMapKeep keep;
+  keep.begin("Left forearm", photoBase64(), true);
+  // The schedule screen opened on the window the server holds, then set to a custom one.
+  app::NotificationScheduleRules schedule(now);
+  app::NotificationTimeModel held;
+  held.id = 1;
+  held.timezone = "Europe/London";
+  held.startTime = "08:00";
+  held.endTime = "20:00";
+  held.type = "CUSTOM";
+  schedule.fill(held, now);
+  schedule.load = app::ScheduleLoad::loaded;
+  schedule.chooseCustomWindow();
+  ASSERT_FALSE(schedule.prepareSave());
+
   const json days = app::healthUploadBody({{"2026-03-05", 420, 390, 4000, 310, 9, 35}});
 
   const std::vector<Recording> recordings{
@@ -128,6 +152,11 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
        sentJSON(app::TicketFormRules::body("Camera", "It froze", photoBase64())), "ticket", {"attachment"}},
       {"/api/patientSelfEstimation/savePatientSelfEstimation", sentJSON(app::estimationBody("", handprints, "1", "")),
        "estimation", {}, {"estimationId"}, {"id", "taskId"}},
+      {"/api/images/save-part-image", sentJSON(*retake), "partImage", {"partImage"}},
+      {"/api/images/save-affected-image", sentJSON(app::BodyMapKeep::areaBody("Left forearm", photoBase64())),
+       "affectedImage", {"partImage"}},
+      {"/api/affectedAreaImage/saveAffectedAreaImage", sentJSON(keep.galleryCopyBody("1")), "galleryImage", {"partImage"}},
+      {"/api/notifications/addNotificationSchedule", sentJSON(schedule.body()), "notificationSchedule"},
       // The health upload sends a list of days; the catalogue's calls for one day take one of them.
       {"/api/appleHealth/saveAppleHeathAndSleepData", days, "health"},
       {"/api/appleHealth/saveHeathAndSleepDataList", days, "health"},
