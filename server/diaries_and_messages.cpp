@@ -98,10 +98,7 @@ Reply addMedicine(StudyState& state, const Call& call) {
   requireFilled(call, "dateAdministered", "Please enter date administered");
   requireFilled(call, "affectedAreaName", "Please enter affected area");
   requireFilled(call, "description", "Please enter issues or side effects");
-  keepRecord(state,
-             withFormFields(call, {"affectedAreaName", "dateAdministered", "description", "dosage", "medicineName",
-                                   "durationLeft", "totalDuration"}),
-             "medicine");
+  keepRecord(state, call, "medicine");
   return acknowledgement("Medication saved successfully");
 }
 
@@ -181,8 +178,7 @@ Reply saveDrugLog(StudyState& state, const Call& call) {
   requirePastMilliseconds(call, "initiatedDate", "Please select a date");
   requirePastMilliseconds(call, "initiatedTime", "Please select the time");
   requireFilled(call, "comments", "Please enter the comment");
-  keepRecord(state, withFormFields(call, {"comments", "drugLogId", "initiatedDate", "initiatedTime", "location", "studyId"}),
-             "drugLog");
+  keepRecord(state, call, "drugLog");
   return Reply{200, ordered_json{{"Message: ", "Study drug log updated successfully"}}.dump()};
 }
 
@@ -222,11 +218,9 @@ Reply saveAdverseEvent(StudyState& state, const Call& call) {
     requireOneOf(call, answer, {"true", "false", ""}, "Please answer whether it was treated with Yes or No");
   }
   const bool editing = named != 0;
-  const Call form = withFormFields(call, {"id", "description", "isTreatedByProvider", "isTreatedForEvent", "onSetDate",
-                                          "photo", "resolutionDate", "title", "treatedWith", "typeOfReaction"});
   Transaction transaction(state.database());
-  const std::int64_t id = keepOrUpdateRecord(state, form, "adverseEvent");
-  if (editing) answerAsTheEventFormSays(state, userId, id, form);
+  const std::int64_t id = keepOrUpdateRecord(state, call, "adverseEvent");
+  if (editing) answerAsTheEventFormSays(state, userId, id, call);
   transaction.commit();
   return acknowledgement(editing ? "Adverse event updated successfully" : "Adverse event saved successfully");
 }
@@ -284,9 +278,9 @@ Reply textNotes(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
-// The note screen's fields; whose note it is comes from the session, not from its "userId".
+// The note screen's fields.
 Reply saveTextNote(StudyState& state, const Call& call) {
-  keepRecord(state, withFormFields(call, {"date", "studyId", "text", "title"}), "textNote");
+  keepRecord(state, call, "textNote");
   return acknowledgement("Note saved successfully");
 }
 
@@ -309,7 +303,7 @@ Reply photoDiary(StudyState& state, const Call& call) {
 Reply savePhotoDiary(StudyState& state, const Call& call) {
   checkMedia(call, "photoDiary", "photo");
   requireFilled(call, "title", "Please enter title");
-  keepRecord(state, withFormFields(call, {"description", "photo", "title"}), "photoDiary");
+  keepRecord(state, call, "photoDiary");
   return acknowledgement("Photo saved successfully");
 }
 
@@ -353,10 +347,49 @@ std::string keptHealthDay(std::string_view sent) {
   const auto first = sent.find_first_not_of(blanks);
   if (first == std::string_view::npos) return dayText(StudyState::now());
   sent = sent.substr(first, sent.find_last_not_of(blanks) - first + 1);
-  if ((sent.size() > 10 && sent[10] != ' ' && sent[10] != 'T') || !calendarDay(sent.substr(0, 10))) {
-    throw CallError{400, "The date of each day must read as yyyy-MM-dd"};
+  const auto named = sent.size() >= 10 && (sent.size() == 10 || sent[10] == ' ' || sent[10] == 'T')
+                         ? calendarDay(sent.substr(0, 10))
+                         : std::nullopt;
+  if (!named) throw CallError{400, "The date of each day must read as yyyy-MM-dd"};
+  // A phone's health data begins with its clock (1970) and ends today in its zone, which may be
+  // a day ahead of the server's.
+  if (*named < 0 || *named > StudyState::now() / day + 1) {
+    throw CallError{400, "The date of each day must be a day from 1970 to today"};
   }
   return std::string(sent.substr(0, 10));
+}
+
+// A count or amount as a phone writes one: decimal digits, perhaps with a fraction ("4000",
+// "0.0"), no sign, no exponent, and no more than a phone's count holds.
+bool measureText(std::string_view text) {
+  const auto point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return digits(whole) && whole.size() <= 18 && digits(fraction);
+}
+
+// Refuses a day whose measures are not as the phone writes them: numbers, and the night's "time"
+// as whole minutes in bed and asleep ("420:390").
+void checkHealthMeasures(const Call& day) {
+  for (const char* measure : {"steps", "exercise", "move", "stand"}) {
+    if (day.fields.contains(measure) && !measureText(day.text(measure))) {
+      throw CallError{400, std::string("The ") + measure + " of each day must be a number"};
+    }
+  }
+  const auto whole = [](std::string_view text) {
+    const auto number = wholeNumber(text);
+    return number && *number >= 0;
+  };
+  if (!day.fields.contains("time")) return;
+  const std::string time = day.text("time");
+  const auto colon = time.find(':');
+  const bool shaped = colon == std::string::npos
+                          ? whole(time)
+                          : whole(std::string_view(time).substr(0, colon)) && whole(std::string_view(time).substr(colon + 1));
+  if (!shaped) throw CallError{400, "The time of each day must be minutes in bed and asleep, as 420:390"};
 }
 
 // Whether a measure as sent reads as nothing: empty, or a number that is zero ("0", "0.0").
@@ -392,7 +425,7 @@ void keepHealthDay(StudyState& state, const Call& call, const ordered_json& meas
   Call day = call;
   day.fields = measures;
   day.fields["date"] = keptHealthDay(day.text("date"));
-  day.fields.erase("id");
+  checkHealthMeasures(day);
   const auto kept = state.database().query(
       "SELECT id FROM records WHERE user_id = ?1 AND kind = 'health' AND json_extract(fields, '$.date') = ?2",
       {participant(call), day.text("date")});
@@ -430,15 +463,14 @@ Reply sleepInfo(StudyState& state, const Call& call) {
   return dataReply(list);
 }
 
-// The day's air and pollen readings the environment screen shows, each a whole number (empty when
-// the forecast has none), with its day and study; whose record it is comes from the session.
+// The day's weather as the environment screen records it: the forecast's temperatures and date,
+// the air and pollen readings it shows, each a whole number (empty when the forecast has none),
+// with its day and study.
 Reply saveEnvironment(StudyState& state, const Call& call) {
-  const Call form =
-      withFormFields(call, {"airQuality", "date", "grass", "mold", "ragweed", "studyId", "tree", "uvIndex"});
   for (const char* reading : {"airQuality", "grass", "mold", "ragweed", "tree", "uvIndex"}) {
-    requireWholeNumberText(form, reading, "Each reading must be a whole number");
+    requireWholeNumberText(call, reading, "Each reading must be a whole number");
   }
-  keepRecord(state, form, "environment");
+  keepRecord(state, call, "environment");
   return dataReply("Environment factors saved successfully");
 }
 
@@ -519,7 +551,7 @@ Reply saveTicket(StudyState& state, const Call& call) {
   checkMedia(call, "ticket", "attachment");
   requireFilled(call, "title", "Please enter Title");
   requireFilled(call, "description", "Please enter Description");
-  keepRecord(state, withFormFields(call, {"attachment", "description", "title"}), "ticket");
+  keepRecord(state, call, "ticket");
   return acknowledgement("Ticket created successfully");
 }
 

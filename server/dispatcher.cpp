@@ -8,6 +8,7 @@
 #include "server/idempotency.h"
 #include "server/participation.h"
 #include "server/routes.h"
+#include "server/sent_values.h"
 #include "server/stored_media.h"
 
 namespace study_server {
@@ -241,6 +242,7 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
   if (match.route->media) {
     if (auto answered = admit(request, *match.route, key, call, keysOwner)) return *answered;
   }
+  if (match.route->form) call = withFormFields(call, *match.route->form);
   return answerOnce(state_, key, call, keysOwner, match.route->handler);
 }
 

@@ -1,5 +1,6 @@
 // The study list, screening, the screening photographs, approval and consent.
 #include <string_view>
+#include <utility>
 
 #include "server/birth_date.h"
 #include "server/demo_study.h"
@@ -242,6 +243,11 @@ namespace {
 constexpr std::int64_t maximumScreeningPhotographs = 3;
 constexpr const char* specialAreas = "Special Areas of Interest";
 
+// The body parts the screening photographs are of, and the side of the body the list shows them on.
+constexpr std::pair<const char*, const char*> screeningParts[] = {
+    {"Face and Neck", "FRONT"}, {"Chest and Abdomen", "FRONT"}, {"Arms and Hands", "FRONT"},
+    {"Back", "BACK"},           {"Back of Legs", "BACK"},       {specialAreas, "FRONT"}};
+
 // The special area's two sides, each a picture of its own: the word the special-area screen sends,
 // and the caption the picture is kept and listed under (which a retake from the account's
 // screening photographs sends back).
@@ -265,6 +271,31 @@ std::string screeningPartOf(const std::string& description) {
 // record that named neither: it is listed and counted with the area, but it is no place of its
 // own against the limit (it stands for one of the sides), and no photograph of either side takes
 // its place.
+// Whether a screening photograph kept under `part` is of one of the screening's parts or sides.
+bool isScreeningPlace(const std::string& part) {
+  for (const auto& [name, side] : screeningParts) {
+    if (part == name && part != specialAreas) return true;
+  }
+  for (const SpecialAreaSide& side : specialAreaSides) {
+    if (part == side.caption) return true;
+  }
+  return false;
+}
+
+// Refuses, with a 403 in words, screening photographs from a participant who has not started the
+// screening or whom it turned away; once screened, the participant may retake them in the study.
+void requireScreened(StudyState& state, std::int64_t userId) {
+  const auto rows = state.database().query("SELECT status FROM enrolments WHERE user_id = ?1 AND study_id = ?2",
+                                           {userId, demoStudyId});
+  const std::int64_t status = rows.empty() ? StudyStatus::invited : integerOf(rows[0][0]);
+  if (status == StudyStatus::invited) {
+    throw CallError{403, "Screening photographs are taken after the screening questions. Please answer them first."};
+  }
+  if (status == StudyStatus::disqualified || status == StudyStatus::notEligible) {
+    throw CallError{403, "Only a participant in the study's screening can send screening photographs."};
+  }
+}
+
 std::vector<std::string> keptPlacesOf(const std::string& part) {
   if (part != specialAreas) return {part};
   std::vector<std::string> sides{specialAreas};
@@ -276,9 +307,7 @@ std::vector<std::string> keptPlacesOf(const std::string& part) {
 
 Reply bodyParts(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  static const std::pair<const char*, const char*> parts[] = {
-      {"Face and Neck", "FRONT"}, {"Chest and Abdomen", "FRONT"}, {"Arms and Hands", "FRONT"},
-      {"Back", "BACK"},           {"Back of Legs", "BACK"},       {specialAreas, "FRONT"}};
+  const auto& parts = screeningParts;
   ordered_json list = ordered_json::array();
   std::int64_t total = 0;
   for (std::size_t i = 0; i < std::size(parts); ++i) {
@@ -308,6 +337,7 @@ Reply bodyParts(StudyState& state, const Call& call) {
 // which stays beside it.
 Reply savePartImage(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
+  requireScreened(state, userId);
   Database& database = state.database();
   const std::string named = call.text("prevFileName");
   const auto replaced = database.query(
@@ -318,6 +348,11 @@ Reply savePartImage(StudyState& state, const Call& call) {
   if ((part.empty() || part == specialAreas) && !replaced.empty()) part = textOf(replaced[0][0]);
   if (part == specialAreas) {
     return failureReply(400, "Please take the special area's photograph on its front or back side.");
+  }
+  // A retake of a picture kept under other words (before they were checked) takes its place.
+  const bool retakeOfKept = !replaced.empty() && textOf(replaced[0][0]) == part;
+  if (!isScreeningPlace(part) && !retakeOfKept) {
+    return failureReply(400, "A screening photograph must be of one of the body parts the screening lists.");
   }
   Transaction transaction(database);
   const std::int64_t otherParts = integerOf(

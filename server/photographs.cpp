@@ -355,7 +355,10 @@ Reply saveEstimation(StudyState& state, const Call& call) {
       return failureReply(409, "That estimate belongs to another photograph task");
     }
   }
-  Call filed = withFormFields(call, {"rangeMaxVal", "studyId"});
+  // The estimate's id and task are the record's own, not members it keeps.
+  Call filed = call;
+  filed.fields.erase("estimationId");
+  filed.fields.erase("taskId");
   if (!corrected) {
     const EstimateTarget target = estimateTarget(state, userId, namedTask);
     if (target.refusal) return *target.refusal;

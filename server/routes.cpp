@@ -15,6 +15,14 @@ Route carrying(Route route, const char* kind) {
   return route;
 }
 
+// A call that records what a screen fills in: its path and members from the form's line.
+Route recording(FormName name, Handler handler) {
+  const RecordingForm& form = recordingForm(name);
+  Route route = post(form.path, handler);
+  route.form = &form;
+  return route;
+}
+
 // A call that records what only an enrolled participant's screens send.
 Route enrolled(Route route) {
   route.enrolledOnly = true;
@@ -32,18 +40,18 @@ const std::vector<Route>& apiRoutes() {
       post("answers/save", screeningStep),
       post("otp/sendOtp", sendCode),
       carrying(post("consent/saveUserConsent", saveConsent), "consent"),
-      carrying(post("images/save-part-image", savePartImage), "partImage"),
-      enrolled(carrying(post("images/save-affected-image", saveAffectedImage), "affectedImage")),
+      carrying(recording(FormName::SavePartImage, savePartImage), "partImage"),
+      enrolled(carrying(recording(FormName::SaveAffectedImage, saveAffectedImage), "affectedImage")),
       enrolled(post("qir/survey/answer-save", surveyStep)),
       enrolled(post("flareTask/save-flare-survey-ans", flareSurveyStep)),
-      post("appointment/saveAppointment", saveAppointment),
+      enrolled(recording(FormName::SaveAppointment, saveAppointment)),
       get("appointment/getAppointmentsAndTasks/studyId=", appointments, S::number),
-      enrolled(post("appleHealth/saveAppleHeathInfo", saveHealthInfo)),
-      enrolled(post("appleHealth/saveHeathAndSleepDataList", saveHealthInfo)),
+      enrolled(recording(FormName::SaveHealthDay, saveHealthInfo)),
+      enrolled(recording(FormName::SaveHealthDayList, saveHealthInfo)),
       // The health upload, sent beside the catalogue.
-      enrolled(post("appleHealth/saveAppleHeathAndSleepData", saveHealthInfo)),
+      enrolled(recording(FormName::SaveHealthDays, saveHealthInfo)),
       get("appleHealth/getPatientAppleHeathInfo/", healthInfo, S::numberAndText),
-      enrolled(post("patientSleep/saveSleepInfo", saveHealthInfo)),
+      enrolled(recording(FormName::SaveSleepDay, saveHealthInfo)),
       get("patientSleep/getPatientSleepInfo/", sleepInfo, S::numberAndText),
       get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),
       get("flareTask/getUserFlareVoiceDiaries/", voiceNotes, S::numberAndText),
@@ -51,7 +59,7 @@ const std::vector<Route>& apiRoutes() {
       // The recording screen's multipart upload, sent beside the catalogue.
       enrolled(carrying(post("userVoiceDiary/qirUploadUserVoice", saveVoiceNote), "voiceNote")),
       enrolled(carrying(post("flareTask/uploadUserFlareVoice", saveVoiceNote), "voiceNote")),
-      enrolled(post("userTextDiary/saveUserTextDiary", saveTextNote)),
+      enrolled(recording(FormName::SaveTextNote, saveTextNote)),
       get("userTextDiary/getUserTextDiaries/", textNotes, S::number),
       post("users/updateAccountSettings", accountSettings),
       post("users/getAccountSettingData", accountSettings),
@@ -61,7 +69,7 @@ const std::vector<Route>& apiRoutes() {
       post("flareTask/getAllImages", flareBodyImages),
       enrolled(carrying(post("qir/surveyImage/save-survey-image", saveSurveyImage), "surveyImage")),
       enrolled(carrying(post("flareTask/save-flare-image", saveFlareSurveyImage), "surveyImage")),
-      enrolled(post("patientSelfEstimation/savePatientSelfEstimation", saveEstimation)),
+      enrolled(recording(FormName::SaveEstimation, saveEstimation)),
       post("kestrin/surveyImages/getImage", storedFile),
       post("affectedAreaImage/getAffectedAreaImage", storedFile),
       // POST in the catalogue, but the app's raw-reply sender asks for every call with GET.
@@ -69,18 +77,18 @@ const std::vector<Route>& apiRoutes() {
       get("affectedAreaImage/getAffectedAreaImage", storedFile),
       carrying(post("users/withdrawalAccount", withdraw), "withdrawal"),
       {"POST", "users/editPatient/", S::number, true, editPatient, true, "profilePhoto"},
-      post("notifications/addNotificationSchedule", saveNotificationSchedule),
+      recording(FormName::SaveNotificationSchedule, saveNotificationSchedule),
       get("affectedAreaImage/getImageMonthsAndStatusForQir", weeksAndStatus),
       get("affectedAreaImage/getImagesByMonthForQirStudy", monthPhotos),
-      carrying(post("suggestionTicket/saveSuggestionTicket", saveTicket), "ticket"),
+      carrying(recording(FormName::SaveTicket, saveTicket), "ticket"),
       get("suggestionTicket/getAllSuggestionTicket", tickets),
       get("suggestionTicket/getTicketAttachment", storedFile),
-      enrolled(carrying(post("affectedAreaImage/saveAffectedAreaImage", saveGalleryImage), "galleryImage")),
-      enrolled(carrying(post("userPhotoDiary/saveUserPhotoDiaryForQirStudy", savePhotoDiary), "photoDiary")),
+      enrolled(carrying(recording(FormName::SaveGalleryImage, saveGalleryImage), "galleryImage")),
+      enrolled(carrying(recording(FormName::SavePhotoDiary, savePhotoDiary), "photoDiary")),
       get("userPhotoDiary/getUserPhotoDiaries", photoDiary),
       get("userPhotoDiary/getPhoto", storedFile),
       get("patientMedication/getPatientMedication", takenMedication),
-      enrolled(post("patientMedication/savePatientMedication", addMedicine)),
+      enrolled(recording(FormName::AddMedicine, addMedicine)),
       enrolled(post("qir/medication/save", medicationStep)),
       enrolled(post("qir/savePrescriptionAndOtcMedication", medicationStep)),
       enrolled(post("flareTask/save-flare-medication", medicationStep)),
@@ -89,13 +97,13 @@ const std::vector<Route>& apiRoutes() {
       enrolled(post("medicalHistory/answers/save", medicalHistoryStep)),
       enrolled(post("qir/medicalHistory/answers/saveAnswers", medicalHistoryStep)),
       get("adverseEventAnswers/getPatientAdverseEvents", adverseEvents),
-      enrolled(carrying(post("adverseEvents/saveAdverseEvents", saveAdverseEvent), "adverseEvent")),
+      enrolled(carrying(recording(FormName::SaveAdverseEvent, saveAdverseEvent), "adverseEvent")),
       get("adverseEvents/getPhoto", storedFile),
       enrolled(carrying(post("adverseEventAnswers/save", adverseEventStep), "adverseEvent")),
-      enrolled(post("environmentFactor/saveEnvironmentFactors", saveEnvironment)),
+      enrolled(recording(FormName::SaveEnvironment, saveEnvironment)),
       enrolled(post("AdverseEventFollowUp/save", adverseEventFollowUpStep)),
       get("studyDrugLog/getStudyDrugLogByPatientId", drugLog),
-      enrolled(post("studyDrugLog/updateStudyDrugLog", saveDrugLog)),
+      enrolled(recording(FormName::SaveDrugLog, saveDrugLog)),
       get("patientLabTests/getPatientLabTests", labResults),
       get("qir/medication/getMedicationTypesByUserId", medicationTypes),
       post("logout", signOut),

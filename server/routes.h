@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "server/handlers.h"
+#include "server/sent_values.h"
 
 namespace study_server {
 
@@ -24,6 +25,8 @@ struct Route {
   // Whether only an enrolled participant's screens send it (diaries, surveys, health days,
   // medicines, adverse events, the body map): anyone else is refused before the handler runs.
   bool enrolledOnly = false;
+  // The form a recording route takes its members from: the handler sees only those.
+  const RecordingForm* form = nullptr;
 };
 
 // The app's calls, under "/api/".

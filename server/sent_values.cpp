@@ -83,18 +83,52 @@ void requireWholeNumberText(const Call& call, const char* key, const char* reaso
   if (!sent.empty() && !wholeNumber(sent)) throw CallError{400, reason};
 }
 
-Call withFormFields(const Call& call, std::initializer_list<const char*> keys) {
-  Call form = call;
-  form.fields = ordered_json::object();
-  form.query.clear();
-  for (const char* key : keys) {
-    if (const auto found = call.fields.find(key); found != call.fields.end()) {
-      if (!found->is_string()) throw CallError{400, std::string("The form sends ") + key + " as text"};
-      form.fields[key] = *found;
-    }
-    if (const auto found = call.query.find(key); found != call.query.end()) form.query[key] = found->second;
+const RecordingForm& recordingForm(FormName name) {
+#define VELM_FORM(name, path, ...) RecordingForm{path, __VA_ARGS__},
+#define VELM_DAYS_FORM(name, path, ...) RecordingForm{path, __VA_ARGS__, true},
+  static const RecordingForm forms[] = {
+#include "server/recording_forms.h"
+  };
+#undef VELM_FORM
+#undef VELM_DAYS_FORM
+  return forms[static_cast<std::size_t>(name)];
+}
+
+namespace {
+
+// The members of one object the form sends, as the form sends them.
+ordered_json sentMembers(const ordered_json& sent, const RecordingForm& form, const Call& call) {
+  ordered_json kept = ordered_json::object();
+  for (const std::string_view member : form.members) {
+    const std::string key(member);
+    const auto found = sent.find(key);
+    if (found == sent.end()) continue;
+    if (!found->is_string()) throw CallError{400, "The form sends " + key + " as text"};
+    const bool namesParticipant = key == "userId" || key == "patientId";
+    kept[key] = namesParticipant && call.userId ? ordered_json(std::to_string(*call.userId)) : *found;
   }
-  return form;
+  return kept;
+}
+
+}  // namespace
+
+Call withFormFields(const Call& call, const RecordingForm& form) {
+  Call kept = call;
+  kept.query.clear();
+  // A list body of days (the health upload) is a list of the form's objects; anything else in it
+  // is left for the handler to refuse.
+  const auto list = call.fields.find("list");
+  if (form.days && list != call.fields.end() && list->is_array()) {
+    ordered_json days = ordered_json::array();
+    for (const auto& day : *list) days.push_back(day.is_object() ? sentMembers(day, form, call) : day);
+    kept.fields = ordered_json{{"list", std::move(days)}};
+  } else {
+    kept.fields = sentMembers(call.fields, form, call);
+  }
+  for (const std::string_view member : form.members) {
+    if (const auto found = call.query.find(std::string(member)); found != call.query.end()) kept.query.insert(*found);
+  }
+  return kept;
 }
 
 }  // namespace study_server

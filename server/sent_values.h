@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/call.h"
 
@@ -40,11 +41,28 @@ bool notAfterNow(std::int64_t milliseconds);
 // may leave it empty), in the form's own `reason`.
 void requireWholeNumberText(const Call& call, const char* key, const char* reason);
 
-// The call with only the fields its form sends (in its body or its query): what a form leaves
-// out is not the caller's to set, such as whether a report was handed in or a medicine ended,
-// and a field the server knows itself (whose record it is) is never taken from the call. The
-// forms send every field as text, so any other JSON value (a number, true or false, null, a list
-// or an object) is refused with a 400 in words.
-Call withFormFields(const Call& call, std::initializer_list<const char*> keys);
+// A route that records what a screen fills in, and the members that screen sends.
+struct RecordingForm {
+  const char* path;
+  std::vector<std::string_view> members;
+  // Whether it takes health days: one, or a list of them.
+  bool days = false;
+};
+#define VELM_FORM(name, path, ...) name,
+#define VELM_DAYS_FORM(name, path, ...) name,
+enum class FormName {
+#include "server/recording_forms.h"
+};
+#undef VELM_FORM
+#undef VELM_DAYS_FORM
+const RecordingForm& recordingForm(FormName name);
+
+// The call with only the members its form sends (in its body or its query; in each day of a
+// list of days): what a form leaves out is not the caller's to set, such as whether a report was
+// handed in or a medicine ended. A member naming the participant ("userId", "patientId") is kept
+// as the session's participant, which is what the app sends; the server never takes whose record
+// it is from the call. The forms send every member as text, so any other JSON value (a number,
+// true or false, null, a list or an object) is refused with a 400 in words.
+Call withFormFields(const Call& call, const RecordingForm& form);
 
 }  // namespace study_server

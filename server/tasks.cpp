@@ -616,9 +616,7 @@ void checkAppointment(const Call& call, const std::optional<ordered_json>& kept)
 Reply saveAppointment(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   checkAppointment(call, appointmentNamed(state, userId, call));
-  keepOrUpdateRecord(state,
-                     withFormFields(call, {"description", "email", "endDate", "guid", "id", "frequency", "startDate", "title"}),
-                     "appointment");
+  keepOrUpdateRecord(state, call, "appointment");
   return acknowledgement("Appointment saved successfully");
 }
 

@@ -14,6 +14,7 @@
 #include "src/base/styling.h"
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/my_diary_view_controller.h"
+#include "src/diaries/photos_diary_view_model.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/components/screen_request.h"
@@ -107,7 +108,7 @@ void PhotosDiaryViewController::saveBtnAction() {
 void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const std::string& title) {
   requestForScreen(
       sharedAs<PhotosDiaryViewController>(),
-      WebApiType::SaveUserPhotoDiary({{"title", title}, {"description", ""}, {"photo", photo}}),
+      WebApiType::SaveUserPhotoDiary(PhotosDiaryViewModel::saveBody(title, photo)),
       &DataViewModel::decodePhotoDiaryReply,
       [](PhotosDiaryViewController& screen, ForgotPassModel reply) {
         screen.handleSaveReply(std::nullopt, reply.data.isSuccess, reply.data.responseMessage);

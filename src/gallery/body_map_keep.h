@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "src/network/http_task.h"
+
 namespace app {
 
 // What the back end records of a kept body-map photograph: the area's record, which the study
@@ -19,6 +21,14 @@ enum class KeepStep { sendArea, sendGalleryCopy, confirmKept, nothing };
 // photograph of the same area again sends only what the server lacks.
 class BodyMapKeep {
  public:
+  // The bodies of the two halves: the area's record of `photo`, Base64 JPEG, and the gallery
+  // copy of the photograph being kept, in the study `studyId`.
+  static TextParameters areaBody(const std::string& area, const std::string& photo) {
+    return {{"description", area}, {"imageType", "AFFECTEDAREAS"}, {"partImage", photo}};
+  }
+  TextParameters galleryCopyBody(const std::string& studyId) const {
+    return {{"description", area()}, {"studyId", studyId}, {"partImage", photo()}};
+  }
   // Starts keeping `photo` (its upload form) of `area`, with its gallery copy when `toGallery`.
   // Another photograph or another area forgets what was known of the one before.
   void begin(const std::string& area, const std::string& photo, bool toGallery);

@@ -194,7 +194,7 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
   // sent again is a repeat; another area or another photograph is a record of its own.
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
-      WebApiType::SaveAffectedImage({{"description", description}, {"imageType", "AFFECTEDAREAS"}, {"partImage", partImage}}),
+      WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
       &DataViewModel::decodeAffectedImageReply,
       [refusal](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
         screen.handleAffectedImageReply(reply.data, refusal);
@@ -210,8 +210,7 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
   if (!study) return;
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
-      WebApiType::SaveAffectedImgToPhotoGallery(
-          {{"description", keep.area()}, {"studyId", *study}, {"partImage", keep.photo()}}),
+      WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(*study)),
       &DataViewModel::decodeGalleryImageReply,
       [](SelectAffectedAreaViewController& screen, const ConsentDataModel& reply) {
         screen.handleGalleryReply(reply.data);

@@ -211,7 +211,7 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
   Log::debug("Ticket: sending, attachment " + std::to_string(attachment.size()) + " characters");
   requestForScreen(
       sharedAs<CreateTicketViewController>(),
-      WebApiType::CreateNewTicket({{"description", description}, {"title", title}, {"attachment", attachment}}),
+      WebApiType::CreateNewTicket(TicketFormRules::body(title, description, attachment)),
       &DataViewModel::decodeTicketReply,
       [](CreateTicketViewController& screen, const ForgotPassModel& reply) {
         screen.handleCreateTicketReply(std::nullopt, reply);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/graphics/image.h"
+#include "src/network/http_task.h"
 #include "src/network/records/forgot_pass_model.h"
 
 namespace app {
@@ -17,6 +18,10 @@ struct TicketFormRules {
   static std::optional<std::string> validationAlert(const std::string& title, const std::string& description);
   // Base64 of the photograph's JPEG at quality 1.0; the empty text without one.
   static std::string attachmentText(const std::shared_ptr<platform::UIImage>& photo);
+  // The CreateNewTicket body.
+  static TextParameters body(const std::string& title, const std::string& description, const std::string& attachment) {
+    return {{"description", description}, {"title", title}, {"attachment", attachment}};
+  }
   // The confirmation for a stored ticket, or the back end's refusal.
   struct Outcome {
     bool saved;

@@ -23,4 +23,14 @@ std::optional<int> HandprintSelection::answerOf(const std::string& value) {
   return std::nullopt;
 }
 
+TextParameters estimationBody(const std::string& estimationId, const HandprintSelection& selection,
+                              const std::string& studyId, const std::string& taskId) {
+  TextParameters body{{"estimationId", estimationId},
+                      {"rangeMaxVal", selection.selectedRangeId().value_or("")},
+                      {"studyId", studyId}};
+  // An added member, so a back end that does not know it reads the estimate as before.
+  if (!taskId.empty()) body["taskId"] = taskId;
+  return body;
+}
+
 }  // namespace app

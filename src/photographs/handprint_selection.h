@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "src/network/http_task.h"
+
 namespace app {
 
 // The ten answers of the head-area self-estimation ("0" to "9" handprints), one at a time: a tap
@@ -28,5 +30,10 @@ class HandprintSelection {
   std::optional<bool> isRangeSel_;
   std::optional<std::string> selectedRangeId_;
 };
+
+// The SaveEstimationArea body: the estimate corrected (empty for a new one), the chosen answer,
+// the study and, when the screen has it, the photograph task the estimate belongs to.
+TextParameters estimationBody(const std::string& estimationId, const HandprintSelection& selection,
+                              const std::string& studyId, const std::string& taskId);
 
 }  // namespace app

@@ -119,11 +119,7 @@ void HeadAreaEstViewController::nextBtnAction() {
 }
 
 void HeadAreaEstViewController::saveEstimation() {
-  TextParameters body{{"estimationId", estimationId},
-                      {"rangeMaxVal", selection_.selectedRangeId().value_or("")},
-                      {"studyId", storedStudyId().value_or("")}};
-  // An added member, so a back end that does not know it reads the estimate as before.
-  if (!taskID.empty()) body["taskId"] = taskID;
+  TextParameters body = estimationBody(estimationId, selection_, storedStudyId().value_or(""), taskID);
   requestForScreen(
       sharedAs<HeadAreaEstViewController>(), WebApiType::SaveEstimationArea(std::move(body)),
       &DataViewModel::decodeEstimationArea,

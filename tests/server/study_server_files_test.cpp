@@ -202,8 +202,8 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   ASSERT_FALSE(bearer.empty()) << server.console();
   httplib::Client client = patientClient(server.port());
 
-  // Uploads of four days of health data, 256 KiB each (in fields of 32 KiB, within the longest
-  // text a field keeps), until the disk is full.
+  // Uploads of four days of health data, 256 KiB each (in the two text fields of a day, 32 KiB
+  // each, within the longest text a field keeps), until the disk is full.
   std::string measure;
   for (int word = 0; word < 16 * 1024; ++word) measure += "x ";
   int confirmed = 0;
@@ -218,9 +218,7 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
       std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
       json record{{"date", text}};
-      for (const char* field : {"steps", "calories", "exercise", "standHours", "sleep", "inBed", "awake", "rem"}) {
-        record[field] = measure;
-      }
+      for (const char* field : {"status", "studyId"}) record[field] = measure;
       days.push_back(record);
     }
     auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", bearer, days.dump(), "application/json");

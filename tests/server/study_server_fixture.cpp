@@ -172,10 +172,14 @@ nlohmann::json adultsConsent() {
 
 }  // namespace
 
-void StudyServerTest::enrol(bool photographed) {
+void StudyServerTest::answerEveryScreeningQuestion() {
   for (const char* answer : screeningAnswers) {
     data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}});
   }
+}
+
+void StudyServerTest::enrol(bool photographed) {
+  answerEveryScreeningQuestion();
   if (photographed) {
     data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
   }

@@ -103,6 +103,8 @@ class StudyServerTest : public ::testing::Test {
   // Answers every screening question, sends a screening photograph (unless not `photographed`:
   // the photographs are optional) and, approved at once, signs an adult's consent.
   void enrol(bool photographed = true);
+  // Answers every screening question: the screening photographs come after them.
+  void answerEveryScreeningQuestion();
 
   // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
   // A `window` of bytes, when given, bounds what the connection takes in before it is read.

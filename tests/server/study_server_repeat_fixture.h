@@ -24,6 +24,7 @@ struct Sent {
 
 class RepeatRuleTest : public StudyServerTest {
  public:
+  using StudyServerTest::answerEveryScreeningQuestion;
   using StudyServerTest::call;
   using StudyServerTest::callerAddress;
   using StudyServerTest::data;

@@ -55,6 +55,10 @@ std::string& strangersSignIn() {
 
 const std::vector<RepeatCase>& repeatCases() {
   static const auto signedUp = [](RepeatRuleTest& test) { test.signUp(); };
+  static const auto screened = [](RepeatRuleTest& test) {
+    test.signUp();
+    test.answerEveryScreeningQuestion();
+  };
   static const auto enrolled = [](RepeatRuleTest& test) {
     test.signUp();
     test.enrol();
@@ -266,12 +270,12 @@ const std::vector<RepeatCase>& repeatCases() {
        {"/api/qir/surveyImage/save-survey-image", {{"description", "front_head"}, {"title", "Optional"}, {"partImage", StudyServerTest::photoBase64()}}},
        Sent{"/api/qir/surveyImage/save-survey-image", {{"description", "front_head"}, {"title", "Optional"}, {"partImage", StudyServerTest::photoBase64()}}},
        "SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'", "2", 200, {}, false, true},
-      {"the special area taken again after a lost reply", signedUp,
+      {"the special area taken again after a lost reply", screened,
        {"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
        Sent{"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
        "SELECT COUNT(*) || ' ' || group_concat(description) FROM files WHERE kind = 'partImage'",
        "1 Special Areas of Interest (front)", 200, {}, false, true},
-      {"the special area's key sent again with the other side", signedUp,
+      {"the special area's key sent again with the other side", screened,
        {"/api/images/save-part-image", {{"description", "special_front_body"}, {"partImage", StudyServerTest::photoBase64()}}},
        Sent{"/api/images/save-part-image", {{"description", "special_back_body"}, {"partImage", StudyServerTest::photoBase64()}}},
        "SELECT COUNT(*) || ' ' || group_concat(description, ',') FROM (SELECT description FROM files WHERE kind = "
@@ -438,6 +442,7 @@ TEST_F(RepeatRuleTest, AKeyKeptBeforeTheUpgradeStillAnswersItsCall) {
 // what the earlier edit's key could bring back.
 TEST_F(RepeatRuleTest, AReplacedPictureIsFreedOnceNoKeyCanBringItBack) {
   signUp();
+  answerEveryScreeningQuestion();
   const auto files = [this] {
     return std::distance(fs::directory_iterator(folder / "files"), fs::directory_iterator{});
   };

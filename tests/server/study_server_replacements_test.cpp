@@ -149,6 +149,7 @@ TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
 
 TEST_F(StudyServerReplacementTest, AFourthScreeningPartIsRefusedButARetakeIsNot) {
   signUp();
+  answerEveryScreeningQuestion();
   const auto save = [this](const std::string& part, const std::string& previous) {
     return call("POST", "/api/images/save-part-image",
                 {{"description", part}, {"id", ""}, {"partImage", photoBase64()}, {"prevFileName", previous}});

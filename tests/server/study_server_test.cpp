@@ -286,7 +286,8 @@ class StudyServerPhotographTest : public StudyServerStateTest {
       const std::string old = "PRAGMA user_version=" + std::to_string(before) +
                               "; INSERT INTO users (id, email, password_salt, password_hash, verified, created_at) VALUES "
                               "(1, 'demo@example.org', '00', '" + study_server::passwordHash("Secret#12", "00") +
-                              "', 1, 0); " + then;
+                              "', 1, 0); INSERT INTO enrolments (user_id, study_id, status, screened_at) VALUES "
+                              "(1, 1, 2, 0); " + then;
       EXPECT_EQ(sqlite3_exec(database, old.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
       sqlite3_close(database);
     }
@@ -567,6 +568,7 @@ TEST_F(StudyServerPhotographTest, AnEstimateOfAnotherParticipantIsNotCorrected) 
 
 TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetakeReplacesOne) {
   signUp();
+  answerEveryScreeningQuestion();
   // "Back" sent again (a retake after a lost reply) takes the place of the first.
   for (const char* part : {"Back", "Back", "Arms and Hands", "special_front_body"}) {
     data("POST", "/api/images/save-part-image", {{"description", part}, {"id", ""}, {"partImage", photoBase64()}});
@@ -602,6 +604,7 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
 // alone, and the area's name without a side names no place to keep a picture.
 TEST_F(StudyServerPhotographTest, TheSpecialAreasTwoSidesAreTwoPicturesAndARetakeReplacesOnlyItsSide) {
   signUp();
+  answerEveryScreeningQuestion();
   const auto save = [this](const std::string& description, const std::string& previous = "") {
     return call("POST", "/api/images/save-part-image",
                 {{"description", description}, {"id", "6"}, {"partImage", photoBase64()}, {"prevFileName", previous}});

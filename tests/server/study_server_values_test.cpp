@@ -8,6 +8,8 @@
 // no row, no file, no kept key.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 
 #include "server/database.h"
@@ -281,7 +283,7 @@ TEST_F(StudyServerValuesTest, EveryAnswerTheScreenOffersIsTakenAnOlderAppointmen
 }
 
 // What a form never sends is not kept: whether a report was handed in or has gone away, a
-// medicine's end, an estimate's task, and a record's id, owner, day made or state.
+// medicine's end, an estimate's task, and a record's id, day made or state; an owner only as the session's.
 TEST_F(StudyServerValuesTest, WhatAFormNeverSendsIsNotKept) {
   data("POST", eventFormPath,
        {{"id", reportedEvent}, {"description", "Redness"}, {"reported", "false"}, {"isResolved", "Resolved"}});
@@ -304,9 +306,13 @@ TEST_F(StudyServerValuesTest, WhatAFormNeverSendsIsNotKept) {
   data("POST", ticketPath, withFields(ticket(), extras));
   EXPECT_EQ(stored("SELECT COUNT(*) FROM records WHERE kind IN ('textNote', 'environment', 'ticket')"), "3");
   EXPECT_EQ(stored("SELECT group_concat(DISTINCT key) FROM records, json_each(records.fields) WHERE kind IN "
-                   "('textNote', 'environment', 'ticket', 'medicine') AND key IN ('id', 'userId', 'patientId', "
-                   "'createdDate', 'status', 'handedIn')"),
+                   "('textNote', 'environment', 'ticket', 'medicine') AND key IN ('id', 'createdDate', 'status', "
+                   "'handedIn')"),
             "NULL");
+  // The participant a note or the environment record names is the session's, whoever the call named.
+  EXPECT_EQ(stored("SELECT group_concat(DISTINCT value) FROM records, json_each(records.fields) WHERE kind IN "
+                   "('textNote', 'environment') AND key IN ('userId', 'patientId')"),
+            "2");
 }
 
 // What only an enrolled participant's screens send is refused before the screening and once a
@@ -319,6 +325,7 @@ TEST_F(StudyServerValuesTest, WhatOnlyAnEnrolledParticipantSendsIsRefusedBeforeE
       {"a medicine", {medicinePath, medicine}},
       {"an adverse event", {eventFormPath, {{"description", "Redness"}}}},
       {"a body-map picture", {"/api/images/save-affected-image", {{"description", "Arm"}, {"partImage", photoBase64()}}}},
+      {"an appointment", {appointmentPath, appointment()}},
   };
   const std::string refusal = "Only a participant enrolled in the study can record this.";
   signUp("lee@example.org");
@@ -339,6 +346,120 @@ TEST_F(StudyServerValuesTest, WhatOnlyAnEnrolledParticipantSendsIsRefusedBeforeE
       EXPECT_EQ(everything(), before);
     }
   }
+  expectNoOrphanFile();
+}
+
+// The day `days` from today in UTC, "yyyy-MM-dd".
+std::string dayFromToday(int days) {
+  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const std::chrono::year_month_day date{today + std::chrono::days{days}};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
+  return text;
+}
+
+// A health or sleep day carries its measures as the phone writes them, whole numbers as text, on
+// a day up to today in the phone's zone (a day ahead of the server's at most); a day of another
+// shape is refused in words and changes nothing, and what no phone sends is not kept.
+TEST_F(StudyServerValuesTest, AHealthDayIsTakenAsThePhoneWritesItAndNothingElse) {
+  const json day{{"date", "2026-03-05"}, {"steps", "4000"}, {"exercise", "35"}, {"move", "310"}, {"stand", "9"},
+                 {"status", "InBed:Asleep"}, {"time", "420:390"}, {"studyId", "1"}};
+  const std::string uploadPath = "/api/appleHealth/saveAppleHeathAndSleepData";
+  const std::string sleepPath = "/api/patientSleep/saveSleepInfo";
+  const std::string measure = " of each day must be a number";
+  const std::string notADay = "The date of each day must read as yyyy-MM-dd";
+  const std::string afterToday = "The date of each day must be a day from 1970 to today";
+  const std::vector<Refused> refused{
+      {"steps beyond any count", {uploadPath, json::array({withFields(day, {{"steps", "1e+308"}})})}, 400, "The steps" + measure},
+      {"steps as a word", {uploadPath, json::array({withFields(day, {{"steps", "true"}})})}, 400, "The steps" + measure},
+      {"minutes in thousands", {sleepPath, withFields(day, {{"exercise", "1,035"}})}, 400, "The exercise" + measure},
+      {"hours below nothing", {sleepPath, withFields(day, {{"stand", "-3"}})}, 400, "The stand" + measure},
+      {"steps as a JSON number", {uploadPath, json::array({withFields(day, {{"steps", 4000}})})}, 400,
+       "The form sends steps as text"},
+      {"an object as the move", {uploadPath, json::array({withFields(day, {{"move", {{"kcal", "310"}}}})})}, 400,
+       "The form sends move as text"},
+      {"a night of no minutes", {sleepPath, withFields(day, {{"time", "late:early"}})}, 400,
+       "The time of each day must be minutes in bed and asleep, as 420:390"},
+      {"the year 0000", {uploadPath, json::array({withFields(day, {{"date", "0000-01-01"}})})}, 400, afterToday},
+      {"the year 9999", {sleepPath, withFields(day, {{"date", "9999-12-31"}})}, 400, afterToday},
+      {"two days ahead", {uploadPath, json::array({withFields(day, {{"date", dayFromToday(2)}})})}, 400, afterToday},
+      {"the thirtieth of February", {sleepPath, withFields(day, {{"date", "2026-02-30"}})}, 400, notADay},
+      {"a good day beside a bad one",
+       {uploadPath, json::array({day, withFields(day, {{"date", "2026-03-06"}, {"steps", "many"}})})}, 400,
+       "The steps" + measure},
+  };
+  int number = 0;
+  for (const auto& [what, sent, status, reason] : refused) {
+    SCOPED_TRACE(what);
+    const std::string before = everything();
+    const auto reply = send(sent, "day-" + std::to_string(++number));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, status) << reply->body;
+    const json body = json::parse(reply->body, nullptr, false);
+    EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", reason);
+    EXPECT_EQ(everything(), before);
+  }
+
+  // Tomorrow is today somewhere; keys no phone sends are dropped, and the day is the session's.
+  data("POST", uploadPath,
+       json::array({withFields(day, {{"date", dayFromToday(1)}, {"isAdmin", "true"}, {"userId", "1"}, {"id", "7"}})}));
+  const std::string tomorrow = " FROM records WHERE kind = 'health' AND json_extract(fields, '$.date') = '" + dayFromToday(1) + "'";
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.steps')" + tomorrow), "4000");
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.isAdmin')" + tomorrow), "NULL");
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.userId')" + tomorrow), stored("SELECT user_id" + tomorrow));
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.userId')" + tomorrow), "2") << "the participant's own, not the one sent";
+}
+
+// A screening photograph comes from a participant in the screening and is of one of its parts or
+// sides: one of no part is refused in words and counts against nothing, so the three real parts
+// are still taken after it; before the screening and once disqualified, none is taken.
+TEST_F(StudyServerValuesTest, AScreeningPhotographIsOfAPartAndComesFromTheScreening) {
+  const std::string partPath = "/api/images/save-part-image";
+  const auto photograph = [](const char* part) {
+    return json{{"description", part}, {"id", ""}, {"partImage", photoBase64()}};
+  };
+  const auto refusal = [](const httplib::Result& reply) {
+    const json body = json::parse(reply->body, nullptr, false);
+    return body.is_object() && body.contains("error") ? body["error"].value("message", "") : "";
+  };
+  signUp("lee@example.org");
+  std::string before = everything();
+  auto reply = send({partPath, photograph("Back")}, "before-screening");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 403);
+  EXPECT_EQ(refusal(reply), "Screening photographs are taken after the screening questions. Please answer them first.");
+  EXPECT_EQ(everything(), before);
+
+  answerEveryScreeningQuestion();
+  const std::string noPart = "A screening photograph must be of one of the body parts the screening lists.";
+  int number = 0;
+  for (const char* part : {"", "Elbow", "special area", "Special Areas of Interest (left)"}) {
+    SCOPED_TRACE(part);
+    before = everything();
+    reply = send({partPath, photograph(part)}, "no-part-" + std::to_string(++number));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400);
+    EXPECT_EQ(refusal(reply), noPart);
+    EXPECT_EQ(everything(), before);
+  }
+  for (const char* part : {"Back", "Face and Neck", "special_front_body"}) {
+    reply = send({partPath, photograph(part)}, "part-" + std::to_string(++number));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200) << part << ": " << reply->body;
+  }
+  EXPECT_EQ(data("GET", "/api/images/get-body-parts/1")["totalCount"], 3);
+  EXPECT_EQ(refusal(call("POST", partPath, photograph("Back of Legs"))), "Cannot upload more than 3 photos");
+
+  signUp("kim@example.org");
+  data("POST", screeningPath, screeningStep("10102"));
+  ASSERT_EQ(data("GET", "/api/patient/getPatientStudyStatus")["status"], "DISQUALIFIED");
+  before = everything();
+  reply = send({partPath, photograph("Back")}, "disqualified");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 403);
+  EXPECT_EQ(refusal(reply), "Only a participant in the study's screening can send screening photographs.");
+  EXPECT_EQ(everything(), before);
   expectNoOrphanFile();
 }
 

@@ -1,0 +1,37 @@
+// The routes that record what a screen fills in, one line each, with the members the screen
+// sends: VELM_FORM(name, path under "/api/", {members}). The server keeps these members of such
+// a call, as sent, and nothing else. VELM_DAYS_FORM is a route of health days: one day, or a list
+// of days, each with the members named. Deliberately without an include guard: each place that
+// expands the list defines VELM_FORM and VELM_DAYS_FORM first.
+
+VELM_FORM(SaveEnvironment, "environmentFactor/saveEnvironmentFactors",
+          {"airQuality", "date", "dateTime", "grass", "maxTemp", "minTemp", "mold", "patientId", "ragweed", "studyId",
+           "tree", "uvIndex"})
+VELM_FORM(SaveTextNote, "userTextDiary/saveUserTextDiary", {"date", "studyId", "text", "title", "userId"})
+VELM_FORM(SavePhotoDiary, "userPhotoDiary/saveUserPhotoDiaryForQirStudy", {"description", "photo", "title"})
+VELM_FORM(SaveTicket, "suggestionTicket/saveSuggestionTicket", {"attachment", "description", "title"})
+VELM_FORM(SaveAppointment, "appointment/saveAppointment",
+          {"description", "email", "endDate", "frequency", "guid", "id", "startDate", "title"})
+VELM_FORM(SaveAdverseEvent, "adverseEvents/saveAdverseEvents",
+          {"description", "id", "isTreatedByProvider", "isTreatedForEvent", "onSetDate", "photo", "resolutionDate",
+           "title", "treatedWith", "typeOfReaction"})
+VELM_FORM(SaveDrugLog, "studyDrugLog/updateStudyDrugLog",
+          {"comments", "drugLogId", "initiatedDate", "initiatedTime", "location", "studyId"})
+VELM_FORM(SaveEstimation, "patientSelfEstimation/savePatientSelfEstimation",
+          {"estimationId", "rangeMaxVal", "studyId", "taskId"})
+VELM_FORM(SavePartImage, "images/save-part-image", {"description", "id", "partImage", "prevFileName"})
+VELM_FORM(SaveAffectedImage, "images/save-affected-image", {"description", "imageType", "partImage"})
+VELM_FORM(SaveGalleryImage, "affectedAreaImage/saveAffectedAreaImage", {"description", "partImage", "studyId"})
+VELM_FORM(SaveNotificationSchedule, "notifications/addNotificationSchedule",
+          {"endDate", "id", "startDate", "timezone", "type"})
+VELM_FORM(AddMedicine, "patientMedication/savePatientMedication",
+          {"affectedAreaName", "dateAdministered", "description", "dosage", "durationLeft", "medicineName",
+           "totalDuration"})
+VELM_DAYS_FORM(SaveHealthDays, "appleHealth/saveAppleHeathAndSleepData",
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
+VELM_DAYS_FORM(SaveHealthDayList, "appleHealth/saveHeathAndSleepDataList",
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
+VELM_DAYS_FORM(SaveHealthDay, "appleHealth/saveAppleHeathInfo",
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
+VELM_DAYS_FORM(SaveSleepDay, "patientSleep/saveSleepInfo",
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
