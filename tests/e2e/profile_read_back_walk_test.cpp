@@ -1,7 +1,8 @@
 // The profile edit with a new password whose reply never came: the account read after it shows
 // the edit's names, so the edit was stored with its password and the participant hears that it
 // was, whether the read comes after the time-out or before it (the lock between); and the same
-// password change given again after a restart, which the server tells as already made.
+// password change given again after a restart, whose current password the server tells as wrong,
+// since it tests one password per try.
 #include <gmock/gmock.h>
 
 #include <httplib.h>
@@ -27,11 +28,12 @@ int signInStatus(const LostReplyRoadsTest& test, const std::string& password) {
 }
 
 // From home to My Account, editing on, the current password and a new one typed.
-std::vector<std::string> passwordChangeTyped(const std::vector<std::string>& namesTyped) {
+std::vector<std::string> passwordChangeTyped(const std::vector<std::string>& namesTyped,
+                                             const std::string& current = LostReplyRoadsTest::password) {
   return joined({{"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn",
                   "wait-for-gone Loading", "tap #editBtn", "alert OK"},
                  namesTyped,
-                 {"type #mOldPasswordTextField Secret#R5", "type #mNewPasswordTextField " + std::string(newPassword),
+                 {"type #mOldPasswordTextField " + current, "type #mNewPasswordTextField " + std::string(newPassword),
                   "tap #mHideInfoViewButton", "type #mReenterPasswordTextField " + std::string(newPassword),
                   "tap #mSaveButton"}});
 }
@@ -90,16 +92,17 @@ std::vector<Road> profileRoads() {
          EXPECT_EQ(test.output.find("Alert \"Failed\""), std::string::npos) << "the late time-out told";
        }},
       // A password alone shows nothing an account read could prove stored, so its loss stands; after
-      // a restart the same change given again is told as already made, and changes nothing.
+      // a restart the same change given again is told its current password is wrong (the new one
+      // is never tested with it), and changes nothing.
       {"PasswordChangeLostThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({passwordChangeTyped({}), okAlert}),
-       joined({passwordChangeTyped({}), {"wait-for already been changed 30", "settle 30", "snapshot-end"}}),
+       joined({passwordChangeTyped({}), {"wait-for The current password is not correct 30", "settle 30", "snapshot-end"}}),
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr("The network connection was lost."));
          const std::string shown = test.shownAtEnd();
-         EXPECT_THAT(shown, HasSubstr("Your password has already been changed to this new password"));
-         EXPECT_THAT(shown, Not(HasSubstr("The current password is not correct")));
+         EXPECT_THAT(shown, HasSubstr("The current password is not correct"));
+         EXPECT_THAT(shown, Not(HasSubstr("already been changed")));
          EXPECT_THAT(shown, Not(HasSubstr("Please check network connection")));
          EXPECT_EQ(test.text("SELECT password_hash FROM users"), afterTheFirstChange.passwordHash)
              << "the password changed again";
@@ -114,6 +117,26 @@ std::vector<Road> profileRoads() {
          afterTheFirstChange = {test.text("SELECT password_hash FROM users"),
                                 study_server::tokenDigest(test.phoneSession())};
          EXPECT_NE(afterTheFirstChange.passwordHash, test.passwordHashAtStart) << "the first change was stored";
+       }},
+      // Given again after a restart with the new password as the current one too: told as already
+      // made, and nothing changes.
+      {"PasswordChangeLostThenGivenWithItsNewPasswordAfterARestart", Start::enrolled,
+       {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({passwordChangeTyped({}), okAlert}),
+       joined({passwordChangeTyped({}, newPassword), {"wait-for already been changed 30", "settle 30", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your password has already been changed to this new password"));
+         EXPECT_EQ(test.text("SELECT password_hash FROM users"), afterTheFirstChange.passwordHash)
+             << "the password changed again";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions WHERE token_digest = '" +
+                              afterTheFirstChange.phoneSessionDigest + "'"),
+                   1)
+             << "the phone's session ended";
+       },
+       nullptr,
+       [](LostReplyRoadsTest& test) {
+         afterTheFirstChange = {test.text("SELECT password_hash FROM users"),
+                                study_server::tokenDigest(test.phoneSession())};
        }},
   };
 }
