@@ -34,10 +34,10 @@ bool Keychain::loadIfNeeded() {
   }
   if (!file_) return loaded_ = true;
   std::map<std::string, std::string> stored;
-  const auto outcome = SecureFile::load(
-      *file_,
-      [&stored](std::string_view bytes) { stored = nlohmann::json::parse(bytes).get<std::map<std::string, std::string>>(); },
-      largestFile);
+  const auto decode = [&stored](std::string_view bytes) {
+    stored = nlohmann::json::parse(bytes).get<std::map<std::string, std::string>>();
+  };
+  const auto outcome = SecureFile::load(*file_, decode, largestFile);
   if (outcome == SecureFile::LoadOutcome::unreadable) return false;
   items_ = std::move(stored);
   return loaded_ = true;
