@@ -139,7 +139,7 @@ TEST_F(KeychainTest, AFilePastItsSizeIsSetAsideAndNoChangeWritesOne) {
   EXPECT_EQ(contentsOf(file()), saved);
   EXPECT_EQ(reopen().get("accessToken"), "kept");
   EXPECT_TRUE(keychain().set(std::string(Keychain::largestFile / 2, 'x'), "other")) << "what fits is kept";
-  EXPECT_EQ(reopen().get("other")->size(), Keychain::largestFile / 2);
+  EXPECT_EQ(reopen().get("other").value_or("").size(), Keychain::largestFile / 2);
 }
 
 TEST_F(KeychainTest, AFileThatCannotBeReadNowIsLeftInPlaceAndReadAgain) {
