@@ -332,16 +332,18 @@ void Database::migrate() {
 void Database::writeAnewIfOwed(bool upgraded) {
   std::error_code error;
   if (!upgraded && !std::filesystem::exists(owedNote_, error)) return;
-  // An upgrade may have rewritten what an earlier server kept in the clear. The log, which holds
-  // every page as it was before, is emptied into the file first: that overwrites what the
-  // migrations rewrote in place (secure_delete overwrote what they deleted) and gives its room
+  // An upgrade may have rewritten what an earlier server kept in the clear. The migrations' pages
+  // wait in the log: emptied into the file first, they overwrite the pages as the earlier server
+  // left them (secure_delete overwrote what the migrations deleted), and the log's room is given
   // back. Then the file is written anew, so no free page holds what was freed before
-  // secure_delete, and the log emptied again.
+  // secure_delete, and the log, which then holds a copy of every page, is emptied again. Any
+  // failure of these leaves the upgrade committed: it is told, and the note kept for a later try.
   try {
     script("PRAGMA wal_checkpoint(TRUNCATE); VACUUM; PRAGMA wal_checkpoint(TRUNCATE);");
   } catch (const DatabaseError& failure) {
-    // Writing the file anew takes its size again, in the log and in a temporary copy. Without
-    // that room (a full disk, a quota, a file-size limit) the upgrade stands all the same.
+    // Writing the file anew takes its size again, in the log and in a temporary copy: a full
+    // disk, a quota or a file-size limit (whose write error SQLite may report as an I/O error of
+    // its temporary copy) may leave room for the upgrade and not for that.
     if (report_) {
       report_(std::string("The database could not be written anew after its upgrade (") + failure.what() +
               "); it goes on as upgraded, and a later start tries again");
