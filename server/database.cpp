@@ -341,9 +341,10 @@ void Database::writeAnewIfOwed(bool upgraded) {
   try {
     script("PRAGMA wal_checkpoint(TRUNCATE); VACUUM; PRAGMA wal_checkpoint(TRUNCATE);");
   } catch (const DatabaseError& failure) {
-    // Writing the file anew takes its size again, in the log and in a temporary copy: a full
-    // disk, a quota or a file-size limit (whose write error SQLite may report as an I/O error of
-    // its temporary copy) may leave room for the upgrade and not for that.
+    // Emptying the log grows the file by what the migrations added, and writing it anew takes
+    // its size again, in the log and in a temporary copy: a full disk, a quota or a file-size
+    // limit (whose failed write a checkpoint reports as a plain I/O error) may leave room for the
+    // migrations and not for these.
     if (report_) {
       report_(std::string("The database could not be written anew after its upgrade (") + failure.what() +
               "); it goes on as upgraded, and a later start tries again");
