@@ -220,10 +220,10 @@ Reply refusedEdit(StudyState& state, std::int64_t userId, const std::string& tok
 }
 
 // Whatever else the form holds, a new password takes the current one. A wrong one counts under
-// the sign-in's bounds, outside the edit's own transaction so a refusal keeps its count. Where the
-// new password is already the account's (a change whose reply was lost, given again), it is told
-// so, since "not correct" would leave the participant trusting the old one; that answer tests a
-// password too, so it counts as well.
+// the sign-in's bounds, outside the edit's own transaction so a refusal keeps its count, and is
+// told as wrong whatever the new password is: each counted try tests one password. A right one
+// typed as the new one too is a change already made (its reply lost, given again with the password
+// it made): told so, with nothing changed and no sign-in ended.
 std::optional<Reply> currentPasswordRefused(StudyState& state, const Call& call, std::int64_t userId,
                                             const std::string& newPassword) {
   AccountBounds bounds(state.database());
@@ -232,15 +232,16 @@ std::optional<Reply> currentPasswordRefused(StudyState& state, const Call& call,
   };
   if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
   const Row stored = state.database().query("SELECT password_salt, password_hash FROM users WHERE id = ?1", {userId}).at(0);
-  if (isPassword(stored, call.text("oldPassword"))) return std::nullopt;
+  const std::string current = call.text("oldPassword");
+  if (isPassword(stored, current)) {
+    if (current != newPassword) return std::nullopt;
+    return refused(409, "Your password has already been changed to this new password, so nothing was changed. To "
+                        "change your name or photograph, leave the password fields empty and save again.");
+  }
   state.countAgainstGuessing([userId, address = call.address](Database& database) {
     AccountBounds(database).countWrongPassword(userId, address);
   });
   if (auto reason = bounds.whyPasswordChangeWaits(userId, call.address)) return refused(429, *reason);
-  if (isPassword(stored, newPassword)) {
-    return refused(409, "Your password has already been changed to this new password, so nothing was changed. To "
-                        "change your name or photograph, leave the password fields empty and save again.");
-  }
   return refused(400, "The current password is not correct");
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <memory>
 
 #include "server/migrations.h"
@@ -141,7 +142,8 @@ struct ChangesetIterator {
 
 }  // namespace
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file, std::function<void(const std::string&)> report)
+    : owedNote_(file.string() + "-vacuum-owed"), report_(std::move(report)) {
   const int status = sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (status != SQLITE_OK) {
     const std::string message = handle_ ? sqlite3_errmsg(handle_) : "out of memory";
@@ -308,6 +310,12 @@ void Database::migrate() {
   // Each migration and its version number commit together, so a crash between two leaves the
   // file at the last whole one.
   const int current = schemaVersion();
+  // A new file holds nothing an earlier server kept, so only an upgrade owes a rewrite. The note
+  // comes first: a crash after the migrations leaves it for the next opening.
+  const bool upgrading = current > 0 && static_cast<std::size_t>(current) < migrations().size();
+  if (upgrading && !std::ofstream(owedNote_, std::ios::app)) {
+    if (report_) report_("Could not note that the database is to be written anew after its upgrade");
+  }
   for (std::size_t i = static_cast<std::size_t>(current); i < migrations().size(); ++i) {
     script("BEGIN IMMEDIATE;");
     try {
@@ -318,17 +326,33 @@ void Database::migrate() {
       throw;
     }
   }
-  if (static_cast<std::size_t>(current) >= migrations().size()) return;
-  // An upgrade may have rewritten what an earlier server kept in the clear: the file is written
-  // anew, so no free page holds what it freed before secure_delete, and the log, which holds
-  // every page as it was before the upgrade, is emptied into it.
+  writeAnewIfOwed(upgrading);
+}
+
+void Database::writeAnewIfOwed(bool upgraded) {
+  std::error_code error;
+  if (!upgraded && !std::filesystem::exists(owedNote_, error)) return;
+  // An upgrade may have rewritten what an earlier server kept in the clear. The migrations' pages
+  // wait in the log: emptied into the file first, they overwrite the pages as the earlier server
+  // left them (secure_delete overwrote what the migrations deleted), and the log's room is given
+  // back. Then the file is written anew, so no free page holds what was freed before
+  // secure_delete, and the log, which then holds a copy of every page, is emptied again. Any
+  // failure of these leaves the upgrade committed: it is told, and the note kept for a later try.
   try {
-    script("VACUUM;");
-  } catch (const DiskFull&) {
-    // Writing the file anew takes its size again: without the room, the upgrade still stands
-    // and what it rewrote was overwritten as it went; only what was freed before it stays.
+    script("PRAGMA wal_checkpoint(TRUNCATE); VACUUM; PRAGMA wal_checkpoint(TRUNCATE);");
+  } catch (const DatabaseError& failure) {
+    // Emptying the log grows the file by what the migrations added, and writing it anew takes
+    // its size again, in the log and in a temporary copy: a full disk, a quota or a file-size
+    // limit (whose failed write a checkpoint reports as a plain I/O error) may leave room for the
+    // migrations and not for these.
+    if (report_) {
+      report_(std::string("The database could not be written anew after its upgrade (") + failure.what() +
+              "); it goes on as upgraded, and a later start tries again");
+    }
+    return;
   }
-  script("PRAGMA wal_checkpoint(TRUNCATE);");
+  std::filesystem::remove(owedNote_, error);
+  if (report_) report_("The database was written anew after its upgrade");
 }
 
 std::int64_t integerOf(const Value& value, std::int64_t fallback) {

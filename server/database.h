@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,9 +33,14 @@ using Row = std::vector<Value>;
 
 // One SQLite file in WAL mode, brought up to the newest schema when opened. Every call runs on
 // the caller's thread; the server serialises them (one connection, one lock).
+//
+// After an upgrade the file is written anew (VACUUM), so that no free page keeps what an earlier
+// server freed before it overwrote what it deleted. Where the disk (or the process's share of it)
+// has no room for that, the upgrade stands: the opening goes on, tells `report` so, and a later
+// opening tries again, as a note beside the file (`<file>-vacuum-owed`) keeps in mind.
 class Database {
  public:
-  explicit Database(const std::filesystem::path& file);
+  explicit Database(const std::filesystem::path& file, std::function<void(const std::string&)> report = nullptr);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -71,6 +77,11 @@ class Database {
 
  private:
   void migrate();
+  // Writes the file anew where an upgrade owes it (`upgraded`, or a note an earlier opening left);
+  // where it cannot, tells why and leaves the note for the next opening.
+  void writeAnewIfOwed(bool upgraded);
+  std::filesystem::path owedNote_;
+  std::function<void(const std::string&)> report_;
   sqlite3* handle_ = nullptr;
   sqlite3_session* recording_ = nullptr;
   std::vector<std::string> ignoredTables_;

@@ -108,7 +108,8 @@ StudyState::StudyState(ServerSettings settings, std::function<void(const std::st
       console_(std::move(console)),
       filesDir_(prepared(prepared(settings_.dataDir) / "files")),
       outboxDir_(prepared(settings_.dataDir / "outbox")),
-      database_(ownerOnlyFile(settings_.dataDir / "study.sqlite3")) {
+      database_(ownerOnlyFile(settings_.dataDir / "study.sqlite3"),
+                [this](const std::string& line) { announce(line); }) {
   seedDemoStudy(database_);
   removeUnnamedFiles(database_, filesDir_);
   measureFiles(database_, filesDir_);

@@ -157,16 +157,10 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
 
 bool SecureFile::isTemporaryCopy(const fs::path& file) {
   const std::string name = file.filename().string();
-  // Written now: ".<name>.partial-" and mkstemp's six letters or digits.
+  // ".<name>.partial-" and mkstemp's six letters or digits.
   const std::string_view mark = kTemporaryMark;
-  if (name.size() > 1 + mark.size() + 6 && name.starts_with('.') && endsInSixLettersOrDigits(name) &&
-      std::string_view(name).substr(name.size() - 6 - mark.size(), mark.size()) == mark) {
-    return true;
-  }
-  // Written by earlier versions: "<name>." and the six, and in Documents only recordings were.
-  const auto written = earlierWrittenName(name);
-  return written && written->size() > 4 && written->ends_with(".m4a") &&
-         file.parent_path() == AppFolders::dataRoot() / "Documents";
+  return name.size() > 1 + mark.size() + 6 && name.starts_with('.') && endsInSixLettersOrDigits(name) &&
+         std::string_view(name).substr(name.size() - 6 - mark.size(), mark.size()) == mark;
 }
 
 void SecureFile::removeEarlierCopiesOf(const fs::path& file) {

@@ -26,9 +26,10 @@ class SecureFile {
   static bool write(const std::filesystem::path& path, std::string_view bytes);
 
   // Whether `file` is a temporary copy `write` left: ".<name>.partial-" and six letters or
-  // digits, or the form earlier versions wrote where they wrote it, "<name>." and the six beside
-  // an audio recording ("<title>.m4a") in Documents. A participant's document named alike
-  // ("notes.backup") is neither: never one to delete, hide or keep back.
+  // digits, a hidden name no document is given. The form earlier versions wrote in Documents,
+  // "<title>.m4a." and the six, is not: a participant's own "visit.m4a.Morgan" reads the same, so
+  // such a file stays a document (a copy of a recording at worst, never a secret: the stores'
+  // copies go when they locate their files).
   static bool isTemporaryCopy(const std::filesystem::path& file);
 
   // Removes the copies earlier versions' cut-short writes left beside `file` ("<name>." and six
@@ -37,7 +38,7 @@ class SecureFile {
 
   // Removes what a run cut short (a kill, a power cut) leaves in the app's folders: every
   // temporary copy of `write` (each a whole copy of a store, keys and passcode included, or of a
-  // recording) and whatever is in "tmp". The application's start calls it, before anything
+  // recording) and whatever is in "tmp", and nothing else. The application's start calls it, before anything
   // reads or writes a file. A store's earlier copies go when it locates its file.
   static void sweepTemporaryCopies();
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
 
 namespace platform {
@@ -33,16 +34,25 @@ bool Keychain::loadIfNeeded() {
   }
   if (!file_) return loaded_ = true;
   std::map<std::string, std::string> stored;
-  const auto outcome = SecureFile::load(*file_, [&stored](std::string_view bytes) {
+  const auto decode = [&stored](std::string_view bytes) {
     stored = nlohmann::json::parse(bytes).get<std::map<std::string, std::string>>();
-  });
+  };
+  const auto outcome = SecureFile::load(*file_, decode, largestFile);
   if (outcome == SecureFile::LoadOutcome::unreadable) return false;
   items_ = std::move(stored);
   return loaded_ = true;
 }
 
 bool Keychain::save(const std::map<std::string, std::string>& items) {
-  if (file_ && !SecureFile::write(*file_, nlohmann::json(items).dump())) return false;
+  if (file_) {
+    const std::string bytes = nlohmann::json(items).dump();
+    // Written, it would be set aside at the next start, and every item with it.
+    if (bytes.size() > largestFile) {
+      Log::error("The keychain's items would pass " + std::to_string(largestFile) + " bytes; the change is refused");
+      return false;
+    }
+    if (!SecureFile::write(*file_, bytes)) return false;
+  }
   items_ = items;
   return true;
 }

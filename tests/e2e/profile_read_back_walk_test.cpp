@@ -2,7 +2,8 @@
 // the edit's names, so the edit was stored with its password and the participant hears that it
 // was, whether the read comes after the time-out or before it (the lock between); a change of the
 // password alone, which no read shows, settled by the same call again; and the same password
-// change given again after a restart, which the server tells as already made.
+// change given again after a restart, whose current password the server tells as wrong (it tests
+// one password per try), or, with the new password typed as the current one, as already made.
 #include <gmock/gmock.h>
 
 #include <httplib.h>
@@ -28,11 +29,12 @@ int signInStatus(const LostReplyRoadsTest& test, const std::string& password) {
 }
 
 // From home to My Account, editing on, the current password and a new one typed.
-std::vector<std::string> passwordChangeTyped(const std::vector<std::string>& namesTyped) {
+std::vector<std::string> passwordChangeTyped(const std::vector<std::string>& namesTyped,
+                                             const std::string& current = LostReplyRoadsTest::password) {
   return joined({{"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn",
                   "wait-for-gone Loading", "tap #editBtn", "alert OK"},
                  namesTyped,
-                 {"type #mOldPasswordTextField Secret#R5", "type #mNewPasswordTextField " + std::string(newPassword),
+                 {"type #mOldPasswordTextField " + current, "type #mNewPasswordTextField " + std::string(newPassword),
                   "tap #mHideInfoViewButton", "type #mReenterPasswordTextField " + std::string(newPassword),
                   "tap #mSaveButton"}});
 }
@@ -92,19 +94,19 @@ std::vector<Road> profileRoads() {
        }},
       // A password alone shows nothing an account read could prove stored: the same call again
       // under its key settles it, and the participant is told it was updated before leaving. After
-      // a restart the same change given again is told as already made, under a title that says so,
-      // and changes nothing.
+      // a restart the same change given again is told its current password is wrong (the new one is
+      // never tested with it), and changes nothing.
       {"PasswordChangeLostIsSettledThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({passwordChangeTyped({}), {"wait-for Profile Updated successfully 30", "snapshot-fault", "alert OK"}}),
-       joined({passwordChangeTyped({}), {"wait-for already been changed 30", "settle 30", "snapshot-end"}}),
+       joined({passwordChangeTyped({}), {"wait-for The current password is not correct 30", "settle 30", "snapshot-end"}}),
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("The network connection was lost.")));
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 3u) << "the first, its settling repeat, the restart's";
          const std::string shown = test.shownAtEnd();
-         EXPECT_THAT(shown, HasSubstr("Alert \"Password Already Changed\""));
-         EXPECT_THAT(shown, HasSubstr("Your password has already been changed to this new password"));
-         EXPECT_THAT(shown, Not(HasSubstr("Alert \"Failed\"")));
+         EXPECT_THAT(shown, HasSubstr("The current password is not correct"));
+         EXPECT_THAT(shown, Not(HasSubstr("already been changed")));
+         EXPECT_THAT(shown, Not(HasSubstr("Please check network connection")));
          EXPECT_EQ(test.text("SELECT password_hash FROM users"), afterTheFirstChange.passwordHash)
              << "the password changed again";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions WHERE token_digest = '" +
@@ -139,6 +141,27 @@ std::vector<Road> profileRoads() {
          EXPECT_EQ(signInStatus(test, newPassword), 200);
        },
        nullptr, nullptr, {settlingProfileEditDropped}},
+      // Given again after a restart with the new password as the current one too: told as already
+      // made, and nothing changes.
+      {"PasswordChangeLostThenGivenWithItsNewPasswordAfterARestart", Start::enrolled,
+       {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({passwordChangeTyped({}), {"wait-for Profile Updated successfully 30", "alert OK"}}),
+       joined({passwordChangeTyped({}, newPassword), {"wait-for already been changed 30", "settle 30", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your password has already been changed to this new password"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Alert \"Password Already Changed\""));
+         EXPECT_EQ(test.text("SELECT password_hash FROM users"), afterTheFirstChange.passwordHash)
+             << "the password changed again";
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions WHERE token_digest = '" +
+                              afterTheFirstChange.phoneSessionDigest + "'"),
+                   1)
+             << "the phone's session ended";
+       },
+       nullptr,
+       [](LostReplyRoadsTest& test) {
+         afterTheFirstChange = {test.text("SELECT password_hash FROM users"),
+                                study_server::tokenDigest(test.phoneSession())};
+       }},
   };
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "tests/e2e/participant_walk.h"
 
@@ -31,11 +32,13 @@ class RecordingHandoverWalkTest : public ParticipantWalkTest {
   std::filesystem::path documents() const { return folder / "phone" / "Documents"; }
   // Every file of the phone's documents folder, one a line.
   std::string documentFiles() const {
-    std::string found;
+    std::set<std::string> names;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(documents(), ignored)) {
-      found += entry.path().filename().string() + "\n";
+      names.insert(entry.path().filename().string());
     }
+    std::string found;
+    for (const auto& name : names) found += name + "\n";
     return found;
   }
   // The commands that open the chat's file picker and keep its picture, then close it.
@@ -54,14 +57,15 @@ class RecordingHandoverWalkTest : public ParticipantWalkTest {
 
 TEST_F(RecordingHandoverWalkTest, NothingAParticipantLeftReachesTheNextOfEitherBackEnd) {
   // Ana, participant 1 of server A, signs in; her run ends while a recording is being written:
-  // its copy is whole, not yet renamed, beside an earlier recording not yet sent.
+  // its copy is whole, not yet renamed, beside an earlier recording not yet sent and a file named
+  // as an earlier version named its copies, which is hers all the same.
   enrolThroughTheServer(anaEmail, anaPassword);
   ASSERT_EQ(walk(lines(firstStart(anaEmail, anaPassword))), 0) << output;
   std::ofstream(documents() / "Evening itch.m4a") << "an unsent recording";
   std::ofstream(documents() / ".Morning walk.m4a.partial-Ab3xZ9") << "a recording cut short";
-  std::ofstream(documents() / "Night.m4a.x1Y2z3") << "a recording cut short by an earlier version";
+  std::ofstream(documents() / "Night.m4a.x1Y2z3") << "a file of hers";
 
-  // The next start: the copies are gone; her sign-out tells the one recording not sent.
+  // The next start: the copy is gone; her sign-out tells the one recording not sent.
   auto second = secondStart();
   for (const auto& line : {"tap #sideMenuBtn", "wait-for Logout", "tap Logout", "wait-for Kept on this phone"}) {
     second.push_back(line);
@@ -97,11 +101,11 @@ TEST_F(RecordingHandoverWalkTest, NothingAParticipantLeftReachesTheNextOfEitherB
   ASSERT_EQ(walk(script(secondStart(), signOut())), 0) << output;
 
   // Back on server A, Ana (choosing her passcode anew: the phone kept Carl's choices last) finds
-  // her recording, and only it.
+  // her recording and her file, and only them.
   server->stop();
   server = std::move(serverA);
   ASSERT_EQ(walk(lines(signInCommands(anaEmail, anaPassword))), 0) << output;
-  EXPECT_EQ(documentFiles(), "Evening itch.m4a\n");
+  EXPECT_EQ(documentFiles(), "Evening itch.m4a\nNight.m4a.x1Y2z3\n");
 }
 
 }  // namespace

@@ -213,10 +213,11 @@ TEST_F(StudyServerGuardTest, ANewPasswordNeedsTheCurrentOneAndEndsEverySignInBut
   signIn("demo@example.org", "Changed#34");
 }
 
-// A password change whose reply was lost, given again with the password it replaced as the current
-// one: told that it was made, with nothing changed and no sign-in ended. That answer tests a
-// password as a wrong current one does, so both count under the sign-in's bound on wrong ones.
-TEST_F(StudyServerGuardTest, APasswordChangeGivenAgainIsToldAsMadeAndCountedAsAWrongPassword) {
+// A password change whose reply was lost, given again: with the password it replaced as the
+// current one, that one is wrong and told so whatever the new one is, so each counted try tests
+// one password; with the password it made as both, it is told as made, with nothing changed, no
+// sign-in ended and nothing counted.
+TEST_F(StudyServerGuardTest, APasswordChangeGivenAgainIsToldAsMadeOnlyToItsNewPassword) {
   signUp();
   const std::string mine = token;
   const auto change = [&](const char* current, const char* next) {
@@ -231,20 +232,23 @@ TEST_F(StudyServerGuardTest, APasswordChangeGivenAgainIsToldAsMadeAndCountedAsAW
     const auto rows = database.query("SELECT (SELECT password_hash FROM users), (SELECT COUNT(*) FROM sessions)");
     return std::make_pair(study_server::textOf(rows[0][0]), study_server::integerOf(rows[0][1]));
   };
-  const std::string alreadyChanged =
-      "Your password has already been changed to this new password, so nothing was changed. To change your name or "
-      "photograph, leave the password fields empty and save again.";
+  const auto wrong = std::make_pair(400, std::string("The current password is not correct"));
+  const auto alreadyChanged = std::make_pair(
+      409, std::string("Your password has already been changed to this new password, so nothing was changed. To change "
+                       "your name or photograph, leave the password fields empty and save again."));
   ASSERT_EQ(change("Secret#12", "Changed#34").first, 200);
   pendingSignIn("Changed#34");
   const auto afterTheChange = stored();
 
-  EXPECT_EQ(change("Secret#12", "Changed#34"), std::make_pair(409, alreadyChanged));
+  EXPECT_EQ(change("Secret#12", "Changed#34"), wrong) << "the account's password as the new one tells nothing";
+  EXPECT_EQ(change("Secret#12", "Other#5678"), wrong);
+  EXPECT_EQ(change("Other#5678", "Other#5678"), wrong) << "a wrong one typed twice";
+  for (int told = 0; told < 12; ++told) EXPECT_EQ(change("Changed#34", "Changed#34"), alreadyChanged) << told;
   EXPECT_EQ(stored(), afterTheChange) << "the password and the sign-in waiting for its code stand";
-  EXPECT_EQ(change("Secret#12", "Other#5678"), std::make_pair(400, std::string("The current password is not correct")));
-  for (int tries = 3; tries < 10; ++tries) EXPECT_EQ(change("Secret#12", "Changed#34").first, 409) << tries;
+  for (int tries = 4; tries < 10; ++tries) EXPECT_EQ(change("Secret#12", "Changed#34"), wrong) << tries;
   const std::string wait = "Wrong passwords were entered too many times. To keep your account safe, please wait 1 "
                            "minute before changing your password.";
-  EXPECT_EQ(change("Secret#12", "Changed#34"), std::make_pair(429, wait)) << "the tenth";
+  EXPECT_EQ(change("Secret#12", "Changed#34"), std::make_pair(429, wait)) << "the tenth wrong one, each counted once";
   EXPECT_EQ(change("Changed#34", "Other#5678"), std::make_pair(429, wait)) << "the right one waits too";
   EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", "demo@example.org"}, {"password", "Changed#34"}})->status,
             429)

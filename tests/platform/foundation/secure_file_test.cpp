@@ -80,16 +80,17 @@ TEST_F(SecureFileTest, AWriteFailedBeforeTheRenameLeavesNoCopy) {
 
 // Every copy a cut-short write leaves in the app's folders goes at the start, whoever wrote it
 // (a store, a recording, the cloud stand-in), with the scratch files of "tmp". The earlier naming
-// ("<name>." and six) is a copy only beside a recording in Documents; a store's goes when the
-// store locates its file. A participant's documents named alike stay.
+// ("<name>." and six) cannot be told from a participant's document, recordings' included, so it
+// stays; a store's goes when the store locates its file.
 TEST_F(SecureFileTest, TheStartSweepsTemporaryCopiesAndScratchFilesAndNoDocument) {
   const fs::path root = AppFolders::dataRoot();
   const std::vector<fs::path> swept = {
-      "Library/.keychain.json.partial-Ab3xZ9",   "Documents/Morning walk.m4a.x1Y2z3",
-      "Documents/.Morning walk.m4a.partial-x1Y2z3", "Library/cloud/storage/chat/.a.jpg.partial-q9W8e7",
-      "Library/Held recordings/x/1/.Walk.m4a.partial-000000", "tmp/voice-note.m4a", "tmp/scratch/part"};
-  const std::vector<fs::path> documents = {"Documents/Dr.Morgan", "Documents/notes.backup",
-                                           "Documents/Visit 2.Report", "Documents/Notes.abcdefg"};
+      "Library/.keychain.json.partial-Ab3xZ9", "Documents/.Morning walk.m4a.partial-x1Y2z3",
+      "Library/cloud/storage/chat/.a.jpg.partial-q9W8e7", "Library/Held recordings/x/1/.Walk.m4a.partial-000000",
+      "tmp/voice-note.m4a", "tmp/scratch/part"};
+  const std::vector<fs::path> documents = {"Documents/Dr.Morgan",       "Documents/notes.backup",
+                                           "Documents/Visit 2.Report",  "Documents/Notes.abcdefg",
+                                           "Documents/visit.m4a.Morgan", "Documents/Morning walk.m4a.x1Y2z3"};
   const std::vector<fs::path> kept = {
       "Library/keychain.json",   "Library/keychain.json.corrupt", "Documents/Morning walk.m4a",
       "Library/.partial-Ab3xZ9", "Library/Held recordings/x/1/Dr.Morgan", "Library/Held recordings/x/1/Walk.m4a.x1Y2z3",

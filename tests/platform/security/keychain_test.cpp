@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "tests/platform/foundation/exhausted_descriptors.h"
@@ -117,6 +119,27 @@ TEST_F(KeychainTest, CorruptFileIsSetAsideAndTheKeychainStartsEmpty) {
     EXPECT_TRUE(keychain().set("new", "key"));
     EXPECT_EQ(reopen().get("key"), "new");
   }
+}
+
+// A file grown past the keychain's size, valid as it may be, is set aside unread as a corrupt one
+// is, and no change writes one: the items it would hold stay as they were.
+TEST_F(KeychainTest, AFilePastItsSizeIsSetAsideAndNoChangeWritesOne) {
+  const std::string planted = nlohmann::json{{"accessToken", std::string(2'000'000, 't')}}.dump();
+  std::ofstream(file(), std::ios::binary) << planted;
+  auto& logged = captureLog();
+  EXPECT_FALSE(reopen().get("accessToken"));
+  EXPECT_EQ(fs::file_size(file().string() + ".corrupt"), planted.size()) << "kept whole as evidence";
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("Oversized keychain.json"), std::string::npos) << logged[0];
+
+  ASSERT_TRUE(keychain().set("kept", "accessToken"));
+  const std::string saved = contentsOf(file());
+  EXPECT_FALSE(keychain().set(std::string(Keychain::largestFile, 'x'), "other"));
+  EXPECT_FALSE(keychain().get("other"));
+  EXPECT_EQ(contentsOf(file()), saved);
+  EXPECT_EQ(reopen().get("accessToken"), "kept");
+  EXPECT_TRUE(keychain().set(std::string(Keychain::largestFile / 2, 'x'), "other")) << "what fits is kept";
+  EXPECT_EQ(reopen().get("other").value_or("").size(), Keychain::largestFile / 2);
 }
 
 TEST_F(KeychainTest, AFileThatCannotBeReadNowIsLeftInPlaceAndReadAgain) {

@@ -44,14 +44,16 @@ TEST_F(PickersAndInputsTest, ThePickerSkipsWhatItCannotReadOrACopyBeingWrittenAn
   std::ofstream(documents / "lab report.pdf") << "%PDF";
   std::filesystem::create_symlink(documents / "loop", documents / "loop");
   std::filesystem::create_symlink(documents / "gone.pdf", documents / "dangling.pdf");
-  // Copies a cut-short write left (today's hidden naming and the earlier one): not documents.
+  // A copy a cut-short write left: not a document.
   std::ofstream(documents / ".Walk.m4a.partial-Ab3xZ9") << "recorded";
-  std::ofstream(documents / "Walk.m4a.Ab3xZ9") << "recorded";
-  // Named like the earlier copies, but documents all the same.
-  for (const char* name : {"Dr.Morgan", "notes.backup", "Visit 2.Report"}) std::ofstream(documents / name) << "notes";
+  // Named like an earlier version's copies, but documents all the same.
+  for (const char* name : {"Dr.Morgan", "notes.backup", "Visit 2.Report", "visit.m4a.Morgan"}) {
+    std::ofstream(documents / name) << "notes";
+  }
   EXPECT_EQ(UIDocumentPickerViewController::offeredFiles(),
             (std::vector<std::filesystem::path>{documents / "Dr.Morgan", documents / "Visit 2.Report",
-                                                documents / "lab report.pdf", documents / "notes.backup"}));
+                                                documents / "lab report.pdf", documents / "notes.backup",
+                                                documents / "visit.m4a.Morgan"}));
 
   std::filesystem::remove_all(documents);
   std::ofstream(documents) << "a file where the folder should be";

@@ -143,12 +143,12 @@ TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
 }
 
 // At sign-out the copies a cut-short write left go; every document goes aside with the
-// recordings, even one named like an earlier copy, and comes back with them.
+// recordings, even one named like an earlier version's copy, and comes back with them.
 TEST_F(DiaryRulesTest, SignOutRemovesOnlyCopiesAndSetsEveryDocumentAside) {
   const auto documents = platform::AppFolders::documents();
-  const std::vector<std::string> setAside = {"Dr.Morgan", "Visit 2.Report", "Walk.m4a", "notes.backup"};
+  const std::vector<std::string> setAside = {"Dr.Morgan", "Visit 2.Report", "Walk.m4a", "Walk.m4a.Ab3xZ9", "notes.backup"};
   for (const auto& name : setAside) std::ofstream(documents / name) << name;
-  for (const char* copy : {".Walk.m4a.partial-Ab3xZ9", "Walk.m4a.Ab3xZ9"}) std::ofstream(documents / copy) << "half";
+  std::ofstream(documents / ".Walk.m4a.partial-Ab3xZ9") << "half";
   holdRecordingsFor("http://127.0.0.1:1/api/", 7);
   EXPECT_TRUE(std::filesystem::is_empty(documents));
   returnHeldRecordings("http://127.0.0.1:1/api/", 7);

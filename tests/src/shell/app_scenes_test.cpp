@@ -125,7 +125,7 @@ TEST_F(ProgramTest, AStartSweepsLeftoverCopiesAndFinishesASignOutLeftUnwritten) 
   const std::vector<std::filesystem::path> leftovers = {
       platform::AppFolders::library() / "keychain.json.Ab3xZ9",
       platform::AppFolders::library() / ".keychain.json.partial-Ab3xZ9",
-      platform::AppFolders::documents() / "Walk.m4a.Ab3xZ9"};
+      platform::AppFolders::documents() / ".Walk.m4a.partial-Ab3xZ9"};
   for (const auto& leftover : leftovers) std::ofstream(leftover) << R"({"accessToken":"left over"})";
   platform::UserDefaults::resetStandard();
   platform::Keychain::resetStandard();
