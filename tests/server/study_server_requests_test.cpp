@@ -140,8 +140,8 @@ TEST_F(StudyServerRequestsTest, ARequestTheLibraryRefusesItselfGetsOneAnswerAndI
       close(socket);
       const auto lines = statusLines(answers);
       const std::string sent = bodyWithHeader ? " (body with the header)" : " (body once answered)";
-      ASSERT_EQ(lines.size(), 1u) << what << sent << ":\n" << answers;
-      EXPECT_TRUE(lines[0].starts_with(answered)) << what << sent << ": " << lines[0];
+      EXPECT_EQ(lines.size(), 1u) << what << sent << ":\n" << answers;
+      EXPECT_TRUE(!lines.empty() && lines[0].starts_with(answered)) << what << sent << ":\n" << answers;
       EXPECT_NE(answers.find("Connection: close\r\n"), std::string::npos) << what << sent << ":\n" << answers;
       EXPECT_EQ(accountsOf(email), 0) << what << sent << ": the body ran as a request";
     }
@@ -170,8 +170,8 @@ TEST_F(StudyServerRequestsTest, ARequestWaitingToSendItsBodyIsRefusedBeforeItIsT
     const std::string answers = received(socket);
     close(socket);
     const auto lines = statusLines(answers);
-    ASSERT_EQ(lines.size(), 1u) << what << ":\n" << answers;
-    EXPECT_TRUE(lines[0].starts_with(answered)) << what << ": " << lines[0];
+    EXPECT_EQ(lines.size(), 1u) << what << ":\n" << answers;
+    EXPECT_TRUE(!lines.empty() && lines[0].starts_with(answered)) << what << ":\n" << answers;
   }
 
   const std::string registration = registrationOf("waited@example.org");
