@@ -244,21 +244,10 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     if (!reply.file.empty()) return sendFile(reply, response, guard_);
     sendBody(std::move(reply), response, guard_);
   };
-  // A refusal before the whole body was read ends the connection: the rest of the body is
-  // never read as a next request.
-  const auto refuse = [this](const httplib::Request& request, httplib::Response& response, int status,
-                             const std::string& reason) {
-    response.status = status;
-    response.set_header("Connection", "close");
-    if (status == 503) response.set_header("Retry-After", "1");
-    guard_.endAfterAnswer();
-    response.set_content(failureReply(status, reason).body, "application/json");
-    state_.announce(request.method + " " + request.path + " " + std::to_string(status));
-  };
   http_->Get(".*", [received, answer](const httplib::Request& request, httplib::Response& response) {
     answer(received(request), response);
   });
-  http_->Post(".*", [this, received, answer, refuse](const httplib::Request& request, httplib::Response& response,
+  http_->Post(".*", [this, received, answer](const httplib::Request& request, httplib::Response& response,
                                                      const httplib::ContentReader& read) {
     Request call = received(request);
     switch (readBody(request, read, call, guard_)) {
@@ -270,29 +259,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
         return refuse(request, response, unreadable.status, unreadable.reason);
     }
   });
-  // What is refused as the header arrives, before any of the body is read: a caller past its
-  // share, another method (its body would be read whole, uncounted, before any route is chosen),
-  // a body the server would not read as its sender meant. Whether it was refused.
-  const auto refusedAtHeader = [this, refuse](const httplib::Request& request, httplib::Response& response) {
-    if (!guard_.headerRead(callerOf(callers_, request))) {
-      refuse(request, response, 503, busyReason);
-    } else if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
-      refuse(request, response, 404, "No such call");
-    } else if (const auto refusal = bodyRefusal(request)) {
-      refuse(request, response, refusal->status, refusal->reason);
-    } else {
-      return false;
-    }
-    return true;
-  };
-  http_->set_pre_routing_handler([refusedAtHeader](const httplib::Request& request, httplib::Response& response) {
-    return refusedAtHeader(request, response) ? httplib::Server::HandlerResponse::Handled
-                                              : httplib::Server::HandlerResponse::Unhandled;
-  });
-  // A sender waiting to be told to go on with its body is refused first, when it is to be.
-  http_->set_expect_100_continue_handler([refusedAtHeader](const httplib::Request& request, httplib::Response& response) {
-    return refusedAtHeader(request, response) ? response.status : 100;
-  });
+  refuseUnreadable();
   http_->set_payload_max_length(maximumBody);
   // A client that sends nothing for this long is dropped; one that sends a little now and then is
   // bounded by the connection guard instead. An answer waits longer for room in the socket: a
@@ -305,10 +272,49 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->new_task_queue = [idleThread = limits.idleThread] { return new ConnectionWorkers(idleThread); };
   // Called once an answer is sent: the connection now waits for its next request's header.
   http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
-  // What httplib refuses itself before a handler sees it (a request line, a header or a range
-  // it cannot read, a method it does not know, a line too long) ends the connection as every
-  // refusal does: the rest of that request is never read as a next one.
-  http_->set_error_handler([refuse](const httplib::Request& request, httplib::Response& response) {
+}
+
+// A refusal ends the connection once answered: the rest of the request, a body perhaps, is never
+// read as a next request.
+void StudyServer::refuse(const httplib::Request& request, httplib::Response& response, int status,
+                         const std::string& reason) {
+  response.status = status;
+  response.set_header("Connection", "close");
+  if (status == 503) response.set_header("Retry-After", "1");
+  guard_.endAfterAnswer();
+  response.set_content(failureReply(status, reason).body, "application/json");
+  state_.announce(request.method + " " + request.path + " " + std::to_string(status));
+}
+
+// What is refused as the header arrives, before any of the body is read: a caller past its share,
+// another method (its body would be read whole, uncounted, before any route is chosen), a body the
+// server would not read as its sender meant. Whether it was refused.
+bool StudyServer::refusedAtHeader(const httplib::Request& request, httplib::Response& response) {
+  if (!guard_.headerRead(callerOf(callers_, request))) {
+    refuse(request, response, 503, busyReason);
+  } else if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+    refuse(request, response, 404, "No such call");
+  } else if (const auto refusal = bodyRefusal(request)) {
+    refuse(request, response, refusal->status, refusal->reason);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void StudyServer::refuseUnreadable() {
+  http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    return refusedAtHeader(request, response) ? httplib::Server::HandlerResponse::Handled
+                                              : httplib::Server::HandlerResponse::Unhandled;
+  });
+  // A sender waiting to be told to go on with its body is refused first, when it is to be.
+  http_->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+    return refusedAtHeader(request, response) ? response.status : 100;
+  });
+  // What httplib refuses itself before a handler sees it (a request line, a header or a range it
+  // cannot read, a method it does not know, a line too long) ends the connection as every refusal
+  // does.
+  http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
     // An answer of the dispatcher's own goes out in slices, from a provider; a refusal of the
     // server's own has its body already.
     if (!response.body.empty() || response.content_length_ > 0) return;
