@@ -68,17 +68,25 @@ class ConnectionStream final : public httplib::Stream {
   ssize_t read(char* into, std::size_t size) override {
     if (held() == 0) {
       if (!is_readable()) return -1;
-      // A read as large as the buffer goes straight where it is wanted.
-      if (size >= buffer_.size()) return receive(into, size);
+      // A read of a body as large as the buffer goes straight where it is wanted.
+      if (head_ == Head::over && size >= buffer_.size()) return receive(into, size);
       const ssize_t got = receive(buffer_.data(), buffer_.size());
       if (got <= 0) return got;
       start_ = 0;
       end_ = static_cast<std::size_t>(got);
     }
-    const std::size_t taken = std::min(size, held());
+    const std::size_t taken = headBytes(std::min(size, held()));
+    if (taken == 0) return -1;
     std::memcpy(into, buffer_.data() + start_, taken);
     start_ += taken;
     return static_cast<ssize_t>(taken);
+  }
+
+  // A request's head starts with the next byte read.
+  void headStarts() {
+    head_ = Head::requestLine;
+    lineLength_ = 0;
+    lastByte_ = 0;
   }
 
   ssize_t write(const char* from, std::size_t size) override {
@@ -112,7 +120,28 @@ class ConnectionStream final : public httplib::Stream {
   }
 
  private:
+  // Where the reading of a request's head is: its request line, its header lines, or past them.
+  enum class Head { requestLine, headers, over };
+
   std::size_t held() const { return end_ - start_; }
+  // How many of the next `bytes` held may be read: in a head, none from a header line that ends
+  // in a bare LF on. httplib would pass over such a line, which a proxy may have read as a
+  // header, a length perhaps: the head is unreadable, and is refused.
+  std::size_t headBytes(std::size_t bytes) {
+    for (std::size_t taken = 0; taken < bytes && head_ != Head::over; ++taken) {
+      const char byte = buffer_[start_ + taken];
+      if (byte == '\n') {
+        if (head_ == Head::headers && lastByte_ != '\r') return taken;
+        if (head_ == Head::headers && lineLength_ == 1) head_ = Head::over;
+        if (head_ == Head::requestLine) head_ = Head::headers;
+        lineLength_ = 0;
+      } else {
+        ++lineLength_;
+      }
+      lastByte_ = byte;
+    }
+    return bytes;
+  }
   ssize_t receive(char* into, std::size_t size) const {
     ssize_t got = 0;
     do {
@@ -127,6 +156,9 @@ class ConnectionStream final : public httplib::Stream {
   std::vector<char> buffer_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
+  Head head_ = Head::over;
+  std::size_t lineLength_ = 0;
+  char lastByte_ = 0;
 };
 
 microseconds timeOf(time_t seconds, time_t micro) {
@@ -163,6 +195,7 @@ bool GuardedServer::serve(int socket) {
        left > 0 && guard_.readsOn() && stream.nextRequestWithin(std::chrono::seconds(keep_alive_timeout_sec_), stopping);
        --left) {
     bool endedByClient = false;
+    stream.headStarts();
     served = process_request(stream, left == 1, endedByClient, nullptr);
     if (!served || endedByClient) break;
   }

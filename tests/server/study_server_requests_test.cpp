@@ -123,6 +123,8 @@ TEST_F(StudyServerRequestsTest, ARequestTheLibraryRefusesItselfGetsOneAnswerAndI
        "HTTP/1.1 414"},
       {"a request line it cannot read", "POST /api/qir/registerUser HTTP/1.2\r\nContent-Length: {length}\r\n",
        "HTTP/1.1 400"},
+      {"a header line ending in a bare LF", "POST /api/qir/registerUser HTTP/1.1\r\nContent-Length: {length}\n",
+       "HTTP/1.1 400"},
   };
   int row = 0;
   for (const auto& [what, header, answered] : cases) {
