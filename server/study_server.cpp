@@ -189,6 +189,9 @@ enum class BodyReading { whole, tooLarge, broken };
 
 BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received,
                      ConnectionGuard& guard) {
+  // A request with neither a length nor chunks has no body: httplib would read one to the
+  // connection's end, the next requests on it included.
+  if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) return BodyReading::whole;
   std::size_t total = 0;
   // A body the guard has cut (it gave way to others) is read no further.
   const auto counted = [&total, &guard](std::size_t length) {

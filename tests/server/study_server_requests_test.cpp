@@ -123,7 +123,7 @@ TEST_F(StudyServerRequestsTest, ARequestTheLibraryRefusesItselfGetsOneAnswerAndI
        "HTTP/1.1 414"},
       {"a request line it cannot read", "POST /api/qir/registerUser HTTP/1.2\r\nContent-Length: {length}\r\n",
        "HTTP/1.1 400"},
-      {"a header line ending in a bare LF", "POST /api/qir/registerUser HTTP/1.1\r\nContent-Length: {length}\n",
+      {"a header line ending in a bare LF", "GET /api/study/fetchStudies HTTP/1.1\r\nContent-Length: {length}\n",
        "HTTP/1.1 400"},
   };
   int row = 0;
@@ -189,20 +189,30 @@ TEST_F(StudyServerRequestsTest, ARequestWaitingToSendItsBodyIsRefusedBeforeItIsT
   EXPECT_EQ(accountsOf("waited@example.org"), 1);
 }
 
-// Requests sent together, before any answer, are each answered, in their order.
+// Requests sent together, before any answer, are each answered, in their order; a POST with
+// neither a length nor chunks among them has no body, and the next request is its own.
 TEST_F(StudyServerRequestsTest, RequestsSentTogetherAreEachAnsweredInTheirOrder) {
   signUp();
-  const std::string requests = registrationOf("pipelined@example.org") +
-                               "GET /api/study/fetchStudies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
-                               "\r\n\r\nGET /api/none HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-  const int socket = connectFrom();
-  ASSERT_EQ(send(socket, requests.data(), requests.size(), MSG_NOSIGNAL), static_cast<ssize_t>(requests.size()));
-  const std::string answers = received(socket);
-  close(socket);
-  EXPECT_EQ(statusLines(answers),
-            (std::vector<std::string>{"HTTP/1.1 200 OK", "HTTP/1.1 200 OK", "HTTP/1.1 404 Not Found"}))
-      << answers;
-  EXPECT_NE(answers.find("authToken"), std::string::npos) << answers;
+  const std::string read = "GET /api/study/fetchStudies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+  const std::string last = "GET /api/none HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const struct {
+    const char* what;
+    std::string requests;
+    std::vector<std::string> answered;
+  } cases[] = {
+      {"a registration, a read, a call of no route", registrationOf("pipelined@example.org") + read + last,
+       {"HTTP/1.1 200 OK", "HTTP/1.1 200 OK", "HTTP/1.1 404 Not Found"}},
+      {"a POST with no body, a read, a call of no route",
+       "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + read + last,
+       {"HTTP/1.1 400 Bad Request", "HTTP/1.1 200 OK", "HTTP/1.1 404 Not Found"}},
+  };
+  for (const auto& [what, requests, answered] : cases) {
+    const int socket = connectFrom();
+    ASSERT_EQ(send(socket, requests.data(), requests.size(), MSG_NOSIGNAL), static_cast<ssize_t>(requests.size()));
+    const std::string answers = received(socket);
+    close(socket);
+    EXPECT_EQ(statusLines(answers), answered) << what << ":\n" << answers;
+  }
   EXPECT_EQ(accountsOf("pipelined@example.org"), 1);
 }
 
