@@ -67,7 +67,8 @@ Exchange exchange(int port, std::string_view bytes) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  velm_fuzz::require(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "the server takes a connection");
+  velm_fuzz::require(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0,
+                     "the server takes a connection");
   const timeval wait{5, 0};
   setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   // The server may end the connection before all is sent: a refusal reads no further.
@@ -112,8 +113,9 @@ std::vector<Answer> answersIn(const Exchange& exchanged) {
     const std::size_t lengthAt = head.find("\r\nContent-Length: ");
     velm_fuzz::require(lengthAt != std::string::npos, "each answer names its length");
     const std::size_t length = std::strtoull(head.c_str() + lengthAt + 18, nullptr, 10);
-    const bool bodiless = at == text.size() || (text.compare(at, 9, "HTTP/1.1 ") == 0 &&
-                                                 (at + length >= text.size() || text.compare(at + length, 9, "HTTP/1.1 ") != 0));
+    const bool bodiless =
+        at == text.size() || (text.compare(at, 9, "HTTP/1.1 ") == 0 &&
+                              (at + length >= text.size() || text.compare(at + length, 9, "HTTP/1.1 ") != 0));
     if (!bodiless) {
       velm_fuzz::require(at + length <= text.size() || exchanged.reset, "each answer's body is whole");
       at += length;
@@ -137,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velm_fuzz::require(index + 1 == answers.size(), "nothing is answered after a refusal");
   }
   if (!answers.empty() && !answers.front().dispatchers) {
-    velm_fuzz::require(server.accounts() == accountsBefore, "a connection refused at its first request makes no account");
+    velm_fuzz::require(server.accounts() == accountsBefore,
+                       "a connection refused at its first request makes no account");
   }
   return 0;
 }

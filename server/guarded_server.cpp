@@ -192,7 +192,8 @@ bool GuardedServer::serve(int socket) {
   const auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
   bool served = false;
   for (std::size_t left = keep_alive_max_count_;
-       left > 0 && guard_.readsOn() && stream.nextRequestWithin(std::chrono::seconds(keep_alive_timeout_sec_), stopping);
+       left > 0 && guard_.readsOn() &&
+       stream.nextRequestWithin(std::chrono::seconds(keep_alive_timeout_sec_), stopping);
        --left) {
     bool endedByClient = false;
     stream.headStarts();

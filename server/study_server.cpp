@@ -251,7 +251,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     answer(received(request), response);
   });
   http_->Post(".*", [this, received, answer](const httplib::Request& request, httplib::Response& response,
-                                                     const httplib::ContentReader& read) {
+                                             const httplib::ContentReader& read) {
     Request call = received(request);
     switch (readBody(request, read, call, guard_)) {
       case BodyReading::whole:

@@ -193,7 +193,8 @@ TEST_F(StudyServerRequestsTest, ARequestWaitingToSendItsBodyIsRefusedBeforeItIsT
 // neither a length nor chunks among them has no body, and the next request is its own.
 TEST_F(StudyServerRequestsTest, RequestsSentTogetherAreEachAnsweredInTheirOrder) {
   signUp();
-  const std::string read = "GET /api/study/fetchStudies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+  const std::string read =
+      "GET /api/study/fetchStudies HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
   const std::string last = "GET /api/none HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
   const struct {
     const char* what;
