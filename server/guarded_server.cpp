@@ -66,6 +66,7 @@ class ConnectionStream final : public httplib::Stream {
   bool is_writable() const override { return readyWithin(socket_, POLLOUT, writeTimeout_); }
 
   ssize_t read(char* into, std::size_t size) override {
+    if (size == 0) return 0;
     if (held() == 0) {
       if (!is_readable()) return -1;
       // A read of a body as large as the buffer goes straight where it is wanted.
