@@ -82,7 +82,8 @@ bool ConnectionGuard::admit(int socket) {
 bool ConnectionGuard::headerRead(const std::string& caller) {
   std::lock_guard guard(mutex_);
   Connection* connection = ofThread();
-  if (!connection) return true;
+  // Asked again of the same request (before its body and at its routing), it has its answer.
+  if (!connection || connection->phase != Phase::header) return true;
   enter(*connection, Phase::body);
   if (connection->cut || caller == connection->address) return true;
   // The caller's share is theirs whichever way they come: past it, their connection that
@@ -140,6 +141,12 @@ void ConnectionGuard::answered() {
 void ConnectionGuard::endAfterAnswer() {
   std::lock_guard guard(mutex_);
   if (Connection* connection = ofThread()) connection->endsAfterAnswer = true;
+}
+
+bool ConnectionGuard::readsOn() {
+  std::lock_guard guard(mutex_);
+  const Connection* connection = ofThread();
+  return connection && !connection->cut && !connection->endsAfterAnswer;
 }
 
 std::size_t ConnectionGuard::bodiesHeld() {

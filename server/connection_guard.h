@@ -82,7 +82,8 @@ class ConnectionGuard {
   // that puts a proxied caller past its address's bound with none of its connections stalled:
   // the request is refused), then `bytes` more of its body (false once the connection has been
   // cut, so that its reading stops), then its whole request; then its answer starts to go out,
-  // `bytes` of it are taken, and it is answered.
+  // `bytes` of it are taken, and it is answered. A header read again, before its answer, is
+  // counted once.
   bool headerRead(const std::string& caller);
   bool bodyReceived(std::size_t bytes);
   void requestRead();
@@ -92,6 +93,9 @@ class ConnectionGuard {
   // The calling thread's connection ends once its answer is out: what is left of its request
   // is never read as a next one.
   void endAfterAnswer();
+  // Whether the calling thread's connection may be read for a next request: it is neither cut
+  // nor to end after its answer.
+  bool readsOn();
   void release();
   // The bytes of bodies held in memory now, in all.
   std::size_t bodiesHeld();

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,54 +16,16 @@
 #include <optional>
 #include <vector>
 
-// httplib 0.11 offers no hook on an accepted connection but its virtual serving of one; that
-// serving itself is private to its class, and exported by its library, so it is called by name.
-bool httplibServeConnection(httplib::Server* server, int socket) asm("_ZN7httplib6Server24process_and_close_socketEi");
+#include "server/guarded_server.h"
 
 namespace study_server {
 namespace {
 
 // The largest request body, however it is sent: with a length or in chunks.
 constexpr std::size_t maximumBody = 64 * 1024 * 1024;
-// The answer to a caller the server has no room for now.
-constexpr const char* busy = "The server is busy. Please try again in a moment.";
 // Threads serving connections at once: above the connection limits, so that a connection past
 // them is still refused at once rather than left waiting for a thread.
 constexpr std::size_t maximumWorkers = 4096;
-
-// An httplib server that serves a connection only once the guard counts it in, and refuses
-// the others at once with a 503 in the back end's error envelope.
-class GuardedServer : public httplib::Server {
- public:
-  explicit GuardedServer(ConnectionGuard& guard) : guard_(guard) {}
-
- private:
-  bool process_and_close_socket(int socket) override {
-    if (!guard_.admit(socket)) {
-      refuseBusy(socket);
-      return false;
-    }
-    // httplib writes an answer's header and its body apart: under Nagle's rule the body would
-    // wait for the client's delayed acknowledgement of the header, some 40 ms each call on a
-    // kept connection.
-    const int yes = 1;
-    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    const bool served = httplibServeConnection(this, socket);
-    guard_.release();
-    return served;
-  }
-
-  static void refuseBusy(int socket) {
-    const std::string body = failureReply(503, busy).body;
-    const std::string reply = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
-    send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    endAnswered(socket);
-    close(socket);
-  }
-
-  ConnectionGuard& guard_;
-};
 
 // An answer's body goes out a slice at a time, each slice counted to the guard as the client
 // takes it: a slow reader is judged by its progress, as a slow sender is.
@@ -229,6 +189,9 @@ enum class BodyReading { whole, tooLarge, broken };
 
 BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received,
                      ConnectionGuard& guard) {
+  // A request with neither a length nor chunks has no body: httplib would read one to the
+  // connection's end, the next requests on it included.
+  if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) return BodyReading::whole;
   std::size_t total = 0;
   // A body the guard has cut (it gave way to others) is read no further.
   const auto counted = [&total, &guard](std::size_t length) {
@@ -284,22 +247,11 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     if (!reply.file.empty()) return sendFile(reply, response, guard_);
     sendBody(std::move(reply), response, guard_);
   };
-  // A refusal before the whole body was read ends the connection: the rest of the body is
-  // never read as a next request.
-  const auto refuse = [this](const httplib::Request& request, httplib::Response& response, int status,
-                             const std::string& reason) {
-    response.status = status;
-    response.set_header("Connection", "close");
-    if (status == 503) response.set_header("Retry-After", "1");
-    guard_.endAfterAnswer();
-    response.set_content(failureReply(status, reason).body, "application/json");
-    state_.announce(request.method + " " + request.path + " " + std::to_string(status));
-  };
   http_->Get(".*", [received, answer](const httplib::Request& request, httplib::Response& response) {
     answer(received(request), response);
   });
-  http_->Post(".*", [this, received, answer, refuse](const httplib::Request& request, httplib::Response& response,
-                                                     const httplib::ContentReader& read) {
+  http_->Post(".*", [this, received, answer](const httplib::Request& request, httplib::Response& response,
+                                             const httplib::ContentReader& read) {
     Request call = received(request);
     switch (readBody(request, read, call, guard_)) {
       case BodyReading::whole:
@@ -310,22 +262,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
         return refuse(request, response, unreadable.status, unreadable.reason);
     }
   });
-  // Other methods would have their bodies read whole, uncounted, before any route is chosen.
-  http_->set_pre_routing_handler([this, refuse](const httplib::Request& request, httplib::Response& response) {
-    if (!guard_.headerRead(callerOf(callers_, request))) {
-      refuse(request, response, 503, busy);
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
-      refuse(request, response, 404, "No such call");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (const auto refusal = bodyRefusal(request)) {
-      refuse(request, response, refusal->status, refusal->reason);
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
+  refuseUnreadable();
   http_->set_payload_max_length(maximumBody);
   // A client that sends nothing for this long is dropped; one that sends a little now and then is
   // bounded by the connection guard instead. An answer waits longer for room in the socket: a
@@ -338,15 +275,56 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->new_task_queue = [idleThread = limits.idleThread] { return new ConnectionWorkers(idleThread); };
   // Called once an answer is sent: the connection now waits for its next request's header.
   http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
-  // What httplib refuses before a handler sees it (a request it cannot read).
+}
+
+// A refusal ends the connection once answered: the rest of the request, a body perhaps, is never
+// read as a next request.
+void StudyServer::refuse(const httplib::Request& request, httplib::Response& response, int status,
+                         const std::string& reason) {
+  response.status = status;
+  response.set_header("Connection", "close");
+  if (status == 503) response.set_header("Retry-After", "1");
+  guard_.endAfterAnswer();
+  response.set_content(failureReply(status, reason).body, "application/json");
+  state_.announce(request.method + " " + request.path + " " + std::to_string(status));
+}
+
+// What is refused as the header arrives, before any of the body is read: a caller past its share,
+// another method (its body would be read whole, uncounted, before any route is chosen), a body the
+// server would not read as its sender meant. Whether it was refused.
+bool StudyServer::refusedAtHeader(const httplib::Request& request, httplib::Response& response) {
+  if (!guard_.headerRead(callerOf(callers_, request))) {
+    refuse(request, response, 503, busyReason);
+  } else if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+    refuse(request, response, 404, "No such call");
+  } else if (const auto refusal = bodyRefusal(request)) {
+    refuse(request, response, refusal->status, refusal->reason);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void StudyServer::refuseUnreadable() {
+  http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    return refusedAtHeader(request, response) ? httplib::Server::HandlerResponse::Handled
+                                              : httplib::Server::HandlerResponse::Unhandled;
+  });
+  // A sender waiting to be told to go on with its body is refused first, when it is to be.
+  http_->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+    return refusedAtHeader(request, response) ? response.status : 100;
+  });
+  // What httplib refuses itself before a handler sees it (a request line, a header or a range it
+  // cannot read, a method it does not know, a line too long) ends the connection as every refusal
+  // does.
   http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
-    // An answer of the dispatcher's own goes out in slices, from a provider.
+    // An answer of the dispatcher's own goes out in slices, from a provider; a refusal of the
+    // server's own has its body already.
     if (!response.body.empty() || response.content_length_ > 0) return;
     const char* reason = response.status == 404   ? "No such call"
                          : response.status == 413 ? tooLarge.reason
                                                   : unreadable.reason;
-    response.set_content(failureReply(response.status, reason).body, "application/json");
-    state_.announce(request.method + " " + request.path + " " + std::to_string(response.status));
+    refuse(request, response, response.status, reason);
   });
 }
 

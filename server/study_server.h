@@ -11,6 +11,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace study_server {
@@ -35,6 +37,10 @@ class StudyServer {
 
  private:
   void bind();
+  void refuse(const httplib::Request& request, httplib::Response& response, int status, const std::string& reason);
+  bool refusedAtHeader(const httplib::Request& request, httplib::Response& response);
+  // Answers every request that cannot be read as its sender meant with a refusal.
+  void refuseUnreadable();
   StudyState state_;
   Dispatcher dispatcher_;
   CallerAddresses callers_;

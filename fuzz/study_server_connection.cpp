@@ -1,0 +1,146 @@
+// The study server's framing of requests on a real connection: whatever bytes a caller sends on
+// one connection before ending its side, every answer is whole and either the dispatcher's own
+// (it carries "X-Content-Type-Options: nosniff") or a refusal that ends the connection, the last
+// answer on it; a connection refused at its first request makes no account, whatever its body
+// held; no answer is a 500; and the server ends the connection once the caller has ended its side.
+// Input: the bytes sent on one connection.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/support/harness.h"
+#include "server/database.h"
+#include "server/study_server.h"
+
+namespace {
+
+struct Server {
+  Server() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velm-fuzz-connection-XXXXXX").string();
+    velm_fuzz::require(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
+    folder = pattern;
+    study_server::ServerSettings settings;
+    settings.dataDir = folder;
+    settings.port = 0;
+    settings.demoCode = "2468";
+    settings.approvalDelaySeconds = 0;
+    server = std::make_unique<study_server::StudyServer>(settings, [](const std::string&) {});
+    server->start();
+  }
+  ~Server() {
+    server.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::int64_t accounts() {
+    std::lock_guard guard(server->state().lock());
+    return study_server::integerOf(server->state().database().query("SELECT COUNT(*) FROM users").at(0).at(0));
+  }
+  std::filesystem::path folder;
+  std::unique_ptr<study_server::StudyServer> server;
+};
+
+// What the server answered on a connection, and whether it ended it with a reset (it closes a
+// connection whose caller sends on past a refusal, which may cut the last answer short).
+struct Exchange {
+  std::string answers;
+  bool reset = false;
+};
+
+// Sends `bytes` on a new connection, ends the sending side, and reads until the server ends the
+// connection.
+Exchange exchange(int port, std::string_view bytes) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  velm_fuzz::require(socket >= 0, "a socket can be made");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  velm_fuzz::require(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0,
+                     "the server takes a connection");
+  const timeval wait{5, 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  // The server may end the connection before all is sent: a refusal reads no further.
+  for (std::size_t sent = 0; sent < bytes.size();) {
+    const ssize_t went = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (went <= 0) break;
+    sent += static_cast<std::size_t>(went);
+  }
+  shutdown(socket, SHUT_WR);
+  Exchange ended;
+  char chunk[16 * 1024];
+  ssize_t got = 0;
+  while ((got = recv(socket, chunk, sizeof chunk, 0)) > 0) ended.answers.append(chunk, static_cast<std::size_t>(got));
+  ended.reset = got < 0 && errno == ECONNRESET;
+  velm_fuzz::require(got == 0 || ended.reset, "the server ends the connection once the caller has ended its side");
+  close(socket);
+  return ended;
+}
+
+struct Answer {
+  int status;
+  bool dispatchers;
+  bool endsConnection;
+};
+
+// The answers the server sent, each checked to be whole but the last of a reset connection. An
+// answer to a HEAD names its length but carries no body: the next answer, or the end, follows its
+// header at once.
+std::vector<Answer> answersIn(const Exchange& exchanged) {
+  const std::string& text = exchanged.answers;
+  std::vector<Answer> answers;
+  for (std::size_t at = 0; at < text.size();) {
+    if (exchanged.reset && std::string_view("HTTP/1.1 ").starts_with(std::string_view(text).substr(at))) break;
+    velm_fuzz::require(text.compare(at, 9, "HTTP/1.1 ") == 0, "each answer starts with its status line");
+    const std::size_t headEnd = text.find("\r\n\r\n", at);
+    if (headEnd == std::string::npos && exchanged.reset) break;
+    velm_fuzz::require(headEnd != std::string::npos, "each answer's header is whole");
+    const std::string head = text.substr(at, headEnd - at);
+    const int status = std::atoi(head.c_str() + 9);
+    at = headEnd + 4;
+    if (status == 100) continue;
+    const std::size_t lengthAt = head.find("\r\nContent-Length: ");
+    velm_fuzz::require(lengthAt != std::string::npos, "each answer names its length");
+    const std::size_t length = std::strtoull(head.c_str() + lengthAt + 18, nullptr, 10);
+    const bool bodiless =
+        at == text.size() || (text.compare(at, 9, "HTTP/1.1 ") == 0 &&
+                              (at + length >= text.size() || text.compare(at + length, 9, "HTTP/1.1 ") != 0));
+    if (!bodiless) {
+      velm_fuzz::require(at + length <= text.size() || exchanged.reset, "each answer's body is whole");
+      at += length;
+    }
+    answers.push_back({status, head.find("\r\nX-Content-Type-Options: nosniff") != std::string::npos,
+                       head.find("\r\nConnection: close") != std::string::npos});
+  }
+  return answers;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Server server;
+  const std::int64_t accountsBefore = server.accounts();
+  const std::vector<Answer> answers = answersIn(exchange(server.server->port(), velm_fuzz::textOf(data, size)));
+  for (std::size_t index = 0; index < answers.size(); ++index) {
+    velm_fuzz::require(answers[index].status != 500, "no answer is a 500");
+    if (answers[index].dispatchers) continue;
+    velm_fuzz::require(answers[index].endsConnection, "a refusal ends the connection");
+    velm_fuzz::require(index + 1 == answers.size(), "nothing is answered after a refusal");
+  }
+  if (!answers.empty() && !answers.front().dispatchers) {
+    velm_fuzz::require(server.accounts() == accountsBefore,
+                       "a connection refused at its first request makes no account");
+  }
+  return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <httplib.h>
+
+#include "server/connection_guard.h"
+
+namespace study_server {
+
+// The answer to a caller the server has no room for now.
+inline constexpr const char* busyReason = "The server is busy. Please try again in a moment.";
+
+// An httplib server that serves a connection only once the guard counts it in, refusing the others
+// at once with a 503 in the back end's error envelope, and that serves each connection itself, one
+// request at a time: httplib 0.11 reads each request through a stream of its own, dropping what
+// it read past the request's end (pipelined requests went unanswered), and reads on after any
+// answer, its own refusals included (a refused request's body was read as a next request). Here
+// one stream keeps what it read ahead for the next request, and the connection ends, read no
+// further, once the guard says it ends after its answer or has cut it.
+class GuardedServer : public httplib::Server {
+ public:
+  explicit GuardedServer(ConnectionGuard& guard) : guard_(guard) {}
+
+ private:
+  bool process_and_close_socket(int socket) override;
+  bool serve(int socket);
+  static void refuseBusy(int socket);
+
+  ConnectionGuard& guard_;
+};
+
+}  // namespace study_server
