@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,9 @@ void showUploadError(platform::UIViewController& screen, const std::optional<std
 
 // A save the back end refused: its own message, so the participant knows the photo is not stored.
 void showSaveRefusal(const ConsentModel& result);
+
+// The server holds an earlier picture where the last one was sent: the last one was not saved,
+// and Retry sends it again.
+void showEarlierPictureHeld(std::function<void()> sendAgain);
 
 }  // namespace app
