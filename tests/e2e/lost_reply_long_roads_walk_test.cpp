@@ -37,8 +37,9 @@ const std::vector<std::string> scalpPhotograph = {"tap Yes", "tap Next", "wait-f
 std::vector<Road> photographTaskRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The twenty views, then the right side of the scalp, whose reply is lost: taken again, it
-      // is the scalp's one picture; the left side declined; the estimate saved.
+      // The twenty views, then the right side of the scalp, whose reply is lost and the read after
+      // it dropped, so it is told lost: taken again, it is the scalp's one picture; the left side
+      // declined; the estimate saved.
       {"ScalpPhotographLostThenRetaken", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 21},
        joined({everyPhotographSection(),
@@ -53,7 +54,9 @@ std::vector<Road> photographTaskRoads() {
              << "twenty views and the scalp's one picture";
          EXPECT_EQ(test.files("surveyImage_"), 21u);
          EXPECT_EQ(test.records("estimation").size(), 1u);
-       }},
+       },
+       nullptr, nullptr, {},
+       [](LostReplyRoadsTest& test) { test.failingGateway().dropCall("POST", "qir/surveyImage/getAllImages", 1); }},
   };
 }
 
