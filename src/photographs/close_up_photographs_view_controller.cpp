@@ -193,10 +193,8 @@ void CloseUpPhotographsViewController::readBackAfterFailure(const std::string& f
            },
        .sent = SentPicture::fromBase64(lastShot_)},
       [failure](CloseUpPhotographsViewController& screen, ReadBack outcome) {
-        if (outcome == ReadBack::stored) return screen.showSaved();
-        if (outcome != ReadBack::earlierHeld) return showUploadError(screen, failure);
         std::weak_ptr<CloseUpPhotographsViewController> weak = screen.sharedAs<CloseUpPhotographsViewController>();
-        showEarlierPictureHeld([weak] {
+        tellPhotographReadBack(screen, outcome, failure, [&screen] { screen.showSaved(); }, [weak] {
           if (auto self = weak.lock()) self->uploadPhoto(self->lastShot_);
         });
       });

@@ -239,15 +239,15 @@ void FullBodyViewController::readBackAfterFailure(const std::string& failure) {
            },
        .sent = SentPicture::fromBase64(lastShot_)},
       [failure](FullBodyViewController& screen, ReadBack outcome) {
-        if (outcome == ReadBack::stored) return screen.showSavedAlert("Photo successfully saved.");
-        if (outcome != ReadBack::earlierHeld) return showUploadError(screen, failure);
         std::weak_ptr<FullBodyViewController> weak = screen.sharedAs<FullBodyViewController>();
-        showEarlierPictureHeld([weak] {
-          auto self = weak.lock();
-          if (!self) return;
-          showLoader(self->view());
-          self->uploadSectionPhoto(self->lastShot_);
-        });
+        tellPhotographReadBack(
+            screen, outcome, failure, [&screen] { screen.showSavedAlert("Photo successfully saved."); },
+            [weak] {
+              auto self = weak.lock();
+              if (!self) return;
+              showLoader(self->view());
+              self->uploadSectionPhoto(self->lastShot_);
+            });
       });
 }
 

@@ -23,8 +23,13 @@ void showSaveRefusal(const ConsentModel& result) {
   showAlert(result.responseMessage.empty() ? kPhotographNotSavedTitle : result.responseMessage, "", "OK");
 }
 
-void showEarlierPictureHeld(std::function<void()> sendAgain) {
-  showAlertWithAction(kPhotographNotSavedTitle, "", "Retry", std::move(sendAgain));
+void tellPhotographReadBack(platform::UIViewController& screen, ReadBack outcome, const std::string& failure,
+                            const std::function<void()>& saved, std::function<void()> sendAgain) {
+  if (outcome == ReadBack::stored) return saved();
+  if (outcome == ReadBack::earlierHeld) {
+    return showAlertWithAction(kPhotographNotSavedTitle, "", "Retry", std::move(sendAgain));
+  }
+  showUploadError(screen, failure);
 }
 
 }  // namespace app
