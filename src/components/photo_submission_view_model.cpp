@@ -2,7 +2,7 @@
 
 #include "src/base/session_store.h"
 #include "src/components/screening_photo_list.h"
-#include "src/components/sent_picture.h"
+#include "src/components/read_back.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
@@ -70,16 +70,17 @@ void PhotoSubmissionViewModel::findStoredPartImage(const std::shared_ptr<platfor
   auto sent = SentPicture::fromBase64(field("partImage"));
   if (!sent) return found(false);
   const std::string description = field("description");
-  requestForScreen<platform::UIViewController, ScreeningDataModel>(
-      screen, screeningReviewRoute(), &DataViewModel::decodeScreeningReview,
-      [found, description, sent = *sent](platform::UIViewController& alive, const ScreeningDataModel& review) {
-        lookForSentPicture<platform::UIViewController>(
-            std::static_pointer_cast<platform::UIViewController>(alive.shared_from_this()),
-            StoredPictureSource::screeningImages, screeningPhotoPathsFor(review.data, description), sent,
-            [found](platform::UIViewController&, bool stored) { found(stored); });
-      },
-      [found](platform::UIViewController&, const RequestFailure&) { found(false); },
-      {.offlineTitle = std::nullopt});
+  readBackBeforeLost<platform::UIViewController, ScreeningDataModel>(
+      screen,
+      {.read = routerStart(screeningReviewRoute(), RouterSend::json),
+       .decode = &DataViewModel::decodeScreeningReview,
+       .shows = [description](platform::UIViewController&,
+                              const ScreeningDataModel& review) {
+         return HeldThere{.pictures = screeningPhotoPathsFor(review.data, description)};
+       },
+       .sent = std::move(sent),
+       .source = StoredPictureSource::screeningImages},
+      [found](platform::UIViewController&, ReadBack outcome) { found(outcome == ReadBack::stored); });
 }
 
 }  // namespace app

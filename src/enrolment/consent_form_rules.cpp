@@ -8,6 +8,11 @@ ConsentFormKind consentFormKind(const std::string& consentType) {
   return ConsentFormKind::adult;
 }
 
+bool consentShownHeld(ConsentFormKind kind, const std::optional<std::string>& dueConsentType, bool enrolled) {
+  if (kind != ConsentFormKind::belowEighteen) return enrolled;
+  return dueConsentType && consentFormKind(*dueConsentType) != ConsentFormKind::belowEighteen;
+}
+
 std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs) {
   switch (kind) {
     case ConsentFormKind::belowEighteen:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -22,6 +23,12 @@ struct ConsentInputs {
   // The pad's drawing, JPEG in Base64.
   std::string signature;
 };
+
+// Whether what the server shows now holds a consent of `kind` sent before: a parent's consent once
+// the document due (`dueConsentType`) is another; the assent and an adult's consent once the
+// participant is enrolled (`enrolled`). Each is read by its own call, so only the one that tells
+// the kind counts.
+bool consentShownHeld(ConsentFormKind kind, const std::optional<std::string>& dueConsentType, bool enrolled);
 
 // The six text members of the consent save for the kind of form.
 std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs);

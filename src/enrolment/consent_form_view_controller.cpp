@@ -13,14 +13,18 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
+#include "src/enrolment/approval_status.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/scroll_indicator.h"
+#include "src/components/read_back.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
 #include "src/network/relay_text_or_data.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/network/idempotency_key.h"
+#include "src/network/records/approval_data_model.h"
+#include "src/network/records/study_description_data_model.h"
 
 namespace app {
 
@@ -243,6 +247,7 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
       },
       [](ConsentFormViewController& form, const RequestFailure& failure) {
         if (failure.stated && failure.code == refusedAsTooLate) return form.showConflict(failure.text);
+        if (!failure.stated) return form.readBackAfterFailure(failure.text);
         ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
       },
       {.offlineTitle = std::nullopt});
@@ -275,6 +280,38 @@ void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::
   if (errorText || !saved) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
   const ConsentModel& record = *saved;
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
+  moveOnAfterSave();
+}
+
+void ConsentFormViewController::readBackAfterFailure(const std::string& failure) {
+  const ConsentFormKind kind = consentFormKind(consentType);
+  const auto settled = [failure](ConsentFormViewController& form, ReadBack outcome) {
+    if (outcome == ReadBack::stored) return form.moveOnAfterSave();
+    showAlert(failure, "", "Retry");
+  };
+  // A parent's consent shows in the document due next; any other in the participant's status.
+  if (kind == ConsentFormKind::belowEighteen) {
+    return readBackBeforeLost<ConsentFormViewController, StudyDescriptionDataModel>(
+        sharedAs<ConsentFormViewController>(),
+        {.read = routerStart(WebApiType::GetConsent(), RouterSend::data),
+         .decode = &DataViewModel::decodeConsentForm,
+         .shows = [kind](ConsentFormViewController&, const StudyDescriptionDataModel& due) {
+           return HeldThere{.recordHeld = consentShownHeld(kind, due.data.consentType, false)};
+         }},
+        settled);
+  }
+  readBackBeforeLost<ConsentFormViewController, ApprovalDataModel>(
+      sharedAs<ConsentFormViewController>(),
+      {.read = routerStart(WebApiType::GetApproval(), RouterSend::data),
+       .decode = &DataViewModel::decodeApproval,
+       .shows = [kind](ConsentFormViewController&, const ApprovalDataModel& approval) {
+         const bool enrolled = approvalState(approval.data.status) == ApprovalState::enrolled;
+         return HeldThere{.recordHeld = consentShownHeld(kind, std::nullopt, enrolled)};
+       }},
+      settled);
+}
+
+void ConsentFormViewController::moveOnAfterSave() {
   if (consentFormKind(consentType) == ConsentFormKind::belowEighteen) {
     return pushScene(*this, "Main", "StudyDescriptionViewController");
   }

@@ -91,6 +91,10 @@ class ConsentFormViewController : public BaseViewController,
   // The save's outcome: an alert for a text or a refusal, the next screen for a saved record.
   ConsentViewModel::Completion consentSaved();
   void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
+  // After a save whose outcome is unknown, reads what the server holds: a consent it holds goes on
+  // as saved; else `failure` is told.
+  void readBackAfterFailure(const std::string& failure);
+  void moveOnAfterSave();
   void setupScrollSlider();
   // A refusal because the consent is not what the server holds now: its reason, then the
   // document due is read anew below, and the next Submit records a new thing.

@@ -14,7 +14,9 @@
 #include "src/base/camera_opening.h"
 #include "src/photographs/head_area_est_view_controller.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/read_back.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_sections.h"
 #include "src/photographs/photograph_screen_layout.h"
 #include "src/photographs/upload_alerts.h"
 
@@ -154,6 +156,7 @@ void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UI
 void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
   TextParameters body{{"description", photoDesc}, {"id", ""}, {"partImage", base64}, {"title", photoTitle}};
   auto key = photographUploadKey(isFlare, body);
+  lastShot_ = base64;
   requestForScreen(
       sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -174,13 +177,35 @@ CloseUpPhotographsViewController::uploadReplyHandler() {
     if (!self) return;
     if (result) return self->handleUploadReply(*result);
     platform::RunLoop::main().post([weak, text = errorText.value_or(kPhotoSaveFailedText)] {
-      if (auto alive = weak.lock()) showUploadError(*alive, text);
+      if (auto alive = weak.lock()) alive->readBackAfterFailure(text);
     });
   };
 }
 
+void CloseUpPhotographsViewController::readBackAfterFailure(const std::string& failure) {
+  readBackBeforeLost<CloseUpPhotographsViewController, PhotographDataModel>(
+      sharedAs<CloseUpPhotographsViewController>(),
+      {.read = routerStart(photographsRoute(isFlare), RouterSend::jsonPassingErrorData),
+       .decode = photographsDecoder(isFlare),
+       .shows =
+           [](CloseUpPhotographsViewController& screen, const PhotographDataModel& reply) {
+             return HeldThere{.pictures = optionalPhotoPaths(reply.data, screen.photoDesc)};
+           },
+       .sent = SentPicture::fromBase64(lastShot_)},
+      [failure](CloseUpPhotographsViewController& screen, ReadBack outcome) {
+        std::weak_ptr<CloseUpPhotographsViewController> weak = screen.sharedAs<CloseUpPhotographsViewController>();
+        tellPhotographReadBack(screen, outcome, failure, [&screen] { screen.showSaved(); }, [weak] {
+          if (auto self = weak.lock()) self->uploadPhoto(self->lastShot_);
+        });
+      });
+}
+
 void CloseUpPhotographsViewController::handleUploadReply(const ConsentModel& result) {
   if (!result.isSuccess) return showSaveRefusal(result);
+  showSaved();
+}
+
+void CloseUpPhotographsViewController::showSaved() {
   std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
   if (rules_.isLeftSide()) {
     Stored::optionalLeftSide.set("true");

@@ -71,6 +71,11 @@ class CloseUpPhotographsViewController : public BaseViewController,
   void receivePhoto(std::shared_ptr<platform::UIImage> image);
   void uploadPhoto(const std::string& base64);
   void handleUploadReply(const ConsentModel& result);
+  // After a save whose outcome is unknown: the side told saved only where the server holds the
+  // last picture sent for it; an earlier picture held there is told, and Retry sends the last one
+  // again; else `failure` is told.
+  void readBackAfterFailure(const std::string& failure);
+  void showSaved();
   std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void openHeadArea();
 
@@ -78,6 +83,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
   std::optional<bool> isOpenCamera;
   std::string photoTitle;
   std::string photoDesc;
+  // The last picture sent (Base64, as sent).
+  std::string lastShot_;
 };
 
 // Pushes the scalp questions on `from`'s stack, handing on the stored photographs (with any

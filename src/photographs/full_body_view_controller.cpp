@@ -16,7 +16,7 @@
 #include "src/network/image_quality_service.h"
 #include "src/photographs/full_body_table_view_cell.h"
 #include "src/components/photo_source_sheet.h"
-#include "src/components/sent_picture.h"
+#include "src/components/read_back.h"
 #include "src/base/screen_routing.h"
 #include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/photograph_sections.h"
@@ -190,7 +190,7 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
       {"description", rules_.viewTitle()}, {"id", ""}, {"partImage", base64}, {"title", rules_.viewTitle()}};
   // The indicator is up since the photograph was chosen; the reply takes it away.
   auto key = photographUploadKey(isFlare, body);
-  sentPicture_ = SentPicture::fromBase64(base64);
+  lastShot_ = base64;
   requestForScreen(
       sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -225,32 +225,29 @@ void FullBodyViewController::handleUploadReply(const std::optional<std::string>&
 }
 
 // A lost reply may have come of a save the server made: the view it holds is ticked, so the
-// section can go on, and a save the read shows is told as saved, never as lost.
+// section can go on, and a save the read shows stored is told as saved, never as lost.
 void FullBodyViewController::readBackAfterFailure(const std::string& failure) {
-  requestForScreen(
-      sharedAs<FullBodyViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
-      [failure](FullBodyViewController& screen, const PhotographDataModel& reply) {
-        screen.showWhatTheServerHolds(reply.data, failure);
-      },
-      [failure](FullBodyViewController& screen, const RequestFailure&) {
-        screen.showWhatTheServerHolds(std::nullopt, failure);
-      },
-      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
-}
-
-void FullBodyViewController::showWhatTheServerHolds(const std::optional<PhotographModel>& stored,
-                                                    const std::string& failure) {
-  if (!stored) return showUploadError(*this, failure);
-  const auto shown = rules_.readBack(*stored);
-  showListParts(rules_.countedParts());
-  if (shown.saved) return showSavedAlert("Photo successfully saved.");
-  if (shown.pictureToCompare.empty() || !sentPicture_) return showUploadError(*this, failure);
-  // A view photographed again keeps its tick whatever the save did: only its picture tells.
-  lookForSentPicture<FullBodyViewController>(
-      sharedAs<FullBodyViewController>(), StoredPictureSource::surveyImages, {shown.pictureToCompare}, *sentPicture_,
-      [failure](FullBodyViewController& screen, bool sent) {
-        if (sent) return screen.showSavedAlert("Photo successfully saved.");
-        showUploadError(screen, failure);
+  readBackBeforeLost<FullBodyViewController, PhotographDataModel>(
+      sharedAs<FullBodyViewController>(),
+      {.read = routerStart(photographsRoute(isFlare), RouterSend::jsonPassingErrorData),
+       .decode = photographsDecoder(isFlare),
+       .shows =
+           [](FullBodyViewController& screen, const PhotographDataModel& reply) {
+             const std::string held = screen.rules_.readBack(reply.data);
+             screen.showListParts(screen.rules_.countedParts());
+             return HeldThere{.pictures = held.empty() ? std::vector<std::string>{} : std::vector{held}};
+           },
+       .sent = SentPicture::fromBase64(lastShot_)},
+      [failure](FullBodyViewController& screen, ReadBack outcome) {
+        std::weak_ptr<FullBodyViewController> weak = screen.sharedAs<FullBodyViewController>();
+        tellPhotographReadBack(
+            screen, outcome, failure, [&screen] { screen.showSavedAlert("Photo successfully saved."); },
+            [weak] {
+              auto self = weak.lock();
+              if (!self) return;
+              showLoader(self->view());
+              self->uploadSectionPhoto(self->lastShot_);
+            });
       });
 }
 

@@ -16,7 +16,6 @@
 #include "src/photographs/full_body_view_model.h"
 #include "src/photographs/full_body_view_rows.h"
 #include "src/network/records/photograph_data_model.h"
-#include "src/components/sent_picture.h"
 #include "src/photographs/section_capture_rules.h"
 
 namespace app {
@@ -77,9 +76,9 @@ class FullBodyViewController : public BaseViewController,
   void uploadSectionPhoto(const std::string& base64);
   void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
   // After a save whose outcome is unknown, reads what the server holds: the views it holds are
-  // ticked, and the save it shows stored is told as saved; else `failure` is told.
+  // ticked, and the save is told as saved only where the view holds the last picture sent; an
+  // earlier picture held there is told, and Retry sends the last one again; else `failure` is told.
   void readBackAfterFailure(const std::string& failure);
-  void showWhatTheServerHolds(const std::optional<PhotographModel>& stored, const std::string& failure);
   std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void showSavedAlert(const std::string& title);
   void advanceIfSectionComplete();
@@ -89,9 +88,9 @@ class FullBodyViewController : public BaseViewController,
   void showListParts(const std::vector<std::string>& parts);
 
   SectionCaptureRules rules_;
-  // The picture of the save out or last sent, to find in what the server holds after its reply
-  // was lost.
-  std::optional<SentPicture> sentPicture_;
+  // The picture of the save out or last sent (Base64, as sent), to find in what the server holds
+  // after its reply was lost, and to send again.
+  std::string lastShot_;
   std::shared_ptr<platform::UIImage> selectedImage;
 };
 

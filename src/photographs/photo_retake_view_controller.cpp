@@ -10,7 +10,7 @@
 #include "src/base/top_most_view_controller.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
-#include "src/components/sent_picture.h"
+#include "src/components/read_back.h"
 #include "src/components/stored_picture_request.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/upload_alerts.h"
@@ -148,23 +148,23 @@ PhotoRetakeViewController::uploadReplyHandler() {
 // the review is left, and read anew when it is opened again.
 void PhotoRetakeViewController::readBackAfterFailure(const std::string& failure) {
   if (!sentPicture_ || !retakenPart_) return showLeaveAlert(failure);
-  requestForScreen(
-      sharedAs<PhotoRetakeViewController>(), photographsRoute(isFlare), photographsDecoder(isFlare),
-      [failure](PhotoRetakeViewController& screen, const PhotographDataModel& reply) {
-        const auto lists = sectionViewLists(reply.data, screen.reviewedSection());
-        const auto part = static_cast<std::size_t>(*screen.retakenPart_);
-        const std::string path = lists && part < lists->size() ? storedPhotoPath(*(*lists)[part]) : "";
-        if (path.empty()) return screen.showLeaveAlert(failure);
-        lookForSentPicture<PhotoRetakeViewController>(
-            screen.sharedAs<PhotoRetakeViewController>(), StoredPictureSource::surveyImages, {path},
-            *screen.sentPicture_, [failure](PhotoRetakeViewController& alive, bool sent) {
-              if (!sent) return alive.showLeaveAlert(failure);
-              alive.didSaveReplacement();
-              alive.showSavedReplacement();
-            });
-      },
-      [failure](PhotoRetakeViewController& screen, const RequestFailure&) { screen.showLeaveAlert(failure); },
-      {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
+  readBackBeforeLost<PhotoRetakeViewController, PhotographDataModel>(
+      sharedAs<PhotoRetakeViewController>(),
+      {.read = routerStart(photographsRoute(isFlare), RouterSend::jsonPassingErrorData),
+       .decode = photographsDecoder(isFlare),
+       .shows =
+           [](PhotoRetakeViewController& screen, const PhotographDataModel& reply) {
+             const auto lists = sectionViewLists(reply.data, screen.reviewedSection());
+             const auto part = static_cast<std::size_t>(*screen.retakenPart_);
+             const std::string path = lists && part < lists->size() ? storedPhotoPath(*(*lists)[part]) : "";
+             return HeldThere{.pictures = path.empty() ? std::vector<std::string>{} : std::vector{path}};
+           },
+       .sent = sentPicture_},
+      [failure](PhotoRetakeViewController& screen, ReadBack outcome) {
+        if (outcome != ReadBack::stored) return screen.showLeaveAlert(failure);
+        screen.didSaveReplacement();
+        screen.showSavedReplacement();
+      });
 }
 
 void PhotoRetakeViewController::handleUploadReply(const ConsentModel& result) {

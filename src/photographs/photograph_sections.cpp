@@ -105,4 +105,14 @@ std::string storedPhotoPath(const std::optional<std::vector<Optional>>& list) {
   return list->front().imageURL.value_or("") + "/" + file;
 }
 
+std::vector<std::string> optionalPhotoPaths(const PhotographModel& model, const std::string& description) {
+  std::vector<std::string> paths;
+  for (const auto& photo : model.dataOptional.value_or(std::vector<Optional>{})) {
+    if (photo.optionalDescription != description) continue;
+    const std::string path = storedPhotoPath(std::vector<Optional>{photo});
+    if (!path.empty()) paths.push_back(path);
+  }
+  return paths;
+}
+
 }  // namespace app

@@ -46,4 +46,8 @@ std::string firstFileName(const std::vector<Optional>& list);
 // the empty text when the view is not photographed.
 std::string storedPhotoPath(const std::optional<std::vector<Optional>>& list);
 
+// Where the optional photographs described as `description` (a side of the scalp) are downloaded
+// from, newest first.
+std::vector<std::string> optionalPhotoPaths(const PhotographModel& model, const std::string& description);
+
 }  // namespace app

@@ -30,23 +30,15 @@ bool SectionCaptureRules::chooseView(const std::string& row) {
 
 void SectionCaptureRules::recordSaved() { parts_.push_back(viewPart_); }
 
-SectionCaptureRules::ReadBack SectionCaptureRules::readBack(const PhotographModel& stored) {
+std::string SectionCaptureRules::readBack(const PhotographModel& stored) {
   stored_ = stored;
-  if (!section_ || viewPart_.empty()) return {};
-  const auto counted = [this](const std::string& part) {
-    return std::find(parts_.begin(), parts_.end(), part) != parts_.end();
-  };
-  const bool countedBefore = counted(viewPart_);
-  bool chosenHeld = false;
+  if (!section_ || viewPart_.empty()) return "";
   for (const auto& part : capturedParts(stored, *section_)) {
-    chosenHeld = chosenHeld || part == viewPart_;
-    if (!counted(part)) parts_.push_back(part);
+    if (std::find(parts_.begin(), parts_.end(), part) == parts_.end()) parts_.push_back(part);
   }
-  if (!chosenHeld) return {};
-  if (!countedBefore) return {.saved = true, .pictureToCompare = ""};
   const auto lists = sectionViewLists(stored, *section_);
   const auto index = static_cast<std::size_t>(std::stoi(viewPart_) - 1);
-  return {.saved = false, .pictureToCompare = lists ? storedPhotoPath(*(*lists)[index]) : std::string()};
+  return lists ? storedPhotoPath(*(*lists)[index]) : std::string();
 }
 
 bool SectionCaptureRules::isSectionDone() const {

@@ -32,17 +32,11 @@ class SectionCaptureRules {
 
   // The chosen view was saved.
   void recordSaved();
-  // What a read shows of a save of the chosen view whose outcome is unknown.
-  struct ReadBack {
-    // The view was not counted before and the read holds it: the save reached the server.
-    bool saved = false;
-    // The view was counted before and the read holds a picture of it (this address): the save is
-    // stored when that picture is the one sent. Empty otherwise.
-    std::string pictureToCompare;
-  };
   // What the server holds, read after a save of the chosen view whose outcome is unknown: the
-  // section's views it holds count from now on, and the sections after it start from it.
-  ReadBack readBack(const PhotographModel& stored);
+  // section's views it holds count from now on, and the sections after it start from it. Returns
+  // the address of the picture it holds for the chosen view, empty when none: the save is stored
+  // only when that picture is the last one sent, whether the view was counted before or not.
+  std::string readBack(const PhotographModel& stored);
   const std::vector<std::string>& countedParts() const { return parts_; }
   bool isSectionDone() const;
 

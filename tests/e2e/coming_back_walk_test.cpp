@@ -59,9 +59,10 @@ std::vector<Road> comingBackRoads() {
              screeningHandedInOnce(test);
              EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Continue")));
            }}),
-      // The parent's consent, its reply lost; Retry, then Back: the description reads the document
-      // due anew, the assent, whose form is signed and enrols. On the old road Next led to the
-      // parent's form again, refused as not the assent.
+      // The parent's consent, its reply lost and the read after it dropped, so it is told lost;
+      // Retry, then Back: the description reads the document due anew, the assent, whose form is
+      // signed and enrols. On the old road Next led to the parent's form again, refused as not the
+      // assent.
       {"ParentsConsentLostThenBackToTheAssent", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
        joined({minorToParentsConsentSent("Robin Newman"), retryAlert,
@@ -79,7 +80,8 @@ std::vector<Road> comingBackRoads() {
          EXPECT_EQ(test.output.find("The parent's consent is saved"), std::string::npos)
              << "the parent's form was offered again";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Adolesent's Signature for Consent"));
-       }},
+       },
+       nullptr, nullptr, {{Fault::dropped, "GET", "consent/getConsentForm", 2}}},
       // The registration, its reply lost; Retry, back to sign-in, and a new form with the last
       // name corrected: the same registration, its words replaced, never a second account or
       // "already exists" about the participant's own.

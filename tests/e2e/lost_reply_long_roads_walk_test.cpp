@@ -37,8 +37,9 @@ const std::vector<std::string> scalpPhotograph = {"tap Yes", "tap Next", "wait-f
 std::vector<Road> photographTaskRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The twenty views, then the right side of the scalp, whose reply is lost: taken again, it
-      // is the scalp's one picture; the left side declined; the estimate saved.
+      // The twenty views, then the right side of the scalp, whose reply is lost and the read after
+      // it dropped, so it is told lost: taken again, it is the scalp's one picture; the left side
+      // declined; the estimate saved.
       {"ScalpPhotographLostThenRetaken", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 21},
        joined({everyPhotographSection(),
@@ -53,7 +54,9 @@ std::vector<Road> photographTaskRoads() {
              << "twenty views and the scalp's one picture";
          EXPECT_EQ(test.files("surveyImage_"), 21u);
          EXPECT_EQ(test.records("estimation").size(), 1u);
-       }},
+       },
+       nullptr, nullptr, {},
+       [](LostReplyRoadsTest& test) { test.failingGateway().dropCall("POST", "qir/surveyImage/getAllImages", 1); }},
   };
 }
 
@@ -129,14 +132,15 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.files("partImage"), 3u) << "no file left behind";
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
        }},
-      // A minor's parent's consent, its reply lost, then sent with the minor's name corrected; then
-      // the assent, held past the time-out and sent again: one form of each, the corrected names.
+      // A minor's parent's consent, its reply lost and the read after it dropped, then sent with the
+      // minor's name corrected; then the assent, held past the time-out: the status read after it
+      // shows it stored, so the app opens. One form of each, the corrected names.
       {"MinorsConsentLostThenCorrectedAndAssentHeld", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
        joined({minorToParentsConsentSent("Robin New"), retryAlert,
                {"type #minorNameField man", "tap Submit", "wait-for Demo assent", "tap Next", "wait-for Assent Form",
                 "type #ageField 15", "type #minorNameField Robin Newman", "draw #signatureView", "tap Submit",
-                "wait-for [Retry] 30", "alert Retry", "tap Submit", "wait-for Participant Information survey 30",
+                "wait-for Participant Information survey 30",
                 "snapshot-end"}}),
        {},
        [](T test) {
@@ -156,7 +160,9 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'consent'"), 2) << "a file row per signature";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Participant Information survey"));
        },
-       nullptr, nullptr, {{Fault::heldPastTimeOut, "POST", "consent/saveUserConsent", 3}}},
+       nullptr, nullptr,
+       {{Fault::heldPastTimeOut, "POST", "consent/saveUserConsent", 3},
+        {Fault::dropped, "GET", "consent/getConsentForm", 2}}},
   };
 }
 

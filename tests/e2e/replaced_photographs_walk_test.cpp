@@ -104,6 +104,13 @@ std::string viewPicture(const LostReplyRoadsTest& test, const std::string& view)
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The name of the picture the first shot of a walk was stored under, as the server held it when
+// that shot's reply was lost.
+std::string& firstShotName() {
+  static std::string name;
+  return name;
+}
+
 // The screening review from the part list, its row of `part` opened and retaken, up to the
 // source sheet.
 std::vector<std::string> screeningReviewRetake(const std::string& part) {
@@ -260,6 +267,32 @@ std::vector<Road> replacedPhotographRoads() {
          postAsEnrolled(test.server->port(), test.enrolmentToken, "qir/surveyImage/save-survey-image",
                         {{"title", front}, {"description", front}, {"id", ""}, {"partImage", seededPhotograph()}});
        }},
+      // The full body's front: the first shot stored, its reply lost and the read after it dropped,
+      // so it is told lost; Retry, and a second shot whose save is dropped unsent. The read shows
+      // the front held by the first shot, so the second is told not saved, never saved; its Retry
+      // sends it, and the front holds the second shot.
+      {"GuidedSecondShotDroppedOverAStoredFirst", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
+                "wait-for-gone Loading", "tap Front of your body"},
+               commandsOf(cameraShot("[Retry] 30")), {"alert Retry", "tap Front of your body"},
+               commandsOf(cameraShot("The photograph was not saved. 30")),
+               {"snapshot-fault", "alert Retry", "wait-for Photo successfully saved. 30", "alert OK",
+                "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 1);
+         EXPECT_FALSE(firstShotName().empty());
+         EXPECT_NE(viewPictureName(test, "frontOfYourBody"), firstShotName()) << "the second shot took its place";
+         EXPECT_EQ(test.files("surveyImage_"), 1u);
+         EXPECT_EQ(callsMade(test, "POST", "qir/surveyImage/save-survey-image"), 3u) << "the first, the second, Retry";
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("The photograph was not saved."));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Front of your body"));
+       },
+       nullptr, nullptr,
+       {{Fault::dropped, "POST", "qir/surveyImage/getAllImages", 2},
+        {Fault::dropped, "POST", "qir/surveyImage/save-survey-image", 2}},
+       [](LostReplyRoadsTest& test) { firstShotName() = viewPictureName(test, "frontOfYourBody"); }},
       // The full body stored, its front retaken in its review from library photograph 5: the reply
       // lost, the section read back shows the retake, so the review stays and tells it saved.
       {"GuidedReviewRetakeLost", Start::enrolled, {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},

@@ -325,6 +325,29 @@ TEST(ConsentFormRules, EachKindFillsItsOwnMembers) {
   }
 }
 
+// A consent whose reply was lost is held once the server has moved past it: a parent's consent
+// when the document due is another (no document read proves nothing); any other once enrolled.
+TEST(ConsentFormRules, AConsentIsShownHeldOnlyByTheReadThatTellsItsKind) {
+  using K = ConsentFormKind;
+  struct Case {
+    ConsentFormKind kind;
+    std::optional<std::string> due;
+    bool enrolled;
+    bool held;
+  };
+  const Case cases[] = {{K::belowEighteen, "ASSENT_FORM", false, true},
+                        {K::belowEighteen, "CONSENT_FORM_FOR_BELOW_18", false, false},
+                        {K::belowEighteen, std::nullopt, true, false},
+                        {K::assent, "ASSENT_FORM", false, false},
+                        {K::assent, std::nullopt, true, true},
+                        {K::adult, "CONSENT_FORM", false, false},
+                        {K::adult, std::nullopt, true, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(consentShownHeld(c.kind, c.due, c.enrolled), c.held)
+        << static_cast<int>(c.kind) << " " << c.due.value_or("(none)") << " " << c.enrolled;
+  }
+}
+
 // A failed save is told unless the hand-over comes or the count read back shows it stored: grown
 // past the count it left with, with no other upload out beside it or after it.
 TEST(PhotoCountRules, AFailedSaveIsToldUnlessTheCountShowsItStored) {

@@ -213,6 +213,46 @@ TEST_F(HeadAreaAndCloseUpsTest, AFailedScalpUploadKeepsTheQuestion) {
   EXPECT_EQ(stored(SessionKey::optionalRightSide), "(none)");
 }
 
+// A scalp photograph whose reply was lost is read back: the side holding another picture than
+// the one sent tells it not saved, and Retry sends it again; a side holding nothing tells the
+// failure. The question stays either way.
+TEST_F(HeadAreaAndCloseUpsTest, ALostScalpUploadIsToldSavedOnlyWithThePictureSent) {
+  backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
+  struct Case {
+    const char* why;
+    std::string optional;
+    const char* title;
+    bool retrySends;
+  };
+  const Case cases[] = {
+      {"the right side held by an earlier picture",
+       R"([{"description": "optionalRightSideOfHead", "filename": ["r.jpg"], "imageUrl": "surveyImages"}])",
+       "The photograph was not saved.", true},
+      {"only the left side held",
+       R"([{"description": "optionalLeftSideOfHead", "filename": ["l.jpg"], "imageUrl": "surveyImages"}])",
+       "Please check network connection", false},
+  };
+  for (const Case& c : cases) {
+    backEnd.reply("POST", "qir/surveyImage/save-survey-image", ScriptedReply().closedWithoutReply());
+    backEnd.reply("POST", "qir/surveyImage/getAllImages", ScriptedReply(200, R"({"data": {"optional": )" + c.optional + "}}"));
+    auto screen = openCloseUps();
+    tap("#yesBtn");
+    tap("#nextBtn");
+    tapAlertButton("Camera");
+    useCameraPhoto(*screen);
+    waitFor(0.5);
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), c.title) << c.why;
+    const auto saves = requestsTo("qir/surveyImage/save-survey-image").size();
+    tapAlertButton("Retry");
+    awaitReply(*screen);
+    EXPECT_EQ(requestsTo("qir/surveyImage/save-survey-image").size(), saves + (c.retrySends ? 1 : 0)) << c.why;
+    if (c.retrySends) dismissAlert();
+    EXPECT_EQ(screen->rules().currentQues(), 1) << c.why;
+    EXPECT_EQ(stored(SessionKey::optionalRightSide), "(none)") << c.why;
+  }
+}
+
 }  // namespace
 }  // namespace photographs_test
 }  // namespace app

@@ -108,9 +108,9 @@ TEST(SectionCaptureRules, FourDistinctPartsEndASectionAndTheSectionsFollowInOrde
   EXPECT_FALSE(rules.chooseView(""));
 }
 
-// A read after a save whose reply was lost counts the views the server holds. It shows the save
-// stored for a view not counted before it; for a counted view (photographed again) it names the
-// picture the view holds, which tells only once compared with the one sent.
+// A read after a save whose reply was lost counts the views the server holds and names the
+// picture the chosen view holds, counted before or not: only that picture compared with the one
+// sent tells whether the save stored.
 TEST(SectionCaptureRules, AReadAfterALostSaveCountsWhatTheServerHolds) {
   const std::string photo = R"([{"filename": ["p.jpg"], "imageUrl": "surveyImages"}])";
   const std::string other = R"([{"filename": ["q.jpg"], "imageUrl": "surveyImages"}])";
@@ -121,28 +121,25 @@ TEST(SectionCaptureRules, AReadAfterALostSaveCountsWhatTheServerHolds) {
     const char* why;
     const char* row;
     std::string stored;
-    bool showsTheSaveStored;
     std::string pictureToCompare;
     std::vector<std::string> counted;
   };
   const Step steps[] = {
-      {"the front held", "0", fullBody(photo, none, none, none), true, "", {"1"}},
-      {"the front photographed again", "0", fullBody(other, none, none, none), false, "surveyImages/q.jpg", {"1"}},
-      {"the back lacking, the left held", "3", fullBody(photo, photo, none, none), false, "", {"1", "2"}},
+      {"the front held, not counted before", "0", fullBody(photo, none, none, none), "surveyImages/p.jpg", {"1"}},
+      {"the front photographed again", "0", fullBody(other, none, none, none), "surveyImages/q.jpg", {"1"}},
+      {"the back lacking, the left held", "3", fullBody(photo, photo, none, none), "", {"1", "2"}},
       {"the left photographed again, its entry without a file", "1", fullBody(photo, R"([{"filename": [""]}])", none, none),
-       false, "", {"1", "2"}},
+       "", {"1", "2"}},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(rules.chooseView(step.row)) << step.why;
-    const auto shown = rules.readBack(decodeModel(step.stored));
-    EXPECT_EQ(shown.saved, step.showsTheSaveStored) << step.why;
-    EXPECT_EQ(shown.pictureToCompare, step.pictureToCompare) << step.why;
+    EXPECT_EQ(rules.readBack(decodeModel(step.stored)), step.pictureToCompare) << step.why;
     EXPECT_EQ(rules.countedParts(), step.counted) << step.why;
   }
   ASSERT_TRUE(rules.chooseView("2"));
   rules.recordSaved();
   ASSERT_TRUE(rules.chooseView("3"));
-  EXPECT_TRUE(rules.readBack(decodeModel(fullBody(photo, photo, none, photo))).saved);
+  EXPECT_EQ(rules.readBack(decodeModel(fullBody(photo, photo, none, photo))), "surveyImages/p.jpg");
   EXPECT_EQ(rules.advance(false), SectionCaptureRules::Next::nextSection) << "the section done by the read";
 }
 

@@ -290,19 +290,22 @@ TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTake
   EXPECT_EQ(requestsTo(kSavePath).size(), std::size(rows));
 }
 
-// A save whose reply is lost is read back: a view the server now holds is ticked and told as
-// saved, never as lost; one it lacks is told as the failure, with Retry.
-TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndTickedWhenTheServerHoldsIt) {
+// A save whose reply is lost is read back: a view the server holds with another picture than the
+// one sent is ticked, and the save told not saved, whose Retry sends it again; a view it lacks is
+// told as the failure. (A view holding the picture sent is told saved: the walks take that road.)
+TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndToldSavedOnlyWithThePictureSent) {
+  backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
   struct Case {
     const char* why;
     std::string stored;
     const char* title;
     std::vector<std::string> counted;
+    bool retrySends;
   };
   const Case cases[] = {
-      {"the front held", R"({"fullBody": )" + storedSection({"frontOfYourBody"}) + "}", "Photo successfully saved.",
-       {"1"}},
-      {"nothing held", "{}", "Please check network connection", {}},
+      {"the front held by an earlier picture", R"({"fullBody": )" + storedSection({"frontOfYourBody"}) + "}",
+       "The photograph was not saved.", {"1"}, true},
+      {"nothing held", "{}", "Please check network connection", {}, false},
   };
   for (const Case& c : cases) {
     backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
@@ -312,9 +315,12 @@ TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndTickedWhenTheServerHoldsIt) {
     EXPECT_EQ(alertTitle(), c.title) << c.why;
     EXPECT_EQ(screen->rules().countedParts(), c.counted) << c.why;
     EXPECT_EQ(screen->viewModel->isRowCaptured(0), !c.counted.empty()) << c.why << ": the row ticked";
-    dismissAlert();
+    const auto saves = requestsTo(kSavePath).size();
+    tapAlertButton("Retry");
+    awaitReply(*screen);
+    EXPECT_EQ(requestsTo(kSavePath).size(), saves + (c.retrySends ? 1 : 0)) << c.why;
+    if (c.retrySends) dismissAlert();
   }
-  EXPECT_EQ(requestsTo("qir/surveyImage/getAllImages").size(), std::size(cases)) << "a read after each lost save";
 }
 
 TEST_F(SectionCaptureTest, FlareUploadsGoToTheFlareEndpoint) {
