@@ -124,7 +124,8 @@ class ThingKeys {
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): every kept key
-// goes with it, from memory and from the file.
+// goes with it, from memory and from the file. A thing kept on the phone to be sent again after it
+// carries its own key beside it (`CarriedKey`).
 void forgetKeptThings();
 
 // One photograph of one view or area: a retake is another photograph and takes another key, the
