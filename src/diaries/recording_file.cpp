@@ -246,7 +246,8 @@ void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording,
                           const std::string& path) {
   const auto note = givenNoteOf(file, recording);
   const auto given = readGivenNote(note);
-  writeGivenNote(note, given && given->awaitingAnswer ? Given{path, true, title, given->key} : Given{path, false, title, std::nullopt});
+  const bool awaiting = given && given->awaitingAnswer;
+  writeGivenNote(note, Given{path, awaiting, title, awaiting ? given->key : std::nullopt});
 }
 
 void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {

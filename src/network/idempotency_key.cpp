@@ -33,10 +33,8 @@ CarriedKey SubmissionKey::carried() {
 }
 
 void SubmissionKey::carryOn(const CarriedKey& carried) {
-  if (!isIdempotencyKeyText(carried.key) || platform::Date::now().timeIntervalSince(carried.madeAt) >= keyLifetimeSeconds) {
-    return;
-  }
-  if (key_ == carried.key) return;
+  const bool expired = platform::Date::now().timeIntervalSince(carried.madeAt) >= keyLifetimeSeconds;
+  if (!isIdempotencyKeyText(carried.key) || expired || key_ == carried.key) return;
   key_ = carried.key;
   madeAt_ = carried.madeAt;
   if (changed_) changed_();

@@ -65,7 +65,9 @@ void writeKept(const std::vector<Unanswered>& kept) {
     return;
   }
   json list = json::array();
-  for (const auto& logout : kept) list.push_back({{"token", logout.token}, {"key", logout.key}, {"backEnd", logout.backEnd}});
+  for (const auto& logout : kept) {
+    list.push_back({{"token", logout.token}, {"key", logout.key}, {"backEnd", logout.backEnd}});
+  }
   if (!keychain.set(list.dump(), KeychainItem::unansweredLogouts)) {
     platform::Log::warning("A logout not yet answered could not be kept; it is not sent again");
   }
@@ -99,9 +101,9 @@ void send(const Unanswered& logout, NetworkRouterCompletion then) {
   }
   auto route = WebApiType::UserLogout().withIdempotencyKey(logout.key);
   if (!logout.token.empty()) route = route.inSession(logout.token);
-  Router().requestJSON(route, [key = logout.key, then = std::move(then)](std::optional<platform::Data> body,
-                                                                         std::optional<platform::HTTPURLResponse> response,
-                                                                         std::optional<RequestError> failure) {
+  Router().requestJSON(route, [key = logout.key, then = std::move(then)](
+                                  std::optional<platform::Data> body, std::optional<platform::HTTPURLResponse> response,
+                                  std::optional<RequestError> failure) {
     {
       const std::lock_guard lock(keptGuard());
       outNow().erase(key);

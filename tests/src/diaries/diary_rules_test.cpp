@@ -185,7 +185,8 @@ TEST_F(DiaryRulesTest, ARecordingAwaitingItsAnswerCarriesItsKeyAcrossASignOut) {
   EXPECT_TRUE(back[0].awaitingAnswer);
   EXPECT_EQ(recordingKey({bytes, "Morning", voiceDiaryUploadPath, back[0].file})->key(), first);
   noteRecordingMeantAs(back[0].file, bytes, "Morning walk", voiceDiaryUploadPath);
-  EXPECT_EQ(keyRecordingAwaitsAnswerUnder(back[0].file, bytes)->key, first) << "a new title is a correction of it";
+  EXPECT_EQ(keyRecordingAwaitsAnswerUnder(back[0].file, bytes)->key, first)
+      << "a new title is a correction of it";
 
   noteRecordingNotSent(back[0].file, bytes);
   EXPECT_FALSE(keyRecordingAwaitsAnswerUnder(back[0].file, bytes));
