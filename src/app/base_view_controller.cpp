@@ -20,6 +20,7 @@
 #include "src/base/alerts.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
+#include "src/network/logout_call.h"
 
 namespace app {
 
@@ -127,8 +128,8 @@ void BaseViewController::logoutWhenTold() {
 void signOut() {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session
   // ends here and now, not with the reply: a slow back end must not leave the signed-in screens
-  // open to whoever holds the phone. It is sent once, under a key of its own.
-  routerStart(WebApiType::UserLogout().withIdempotencyKey(newIdempotencyKey()), RouterSend::json)([](auto body, auto response, auto failure) {
+  // open to whoever holds the phone. Until the back end answers it, it is sent again under its key.
+  sendLogout([](auto body, auto response, auto failure) {
     DataViewModel::decodeLogout(body, response, failure,
                                 [](std::optional<bool> flag, std::optional<FailureModel> failureModel,
                                    std::optional<std::string> text) {

@@ -16,7 +16,8 @@ namespace app {
 void addStatusBarStrip(platform::UIWindow& window);
 
 // Sends the logout call with the session's bearer, then at once clears the session and makes
-// sign-in the window's root: nothing signed-in stays usable while the back end answers.
+// sign-in the window's root: nothing signed-in stays usable while the back end answers. A logout
+// whose answer never comes is sent again later (`sendLogout`).
 void signOut();
 
 // The base of most screens: paints the status-bar strip, routes side-menu rows to their screens

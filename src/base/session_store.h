@@ -165,13 +165,15 @@ void synchronize();
 }  // namespace Stored
 
 // The keychain items; their values are enciphered by the payload cipher, except the access
-// token and the kept keys' secret, which the keychain itself protects.
+// token, the kept keys' secret and the logouts not yet answered, which the keychain itself protects.
 namespace KeychainItem {
 inline constexpr const char* appPasscode = "AppPasscode";
 inline constexpr const char* isHomeScreenVisited = "isHomeScreenVisited";
 inline constexpr const char* accessToken = "accessToken";
 // The install's secret that keys the names in the kept keys' file; a sign-out keeps it.
 inline constexpr const char* keptThingsSecret = "keptThingsSecret";
+// The tokens of sessions the phone has left whose logout was never answered; a sign-out keeps them.
+inline constexpr const char* unansweredLogouts = "unansweredLogouts";
 }  // namespace KeychainItem
 
 // The back-end bearer token. It lives in the keychain, not in the preferences file.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -79,8 +82,9 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
 }
 
 // The hidden file beside a recording that notes how it was given: the call, then whether its
-// answer is awaited, each on a line, then the title. Named by the recording, so a recording renamed
-// on its way back from a sign-out still finds it.
+// answer is awaited (with the key it went under, and when that key was made), each on a line, then
+// the title. Named by the recording, so a recording renamed on its way back from a sign-out still
+// finds it.
 fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
   return file.parent_path() / ("." + recordingName(recording) + ".given");
 }
@@ -92,7 +96,24 @@ struct Given {
   std::string path;
   bool awaitingAnswer = false;
   std::string title;
+  // While its answer is awaited: the key it went under. Notes of earlier versions have none.
+  std::optional<CarriedKey> key;
 };
+
+// "awaiting its answer", then, when a key is known, " <key> <seconds since 1970 it was made>".
+std::optional<CarriedKey> keyOfState(std::string_view state) {
+  if (!state.starts_with(awaited) || state.size() <= awaited.size() || state[awaited.size()] != ' ') {
+    return std::nullopt;
+  }
+  const std::string rest(state.substr(awaited.size() + 1));
+  const auto gap = rest.find(' ');
+  if (gap == std::string::npos || !isIdempotencyKeyText(rest.substr(0, gap))) return std::nullopt;
+  std::int64_t madeAt = 0;
+  const char* end = rest.data() + rest.size();
+  const auto read = std::from_chars(rest.data() + gap + 1, end, madeAt);
+  if (read.ec != std::errc() || read.ptr != end) return std::nullopt;
+  return CarriedKey{rest.substr(0, gap), platform::Date(static_cast<double>(madeAt))};
+}
 
 std::optional<Given> readGivenNote(const fs::path& note) {
   std::string text;
@@ -100,8 +121,9 @@ std::optional<Given> readGivenNote(const fs::path& note) {
   const auto pathEnd = text.find('\n');
   const auto stateEnd = pathEnd == std::string::npos ? pathEnd : text.find('\n', pathEnd + 1);
   if (stateEnd == std::string::npos) return std::nullopt;
-  Given given{text.substr(0, pathEnd), text.substr(pathEnd + 1, stateEnd - pathEnd - 1) == awaited,
-              text.substr(stateEnd + 1)};
+  const std::string_view state = std::string_view(text).substr(pathEnd + 1, stateEnd - pathEnd - 1);
+  const auto key = keyOfState(state);
+  Given given{text.substr(0, pathEnd), state == awaited || key.has_value(), text.substr(stateEnd + 1), key};
   // Only the diary's own calls: a note is never a way to send a recording elsewhere.
   if (given.path != voiceDiaryUploadPath && given.path != flareVoiceUploadPath) return std::nullopt;
   return given;
@@ -109,8 +131,13 @@ std::optional<Given> readGivenNote(const fs::path& note) {
 
 void writeGivenNote(const fs::path& note, const Given& given) {
   // Without the note the recording is still sent, under the voice diary's call and its file's name.
-  const std::string_view state = given.awaitingAnswer ? awaited : notSent;
-  if (!platform::SecureFile::write(note, given.path + "\n" + std::string(state) + "\n" + given.title)) {
+  std::string state(given.awaitingAnswer ? awaited : notSent);
+  if (given.awaitingAnswer && given.key) {
+    // Whole seconds, rounded down: the key is taken to be a little older than it is, never younger.
+    const auto madeAt = static_cast<std::int64_t>(std::floor(given.key->madeAt.timeIntervalSince1970()));
+    state += " " + given.key->key + " " + std::to_string(madeAt);
+  }
+  if (!platform::SecureFile::write(note, given.path + "\n" + state + "\n" + given.title)) {
     platform::Log::error("How a recording was given could not be noted");
   }
 }
@@ -205,15 +232,22 @@ std::vector<KeptRecording> keptRecordings() {
 }
 
 void noteRecordingGiven(const fs::path& file, const platform::Data& recording, const std::string& title,
-                        const std::string& path) {
-  writeGivenNote(givenNoteOf(file, recording), Given{path, true, title});
+                        const std::string& path, const CarriedKey& key) {
+  writeGivenNote(givenNoteOf(file, recording), Given{path, true, title, key});
+}
+
+std::optional<CarriedKey> keyRecordingAwaitsAnswerUnder(const fs::path& file, const platform::Data& recording) {
+  const auto given = readGivenNote(givenNoteOf(file, recording));
+  if (!given || !given->awaitingAnswer) return std::nullopt;
+  return given->key;
 }
 
 void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording, const std::string& title,
                           const std::string& path) {
   const auto note = givenNoteOf(file, recording);
   const auto given = readGivenNote(note);
-  writeGivenNote(note, Given{path, given && given->awaitingAnswer, title});
+  const bool awaiting = given && given->awaitingAnswer;
+  writeGivenNote(note, Given{path, awaiting, title, awaiting ? given->key : std::nullopt});
 }
 
 void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {
@@ -221,6 +255,7 @@ void noteRecordingNotSent(const fs::path& file, const platform::Data& recording)
   auto given = readGivenNote(note);
   if (!given || !given->awaitingAnswer) return;
   given->awaitingAnswer = false;
+  given->key.reset();
   writeGivenNote(note, *given);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/data.h"
 #include "platform/foundation/date.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -41,11 +42,16 @@ struct KeptRecording {
 // the server; one given with its answer awaited may be.
 std::vector<KeptRecording> keptRecordings();
 
-// `recording`, kept in `file`, is given to the study under `title` to `path`, its answer awaited:
-// noted beside it in a hidden file, which goes aside and comes back with it at sign-out and
-// sign-in, so it is sent again as it was first sent, under the same key.
+// `recording`, kept in `file`, is given to the study under `title` to `path` and `key`, its answer
+// awaited: noted beside it in a hidden file, which goes aside and comes back with it at sign-out
+// and sign-in (the sign-out forgets the phone's other keys), so it is sent again as it was first
+// sent, under the same key, as the first one's repeat.
 void noteRecordingGiven(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
-                        const std::string& path);
+                        const std::string& path, const CarriedKey& key);
+// The key `recording`, kept in `file`, went under while its answer is awaited; none for one not
+// given, one answered, or one an earlier version noted without its key.
+std::optional<CarriedKey> keyRecordingAwaitsAnswerUnder(const std::filesystem::path& file,
+                                                       const platform::Data& recording);
 // `recording`, kept in `file`, is to be given to the study under `title` to `path`: noted beside it
 // before it is sent, whether its answer is awaited left as it was (not, for one never sent), so one
 // that never leaves (offline) is still sent later as it was meant.

@@ -21,7 +21,13 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   // Nothing to name the thing by: a key of its own.
   if (!upload.file) return std::make_shared<SubmissionKey>();
   const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
-  return ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+  auto key = ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+  // The phone's copy went out under a key whose answer never came, perhaps in a session that has
+  // ended since (its sign-out forgot the keys the phone kept): it goes again under that one.
+  if (upload.keptIn) {
+    if (const auto carried = keyRecordingAwaitsAnswerUnder(*upload.keptIn, *upload.file)) key->carryOn(*carried);
+  }
+  return key;
 }
 
 ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload) {
@@ -89,11 +95,12 @@ bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<Voic
   return true;
 }
 
-RequestStart recordingUploadStart(const RecordingUpload& upload, const std::string& idempotencyKey) {
-  auto start = VoiceRecordingViewModel::uploadStart(upload.file, upload.title, upload.path, idempotencyKey);
+RequestStart recordingUploadStart(const RecordingUpload& upload, const std::shared_ptr<SubmissionKey>& key) {
+  const CarriedKey carried = key->carried();
+  auto start = VoiceRecordingViewModel::uploadStart(upload.file, upload.title, upload.path, carried.key);
   if (!upload.keptIn || !upload.file) return start;
-  return [start = std::move(start), upload](NetworkRouterCompletion completion) {
-    noteRecordingGiven(*upload.keptIn, *upload.file, upload.title, upload.path);
+  return [start = std::move(start), upload, carried](NetworkRouterCompletion completion) {
+    noteRecordingGiven(*upload.keptIn, *upload.file, upload.title, upload.path, carried);
     start(std::move(completion));
   };
 }

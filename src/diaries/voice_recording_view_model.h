@@ -20,8 +20,9 @@ struct RecordingUpload {
 };
 
 // The key a recording goes under: the recording itself, for its call. It outlives the reply, so
-// the same recording sent again, from whichever screen and after a restart, is answered as the
-// first and stored once; other words under it (a corrected title) correct the first.
+// the same recording sent again, from whichever screen, after a restart and after a sign-out and
+// its owner's next sign-in, is answered as the first and stored once; other words under it (a
+// corrected title) correct the first.
 std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload);
 
 // The upload's reply decoded; a reply that accepts the recording removes the phone's copy, even
@@ -63,9 +64,10 @@ class VoiceRecordingViewModel {
   std::optional<RecordingUpload> unanswered_;
 };
 
-// The upload of `upload` under `idempotencyKey`. As it leaves, the phone's copy notes what it is
-// given as, its answer awaited: from then on the study may hold it, whatever becomes of the reply.
-RequestStart recordingUploadStart(const RecordingUpload& upload, const std::string& idempotencyKey);
+// The upload of `upload` under `key`. As it leaves, the phone's copy notes what it is given as
+// and under which key, its answer awaited: from then on the study may hold it, whatever becomes of
+// the reply or of the session.
+RequestStart recordingUploadStart(const RecordingUpload& upload, const std::shared_ptr<SubmissionKey>& key);
 
 // Sends `upload` through the road for `screen`, under the recording's key, with `options`.
 template <typename Screen>
@@ -73,7 +75,7 @@ void sendRecording(const std::shared_ptr<Screen>& screen, const RecordingUpload&
                    ValueHandler<Screen, ForgotPassModel> onValue, FailureHandler<Screen> onFailure,
                    RequestOptions options = {}) {
   options.submission = recordingKey(upload);
-  requestForScreen<Screen, ForgotPassModel>(screen, recordingUploadStart(upload, options.submission->key()),
+  requestForScreen<Screen, ForgotPassModel>(screen, recordingUploadStart(upload, options.submission),
                                             recordingReplyDecoder(upload), std::move(onValue), std::move(onFailure),
                                             options);
 }

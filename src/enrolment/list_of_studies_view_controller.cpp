@@ -147,8 +147,9 @@ void ListOfStudiesViewController::backBtnAction() {
 
 void ListOfStudiesViewController::logout() {
   // Sign-in becomes the window's root, as after every logout: pushed on this stack, a password
-  // reset's return to the root would land back on the signed-out study list.
-  endSessionAndShowSignIn();
+  // reset's return to the root would land back on the signed-out study list. The back end's
+  // session ends with it, as at every other logout: left alive, it would outlive the phone's.
+  signOut();
 }
 
 void ListOfStudiesViewController::setScrollMaximum() {

@@ -1,5 +1,7 @@
 #include "src/network/idempotency_key.h"
 
+#include <algorithm>
+
 #include "platform/security/secure_random.h"
 #include "src/network/kept_things.h"
 
@@ -11,12 +13,31 @@ void addIdempotencyKey(platform::HTTPHeaders& headers, const std::optional<std::
   if (key) headers.set(idempotencyKeyHeader, *key);
 }
 
+bool isIdempotencyKeyText(std::string_view text) {
+  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
 const std::string& SubmissionKey::key() {
   if (key_ && platform::Date::now().timeIntervalSince(madeAt_) < keyLifetimeSeconds) return *key_;
   key_ = newIdempotencyKey();
   madeAt_ = platform::Date::now();
   if (changed_) changed_();
   return *key_;
+}
+
+CarriedKey SubmissionKey::carried() {
+  const std::string& text = key();
+  return {text, madeAt_};
+}
+
+void SubmissionKey::carryOn(const CarriedKey& carried) {
+  const bool expired = platform::Date::now().timeIntervalSince(carried.madeAt) >= keyLifetimeSeconds;
+  if (!isIdempotencyKeyText(carried.key) || expired || key_ == carried.key) return;
+  key_ = carried.key;
+  madeAt_ = carried.madeAt;
+  if (changed_) changed_();
 }
 
 void SubmissionKey::succeeded() {

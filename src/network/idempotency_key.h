@@ -20,6 +20,8 @@ inline constexpr std::string_view idempotencyKeyHeader = "Idempotency-Key";
 
 // 32 hex digits from the platform's secure random.
 std::string newIdempotencyKey();
+// Whether `text` is such a key: only those go out as a header value, whatever a file holds.
+bool isIdempotencyKeyText(std::string_view text);
 
 // Puts the key on a request's headers; no key leaves them as they are.
 void addIdempotencyKey(platform::HTTPHeaders& headers, const std::optional<std::string>& key);
@@ -31,6 +33,13 @@ inline constexpr std::int64_t refusedAsTooLate = 409;
 // How long the back end keeps a key: two days. A key older than that names nothing there any
 // more, so the phone never hands one out.
 inline constexpr platform::TimeInterval keyLifetimeSeconds = 2 * 24 * 60 * 60;
+
+// A key as a thing kept on the phone carries it beside itself (a held recording's note), so that
+// the thing, sent again after a sign-out ended the session it was first sent in, goes under it.
+struct CarriedKey {
+  std::string key;
+  platform::Date madeAt;
+};
 
 // The key of one thing the participant gives. A form's submission lives until a reply accepts it:
 // the same on every Submit until one succeeds, a new one for the submission after that. A thing
@@ -57,6 +66,12 @@ class SubmissionKey {
     if (key_) inDoubt_ = true;
   }
   bool isInDoubt() const { return inDoubt_; }
+  // The key as the thing carries it, made first when it has none.
+  CarriedKey carried();
+  // The thing went out under `carried` before (in another session, or before this store knew of
+  // it) and its answer is not known: that key is taken in place of this one's. One that is no key,
+  // or older than the back end keeps keys, is not.
+  void carryOn(const CarriedKey& carried);
 
  private:
   friend class KeptThings;
@@ -109,7 +124,8 @@ class ThingKeys {
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): every kept key
-// goes with it, from memory and from the file.
+// goes with it, from memory and from the file. A thing kept on the phone to be sent again after it
+// carries its own key beside it (`CarriedKey`).
 void forgetKeptThings();
 
 // One photograph of one view or area: a retake is another photograph and takes another key, the

@@ -53,13 +53,6 @@ SubmissionKey::Lifetime lifetimeOf(const std::string& name) {
   throw std::invalid_argument("unknown lifetime");
 }
 
-// A key from the file goes out as a header value: only what `newIdempotencyKey` makes is taken.
-bool isKeyText(const std::string& key) {
-  return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
-
 std::string textAt(const json& entry, const char* member) {
   const auto found = entry.find(member);
   if (found == entry.end() || !found->is_string()) throw std::invalid_argument("a kept key without its text");
@@ -133,7 +126,7 @@ bool KeptThings::decode(std::string_view bytes) {
     if (madeAt == entry.end() || !madeAt->is_number()) throw std::invalid_argument("a kept key without its time");
     auto key = std::make_shared<SubmissionKey>(lifetimeOf(textAt(entry, "lifetime")));
     key->key_ = textAt(entry, "key");
-    if (!isKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
+    if (!isIdempotencyKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
     key->madeAt_ = platform::Date(madeAt->get<double>());
     const Thing thing{{textAt(entry, "participant"), textAt(entry, "backEnd")}, textAt(entry, "thing")};
     const std::string place = textAt(entry, "place");

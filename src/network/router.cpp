@@ -11,6 +11,7 @@
 #include "platform/net/http_client.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/logout_call.h"
 
 namespace app {
 namespace {
@@ -61,6 +62,9 @@ void logOutcome(const std::string& label, const HTTPReply& reply, const std::opt
 }
 
 void send(const WebApiType& route, ReplyHandler handler, FailureBody failureBody, Router::Completion completion) {
+  // A session the phone left whose logout was never answered is ended first, once the network
+  // lets any call out.
+  if (route.apiCase() != WebApiType::Case::UserLogout) sendUnansweredLogouts();
   auto description = route.asURLRequest();
   if (!description) {
     platform::RunLoop::main().post([completion = std::move(completion)] {

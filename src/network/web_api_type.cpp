@@ -88,7 +88,7 @@ std::optional<platform::HTTPHeaders> WebApiType::headers() const {
   std::optional<platform::HTTPHeaders> headers;
   if (entry().headers == Headers::jsonWithBearer) {
     // No stored token sends an empty value; a token stored as empty text sends the bare word.
-    const auto token = SessionStore::storedAccessToken();
+    const auto token = session_ ? session_ : SessionStore::storedAccessToken();
     headers = platform::HTTPHeaders{{"Content-Type", "application/json"},
                                     {"Authorization", token ? "Bearer " + *token : std::string()}};
   }
@@ -103,6 +103,12 @@ WebApiType WebApiType::withIdempotencyKey(std::string key) const {
   WebApiType keyed = *this;
   keyed.idempotencyKey_ = std::move(key);
   return keyed;
+}
+
+WebApiType WebApiType::inSession(std::string token) const {
+  WebApiType named = *this;
+  named.session_ = std::move(token);
+  return named;
 }
 
 std::optional<RequestDescription> WebApiType::asURLRequest() const {

@@ -92,6 +92,9 @@ class WebApiType final : public EndPointType {
 
   // The same call, naming what it records with `key` (see idempotency_key.h).
   WebApiType withIdempotencyKey(std::string key) const;
+  // The same call in the session `token` names rather than the stored one: a session the phone has
+  // left, for the logout that ends it on the back end.
+  WebApiType inSession(std::string token) const;
   const std::optional<std::string>& idempotencyKey() const { return idempotencyKey_; }
 
   // Nothing only when the base URL text does not parse ("baseURL could not be configured.").
@@ -113,6 +116,7 @@ class WebApiType final : public EndPointType {
   Case case_;
   Payload payload_;
   std::optional<std::string> idempotencyKey_;
+  std::optional<std::string> session_;
 };
 
 }  // namespace app

@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -73,6 +75,9 @@ struct Road {
   // Whether the restart stops at the passcode: the server ended the session meanwhile, so the
   // restart's own steps say what the program shows instead of home.
   bool restartEndsAtThePasscode = false;
+  // Whether the restart finds the phone signed out (the first walk ended with a sign-out), so its
+  // steps begin at the sign-in screen.
+  bool restartsSignedOut = false;
 };
 
 inline std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }
@@ -98,7 +103,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   // The start of the program again after the first walk: behind the passcode for a participant
   // who signed in; at the sign-in screen for a newcomer, whose phone keeps no passcode yet.
   std::vector<std::string> secondStart() const {
-    if (GetParam().start == Start::newcomer) return {"wait-for #logInButton"};
+    if (GetParam().start == Start::newcomer || GetParam().restartsSignedOut) return {"wait-for #logInButton"};
     if (GetParam().restartEndsAtThePasscode) {
       return {"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn"};
     }
@@ -123,6 +128,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::programSettings;
   using ParticipantWalkTest::folder;
   using ParticipantWalkTest::signInCommands;
+  using ParticipantWalkTest::signInAgainCommands;
   using ParticipantWalkTest::enrolmentToken;
   using ParticipantWalkTest::server;
   using ParticipantWalkTest::storedData;
@@ -434,5 +440,21 @@ inline std::optional<std::string> phoneValue(const LostReplyRoadsTest& test, con
 }
 
 inline std::string roadName(const testing::TestParamInfo<Road>& info) { return info.param.name; }
+
+// The server's words to a phone whose session another phone's sign-in ended.
+inline constexpr const char* sessionEndedElsewhere =
+    "Your account was signed in on another phone, so this session has ended. Please log in again.";
+
+// The participant signs in on another phone as the program's `nth` call to `path` reaches the
+// gateway, before the server reads it.
+inline std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const std::string& path, int nth = 1) {
+  return [path, nth](LostReplyRoadsTest& test) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    test.failingGateway().whenCallComes([&test, path, nth, calls](const std::string&, const std::string& came) {
+      if (!came.ends_with(path) || ++*calls != nth) return;
+      EXPECT_TRUE(test.signInElsewhere(LostReplyRoadsTest::email, LostReplyRoadsTest::password));
+    });
+  };
+}
 
 }  // namespace e2e

@@ -5,9 +5,6 @@
 // form held that was not saved, and the server keeps nothing of the call.
 #include <gmock/gmock.h>
 
-#include <atomic>
-#include <memory>
-
 #include "tests/e2e/lost_reply_roads.h"
 
 namespace e2e {
@@ -15,20 +12,7 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr const char* sessionEnded =
-    "Your account was signed in on another phone, so this session has ended. Please log in again.";
-
-// The participant signs in on another phone as the program's `nth` call to `path` reaches the
-// gateway, before the server reads it.
-std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const std::string& path, int nth = 1) {
-  return [path, nth](LostReplyRoadsTest& test) {
-    auto calls = std::make_shared<std::atomic<int>>(0);
-    test.failingGateway().whenCallComes([&test, path, nth, calls](const std::string&, const std::string& came) {
-      if (!came.ends_with(path) || ++*calls != nth) return;
-      EXPECT_TRUE(test.signInElsewhere(LostReplyRoadsTest::email, LostReplyRoadsTest::password));
-    });
-  };
-}
+constexpr const char* sessionEnded = sessionEndedElsewhere;
 
 // The server's words over the sign-in screen with what was not saved, and no session left on the
 // phone.

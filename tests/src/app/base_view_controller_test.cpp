@@ -4,6 +4,7 @@
 
 
 #include "platform/foundation/user_defaults.h"
+#include "platform/net/http_client.h"
 #include "platform/security/keychain.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/packages/progress_hud.h"
@@ -13,6 +14,7 @@
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
+#include "src/network/router.h"
 #include "tests/src/app/participant_traces.h"
 #include "tests/src/app/shell_test.h"
 #include "tests/support/main_loop_wait.h"
@@ -147,6 +149,59 @@ TEST_F(BaseViewControllerTest, LogoutEndsTheSessionAtOnceAndTellsTheBackEndWithI
   EXPECT_FALSE(SessionStore::storedAccessToken());
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::isVelmPasscodeValid));
   EXPECT_TRUE(isFromSideMenu);
+  EXPECT_FALSE(loggedLineContaining("token-1"));
+}
+
+// The logout's reply is lost: the phone has left the session, the back end may not have. The
+// token stays in the keychain until the back end answers a logout for it: the next call of the
+// road, after a restart too, sends that logout first, with the old bearer and under its key; a
+// gateway's 502 is no answer, a 401 is (the session had ended). It never goes to another back end,
+// nor into a log.
+TEST_F(BaseViewControllerTest, ALogoutWhoseAnswerNeverCameGoesAgainUnderItsKeyUntilTheBackEndAnswers) {
+  using testing_support::ScriptedReply;
+  backEnd.replyInTurn("POST", "/api/logout",
+                      {ScriptedReply(200, R"({"data":{}})").closedWithoutReply(), ScriptedReply(502, ""),
+                       ScriptedReply(401, R"({"error":{"code":401,"message":"Your session has expired."}})")});
+  backEnd.reply("GET", "/api/notifications/list", ScriptedReply(200, R"({"data":[]})"));
+  UserDefaults::standard().set(true, SessionKey::loggedIn);
+  SessionStore::setAccessToken("token-1");
+  showInNavigation();
+  screen->logout();
+  waitForSignInAsRoot();
+  const auto settled = [] {
+    return testing_support::waitOnMainLoop([] { return platform::HTTPClient::requestsInFlight().empty(); });
+  };
+  ASSERT_TRUE(settled());
+  const auto logouts = [&] {
+    std::vector<testing_support::ReceivedRequest> sent;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path == "/api/logout") sent.push_back(request);
+    }
+    return sent;
+  };
+  ASSERT_EQ(logouts().size(), 1u);
+  const auto key = logouts()[0].headers.value("Idempotency-Key");
+  const auto aCall = [&] {
+    Router().requestData(WebApiType::GetNotification(), [](auto, auto, auto) {});
+    return settled();
+  };
+
+  testing_support::TestBackEnd elsewhere;
+  AppConfig::shared().apiBaseURL = elsewhere.baseURL() + "api/";
+  ASSERT_TRUE(aCall());
+  for (const auto& request : elsewhere.requests()) EXPECT_NE(request.path, "/api/logout") << "another back end's";
+  AppConfig::shared().apiBaseURL = backEnd.baseURL() + "api/";
+
+  for (const std::size_t sent : {2u, 3u}) {
+    platform::Keychain::resetStandard();
+    ASSERT_TRUE(aCall());
+    ASSERT_EQ(logouts().size(), sent);
+    EXPECT_EQ(logouts().back().headers.value("Authorization"), "Bearer token-1") << "the session it ends";
+    EXPECT_EQ(logouts().back().headers.value("Idempotency-Key"), key) << "the first one's repeat";
+  }
+  ASSERT_TRUE(aCall());
+  EXPECT_EQ(logouts().size(), 3u) << "answered: the token is gone";
+  EXPECT_FALSE(platform::Keychain::standard().get(KeychainItem::unansweredLogouts));
   EXPECT_FALSE(loggedLineContaining("token-1"));
 }
 

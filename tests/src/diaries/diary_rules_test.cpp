@@ -9,12 +9,15 @@
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/device.h"
+#include "platform/foundation/secure_file.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/my_diary_view_model.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/text_note_form.h"
 #include "src/diaries/voice_recording_rules.h"
+#include "src/diaries/voice_recording_view_model.h"
 #include "src/diaries/voice_upload_body.h"
+#include "src/network/idempotency_key.h"
 #include "tests/support/app_test.h"
 
 namespace app {
@@ -156,6 +159,42 @@ TEST_F(DiaryRulesTest, SignOutRemovesOnlyCopiesAndSetsEveryDocumentAside) {
   for (const auto& entry : std::filesystem::directory_iterator(documents)) back.push_back(entry.path().filename().string());
   std::sort(back.begin(), back.end());
   EXPECT_EQ(back, setAside);
+}
+
+// A recording whose answer never came carries its key beside it, aside at the sign-out and back at
+// its owner's sign-in, so it goes again under that key although the sign-out forgot every key the
+// phone kept. It comes back to no one else. Answered without being kept, or past the back end's two
+// days, it carries none.
+TEST_F(DiaryRulesTest, ARecordingAwaitingItsAnswerCarriesItsKeyAcrossASignOut) {
+  const std::string backEnd = "http://127.0.0.1:1/api/";
+  const platform::Data bytes = platform::dataFromString("a morning");
+  const auto file = recordingFileURL("Morning");
+  ASSERT_TRUE(platform::SecureFile::write(file, "a morning"));
+  const RecordingUpload upload{bytes, "Morning", voiceDiaryUploadPath, file};
+  const auto key = recordingKey(upload);
+  const std::string first = key->key();
+  noteRecordingGiven(file, bytes, "Morning", voiceDiaryUploadPath, key->carried());
+
+  holdRecordingsFor(backEnd, 7);
+  forgetKeptThings();
+  returnHeldRecordings(backEnd, 8);
+  EXPECT_TRUE(keptRecordings().empty()) << "held for its owner alone";
+  returnHeldRecordings(backEnd, 7);
+  const auto back = keptRecordings();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_TRUE(back[0].awaitingAnswer);
+  EXPECT_EQ(recordingKey({bytes, "Morning", voiceDiaryUploadPath, back[0].file})->key(), first);
+  noteRecordingMeantAs(back[0].file, bytes, "Morning walk", voiceDiaryUploadPath);
+  EXPECT_EQ(keyRecordingAwaitsAnswerUnder(back[0].file, bytes)->key, first)
+      << "a new title is a correction of it";
+
+  noteRecordingNotSent(back[0].file, bytes);
+  EXPECT_FALSE(keyRecordingAwaitsAnswerUnder(back[0].file, bytes));
+  const CarriedKey stale{newIdempotencyKey(), platform::Date::now().addingTimeInterval(-keyLifetimeSeconds - 60)};
+  noteRecordingGiven(back[0].file, bytes, "Morning", voiceDiaryUploadPath, stale);
+  forgetKeptThings();
+  EXPECT_NE(recordingKey({bytes, "Morning", voiceDiaryUploadPath, back[0].file})->key(), stale.key)
+      << "the back end has forgotten it";
 }
 
 TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {

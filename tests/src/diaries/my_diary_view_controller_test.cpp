@@ -412,7 +412,8 @@ std::shared_ptr<KeptRecordingTableViewCell> keptRow(MyDiaryViewController& hub, 
 TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneHeadTheVoiceListEachToSendOrDelete) {
   const auto walk = keepOnThePhone("Walk 2.m4a", "a walk", 60);
   const auto flare = keepOnThePhone("Flare.m4a", "a flare", 5);
-  noteRecordingGiven(flare, platform::dataFromString("a flare"), "Flare at night", flareVoiceUploadPath);
+  noteRecordingGiven(flare, platform::dataFromString("a flare"), "Flare at night", flareVoiceUploadPath,
+                     {newIdempotencyKey(), platform::Date::now()});
   noteRecordingNotSent(flare, platform::dataFromString("a flare"));
   backEnd.reply("GET", voicePath, ScriptedReply(200, threeVoiceNotes));
   backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved));
@@ -473,7 +474,9 @@ TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneHeadTheVoiceListEachToS
 // not sent from then on, and goes only when the participant sends it.
 TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByItselfAsTheListShows) {
   const auto morning = keepOnThePhone("Morning.m4a", "a morning", 5);
-  noteRecordingGiven(morning, platform::dataFromString("a morning"), "Morning itch", voiceDiaryUploadPath);
+  // Given in a session that has ended since: the key it went under comes back with it.
+  const CarriedKey given{newIdempotencyKey(), platform::Date::now()};
+  noteRecordingGiven(morning, platform::dataFromString("a morning"), "Morning itch", voiceDiaryUploadPath, given);
   backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
   backEnd.replyInTurn(
       "POST", voiceDiaryUploadPath,
@@ -501,11 +504,13 @@ TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByIts
   EXPECT_TRUE(hub->viewModel->keptRecordingList.empty());
   EXPECT_FALSE(hub->noDataFoundLbl->isHidden()) << "taken, it left the list";
   const auto sent = requestsTo(voiceDiaryUploadPath);
+  EXPECT_EQ(sent[0].headers.value("Idempotency-Key"), given.key) << "the first one's repeat";
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(partNamed(sent[1], "title"), "Morning itch");
 
   const auto evening = keepOnThePhone("Evening.m4a", "an evening", 1);
-  noteRecordingGiven(evening, platform::dataFromString("an evening"), "Evening", voiceDiaryUploadPath);
+  noteRecordingGiven(evening, platform::dataFromString("an evening"), "Evening", voiceDiaryUploadPath,
+                     {newIdempotencyKey(), platform::Date::now()});
   hub = openHub();
   sendsAwaited(3);
   EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");

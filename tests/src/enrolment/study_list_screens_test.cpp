@@ -184,7 +184,7 @@ TEST_F(StudyListTest, RepliesWithoutAListAreToldAndKeepTheParticipantSignedIn) {
   }
 }
 
-TEST_F(StudyListTest, LogoutSignsOutWithoutAskingTheBackEnd) {
+TEST_F(StudyListTest, LogoutSignsOutAndEndsTheSessionOnTheBackEnd) {
   platform::UserDefaults::standard().set(true, SessionKey::showWaitingScreen);
   auto list = openList(R"({"data":[]})");
   list->logoutButton->simulateTap();
@@ -192,7 +192,9 @@ TEST_F(StudyListTest, LogoutSignsOutWithoutAskingTheBackEnd) {
   // Sign-in replaces the stack as the window's root: a password reset's return to the root lands
   // there, not on the signed-out list.
   EXPECT_EQ(signInRoot(), "LoginViewController");
-  EXPECT_EQ(backEnd.requests().size(), 1u);
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return backEnd.requests().size() == 2u; }));
+  EXPECT_EQ(backEnd.requests()[1].method, "POST");
+  EXPECT_EQ(backEnd.requests()[1].path, "/api/logout");
   EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(SessionKey::showWaitingScreen))
       << "the choice to wait outlives the session";
 }
