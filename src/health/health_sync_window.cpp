@@ -40,12 +40,14 @@ Date reachingSentDays(const Calendar& calendar, Date first, const std::optional<
 
 }  // namespace
 
-HealthSyncWindow HealthSyncWindow::manual(const Calendar& calendar, Date now, const std::optional<SentHealthDays>& sent) {
+HealthSyncWindow HealthSyncWindow::manual(const Calendar& calendar, Date now,
+                                          const std::optional<SentHealthDays>& sent) {
   const Date today = calendar.startOfDay(now);
   return {reachingSentDays(calendar, daysAfter(calendar, today, -caughtUpDays), sent), daysAfter(calendar, today, 1)};
 }
 
-HealthSyncWindow HealthSyncWindow::daily(const Calendar& calendar, Date now, const std::optional<SentHealthDays>& sent) {
+HealthSyncWindow HealthSyncWindow::daily(const Calendar& calendar, Date now,
+                                         const std::optional<SentHealthDays>& sent) {
   const Date today = calendar.startOfDay(now);
   return {reachingSentDays(calendar, daysAfter(calendar, today, -caughtUpDays), sent), daysAfter(calendar, today, -1)};
 }

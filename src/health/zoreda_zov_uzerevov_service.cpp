@@ -81,8 +81,8 @@ void ZoredaZovUzerevovService::syncHealthData(bool daily) {
   const Calendar calendar = Calendar::current();
   const auto userId = Stored::userId.value();
   const auto sent = userId ? SentHealthDays::kept(*userId) : std::nullopt;
-  const HealthSyncWindow window =
-      daily ? HealthSyncWindow::daily(calendar, Date::now(), sent) : HealthSyncWindow::manual(calendar, Date::now(), sent);
+  const HealthSyncWindow window = daily ? HealthSyncWindow::daily(calendar, Date::now(), sent)
+                                        : HealthSyncWindow::manual(calendar, Date::now(), sent);
   days_.emplace(calendar, window.first, window.last);
   healthDataArr.clear();
   syncRunning() = true;
