@@ -108,9 +108,6 @@ void SessionStore::setAccessToken(const std::string& token) {
 
 void LogoutViewModel::clearUserSession() {
   auto& defaults = platform::UserDefaults::standard();
-  if (const auto userId = defaults.stringForKey(SessionKey::userId)) {
-    defaults.removeObject(healthSyncedThroughKey(*userId));
-  }
   bool saved = true;
   for (const char* key : sessionKeys) {
     defaults.removeObject(key);
@@ -210,10 +207,6 @@ void SessionResetHooks::runAll() {
   }
 }
 
-std::string healthSyncedThroughKey(const std::string& userId) {
-  return std::string(SessionKey::healthSyncedThrough) + "." + userId;
-}
-
 bool isKeyPresentInUserDefaults(const std::string& key) {
   return platform::UserDefaults::standard().object(key).has_value();
 }
@@ -296,7 +289,13 @@ template class StoredValue<std::int64_t>;
 template class StoredValue<double>;
 template class StoredValue<platform::Data>;
 
-StoredText Stored::healthSyncedThrough(const std::string& userId) { return StoredText(healthSyncedThroughKey(userId)); }
+StoredText Stored::healthFirstSentDay(const std::string& userId) {
+  return StoredText(std::string(SessionKey::healthFirstSentDay) + "." + userId);
+}
+
+StoredText Stored::healthSentZone(const std::string& userId) {
+  return StoredText(std::string(SessionKey::healthSentZone) + "." + userId);
+}
 
 void Stored::synchronize() { platform::UserDefaults::standard().synchronize(); }
 

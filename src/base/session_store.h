@@ -62,8 +62,10 @@ inline constexpr const char* showWaitingScreen = "showWaitingScreen";
 inline constexpr const char* cameraTimerValue = "cameraTimerValue";
 inline constexpr const char* closeUpReview = "CLOSEUP_REVIEW";
 inline constexpr const char* sideBarOpen = "SIDE_BAR_OPEN";
-// Followed by "." and the user id: the last day whose health data the back end confirmed.
-inline constexpr const char* healthSyncedThrough = "healthSyncedThrough";
+// Followed by "." and the user id: the first day whose health data this phone sent, and the time
+// zone whose days it sent last, so the days the back end holds are split as that zone splits them.
+inline constexpr const char* healthFirstSentDay = "healthFirstSentDay";
+inline constexpr const char* healthSentZone = "healthSentZone";
 // True once this phone saw the participant's enrolment end: a saved consent that leads to the tabs,
 // or the study list sending their study to the tabs. Until then a signed-in start opens the list.
 inline constexpr const char* enrolmentFinished = "enrolmentFinished";
@@ -158,8 +160,10 @@ inline const StoredNumber cameraTimerValue{SessionKey::cameraTimerValue};
 inline const StoredReal brightness{SessionKey::brightnessKey};
 inline const StoredReal quality{SessionKey::qualityKey};
 inline const StoredReal sharpness{SessionKey::sharpnessKey};
-// The last day whose health data the back end confirmed for the user.
-StoredText healthSyncedThrough(const std::string& userId);
+// What this phone sent of the user's health data; kept across restarts and sign-outs, since the
+// back end keeps the days.
+StoredText healthFirstSentDay(const std::string& userId);
+StoredText healthSentZone(const std::string& userId);
 // Writes every stored value to disk now (the app is leaving for the background).
 void synchronize();
 }  // namespace Stored
@@ -204,9 +208,9 @@ class LogoutViewModel {
  public:
   // Removes the session's keys in a fixed order, the access token among them, then the keychain
   // item "isHomeScreenVisited". Settings that outlive a session (the access-code flag, the
-  // passcode, the health-sync choice, the push token...) stay. The signed-in user's health-sync
-  // progress goes with the session. Then every `SessionResetHooks` hook runs. A removal the stores
-  // could not write (a full phone) is marked, for the next start to finish.
+  // passcode, the health-sync choice, what was sent of health data, the push token...) stay. Then
+  // every `SessionResetHooks` hook runs. A removal the stores could not write (a full phone) is
+  // marked, for the next start to finish.
   void clearUserSession();
 };
 
@@ -216,9 +220,6 @@ void finishUnsavedSignOut();
 
 // True when the preferences store holds any value for the key, false and empty text included.
 bool isKeyPresentInUserDefaults(const std::string& key);
-
-// The key of the user's health-sync progress.
-std::string healthSyncedThroughKey(const std::string& userId);
 
 // Whether the participant's enrolment ended on this phone, and the mark that records it.
 bool isEnrolmentFinished();

@@ -19,6 +19,7 @@
 #include "src/network/records/bulk_health_model.h"
 #include "src/health/chart_screen_bar.h"
 #include "src/health/health_upload_request.h"
+#include "src/health/sent_health_days.h"
 
 namespace app {
 
@@ -135,10 +136,13 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
   platform::Log::info("Uploading health data of " + std::to_string(records.size()) + " days");
   requestForScreen<DataViewController, BulkHealthModel>(
       screen, httpStart(healthUploadRequest(records, submission->key())), &decodeHealthUploadReply,
-      [](DataViewController& self, BulkHealthModel reply) {
+      [sent = SentHealthDays::ofUpload(records)](DataViewController& self, BulkHealthModel reply) {
         self.endUpload();
         const auto& data = reply.data;
-        if (data && data->isSuccess.value_or(false)) return showAlert("Success", "Data Saved Successfully", "Ok");
+        if (data && data->isSuccess.value_or(false)) {
+          if (sent) sent->keep();
+          return showAlert("Success", "Data Saved Successfully", "Ok");
+        }
         showAlert("Failed", data ? data->responseMessage.value_or("Something went wrong") : "Something went wrong",
                   "Ok");
       },

@@ -79,13 +79,10 @@ void ZoredaZovUzerevovService::syncHealthData(bool daily) {
     return tellParticipant(busyText);
   }
   const Calendar calendar = Calendar::current();
-  HealthSyncWindow window = HealthSyncWindow::manual(calendar, Date::now());
-  if (daily) {
-    userId_ = Stored::userId.value();
-    const auto confirmed = userId_ ? Stored::healthSyncedThrough(*userId_).value() : std::nullopt;
-    window = HealthSyncWindow::daily(calendar, Date::now(),
-                                     confirmed ? dayFormatter(calendar).date(*confirmed) : std::nullopt);
-  }
+  const auto userId = Stored::userId.value();
+  const auto sent = userId ? SentHealthDays::kept(*userId) : std::nullopt;
+  const HealthSyncWindow window = daily ? HealthSyncWindow::daily(calendar, Date::now(), sent)
+                                        : HealthSyncWindow::manual(calendar, Date::now(), sent);
   days_.emplace(calendar, window.first, window.last);
   healthDataArr.clear();
   syncRunning() = true;
@@ -210,18 +207,16 @@ void ZoredaZovUzerevovService::uploadHealthData() {
     Log::info("Please check network connection.");
     return endChain();
   }
-  // The day list is dropped when the chain ends; the reply confirms up to its last day.
-  const std::string confirmedDay = days_->dayTexts().back();
+  // The day list is dropped when the chain ends.
   days_.reset();
   Log::info("Uploading health data of " + std::to_string(healthDataArr.size()) + " days");
   httpStart(healthUploadRequest(healthDataArr, upload_.key()))(
-      [self = shared_from_this(), confirmedDay](ReplyBody body, ReplyResponse response, ReplyFailure) {
-        self->handleUploadReply(body, response, confirmedDay);
-      });
+      [self = shared_from_this(), sent = SentHealthDays::ofUpload(healthDataArr)](
+          ReplyBody body, ReplyResponse response, ReplyFailure) { self->handleUploadReply(body, response, sent); });
 }
 
 void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const ReplyResponse& response,
-                                                 const std::string& confirmedDay) {
+                                                 const std::optional<SentHealthDays>& sent) {
   isAPICalledHK = false;
   const int status = response ? response->statusCode : 0;
   const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(body);
@@ -229,9 +224,7 @@ void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const Re
   if (confirmed) upload_.succeeded();
   // Refused as too late, the next sync is a new upload under a new key rather than the same refusal.
   upload_.refused(status);
-  if (confirmed && userId_) {
-    Stored::healthSyncedThrough(*userId_).set(confirmedDay);
-  }
+  if (confirmed && sent) sent->keep();
   endChain();
 }
 

@@ -11,6 +11,7 @@
 #include "src/base/health_data_sync.h"
 #include "src/health/health_day_aggregator.h"
 #include "src/health/health_kit_data_model.h"
+#include "src/health/sent_health_days.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/idempotency_key.h"
 
@@ -26,10 +27,10 @@ class HealthKitDataDelegate {
 };
 
 // Reads sleep, steps and activity summaries from the health store and sums them per local day
-// over a `HealthSyncWindow`. The daily sync uploads the completed days the store may still change
-// and any since the last day the back end confirmed (never today); the manual sync hands the last
-// thirty days, today and tomorrow (a night begun this evening) to the delegate. Every day of a
-// window goes, one without samples as zero.
+// over a `HealthSyncWindow`. The daily sync uploads the thirty days before today (never today);
+// the manual sync hands the same days, today and tomorrow (a night begun this evening) to the
+// delegate. After a zone change either reaches back to the first day this phone sent. Every day
+// of a window goes, one without samples as zero.
 // Only one sync runs at a time in the app. A running sync keeps the service alive through its
 // pending work, so a starter may let go of it at once.
 class ZoredaZovUzerevovService final : public HealthDataSync,
@@ -73,7 +74,8 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   void tellParticipant(const char* participantText);
   void endChain();
   void uploadHealthData();
-  void handleUploadReply(const ReplyBody& body, const ReplyResponse& response, const std::string& confirmedDay);
+  void handleUploadReply(const ReplyBody& body, const ReplyResponse& response,
+                         const std::optional<SentHealthDays>& sent);
   // Runs `work` with the service on the main queue, unless the chain has ended meanwhile.
   template <class Work>
   void onMain(std::uint64_t chain, Work work);
@@ -81,7 +83,6 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   std::optional<platform::HKHealthStore> reporter;
   platform::HKHealthStore healthStore;
   std::optional<HealthDayAggregator> days_;
-  std::optional<std::string> userId_;
   std::uint64_t chain_ = 0;
   bool chainRunning_ = false;
 };

@@ -118,7 +118,10 @@ void LoginViewController::loginBtnAction() {
   if (!email || !password) return;
   if (email->empty()) return emailAddressTextField->setErrorMessage("Please enter emailId");
   if (password->empty()) return passwordTextField->setErrorMessage("Please enter password");
-
+  // The verdicts are of the texts as they stand, however they came into the fields: typed, or the
+  // address filled in by the registration that found it has an account.
+  emailFieldDidEnd();
+  passFieldDidEnd();
   if (!isEmailValid || !isPassValid) {
     return postAlert("Please check the error above", "OK");
   }

@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 
+#include "platform/foundation/time_zone.h"
 #include "tests/e2e/participant_walk.h"
 
 namespace e2e {
@@ -249,6 +250,100 @@ TEST_F(DailySyncWalkTest, DaysSyncedDailyAcrossAZoneChangeEastAddUpToTheStepsTak
 TEST_F(DailySyncWalkTest, DaysSyncedDailyAcrossAZoneChangeWestAddUpToTheStepsTaken) {
   zoneChanged(-1, hour / 2, {1100});
 }
+
+// A walk of 200 steps ten days ago reaches the store after the first daily sync (a watch that
+// syncs late): the next start's daily sync sends its day with the thirty before today.
+TEST_F(DailySyncWalkTest, AWalkTenDaysLateIsSentByTheNextDailySync) {
+  walksInTheStore({{today - 12 * hour, 1800}});
+  enrolThroughTheServer(email, password);
+  walkIn(0, firstDailySync("health-daily-late-1-first"));
+  ASSERT_EQ(total(keptSteps()), 1800) << "the first daily sync sent yesterday";
+
+  walksInTheStore({{today - 12 * hour, 1800}, {today - 10 * 24 * hour + 12 * hour, 200}});
+  walkIn(0, {"wait-for Enter personal passcode", std::string("type #passcodeTextField1 ") + passcode,
+             "tap #submitBtn", "wait-for POEM", "settle", snapshot("health-daily-late-2-ten-days-late")});
+  const auto kept = keptSteps();
+  EXPECT_EQ(total(kept), 2000);
+  EXPECT_EQ(kept.size(), 2u) << "a day for each walk";
+  EXPECT_THAT(printedAt("health-daily-late-2-ten-days-late"), testing::HasSubstr("POEM"));
+}
+
+// "Sync Data" on a phone in UTC, then the daily syncs in another zone. Walks of 100 steps half an
+// hour from a UTC midnight, on the side where the new zone puts them on the other day: one eight
+// days back and one on the first day the phone sent; and 1,000 at noon. The days kept are the new
+// zone's, each walk counted once.
+struct ZoneChange {
+  const char* name;
+  const char* zone;
+  friend void PrintTo(const ZoneChange& row, std::ostream* out) { *out << row.zone; }
+};
+
+class ZoneChangeWalkTest : public DailySyncWalkTest, public testing::WithParamInterface<ZoneChange> {
+ protected:
+  static constexpr std::int64_t day = 24 * hour;
+
+  std::int64_t localDay(const platform::TimeZone& zone, std::int64_t at) const {
+    const auto offset = zone.secondsFromGMT(platform::Date(static_cast<double>(at)));
+    return (at + offset) / day;
+  }
+  static std::string dateOf(std::int64_t dayNumber) {
+    const std::time_t midnight = dayNumber * day;
+    std::tm parts{};
+    gmtime_r(&midnight, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+  }
+};
+
+TEST_P(ZoneChangeWalkTest, DaysSyncedInUtcThenDailyInAnotherZoneAddUpToTheStepsTaken) {
+  const ZoneChange& row = GetParam();
+  const auto zone = platform::TimeZone::withIdentifier(row.zone);
+  ASSERT_TRUE(zone);
+  const std::int64_t now = std::time(nullptr);
+  const bool east = zone->secondsFromGMT(platform::Date(static_cast<double>(now))) > 0;
+  // The midnights, in UTC, of the day eight days back in the new zone and of the first day sent.
+  const std::int64_t beforeWindow = (localDay(*zone, now) - 8) * day;
+  const std::int64_t firstSent = (now / day - 30) * day;
+  const std::int64_t across = east ? -hour / 2 : hour / 2;
+  const std::vector<std::pair<std::int64_t, std::int64_t>> walks = {
+      {beforeWindow + across, 100}, {beforeWindow + 12 * hour, 1000}, {firstSent + (east ? day : 0) + across, 100}};
+  walksInTheStore(walks);
+  std::map<std::string, std::int64_t> taken;
+  for (const auto& [start, steps] : walks) taken[dateOf(localDay(*zone, start))] += steps;
+
+  enrolThroughTheServer(email, password);
+  auto inUtc = firstStart(email, password);
+  std::replace(inUtc.begin(), inUtc.end(), std::string("alert NO"), std::string("alert YES"));
+  const std::string step = std::string("health-zone-change-") + row.name;
+  for (const std::string& line : {std::string("settle"), std::string("tap Data"), std::string("wait-for Sync Data"),
+                                  std::string("tap Sync Data"), std::string("wait-for Data Saved Successfully"),
+                                  snapshot(step + "-1-sync-data-in-utc"), std::string("alert Ok")}) {
+    inUtc.push_back(line);
+  }
+  programSettings.push_back("VELM_TIME_ZONE=UTC");
+  ASSERT_EQ(walk(lines(inUtc)), 0) << output;
+  programSettings.back() = std::string("VELM_TIME_ZONE=") + row.zone;
+  ASSERT_EQ(total(keptSteps()), 1200) << "the days of UTC";
+
+  ASSERT_EQ(walk(lines(dailySyncsADayApart(step + "-2-daily"))), 0) << output;
+  auto kept = keptSteps();
+  std::erase_if(kept, [](const auto& dayKept) { return dayKept.second == 0; });
+  EXPECT_EQ(total(kept), 1200) << "the steps the walks make, none counted twice or lost";
+  EXPECT_EQ(kept, taken) << "each walk on its day in " << row.zone;
+  EXPECT_THAT(printedAt(step + "-2-daily"), testing::HasSubstr("POEM"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EastAndWest, ZoneChangeWalkTest,
+                         testing::Values(ZoneChange{"utc-plus-1", "Etc/GMT-1"},
+                                         ZoneChange{"auckland", "Pacific/Auckland"},
+                                         ZoneChange{"kiritimati", "Pacific/Kiritimati"},
+                                         ZoneChange{"utc-minus-1", "Etc/GMT+1"}),
+                         [](const testing::TestParamInfo<ZoneChange>& info) {
+                           std::string name = info.param.name;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -1,8 +1,10 @@
 // Signing in again on the same phone, walked against the study server: a participant still
 // enrolling chooses their passcode anew, and a session the server has ended since the last start
-// leads to sign-in under the passcode lock, which stays up until it is answered.
+// leads to sign-in under the passcode lock, which stays up until it is answered; a registration
+// that finds the address has an account leads to sign-in with it, which signs in at the first tap.
 #include <gmock/gmock.h>
 
+#include "server/database.h"
 #include "tests/e2e/participant_walk.h"
 
 namespace e2e {
@@ -76,6 +78,47 @@ TEST_F(SignInAgainWalkTest, ASessionEndedSinceTheLastStartLeavesTheLockUpOverThe
   EXPECT_THAT(server->console(), HasSubstr("GET /api/qir/patient/task-list 401"));
   EXPECT_FALSE(endedToken.empty());
   EXPECT_EQ(phoneSession(), "") << "the ended session is gone from the phone";
+}
+
+// The participant, enrolled, signs up again on a new phone: "already exists" leads to sign-in
+// with the address filled in, and the password alone signs in at the first tap.
+TEST_F(SignInAgainWalkTest, AnAddressThatHasAnAccountSignsInFromTheRegistration) {
+  constexpr const char* email = "ivy@example.org";
+  constexpr const char* password = "Secret#I4";
+  enrolThroughTheServer(email, password);
+  ASSERT_EQ(walk(lines({"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn",
+                        "wait-for #logInButton", "tap #signUpButton", "wait-for #firstNameTextField",
+                        "type #firstNameTextField Ivy", "type #lastNameTextField Again", "tap #ageBtn",
+                        "type #monthField 02281990", std::string("type #emailTextField ") + email,
+                        "tap #phnFieldBtn", "type #countryCodeField 5551234567",
+                        std::string("type #passwordTextField ") + password, "tap #crossBtnOutlt",
+                        "tap #typeOfPatientBtn", "tap Eczema", "tap #signUpButton",
+                        "wait-for An account with this email address already exists", "alert Sign In",
+                        "wait-for-gone #firstNameTextField", "wait-for #logInButton",
+                        snapshot("sign-in-again-4-address-filled-in"),
+                        std::string("type #passwordTextField ") + password, "tap #logInButton",
+                        "wait-for Email code to", snapshot("sign-in-again-5-signed-in"), "tap Email code to",
+                        "wait-for #continueButton", "tap #continueButton", "wait-for #otpTextField1",
+                        std::string("type #otpTextField1 ") + verificationCode, "tap #submitButton",
+                        "wait-for Enable personal passcode"})),
+            0)
+      << output;
+  const std::string filled = printedAt("sign-in-again-4-address-filled-in");
+  EXPECT_THAT(filled, HasSubstr("LoginViewController"));
+  EXPECT_THAT(filled, HasSubstr(email));
+  const std::string signedIn = printedAt("sign-in-again-5-signed-in");
+  EXPECT_THAT(signedIn, HasSubstr("ReceiveVerificationCodeViewController"));
+  EXPECT_THAT(output, Not(HasSubstr("Please check the error above")));
+  EXPECT_EQ(callsTo("POST /api/qir/authenticate"), 1u) << "one tap, one sign-in";
+
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  EXPECT_EQ(study_server::integerOf(database.query("SELECT COUNT(*) FROM users")[0][0]), 1) << "no second account";
+  EXPECT_EQ(study_server::integerOf(
+                database.query("SELECT COUNT(*) FROM sessions WHERE verified = 1 AND user_id = "
+                               "(SELECT id FROM users WHERE email = 'ivy@example.org')")[0][0]),
+            1)
+      << "the phone's sign-in, verified with its code, ended the enrolment's";
+  EXPECT_FALSE(phoneSession().empty());
 }
 
 }  // namespace

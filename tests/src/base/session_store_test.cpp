@@ -121,8 +121,8 @@ TEST_F(SessionStoreTest, StoredValuesReadAsTheirTypeAndTellAbsentFromFalse) {
   UserDefaults::standard().set(std::string("six"), SessionKey::currentWeek);
   EXPECT_FALSE(Stored::currentWeek.value());
 
-  Stored::healthSyncedThrough("42").set("2026-12-01");
-  EXPECT_EQ(UserDefaults::standard().stringForKey(healthSyncedThroughKey("42")), "2026-12-01");
+  Stored::healthFirstSentDay("42").set("2026-12-01");
+  EXPECT_EQ(UserDefaults::standard().stringForKey("healthFirstSentDay.42"), "2026-12-01");
 }
 
 TEST_F(SessionStoreTest, ExactReadsTakeOnlyTheStoredTypeAndTheUserIdIsWrittenAsANumber) {

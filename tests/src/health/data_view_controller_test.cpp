@@ -69,6 +69,21 @@ TEST_F(DataTabTest, SyncUploadsTheMonthAndReportsSuccess) {
   const auto dates = uploadedDates(uploads()[0]);
   ASSERT_EQ(dates.size(), 32u);
   EXPECT_EQ(dates[30], "2024-03-08") << "the manual sync includes today";
+  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
+}
+
+TEST_F(DataTabTest, SyncAfterAZoneChangeSendsEveryDayFromTheFirstSent) {
+  SentHealthDays{"5307", "2024-01-15", "UTC"}.keep();
+  fillDays(1, 0);
+  replyToUploads();
+  moveThePhoneTo("America/New_York");
+  tapSync();
+  EXPECT_EQ(alertTitle(), "Success");
+  ASSERT_EQ(uploads().size(), 1u);
+  const auto dates = uploadedDates(uploads()[0]);
+  EXPECT_EQ(dates.front(), "2024-01-14") << "the day the first day's midnight falls on here";
+  EXPECT_EQ(dates.back(), "2024-03-09");
+  EXPECT_EQ(sentDays(), "2024-01-14 America/New_York");
 }
 
 TEST_F(DataTabTest, UploadFailuresAreToldAndTheTableWorksAgain) {

@@ -10,6 +10,7 @@
 #include "platform/health/health_store.h"
 #include "src/base/session_store.h"
 #include "src/health/health_upload_request.h"
+#include "src/health/sent_health_days.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/app_test.h"
 
@@ -64,8 +65,15 @@ class HealthFixture : public Base {
     for (const auto& day : *upload.json) dates.push_back(day.value("date", "(none)"));
     return dates;
   }
-  static std::optional<std::string> syncedThrough() {
-    return platform::UserDefaults::standard().stringForKey(healthSyncedThroughKey("5307"));
+  // What the phone keeps of the participant's health uploads: "<first day> <zone>", or "none".
+  static std::string sentDays() {
+    const auto sent = SentHealthDays::kept("5307");
+    return sent ? sent->firstDay + " " + sent->zone : "none";
+  }
+  static void moveThePhoneTo(const char* zone) {
+    platform::Device device = platform::Device::current();
+    device.timeZoneIdentifier = zone;
+    platform::Device::set(device);
   }
 
   platform::TestClock* clock = nullptr;

@@ -40,7 +40,7 @@ class ReaderServiceTest : public HealthSyncTest {
   std::shared_ptr<ZoredaZovUzerevovService> service;
 };
 
-TEST_F(ReaderServiceTest, FirstDailySyncUploadsTheWeekBeforeYesterdayAndStoresTheConfirmedDay) {
+TEST_F(ReaderServiceTest, FirstDailySyncUploadsTheThirtyDaysBeforeTodayAndKeepsItsFirstDay) {
   fillDays(3, 0);
   replyToUploads();
   std::vector<std::string> logged;
@@ -53,17 +53,17 @@ TEST_F(ReaderServiceTest, FirstDailySyncUploadsTheWeekBeforeYesterdayAndStoresTh
   EXPECT_EQ(sent[0].path, "/api/appleHealth/saveAppleHeathAndSleepData");
   EXPECT_EQ(sent[0].headers.value("Authorization"), "Bearer token-1");
   const auto dates = uploadedDates(sent[0]);
-  ASSERT_EQ(dates.size(), 8u) << "yesterday and the seven days before, never today";
-  EXPECT_EQ(dates.front(), "2024-02-29");
+  ASSERT_EQ(dates.size(), 30u) << "the thirty days before today, never today";
+  EXPECT_EQ(dates.front(), "2024-02-07");
   EXPECT_EQ(dates.back(), "2024-03-07");
   EXPECT_EQ((*sent[0].json)[0]["steps"], "0") << "a day without samples, sent as zero";
-  const auto& day = (*sent[0].json)[7];
+  const auto& day = (*sent[0].json)[29];
   EXPECT_EQ(day["steps"], "1001");
   EXPECT_EQ(day["time"], "480:360");
   EXPECT_EQ(day["status"], "InBed:Asleep");
   EXPECT_EQ(day["studyId"], "2");
   EXPECT_EQ(day["userId"], "5307");
-  EXPECT_EQ(syncedThrough(), "2024-03-07");
+  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
   for (const auto& line : logged) {
     EXPECT_EQ(line.find("5307"), std::string::npos) << "the upload body is never logged: " << line;
     EXPECT_EQ(line.find("InBed"), std::string::npos) << line;
@@ -85,33 +85,65 @@ TEST_F(ReaderServiceTest, ASampleThatReachesTheStoreLateIsSentByTheNextDailySync
   for (const auto& day : *sent[1].json) stepsOf[day.value("date", "")] = day.value("steps", "");
   EXPECT_EQ(stepsOf["2024-03-07"], "1500");
   EXPECT_EQ(stepsOf["2024-03-08"], "0");
-  EXPECT_EQ(syncedThrough(), "2024-03-08");
+  EXPECT_EQ(sentDays(), "2024-02-07 UTC") << "the first day sent stays";
 }
 
-TEST_F(ReaderServiceTest, DailySyncCatchesUpMissedDaysButNeverToday) {
-  fillDays(40, 0);
+// A walk ten days old reaches the store after its day was sent: the next daily sync sends it.
+TEST_F(ReaderServiceTest, AWalkTenDaysLateIsSentByTheNextDailySync) {
+  HealthStoreContents::shared().steps.push_back({at(-24 + 9), at(-24 + 10), 1800});
   replyToUploads();
-  platform::UserDefaults::standard().set("2023-12-01", healthSyncedThroughKey("5307"));
   runDailySync();
-  ASSERT_EQ(uploads().size(), 1u);
-  const auto dates = uploadedDates(uploads()[0]);
-  ASSERT_EQ(dates.size(), 30u) << "at most thirty days are caught up";
-  EXPECT_EQ(dates.front(), "2024-02-07");
-  EXPECT_EQ(dates.back(), "2024-03-07");
-  EXPECT_EQ(syncedThrough(), "2024-03-07");
+  HealthStoreContents::shared().steps.push_back({at(-10 * 24 + 9), at(-10 * 24 + 10), 200});
+  runDailySync();
+  const auto sent = uploads();
+  ASSERT_EQ(sent.size(), 2u);
+  std::int64_t steps = 0;
+  for (const auto& day : *sent[1].json) steps += std::stoll(day.value("steps", "0"));
+  EXPECT_EQ(steps, 2000);
 }
 
-TEST_F(ReaderServiceTest, AnUnconfirmedUploadKeepsTheDaysForTheNextSync) {
+// Sent in UTC, a walk at 23:30 on the first day sent falls on the next day in Tokyo. The first
+// sync there sends every day again from the first, so the first day holds the walk no more; an
+// upload the back end did not confirm keeps what was kept, and the next sync reaches back again.
+TEST_F(ReaderServiceTest, AfterAZoneChangeTheNextSyncSendsEveryDayFromTheFirstSent) {
+  HealthStoreContents::shared().steps.push_back({at(-30 * 24 + 23.5), at(-30 * 24 + 23.75), 100});
+  HealthStoreContents::shared().steps.push_back({at(9), at(10), 1000});
+  replyToUploads();
+  runDailySync();
+  ASSERT_EQ(sentDays(), "2024-02-07 UTC");
+
+  clock->advance(2 * 24 * hour);
+  moveThePhoneTo("Asia/Tokyo");
+  replyToUploads(confirmedReply, 500);
+  runDailySync();
+  EXPECT_EQ(sentDays(), "2024-02-07 UTC") << "an unconfirmed upload changes nothing kept";
+  replyToUploads();
+  runDailySync();
+  const auto sent = uploads();
+  ASSERT_EQ(sent.size(), 3u);
+  for (std::size_t upload : {1u, 2u}) {
+    std::map<std::string, std::string> stepsOf;
+    for (const auto& day : *sent[upload].json) stepsOf[day.value("date", "")] = day.value("steps", "");
+    EXPECT_EQ(uploadedDates(sent[upload]).front(), "2024-02-07") << upload;
+    EXPECT_EQ(stepsOf["2024-02-07"], "0") << upload;
+    EXPECT_EQ(stepsOf["2024-02-08"], "100") << upload;
+  }
+  EXPECT_EQ(sentDays(), "2024-02-07 Asia/Tokyo");
+
+  clock->advance(24 * hour);
+  runDailySync();
+  EXPECT_EQ(uploadedDates(uploads().back()).front(), "2024-02-10") << "thirty days again, once sent in the zone";
+}
+
+TEST_F(ReaderServiceTest, AnUnconfirmedUploadKeepsNothing) {
   fillDays(12, 0);
-  platform::UserDefaults::standard().set("2024-02-25", healthSyncedThroughKey("5307"));
   for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
            {200, R"({"data":{"isSuccess":false,"responseMessage":"no"}})"}, {500, confirmedReply}, {200, "oops"}}) {
     replyToUploads(body, status);
     runDailySync();
-    EXPECT_EQ(syncedThrough(), "2024-02-25") << status << " " << body;
+    EXPECT_EQ(sentDays(), "none") << status << " " << body;
   }
   EXPECT_EQ(uploads().size(), 3u);
-  EXPECT_EQ(uploadedDates(uploads().back()).front(), "2024-02-26") << "from the day after the last confirmed";
 }
 
 // A store never asked answers with nothing; confirming that upload would skip the day for good.
@@ -122,26 +154,27 @@ TEST_F(ReaderServiceTest, ADailySyncReadsOnlyWhatTheStoreMayAnswer) {
   runDailySync();
   ASSERT_EQ(uploads().size(), 1u);
   EXPECT_EQ(uploads()[0].json->back()["steps"], "1001") << "the store was asked before it was read";
-  EXPECT_EQ(syncedThrough(), "2024-03-07");
+  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
 
-  platform::UserDefaults::standard().removeObject(healthSyncedThroughKey("5307"));
+  Stored::healthFirstSentDay("5307").remove();
   HealthStoreContents::shared().answer = HealthStoreContents::Answer::withError;
   runDailySync();
   EXPECT_EQ(uploads().size(), 1u) << "a store that answers with an error sends nothing";
-  EXPECT_FALSE(syncedThrough());
+  EXPECT_EQ(sentDays(), "none");
 
   // A store that withholds access answers every query with nothing: no day is wiped or confirmed.
   HealthStoreContents::shared().answer = HealthStoreContents::Answer::normally;
   HealthStoreContents::shared().grantsAccess = false;
   runDailySync();
   EXPECT_EQ(uploads().size(), 1u) << "a window without a sample sends nothing";
-  EXPECT_FALSE(syncedThrough());
+  EXPECT_EQ(sentDays(), "none");
 }
 
-TEST_F(ReaderServiceTest, SignOutForgetsTheUsersSyncProgress) {
-  platform::UserDefaults::standard().set("2024-03-05", healthSyncedThroughKey("5307"));
+// The back end keeps the days after a sign-out, so what was sent of them stays known.
+TEST_F(ReaderServiceTest, SignOutKeepsWhatWasSent) {
+  SentHealthDays{"5307", "2024-02-07", "UTC"}.keep();
   LogoutViewModel().clearUserSession();
-  EXPECT_FALSE(syncedThrough());
+  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
 }
 
 TEST_F(ReaderServiceTest, OnlyOneSyncRunsAtATime) {

@@ -68,6 +68,25 @@ TEST_F(LoginScreenTest, AVeryLongEmailIsMarkedInvalid) {
   EXPECT_TRUE(backEnd.requests().empty());
 }
 
+// The registration that finds an account fills the address in: it is checked as if typed.
+TEST_F(LoginScreenTest, AnAddressFilledInIsCheckedAsIfTyped) {
+  backEnd.reply("POST", "qir/authenticate", ScriptedReply(200, loginAcceptedReply));
+  screen->emailAddressTextField->setText("ana@-example.org");
+  ASSERT_TRUE(driver.type("#passwordTextField", "Secret#12"));
+  ASSERT_TRUE(driver.tap("#logInButton"));
+  EXPECT_EQ(emailError(), "Invalid Email Id");
+  EXPECT_EQ(alertTitle(), "Please check the error above");
+  EXPECT_TRUE(backEnd.requests().empty());
+  dismissAlert();
+
+  screen->emailAddressTextField->setText("ana@example.org");
+  ASSERT_TRUE(driver.tap("#logInButton"));
+  awaitReply(*screen);
+  EXPECT_EQ(emailError(), "");
+  EXPECT_EQ(backEnd.requests().size(), 1u);
+  EXPECT_EQ(topScreen(), "ReceiveVerificationCodeViewController");
+}
+
 TEST_F(LoginScreenTest, OfflineSignInSendsNothing) {
   platform::Reachability::shared().setReachable(false);
   fill("ana@example.org", "Secret#12");
