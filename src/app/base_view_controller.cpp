@@ -124,7 +124,7 @@ void BaseViewController::logoutWhenTold() {
   });
 }
 
-void signOut() {
+void signOut(const std::vector<std::string>& alsoTold) {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session
   // ends here and now, not with the reply: a slow back end must not leave the signed-in screens
   // open to whoever holds the phone. It is sent once, under a key of its own.
@@ -141,7 +141,7 @@ void signOut() {
                                   }
                                 });
   });
-  endSessionAndShowSignIn();
+  endSessionAndShowSignIn(std::nullopt, alsoTold);
 }
 
 void BaseViewController::logout() { signOut(); }

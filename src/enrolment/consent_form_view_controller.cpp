@@ -275,11 +275,19 @@ void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::
   if (errorText || !saved) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
   const ConsentModel& record = *saved;
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
+  isSaved = true;
   if (consentFormKind(consentType) == ConsentFormKind::belowEighteen) {
     return pushScene(*this, "Main", "StudyDescriptionViewController");
   }
   markEnrolmentFinished();
   pushScene(*this, "Main", "TabBarController");
+}
+
+std::vector<UnsentThing> ConsentFormViewController::unsentThings() const {
+  if (isSaved || !isViewLoaded()) return {};
+  const bool typed = !parentNameField->text().value_or("").empty() || !minorNameField->text().value_or("").empty();
+  if (!signNonEmpty && !typed) return {};
+  return {{"signature on the", titleLbl->text()}};
 }
 
 void ConsentFormViewController::setupScrollSlider() {

@@ -54,9 +54,12 @@ class SubmissionKey {
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
   void unanswered() {
-    if (key_) inDoubt_ = true;
+    if (key_) inDoubt_ = latestUnanswered_ = true;
   }
   bool isInDoubt() const { return inDoubt_; }
+  // Whether the latest call under the key got no reply it could read; a refusal with a reason
+  // since says the back end kept nothing of that later call (what an earlier one left stands).
+  bool isLatestUnanswered() const { return latestUnanswered_; }
 
  private:
   friend class KeptThings;
@@ -65,6 +68,7 @@ class SubmissionKey {
   Lifetime lifetime_ = Lifetime::untilAccepted;
   std::optional<std::string> key_;
   bool inDoubt_ = false;
+  bool latestUnanswered_ = false;
   platform::Date madeAt_;
   // A kept thing's store hears of every change, so its file follows the key.
   std::function<void()> changed_;
