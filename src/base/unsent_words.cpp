@@ -27,7 +27,9 @@ void collect(const std::shared_ptr<platform::UIViewController>& screen, std::set
   // A copy: a screen's answer must not be able to invalidate the walk.
   const auto children = screen->children();
   for (const auto& child : children) collect(child, seen, notices);
-  collect(screen->presentedViewController(), seen, notices);
+  // Only what this screen presents itself: a child answers with its ancestor's presentation too.
+  const auto presented = screen->presentedViewController();
+  if (presented && presented->presentingViewController() == screen) collect(presented, seen, notices);
 }
 
 }  // namespace
