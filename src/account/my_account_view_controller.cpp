@@ -39,14 +39,20 @@ void MyAccountViewController::viewDidLoad() {
   bindActions();
   accountReads = std::make_shared<StateReads>(nullptr);
   readProfile();
-  tellWhenUnsent(sharedAs<MyAccountViewController>(), &MyAccountViewController::unsentNotice);
 }
 
-std::optional<std::string> MyAccountViewController::unsentNotice() const {
-  if (!isEditingProfile) return std::nullopt;
+std::string MyAccountViewController::formWords() const {
+  // Whether a new password was typed, never the password itself.
+  const bool newPassword = !mNewPasswordTextField->text().value_or("").empty();
+  return mFirstNameTextField->text().value_or("") + "\n" + mLastNameTextField->text().value_or("") + "\n" +
+         (selectedImage ? "photograph" : "") + "\n" + (newPassword ? "password" : "");
+}
+
+std::vector<UnsentThing> MyAccountViewController::unsentThings() const {
+  if (!isEditingProfile) return {};
   const AccountNames typed{mFirstNameTextField->text().value_or(""), mLastNameTextField->text().value_or("")};
-  if (typed == shownNames && !selectedImage && mNewPasswordTextField->text().value_or("").empty()) return std::nullopt;
-  return submission.isInDoubt() ? "Your profile changes may not have been saved." : "Your profile changes were not saved.";
+  if (typed == shownNames && !selectedImage && mNewPasswordTextField->text().value_or("").empty()) return {};
+  return {{"profile changes", std::nullopt, submission.outcome(formWords()), true}};
 }
 
 void MyAccountViewController::bindActions() {
@@ -255,9 +261,10 @@ void MyAccountViewController::saveProfileAction() {
 }
 
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
+  const auto key = submission.keyFor(formWords());
   editReadBack.leaving({{edit.firstName, edit.lastName}, edit.photo.has_value(), shownNames,
                         Stored::imageName.valueOr("")});
-  sendEdit(edit, submission.key(), EditTry::first);
+  sendEdit(edit, key, EditTry::first);
 }
 
 // A lost reply leaves a password change unknown: no read shows a password. The same call under the

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/data.h"
 #include "platform/graphics/image.h"
@@ -24,7 +25,9 @@ class StateReads;
 
 // The participant's profile: names, e-mail address and photo, read-only until Edit; Save sends
 // the changes with the password change and the photo. Also the way to the withdrawal form.
-class MyAccountViewController : public platform::UIViewController, public platform::UIImagePickerControllerDelegate {
+class MyAccountViewController : public platform::UIViewController,
+                                public platform::UIImagePickerControllerDelegate,
+                                public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -96,9 +99,8 @@ class MyAccountViewController : public platform::UIViewController, public platfo
 
   // The profile edit given here, until the screen is closed: an edit after that is a new act.
   FormSubmission submission;
-  // What a session ended under the screen would drop: an edit not yet stored (never its words:
-  // a password is among them).
-  std::optional<std::string> unsentNotice() const;
+  // An edit not yet stored (never its words: a password is among them).
+  std::vector<UnsentThing> unsentThings() const override;
   // The reads of the account: the opening one and the one after a lost edit may answer out of
   // order, and only the latest tells what the account is now.
   std::shared_ptr<StateReads> accountReads;
@@ -109,6 +111,8 @@ class MyAccountViewController : public platform::UIViewController, public platfo
   // The edit's first call, or the same call again to settle a password change whose reply was lost.
   enum class EditTry { first, settling };
   void sendEdit(const ProfileEdit& edit, std::shared_ptr<SubmissionKey> key, EditTry attempt);
+  // Everything the edit holds, as its Save sends it (a new password only as typed or not).
+  std::string formWords() const;
   void bindActions();
   void setEditable(bool editable);
   void presentPicker(platform::UIImagePickerControllerSourceType source);

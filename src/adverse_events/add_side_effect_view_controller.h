@@ -116,6 +116,11 @@ class AddSideEffectViewController : public QuestionStepScreen,
   // A question has come from the back end; until then a refused step has nothing to stay on.
   bool hasShownStep = false;
 
+ protected:
+  std::optional<std::string> questionWithUnsentAnswer() const override {
+    return rules.unsent.isGiven() ? std::optional(rules.questListData) : std::nullopt;
+  }
+
  private:
   void answerFailed(const RequestFailure& failure);
   // A refused step keeps the question on screen; before the first one, Retry asks for it again.

@@ -90,6 +90,24 @@ void AddViewEditSideEffectViewController::loadView() {
 void AddViewEditSideEffectViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setUpView();
+  openedWords = formWords();
+}
+
+std::string AddViewEditSideEffectViewController::formWords() const {
+  const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
+  std::string words;
+  for (const auto& [name, value] : form.body({text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
+                                              text(dateOfResolution), text(treatedWith)})) {
+    words += name + "=" + value + "\n";
+  }
+  return words;
+}
+
+std::vector<UnsentThing> AddViewEditSideEffectViewController::unsentThings() const {
+  if (form.isViewing() || !isViewLoaded()) return {};
+  const std::string words = formWords();
+  if (words == openedWords) return {};
+  return {{"adverse event", typeOfReaction->text(), submission.outcome(words)}};
 }
 
 void AddViewEditSideEffectViewController::viewDidDisappear(bool animated) {
@@ -280,6 +298,7 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
   const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
   const SideEffectFormEntries entries{text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
                                       text(dateOfResolution), text(treatedWith)};
+  const auto key = submission.keyFor(formWords());
   requestForScreen(
       sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(form.body(entries)),
       &DataViewModel::decodeSideEffectReply,
@@ -287,7 +306,7 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
         screen.showSaveOutcome(reply, entries);
       },
       alertFailure<AddViewEditSideEffectViewController>("Retry"),
-      {.offlineTitle = std::nullopt, .submission = submission.key()});
+      {.offlineTitle = std::nullopt, .submission = key});
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controls/button.h"
@@ -24,7 +25,8 @@ namespace app {
 // SaveSideEffect.
 class AddViewEditSideEffectViewController : public BaseViewController,
                                             public platform::UIImagePickerControllerDelegate,
-                                            public CustomCameraDelegate {
+                                            public CustomCameraDelegate,
+                                            public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -48,6 +50,9 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   // Viewing mode only: opens the event in editing mode.
   void editAction();
   void notificationAction();
+  // The event added or the edit given here, changed from what the form opened with and not yet
+  // stored.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
   void didCancelPickingImage() override;
@@ -81,6 +86,10 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   FormSubmission submission;
 
  private:
+  // Everything the form holds, as its Submit sends it.
+  std::string formWords() const;
+  // What the form held as it opened.
+  std::string openedWords;
   void showEvent(const SideEffectData& entry);
   void fillFields();
   void showOptionSheet(const std::string& title, const std::shared_ptr<platform::UITextField>& field,

@@ -45,6 +45,8 @@ bool SideEffectQuestionnaire::isPhotoQuestion() const {
 SideEffectReplyOutcome SideEffectQuestionnaire::applyReply(const AddSideEffectModel& reply) {
   const DataSideEffect step = reply.data.value_or(DataSideEffect{});
   const auto& question = isFollowup ? step.eventFollowUpQuestions : step.adverseEventQuestions;
+  // Whatever the reply shows is what the server holds now; the answer on screen becomes its.
+  unsent.sent();
   if (!question) {
     endMessage = step.message.value_or("Saved successfully");
     return SideEffectReplyOutcome::end;
@@ -207,8 +209,9 @@ void SideEffectQuestionnaire::tapRow(std::size_t row) {
       break;
     }
     default:
-      break;
+      return;
   }
+  unsent.changed();
 }
 
 // The ticked choices in the order the question lists them.
@@ -252,14 +255,17 @@ bool SideEffectQuestionnaire::isAnswered() const {
 void SideEffectQuestionnaire::textDidChange(const std::string& text) {
   const bool blank = std::all_of(text.begin(), text.end(), isBlank);
   answer = blank ? "" : text;
+  unsent.changed();
 }
 
 void SideEffectQuestionnaire::dateChosen(platform::Date date) {
   answer = std::to_string(epochMilliseconds(date));
   convertedDate = dateToString(date, kDatePattern);
+  unsent.changed();
 }
 
 void SideEffectQuestionnaire::medicineChosen(const std::string& name, const std::string& medicineId) {
+  unsent.changed();
   if (medicineId.empty()) {
     answer = kUserAddedMedicine;
     answerDescription = name;
@@ -274,11 +280,13 @@ void SideEffectQuestionnaire::frequencyDidChange(const std::string& count, const
   frequencyCount_ = count;
   frequencyInterval_ = interval;
   composeFrequency();
+  unsent.changed();
 }
 
 void SideEffectQuestionnaire::unitChosen(const std::string& unit) {
   answerUnit_ = unit;
   composeFrequency();
+  unsent.changed();
 }
 
 // The frequency is an answer once both numbers and the unit are given.
@@ -297,6 +305,7 @@ void SideEffectQuestionnaire::photoChosen(int slot, std::shared_ptr<platform::UI
   (slot == 0 ? selectedImage1 : selectedImage2) = text;
   answer = "yes";
   if (slot == 0) handedPhoto_.reset();
+  unsent.changed();
 }
 
 void SideEffectQuestionnaire::storedPhotoArrived(std::shared_ptr<platform::UIImage> photo) {

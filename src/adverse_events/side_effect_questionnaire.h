@@ -11,6 +11,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/graphics/image.h"
+#include "src/components/unsent_answer.h"
 #include "src/network/records/add_side_effect_model.h"
 #include "src/adverse_events/side_effect_types.h"
 #include "src/network/http_task.h"
@@ -115,6 +116,8 @@ class SideEffectQuestionnaire {
   std::optional<std::string> answerDescription;
   // The date step's date as shown, "MM-dd-yyyy".
   std::string convertedDate;
+  // The participant's answer to the step on screen, given since the last reply.
+  UnsentAnswer unsent;
 
  private:
   void setUpStep(const DataSideEffect& step, const AdverseEventQuestions& question,

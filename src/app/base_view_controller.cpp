@@ -125,7 +125,7 @@ void BaseViewController::logoutWhenTold() {
   });
 }
 
-void signOut() {
+void signOut(const std::vector<std::string>& alsoTold) {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session
   // ends here and now, not with the reply: a slow back end must not leave the signed-in screens
   // open to whoever holds the phone. Until the back end answers it, it is sent again under its key.
@@ -142,7 +142,7 @@ void signOut() {
                                   }
                                 });
   });
-  endSessionAndShowSignIn();
+  endSessionAndShowSignIn(std::nullopt, alsoTold);
 }
 
 void BaseViewController::logout() { signOut(); }

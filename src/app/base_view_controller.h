@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/view_controller.h"
 
@@ -16,9 +17,10 @@ namespace app {
 void addStatusBarStrip(platform::UIWindow& window);
 
 // Sends the logout call with the session's bearer, then at once clears the session and makes
-// sign-in the window's root: nothing signed-in stays usable while the back end answers. A logout
-// whose answer never comes is sent again later (`sendLogout`).
-void signOut();
+// sign-in the window's root: nothing signed-in stays usable while the back end answers. What the
+// screens held unsent, and `alsoTold`, is told over the sign-in screen. A logout whose answer never
+// comes is sent again later (`sendLogout`).
+void signOut(const std::vector<std::string>& alsoTold = {});
 
 // The base of most screens: paints the status-bar strip, routes side-menu rows to their screens
 // and performs the logout.

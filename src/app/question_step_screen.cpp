@@ -10,6 +10,14 @@ bool QuestionStepScreen::leaveQuestion() {
   return !holdsRefusedText();
 }
 
+std::vector<UnsentThing> QuestionStepScreen::unsentThings() const {
+  const auto question = questionWithUnsentAnswer();
+  if (!question) return {};
+  // A question that came without its words is still the participant's answer.
+  if (question->find_first_not_of(" \t\n") == std::string::npos) return {{"answer"}};
+  return {{"answer to", *question}};
+}
+
 void QuestionStepScreen::takeReply(const std::function<void()>& install) {
   leaveQuestion();
   install();

@@ -2,9 +2,12 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "src/app/base_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace platform {
 class UIView;
@@ -20,8 +23,12 @@ namespace app {
 // after a failed step) first ends editing, so the field hands its text to that question's answer
 // before anything is composed or redrawn; and a reply puts the next question in only after that,
 // so text typed for one question never lands on another.
-class QuestionStepScreen : public BaseViewController {
+//
+// And an answer given on the question on screen and not yet stored is the participant's: a session
+// that ends under the screen names it by its question.
+class QuestionStepScreen : public BaseViewController, public HoldsParticipantWords {
  public:
+  std::vector<UnsentThing> unsentThings() const final;
   // Ends editing on the screen. False when the question refuses what was typed (a value out of
   // range): the participant stays on it and nothing should be sent.
   bool leaveQuestion();
@@ -35,6 +42,9 @@ class QuestionStepScreen : public BaseViewController {
                            platform::UIView& back, std::function<void()> askAgain);
   // Whether the question on screen holds a typed text it refused.
   virtual bool holdsRefusedText() const { return false; }
+  // The question on screen while the participant's answer to it is given and not yet stored (as
+  // its text arrived); none while there is none.
+  virtual std::optional<std::string> questionWithUnsentAnswer() const = 0;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/app/passcode_rules.h"
+#include "src/base/sign_out_notices.h"
 #include "src/base/alerts.h"
 #include "src/base/encryption.h"
 #include "src/base/navigation_flags.h"
@@ -272,8 +273,9 @@ void SetPasscodeViewController::logoutBtnAction() {
   // proves who they are at sign-in and then chooses a new one before the tabs.
   platform::Keychain::standard().remove(KeychainItem::appPasscode);
   // Not dismissed first: sign-in replaces the window's root, lock and all, so nothing behind the
-  // lock is seen on the way out.
-  logout();
+  // lock is seen on the way out. What the screens behind held unsent is told over sign-in, and so is
+  // what stays on the phone, as the side menu's Logout tells it.
+  signOut(SignOutNotices::pending());
 }
 
 void SetPasscodeViewController::backBtnAction() {

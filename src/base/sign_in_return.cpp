@@ -8,12 +8,22 @@
 
 namespace app {
 
-void endSessionAndShowSignIn() {
+void endSessionAndShowSignIn(const std::optional<std::string>& why, const std::vector<std::string>& alsoTold) {
+  // Read before the signed-in screens go: what they held unsent goes with them, told.
+  std::vector<std::string> told;
+  if (auto window = findKeyWindow()) told = unsentNotices(window->rootViewController());
+  told.insert(told.end(), alsoTold.begin(), alsoTold.end());
   isFromSideMenu = true;
   isTabBarItemSelected = false;
   Stored::loggedIn.set(false);
   LogoutViewModel().clearUserSession();
   showSignInAsWindowRoot();
+  if (told.empty() && !why) return;
+  std::string message;
+  for (const auto& notice : told) message += (message.empty() ? "" : "\n") + notice;
+  // Over the sign-in screen, so the participant knows what to give again once signed in; under the
+  // passcode lock it waits until the lock is answered.
+  showAlert(why.value_or("Signed out"), message, "OK");
 }
 
 std::optional<std::string> signedInSession() {
@@ -23,13 +33,7 @@ std::optional<std::string> signedInSession() {
 
 void endSessionAsTold(const std::string& session, const std::string& words) {
   if (signedInSession() != session) return;
-  // Read before the signed-in screens go: what their forms held unsent goes with them, told.
-  std::string notSaved;
-  for (const auto& notice : UnsentWords::pending()) notSaved += (notSaved.empty() ? "" : "\n") + notice;
-  endSessionAndShowSignIn();
-  // Over the sign-in screen, so the participant knows why they are asked to sign in again; under
-  // the passcode lock it waits until the lock is answered.
-  showAlert(words, notSaved, "OK");
+  endSessionAndShowSignIn(words);
 }
 
 }  // namespace app

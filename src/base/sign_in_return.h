@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
-// Ends the signed-in state for good, whichever road ends it (sign-out, the study list's logout,
-// withdrawal, deactivation): clears the session and makes the sign-in screen, on a new navigation
-// controller with a hidden bar, the window's root, so that no signed-in screen stays reachable
-// behind it or above it.
-void endSessionAndShowSignIn();
+// Ends the signed-in state for good, whichever road ends it (sign-out, the lock's, the study list's
+// logout, withdrawal, deactivation, the back end): clears the session and makes the sign-in screen,
+// on a new navigation controller with a hidden bar, the window's root, so that no signed-in screen
+// stays reachable behind it or above it. What the screens going with it held unsent
+// (`HoldsParticipantWords`), and `alsoTold`, is told over the sign-in screen under `why` ("Signed
+// out" when none); with nothing to tell and no `why`, nothing is shown.
+void endSessionAndShowSignIn(const std::optional<std::string>& why = std::nullopt,
+                             const std::vector<std::string>& alsoTold = {});
 
 // The status with which the back end says the session a call came with has ended (another
 // phone's sign-in, a password changed elsewhere, 30 days unused).

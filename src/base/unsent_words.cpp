@@ -2,54 +2,53 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
+#include <set>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/view_controller.h"
 
 namespace app {
 namespace {
 
-struct Entry {
-  std::weak_ptr<const void> owner;
-  std::function<std::optional<std::string>()> told;
-};
+std::string trimmed(const std::optional<std::string>& text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  std::string given = text.value_or("");
+  given.erase(given.begin(), std::find_if_not(given.begin(), given.end(), blank));
+  given.erase(std::find_if_not(given.rbegin(), given.rend(), blank).base(), given.end());
+  return given;
+}
 
-std::vector<Entry>& entries() {
-  static std::vector<Entry> added;
-  return added;
+void collect(const std::shared_ptr<platform::UIViewController>& screen, std::set<const void*>& seen,
+             std::vector<std::string>& notices) {
+  if (!screen || !seen.insert(screen.get()).second) return;
+  if (const auto* holder = dynamic_cast<const HoldsParticipantWords*>(screen.get())) {
+    for (const auto& thing : holder->unsentThings()) notices.push_back(thing.notice());
+  }
+  // A copy: a screen's answer must not be able to invalidate the walk.
+  const auto children = screen->children();
+  for (const auto& child : children) collect(child, seen, notices);
+  // Only what this screen presents itself: a child answers with its ancestor's presentation too.
+  const auto presented = screen->presentedViewController();
+  if (presented && presented->presentingViewController() == screen) collect(presented, seen, notices);
 }
 
 }  // namespace
 
-void UnsentWords::add(const std::weak_ptr<const void>& owner, std::function<std::optional<std::string>()> told) {
-  VELM_ASSERT_MAIN_THREAD();
-  auto& all = entries();
-  std::erase_if(all, [](const Entry& entry) { return entry.owner.expired(); });
-  all.push_back({owner, std::move(told)});
+std::string UnsentThing::notice() const {
+  const std::string given = trimmed(title);
+  const std::string outcomeText = outcome == SendOutcome::maybeSaved
+                                      ? std::string(" may not have been saved.")
+                                      : std::string(plural ? " were" : " was") + " not saved.";
+  if (given.empty()) return "Your " + what + outcomeText;
+  return "Your " + what + " '" + given + "'" + outcomeText;
 }
 
-std::vector<std::string> UnsentWords::pending() {
+std::vector<std::string> unsentNotices(const std::shared_ptr<platform::UIViewController>& root) {
   VELM_ASSERT_MAIN_THREAD();
-  auto& all = entries();
-  std::erase_if(all, [](const Entry& entry) { return entry.owner.expired(); });
-  std::vector<std::string> texts;
-  // A copy: a notice may not add or remove forms, but it must not be able to invalidate the walk.
-  const auto living = all;
-  for (const auto& entry : living) {
-    if (!entry.told || entry.owner.expired()) continue;
-    if (auto text = entry.told()) texts.push_back(std::move(*text));
-  }
-  return texts;
-}
-
-std::string notSavedNotice(std::string_view what, const std::optional<std::string>& title, bool inDoubt) {
-  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  std::string given = title.value_or("");
-  given.erase(given.begin(), std::find_if_not(given.begin(), given.end(), blank));
-  given.erase(std::find_if_not(given.rbegin(), given.rend(), blank).base(), given.end());
-  const std::string outcome = inDoubt ? " may not have been saved." : " was not saved.";
-  if (given.empty()) return "Your " + std::string(what) + outcome;
-  return "Your " + std::string(what) + " '" + given + "'" + outcome;
+  std::set<const void*> seen;
+  std::vector<std::string> notices;
+  collect(root, seen, notices);
+  return notices;
 }
 
 }  // namespace app

@@ -1,29 +1,56 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
+
+namespace platform {
+class UIViewController;
+}
 
 namespace app {
 
-// What the open forms hold that has not reached the back end, so that a session ended under them
-// (another phone's sign-in) says what was not saved instead of dropping it without a word. Each
-// form adds itself once; its entry goes with it. The words stay in the form's memory only.
-// Main thread only.
-class UnsentWords {
- public:
-  // `told` says what `owner` holds unsent, none while it holds nothing.
-  static void add(const std::weak_ptr<const void>& owner, std::function<std::optional<std::string>()> told);
-  // What every living form holds unsent, in the order they were added.
-  static std::vector<std::string> pending();
+// Where the participant's words on a screen stand with the back end.
+enum class SendOutcome {
+  // Never sent, changed since, or refused with the back end's reason: it holds none of them.
+  notSaved,
+  // A Submit carrying them went out and no reply came that could be read: the back end may hold
+  // these very words.
+  maybeSaved,
 };
 
-// "Your note 'After lunch' was not saved.", or without the title when it has nothing but blanks;
-// "may not have been saved" once a Submit went out unanswered (`inDoubt`), since the back end may
-// hold it.
-std::string notSavedNotice(std::string_view what, const std::optional<std::string>& title, bool inDoubt);
+// One thing a screen holds that has not reached the back end, named as the participant knows it:
+// "note" titled "After lunch", "answer to" the question on screen.
+struct UnsentThing {
+  UnsentThing(std::string what, std::optional<std::string> title = std::nullopt,
+              SendOutcome outcome = SendOutcome::notSaved, bool plural = false)
+      : what(std::move(what)), title(std::move(title)), outcome(outcome), plural(plural) {}
+
+  std::string what;
+  std::optional<std::string> title;
+  SendOutcome outcome = SendOutcome::notSaved;
+  // "changes" and the like: "were", not "was".
+  bool plural = false;
+
+  // "Your note 'After lunch' was not saved.", without the title when it has nothing but blanks.
+  std::string notice() const;
+};
+
+// A screen that holds the participant's words, answers, photographs or signature until the back end
+// has them. Being one is all it takes: a session that ends while the screen lives, whichever road
+// ends it, tells what it holds over the sign-in screen (`unsentNotices`). The words stay in the
+// screen's memory only and go with it. Main thread only.
+class HoldsParticipantWords {
+ public:
+  virtual ~HoldsParticipantWords() = default;
+  // What the screen holds unsent now; nothing while it holds nothing of the participant's.
+  virtual std::vector<UnsentThing> unsentThings() const = 0;
+};
+
+// What every screen under `root` holds unsent: its stacks, its tabs, the children of each and what
+// each presents, on show or covered, in that order.
+std::vector<std::string> unsentNotices(const std::shared_ptr<platform::UIViewController>& root);
 
 }  // namespace app

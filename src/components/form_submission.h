@@ -1,8 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/ui/view_controller.h"
 #include "src/base/unsent_words.h"
@@ -24,6 +25,35 @@ inline bool isBeingClosed(const platform::UIViewController& screen) {
   return false;
 }
 
+// What the back end may hold of a screen's words, told by the key its Submits went under and the
+// words each carried: a thing named by its form or by what it is alike.
+class WordsSent {
+ public:
+  // A Submit leaves under `key`, carrying `words`: everything the participant gave, as one text.
+  void leaving(const std::shared_ptr<SubmissionKey>& key, std::string words) {
+    if (key != key_ || !key_->isInDoubt()) {
+      mayBeHeld_.clear();
+    } else if (key_->isLatestUnanswered()) {
+      mayBeHeld_.insert(latest_);
+    }
+    key_ = key;
+    latest_ = std::move(words);
+  }
+  // Where the screen's `words` now stand: "may have been saved" only where a Submit carrying these
+  // very words got no reply it could read. Words refused since, or changed since, were not saved.
+  SendOutcome outcome(const std::string& words) const {
+    if (!key_ || !key_->isInDoubt()) return SendOutcome::notSaved;
+    const bool held = mayBeHeld_.contains(words) || (key_->isLatestUnanswered() && latest_ == words);
+    return held ? SendOutcome::maybeSaved : SendOutcome::notSaved;
+  }
+
+ private:
+  std::shared_ptr<SubmissionKey> key_;
+  // The words of earlier Submits under the key whose replies never came, and the latest Submit's.
+  std::set<std::string> mayBeHeld_;
+  std::string latest_;
+};
+
 // The key of a new thing named only by the form it is given on: a new note, ticket, appointment
 // or photo-diary entry, an edit of a record. Nothing else tells two of them apart, so the key
 // lives with the form, in memory only, for as long as the form lives: while it is on show and
@@ -34,30 +64,26 @@ inline bool isBeingClosed(const platform::UIViewController& screen) {
 // of the one given before. A reply that accepts the thing ends its key as well.
 class FormSubmission {
  public:
-  // What the form's next Submit records.
-  const std::shared_ptr<SubmissionKey>& key() const { return key_; }
-  // A Submit got no reply it could read: its thing may be stored already.
-  bool isInDoubt() const { return key_->isInDoubt(); }
+  // The key of the Submit leaving now, which carries `words`: everything the participant gave on
+  // the form, as one text.
+  const std::shared_ptr<SubmissionKey>& keyFor(std::string words) {
+    sent_.leaving(key_, std::move(words));
+    return key_;
+  }
+  // Where the form's `words` now stand (`WordsSent::outcome`).
+  SendOutcome outcome(const std::string& words) const { return sent_.outcome(words); }
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it
     // was sent for, never the next one.
-    if (isBeingClosed(form)) key_ = std::make_shared<SubmissionKey>();
+    if (!isBeingClosed(form)) return;
+    key_ = std::make_shared<SubmissionKey>();
+    sent_ = {};
   }
 
  private:
   std::shared_ptr<SubmissionKey> key_ = std::make_shared<SubmissionKey>();
+  WordsSent sent_;
 };
-
-// Lets a session ended under `form` tell what it holds unsent: `notice` says it, none while the
-// form holds nothing of the participant's. Called once, from the form's viewDidLoad.
-template <typename Form>
-void tellWhenUnsent(const std::shared_ptr<Form>& form, std::optional<std::string> (Form::*notice)() const) {
-  std::weak_ptr<Form> weak = form;
-  UnsentWords::add(weak, [weak, notice]() -> std::optional<std::string> {
-    auto alive = weak.lock();
-    return alive ? ((*alive).*notice)() : std::nullopt;
-  });
-}
 
 }  // namespace app

@@ -129,18 +129,22 @@ inline std::shared_ptr<platform::UIView> loaderView(platform::UIView& view) {
 
 // The completion the road hands a decoder: on the main loop, while the screen lives, it hides the
 // loader and passes the model or the failure on. A call of the signed-in `session` answered that
-// the session has ended leads to sign-in, whatever screen asked (`endSessionAsTold`).
+// the session has ended leads to sign-in, whatever screen asked (`endSessionAsTold`); the thing it
+// recorded (`submission`) hears first that the back end kept nothing of it, so the notice of what
+// was not saved says so.
 template <typename Screen, typename Model>
 ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bool transport,
                                      ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure,
-                                     std::optional<std::string> session = signedInSession()) {
+                                     std::optional<std::string> session = signedInSession(),
+                                     std::shared_ptr<SubmissionKey> submission = nullptr) {
   return [weak = std::move(weak), loader, transport, onValue = std::move(onValue), onFailure = std::move(onFailure),
-          session = std::move(session)](std::optional<Model> model, std::optional<FailureModel> envelope,
-                                        std::optional<std::string> text) {
+          session = std::move(session), submission = std::move(submission)](
+             std::optional<Model> model, std::optional<FailureModel> envelope, std::optional<std::string> text) {
     auto self = weak.lock();
     if (!self) return;
     if (loader) hideLoader(loaderView(*self));
     if (envelope && session && envelope->error.code == sessionEndedStatus) {
+      if (submission) submission->refused(envelope->error.code);
       return endSessionAsTold(*session, envelope->error.message);
     }
     if (envelope) {
@@ -196,10 +200,11 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   }
   std::weak_ptr<Screen> weak = screen;
   start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure),
-         session = signedInSession()](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+         session = signedInSession(),
+         submission = options.submission](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
     const bool transport = failure && failure->kind() == RequestError::Kind::transport;
     decode(body, response, failure,
-           deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure, session));
+           deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure, session, submission));
   });
 }
 

@@ -29,15 +29,17 @@ void MyNotesViewController::viewDidLoad() {
   TextNoteScreen::viewDidLoad();
   submitBtn->addTarget(sharedAs<MyNotesViewController>(), &MyNotesViewController::submitBtnAction,
                        platform::UIControlEventTouchUpInside);
-  tellWhenUnsent(sharedAs<MyNotesViewController>(), &MyNotesViewController::unsentNotice);
 }
 
-std::optional<std::string> MyNotesViewController::unsentNotice() const {
-  if (isViewing) return std::nullopt;
+std::string MyNotesViewController::formWords() const {
+  return titleTextField->text().value_or("") + "\n" + descTextField->text().value_or("");
+}
+
+std::vector<UnsentThing> MyNotesViewController::unsentThings() const {
+  if (isViewing) return {};
   const auto& title = titleTextField->text();
-  const auto& description = descTextField->text();
-  if (title.value_or("").empty() && description.value_or("").empty()) return std::nullopt;
-  return notSavedNotice("note", title, submission.isInDoubt());
+  if (title.value_or("").empty() && descTextField->text().value_or("").empty()) return {};
+  return {{"note", title, submission.outcome(formWords())}};
 }
 
 void MyNotesViewController::viewDidDisappear(bool animated) {
@@ -89,7 +91,7 @@ void MyNotesViewController::saveNote(const TextParameters& body) {
       [](MyNotesViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(std::nullopt, failure.text);
       },
-      {.offlineTitle = std::nullopt, .submission = submission.key()});
+      {.offlineTitle = std::nullopt, .submission = submission.keyFor(formWords())});
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/text/text_view.h"
 #include "src/components/form_submission.h"
@@ -14,7 +15,7 @@ namespace app {
 
 // A text note: typed and submitted in adding mode, shown read-only in viewing mode, under the
 // week strip of the app's selected day.
-class MyNotesViewController : public TextNoteScreen {
+class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -26,8 +27,8 @@ class MyNotesViewController : public TextNoteScreen {
   void submitNote();
   void saveNote(const TextParameters& body);
   void handleSaveReply(std::optional<bool> success, const std::string& message);
-  // What a session ended under the form would drop: the note typed and not yet stored.
-  std::optional<std::string> unsentNotice() const;
+  // The note typed and not yet stored.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::shared_ptr<platform::UITextView> notesTextView;
 
@@ -37,6 +38,8 @@ class MyNotesViewController : public TextNoteScreen {
   FormSubmission submission;
 
  protected:
+  // Everything the form holds, as its Submit sends it.
+  std::string formWords() const;
   platform::Date highlightedDate() const override;
 };
 

@@ -55,12 +55,11 @@ void PhotosDiaryViewController::viewDidLoad() {
   backBtn->addTarget(self, &PhotosDiaryViewController::backBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &PhotosDiaryViewController::notificationBtnAction,
                              platform::UIControlEventTouchUpInside);
-  tellWhenUnsent(self, &PhotosDiaryViewController::unsentNotice);
 }
 
-std::optional<std::string> PhotosDiaryViewController::unsentNotice() const {
-  if (isSaved || selPhotoStr.empty()) return std::nullopt;
-  return notSavedNotice("photo-diary entry", titleField->text(), submission.isInDoubt());
+std::vector<UnsentThing> PhotosDiaryViewController::unsentThings() const {
+  if (isSaved || selPhotoStr.empty()) return {};
+  return {{"photo-diary entry", titleField->text(), submission.outcome(titleField->text().value_or(""))}};
 }
 
 void PhotosDiaryViewController::prepareWithPhoto(std::shared_ptr<platform::UIImage> photo, std::string base64JPEG) {
@@ -116,7 +115,7 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
       [](PhotosDiaryViewController& screen, const RequestFailure& failure) {
         screen.handleSaveReply(failure.text, std::nullopt, "");
       },
-      {.offlineTitle = std::nullopt, .submission = submission.key()});
+      {.offlineTitle = std::nullopt, .submission = submission.keyFor(title)});
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,

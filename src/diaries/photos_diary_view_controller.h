@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/image.h"
 #include "platform/ui/controls/button.h"
@@ -16,7 +17,9 @@
 namespace app {
 
 // Keeps one photograph from the photo gallery in the diary under a typed title.
-class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTarget {
+class PhotosDiaryViewController : public BaseViewController,
+                                  public PhotoDiaryTarget,
+                                  public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -51,8 +54,8 @@ class PhotosDiaryViewController : public BaseViewController, public PhotoDiaryTa
   // The entry given here, until the screen is closed: another entry of the same photograph is
   // another entry.
   FormSubmission submission;
-  // What a session ended under the screen would drop: the entry not yet saved.
-  std::optional<std::string> unsentNotice() const;
+  // The entry not yet saved.
+  std::vector<UnsentThing> unsentThings() const override;
 };
 
 }  // namespace app

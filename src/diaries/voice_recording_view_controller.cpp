@@ -265,8 +265,15 @@ void VoiceRecordingViewController::submitBtnAction() {
   const auto file = recording;
   setSubmitEnabled(false);
   const std::string path = isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath;
+  sent_.leaving(recordingKey({file, trimmedWhitespace(*title), path, newPathUrl}), trimmedWhitespace(*title));
   viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>(),
                                  newPathUrl);
+}
+
+std::vector<UnsentThing> VoiceRecordingViewController::unsentThings() const {
+  if (!recording) return {};
+  const auto title = mTitleTextField->text();
+  return {{"voice note", title, sent_.outcome(trimmedWhitespace(title.value_or("")))}};
 }
 
 void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/data.h"
 #include "platform/foundation/date.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_field.h"
+#include "src/base/unsent_words.h"
+#include "src/components/form_submission.h"
 #include "src/app/base_view_controller.h"
 #include "src/diaries/voice_recording_rules.h"
 #include "src/diaries/voice_recording_view_model.h"
@@ -23,7 +26,9 @@ namespace app {
 
 // Titles, records and submits one voice note: the microphone goes into "<title>.m4a" in the
 // documents folder while a counter shows the seconds, and Submit uploads the file.
-class VoiceRecordingViewController : public BaseViewController, public platform::AVAudioRecorderDelegate {
+class VoiceRecordingViewController : public BaseViewController,
+                                     public platform::AVAudioRecorderDelegate,
+                                     public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -51,6 +56,8 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
   // sends it again, or keeps it (on the phone, for My Diary; on this screen when the phone could
   // not store it).
   void recordingNotSent(const std::string& reason);
+  // A recording made here that the back end has not accepted.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::shared_ptr<WeekStrip> weekStrip;
   std::shared_ptr<platform::UILabel> timerLbl;
@@ -85,6 +92,7 @@ class VoiceRecordingViewController : public BaseViewController, public platform:
   void recordingNotMade();
   // The title the recording was started under names its file.
   std::string recordingTitle_;
+  WordsSent sent_;
   std::shared_ptr<platform::Timer> recTime_;
 };
 

@@ -312,11 +312,19 @@ void ConsentFormViewController::readBackAfterFailure(const std::string& failure)
 }
 
 void ConsentFormViewController::moveOnAfterSave() {
+  isSaved = true;
   if (consentFormKind(consentType) == ConsentFormKind::belowEighteen) {
     return pushScene(*this, "Main", "StudyDescriptionViewController");
   }
   markEnrolmentFinished();
   pushScene(*this, "Main", "TabBarController");
+}
+
+std::vector<UnsentThing> ConsentFormViewController::unsentThings() const {
+  if (isSaved || !isViewLoaded()) return {};
+  const bool typed = !parentNameField->text().value_or("").empty() || !minorNameField->text().value_or("").empty();
+  if (!signNonEmpty && !typed) return {};
+  return {{"signature on the", titleLbl->text()}};
 }
 
 void ConsentFormViewController::setupScrollSlider() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/date_picker.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/signature_view.h"
 #include "platform/ui/text/text_field.h"
+#include "src/base/unsent_words.h"
 #include "src/app/base_view_controller.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/enrolment/consent_form_rules.h"
@@ -39,7 +41,8 @@ class ConsentViewModel {
 // document, any other saved form into the app.
 class ConsentFormViewController : public BaseViewController,
                                   public platform::UIScrollViewDelegate,
-                                  public platform::SignatureViewDelegate {
+                                  public platform::SignatureViewDelegate,
+                                  public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -54,6 +57,8 @@ class ConsentFormViewController : public BaseViewController,
   void didStartDrawing(platform::SignatureView& view) override;
   void didFinishDrawing(platform::SignatureView& view) override;
   void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
+  // Names typed or a signature drawn here, not yet stored.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::shared_ptr<platform::UILabel> subTitleLbl;
   std::shared_ptr<platform::UILabel> dateLbl;
@@ -81,6 +86,8 @@ class ConsentFormViewController : public BaseViewController,
   std::string consentType;
   // The pad holds at least one stroke.
   bool signNonEmpty = false;
+  // The server has stored the form: what it holds is no longer only here.
+  bool isSaved = false;
   ConsentViewModel viewModel;
 
  private:

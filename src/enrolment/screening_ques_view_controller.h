@@ -53,6 +53,12 @@ class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQ
   std::optional<std::string> information;
   std::optional<bool> isDisqualified;
 
+ protected:
+  std::optional<std::string> questionWithUnsentAnswer() const override {
+    const auto& question = viewModel->question;
+    return question.unsent.isGiven() ? std::optional(question.questListData) : std::nullopt;
+  }
+
  private:
   void setupView();
   void setupTableView();

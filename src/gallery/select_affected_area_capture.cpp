@@ -170,6 +170,14 @@ void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<pla
   });
 }
 
+std::vector<UnsentThing> SelectAffectedAreaViewController::unsentThings() const {
+  if (isOptionalMode()) return {};
+  const bool keeping = keep.next() == KeepStep::sendArea || keep.next() == KeepStep::sendGalleryCopy;
+  if (selBodyImg.empty() && !(keeping && !keep.photo().empty())) return {};
+  const std::string area = keep.area().empty() ? rules.photoDes : keep.area();
+  return {{"photograph of", bodyPartCaption(area), keptSent_.outcome(area)}};
+}
+
 void SelectAffectedAreaViewController::keepPhotograph(bool toGallery, StatedRefusal refusal) {
   keep.begin(rules.photoDes, selBodyImg, toGallery);
   sendWhatTheServerLacks(refusal);
@@ -192,6 +200,8 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
                                                            const std::string& description, StatedRefusal refusal) {
   // Each save names the photograph and the area it shows: the same photograph of the same area
   // sent again is a repeat; another area or another photograph is a record of its own.
+  const auto key = photographKey("SaveAffectedImage", description, partImage);
+  keptSent_.leaving(key, description);
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
@@ -202,12 +212,14 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
       [refusal](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
         screen.tellKeepFailure(failure, refusal);
       },
-      {.offlineTitle = std::nullopt, .submission = photographKey("SaveAffectedImage", description, partImage)});
+      {.offlineTitle = std::nullopt, .submission = key});
 }
 
 void SelectAffectedAreaViewController::savePhotoToGallery() {
   const auto study = storedStudyId();
   if (!study) return;
+  const auto key = photographKey("SaveAffectedImgToPhotoGallery", keep.area(), keep.photo());
+  keptSent_.leaving(key, keep.area());
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(*study)),
@@ -218,8 +230,7 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
       [](SelectAffectedAreaViewController& screen, const RequestFailure& failure) {
         screen.tellKeepFailure(failure, StatedRefusal::alerted);
       },
-      {.offlineTitle = std::nullopt,
-       .submission = photographKey("SaveAffectedImgToPhotoGallery", keep.area(), keep.photo())});
+      {.offlineTitle = std::nullopt, .submission = key});
 }
 
 namespace {

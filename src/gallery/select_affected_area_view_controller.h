@@ -13,6 +13,8 @@
 #include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "src/base/unsent_words.h"
+#include "src/components/form_submission.h"
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/components/screen_request.h"
@@ -28,7 +30,8 @@ namespace app {
 // collects up to three optional photographs of the photograph task instead.
 class SelectAffectedAreaViewController : public BaseViewController,
                                          public CustomCameraDelegate,
-                                         public platform::UIImagePickerControllerDelegate {
+                                         public platform::UIImagePickerControllerDelegate,
+                                         public HoldsParticipantWords {
  public:
   static constexpr int weekSegmentCount = 12;
 
@@ -62,6 +65,8 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
   void handOverCameraPhoto(const std::shared_ptr<platform::UIImage>& photo, const std::string& word);
   void showKeepPhotoSheet(const std::shared_ptr<platform::UIImage>& photo);
+  // A photograph of an area taken or chosen here and not yet kept whole.
+  std::vector<UnsentThing> unsentThings() const override;
   // Where a refusal the back end explains is told: here, or by the photo-diary entry opened beside
   // the upload, whose own save meets the same refusal and says why (one alert with the reason).
   enum class StatedRefusal { alerted, toldByTheDiaryEntry };
@@ -117,6 +122,7 @@ class SelectAffectedAreaViewController : public BaseViewController,
 
  private:
   bool isOptionalMode() const { return isOptPhotoScreen.value_or(false); }
+  WordsSent keptSent_;
   void styleSideSwitch();
   // Sets `selBodyImg` to the photograph's upload form; false, with an alert, when it has none.
   bool takeUploadForm(const platform::UIImage& photo);

@@ -59,15 +59,19 @@ void AppointmentsViewController::viewDidLoad() {
   setUpView();
   setUpMemberList();
   fetchStudyTeam();
-  tellWhenUnsent(self, &AppointmentsViewController::unsentNotice);
 }
 
-std::optional<std::string> AppointmentsViewController::unsentNotice() const {
+std::string AppointmentsViewController::formWords() const {
+  return titleTextField->text().value_or("") + "\n" + noteTextField->text().value_or("") + "\n" +
+         memberNameField->text().value_or("");
+}
+
+std::vector<UnsentThing> AppointmentsViewController::unsentThings() const {
   const std::string title = titleTextField->text().value_or("");
   const std::string note = noteTextField->text().value_or("");
   const bool typed = isNewAppointment ? !title.empty() || !note.empty() : title != titleData || note != descriptionStr;
-  if (!typed) return std::nullopt;
-  return notSavedNotice("appointment", title, submission.isInDoubt());
+  if (!typed) return {};
+  return {{"appointment", title, submission.outcome(formWords())}};
 }
 
 void AppointmentsViewController::viewWillAppear(bool animated) {
@@ -318,7 +322,8 @@ void AppointmentsViewController::saveAppointment(const std::string& title) {
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(body), &DataViewModel::decodeAppointmentReply,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
-      alertFailure<AppointmentsViewController>("Retry"), {.offlineTitle = std::nullopt, .submission = submission.key()});
+      alertFailure<AppointmentsViewController>("Retry"),
+      {.offlineTitle = std::nullopt, .submission = submission.keyFor(formWords())});
 }
 
 void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {

@@ -25,7 +25,8 @@ namespace app {
 // Books an appointment with a member of the study team, or sends an existing one again.
 class AppointmentsViewController : public BaseViewController,
                                    public platform::UITableViewDataSource,
-                                   public platform::UITableViewDelegate {
+                                   public platform::UITableViewDelegate,
+                                   public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -104,10 +105,12 @@ class AppointmentsViewController : public BaseViewController,
   platform::Date existingStartDate = platform::Date::now();
   // The appointment made or updated here, until the form is closed.
   FormSubmission submission;
-  // What a session ended under the form would drop: the words typed and not yet stored.
-  std::optional<std::string> unsentNotice() const;
+  // The words typed and not yet stored.
+  std::vector<UnsentThing> unsentThings() const override;
 
  private:
+  // Everything the form holds, as its Create sends it.
+  std::string formWords() const;
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
   // Shows the end time, with the end's day when it lies after the start's.

@@ -210,11 +210,26 @@ void SaveDrugLogViewController::setCurrentTime() {
   timeField->setText(formatMilliseconds(form.selectedLongTime(), "hh:mm a"));
 }
 
+std::string SaveDrugLogViewController::formWords() const {
+  return locationField->text().value_or("") + "\n" + std::to_string(form.selectedLongDate()) + "\n" +
+         std::to_string(form.selectedLongTime()) + "\n" + commentsTextView->text().value_or("");
+}
+
+std::vector<UnsentThing> SaveDrugLogViewController::unsentThings() const {
+  if (isFilled || formWords() == "\n0\n0\n") return {};
+  const auto week = selectedDrugLog ? selectedDrugLog->week : std::nullopt;
+  return {{"study-drug dose", week ? std::optional("Week " + std::to_string(*week)) : std::nullopt,
+           sent.outcome(formWords())}};
+}
+
 void SaveDrugLogViewController::submitDrugLog() {
   const auto comment = commentsTextView->text();
   if (auto problem = form.problem(comment, platform::Date::now())) return showAlert("Failed", *problem, "OK");
   const std::int64_t drugLogId = selectedDrugLog ? selectedDrugLog->drugLogId.value_or(0) : 0;
   const auto body = form.body(*comment, locationField->text().value_or(""), drugLogId, storedStudyId().value_or(""));
+  // The dose of this log entry, after leaving the screen or a restart too.
+  const auto key = ThingKeys::of({"SaveStudyDrugLog", std::to_string(drugLogId)});
+  sent.leaving(key, formWords());
   requestForScreen(
       sharedAs<SaveDrugLogViewController>(), WebApiType::SaveStudyDrugLog(body), &DataViewModel::decodeDrugLogSaveReply,
       [](SaveDrugLogViewController& screen, std::string success) {
@@ -230,9 +245,7 @@ void SaveDrugLogViewController::submitDrugLog() {
         platform::Log::debug("Drug log save: not saved");
         showAlert("Failed", failure.text, "OK");
       },
-      // The dose of this log entry, after leaving the screen or a restart too.
-      {.offlineTitle = std::nullopt,
-       .submission = ThingKeys::of({"SaveStudyDrugLog", std::to_string(drugLogId)})});
+      {.offlineTitle = std::nullopt, .submission = key});
 }
 
 void SaveDrugLogViewController::todayAction() { setTodayDate(); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/date_picker.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/unsent_words.h"
+#include "src/components/form_submission.h"
 #include "src/medications/drug_log_entry_form.h"
 #include "src/network/records/study_drug_log_listing_model.h"
 #include "src/network/records/failure_model.h"
@@ -18,7 +21,7 @@ namespace app {
 
 // One scheduled study-drug dose with its instruction; records when, where and with which comment
 // it was taken, or shows the recorded dose read-only.
-class SaveDrugLogViewController : public platform::UIViewController {
+class SaveDrugLogViewController : public platform::UIViewController, public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -37,6 +40,8 @@ class SaveDrugLogViewController : public platform::UIViewController {
   void timePickerShowingAction();
   void submitAction();
   void backAction();
+  // The dose filled in and not yet recorded.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::optional<StudyDrugLogData> selectedDrugLog;
   DrugLogEntryForm form;
@@ -60,6 +65,9 @@ class SaveDrugLogViewController : public platform::UIViewController {
   std::shared_ptr<platform::UIButton> backButton;
 
  private:
+  // Everything the form holds, as its Submit sends it.
+  std::string formWords() const;
+  WordsSent sent;
   void presentDateTimePicker(platform::UIDatePicker::Mode mode);
   void disableDateAndTimeButtons();
   void applyPickedDate(platform::UIDatePicker::Mode mode, platform::Date picked);

@@ -165,6 +165,12 @@ void ShowMedicationViewController::doneAction() {
   datePickerView->setHidden(true);
 }
 
+std::vector<UnsentThing> ShowMedicationViewController::unsentThings() const {
+  if (editedEndDate.empty()) return {};
+  const auto medicine = currentArrData ? currentArrData->medicineName : std::nullopt;
+  return {{"end date for", medicine, sent.outcome(editedEndDate)}};
+}
+
 void ShowMedicationViewController::saveBtnAction() {
   if (editedEndDate.empty()) return showAlert("Please select an end date", "", "OK");
   updateEndDate(editedEndDate);
@@ -177,6 +183,7 @@ void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
   // The medicine's end date is one thing: another date chosen after a lost reply, here or after
   // coming back, goes under the same key and takes the first's place.
   auto key = ThingKeys::of({"UpdateMedication", medicationId, supplementId});
+  sent.leaving(key, endDate);
   requestForScreen(
       sharedAs<ShowMedicationViewController>(),
       WebApiType::UpdateMedication({{"medicationId", medicationId}, {"endDate", endDate}, {"supplementId", supplementId}}),

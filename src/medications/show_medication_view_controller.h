@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/date_picker.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/unsent_words.h"
+#include "src/components/form_submission.h"
 #include "src/network/records/medication_data_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_callbacks.h"
@@ -18,7 +21,7 @@
 namespace app {
 
 // One current medication, read-only until Edit; then an end date can be picked and saved.
-class ShowMedicationViewController : public platform::UIViewController {
+class ShowMedicationViewController : public platform::UIViewController, public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -66,7 +69,11 @@ class ShowMedicationViewController : public platform::UIViewController {
   // Decimal milliseconds since 1970 of the confirmed end date; empty until one is confirmed.
   std::string editedEndDate;
 
+  // An end date picked and not yet stored.
+  std::vector<UnsentThing> unsentThings() const override;
+
  private:
+  WordsSent sent;
 };
 
 // The supplements one per line, each followed by a line break; "No Supplements" without a list.

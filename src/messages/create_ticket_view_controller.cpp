@@ -85,16 +85,17 @@ void CreateTicketViewController::viewDidLoad() {
   uploadAttachmentBtn->addTarget(self, &Form::openActionSheet, platform::UIControlEventTouchUpInside);
   crossBtn->addTarget(self, &Form::crossBtnAction, platform::UIControlEventTouchUpInside);
   notificationBtn->addTarget(self, &Form::notificationBtnAction, platform::UIControlEventTouchUpInside);
-  tellWhenUnsent(self, &Form::unsentNotice);
 }
 
-std::optional<std::string> CreateTicketViewController::unsentNotice() const {
-  if (isShowTticket.value_or(false)) return std::nullopt;
+std::string CreateTicketViewController::formWords() const {
+  return titleField->text().value_or("") + "\n" + descriptionField->text().value_or("") + "\n" + selBodyImg;
+}
+
+std::vector<UnsentThing> CreateTicketViewController::unsentThings() const {
+  if (isShowTticket.value_or(false)) return {};
   const auto& title = titleField->text();
-  if (title.value_or("").empty() && descriptionField->text().value_or("").empty() && selBodyImg.empty()) {
-    return std::nullopt;
-  }
-  return notSavedNotice("ticket", title, submission.isInDoubt());
+  if (title.value_or("").empty() && descriptionField->text().value_or("").empty() && selBodyImg.empty()) return {};
+  return {{"ticket", title, submission.outcome(formWords())}};
 }
 
 void CreateTicketViewController::viewDidDisappear(bool animated) {
@@ -219,7 +220,7 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
       [](CreateTicketViewController& screen, const RequestFailure& failure) {
         screen.handleCreateTicketReply(failure.empty ? ticketNotSavedTitle : failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt, .submission = submission.key()});
+      {.offlineTitle = std::nullopt, .submission = submission.keyFor(formWords())});
 }
 
 void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controls/button.h"
@@ -22,7 +23,8 @@ namespace app {
 // photograph), or a filed ticket shown read-only with its attachment fetched.
 class CreateTicketViewController : public BaseViewController,
                                    public CustomCameraDelegate,
-                                   public platform::UIImagePickerControllerDelegate {
+                                   public platform::UIImagePickerControllerDelegate,
+                                   public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -63,10 +65,12 @@ class CreateTicketViewController : public BaseViewController,
   std::optional<bool> isShowTticket;
   // The new ticket given here, until the form is closed.
   FormSubmission submission;
-  // What a session ended under the form would drop: the ticket typed and not yet filed.
-  std::optional<std::string> unsentNotice() const;
+  // The ticket typed and not yet filed.
+  std::vector<UnsentThing> unsentThings() const override;
 
  private:
+  // Everything the form holds, as its Submit sends it.
+  std::string formWords() const;
   void setUpTicketForm();
   // The one-line field makes way for the whole title; what lies below moves down to make room.
   void showWholeTitle();

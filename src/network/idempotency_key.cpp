@@ -45,11 +45,13 @@ void SubmissionKey::succeeded() {
 }
 
 void SubmissionKey::refused(std::optional<std::int64_t> status) {
+  if (status) latestUnanswered_ = false;
   if (status == refusedAsTooLate) end();
 }
 
 void SubmissionKey::end() {
   inDoubt_ = false;
+  latestUnanswered_ = false;
   if (!key_) return;
   key_.reset();
   if (changed_) changed_();

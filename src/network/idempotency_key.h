@@ -63,7 +63,7 @@ class SubmissionKey {
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
   void unanswered() {
-    if (key_) inDoubt_ = true;
+    if (key_) inDoubt_ = latestUnanswered_ = true;
   }
   bool isInDoubt() const { return inDoubt_; }
   // The key as the thing carries it, made first when it has none.
@@ -72,6 +72,9 @@ class SubmissionKey {
   // it) and its answer is not known: that key is taken in place of this one's. One that is no key,
   // or older than the back end keeps keys, is not.
   void carryOn(const CarriedKey& carried);
+  // Whether the latest call under the key got no reply it could read; a refusal with a reason
+  // since says the back end kept nothing of that later call (what an earlier one left stands).
+  bool isLatestUnanswered() const { return latestUnanswered_; }
 
  private:
   friend class KeptThings;
@@ -80,6 +83,7 @@ class SubmissionKey {
   Lifetime lifetime_ = Lifetime::untilAccepted;
   std::optional<std::string> key_;
   bool inDoubt_ = false;
+  bool latestUnanswered_ = false;
   platform::Date madeAt_;
   // A kept thing's store hears of every change, so its file follows the key.
   std::function<void()> changed_;

@@ -61,6 +61,11 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
   void sendAnswer(const std::string& forward, bool withLoader) override;
   void sendLastAnswer() override;
   void cornerBtnAction() override { addNewMedBtnAction(); }
+  std::optional<std::string> questionWithUnsentAnswer() const override {
+    const auto& question = viewModel->question;
+    const bool given = question.enteredThisVisit || question.unsent.isGiven();
+    return given ? std::optional(question.questListData) : std::nullopt;
+  }
   void styleOwnViews() override;
 
  private:

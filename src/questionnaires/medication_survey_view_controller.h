@@ -63,6 +63,10 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   void sendAnswer(const std::string& forward, bool withLoader) override;
   void sendLastAnswer() override;
   void cornerBtnAction() override { medicationListBtnAction(); }
+  std::optional<std::string> questionWithUnsentAnswer() const override {
+    const auto& question = viewModel->question;
+    return question.enteredThisVisit ? std::optional(question.questListData) : std::nullopt;
+  }
   void styleOwnViews() override;
   bool openOwnPicker(const std::string& type) override;
   void reachedFirstQuestion() override;

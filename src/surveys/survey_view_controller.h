@@ -84,6 +84,10 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
 
  protected:
   bool holdsRefusedText() const override { return viewModel->question.hasRefusedText; }
+  std::optional<std::string> questionWithUnsentAnswer() const override {
+    const auto& question = viewModel->question;
+    return question.unsent.isGiven() ? std::optional(question.questListData) : std::nullopt;
+  }
 
  private:
   // Hands a field's text to the question on screen; false when the field refused it, after

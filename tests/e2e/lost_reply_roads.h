@@ -135,6 +135,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::reachStorageBound;
   using ParticipantWalkTest::signInElsewhere;
   using ParticipantWalkTest::phoneSession;
+  using ParticipantWalkTest::forgetParticipantInformation;
   // The gateway between the program and the server, for a row that times its calls.
   FailingGateway& failingGateway() const { return *gateway; }
   std::string passwordHashAtStart;

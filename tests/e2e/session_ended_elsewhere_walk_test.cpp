@@ -1,9 +1,15 @@
 // A session ended by the participant's sign-in on another phone, walked against the study server:
-// the other phone's code is accepted just as the program's call reaches the server. A text note's
-// Submit, a ticket's, an appointment's and a profile edit's Save are each answered that the session
-// has ended: the program shows the sign-in screen with the server's words over it and what the
-// form held that was not saved, and the server keeps nothing of the call.
+// the other phone's code is accepted just as the program's call reaches the server. Every screen
+// that holds the participant's words, answers, photographs or signature sends them and is answered
+// that the session has ended: the program shows the sign-in screen with the server's words over it
+// and names what the screen held that was not saved, and the server keeps nothing of the call. The
+// lock's Sign out and "Forgot your passcode?" name it too.
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <algorithm>
+#include <ctime>
+#include <memory>
 
 #include "tests/e2e/lost_reply_roads.h"
 
@@ -11,6 +17,7 @@ namespace e2e {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr const char* sessionEnded = sessionEndedElsewhere;
 
@@ -83,6 +90,178 @@ std::vector<Road> sessionEndedRoads() {
   };
 }
 
+// One screen that holds the participant's words: the steps up to its Submit (the call at `path`,
+// the `nth` of the walk, meets the ended session), the notice the sign-in screen shows, and what
+// the server must not hold.
+struct HeldWords {
+  std::string name;
+  Start start;
+  std::vector<std::string> steps;
+  std::string path;
+  int nth;
+  std::string notice;
+  std::function<void(const LostReplyRoadsTest&)> nothingStored;
+  std::function<void(LostReplyRoadsTest&)> prepare = nullptr;
+};
+
+Road roadOf(const HeldWords& held) {
+  const auto elsewhere = signInElsewhereAsItComes(held.path, held.nth);
+  return {held.name,
+          held.start,
+          {Fault::none, "", "", 0},
+          joined({held.steps, toldAndSignIn}),
+          {},
+          [held](const LostReplyRoadsTest& test) {
+            signInAsked(test, held.notice);
+            held.nothingStored(test);
+          },
+          [held, elsewhere](LostReplyRoadsTest& test) {
+            if (held.prepare) held.prepare(test);
+            elsewhere(test);
+          }};
+}
+
+// `steps` with the fault's picture taken before their last step, the Submit.
+std::vector<std::string> pictureBeforeSubmit(std::vector<std::string> steps) {
+  steps.insert(steps.end() - 1, "snapshot-fault");
+  return steps;
+}
+
+// The phone's sign-in up to the tabs, where the participant information is asked first.
+std::vector<std::string> signInToTheParticipantInformation() {
+  auto commands = LostReplyRoadsTest::signInCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password);
+  commands.erase(std::find(commands.begin(), commands.end(), "wait-for Apple health"), commands.end());
+  return commands;
+}
+
+std::vector<Road> heldWordsRoads() {
+  using T = const LostReplyRoadsTest&;
+  const auto none = [](T test, const std::string& kind) { EXPECT_TRUE(test.records(kind).empty()) << kind; };
+  const std::vector<HeldWords> screens = {
+      {"DoseAfterASignInElsewhere", Start::enrolled,
+       {"tap Study Drug Log", "wait-for Week 1 dose", "tap Week 1 dose", "wait-for #submitButton",
+        "tap #datePickerButton", "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
+        "type #commentsTextView Evening dose with dinner", "snapshot-fault", "tap #submitButton"},
+       "studyDrugLog/updateStudyDrugLog", 1, "Your study-drug dose 'Week 1' was not saved.",
+       [](T test) {
+         for (const auto& dose : test.records("drugLog")) EXPECT_FALSE(dose.contains("comments")) << dose.dump();
+       }},
+      {"ReportAnswerAfterASignInElsewhere", Start::enrolled,
+       {"tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events", "wait-for #addEventBtn",
+        "tap #addEventBtn", "wait-for \"Question 1 of 5\"", "wait-for-gone Loading",
+        "type #blankTextField Itchy rash on both wrists", "snapshot-fault", "tap #nextBtn"},
+       "adverseEventAnswers/save", 2, "Your answer to 'Demo item A1: What happened?' was not saved.",
+       [](T test) { EXPECT_TRUE(test.answers("adverseEvent").empty()); }},
+      {"AdverseEventEditAfterASignInElsewhere", Start::enrolled, pictureBeforeSubmit(editAdverseEventTreatment),
+       "adverseEvents/saveAdverseEvents", 1, "Your adverse event 'Itchy rash on both wrists' was not saved.",
+       [](T test) {
+         for (const auto& event : test.records("adverseEvent")) {
+           EXPECT_NE(event.value("treatedWith", ""), "Cool compress") << event.dump();
+         }
+       }},
+      {"MedicineEndDateAfterASignInElsewhere", Start::enrolled,
+       {"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
+        "tap Demo cream, Prescription medication", "wait-for #editBtn", "tap #editBtn", "tap #selectEndDateBtn",
+        "wait-for #doneBtn", "tap #doneBtn", "snapshot-fault", "tap #saveBtn"},
+       "medicationAnswers/updateMedicineEndDateQirStudy", 1, "Your end date for 'Demo cream' was not saved.",
+       [](T test) {
+         const auto medicines = test.records("medicine");
+         ASSERT_EQ(medicines.size(), 1u);
+         EXPECT_FALSE(medicines[0].contains("endDate")) << medicines[0].dump();
+       },
+       [](LostReplyRoadsTest& test) {
+         study_server::Database database(test.folder / "server" / "study.sqlite3");
+         database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'medicine', ?1, ?2)",
+                      {std::string(R"({"medicineName":"Demo cream","type":"Prescription medication"})"),
+                       static_cast<std::int64_t>(std::time(nullptr))});
+       }},
+      {"VoiceNoteAfterASignInElsewhere", Start::enrolled,
+       {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap #addVoiceNoteBtn",
+        "wait-for #mTitleTextField", "type #mTitleTextField Morning itch", "tap #recordButton",
+        "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "snapshot-fault", "tap #submitBtn"},
+       "userVoiceDiary/qirUploadUserVoice", 1, "Your voice note 'Morning itch' was not saved.",
+       [none](T test) { none(test, "voiceNote"); }},
+      {"KeptPhotographAfterASignInElsewhere", Start::enrolled,
+       joined({{"tap Body Map", "wait-for NEXT", "tap NEXT"}, bodyMapLibraryPhotograph("#rightthighBtn"),
+               {"snapshot-fault", "alert Keep (Save to Gallery)"}}),
+       "images/save-affected-image", 1, "Your photograph of 'Front right thigh' was not saved.",
+       [none](T test) {
+         none(test, "affectedImage");
+         none(test, "galleryImage");
+       }},
+      {"SurveyAnswerAfterASignInElsewhere", Start::enrolled,
+       {"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
+        "tap #nextBtn", "wait-for Demo item W3", "wait-for-gone Loading", "tap a. Dry skin", "tap c. Cracking",
+        "snapshot-fault", "tap #nextBtn"},
+       "qir/survey/answer-save", 4,
+       "Your answer to 'Demo item W3: Which of these did you notice this week?' was not saved.",
+       [](T test) { EXPECT_FALSE(test.answers("survey").contains(2)) << "W3 stored"; }},
+      {"ParticipantInformationAnswerAfterASignInElsewhere", Start::enrolledAtSignIn,
+       joined({signInToTheParticipantInformation(),
+               {"wait-for complete the Participant Information survey", "alert OK", "wait-for Demo item H1",
+                "wait-for-gone Loading", "tap Asthma", "tap #nextBtn", "wait-for Demo item H2",
+                "wait-for-gone Loading", "tap As a teenager", "snapshot-fault", "tap #nextBtn"}}),
+       "qir/medicalHistory/answers/saveAnswers", 3,
+       "Your answer to 'Demo item H2: When did your eczema start?' was not saved.",
+       [](T test) { EXPECT_FALSE(test.answers("medicalHistory").contains(1)) << "H2 stored"; },
+       [](LostReplyRoadsTest& test) { test.forgetParticipantInformation(); }},
+      {"ConsentAfterASignInElsewhere", Start::newcomer,
+       joined({toStudyList(), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
+                "wait-for Congratulations", "tap Continue", "wait-for This is a demo of the study app", "tap Next",
+                "wait-for #signatureView", "draw #signatureView", "snapshot-fault", "tap Submit"}}),
+       "consent/saveUserConsent", 1, "Your signature on the 'Consent Form' was not saved.",
+       [none](T test) { none(test, "consent"); }},
+  };
+  std::vector<Road> roads;
+  for (const auto& screen : screens) roads.push_back(roadOf(screen));
+  return roads;
+}
+
+// The participant's own sign-out from the lock over a note typed and not submitted: the sign-in
+// screen names the note, and the server holds none.
+Road lockSignOutOverANote(const std::string& name, const std::string& button) {
+  return {name, Start::enrolled, {Fault::none, "", "", 0},
+          joined({toTextNotes,
+                  {"tap #addVoiceNoteBtn", "wait-for #titleTextField", "type #titleTextField After lunch",
+                   "type #descTextField Hands itchy", "background 600", "wait-for Enter personal passcode",
+                   "snapshot-fault", "tap " + button, "wait-for Signed out", "snapshot-end", "alert OK",
+                   "wait-for #logInButton"}}),
+          {},
+          [](const LostReplyRoadsTest& test) {
+            const std::string shown = test.shownAtEnd();
+            EXPECT_THAT(shown, HasSubstr("LoginViewController"));
+            EXPECT_THAT(shown, HasSubstr("Your note 'After lunch' was not saved."));
+            EXPECT_EQ(test.phoneSession(), "");
+            EXPECT_TRUE(test.records("textNote").empty());
+          }};
+}
+
+std::vector<Road> ownEndRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      lockSignOutOverANote("LockSignOutOverANote", "Sign out"),
+      lockSignOutOverANote("LockForgotPasscodeOverANote", "Forgot your passcode?"),
+      // The first Create stored and its reply lost; its correction refused as the session ended: the
+      // server holds the first words, never the corrected ones, so those were not saved.
+      {"AppointmentCorrectionRefusedAfterALostReply", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
+               retryAlert, {"type #titleTextField , at the clinic", "tap #createEvent"}, toldAndSignIn}),
+       {},
+       [](T test) {
+         signInAsked(test, "Your appointment 'Skin check, at the clinic' was not saved.");
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may not have been saved")));
+         const auto appointments = test.records("appointment");
+         ASSERT_EQ(appointments.size(), 1u);
+         EXPECT_EQ(appointments[0].value("title", ""), "Skin check") << "the first words stand";
+       },
+       signInElsewhereAsItComes("appointment/saveAppointment", 2)},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldWordsEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(heldWordsRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(OwnAndRefusedEnds, LostReplyRoadsTest, testing::ValuesIn(ownEndRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(SessionEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(sessionEndedRoads()), roadName);
 
 }  // namespace

@@ -2,49 +2,85 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/support/app_test.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/tab_bar_controller.h"
+#include "tests/support/ui_test.h"
 
 namespace app {
 namespace {
 
-using UnsentWordsTest = testing_support::AppTest;
+using platform::UINavigationController;
+using platform::UIViewController;
+using testing::ElementsAre;
 
-TEST_F(UnsentWordsTest, TheNoticeNamesTheThingByItsTitleWhenItHasOne) {
+TEST(UnsentThingTest, TheNoticeNamesTheThingByItsTitleOrQuestion) {
   struct Case {
-    std::optional<std::string> title;
-    bool inDoubt;
+    UnsentThing thing;
     const char* told;
   };
-  const Case cases[] = {{"After lunch", false, "Your note 'After lunch' was not saved."},
-                        {"  After lunch \n", false, "Your note 'After lunch' was not saved."},
-                        {" \t", false, "Your note was not saved."},
-                        {std::nullopt, false, "Your note was not saved."},
-                        // A Submit went out and its reply never came: the back end may hold it.
-                        {"After lunch", true, "Your note 'After lunch' may not have been saved."},
-                        {std::nullopt, true, "Your note may not have been saved."}};
-  for (const auto& each : cases) {
-    EXPECT_EQ(notSavedNotice("note", each.title, each.inDoubt), each.told) << each.told;
-  }
+  const Case cases[] = {
+      {{"note", "After lunch"}, "Your note 'After lunch' was not saved."},
+      {{"note", "  After lunch \n"}, "Your note 'After lunch' was not saved."},
+      {{"note", " \t"}, "Your note was not saved."},
+      {{"note"}, "Your note was not saved."},
+      // A Submit went out and its reply never came: the back end may hold it.
+      {{"note", "After lunch", SendOutcome::maybeSaved}, "Your note 'After lunch' may not have been saved."},
+      {{"answer to", "Demo item W3: Which of these did you notice this week?"},
+       "Your answer to 'Demo item W3: Which of these did you notice this week?' was not saved."},
+      {{"profile changes", std::nullopt, SendOutcome::notSaved, true}, "Your profile changes were not saved."},
+      {{"profile changes", std::nullopt, SendOutcome::maybeSaved, true},
+       "Your profile changes may not have been saved."},
+  };
+  for (const auto& each : cases) EXPECT_EQ(each.thing.notice(), each.told) << each.told;
 }
 
-// Only the forms still alive tell, and only what they hold; a form gone takes its entry along.
-TEST_F(UnsentWordsTest, OnlyLivingFormsHoldingWordsAreTold) {
-  auto note = std::make_shared<std::optional<std::string>>("Your note 'After lunch' was not saved.");
-  auto emptyTicket = std::make_shared<std::optional<std::string>>();
-  auto appointment = std::make_shared<std::optional<std::string>>("Your appointment 'Skin check' was not saved.");
-  for (const auto& form : {note, emptyTicket, appointment}) {
-    std::weak_ptr<std::optional<std::string>> weak = form;
-    UnsentWords::add(form, [weak] { return weak.lock() ? *weak.lock() : std::nullopt; });
+// A screen that holds whatever the test gives it.
+class Holder : public UIViewController, public HoldsParticipantWords {
+ public:
+  std::vector<UnsentThing> unsentThings() const override { return held; }
+  std::vector<UnsentThing> held;
+};
+
+std::shared_ptr<Holder> holding(const std::string& title) {
+  auto holder = std::make_shared<Holder>();
+  holder->held = {{"note", title}};
+  return holder;
+}
+
+using UnsentNoticesTest = platform::UITest;
+
+// Every screen that holds words is told, wherever it lives in the window: covered on its stack, on
+// another tab, a child of another screen, presented over the tabs. Screens holding nothing and
+// screens that are no such screen tell nothing; a screen gone from the window is not told.
+TEST_F(UnsentNoticesTest, EveryLivingScreenHoldingWordsIsTold) {
+  auto covered = holding("Covered");
+  auto onTop = holding("On top");
+  auto empty = std::make_shared<Holder>();
+  auto nav = UINavigationController::withRoot(std::make_shared<UIViewController>());
+  auto parent = std::make_shared<UIViewController>();
+  parent->addChild(holding("Child"));
+  auto tabs = std::make_shared<platform::UITabBarController>();
+  tabs->setViewControllers({nav, holding("Other tab"), parent}, false);
+  show(tabs);
+  for (const auto& screen : std::vector<std::shared_ptr<UIViewController>>{covered, empty, onTop}) {
+    nav->pushViewController(screen, false);
   }
-  EXPECT_THAT(UnsentWords::pending(), testing::ElementsAre("Your note 'After lunch' was not saved.",
-                                                           "Your appointment 'Skin check' was not saved."));
-  note.reset();
-  *emptyTicket = "Your ticket 'Rash photo' was not saved.";
-  EXPECT_THAT(UnsentWords::pending(), testing::ElementsAre("Your ticket 'Rash photo' was not saved.",
-                                                           "Your appointment 'Skin check' was not saved."));
-  emptyTicket.reset();
-  appointment.reset();
-  EXPECT_TRUE(UnsentWords::pending().empty());
+  auto presented = holding("Presented");
+  presented->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  tabs->present(presented, false);
+  platform::RunLoop::main().runUntilIdle();
+
+  EXPECT_THAT(unsentNotices(tabs),
+              ElementsAre("Your note 'Covered' was not saved.", "Your note 'On top' was not saved.",
+                          "Your note 'Other tab' was not saved.", "Your note 'Child' was not saved.",
+                          "Your note 'Presented' was not saved."));
+
+  nav->popToRootViewController(false);
+  presented->dismiss(false);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_THAT(unsentNotices(tabs),
+              ElementsAre("Your note 'Other tab' was not saved.", "Your note 'Child' was not saved."));
 }
 
 }  // namespace

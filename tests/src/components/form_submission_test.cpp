@@ -34,7 +34,7 @@ class FormSubmissionTest : public platform::UITest {
     show(tabs);
     nav->pushViewController(form, false);
   }
-  std::string key() const { return form->submission.key()->key(); }
+  std::string key() const { return form->submission.keyFor("")->key(); }
 };
 
 // Covered without being closed, the form's thing keeps its key: a screen pushed over it, another
@@ -57,7 +57,7 @@ TEST_F(FormSubmissionTest, AKeyLastsWhileItsFormIsCovered) {
 // Closed (popped, or dismissed with the stack that holds it), the next Submit is a new thing; a
 // reply still on its way settles only the thing it was sent for, and an accepted one ends the key.
 TEST_F(FormSubmissionTest, AKeyEndsWhenItsFormIsClosedOrItsThingAccepted) {
-  auto lost = form->submission.key();
+  auto lost = form->submission.keyFor("");
   const std::string first = lost->key();
   nav->popViewController(false);
   const std::string next = key();
@@ -65,16 +65,73 @@ TEST_F(FormSubmissionTest, AKeyEndsWhenItsFormIsClosedOrItsThingAccepted) {
   lost->succeeded();
   lost->refused(refusedAsTooLate);
   EXPECT_EQ(key(), next) << "a late reply to the thing before";
-  form->submission.key()->succeeded();
+  form->submission.keyFor("")->succeeded();
   EXPECT_NE(key(), next) << "accepted: the next Submit is a new thing";
 
   auto presented = std::make_shared<Form>();
   auto sheet = UINavigationController::withRoot(presented);
   sheet->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
   tabs->present(sheet, false);
-  const std::string inSheet = presented->submission.key()->key();
+  const std::string inSheet = presented->submission.keyFor("")->key();
   presented->dismiss(false);
-  EXPECT_NE(presented->submission.key()->key(), inSheet) << "dismissed with its stack: a new thing";
+  EXPECT_NE(presented->submission.keyFor("")->key(), inSheet) << "dismissed with its stack: a new thing";
+}
+
+// What the notice of unsent words says of the form's words after each reply the road can give:
+// "may have been saved" only where a Submit carrying those very words went unanswered.
+TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem) {
+  enum class Reply { none, accepted, refusedWithReason, sessionEnded, tooLate };
+  struct Sent {
+    std::string words;
+    Reply reply;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Sent> sent;
+    std::string onScreen;
+    SendOutcome told;
+  };
+  const auto maybe = SendOutcome::maybeSaved;
+  const auto no = SendOutcome::notSaved;
+  const Case cases[] = {
+      {"never sent", {}, "A", no},
+      {"unanswered", {{"A", Reply::none}}, "A", maybe},
+      {"unanswered, then changed on screen", {{"A", Reply::none}}, "A, later", no},
+      {"unanswered, the same again refused", {{"A", Reply::none}, {"A", Reply::sessionEnded}}, "A", maybe},
+      {"unanswered, a correction refused", {{"A", Reply::none}, {"B", Reply::sessionEnded}}, "B", no},
+      {"unanswered, a correction refused, the first back", {{"A", Reply::none}, {"B", Reply::refusedWithReason}},
+       "A", maybe},
+      {"unanswered twice", {{"A", Reply::none}, {"B", Reply::none}}, "A", maybe},
+      {"unanswered, then accepted", {{"A", Reply::none}, {"A", Reply::accepted}}, "A", no},
+      {"refused with a reason", {{"A", Reply::refusedWithReason}}, "A", no},
+      {"unanswered, then too late", {{"A", Reply::none}, {"A", Reply::tooLate}}, "A", no},
+  };
+  for (const auto& each : cases) {
+    FormSubmission submission;
+    for (const auto& sent : each.sent) {
+      const auto key = submission.keyFor(sent.words);
+      key->key();
+      switch (sent.reply) {
+        case Reply::none:
+          key->unanswered();
+          key->refused(std::nullopt);
+          break;
+        case Reply::accepted:
+          key->succeeded();
+          break;
+        case Reply::refusedWithReason:
+          key->refused(422);
+          break;
+        case Reply::sessionEnded:
+          key->refused(401);
+          break;
+        case Reply::tooLate:
+          key->refused(refusedAsTooLate);
+          break;
+      }
+    }
+    EXPECT_EQ(submission.outcome(each.onScreen), each.told) << each.name;
+  }
 }
 
 }  // namespace
