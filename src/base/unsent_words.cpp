@@ -39,8 +39,9 @@ std::string UnsentThing::notice() const {
   const std::string outcomeText = outcome == SendOutcome::maybeSaved
                                       ? std::string(" may not have been saved.")
                                       : std::string(plural ? " were" : " was") + " not saved.";
-  if (given.empty()) return "Your " + what + outcomeText;
-  return "Your " + what + " '" + given + "'" + outcomeText;
+  const std::string kept = keptOnPhone ? " It is kept on this phone for when you sign in again." : "";
+  if (given.empty()) return "Your " + what + outcomeText + kept;
+  return "Your " + what + " '" + given + "'" + outcomeText + kept;
 }
 
 std::vector<std::string> unsentNotices(const std::shared_ptr<platform::UIViewController>& root) {

@@ -25,14 +25,17 @@ enum class SendOutcome {
 // "note" titled "After lunch", "answer to" the question on screen.
 struct UnsentThing {
   UnsentThing(std::string what, std::optional<std::string> title = std::nullopt,
-              SendOutcome outcome = SendOutcome::notSaved, bool plural = false)
-      : what(std::move(what)), title(std::move(title)), outcome(outcome), plural(plural) {}
+              SendOutcome outcome = SendOutcome::notSaved, bool plural = false, bool keptOnPhone = false)
+      : what(std::move(what)), title(std::move(title)), outcome(outcome), plural(plural), keptOnPhone(keptOnPhone) {}
 
   std::string what;
   std::optional<std::string> title;
   SendOutcome outcome = SendOutcome::notSaved;
   // "changes" and the like: "were", not "was".
   bool plural = false;
+  // A copy stays on the phone for the owner's next sign-in (a recording): said, so the participant
+  // does not make it again.
+  bool keptOnPhone = false;
 
   // "Your note 'After lunch' was not saved.", without the title when it has nothing but blanks.
   std::string notice() const;

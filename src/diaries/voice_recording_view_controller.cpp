@@ -273,7 +273,9 @@ void VoiceRecordingViewController::submitBtnAction() {
 std::vector<UnsentThing> VoiceRecordingViewController::unsentThings() const {
   if (!recording) return {};
   const auto title = mTitleTextField->text();
-  return {{"voice note", title, sent_.outcome(trimmedWhitespace(title.value_or("")))}};
+  // Stored in Documents, the recording is set aside for its owner at the session's end and comes
+  // back to My Diary.
+  return {{"voice note", title, sent_.outcome(trimmedWhitespace(title.value_or(""))), false, newPathUrl.has_value()}};
 }
 
 void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered) {

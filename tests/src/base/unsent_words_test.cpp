@@ -31,6 +31,9 @@ TEST(UnsentThingTest, TheNoticeNamesTheThingByItsTitleOrQuestion) {
       {{"profile changes", std::nullopt, SendOutcome::notSaved, true}, "Your profile changes were not saved."},
       {{"profile changes", std::nullopt, SendOutcome::maybeSaved, true},
        "Your profile changes may not have been saved."},
+      // A recording set aside on the phone for its owner's next sign-in.
+      {{"voice note", "Morning itch", SendOutcome::maybeSaved, false, true},
+       "Your voice note 'Morning itch' may not have been saved. It is kept on this phone for when you sign in again."},
   };
   for (const auto& each : cases) EXPECT_EQ(each.thing.notice(), each.told) << each.told;
 }
