@@ -23,7 +23,7 @@ Route recording(FormName name, Handler handler) {
   return route;
 }
 
-// A call whose path the number of the record it changes follows.
+// A call whose path is followed by a number: the account or record it changes.
 Route numbered(Route route) {
   route.shape = S::number;
   return route;
