@@ -459,17 +459,17 @@ Reply signOut(StudyState& state, const Call& call) {
 Reply accountSettings(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   // The settings screen names one switch by its setting type in "Type" and its position in
-  // "Value"; a switch may also be named by its own field.
+  // "Value".
   struct Switch {
     const char* type;
-    const char* field;
     const char* column;
   };
-  static constexpr Switch switches[] = {{"pushNotifications", "pushEnabled", "push_enabled"},
-                                        {"emailNotifications", "emailEnabled", "email_enabled"},
-                                        {"invitationToStudies", "studyInviteEnabled", "study_invite_enabled"}};
-  for (const auto& [type, field, column] : switches) {
-    const std::string value = call.text("Type") == type ? call.text("Value") : call.text(field);
+  static constexpr Switch switches[] = {{"pushNotifications", "push_enabled"},
+                                        {"emailNotifications", "email_enabled"},
+                                        {"invitationToStudies", "study_invite_enabled"}};
+  for (const auto& [type, column] : switches) {
+    if (call.text("Type") != type) continue;
+    const std::string value = call.text("Value");
     if (value == "true" || value == "false") {
       state.database().run(std::string("UPDATE users SET ") + column + " = ?1 WHERE id = ?2",
                            {std::int64_t{value == "true"}, userId});

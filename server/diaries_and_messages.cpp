@@ -107,7 +107,7 @@ Reply addMedicine(StudyState& state, const Call& call) {
 // date picked, and its picker stops at today.
 Reply updateMedication(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  const auto id = call.number("id").value_or(call.number("medicationId").value_or(0));
+  const auto id = call.number("medicationId").value_or(0);
   const std::string ended = std::to_string(requirePastMilliseconds(call, "endDate", "Please select an end date"));
   const auto rows = state.database().query(
       "SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'medicine'", {id, userId});
@@ -242,7 +242,7 @@ Reply voiceNotes(StudyState& state, const Call& call) {
 }
 
 // The app uploads a recording as a multipart form: its "title" and the AAC file's bytes as they
-// are, in "file". Anything else (a JSON body) is kept as sent.
+// are, in "file". A body without a file keeps its title alone.
 Reply saveVoiceNote(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   // The recording screen records nothing before the note has a title.

@@ -27,6 +27,41 @@ VELM_FORM(SaveNotificationSchedule, "notifications/addNotificationSchedule",
 VELM_FORM(AddMedicine, "patientMedication/savePatientMedication",
           {"affectedAreaName", "dateAdministered", "description", "dosage", "durationLeft", "medicineName",
            "totalDuration"})
+VELM_FORM(ScreeningStep, "answers/save", {"answer", "answerDescription", "forward", "quesID", "studyId"})
+VELM_FORM(SaveConsent, "consent/saveUserConsent",
+          {"age", "date", "parentName", "parentSignature", "patientName", "patientSignature"})
+VELM_FORM(SurveyStep, "qir/survey/answer-save",
+          {"answer", "answerCleared", "answerDescription", "forward", "quesID", "surveyId"})
+VELM_FORM(FlareSurveyStep, "flareTask/save-flare-survey-ans",
+          {"answer", "answerCleared", "answerDescription", "forward", "quesID", "surveyId"})
+VELM_FORM(SaveSurveyImage, "qir/surveyImage/save-survey-image",
+          {"description", "id", "partImage", "prevFileName", "title"})
+VELM_FORM(SaveFlareSurveyImage, "flareTask/save-flare-image", {"description", "id", "partImage", "prevFileName", "title"})
+VELM_FORM(SaveVoiceNote, "userVoiceDiary/qirUploadUserVoice", {"file", "title"})
+VELM_FORM(SaveFlareVoiceNote, "flareTask/uploadUserFlareVoice", {"file", "title"})
+VELM_FORM(SaveCatalogueVoiceNote, "userVoiceDiary/uploadUserVoice/", {"title", "voice"})
+VELM_FORM(UpdateSettings, "users/updateAccountSettings", {"Type", "Value"})
+VELM_FORM(Withdraw, "users/withdrawalAccount", {"reason", "signature"})
+VELM_FORM(EditProfile, "users/editPatient/", {"file", "firstName", "lastName", "newPassword", "oldPassword"})
+VELM_FORM(MedicationStep, "qir/medication/save",
+          {"answer", "answerDescription", "forward", "medicationId", "questionCondition", "studyId", "supplementId",
+           "taskId"})
+VELM_FORM(NewMedicationStep, "qir/savePrescriptionAndOtcMedication",
+          {"answer", "answerDescription", "forward", "medicationId", "questionCondition", "studyId", "supplementId",
+           "taskId"})
+VELM_FORM(FlareMedicationStep, "flareTask/save-flare-medication",
+          {"answer", "answerDescription", "forward", "medicationId", "questionCondition", "studyId", "supplementId",
+           "taskId"})
+VELM_FORM(EndMedicine, "medicationAnswers/updateMedicineEndDateQirStudy", {"endDate", "medicationId", "supplementId"})
+VELM_FORM(MedicalHistoryStep, "medicalHistory/answers/save",
+          {"answer", "answerDescription", "choiceDescString", "forward", "quesID", "studyId"})
+VELM_FORM(ParticipantInformationStep, "qir/medicalHistory/answers/saveAnswers",
+          {"answer", "answerDescription", "choiceDescString", "forward", "quesID", "studyId"})
+VELM_FORM(AdverseEventStep, "adverseEventAnswers/save",
+          {"adverseEventId", "answer", "answerDescription", "forward", "image1", "image2", "skip", "studyId", "taskId",
+           "update"})
+VELM_FORM(AdverseEventFollowUpStep, "AdverseEventFollowUp/save",
+          {"adverseEventId", "answer", "answerDescription", "forward", "image1", "image2", "studyId", "taskId"})
 VELM_DAYS_FORM(SaveHealthDays, "appleHealth/saveAppleHeathAndSleepData",
           {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
 VELM_DAYS_FORM(SaveHealthDayList, "appleHealth/saveHeathAndSleepDataList",

@@ -4,6 +4,7 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/account/withdrawal_body.h"
 #include "src/base/sign_in_return.h"
 #include "src/base/alerts.h"
 #include "src/base/jpeg_base64.h"
@@ -156,7 +157,7 @@ void DeacivateFormViewController::validateWithdrawal() {
 
 void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {
   requestForScreen(
-      sharedAs<DeacivateFormViewController>(), WebApiType::WithdrawalAccount({{"reason", reason}, {"signature", signature}}),
+      sharedAs<DeacivateFormViewController>(), WebApiType::WithdrawalAccount(withdrawalBody(reason, signature)),
       &DataViewModel::decodeWithdrawalReply,
       [](DeacivateFormViewController& screen, const ConsentDataModel& reply) {
         screen.handleWithdrawalReply(std::nullopt, reply.data);

@@ -5,6 +5,10 @@
 
 namespace app {
 
+std::map<std::string, std::string> settingSent(const std::string& type, bool isOn) {
+  return {{"Type", type}, {"Value", isOn ? "true" : "false"}};
+}
+
 namespace {
 
 struct SettingType {

@@ -159,7 +159,7 @@ void SettingsViewController::didChangeSetting(bool isOn, const std::string& type
   platform::Log::info(std::string("Setting ") + type + (isOn ? " on" : " off"));
   const auto message = settingConfirmation(type, isOn);
   if (!message) return;
-  showConfirmation(*message, {{"Type", type}, {"Value", isOn ? "true" : "false"}});
+  showConfirmation(*message, settingSent(type, isOn));
 }
 
 void SettingsViewController::showConfirmation(const std::string& message, const SettingParameters& parameters) {

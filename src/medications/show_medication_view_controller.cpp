@@ -18,6 +18,7 @@
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/components/screen_request.h"
+#include "src/medications/medicine_end_date.h"
 
 namespace app {
 
@@ -186,7 +187,7 @@ void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
   sent.leaving(key, endDate);
   requestForScreen(
       sharedAs<ShowMedicationViewController>(),
-      WebApiType::UpdateMedication({{"medicationId", medicationId}, {"endDate", endDate}, {"supplementId", supplementId}}),
+      WebApiType::UpdateMedication(medicineEndDateParameters(medicationId, endDate, supplementId)),
       &DataViewModel::decodeMedicationUpdateReply,
       [](ShowMedicationViewController& screen, ForgotPassModel reply) {
         if (reply.data.isSuccess) return screen.showSuccessAlert(reply.data.responseMessage);

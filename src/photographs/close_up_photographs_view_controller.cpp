@@ -154,7 +154,7 @@ void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UI
 }
 
 void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
-  TextParameters body{{"description", photoDesc}, {"id", ""}, {"partImage", base64}, {"title", photoTitle}};
+  TextParameters body = photographUploadBody(photoTitle, photoDesc, base64);
   auto key = photographUploadKey(isFlare, body);
   lastShot_ = base64;
   requestForScreen(

@@ -186,8 +186,7 @@ void FullBodyViewController::showQualityWarning(const std::string& title) {
 }
 
 void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
-  TextParameters body{
-      {"description", rules_.viewTitle()}, {"id", ""}, {"partImage", base64}, {"title", rules_.viewTitle()}};
+  TextParameters body = photographUploadBody(rules_.viewTitle(), rules_.viewTitle(), base64);
   // The indicator is up since the photograph was chosen; the reply takes it away.
   auto key = photographUploadKey(isFlare, body);
   lastShot_ = base64;

@@ -109,11 +109,7 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
     platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [] { showAlert(unreadablePhotoTitle, "", "OK"); });
     return;
   }
-  TextParameters body{{"description", photoDesc},
-                      {"id", ""},
-                      {"partImage", *text},
-                      {"title", replacementTitle()},
-                      {"prevFileName", previousImageName}};
+  TextParameters body = photographUploadBody(replacementTitle(), photoDesc, *text, previousImageName);
   auto key = photographUploadKey(isFlare, body);
   sentPicture_ = SentPicture::fromBase64(*text);
   requestForScreen(

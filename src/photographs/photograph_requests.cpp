@@ -20,6 +20,13 @@ DecodeFunction<PhotographDataModel> photographsDecoder(bool flare) {
   return flare ? &DataViewModel::decodeFlareBodyImages : &DataViewModel::decodeBodyImages;
 }
 
+TextParameters photographUploadBody(const std::string& title, const std::string& description,
+                                    const std::string& partImage, const std::optional<std::string>& previousFileName) {
+  TextParameters body{{"description", description}, {"id", ""}, {"partImage", partImage}, {"title", title}};
+  if (previousFileName) body["prevFileName"] = *previousFileName;
+  return body;
+}
+
 WebApiType photographUploadRoute(bool flare, TextParameters body) {
   const auto photo = body.find("partImage");
   platform::Log::info("Photograph upload: " + std::to_string(photo == body.end() ? 0 : photo->second.size()) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "src/components/photo_reply_handling.h"
@@ -17,8 +18,12 @@ namespace app {
 WebApiType photographsRoute(bool flare);
 DecodeFunction<PhotographDataModel> photographsDecoder(bool flare);
 
-// Saves one photograph: `body` holds "description", "id", "partImage", "title" and, for a
-// replacement, "prevFileName".
+// One photograph of a view as the photograph screens send it; a replacement names the stored
+// photograph it takes the place of.
+TextParameters photographUploadBody(const std::string& title, const std::string& description,
+                                    const std::string& partImage,
+                                    const std::optional<std::string>& previousFileName = std::nullopt);
+// Saves one photograph, its body made by `photographUploadBody`.
 WebApiType photographUploadRoute(bool flare, TextParameters body);
 DecodeFunction<ConsentDataModel> photographUploadDecoder(bool flare);
 // The key of that photograph of that view (its "title" and "description"): sent again, the same photograph takes the

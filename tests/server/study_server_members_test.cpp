@@ -3,6 +3,9 @@
 // and read back from its database. A member the app adds and the server does not keep fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,18 +18,30 @@
 #include "platform/security/keychain.h"
 #include "server/sent_values.h"
 #include "src/account/notification_schedule_rules.h"
+#include "src/account/profile_edit_upload.h"
+#include "src/account/setting_types.h"
+#include "src/account/withdrawal_body.h"
 #include "src/adverse_events/side_effect_form.h"
+#include "src/adverse_events/side_effect_questionnaire.h"
 #include "src/base/session_store.h"
 #include "src/diaries/text_note_form.h"
+#include "src/diaries/voice_upload_body.h"
+#include "src/enrolment/consent_form_rules.h"
 #include "src/health/environment_forecast.h"
 #include "src/health/health_upload_request.h"
 #include "src/home/appointment_form.h"
 #include "src/diaries/photos_diary_view_model.h"
 #include "src/enrolment/part_image_body.h"
+#include "src/enrolment/screening_ques_view_model.h"
 #include "src/gallery/body_map_keep.h"
 #include "src/medications/drug_log_entry_form.h"
+#include "src/medications/medicine_end_date.h"
 #include "src/messages/ticket_form_rules.h"
+#include "src/questionnaires/med_history_question.h"
+#include "src/questionnaires/medicine_question.h"
+#include "src/surveys/survey_view_model.h"
 #include "src/photographs/handprint_selection.h"
+#include "src/photographs/photograph_requests.h"
 #include "tests/support/photograph_view_titles.h"
 #include "tests/server/study_server_repeat_fixture.h"
 
@@ -89,8 +104,64 @@ class StudyServerMembersTest : public RepeatRuleTest {
     return reply ? json::parse(reply->body, nullptr, false) : json();
   }
 
+  // Sends the recording with members no screen sends beside its own, and reads the record back.
+  void expectKeptAsSent(const Recording& recording) {
+    SCOPED_TRACE(recording.path);
+    json sent = recording.body.is_array() ? recording.body : json::array({recording.body});
+    for (json& object : sent) object.update({{"isAdmin", "true"}, {"createdAt", "1"}, {"handedIn", "true"}});
+    data("POST", recording.path, recording.body.is_array() ? sent : sent[0]);
+    const json kept = newest(recording.kind);
+    ASSERT_TRUE(kept.is_object());
+    const json screen = recording.body.is_array() ? recording.body[0] : recording.body;
+    for (const auto& [member, value] : screen.items()) {
+      if (recording.identity.contains(member)) continue;
+      ASSERT_TRUE(kept.contains(member)) << member << " is not kept: " << kept.dump();
+      if (recording.pictures.contains(member)) {
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM files WHERE stored_name = '" + kept[member].get<std::string>() + "'"), "1")
+            << member;
+      } else {
+        EXPECT_EQ(kept[member], value) << member;
+      }
+    }
+    for (const auto& [member, value] : kept.items()) {
+      EXPECT_TRUE(screen.contains(member) || recording.added.contains(member)) << member << " is kept though no screen sends it";
+    }
+  }
+
   std::string userId;
 };
+
+// Each questionnaire's step as its screen sends it, by the screen's own builder: the answers are
+// kept one by one, so each step's members are checked against the route's form.
+std::vector<std::pair<std::string, app::TextParameters>> questionnaireSteps() {
+  auto survey = std::make_shared<app::SurveyViewModel>();
+  app::MedicineQuestion medicine;
+  app::MedHistoryQuestion history;
+  app::SideEffectQuestionnaire event;
+  event.isSkip = true;
+  app::SideEffectQuestionnaire followUp;
+  followUp.isFollowup = true;
+  const auto medication = medicine.composeBody("0", "1", "NONE", "0", std::string("Prescription medication"));
+  // The screening's call, its body as the request builder sends it.
+  const auto screening = std::make_shared<app::ScreeningQuesViewModel>()->answerCall("1", "NONE").task();
+  app::TextParameters screeningBody;
+  for (const auto& [key, value] : std::get<app::HTTPTask::requestWith>(screening.kind).bodyParameters->items()) {
+    screeningBody[key] = value.get<std::string>();
+  }
+  return {{"/api/answers/save", screeningBody},
+          {"/api/qir/survey/answer-save", survey->answerParameters("101", "NONE")},
+          {"/api/flareTask/save-flare-survey-ans", survey->answerParameters("151", "NONE")},
+          {"/api/qir/medication/save", medication},
+          {"/api/qir/savePrescriptionAndOtcMedication", medication},
+          {"/api/flareTask/save-flare-medication", medication},
+          {"/api/medicalHistory/answers/save", history.composeBody("1", "NONE", "")},
+          {"/api/qir/medicalHistory/answers/saveAnswers", history.composeBody("1", "NONE", "")},
+          {"/api/adverseEventAnswers/save", event.requestBody().value()},
+          {"/api/AdverseEventFollowUp/save", followUp.requestBody().value()}};
+}
+
+// The server files a guided photograph under its task, week and view.
+const std::set<std::string> filedPhotograph{"id", "taskId", "week", "view"};
 
 TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSendsAsSentAndNothingElse) {
   const platform::Date now = platform::Date::now();
@@ -131,6 +202,7 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
   schedule.chooseCustomWindow();
   ASSERT_FALSE(schedule.prepareSave());
 
+  const std::string view = testing_support::photographViewTitles[0][0];
   const json days = app::healthUploadBody({{"2026-03-05", 420, 390, 4000, 310, 9, 35}});
 
   const std::vector<Recording> recordings{
@@ -157,15 +229,24 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
        "affectedImage", {"partImage"}},
       {"/api/affectedAreaImage/saveAffectedAreaImage", sentJSON(keep.galleryCopyBody("1")), "galleryImage", {"partImage"}},
       {"/api/notifications/addNotificationSchedule", sentJSON(schedule.body()), "notificationSchedule"},
+      {"/api/qir/surveyImage/save-survey-image", sentJSON(app::photographUploadBody(view, view, photoBase64())),
+       "surveyImage", {"partImage"}, {}, filedPhotograph},
+      {"/api/flareTask/save-flare-image", sentJSON(app::photographUploadBody(view, view, photoBase64())), "surveyImage",
+       {"partImage"}, {}, filedPhotograph},
       // The health upload sends a list of days; the catalogue's calls for one day take one of them.
       {"/api/appleHealth/saveAppleHeathAndSleepData", days, "health"},
       {"/api/appleHealth/saveHeathAndSleepDataList", days, "health"},
       {"/api/appleHealth/saveAppleHeathInfo", days[0], "health"},
       {"/api/patientSleep/saveSleepInfo", days[0], "health"},
   };
-  // Every recording route of the server's table is here, but the add-medicine call, which no
-  // screen of the app sends.
-  std::set<std::string> covered{"/api/patientMedication/savePatientMedication"};
+  // Every recording route of the server's table is here or below, but the add-medicine call and the
+  // catalogue's JSON voice upload, which no screen of the app sends.
+  std::set<std::string> covered{"/api/patientMedication/savePatientMedication", "/api/userVoiceDiary/uploadUserVoice/",
+                                "/api/users/editPatient/", "/api/consent/saveUserConsent",
+                                "/api/users/withdrawalAccount", "/api/userVoiceDiary/qirUploadUserVoice",
+                                "/api/flareTask/uploadUserFlareVoice", "/api/users/updateAccountSettings",
+                                "/api/medicationAnswers/updateMedicineEndDateQirStudy"};
+  for (const auto& [path, body] : questionnaireSteps()) covered.insert(path);
   for (const Recording& recording : recordings) covered.insert(recording.path);
 #define VELM_FORM(name, path, ...) EXPECT_TRUE(covered.contains(std::string("/api/") + path)) << path;
 #define VELM_DAYS_FORM VELM_FORM
@@ -173,29 +254,119 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
 #undef VELM_FORM
 #undef VELM_DAYS_FORM
 
-  for (const Recording& recording : recordings) {
-    SCOPED_TRACE(recording.path);
-    // What no screen sends, beside what the screen sends.
-    json sent = recording.body.is_array() ? recording.body : json::array({recording.body});
-    for (json& object : sent) object.update({{"isAdmin", "true"}, {"createdAt", "1"}, {"handedIn", "true"}});
-    data("POST", recording.path, recording.body.is_array() ? sent : sent[0]);
-    const json kept = newest(recording.kind);
-    ASSERT_TRUE(kept.is_object());
-    const json screen = recording.body.is_array() ? recording.body[0] : recording.body;
-    for (const auto& [member, value] : screen.items()) {
-      if (recording.identity.contains(member)) continue;
-      ASSERT_TRUE(kept.contains(member)) << member << " is not kept: " << kept.dump();
-      if (recording.pictures.contains(member)) {
-        EXPECT_EQ(stored("SELECT COUNT(*) FROM files WHERE stored_name = '" + kept[member].get<std::string>() + "'"), "1")
-            << member;
-      } else {
-        EXPECT_EQ(kept[member], value) << member;
-      }
-    }
-    for (const auto& [member, value] : kept.items()) {
-      EXPECT_TRUE(screen.contains(member) || recording.added.contains(member)) << member << " is kept though no screen sends it";
+  for (const Recording& recording : recordings) expectKeptAsSent(recording);
+}
+
+// A participant's consent and withdrawal, each signed on its pad, and a voice note's multipart
+// upload, whose parts are its members.
+TEST_F(StudyServerMembersTest, TheConsentTheWithdrawalAndAVoiceNoteKeepWhatTheirScreensSend) {
+  // A second participant, screened and approved, whose consent is due.
+  signUp("second@example.org");
+  answerEveryScreeningQuestion();
+  data("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
+  app::ConsentInputs consent;
+  consent.date = "12/15/2026";
+  consent.userName = "Sam Second";
+  consent.signature = photoBase64();
+  expectKeptAsSent({"/api/consent/saveUserConsent", sentJSON(app::consentBody(app::ConsentFormKind::adult, consent)), "consent",
+                    {"patientSignature"}, {}, {"id", "consentType"}});
+  EXPECT_EQ(data("GET", "/api/study/fetchStudies")[0]["study"]["studyStatus"], "9") << "the consent enrolled";
+
+  const std::string recording = recordingBytes(2);
+  const platform::Data file(recording.begin(), recording.end());
+  for (const char* path : {"/api/userVoiceDiary/qirUploadUserVoice", "/api/flareTask/uploadUserFlareVoice"}) {
+    SCOPED_TRACE(path);
+    const app::VoiceUpload upload = app::voiceUpload("Morning itch", file, app::voiceUploadFileName(file));
+    std::string body(upload.body.begin(), upload.body.end());
+    // A part no screen sends, before the closing boundary.
+    const std::string closing = "--" + upload.boundary + "--";
+    body.insert(body.rfind(closing),
+                "--" + upload.boundary + "\r\nContent-Disposition: form-data; name=\"isAdmin\"\r\n\r\ntrue\r\n");
+    auto client = loopbackClient();
+    const auto reply = client.Post(path, {{"Authorization", "Bearer " + token}}, body,
+                                   "multipart/form-data; boundary=" + upload.boundary);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200) << reply->body;
+    const json kept = newest("voiceNote");
+    EXPECT_EQ(kept["title"], "Morning itch");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM files WHERE stored_name = '" + kept.value("file", std::string()) + "'"), "1");
+    EXPECT_FALSE(kept.contains("isAdmin")) << kept.dump();
+  }
+
+  // Last: the withdrawal ends the session.
+  expectKeptAsSent({"/api/users/withdrawalAccount", sentJSON(app::withdrawalBody("Moving away", photoBase64())),
+                    "withdrawal", {"signature"}});
+}
+
+// The steps of the questionnaires send only members their route's form takes, and the settings
+// switch and a medicine's end date change only what their screens name.
+TEST_F(StudyServerMembersTest, QuestionnaireStepsSwitchesAndEndDatesTakeOnlyWhatTheirScreensSend) {
+  std::map<std::string, const study_server::RecordingForm*> forms;
+#define VELM_FORM(name, path, ...) forms[std::string("/api/") + path] = &study_server::recordingForm(study_server::FormName::name);
+#define VELM_DAYS_FORM VELM_FORM
+#include "server/recording_forms.h"
+#undef VELM_FORM
+#undef VELM_DAYS_FORM
+  for (const auto& [path, body] : questionnaireSteps()) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(forms.contains(path));
+    const auto& members = forms[path]->members;
+    for (const auto& [member, value] : body) {
+      EXPECT_NE(std::find(members.begin(), members.end(), member), members.end()) << member << " is dropped";
     }
   }
+  // The opening steps through the server, with a member no screen sends beside them.
+  for (const auto& [path, body] : questionnaireSteps()) {
+    if (path.find("FollowUp") != std::string::npos) continue;  // only for a reported event
+    SCOPED_TRACE(path);
+    json sent = sentJSON(body);
+    sent["isAdmin"] = "true";
+    EXPECT_TRUE(data("POST", path, sent).is_object());
+  }
+
+  // The profile edit's parts are the form's members, and the names it sends are kept.
+  const auto edit = app::profileEditRequest({userId, std::nullopt, "Sam", "Jones", std::nullopt, ""}, platform::Date::now(), "");
+  ASSERT_TRUE(edit.body);
+  const std::string form(edit.body->begin(), edit.body->end());
+  const auto& editMembers = forms["/api/users/editPatient/"]->members;
+  std::size_t parts = 0;
+  const std::string named = "form-data; name=\"";
+  for (std::size_t at = form.find(named); at != std::string::npos; at = form.find(named, at + 1)) {
+    const std::size_t begins = at + named.size();
+    const std::string name = form.substr(begins, form.find('"', begins) - begins);
+    EXPECT_NE(std::find(editMembers.begin(), editMembers.end(), name), editMembers.end()) << name << " is dropped";
+    ++parts;
+  }
+  EXPECT_GE(parts, 3u);
+  auto client = loopbackClient();
+  const auto edited = client.Post("/api/users/editPatient/" + userId, {{"Authorization", "Bearer " + token}}, form,
+                                  edit.headers.value("Content-Type").value_or(""));
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(edited->status, 200) << edited->body;
+  EXPECT_EQ(stored("SELECT first_name || ' ' || last_name FROM users WHERE id = " + userId), "Sam Jones");
+
+  // The switch sent by the screen turns its own setting, whatever else the call holds.
+  const auto setting = app::settingSent("pushNotifications", false);
+  data("POST", "/api/users/updateAccountSettings?Type=" + setting.at("Type") + "&Value=" + setting.at("Value") +
+                   "&emailEnabled=false&studyInviteEnabled=false");
+  EXPECT_EQ(stored("SELECT push_enabled || email_enabled || study_invite_enabled FROM users WHERE id = " + userId), "011");
+
+  // The end date goes to the medicine the screen names, never to one another member names.
+  for (const char* name : {"Demo cream", "Other cream"}) {
+    data("POST", "/api/patientMedication/savePatientMedication",
+         {{"medicineName", name}, {"dosage", "Thin layer"}, {"totalDuration", "2 weeks"},
+          {"dateAdministered", "2026-12-01T09:00:00.000-0800"}, {"affectedAreaName", "Arms"}, {"description", "None"},
+          {"durationLeft", ""}});
+  }
+  const std::string ended = stored("SELECT MIN(id) FROM records WHERE kind = 'medicine'");
+  const std::string other = stored("SELECT MAX(id) FROM records WHERE kind = 'medicine'");
+  std::string query;
+  for (const auto& [key, value] : app::medicineEndDateParameters(ended, "1765000000000", "0")) {
+    query += key + "=" + value + "&";
+  }
+  data("POST", "/api/medicationAnswers/updateMedicineEndDateQirStudy?" + query + "id=" + other);
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.endDate') FROM records WHERE id = " + ended), "1765000000000");
+  EXPECT_EQ(stored("SELECT json_extract(fields, '$.endDate') FROM records WHERE id = " + other), "NULL");
 }
 
 }  // namespace

@@ -1052,7 +1052,7 @@ TEST_F(StudyServerStateTest, AnEndedMedicineIsArchivedWithTheEndDateItWasGiven) 
   const json current = data("GET", "/api/patientMedication/getPatientMedication")["current"];
   ASSERT_EQ(current.size(), 1u);
   const std::int64_t ended = 1'765'000'000'000;
-  data("POST", "/api/medicationAnswers/updateMedicineEndDateQirStudy?id=" + std::to_string(current[0]["id"].get<std::int64_t>()) +
+  data("POST", "/api/medicationAnswers/updateMedicineEndDateQirStudy?medicationId=" + std::to_string(current[0]["id"].get<std::int64_t>()) +
                    "&endDate=" + std::to_string(ended));
   const json listed = data("GET", "/api/patientMedication/getPatientMedication");
   EXPECT_TRUE(listed["current"].empty());
@@ -1175,8 +1175,7 @@ TEST_F(StudyServerStateTest, EveryRecordIsKeptAsTheTextItCameInSoNoOddFieldBreak
   for (const Case& odd : cases) {
     const auto saved = call("POST", odd.save, odd.odd);
     ASSERT_TRUE(saved) << odd.save;
-    EXPECT_EQ(saved->status, std::string(odd.save).find("surveyImage") == std::string::npos ? 400 : 200)
-        << odd.save << ": " << saved->body;
+    EXPECT_EQ(saved->status, 400) << odd.save << ": " << saved->body;
     data(odd.listMethod, odd.list);
   }
 
