@@ -478,6 +478,10 @@ Reply accountSettings(StudyState& state, const Call& call) {
   return dataReply(settingsReply(state, userId, *call.token));
 }
 
+Reply accountSettingsData(StudyState& state, const Call& call) {
+  return dataReply(settingsReply(state, participant(call), *call.token));
+}
+
 // The account screen's edit: names, an optional new password (always with the current one) and
 // an optional photograph, as a multipart form to "users/editPatient/ID".
 Reply editPatient(StudyState& state, const Call& call) {

@@ -94,6 +94,8 @@ Reply passwordResetPage(StudyState&, const Call&);
 Reply changeForgottenPassword(StudyState&, const Call&);
 Reply signOut(StudyState&, const Call&);
 Reply accountSettings(StudyState&, const Call&);
+// The settings as they stand; a read, so whatever the call carries changes nothing.
+Reply accountSettingsData(StudyState&, const Call&);
 Reply editPatient(StudyState&, const Call&);
 Reply withdraw(StudyState&, const Call&);
 Reply notificationSchedule(StudyState&, const Call&);

@@ -68,7 +68,7 @@ const std::vector<Route>& apiRoutes() {
       enrolled(recording(FormName::SaveTextNote, saveTextNote)),
       get("userTextDiary/getUserTextDiaries/", textNotes, S::number),
       recording(FormName::UpdateSettings, accountSettings),
-      post("users/getAccountSettingData", accountSettings),
+      post("users/getAccountSettingData", accountSettingsData),
       post("study/reviewStudy", screeningReview),
       get("study/getImage", storedFile),
       post("qir/surveyImage/getAllImages", bodyImages),

@@ -1022,6 +1022,10 @@ TEST_F(StudyServerStateTest, ASettingsSwitchNamedByItsTypeIsKept) {
   EXPECT_TRUE(turnedOff["emailEnabled"].get<bool>()) << "the other switches stay as they were";
   EXPECT_TRUE(turnedOff["pushEnabled"].get<bool>());
   EXPECT_FALSE(data("POST", "/api/users/getAccountSettingData")["studyInviteEnabled"].get<bool>());
+  // The read changes nothing, whatever it carries.
+  EXPECT_TRUE(data("POST", "/api/users/getAccountSettingData?Type=emailNotifications&Value=false")["emailEnabled"]
+                  .get<bool>());
+  EXPECT_TRUE(data("POST", "/api/users/getAccountSettingData")["emailEnabled"].get<bool>());
 }
 
 TEST_F(StudyServerStateTest, ARestartLosesNothingEntered) {
