@@ -24,7 +24,6 @@
 #include "src/network/web_api_type.h"
 #include "tests/server/study_server_fixture.h"
 #include "tests/src/network/case_decoders.h"
-#include "tests/support/photograph_view_titles.h"
 
 namespace study_server_test {
 namespace {
@@ -132,12 +131,7 @@ TEST_F(StudyServerContractTest, EveryReplyDecodesWithTheAppsDecoder) {
   enrol();
   const std::set<std::string_view> signingOff{"UserLogout", "WithdrawalAccount"};
   // The head-area estimate follows a task's photographs: the week's are stored first.
-  for (const auto& section : testing_support::photographViewTitles) {
-    for (const char* view : section) {
-      data("POST", "/api/qir/surveyImage/save-survey-image",
-           {{"title", view}, {"description", view}, {"id", ""}, {"partImage", photoBase64()}});
-    }
-  }
+  photographTheWeeksViews();
   // The first round fills every list; the second reads them back.
   std::string picture = "none";
   for (const auto& entry : WebApiType::catalogue) {

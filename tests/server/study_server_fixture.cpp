@@ -18,6 +18,7 @@
 #include "platform/media/aac_file.h"
 #include "platform/media/camera_feed.h"
 #include "platform/security/base64.h"
+#include "tests/support/photograph_view_titles.h"
 
 namespace study_server_test {
 
@@ -175,6 +176,15 @@ nlohmann::json adultsConsent() {
 void StudyServerTest::answerEveryScreeningQuestion() {
   for (const char* answer : screeningAnswers) {
     data("POST", "/api/answers/save", {{"forward", "TRUE"}, {"answer", answer}, {"studyId", "1"}});
+  }
+}
+
+void StudyServerTest::photographTheWeeksViews() {
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const char* view : section) {
+      data("POST", "/api/qir/surveyImage/save-survey-image",
+           {{"title", view}, {"description", view}, {"id", ""}, {"partImage", photoBase64()}});
+    }
   }
 }
 

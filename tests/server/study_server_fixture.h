@@ -105,6 +105,8 @@ class StudyServerTest : public ::testing::Test {
   void enrol(bool photographed = true);
   // Answers every screening question: the screening photographs come after them.
   void answerEveryScreeningQuestion();
+  // Every guided view of the week's photograph task, so that its head-area estimate is due.
+  void photographTheWeeksViews();
 
   // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
   // A `window` of bytes, when given, bounds what the connection takes in before it is read.

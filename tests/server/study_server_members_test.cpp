@@ -80,12 +80,7 @@ class StudyServerMembersTest : public RepeatRuleTest {
     signUp();
     enrol();
     // The week's photographs, so that its head-area estimate is due.
-    for (const auto& section : testing_support::photographViewTitles) {
-      for (const char* view : section) {
-        data("POST", "/api/qir/surveyImage/save-survey-image",
-             {{"title", view}, {"description", view}, {"id", ""}, {"partImage", photoBase64()}});
-      }
-    }
+    photographTheWeeksViews();
     userId = stored("SELECT id FROM users WHERE email = 'demo@example.org'");
     app::Stored::userId.set(userId);
     app::Stored::studySelected.set("1");

@@ -14,7 +14,6 @@
 
 #include "server/database.h"
 #include "tests/server/study_server_repeat_fixture.h"
-#include "tests/support/photograph_view_titles.h"
 
 namespace study_server_test {
 namespace {
@@ -81,12 +80,7 @@ class StudyServerValuesTest : public RepeatRuleTest {
     othersEvent = data("GET", eventsPath)[0]["adverseEventId"].dump();
     signUp();
     enrol();
-    for (const auto& section : testing_support::photographViewTitles) {
-      for (const char* view : section) {
-        data("POST", "/api/qir/surveyImage/save-survey-image",
-             {{"title", view}, {"description", view}, {"id", ""}, {"partImage", photoBase64()}});
-      }
-    }
+    photographTheWeeksViews();
     data("POST", eventFormPath, {{"description", "Redness"}, {"isTreatedByProvider", "false"}});
     reportedEvent = data("GET", eventsPath)[0]["adverseEventId"].dump();
     // A report whose questionnaire was opened and left: not on the list.
