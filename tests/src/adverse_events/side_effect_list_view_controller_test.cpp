@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/rendering/text_drawing.h"
+#include "tests/support/drawn_text.h"
 #include "src/adverse_events/add_view_edit_side_effect_view_controller.h"
 #include "src/adverse_events/side_effect_row_date.h"
 #include "src/adverse_events/side_effect_table_view_cell.h"
@@ -16,6 +17,7 @@ namespace app {
 namespace {
 
 using testing::ElementsAre;
+using testing_support::drawnText;
 using testing_support::ScriptedReply;
 
 SideEffectData entry(std::optional<std::string> description, std::optional<std::string> status) {
@@ -89,16 +91,6 @@ TEST_F(SideEffectListViewControllerTest, ShowsTheEventsInTwoSections) {
   EXPECT_FALSE(row(0, 0)->editBtn->isHidden());
   EXPECT_TRUE(row(1, 0)->editBtn->isHidden()) << "a resolved event cannot be updated";
   EXPECT_FALSE(row(1, 0)->viewBtn->isHidden());
-}
-
-// The words a label draws in its bounds, an ellipsis where it cuts.
-std::string drawnText(const platform::UILabel& label) {
-  std::string drawn;
-  for (const platform::TextLine& line : platform::labelLayout(label, label.bounds()).lines) {
-    for (const platform::TextFragment& piece : line.fragments) drawn += piece.text;
-    drawn += ' ';
-  }
-  return drawn;
 }
 
 TEST_F(SideEffectListViewControllerTest, ADescriptionTakesTheRoomItsRowLeaves) {

@@ -13,6 +13,7 @@
 #include "platform/net/reachability.h"
 #include "platform/ui/document_picker_view_controller.h"
 #include "platform/ui/rendering/text_drawing.h"
+#include "tests/support/drawn_text.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/diary_texts.h"
@@ -26,6 +27,7 @@ namespace app {
 namespace {
 
 using testing::ElementsAre;
+using testing_support::drawnText;
 using testing_support::ScriptedReply;
 
 constexpr const char* voicePath = "userVoiceDiary/getUserVoiceDiaries/7";
@@ -79,16 +81,6 @@ TEST_F(MyDiaryViewControllerTest, FromTheSideMenuTheVoiceListShowsEachEntryAndOp
   EXPECT_EQ(rowText(*hub, 0), "1st MAR | Morning | 2:05 minutes");
   EXPECT_EQ(rowText(*hub, 1), "22nd MAR | Noon | 1:01 minutes");
   EXPECT_EQ(rowText(*hub, 2), "  |  | ") << "an entry without a title leaves its row blank";
-}
-
-// The words a label draws in its bounds, an ellipsis where it cuts.
-std::string drawnText(const platform::UILabel& label) {
-  std::string drawn;
-  for (const platform::TextLine& line : platform::labelLayout(label, label.bounds()).lines) {
-    for (const platform::TextFragment& piece : line.fragments) drawn += piece.text;
-    drawn += ' ';
-  }
-  return drawn;
 }
 
 // Two titles that differ only at their ends are drawn whole, each row as tall as its title, its
