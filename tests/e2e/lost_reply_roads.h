@@ -458,4 +458,13 @@ inline std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const s
   };
 }
 
+// The participant's medicine "Demo cream" on the server before the walk starts, as the study team
+// records a prescription, so its screen has an end date to set.
+inline void prescribeDemoCream(LostReplyRoadsTest& test) {
+  study_server::Database database(test.folder / "server" / "study.sqlite3");
+  database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'medicine', ?1, ?2)",
+               {std::string(R"({"medicineName":"Demo cream","type":"Prescription medication"})"),
+                static_cast<std::int64_t>(std::time(nullptr))});
+}
+
 }  // namespace e2e

@@ -555,12 +555,7 @@ std::vector<Road> lastRoads() {
          ASSERT_EQ(medicines.size(), 1u);
          EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
        },
-       [](LostReplyRoadsTest& test) {
-         study_server::Database database(test.folder / "server" / "study.sqlite3");
-         database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'medicine', ?1, ?2)",
-                      {std::string(R"({"medicineName":"Demo cream","type":"Prescription medication"})"),
-                       static_cast<std::int64_t>(std::time(nullptr))});
-       }},
+       prescribeDemoCream},
   };
 }
 

@@ -169,12 +169,7 @@ std::vector<Road> heldWordsRoads() {
          ASSERT_EQ(medicines.size(), 1u);
          EXPECT_FALSE(medicines[0].contains("endDate")) << medicines[0].dump();
        },
-       [](LostReplyRoadsTest& test) {
-         study_server::Database database(test.folder / "server" / "study.sqlite3");
-         database.run("INSERT INTO records (user_id, kind, fields, created_at) VALUES (1, 'medicine', ?1, ?2)",
-                      {std::string(R"({"medicineName":"Demo cream","type":"Prescription medication"})"),
-                       static_cast<std::int64_t>(std::time(nullptr))});
-       }},
+       prescribeDemoCream},
       {"VoiceNoteAfterASignInElsewhere", Start::enrolled,
        {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap #addVoiceNoteBtn",
         "wait-for #mTitleTextField", "type #mTitleTextField Morning itch", "tap #recordButton",
