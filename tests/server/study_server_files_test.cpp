@@ -179,22 +179,12 @@ TEST(StudyServerFullDiskTest, AFullDiskFailsTheUploadAndTheServerAnswersOn) {
   std::random_device random;
   const fs::path folder = fs::temp_directory_path() / ("velm-full-disk-" + std::to_string(random()));
   fs::create_directories(folder);
-  const fs::path wrapper = folder / "small-disk";
-  std::ofstream(wrapper) << "#!/bin/sh\n"
-                            "# The program named after the data folder, with that folder on a 3 MiB file system.\n"
-                            "port_option=$1 port=$2 folder_option=$3 folder=$4 program=$5\n"
-                            "shift 5\n"
-                            "exec unshare --user --map-root-user --mount sh -c "
-                            "'mount -t tmpfs -o size=3m velm \"$4\" && exec \"$0\" \"$@\"' "
-                            "\"$program\" \"$port_option\" \"$port\" \"$folder_option\" \"$folder\" \"$@\"\n";
-  fs::permissions(wrapper, fs::perms::owner_all);
-  if (std::system(("unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=1m velm " + folder.string() +
-                   "' 2>/dev/null")
-                      .c_str()) != 0) {
+  const auto wrapper = testing_support::smallDiskWrapper(folder, "3m");
+  if (!wrapper) {
     fs::remove_all(folder);
     GTEST_SKIP() << "no small file system can be made here";
   }
-  testing_support::StudyServerProcess server(wrapper, folder / "server",
+  testing_support::StudyServerProcess server(*wrapper, folder / "server",
                                              {testing_support::studyServerProgram().string(), "--demo-code", "2468",
                                               "--approval-delay", "0"});
   ASSERT_TRUE(server.start()) << server.console();

@@ -133,25 +133,15 @@ TEST(StudyServerShortDiskUpgradeTest, OnADiskWithRoomForTheMigrationsOnlyTheStar
   const fs::path folder = freshFolder("small-disk");
   fs::create_directories(folder);
   const std::uintmax_t room = 2 * fs::file_size(kept / "study.sqlite3") / 1024;
-  const fs::path wrapper = folder / "small-disk";
-  // The program named after the data folder, on a file system of `room` KiB holding a copy of the
-  // kept folder, its temporary files there too.
-  std::ofstream(wrapper) << "#!/bin/sh\n"
-                            "port_option=$1 port=$2 folder_option=$3 folder=$4 program=$5\n"
-                            "shift 5\n"
-                            "exec unshare --user --map-root-user --mount sh -c "
-                            "'mount -t tmpfs -o size=" << room << "k velm \"$4\" && cp -a \"" << kept.string()
-                         << "\"/. \"$4\"/ && TMPDIR=\"$4\" exec \"$0\" \"$@\"' "
-                            "\"$program\" \"$port_option\" \"$port\" \"$folder_option\" \"$folder\" \"$@\"\n";
-  fs::permissions(wrapper, fs::perms::owner_all);
-  if (std::system(("unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=1m velm " + folder.string() +
-                   "' 2>/dev/null")
-                      .c_str()) != 0) {
+  // The folder holds a copy of the kept one, and the server's temporary files go there too.
+  const auto wrapper = testing_support::smallDiskWrapper(folder, std::to_string(room) + "k",
+                                                         "cp -a \"" + kept.string() + "\"/. \"$4\"/ && TMPDIR=\"$4\"");
+  if (!wrapper) {
     fs::remove_all(folder);
     fs::remove_all(kept);
     GTEST_SKIP() << "no small file system can be made here";
   }
-  StudyServerProcess server(wrapper, folder / "server",
+  StudyServerProcess server(*wrapper, folder / "server",
                             {testing_support::studyServerProgram().string(), "--demo-code", "2468"});
   ASSERT_TRUE(server.start()) << server.console();
   EXPECT_NE(server.console().find(couldNot), std::string::npos) << server.console();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -87,5 +88,23 @@ std::string StudyServerProcess::console() const {
 }
 
 std::filesystem::path studyServerProgram() { return VELM_STUDY_SERVER_PROGRAM; }
+
+std::optional<std::filesystem::path> smallDiskWrapper(const std::filesystem::path& folder, const std::string& size,
+                                                      const std::string& prepare) {
+  const std::string probe =
+      "unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=1m velm " + folder.string() + "' 2>/dev/null";
+  if (std::system(probe.c_str()) != 0) return std::nullopt;
+  const std::filesystem::path wrapper = folder / "small-disk";
+  std::ofstream(wrapper) << "#!/bin/sh\n"
+                            "port_option=$1 port=$2 folder_option=$3 folder=$4 program=$5\n"
+                            "shift 5\n"
+                            "exec unshare --user --map-root-user --mount sh -c "
+                            "'mount -t tmpfs -o size="
+                         << size << " velm \"$4\" && " << prepare
+                         << " exec \"$0\" \"$@\"' "
+                            "\"$program\" \"$port_option\" \"$port\" \"$folder_option\" \"$folder\" \"$@\"\n";
+  std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+  return wrapper;
+}
 
 }  // namespace testing_support

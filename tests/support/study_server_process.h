@@ -45,4 +45,11 @@ class StudyServerProcess {
 // The program beside the test binaries, named at build time.
 std::filesystem::path studyServerProgram();
 
+// A program to hand `StudyServerProcess` in place of the server: it starts the server with its data
+// folder on a file system of its own of `size` ("3m", "640k"), a tmpfs mounted in a user namespace
+// of its own, after `prepare` (shell words run there first, "$4" the folder). Written into `folder`;
+// none where no such mount can be made here.
+std::optional<std::filesystem::path> smallDiskWrapper(const std::filesystem::path& folder, const std::string& size,
+                                                      const std::string& prepare = "");
+
 }  // namespace testing_support
