@@ -70,6 +70,6 @@ std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_lis
   return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), store->nameOf(place), lifetime);
 }
 
-void forgetKeptThings() { KeptThings::shared()->forgetAll(); }
+void forgetKeysOfNoParticipant() { KeptThings::shared()->forgetThingsOfNoParticipant(); }
 
 }  // namespace app

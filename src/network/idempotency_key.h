@@ -113,7 +113,7 @@ class QuestionnaireStepKeys {
 // form tells apart (a new note, ticket or appointment, an edit) is no such thing: its key lives
 // with its form (`FormSubmission`), never here. The most recent things are kept, in the data folder,
 // each with the participant (none before sign-in) and the back end it belongs to: only theirs are
-// handed out, and a sign-out forgets them all (`forgetKeptThings`).
+// handed out, and a sign-out forgets only those of no participant (`forgetKeysOfNoParticipant`).
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
@@ -127,10 +127,11 @@ class ThingKeys {
       SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
 };
 
-// The session is over (a sign-out, a withdrawal, a session the back end ended): every kept key
-// goes with it, from memory and from the file. A thing kept on the phone to be sent again after it
-// carries its own key beside it (`CarriedKey`).
-void forgetKeptThings();
+// The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked
+// before any sign-in go, from memory and from the file. A participant's keys stay with them, handed
+// to them alone: a thing whose answer never came, given again at their next sign-in, goes under
+// the key it had, and one accepted under a key that lasts with it is still known for a repeat.
+void forgetKeysOfNoParticipant();
 
 // One photograph of one view or area: a retake is another photograph and takes another key, the
 // same photograph sent again takes the same one, after its reply was accepted too, so keeping it

@@ -176,11 +176,13 @@ std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, std::sha
   return key;
 }
 
-void KeptThings::forgetAll() {
+void KeptThings::forgetThingsOfNoParticipant() {
   const std::lock_guard lock(guard_);
-  for (auto& [thing, kept] : things_) kept.key->changed_ = nullptr;
-  things_.clear();
-  oldestFirst_.clear();
+  std::vector<Thing> unowned;
+  for (const auto& [thing, kept] : things_) {
+    if (thing.owner.participant.empty()) unowned.push_back(thing);
+  }
+  for (const Thing& thing : unowned) forget(thing);
   save();
 }
 

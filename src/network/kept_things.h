@@ -53,8 +53,9 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // none. A thing with a `place` lets the keys of the owner's other things of that place go.
   std::shared_ptr<SubmissionKey> keyOf(const Owner& owner, const std::string& name, const std::string& place,
                                        SubmissionKey::Lifetime lifetime);
-  // Forgets every key, in memory and in the file.
-  void forgetAll();
+  // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
+  // file; each participant's stay theirs.
+  void forgetThingsOfNoParticipant();
 
  private:
   struct Thing {

@@ -54,8 +54,9 @@ void registerAppScenes() {
     loader.clearMemoryCache();
     loader.clearDiskCache();
   });
-  // The keys the phone kept for things it may send again belong to the session that ends.
-  SessionResetHooks::add("kept keys", forgetKeptThings);
+  // The keys the phone kept for things it may send again belong to their participant, not to the
+  // session that ends; only those asked before a sign-in go with it.
+  SessionResetHooks::add("kept keys", forgetKeysOfNoParticipant);
 }
 
 }  // namespace app

@@ -176,7 +176,7 @@ TEST_F(DiaryRulesTest, ARecordingAwaitingItsAnswerCarriesItsKeyAcrossASignOut) {
   noteRecordingGiven(file, bytes, "Morning", voiceDiaryUploadPath, key->carried());
 
   holdRecordingsFor(backEnd, 7);
-  forgetKeptThings();
+  forgetKeysOfNoParticipant();
   returnHeldRecordings(backEnd, 8);
   EXPECT_TRUE(keptRecordings().empty()) << "held for its owner alone";
   returnHeldRecordings(backEnd, 7);
@@ -192,7 +192,7 @@ TEST_F(DiaryRulesTest, ARecordingAwaitingItsAnswerCarriesItsKeyAcrossASignOut) {
   EXPECT_FALSE(keyRecordingAwaitsAnswerUnder(back[0].file, bytes));
   const CarriedKey stale{newIdempotencyKey(), platform::Date::now().addingTimeInterval(-keyLifetimeSeconds - 60)};
   noteRecordingGiven(back[0].file, bytes, "Morning", voiceDiaryUploadPath, stale);
-  forgetKeptThings();
+  forgetKeysOfNoParticipant();
   EXPECT_NE(recordingKey({bytes, "Morning", voiceDiaryUploadPath, back[0].file})->key(), stale.key)
       << "the back end has forgotten it";
 }

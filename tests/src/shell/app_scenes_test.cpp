@@ -165,19 +165,24 @@ TEST_F(ProgramTest, APipeAtAStoresFileHoldsUpNeitherTheStartNorTheFirstKeyedCall
   }
 }
 
-// The keys the phone kept for things it may send again end with the session, whichever road ends
-// it: a participant's withdrawal whose reply never came is not corrected by the next one to sign in.
-TEST_F(ProgramTest, ASignOutForgetsTheKeptKeys) {
+// A sign-out forgets only the keys asked before a sign-in: a participant's withdrawal whose reply
+// never came goes under its key when they give it again after signing in anew, never under the
+// next participant's, and a code asked for an address before sign-in is asked anew.
+TEST_F(ProgramTest, ASignOutKeepsEachParticipantsKeysWithThemAndForgetsTheRest) {
+  const std::string code = ThingKeys::of({"SendOTP", "robin@example.org"})->key();
   platform::UserDefaults::standard().set(7, SessionKey::userId);
   const std::string withdrawal = ThingKeys::of({"WithdrawalAccount"})->key();
-  ASSERT_EQ(ThingKeys::of({"WithdrawalAccount"})->key(), withdrawal);
   LogoutViewModel().clearUserSession();
   std::ifstream file(platform::AppFolders::library() / "kept-keys.json");
   std::stringstream kept;
   kept << file.rdbuf();
-  EXPECT_THAT(kept.str(), testing::Not(HasSubstr(withdrawal))) << "gone from the file";
+  EXPECT_THAT(kept.str(), HasSubstr(withdrawal)) << "kept in the file for a restart";
+  EXPECT_THAT(kept.str(), testing::Not(HasSubstr(code))) << "no participant's: gone";
+  EXPECT_NE(ThingKeys::of({"SendOTP", "robin@example.org"})->key(), code);
+  platform::UserDefaults::standard().set(8, SessionKey::userId);
+  EXPECT_NE(ThingKeys::of({"WithdrawalAccount"})->key(), withdrawal) << "another participant's withdrawal is new";
   platform::UserDefaults::standard().set(7, SessionKey::userId);
-  EXPECT_NE(ThingKeys::of({"WithdrawalAccount"})->key(), withdrawal) << "signed in again, the next withdrawal is new";
+  EXPECT_EQ(ThingKeys::of({"WithdrawalAccount"})->key(), withdrawal) << "signed in again, the same withdrawal";
 }
 
 }  // namespace
