@@ -177,7 +177,7 @@ void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std:
   if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "OK");
   // Whoever uses the phone next did not give this participant's passcode or health-sync consent.
   forgetParticipantChoices();
-  endSessionAndShowSignIn();
+  endSessionAndShowSignIn(std::nullopt, TellWhatStays::no);
 }
 
 }  // namespace app

@@ -90,7 +90,7 @@ void KeptRecordingTableViewCell::show(const KeptRecording& shown, std::weak_ptr<
   delegate_ = std::move(owner);
   showDay(entryDay(shown.kept));
   cellTitleLbl->setText(shown.title);
-  desLbl->setText(shown.awaitingAnswer ? "Not confirmed" : "Not sent");
+  desLbl->setText(shown.awaitingAnswer ? recordingInDoubtStatus : recordingNotSentStatus);
 }
 
 void KeptRecordingTableViewCell::sendTapped() {
