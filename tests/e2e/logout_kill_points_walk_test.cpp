@@ -106,38 +106,36 @@ TEST_P(LogoutKillPointsWalkTest, AKillAtAnyPointOfALogoutHandsNoRecordingToTheNe
   std::cout << "The Logout's " << points.size() << " points:\n";
   for (const auto& each : points) std::cout << "  " << each << "\n";
 
-  std::int64_t sent = 0;
+  // Each point is tried whatever became of the one before, so every point that fails is told.
   for (long point = 1 + GetParam(); point <= static_cast<long>(points.size()); point += killShards) {
     SCOPED_TRACE(points[static_cast<std::size_t>(point - 1)]);
     restoreTheMomentBeforeTheLogout(before);
+    const std::int64_t ownersBefore = storedVoiceNotesOf(folder / "server", 1);
     const fs::path log = folder / ("point-" + std::to_string(point) + ".log");
     EXPECT_NE(logoutWalk(point, log), 0) << "killed";
     const auto reached = pointsIn(log);
-    ASSERT_FALSE(reached.empty()) << output;
-    EXPECT_EQ(reached.back(), points[static_cast<std::size_t>(point - 1)]) << "killed where it was counted";
+    EXPECT_TRUE(!reached.empty() && reached.back() == points[static_cast<std::size_t>(point - 1)])
+        << "killed where it was counted: " << output;
 
     // Left signed in, the phone starts behind the owner's lock: whoever holds it signs them out there.
-    if (phoneStartsSignedIn()) {
-      ASSERT_EQ(walk(lines({"wait-for Enter personal passcode", "tap #signoutLblBtn", "wait-for #emailAddressTextField",
-                            "settle"})),
-                0)
-          << output;
+    if (phoneStartsSignedIn() &&
+        walk(lines({"wait-for Enter personal passcode", "tap #signoutLblBtn", "wait-for #emailAddressTextField",
+                    "settle"})) != 0) {
+      ADD_FAILURE() << "the lock's sign-out: " << output;
+      continue;
     }
     const std::string other = "kill-" + std::to_string(point) + "-other";
     const std::string owner = "kill-" + std::to_string(point) + "-owner";
-    ASSERT_EQ(walk(lines(joined(
-                  {signInCommands(nextEmail, nextPassword), toMyDiary,
-                   {"wait-for No entries yet", "wait-for-gone Loading", snapshot(other)}, logoutFromTheSideMenu,
-                   {"wait-for #emailAddressTextField"}, signInCommands(killedOwnerEmail, killedOwnerPassword),
-                   toMyDiary,
-                   {"wait-for Not sent",
-                    "wait-for-gone Loading", "tap Send", "wait-for Recording saved successfully 30", "alert OK",
-                    "wait-for-gone Not sent", "wait-for Evening itch", "wait-for-gone Loading", snapshot(owner)}}))),
-              0)
-        << output;
+    const int status = walk(lines(joined(
+        {signInCommands(nextEmail, nextPassword), toMyDiary,
+         {"wait-for No entries yet", "wait-for-gone Loading", snapshot(other)}, logoutFromTheSideMenu,
+         {"wait-for #emailAddressTextField"}, signInCommands(killedOwnerEmail, killedOwnerPassword), toMyDiary,
+         {"wait-for Not sent", "wait-for-gone Loading", "tap Send", "wait-for Recording saved successfully 30",
+          "alert OK", "wait-for-gone Not sent", "wait-for Evening itch", "wait-for-gone Loading", snapshot(owner)}})));
+    EXPECT_EQ(status, 0) << output;
     EXPECT_THAT(printedAt(other), Not(HasSubstr("Evening itch")));
     EXPECT_EQ(storedVoiceNotesOf(folder / "server", 2), 0) << "nothing stored for the next participant";
-    EXPECT_EQ(storedVoiceNotesOf(folder / "server", 1), ++sent) << "the owner's recording stored once";
+    EXPECT_EQ(storedVoiceNotesOf(folder / "server", 1), ownersBefore + 1) << "the owner's recording stored once";
     EXPECT_THAT(recordingsOnThePhone(folder / "phone"), testing::IsEmpty());
   }
 }
