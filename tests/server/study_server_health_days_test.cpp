@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "server/database.h"
+#include "server/handlers.h"
 #include "server/study_state.h"
 #include "tests/server/study_server_repeat_fixture.h"
 
@@ -17,15 +18,6 @@ using nlohmann::json;
 constexpr std::int64_t day = 24 * 60 * 60;
 constexpr const char* uploadPath = "/api/appleHealth/saveAppleHeathAndSleepData";
 constexpr const char* heldPath = "/api/appleHealth/getHealthDaysHeld";
-
-std::string utcDay(std::int64_t seconds) {
-  const std::time_t time = seconds;
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
-  return text;
-}
 
 json healthDay(const std::string& date, const std::string& steps, const json& zone = nullptr) {
   json sent{{"date", date}, {"steps", steps}, {"exercise", "0"}, {"move", "0"},
@@ -75,8 +67,8 @@ TEST_F(StudyServerHealthDaysTest, TheLatestDayTakenIsTomorrowInTheZoneFurthestEa
   for (const Row& row : rows) {
     SCOPED_TRACE(row.when);
     const std::int64_t today = clockAt(row.secondsIntoDay);
-    const std::string latest = utcDay((today + row.latestTaken) * day);
-    const std::string after = utcDay((today + row.latestTaken + 1) * day);
+    const std::string latest = study_server::dayText((today + row.latestTaken) * day);
+    const std::string after = study_server::dayText((today + row.latestTaken + 1) * day);
     EXPECT_EQ(call("POST", uploadPath, json::array({healthDay(latest, "10", "Pacific/Kiritimati")}))->status, 200);
     const auto refused = call("POST", uploadPath, json::array({healthDay(after, "10", "Pacific/Kiritimati")}));
     EXPECT_EQ(refused->status, 400);
