@@ -13,7 +13,6 @@
 #include "src/health/health_upload_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/http_start.h"
-#include "src/network/reply_texts.h"
 
 namespace app {
 
