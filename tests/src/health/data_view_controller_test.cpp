@@ -125,6 +125,20 @@ TEST_F(DataTabTest, UnreachableNetworkSendsNothing) {
   EXPECT_TRUE(backEnd.requests().empty());
 }
 
+// The read of the days held answers that the session ended elsewhere: the participant is led to
+// sign in again with the back end's words, as from any screen, and nothing is sent.
+TEST_F(DataTabTest, ASessionEndedElsewhereLeadsToSignInAndSendsNothing) {
+  Stored::loggedIn.set(true);
+  fillDays(1, 0);
+  replyToUploads();
+  backEnd.reply("GET", heldDaysPath,
+                testing_support::ScriptedReply(401, R"({"error":{"code":401,"message":"Signed in on another phone."}})"));
+  tapSync();
+  EXPECT_EQ(alertTitle(), "Signed in on another phone.");
+  EXPECT_EQ(SessionStore::accessToken(), "");
+  EXPECT_TRUE(uploads().empty());
+}
+
 TEST_F(DataTabTest, AnEmptyStoreSaysSoThenOpensTheHealthSources) {
   tapSync();
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return tableWorks(); }));
