@@ -57,6 +57,8 @@ const std::vector<Route>& apiRoutes() {
       // The health upload, sent beside the catalogue.
       enrolled(recording(FormName::SaveHealthDays, saveHealthInfo)),
       get("appleHealth/getPatientAppleHeathInfo/", healthInfo, S::numberAndText),
+      // The days kept and the zones that split them, read before each health sync.
+      get("appleHealth/getHealthDaysHeld", healthDaysHeld),
       enrolled(recording(FormName::SaveSleepDay, saveHealthInfo)),
       get("patientSleep/getPatientSleepInfo/", sleepInfo, S::numberAndText),
       get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),

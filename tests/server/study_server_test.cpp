@@ -952,9 +952,11 @@ TEST_F(StudyServerStateTest, TheParticipantInformationAnsweredBeforeTheUpgradeSt
   answer(total - 1);
   server.reset();
   {
-    // The file as the server before kept it: the answers alone, at the version before.
+    // The file as the server before kept it: the answers alone, at the version before, without
+    // the health days' zones a later upgrade adds.
     study_server::Database database(folder / "study.sqlite3");
     database.run("DELETE FROM records WHERE kind = 'medicalHistoryDone'");
+    database.run("ALTER TABLE records DROP COLUMN zone");
     const auto& migrations = study_server::migrations();
     const auto handedIn = std::find_if(migrations.begin(), migrations.end(), [](std::string_view text) {
       return text.find("'medicalHistoryDone'") != std::string_view::npos;
