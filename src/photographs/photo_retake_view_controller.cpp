@@ -101,6 +101,11 @@ void PhotoRetakeViewController::showStoredPhotographs(
   }
 }
 
+std::vector<UnsentThing> PhotoRetakeViewController::unsentThings() const {
+  if (lastShot_.empty() || sent_.outcome(lastShot_) != SendOutcome::maybeSaved) return {};
+  return {{"photograph of", replacementTitle(), SendOutcome::maybeSaved}};
+}
+
 void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image) {
   auto text = jpegBase64(image);
   if (!text) {
@@ -112,6 +117,8 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
   TextParameters body = photographUploadBody(replacementTitle(), photoDesc, *text, previousImageName);
   auto key = photographUploadKey(isFlare, body);
   sentPicture_ = SentPicture::fromBase64(*text);
+  sent_.leaving(key, *text);
+  lastShot_ = *text;
   requestForScreen(
       sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
