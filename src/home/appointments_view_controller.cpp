@@ -57,6 +57,7 @@ void AppointmentsViewController::viewDidLoad() {
   tableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
   setUpView();
+  openedForm_ = shownForm();
   setUpMemberList();
   fetchStudyTeam();
 }
@@ -66,12 +67,16 @@ std::string AppointmentsViewController::formWords() const {
          memberNameField->text().value_or("");
 }
 
+std::string AppointmentsViewController::shownForm() const {
+  std::string shown = formWords();
+  for (const auto& label : {appointDateLbl, startTimeLbl, endTimeLbl}) shown += "\n" + label->text().value_or("");
+  return shown + "\n" + std::to_string(freqSegmentControl->selectedSegmentIndex()) + "\n" +
+         (isTermsChecked ? "twelve hours" : "");
+}
+
 std::vector<UnsentThing> AppointmentsViewController::unsentThings() const {
-  const std::string title = titleTextField->text().value_or("");
-  const std::string note = noteTextField->text().value_or("");
-  const bool typed = isNewAppointment ? !title.empty() || !note.empty() : title != titleData || note != descriptionStr;
-  if (!typed) return {};
-  return {{"appointment", title, submission.outcome(formWords())}};
+  if (!isViewLoaded() || shownForm() == openedForm_) return {};
+  return {{"appointment", titleTextField->text(), submission.outcome(formWords())}};
 }
 
 void AppointmentsViewController::viewWillAppear(bool animated) {
@@ -331,6 +336,8 @@ void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& repl
 }
 
 void AppointmentsViewController::showSuccessAlert() {
+  // The back end holds the form as it is now.
+  openedForm_ = shownForm();
   std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
   showAlertWithAction("Appointment made successfully", "", "OK", [weak] {
     isFromSideMenu = false;

@@ -116,6 +116,9 @@ class AppointmentsViewController : public BaseViewController,
  private:
   // Everything the form holds, as its Create sends it.
   std::string formWords() const;
+  // Everything the form shows the participant chose: the words, the member, the day, both times,
+  // how often and the twelve-hour box.
+  std::string shownForm() const;
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
   // Shows the end time, with the end's day when it lies after the start's.
@@ -127,6 +130,8 @@ class AppointmentsViewController : public BaseViewController,
   AppointmentWindow window_;
   // The end time as picked, "hh:mm a"; the label may show its day as well.
   std::string endTimeText_;
+  // The form as it opened: new and empty, or the appointment as the back end holds it.
+  std::string openedForm_;
 };
 
 }  // namespace app

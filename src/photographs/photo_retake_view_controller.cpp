@@ -101,6 +101,11 @@ void PhotoRetakeViewController::showStoredPhotographs(
   }
 }
 
+std::vector<UnsentThing> PhotoRetakeViewController::unsentThings() const {
+  if (lastShot_.empty() || sent_.outcome(lastShot_) != SendOutcome::maybeSaved) return {};
+  return {{"photograph of", replacementTitle(), SendOutcome::maybeSaved}};
+}
+
 void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image) {
   auto text = jpegBase64(image);
   if (!text) {
@@ -115,6 +120,7 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
 void PhotoRetakeViewController::sendReplacement(const std::string& base64) {
   TextParameters body = photographUploadBody(replacementTitle(), photoDesc, base64, previousImageName);
   auto key = photographUploadKey(isFlare, body);
+  sent_.leaving(key, base64);
   lastShot_ = base64;
   requestForScreen(
       sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),

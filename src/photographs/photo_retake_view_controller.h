@@ -6,15 +6,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/image_view.h"
 #include "src/app/base_view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/base/photo_review_handover.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/photograph_sections.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -27,9 +30,12 @@ namespace app {
 class PhotoRetakeViewController : public BaseViewController,
                                   public CustomCameraDelegate,
                                   public platform::UIImagePickerControllerDelegate,
-                                  public PhotoReviewDelegate {
+                                  public PhotoReviewDelegate,
+                                  public HoldsParticipantWords {
  public:
   void retakePhoto(int index) override;
+  // A replacement sent that the back end may hold.
+  std::vector<UnsentThing> unsentThings() const override;
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
   void didCancelPickingImage() override {}
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
@@ -85,6 +91,7 @@ class PhotoRetakeViewController : public BaseViewController,
   void showLeaveAlert(const std::string& title);
   void readBackAfterFailure(const std::string& failure);
 
+  WordsSent sent_;
   // Counts the loads of the stored photographs; only the newest one's replies are shown.
   std::uint64_t storedPhotographsLoad_ = 0;
   // The view being retaken (0 to 3) and the last replacement sent, in Base64: found in what the
