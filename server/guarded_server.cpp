@@ -113,7 +113,9 @@ class ConnectionStream final : public httplib::Stream {
     return Head::refused;
   }
 
-  bool is_readable() const override { return held() > 0 || readyWithin(socket_, POLLIN, readTimeout_); }
+  bool is_readable() const override {
+    return headRead_ < head_.size() || held() > 0 || readyWithin(socket_, POLLIN, readTimeout_);
+  }
   bool is_writable() const override { return readyWithin(socket_, POLLOUT, writeTimeout_); }
 
   ssize_t read(char* into, std::size_t size) override {
@@ -128,6 +130,7 @@ class ConnectionStream final : public httplib::Stream {
     ssize_t got = 0;
     if (held() == 0 && size >= buffer_.size()) {
       // A read of a body as large as the buffer goes straight where it is wanted.
+      if (!is_readable()) return -1;
       got = receive(into, size);
     } else {
       if (held() == 0 && !fill()) return -1;

@@ -177,33 +177,34 @@ std::size_t ChunkedBody::framed(std::string_view bytes) {
         break;
       case Part::sizeEnd:
         if (c != '\n') return at;
-        dataLeft_ = size_;
-        part_ = size_ == 0 ? Part::lastCR : Part::data;
+        if (size_ == 0) {
+          // The last chunk is followed by an empty line alone.
+          part_ = Part::lineCR;
+          afterLine_ = Part::over;
+        } else {
+          part_ = Part::data;
+          dataLeft_ = size_;
+        }
         break;
       case Part::data: {
         const std::uint64_t taken = std::min<std::uint64_t>(dataLeft_, bytes.size() - at);
         dataLeft_ -= taken;
         at += static_cast<std::size_t>(taken) - 1;
-        if (dataLeft_ == 0) part_ = Part::dataCR;
+        if (dataLeft_ == 0) {
+          part_ = Part::lineCR;
+          afterLine_ = Part::size;
+          size_ = 0;
+          sizeHasDigits_ = false;
+        }
         break;
       }
-      case Part::dataCR:
+      case Part::lineCR:
         if (c != '\r') return at;
-        part_ = Part::dataLF;
+        part_ = Part::lineLF;
         break;
-      case Part::dataLF:
+      case Part::lineLF:
         if (c != '\n') return at;
-        part_ = Part::size;
-        size_ = 0;
-        sizeHasDigits_ = false;
-        break;
-      case Part::lastCR:
-        if (c != '\r') return at;
-        part_ = Part::lastLF;
-        break;
-      case Part::lastLF:
-        if (c != '\n') return at;
-        part_ = Part::over;
+        part_ = afterLine_;
         break;
       case Part::over:
         return at;

@@ -60,8 +60,10 @@ class ChunkedBody {
   std::size_t framed(std::string_view bytes);
 
  private:
-  enum class Part { size, blanksAfterSize, extension, sizeEnd, data, dataCR, dataLF, lastCR, lastLF, over };
+  enum class Part { size, blanksAfterSize, extension, sizeEnd, data, lineCR, lineLF, over };
   Part part_ = Part::size;
+  // What follows the CRLF after a chunk's data (the next size) or after the last chunk (the end).
+  Part afterLine_ = Part::size;
   std::uint64_t size_ = 0;
   bool sizeHasDigits_ = false;
   std::uint64_t dataLeft_ = 0;
