@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -80,9 +82,11 @@ Exchange exchange(int port, std::string_view bytes) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   velm_fuzz::require(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0,
                      "the server takes a connection");
-  // The server may end the connection before all is sent: a refusal reads no further.
+  // The server may end the connection before all is sent: a refusal reads no further. libFuzzer's
+  // timer interrupts a call now and then; it is made again.
   for (std::size_t sent = 0; sent < bytes.size();) {
     const ssize_t went = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (went < 0 && errno == EINTR) continue;
     if (went <= 0) break;
     sent += static_cast<std::size_t>(went);
   }
@@ -90,8 +94,11 @@ Exchange exchange(int port, std::string_view bytes) {
   Exchange ended;
   char chunk[16 * 1024];
   ssize_t got = 0;
-  while ((got = recv(socket, chunk, sizeof chunk, 0)) > 0) ended.answers.append(chunk, static_cast<std::size_t>(got));
+  while ((got = recv(socket, chunk, sizeof chunk, 0)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) ended.answers.append(chunk, static_cast<std::size_t>(got));
+  }
   ended.reset = got < 0 && errno == ECONNRESET;
+  if (got < 0 && !ended.reset) std::fprintf(stderr, "the connection failed: %s\n", std::strerror(errno));
   velm_fuzz::require(got == 0 || ended.reset, "the server ends the connection once the caller has ended its side");
   close(socket);
   return ended;
