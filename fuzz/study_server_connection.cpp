@@ -27,7 +27,6 @@
 
 #include "fuzz/support/harness.h"
 #include "server/database.h"
-#include "server/guarded_server.h"
 #include "server/request_framing.h"
 #include "server/study_server.h"
 
@@ -109,9 +108,10 @@ struct Answer {
   std::string head;
   std::string body;
   bool says(std::string_view line) const { return head.find(std::string("\r\n").append(line)) != std::string::npos; }
-  // A refusal of a request the server cannot read, or of one past its bounds.
+  // A refusal of a request the server cannot read, or of a body past its bound. (The server's
+  // "busy" is also a call's answer while pictures wait for their turn, and ends nothing.)
   bool refusal() const {
-    for (const char* reason : {study_server::unreadableReason, study_server::tooLargeReason, study_server::busyReason}) {
+    for (const char* reason : {study_server::unreadableReason, study_server::tooLargeReason}) {
       if (body.find(std::string("\"message\":\"") + reason + "\"") != std::string::npos) return true;
     }
     return false;
